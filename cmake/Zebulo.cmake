@@ -1,0 +1,125 @@
+# Build conventions shared by every target of the project.
+
+# Executables, components and the platform's shared libraries land in one folder: it is the
+# program folder that the programs look in for their components, skins and game folders.
+set(ZB_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZB_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${ZB_BIN_DIR})
+set(CMAKE_BUILD_RPATH "$ORIGIN")
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+# The build type that the tests run on.
+set(CMAKE_CXX_FLAGS_ASAN "-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+    CACHE STRING "Flags of the sanitizer build" FORCE)
+set(CMAKE_C_FLAGS_ASAN "${CMAKE_CXX_FLAGS_ASAN}" CACHE STRING "Flags of the sanitizer build" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+set(CMAKE_SHARED_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+set(CMAKE_MODULE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+
+# The interpreter of the Python test servers: Debian's, because the test packages are Debian's.
+if(EXISTS /usr/bin/python3)
+    set(ZB_PYTHON /usr/bin/python3)
+else()
+    find_program(ZB_PYTHON python3 REQUIRED)
+endif()
+
+add_library(zb_options INTERFACE)
+target_compile_options(zb_options INTERFACE -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Narrow strings inside the programs are GBK, as on the original platform.
+    target_compile_options(zb_options INTERFACE -Werror -fexec-charset=GBK -finput-charset=UTF-8)
+endif()
+# clang knows no execution character set but UTF-8; it builds only the fuzz targets, where the
+# texts are never shown and their encoding does not matter, and its extra warnings do not stop it.
+
+# zb_library(NAME [SHARED|STATIC] SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# The platform's libraries are SHARED so that the programs, their components and the game modules
+# share one window table, one set of queues and one clock. The system's own code is STATIC.
+function(zb_library name)
+    cmake_parse_arguments(ARG "SHARED;STATIC" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+    set(kind STATIC)
+    if(ARG_SHARED)
+        set(kind SHARED)
+    endif()
+    add_library(${name} ${kind} ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS} PUBLIC ${ARG_PUBLIC_DEPS})
+endfunction()
+
+# zb_program(NAME SOURCES ... DEPS ...)
+function(zb_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS})
+endfunction()
+
+# zb_test(NAME SOURCES ... DEPS ... [ENV VAR=VALUE ...])
+# A GoogleTest executable whose tests ctest discovers one by one.
+function(zb_test name)
+    if(NOT ZB_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        ZB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZB_BIN_DIR="${ZB_BIN_DIR}" ZB_PYTHON="${ZB_PYTHON}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PLATFORM_DISPLAY=headless;${ARG_ENV}")
+endfunction()
+
+# zb_benchmark(NAME SOURCES ... DEPS ...): a Google Benchmark program; not run as a test.
+function(zb_benchmark name)
+    if(NOT ZB_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS} benchmark::benchmark)
+    target_compile_definitions(${name} PRIVATE ZB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZB_PYTHON="${ZB_PYTHON}")
+endfunction()
+
+# zb_fuzz_target(NAME SOURCES ... DEPS ...): a libFuzzer target, built only with ZB_FUZZ (clang).
+function(zb_fuzz_target name)
+    if(NOT ZB_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS} -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY ZB_FUZZ_TARGETS ${name})
+endfunction()
+
+# Adds every folder below the given roots that has a CMakeLists.txt and no ancestor (below the
+# source root) with one.
+function(zb_add_source_folders)
+    foreach(root ${ARGN})
+        file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/CMakeLists.txt)
+        list(SORT lists)
+        foreach(list_file ${lists})
+            get_filename_component(dir ${list_file} DIRECTORY)
+            set(parent ${dir})
+            set(owned_above FALSE)
+            while(TRUE)
+                get_filename_component(parent ${parent} DIRECTORY)
+                string(LENGTH "${parent}" parent_length)
+                string(LENGTH "${CMAKE_SOURCE_DIR}" root_length)
+                if(parent_length LESS_EQUAL root_length)
+                    break()
+                endif()
+                if(EXISTS ${parent}/CMakeLists.txt)
+                    set(owned_above TRUE)
+                    break()
+                endif()
+            endwhile()
+            if(NOT owned_above)
+                add_subdirectory(${dir})
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
