@@ -1,0 +1,67 @@
+#pragma once
+// The one clock behind the tick count, the local time, Sleep and the window timers. A test installs a
+// ManualClock and advances it itself, so that timer logic runs without waiting.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Monotonic milliseconds since an arbitrary origin (the tick count is its low 32 bits).
+    virtual std::uint64_t NowMs() const = 0;
+    // Wall-clock milliseconds since 1970 (UTC), for the local time.
+    virtual std::int64_t WallNowMs() const = 0;
+    // Lets `ms` milliseconds of this clock pass for the calling thread.
+    virtual void Sleep(std::uint64_t ms) = 0;
+    // How long (real milliseconds, for poll) a loop may sleep waiting for `deadlineMs` of this clock;
+    // -1 means until woken. A clock that is advanced by hand wakes the loops itself.
+    virtual int PollTimeout(std::uint64_t deadlineMs) const = 0;
+};
+
+// The process's clock: the system clock unless a test installed another.
+Clock& CurrentClock();
+// Installs `clock` (nullptr restores the system clock). The caller keeps it alive while installed.
+void InstallClock(Clock* clock);
+
+// Called whenever the time of the installed clock jumps (a ManualClock advanced, a clock installed),
+// so that loops waiting for a deadline look again. Returns a token for RemoveClockListener.
+int AddClockListener(std::function<void()> listener);
+void RemoveClockListener(int token);
+// Calls every listener; clocks call it after their time moved.
+void NotifyClockListeners();
+
+// Time that moves only when told to. Sleep on it advances it by the time slept, so that code which
+// sleeps never blocks a test.
+class ManualClock : public Clock {
+public:
+    // Starts at tick `startMs` and at wall time `wallStartMs` (negative: the system's wall time now).
+    explicit ManualClock(std::uint64_t startMs = 1'000'000, std::int64_t wallStartMs = -1);
+    std::uint64_t NowMs() const override;
+    std::int64_t WallNowMs() const override;
+    void Sleep(std::uint64_t ms) override;
+    int PollTimeout(std::uint64_t deadlineMs) const override;
+
+    // Moves the time on and wakes the loops whose timers became due.
+    void Advance(std::uint64_t ms);
+
+private:
+    mutable std::mutex mutex_;
+    std::uint64_t nowMs_;
+    std::uint64_t startMs_;
+    std::int64_t wallStartMs_;
+};
+
+// Installs a clock for the lifetime of the object (tests).
+class ScopedClock {
+public:
+    explicit ScopedClock(Clock& clock) { InstallClock(&clock); }
+    ~ScopedClock() { InstallClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+} // namespace platform
