@@ -1,0 +1,28 @@
+#pragma once
+// Handles of GDI objects: type, description, deletion.
+
+#include "platform/gdi/GdiTypes.h"
+
+#include <type_traits>
+
+// Deletes a pen, brush, font, bitmap or region; a stock object stays. A device that has the object
+// selected keeps using it until it selects another.
+BOOL DeleteObject(HGDIOBJ object);
+template <typename H>
+requires std::is_pointer_v<H> BOOL DeleteObject(H object) {
+    return DeleteObject(reinterpret_cast<HGDIOBJ>(object));
+}
+DWORD GetObjectType(HGDIOBJ object);
+template <typename H>
+requires std::is_pointer_v<H> DWORD GetObjectType(H object) {
+    return GetObjectType(reinterpret_cast<HGDIOBJ>(object));
+}
+// Fills `buffer` with the object's LOGPEN, LOGBRUSH, LOGFONT, BITMAP or DIBSECTION; returns the
+// bytes written (or needed when `buffer` is null), 0 on failure.
+int GetObject(HGDIOBJ object, int size, LPVOID buffer);
+template <typename H>
+requires std::is_pointer_v<H>
+int GetObject(H object, int size, LPVOID buffer) {
+    return GetObject(reinterpret_cast<HGDIOBJ>(object), size, buffer);
+}
+#define GetObjectA GetObject
