@@ -79,8 +79,8 @@ constexpr DWORD INFINITE = 0xFFFFFFFF;
 
 // Handles are opaque: each kind is its own pointer type whose value is a number the platform hands
 // out. A window handle is a 32-bit number unique on the machine, so it may travel between processes.
-#define ZB_DECLARE_HANDLE(name)                                                                            \
-    struct name##__;                                                                                       \
+#define ZB_DECLARE_HANDLE(name)                                                                              \
+    struct name##__;                                                                                         \
     using name = name##__*
 ZB_DECLARE_HANDLE(HWND);
 ZB_DECLARE_HANDLE(HINSTANCE);
@@ -136,40 +136,75 @@ struct RECT {
 };
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
+// Accepted and ignored by the calls that take it: the platform's objects and files belong to the user.
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
 struct POINTS {
     SHORT x;
     SHORT y;
 };
 
-constexpr WORD LOWORD(DWORD_PTR l) { return static_cast<WORD>(l & 0xFFFF); }
-constexpr WORD HIWORD(DWORD_PTR l) { return static_cast<WORD>((l >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(DWORD_PTR w) { return static_cast<BYTE>(w & 0xFF); }
-constexpr BYTE HIBYTE(DWORD_PTR w) { return static_cast<BYTE>((w >> 8) & 0xFF); }
+constexpr WORD LOWORD(DWORD_PTR l) {
+    return static_cast<WORD>(l & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD_PTR l) {
+    return static_cast<WORD>((l >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(DWORD_PTR w) {
+    return static_cast<BYTE>(w & 0xFF);
+}
+constexpr BYTE HIBYTE(DWORD_PTR w) {
+    return static_cast<BYTE>((w >> 8) & 0xFF);
+}
 constexpr DWORD MAKELONG(DWORD_PTR low, DWORD_PTR high) {
     return static_cast<DWORD>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }
 constexpr WORD MAKEWORD(DWORD_PTR low, DWORD_PTR high) {
     return static_cast<WORD>((low & 0xFF) | ((high & 0xFF) << 8));
 }
-constexpr WPARAM MAKEWPARAM(DWORD_PTR low, DWORD_PTR high) { return static_cast<WPARAM>(MAKELONG(low, high)); }
-constexpr LPARAM MAKELPARAM(DWORD_PTR low, DWORD_PTR high) { return static_cast<LPARAM>(MAKELONG(low, high)); }
-constexpr LRESULT MAKELRESULT(DWORD_PTR low, DWORD_PTR high) { return static_cast<LRESULT>(MAKELONG(low, high)); }
+constexpr WPARAM MAKEWPARAM(DWORD_PTR low, DWORD_PTR high) {
+    return static_cast<WPARAM>(MAKELONG(low, high));
+}
+constexpr LPARAM MAKELPARAM(DWORD_PTR low, DWORD_PTR high) {
+    return static_cast<LPARAM>(MAKELONG(low, high));
+}
+constexpr LRESULT MAKELRESULT(DWORD_PTR low, DWORD_PTR high) {
+    return static_cast<LRESULT>(MAKELONG(low, high));
+}
 // Signed coordinates packed in an LPARAM, as mouse messages carry them.
-constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp))); }
+constexpr int GET_X_LPARAM(LPARAM lp) {
+    return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp) {
+    return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp)));
+}
 
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 #define ZeroMemory(dst, len) std::memset((dst), 0, (len))
 #define CopyMemory(dst, src, len) std::memcpy((dst), (src), (len))
 #define FillMemory(dst, len, value) std::memset((dst), (value), (len))
 
-template <typename T, std::size_t N> constexpr std::size_t CountOf(const T (&)[N]) { return N; }
+template <typename T, std::size_t N> constexpr std::size_t CountOf(const T (&)[N]) {
+    return N;
+}
 #define _countof(a) CountOf(a)
 
 #define UNREFERENCED_PARAMETER(p) static_cast<void>(p)
