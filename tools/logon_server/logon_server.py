@@ -1,0 +1,365 @@
+#!/usr/bin/python3
+"""A test log-on server: speaks the log-on server protocol from the server's side over the link's
+framing and scrambling (tools/pylib/zblink.py), for the lobby's tests, its benchmark and the demo.
+
+    logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--list-flags 1]
+                    [--misbehave WHAT[,WHAT...]] [--log FILE] [--dump FILE] [--no-extras]
+
+It prints "PORT <n>" on its first line of output once it listens, then serves until it is killed
+or its standard input closes.
+
+Accounts (account / password; game ID; mobile number):
+  alice / secret, game ID 10001, mobile 13800000000: LS_SUB_LOGON_SUCCESS
+  keyuser / secret: LS_SUB_LOGON_SUCCESS_KEY with the key "SRVKEY-20002"
+  portal account "quispuser" / secret (portal log-on): LS_SUB_LOGON_SUCCESS_QUISP
+  carduser / secret: first LS_SUB_PSWCARD "A1B2C3"; the answer "123456" logs on, any other refuses
+  frozen / secret: refused with a closing action box
+  any known account with another password: refused with a closing system message (wrong password)
+  any other account: refused with a closing system message (no such account)
+  oldclient: refused with a closing system message naming the version it needs
+
+After a successful log-on the server sends, in this order: the list flags (--list-flags), the types,
+the kinds (the last kinds packet with third command byte 0, which completes the lobby's log-on), the
+stations, the servers of each kind (the last packet of each kind with third byte 0), the web links
+and the kinds' online counts; then, unless --no-extras, the own user's data (link info, complaint
+server, exit advertisement, user extra), a notice and an update notice without question.
+
+One-shot requests get their answers: server lists of a kind, online counts, sub-station lists and
+counts, token requests, the change of the own user's data.
+
+--misbehave (comma-separated, for the lobby's tests of bad input):
+  close-on-logon   close the connection when the log-on request arrives
+  silent           never answer anything
+  truncated        before the real answers: a log-on success one byte short, a kinds packet with
+                   the last record cut, a system message whose length field disagrees
+  oversized        before the real answers: a system message of 1029 bytes and a message box of
+                   3138; then, after the log-on is complete, a header announcing 5000 bytes
+  unknown          before the real answers: main 150, main 100 sub 99, main 202 sub 1
+  close-after-list close the connection once the game list is sent
+
+--log FILE: one line for every packet received: "conn <n> <main>/<sub> <size> [field=value ...]"
+--dump FILE: one line for every game-list record sent, in order, in the canonical text form that
+the lobby's tests print their decoded records in (names as hexadecimal GBK bytes).
+"""
+
+import argparse
+import os
+import struct
+import sys
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pylib'))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import logon_messages as m  # noqa: E402
+import zblink  # noqa: E402
+
+ADDRESS_LOCAL = 0x0100007F  # 127.0.0.1, first dotted part in the least significant byte
+
+ACCOUNTS = {
+    'alice': dict(user_id=20001, password='secret', reply=m.SUB_LOGON_SUCCESS),
+    'keyuser': dict(user_id=20002, password='secret', reply=m.SUB_LOGON_SUCCESS_KEY, key='SRVKEY-20002'),
+    'quispuser': dict(user_id=20003, password='secret', reply=m.SUB_LOGON_SUCCESS_QUISP),
+    'carduser': dict(user_id=20004, password='secret', reply=m.SUB_LOGON_SUCCESS, card=('A1B2C3', '123456')),
+    'frozen': dict(user_id=20005, password='secret', refuse='frozen'),
+    'oldclient': dict(user_id=20006, password='secret', refuse='version'),
+}
+GAME_IDS = {10001: 'alice'}
+MOBILES = {'13800000000': 'alice'}
+
+TEXT_WRONG_PASSWORD = '帐号或密码错误，请重新输入！'
+TEXT_NO_ACCOUNT = '帐号不存在，请先注册！'
+TEXT_FROZEN = '您的帐号已被冻结，请联系客服。'
+TEXT_VERSION = '您的游戏大厅版本过低，请升级到 2012.2.1 以后的版本！'
+TEXT_NOTICE = '欢迎光临游戏广场！'
+
+
+def hexname(data):
+    return m.text_of(data).hex()
+
+
+class GameList:
+    """A deterministic game list of the given number of servers."""
+
+    def __init__(self, servers):
+        self.types = [(t, '类型%d' % t) for t in range(1, 5)]
+        self.kinds = []
+        for k in range(1, 21):
+            type_id = (k - 1) % 4 + 1
+            self.kinds.append(dict(value=k * 3, online=(k * 131) % 997, type_id=type_id, kind_id=100 + k,
+                                   name='游戏%d' % k, module='Game%02d.dll' % k))
+        self.stations = [(kind['kind_id'], 500 + i, '站点%d' % i) for i, kind in enumerate(self.kinds) if i % 2 == 0]
+        station_of = {parent: sid for parent, sid, _ in self.stations}
+        self.servers = []
+        for i in range(servers):
+            kind = self.kinds[i % len(self.kinds)]
+            station = station_of.get(kind['kind_id'], 0) if i % 3 == 0 else 0
+            self.servers.append(dict(address=ADDRESS_LOCAL + ((i % 200) << 24), server_id=1000 + i,
+                                     kind_id=kind['kind_id'], station_id=station, online=(i * 37) % 500,
+                                     capacity=500, port=9000 + i % 1000, name='房间%d' % i,
+                                     kind_value=kind['value'], module=kind['module']))
+        self.webs = [(900 + w, w * 11, '网页%d' % w, 'http://127.0.0.1/web/%d.htm' % w, w % 2) for w in range(3)]
+
+    def servers_of(self, kind_id):
+        return [s for s in self.servers if s['kind_id'] == kind_id]
+
+    @staticmethod
+    def server_record(s):
+        return m.server_item_ex(s['address'], s['server_id'], s['kind_id'], s['station_id'], s['online'],
+                                s['capacity'], s['port'], s['name'], s['kind_value'], s['module'])
+
+    @staticmethod
+    def server_line(record):
+        v = struct.unpack_from('<IIIIHHI', record)
+        name = record[24:56]
+        kind_value, = struct.unpack_from('<I', record, 56)
+        return 'server addr=%d id=%d kind=%d station=%d online=%d max=%d port=%d name=%s value=%d module=%s' % (
+            v + (hexname(name), kind_value, hexname(record[60:76])))
+
+
+class Connection:
+    counter = 0
+    counter_lock = threading.Lock()
+
+    def __init__(self, server, link):
+        with Connection.counter_lock:
+            Connection.counter += 1
+            self.number = Connection.counter
+        self.server = server
+        self.link = link
+        self.card_user = None
+
+    def log(self, packet, fields):
+        parts = ['conn', str(self.number), '%d/%d' % (packet.main, packet.sub), str(len(packet.payload))]
+        for key, value in (fields or {}).items():
+            if key in ('machine', 'version', 'password', 'new_password') or isinstance(value, list):
+                continue
+            if isinstance(value, bytes):
+                value = value.hex()
+            parts.append('%s=%s' % (key, value))
+        self.server.write_log(' '.join(parts))
+
+    def send(self, main, sub, payload=b'', flag=0):
+        self.link.send_command(main, sub, payload, flag)
+
+    def serve(self):
+        while True:
+            packet = self.link.recv_packet(timeout=3600)
+            if packet.kind != 'command':
+                self.server.write_log('conn %d short %d %d' % (self.number, packet.command, len(packet.payload)))
+                continue
+            fields = m.parse_request(packet.main, packet.sub, packet.payload)
+            self.log(packet, fields)
+            if 'silent' in self.server.misbehave:
+                continue
+            if not self.handle(packet, fields):
+                return
+
+    # Returns False to close the connection.
+    def handle(self, packet, fields):
+        key = (packet.main, packet.sub)
+        if packet.main == m.MAIN_LOGON and packet.sub in (m.SUB_LOGON_ACCOUNT, m.SUB_LOGON_GAMEID,
+                                                         m.SUB_LOGON_QUISP, m.SUB_LOGON_MOBILE):
+            if 'close-on-logon' in self.server.misbehave:
+                return False
+            if fields is None:
+                return True
+            return self.logon(packet.sub, fields)
+        if packet.main == m.MAIN_LOGON and packet.sub in (m.SUB_LOGON_WEB, m.SUB_LOGON_MOBILE_WEB,
+                                                         m.SUB_LOGON_MOBILE_WEB2, m.SUB_LOGON_CMDLINE,
+                                                         m.SUB_LOGON_OPEN):
+            return self.logon_as('alice', m.SUB_LOGON_SUCCESS, ACCOUNTS['alice'])
+        if fields is None:
+            return True
+        if key == (m.MAIN_LOGON, m.SUB_PSWCARD_ANSWER):
+            return self.card_answer(fields)
+        if key == (m.MAIN_LOGON, m.SUB_GET_TOKEN):
+            self.send(m.MAIN_LOGON, m.SUB_TOKEN,
+                      m.token_reply(fields['user_id'], fields['password'], 'TOKEN-%d' % fields['user_id']))
+        elif key == (m.MAIN_LOGON, m.SUB_GET_TOKEN_QUISP):
+            self.send(m.MAIN_LOGON, m.SUB_TOKEN_QUISP,
+                      m.token_quisp_reply(fields['user_id'], fields['account'], 'QTOKEN-%d' % fields['user_id']))
+        elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_SERVER):
+            self.send_servers(self.server.game_list.servers_of(fields['kind_id']), dump=False)
+        elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_ONLINE):
+            self.send_kind_online()
+        elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_SUBSTATION_SERVER):
+            servers = self.server.game_list.servers[:3]
+            records = [struct.pack('<I', fields['substation_id']) + GameList.server_record(s) for s in servers]
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SUBSTATION_SERVER, b''.join(records))
+        elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_SUBSTATION_ONLINE):
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SUBSTATION_ONLINE, m.online_count(fields['substation_id'], 77))
+        elif key == (m.MAIN_USER_INFO, m.SUB_CHANGE_INFO):
+            new_password = fields['new_password'] or fields['password']
+            self.send(m.MAIN_USER_INFO, m.SUB_INFO_CHANGED,
+                      m.info_changed(fields['face'], new_password, fields['signature']))
+        return True
+
+    def logon(self, sub, fields):
+        if sub == m.SUB_LOGON_GAMEID:
+            name = GAME_IDS.get(fields['game_id'])
+        elif sub == m.SUB_LOGON_MOBILE:
+            name = MOBILES.get(fields['mobile'].decode('gbk', 'replace'))
+        else:
+            name = fields['account'].decode('gbk', 'replace')
+        account = ACCOUNTS.get(name)
+        if account is None:
+            return self.refuse(TEXT_NO_ACCOUNT)
+        if fields['password'].decode('gbk', 'replace') != account['password']:
+            return self.refuse(TEXT_WRONG_PASSWORD)
+        if account.get('refuse') == 'frozen':
+            self.send(m.MAIN_SYSTEM, m.SUB_SYS_ACTION_BOX,
+                      m.action_box(TEXT_FROZEN, 0x40, [(1, 1, 'http://127.0.0.1/help/frozen.htm')], close=1))
+            return True
+        if account.get('refuse') == 'version':
+            return self.refuse(TEXT_VERSION)
+        if 'card' in account:
+            self.card_user = name
+            self.send(m.MAIN_LOGON, m.SUB_PSWCARD, m.field(account['card'][0], 32))
+            return True
+        return self.logon_as(name, account['reply'], account)
+
+    def refuse(self, text):
+        self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message(text, m.MSG_BOX, close=1))
+        return True
+
+    def card_answer(self, fields):
+        account = ACCOUNTS.get(self.card_user or '')
+        if account is None:
+            return True
+        challenge, answer = account['card']
+        if fields['challenge'] != m.gbk(challenge) or fields['answer'] != m.gbk(answer):
+            return self.refuse(TEXT_WRONG_PASSWORD)
+        return self.logon_as(self.card_user, account['reply'], account)
+
+    def logon_as(self, name, reply, account):
+        misbehave = self.server.misbehave
+        if 'unknown' in misbehave:
+            self.send(150, 1, b'unknown main')
+            self.send(m.MAIN_LOGON, 99, b'\1' * 40)
+            self.send(m.MAIN_REPORT, 1, b'\0' * 16, flag=1)
+        if 'truncated' in misbehave:
+            short = m.logon_success(account['user_id'], 1, 1, name, '', '', '', '', ADDRESS_LOCAL)[:-1]
+            self.send(m.MAIN_LOGON, m.SUB_LOGON_SUCCESS, short)
+            self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, struct.pack('<BBH', 1, m.MSG_BOX, 50) + b'x' * 10)
+        if 'oversized' in misbehave:
+            self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, struct.pack('<BBH', 1, m.MSG_BOX, 1025) + b'y' * 1025)
+            self.send(m.MAIN_SYSTEM, m.SUB_MSGBOX, b'\1' * 3138)
+        uid = account['user_id']
+        common = dict(user_id=uid, face=uid % 100, sex=1, account=name, email='%s@example.test' % name,
+                      province='省', city='市', district='区', address=ADDRESS_LOCAL)
+        if reply == m.SUB_LOGON_SUCCESS_KEY:
+            payload = m.logon_success_key(key=account['key'], **common)
+        elif reply == m.SUB_LOGON_SUCCESS_QUISP:
+            payload = m.logon_success_quisp(quisp='portal:' + name, **common)
+        else:
+            payload = m.logon_success(**common)
+        self.send(m.MAIN_LOGON, reply, payload)
+        self.send_game_list()
+        if 'close-after-list' in misbehave:
+            return False
+        if 'oversized' in misbehave:
+            self.link.send_raw(b'\xFF' + struct.pack('<H', 5000) + b'\0' * 64)
+        return True
+
+    def send_game_list(self):
+        game_list = self.server.game_list
+        dump = self.server.dump
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_FLAGS, flag=self.server.list_flags)
+        types = [m.type_item_ex(t, name, 1) for t, name in game_list.types]
+        dump(['typeex id=%d name=%s show=%d' % (t, hexname(m.field(name, 16)), 1) for t, name in game_list.types])
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_TYPE_EX, b''.join(types))
+        kinds = [m.kind_item(k['value'], k['online'], k['type_id'], k['kind_id'], k['name'], k['module'])
+                 for k in game_list.kinds]
+        dump(['kind value=%d online=%d type=%d id=%d name=%s module=%s' % (
+            k['value'], k['online'], k['type_id'], k['kind_id'], hexname(m.field(k['name'], 16)),
+            hexname(m.field(k['module'], 16))) for k in game_list.kinds])
+        # The kinds in two packets: the first with third byte 1, the last with 0.
+        half = len(kinds) // 2
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[:half]), flag=1)
+        if 'truncated' in self.server.misbehave:
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[half:])[:-1], flag=1)
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[half:]), flag=0)
+        stations = [m.station_item(p, s, n) for p, s, n in game_list.stations]
+        dump(['station parent=%d id=%d name=%s' % (p, s, hexname(m.field(n, 32))) for p, s, n in game_list.stations])
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_STATION, b''.join(stations))
+        for kind in game_list.kinds:
+            self.send_servers(game_list.servers_of(kind['kind_id']), dump=True)
+        webs = [m.web_item(*w) for w in game_list.webs]
+        dump(['web id=%d online=%d name=%s url=%s full=%d' % (
+            w[0], w[1], hexname(m.field(w[2], 32)), hexname(m.field(w[3], 256)), w[4]) for w in game_list.webs])
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_WEB, b''.join(webs))
+        self.send_kind_online()
+        if self.server.extras:
+            self.send(m.MAIN_USER_INFO, m.SUB_LINK_INFO, m.link_info(1, 2, 3))
+            self.send(m.MAIN_USER_INFO, m.SUB_USER_VALUE, m.user_value(7000, '127.0.0.1'))
+            self.send(m.MAIN_USER_INFO, m.SUB_EXIT_AD, m.exit_ad(1))
+            self.send(m.MAIN_LOGON, m.SUB_USER_EXTRA, m.user_extra(5, '额外信息'))
+            self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message(TEXT_NOTICE, m.MSG_NOTICE))
+            self.send(m.MAIN_UPDATE, m.SUB_UPDATE_NOTICE,
+                      m.update_notice(0, 0, 0, '新版本', '2012.2.2', 'http://127.0.0.1/update/setup.exe'))
+
+    def send_servers(self, servers, dump):
+        records = [GameList.server_record(s) for s in servers]
+        if dump:
+            self.server.dump([GameList.server_line(r) for r in records])
+        packets = m.chunks(records, 76) or [b'']
+        for i, payload in enumerate(packets):
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SERVER_EX, payload, flag=0 if i == len(packets) - 1 else 1)
+
+    def send_kind_online(self):
+        counts = [m.online_count(k['kind_id'], k['online']) for k in self.server.game_list.kinds]
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND_ONLINE, b''.join(counts))
+
+
+class LogonServer:
+    def __init__(self, options):
+        self.misbehave = set(filter(None, (options.misbehave or '').split(',')))
+        self.list_flags = options.list_flags
+        self.extras = not options.no_extras
+        self.game_list = GameList(options.servers)
+        self._log = open(options.log, 'a', encoding='utf-8') if options.log else None
+        self._dump = open(options.dump, 'a', encoding='utf-8') if options.dump else None
+        self._lock = threading.Lock()
+        self.link_server = zblink.LinkServer(self.handle, options.host, options.port)
+
+    def write_log(self, line):
+        if self._log:
+            with self._lock:
+                self._log.write(line + '\n')
+                self._log.flush()
+
+    def dump(self, lines):
+        if self._dump and lines:
+            with self._lock:
+                self._dump.write(''.join(line + '\n' for line in lines))
+                self._dump.flush()
+
+    def handle(self, link):
+        Connection(self, link).serve()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--host', default='127.0.0.1')
+    parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--servers', type=int, default=300)
+    parser.add_argument('--list-flags', type=int, default=1)
+    parser.add_argument('--misbehave', default='')
+    parser.add_argument('--log')
+    parser.add_argument('--dump')
+    parser.add_argument('--no-extras', action='store_true')
+    options = parser.parse_args()
+    server = LogonServer(options)
+    server.link_server.start()
+    print('PORT %d' % server.link_server.port, flush=True)
+    # Serve until the parent closes our standard input (or kills us).
+    try:
+        sys.stdin.read()
+    except KeyboardInterrupt:
+        pass
+    server.link_server.stop()
+
+
+if __name__ == '__main__':
+    main()
