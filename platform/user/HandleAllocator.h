@@ -1,0 +1,24 @@
+#pragma once
+// Window handle numbers: 32 bits, never 0, and unique among the user's processes on the machine,
+// because a handle travels on command lines and in channel commands to other processes.
+
+#include "platform/base/Types.h"
+
+#include <atomic>
+
+namespace platform::user {
+
+class HandleAllocator {
+public:
+    static HandleAllocator& Instance();
+    // The next number; never one of the values reserved for the special handles (0, 1 and the top
+    // of the range) and never one another process of the user holds.
+    DWORD Next();
+
+private:
+    HandleAllocator();
+    std::atomic<DWORD>* counter_ = nullptr; // in a segment the user's processes share
+    std::atomic<DWORD> local_{0};
+};
+
+} // namespace platform::user

@@ -1,0 +1,152 @@
+#include "platform/user/MessageQueue.h"
+
+#include "platform/base/CurrentThread.h"
+#include "platform/base/LastError.h"
+#include "platform/user/KeyboardState.h"
+#include "platform/user/ThreadQueue.h"
+#include "platform/user/Window.h"
+#include "platform/user/WindowTable.h"
+
+using platform::user::MessageFilter;
+using platform::user::ThreadQueue;
+using platform::user::WindowTable;
+
+namespace {
+
+// Posts to every top-level window of this process.
+BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const auto& window : WindowTable::Instance().All()) {
+        if (window->parent == nullptr) {
+            if (auto queue = window->queue.lock()) {
+                queue->Post(window->handle, message, wParam, lParam);
+            }
+        }
+    }
+    return TRUE;
+}
+
+bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs, LRESULT* result) {
+    const auto window = WindowTable::Instance().Find(hwnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if (window->threadId == GetCurrentThreadId()) {
+        *result = platform::user::CallWindowProcOf(hwnd, message, wParam, lParam);
+        return true;
+    }
+    auto target = window->queue.lock();
+    if (!target) {
+        return false;
+    }
+    return target->Send(*ThreadQueue::Current(), hwnd, message, wParam, lParam, timeoutMs, result);
+}
+
+bool CheckFilter(HWND hwnd) {
+    if (hwnd != nullptr && hwnd != reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)) &&
+        !WindowTable::Instance().Find(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == nullptr) {
+        return ThreadQueue::Current()->Post(nullptr, message, wParam, lParam) ? TRUE : FALSE;
+    }
+    if (hwnd == HWND_BROADCAST) {
+        return Broadcast(message, wParam, lParam);
+    }
+    const auto window = WindowTable::Instance().Find(hwnd);
+    auto queue = window ? window->queue.lock() : nullptr;
+    if (!queue) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return queue->Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto queue = ThreadQueue::ForThread(threadId);
+    if (!queue || !queue->Post(nullptr, message, wParam, lParam)) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    return SendTo(hwnd, message, wParam, lParam, INFINITE, &result) ? result : 0;
+}
+
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeoutMs,
+                           DWORD_PTR* result) {
+    LRESULT answer = 0;
+    const bool handled =
+        SendTo(hwnd, message, wParam, lParam, timeoutMs == INFINITE ? INFINITE - 1 : timeoutMs, &answer);
+    if (result != nullptr) {
+        *result = static_cast<DWORD_PTR>(answer);
+    }
+    return handled ? TRUE : FALSE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (msg == nullptr || !CheckFilter(hwnd)) {
+        return -1;
+    }
+    ThreadQueue::Current()->Get(msg, MessageFilter{hwnd, filterMin, filterMax}, true, true);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (msg == nullptr || !CheckFilter(hwnd)) {
+        return FALSE;
+    }
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    return ThreadQueue::Current()->Get(msg, MessageFilter{hwnd, filterMin, filterMax}, remove, false) ? TRUE
+                                                                                                      : FALSE;
+}
+
+BOOL WaitMessage() {
+    ThreadQueue::Current()->WaitForInput();
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    return msg != nullptr && platform::user::TranslateKeyMessage(*msg) ? TRUE : FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (msg == nullptr) {
+        return 0;
+    }
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        // Only a callback that a timer of this thread was set with is called: a posted WM_TIMER with
+        // an address of someone's choosing is not.
+        const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        if (ThreadQueue::Current()->HasTimerProc(msg->hwnd, msg->wParam, proc)) {
+            proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        }
+        return 0;
+    }
+    if (msg->hwnd == nullptr || WindowTable::Instance().ThreadOf(msg->hwnd) != GetCurrentThreadId()) {
+        return 0;
+    }
+    return platform::user::CallWindowProcOf(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    ThreadQueue::Current()->PostQuit(exitCode);
+}
+
+DWORD GetMessageTime() {
+    return ThreadQueue::Current()->LastMessageTime();
+}
+
+BOOL InSendMessage() {
+    return ThreadQueue::Current()->InSend() ? TRUE : FALSE;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The message queue of one thread: posted messages, input messages, messages sent from other threads,
+// timers and watched descriptors, and the eventfd the thread sleeps on in poll().
+
+#include "platform/base/Types.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Timers.h"
+#include "platform/user/WatchFd.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform::user {
+
+struct MessageFilter {
+    HWND hwnd = nullptr; // nullptr: all; (HWND)-1: thread messages only; else the window and its children
+    UINT min = 0;
+    UINT max = 0;
+    bool Matches(const MSG& msg) const;
+};
+
+class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
+public:
+    ~ThreadQueue();
+    ThreadQueue(const ThreadQueue&) = delete;
+    ThreadQueue& operator=(const ThreadQueue&) = delete;
+
+    // The calling thread's queue, created on first use.
+    static std::shared_ptr<ThreadQueue> Current();
+    // The queue of a living thread, or null.
+    static std::shared_ptr<ThreadQueue> ForThread(DWORD threadId);
+    // Wakes every queue (the clock jumped).
+    static void WakeAll();
+
+    // A source of generated messages (paint) that the queue asks after input and before timers.
+    using MessageSource = std::function<bool(DWORD threadId, const MessageFilter&, bool remove, MSG*)>;
+    static void SetPaintSource(MessageSource source);
+
+    DWORD ThreadId() const { return threadId_; }
+    bool IsAlive() const;
+    void Wake();
+
+    // From any thread.
+    bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool PostInput(const MSG& msg);
+    // From the thread of this queue.
+    void PostQuit(int exitCode);
+    // Called on the sending thread, whose queue is `sender`: hands the message to this queue's thread
+    // and waits (handling messages sent to the sender meanwhile) until it was handled or `timeoutMs`
+    // passed (INFINITE: no limit). False when it was not handled.
+    bool Send(ThreadQueue& sender, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
+              LRESULT* result);
+    // From the thread of this queue: the next message, handling sent messages first. `wait` sleeps
+    // until one comes.
+    bool Get(MSG* msg, const MessageFilter& filter, bool remove, bool wait);
+    // Handles the messages other threads sent to this one (from this queue's thread).
+    void HandleSent();
+    // Sleeps until something arrives for this thread (from this queue's thread).
+    void WaitForInput();
+    bool InSend() const { return sendDepth_ > 0; }
+    DWORD LastMessageTime() const { return lastMessageTime_; }
+
+    UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+    bool KillTimer(HWND hwnd, UINT_PTR id);
+    void KillWindowTimers(HWND hwnd);
+    bool HasTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc) const;
+
+    int Watch(int fd, short events, FdCallback callback);
+    void SetWatchEvents(int token, short events);
+    void Unwatch(int token);
+    static std::shared_ptr<ThreadQueue> ForWatch(int token);
+
+    // Ends the queue when its thread ends: pending sends are answered with 0.
+    void Shutdown();
+
+private:
+    struct SentMessage;
+    struct Timer {
+        HWND hwnd;
+        UINT_PTR id;
+        UINT periodMs;
+        std::uint64_t dueMs;
+        TIMERPROC proc;
+    };
+    struct FdWatch {
+        int fd;
+        short events;
+        std::shared_ptr<FdCallback> callback;
+    };
+
+    explicit ThreadQueue(DWORD threadId);
+    MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+    bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg);
+    bool TakeTimer(const MessageFilter& filter, bool remove, MSG* msg);
+    // One poll over the eventfd and the watches; runs the callbacks of the ready watches.
+    void PollOnce(int timeoutMs);
+    int NextTimeout() const;
+
+    const DWORD threadId_;
+    const int eventFd_;
+    mutable std::mutex mutex_;
+    bool alive_ = true;
+    std::deque<MSG> posted_;
+    std::deque<MSG> input_;
+    std::deque<std::shared_ptr<SentMessage>> inbox_;
+    bool quitPending_ = false;
+    int quitCode_ = 0;
+    std::vector<Timer> timers_;
+    UINT_PTR nextThreadTimerId_ = 0x7FFF;
+    std::map<int, FdWatch> watches_;
+    int sendDepth_ = 0;
+    DWORD lastMessageTime_ = 0;
+};
+
+} // namespace platform::user

@@ -1,0 +1,44 @@
+#pragma once
+// The platform's record of one window. The window table owns it; its fields are guarded by the
+// table's lock, and no window procedure is called with that lock held.
+
+#include "platform/base/Types.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowProc.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::user {
+
+class ThreadQueue;
+
+struct Window {
+    HWND handle = nullptr;
+    DWORD threadId = 0;
+    std::weak_ptr<ThreadQueue> queue;
+    std::shared_ptr<const WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr; // a child's parent; null for a top-level window
+    HWND owner = nullptr;  // a top-level window's owner
+    UINT_PTR id = 0;       // a child's control id
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<BYTE> extra; // the class's window extra bytes
+    std::map<std::string, HANDLE> props;
+    std::string text;     // GBK
+    RECT rect{};          // in the parent's client coordinates; screen coordinates for a top-level window
+    RECT clientInsets{};  // the non-client frame: left, top, right, bottom thicknesses
+    POINT minTrack{0, 0}; // the smallest size the window may be given (WM_GETMINMAXINFO)
+    std::vector<HWND> children; // front first
+    bool destroying = false;
+};
+
+// Calls the window's current procedure (on the calling thread); 0 for a window that is gone.
+LRESULT CallWindowProcOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace platform::user

@@ -1,0 +1,19 @@
+#pragma once
+// The steps of a window's life that other parts of the window model take part in.
+
+#include "platform/base/Types.h"
+
+namespace platform::user {
+
+// Asks the window for its track sizes (WM_GETMINMAXINFO) and keeps its minimum.
+void ApplyMinMaxInfo(HWND hwnd);
+// Recomputes the client area from the window's answer to WM_NCCALCSIZE.
+void UpdateClientInsets(HWND hwnd);
+// After WM_CREATE: the first WM_SIZE and WM_MOVE, and showing a window created visible.
+void NotifyWindowCreated(HWND hwnd);
+// Before WM_DESTROY: the window is hidden and loses focus, capture and activation.
+void PrepareDestroy(HWND hwnd);
+// Just before WM_NCDESTROY: the last traces of the window go (timers are killed by the caller).
+void NotifyWindowGone(HWND hwnd);
+
+} // namespace platform::user

@@ -1,0 +1,110 @@
+#include "platform/user/WindowTable.h"
+
+#include "platform/user/HandleAllocator.h"
+#include "platform/user/Styles.h"
+
+#include <algorithm>
+
+namespace platform::user {
+
+WindowTable& WindowTable::Instance() {
+    static WindowTable* table = new WindowTable; // threads that end late still look windows up
+    return *table;
+}
+
+std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
+    std::lock_guard lock(mutex_);
+    const auto it = windows_.find(HandleToDword(hwnd));
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+DWORD WindowTable::ThreadOf(HWND hwnd) const {
+    const auto window = Find(hwnd);
+    return window ? window->threadId : 0;
+}
+
+bool WindowTable::IsSelfOrDescendant(HWND hwnd, HWND ancestor) const {
+    std::lock_guard lock(mutex_);
+    for (int depth = 0; hwnd != nullptr && depth < 4096; ++depth) {
+        if (hwnd == ancestor) {
+            return true;
+        }
+        const auto it = windows_.find(HandleToDword(hwnd));
+        if (it == windows_.end()) {
+            return false;
+        }
+        hwnd = it->second->parent;
+    }
+    return false;
+}
+
+std::vector<HWND>* WindowTable::SiblingsOf(const Window& window) {
+    if (window.parent == nullptr) {
+        return &topLevels_;
+    }
+    const auto it = windows_.find(HandleToDword(window.parent));
+    return it == windows_.end() ? nullptr : &it->second->children;
+}
+
+HWND WindowTable::Add(const std::shared_ptr<Window>& window) {
+    std::lock_guard lock(mutex_);
+    DWORD number = 0;
+    do {
+        number = HandleAllocator::Instance().Next();
+    } while (windows_.count(number) != 0);
+    window->handle = DwordToHandle<HWND>(number);
+    windows_.emplace(number, window);
+    std::vector<HWND>* siblings = SiblingsOf(*window);
+    if (window->parent != nullptr) {
+        siblings->push_back(window->handle);
+    } else {
+        // In front of its band: top-most windows stay above the others.
+        const bool topmost = (window->exStyle & WS_EX_TOPMOST) != 0;
+        auto pos = siblings->begin();
+        if (!topmost) {
+            pos = std::find_if(siblings->begin(), siblings->end(), [&](HWND h) {
+                const auto it = windows_.find(HandleToDword(h));
+                return it != windows_.end() && (it->second->exStyle & WS_EX_TOPMOST) == 0;
+            });
+        }
+        siblings->insert(pos, window->handle);
+    }
+    return window->handle;
+}
+
+void WindowTable::Remove(HWND hwnd) {
+    std::lock_guard lock(mutex_);
+    const auto it = windows_.find(HandleToDword(hwnd));
+    if (it == windows_.end()) {
+        return;
+    }
+    if (std::vector<HWND>* siblings = SiblingsOf(*it->second)) {
+        std::erase(*siblings, hwnd);
+    }
+    windows_.erase(it);
+}
+
+void WindowTable::ForgetThreadWindows(DWORD threadId) {
+    std::lock_guard lock(mutex_);
+    std::vector<HWND> gone;
+    for (const auto& [number, window] : windows_) {
+        if (window->threadId == threadId) {
+            gone.push_back(window->handle);
+        }
+    }
+    for (HWND hwnd : gone) {
+        Remove(hwnd);
+    }
+}
+
+std::vector<std::shared_ptr<Window>> WindowTable::All() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<Window>> all;
+    all.reserve(windows_.size());
+    for (const auto& [number, window] : windows_) {
+        all.push_back(window);
+    }
+    return all;
+}
+
+} // namespace platform::user

@@ -1,0 +1,57 @@
+#pragma once
+// The windows of this process by handle, the z-order of the top-level windows, and the pointer
+// position. One lock guards the table and every window's fields; it is never held while a window
+// procedure runs, nor while a thread queue's lock is taken.
+
+#include "platform/base/Types.h"
+#include "platform/user/Window.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::user {
+
+class WindowTable {
+public:
+    static WindowTable& Instance();
+
+    std::recursive_mutex& Mutex() { return mutex_; }
+
+    // The window of this process with that handle, or null.
+    std::shared_ptr<Window> Find(HWND hwnd) const;
+    // The window's thread, 0 for a handle that is not a window of this process.
+    DWORD ThreadOf(HWND hwnd) const;
+    bool IsSelfOrDescendant(HWND hwnd, HWND ancestor) const;
+    // Gives the window a new machine-unique handle and enters it (at the bottom of its parent's
+    // children, or in front of the top-level windows of its band).
+    HWND Add(const std::shared_ptr<Window>& window);
+    // Takes the window out of the table and of its parent's children.
+    void Remove(HWND hwnd);
+    // Forgets the windows of a thread that ended, without messages.
+    void ForgetThreadWindows(DWORD threadId);
+
+    // Front first; guarded by Mutex().
+    std::vector<HWND>& TopLevels() { return topLevels_; }
+    // The siblings list that holds the window: its parent's children or the top-level list.
+    std::vector<HWND>* SiblingsOf(const Window& window);
+    std::vector<std::shared_ptr<Window>> All() const;
+
+    POINT CursorPos() const { return POINT{cursorX_.load(), cursorY_.load()}; }
+    void SetCursorPos(POINT pt) {
+        cursorX_ = pt.x;
+        cursorY_ = pt.y;
+    }
+
+private:
+    WindowTable() = default;
+    mutable std::recursive_mutex mutex_;
+    std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
+    std::vector<HWND> topLevels_;
+    std::atomic<LONG> cursorX_{0};
+    std::atomic<LONG> cursorY_{0};
+};
+
+} // namespace platform::user

@@ -1,0 +1,432 @@
+#include "platform/sys/Clock.h"
+#include "platform/user/HandleAllocator.h"
+#include "tests/platform/user/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <poll.h>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using testwin::Log;
+
+constexpr UINT WM_PING = WM_USER + 1;
+constexpr UINT WM_PONG = WM_USER + 2;
+
+class MessageLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::Instance().Clear(); }
+};
+
+// A thread with a window and a loop of its own.
+class WindowThread {
+public:
+    explicit WindowThread(testwin::Handler handler = {}) {
+        thread_ = std::thread([this, handler] {
+            HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 10, 10);
+            if (handler) {
+                Log::Instance().SetHandler(hwnd, handler);
+            }
+            threadId_ = GetCurrentThreadId();
+            hwnd_ = hwnd;
+            MSG msg{};
+            while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+                DispatchMessage(&msg);
+            }
+            DestroyWindow(hwnd);
+        });
+        while (hwnd_.load() == nullptr) {
+            std::this_thread::yield();
+        }
+    }
+    ~WindowThread() {
+        PostThreadMessage(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND Hwnd() const { return hwnd_; }
+    DWORD ThreadId() const { return threadId_; }
+
+private:
+    std::thread thread_;
+    std::atomic<HWND> hwnd_{nullptr};
+    std::atomic<DWORD> threadId_{0};
+};
+
+TEST_F(MessageLoopTest, CreationAndDestructionSendTheirMessagesInWindowsOrder) {
+    int param = 42;
+    Log::Instance().SetNextHandler([&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+        if (message == WM_CREATE) {
+            EXPECT_EQ(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams, &param);
+        }
+        return false;
+    });
+    HWND parent = CreateWindowEx(0, testwin::ClassName(), "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, &param);
+    Log::Instance().SetNextHandler({});
+    ASSERT_NE(parent, nullptr);
+    HWND child = testwin::Create(WS_CHILD, 0, 0, 10, 10, parent, 7);
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(parent, child);
+    EXPECT_EQ(GetWindowLongPtr(child, GWLP_ID), 7);
+    EXPECT_TRUE(IsChild(parent, child));
+
+    const std::vector<UINT> created =
+        Log::Instance().Messages(parent, {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE});
+    EXPECT_EQ(created, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
+
+    Log::Instance().Clear();
+    EXPECT_TRUE(DestroyWindow(parent));
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const auto& e : Log::Instance().Entries()) {
+        if (e.message == WM_DESTROY || e.message == WM_NCDESTROY) {
+            order.emplace_back(e.hwnd, e.message);
+        }
+    }
+    const std::vector<std::pair<HWND, UINT>> expected{
+        {parent, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(PostMessage(parent, WM_PING, 0, 0));
+}
+
+TEST_F(MessageLoopTest, CreationFailsWhenCreateSaysSoAndForUnknownClasses) {
+    Log::Instance().SetNextHandler([](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        result = -1;
+        return message == WM_CREATE;
+    });
+    EXPECT_EQ(testwin::Create(WS_POPUP, 0, 0, 1, 1), nullptr);
+    Log::Instance().SetNextHandler({});
+    EXPECT_EQ(Log::Instance().Messages(nullptr, {WM_DESTROY, WM_NCDESTROY}),
+              (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
+}
+
+TEST_F(MessageLoopTest, HandlesAreNeverZeroAndUniqueAcrossProcesses) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < 500; ++i) {
+            const DWORD h = platform::user::HandleAllocator::Instance().Next();
+            [[maybe_unused]] const ssize_t n = ::write(fds[1], &h, sizeof h);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::set<DWORD> mine;
+    for (int i = 0; i < 500; ++i) {
+        const HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+        ASSERT_NE(hwnd, nullptr);
+        mine.insert(HandleToDword(hwnd));
+        DestroyWindow(hwnd);
+    }
+    EXPECT_EQ(mine.size(), 500u);
+    EXPECT_EQ(mine.count(0), 0u);
+    DWORD theirs = 0;
+    int count = 0;
+    while (::read(fds[0], &theirs, sizeof theirs) == sizeof theirs) {
+        EXPECT_EQ(mine.count(theirs), 0u) << theirs;
+        EXPECT_NE(theirs, 0u);
+        ++count;
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(count, 500);
+}
+
+TEST_F(MessageLoopTest, PostedMessagesComeBeforeTimersAndQuitEndsGetMessage) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    SetTimer(hwnd, 5, 100, nullptr);
+    clock.Advance(100);
+    PostMessage(hwnd, WM_PING, 1, 0);
+    PostMessage(hwnd, WM_PING, 2, 0);
+    PostQuitMessage(3);
+    PostMessage(hwnd, WM_PING, 4, 0);
+    std::vector<std::pair<UINT, WPARAM>> got;
+    MSG msg{};
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        got.emplace_back(msg.message, msg.wParam);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    // The quit comes once the posted messages are gone, before the due timer.
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_PING, 1}, {WM_PING, 2}, {WM_PING, 4}}));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_TIMER);
+    EXPECT_EQ(msg.wParam, 5u);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(MessageLoopTest, PeekKeepsOrRemovesAndFilters) {
+    HWND a = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    HWND b = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    PostMessage(a, WM_PING, 0, 0);
+    PostMessage(b, WM_PONG, 0, 0);
+    PostThreadMessage(GetCurrentThreadId(), WM_USER + 9, 0, 0);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_PING);
+    ASSERT_TRUE(PeekMessage(&msg, b, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_PONG);
+    ASSERT_TRUE(PeekMessage(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 9u);
+    EXPECT_EQ(msg.hwnd, nullptr);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_PONG, WM_PONG, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_PING, WM_PING, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, a);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
+TEST_F(MessageLoopTest, SendToAnotherThreadWaitsForTheAnswerAndHandlesSendsMeanwhile) {
+    HWND mine = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    Log::Instance().SetHandler(mine, [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        result = static_cast<LRESULT>(wParam * 10);
+        return message == WM_PONG;
+    });
+    // The other window answers a ping by sending back to us while we wait for its answer.
+    WindowThread other([mine](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (message != WM_PING) {
+            return false;
+        }
+        result = SendMessage(mine, WM_PONG, wParam, 0) + 1;
+        return true;
+    });
+    EXPECT_EQ(SendMessage(other.Hwnd(), WM_PING, 4, 0), 41);
+    EXPECT_EQ(Log::Instance().Messages(mine, {WM_PONG}).size(), 1u);
+    DestroyWindow(mine);
+}
+
+TEST_F(MessageLoopTest, TwoThreadsSendingToEachOtherAtOnceDoNotDeadlock) {
+    // Each thread sends to the other's window from inside a handler, at the same moment.
+    std::atomic<int> arrived{0};
+    std::atomic<HWND> peerOfA{nullptr};
+    std::atomic<HWND> peerOfB{nullptr};
+    auto handlerFor = [&](std::atomic<HWND>& peer) {
+        return [&](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+            if (message == WM_PING) {
+                ++arrived;
+                while (arrived.load() < 2) {
+                    std::this_thread::yield();
+                }
+                result = SendMessage(peer.load(), WM_PONG, 0, 0);
+                return true;
+            }
+            result = 7;
+            return message == WM_PONG;
+        };
+    };
+    WindowThread a(handlerFor(peerOfA));
+    WindowThread b(handlerFor(peerOfB));
+    peerOfA = b.Hwnd();
+    peerOfB = a.Hwnd();
+    PostMessage(a.Hwnd(), WM_PING, 0, 0);
+    PostMessage(b.Hwnd(), WM_PING, 0, 0);
+    testwin::PumpUntil([&] { return Log::Instance().Messages(nullptr, {WM_PONG}).size() == 2; }, 10000);
+    EXPECT_EQ(Log::Instance().Messages(a.Hwnd(), {WM_PONG}).size(), 1u);
+    EXPECT_EQ(Log::Instance().Messages(b.Hwnd(), {WM_PONG}).size(), 1u);
+}
+
+TEST_F(MessageLoopTest, SendToAThreadThatEndsReturnsZero) {
+    std::atomic<HWND> hwnd{nullptr};
+    std::atomic<bool> release{false};
+    std::thread t([&] {
+        hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+        while (!release) {
+            std::this_thread::yield();
+        }
+    });
+    while (hwnd.load() == nullptr) {
+        std::this_thread::yield();
+    }
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    EXPECT_EQ(SendMessage(hwnd.load(), WM_PING, 0, 0), 0);
+    releaser.join();
+    t.join();
+    EXPECT_FALSE(IsWindow(hwnd.load()));
+}
+
+TEST_F(MessageLoopTest, NestedLoopRunsPostedMessagesAndTimersUntilEndedFromInside) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    platform::NestedLoop loop;
+    int timers = 0;
+    Log::Instance().SetHandler(hwnd, [&](HWND h, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_PING) {
+            SetTimer(h, 1, 50, nullptr);
+            clock.Advance(50);
+        } else if (message == WM_TIMER && ++timers == 2) {
+            PostMessage(h, WM_PONG, 0, 0);
+        } else if (message == WM_TIMER) {
+            clock.Advance(50);
+        } else if (message == WM_PONG) {
+            loop.End(77);
+        }
+        return false;
+    });
+    PostMessage(hwnd, WM_PING, 0, 0);
+    EXPECT_EQ(loop.Run(), 77);
+    EXPECT_EQ(timers, 2);
+    EXPECT_FALSE(loop.IsRunning());
+
+    // A quit inside ends the nested run and is passed on to the outer loop.
+    platform::NestedLoop inner;
+    PostQuitMessage(9);
+    EXPECT_EQ(inner.Run({}, -5), -5);
+    MSG msg{};
+    EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(msg.wParam, 9u);
+    DestroyWindow(hwnd);
+}
+
+// Timers under the test clock: the table gives the clock steps and the WM_TIMER count after each.
+TEST_F(MessageLoopTest, TimersFollowTheTestClock) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    auto timerCount = [&] {
+        testwin::PumpPending();
+        return Log::Instance().Messages(hwnd, {WM_TIMER}).size();
+    };
+    SetTimer(hwnd, 1, 1000, nullptr);
+    clock.Advance(999);
+    EXPECT_EQ(timerCount(), 0u);
+    clock.Advance(1);
+    EXPECT_EQ(timerCount(), 1u); // period
+    clock.Advance(3500);
+    EXPECT_EQ(timerCount(), 2u); // late: one message, not three
+    clock.Advance(600);
+    SetTimer(hwnd, 1, 1000, nullptr); // restart: the period counts from now
+    clock.Advance(600);
+    EXPECT_EQ(timerCount(), 2u);
+    clock.Advance(400);
+    EXPECT_EQ(timerCount(), 3u);
+    EXPECT_TRUE(KillTimer(hwnd, 1));
+    EXPECT_FALSE(KillTimer(hwnd, 1));
+    clock.Advance(5000);
+    EXPECT_EQ(timerCount(), 3u); // killed
+
+    SetTimer(hwnd, 2, 100, nullptr);
+    DestroyWindow(hwnd);
+    clock.Advance(1000);
+    testwin::PumpPending();
+    MSG msg{};
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)); // a destroyed window's timers end
+    EXPECT_FALSE(SetTimer(hwnd, 3, 100, nullptr));
+}
+
+std::atomic<int> callbackTicks{0};
+void CALLBACK CountTick(HWND, UINT message, UINT_PTR, DWORD) {
+    if (message == WM_TIMER) {
+        ++callbackTicks;
+    }
+}
+
+TEST_F(MessageLoopTest, TimerCallbacksAndThreadTimersAndForgedTimerMessages) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    callbackTicks = 0;
+    const UINT_PTR id = SetTimer(nullptr, 0, 20, CountTick);
+    EXPECT_NE(id, 0u);
+    clock.Advance(20);
+    testwin::PumpPending();
+    EXPECT_EQ(callbackTicks.load(), 1);
+    // A posted WM_TIMER naming a callback that no timer has is not called.
+    PostThreadMessage(GetCurrentThreadId(), WM_TIMER, 99, reinterpret_cast<LPARAM>(&CountTick));
+    testwin::PumpPending();
+    EXPECT_EQ(callbackTicks.load(), 1);
+    EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
+TEST_F(MessageLoopTest, AdvancingTheClockWakesALoopWaitingForATimer) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    std::atomic<bool> armed{false};
+    std::atomic<bool> fired{false};
+    std::thread t([&] {
+        HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+        SetTimer(hwnd, 1, 60'000, nullptr);
+        armed = true;
+        MSG msg{};
+        GetMessage(&msg, nullptr, 0, 0); // sleeps: the timer is a minute away on the test clock
+        fired = msg.message == WM_TIMER;
+        DestroyWindow(hwnd);
+    });
+    while (!armed) {
+        std::this_thread::yield();
+    }
+    clock.Advance(60'000);
+    t.join();
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(MessageLoopTest, WatchedDescriptorsCallBackOnTheWatchingThread) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::vector<char> got;
+    DWORD callbackThread = 0;
+    const int token = platform::WatchFd(fds[0], POLLIN, [&](short revents) {
+        EXPECT_TRUE(revents & POLLIN);
+        char c = 0;
+        if (::read(fds[0], &c, 1) == 1) {
+            got.push_back(c);
+        }
+        callbackThread = GetCurrentThreadId();
+        PostMessage(nullptr, WM_PING, 0, 0);
+    });
+    EXPECT_NE(token, 0);
+    std::thread writer([&] { EXPECT_EQ(::write(fds[1], "x", 1), 1); });
+    MSG msg{};
+    EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0)); // woken by the descriptor, then the posted message
+    EXPECT_EQ(msg.message, WM_PING);
+    writer.join();
+    EXPECT_EQ(got, std::vector<char>{'x'});
+    EXPECT_EQ(callbackThread, GetCurrentThreadId());
+
+    platform::UnwatchFd(token);
+    EXPECT_EQ(::write(fds[1], "y", 1), 1);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(got.size(), 1u);
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+TEST_F(MessageLoopTest, PostThreadMessageReachesAnotherThreadsQueue) {
+    WindowThread other;
+    EXPECT_TRUE(PostThreadMessage(other.ThreadId(), WM_USER + 5, 0, 0));
+    EXPECT_FALSE(PostThreadMessage(0x7FFFFFF0, WM_USER + 5, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+}
+
+TEST_F(MessageLoopTest, TranslateMessageTurnsKeysIntoCharacters) {
+    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    MSG key{hwnd, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+    EXPECT_TRUE(TranslateMessage(&key));
+    key.wParam = VK_F5;
+    EXPECT_FALSE(TranslateMessage(&key));
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_CHAR);
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('a'));
+    DestroyWindow(hwnd);
+}
+
+} // namespace

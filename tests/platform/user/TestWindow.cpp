@@ -1,0 +1,123 @@
+#include "tests/platform/user/TestWindow.h"
+
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace testwin {
+
+Log& Log::Instance() {
+    static Log log;
+    return log;
+}
+
+void Log::Add(const Logged& entry) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back(entry);
+}
+
+void Log::Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+std::vector<Logged> Log::Entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+std::vector<UINT> Log::Messages(HWND hwnd, std::vector<UINT> only) const {
+    std::lock_guard lock(mutex_);
+    std::vector<UINT> out;
+    for (const Logged& e : entries_) {
+        if ((hwnd == nullptr || e.hwnd == hwnd) &&
+            (only.empty() || std::find(only.begin(), only.end(), e.message) != only.end())) {
+            out.push_back(e.message);
+        }
+    }
+    return out;
+}
+
+void Log::SetHandler(HWND hwnd, Handler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[hwnd] = std::move(handler);
+}
+
+void Log::SetNextHandler(Handler handler) {
+    std::lock_guard lock(mutex_);
+    next_ = std::move(handler);
+}
+
+Handler Log::HandlerFor(HWND hwnd) {
+    std::lock_guard lock(mutex_);
+    const auto it = handlers_.find(hwnd);
+    if (it != handlers_.end()) {
+        return it->second;
+    }
+    if (next_) {
+        handlers_[hwnd] = next_;
+        return next_;
+    }
+    return {};
+}
+
+namespace {
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log::Instance().Add(Logged{hwnd, message, wParam, lParam});
+    if (Handler handler = Log::Instance().HandlerFor(hwnd)) {
+        LRESULT result = 0;
+        if (handler(hwnd, message, wParam, lParam, result)) {
+            return result;
+        }
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+LPCSTR ClassName() {
+    static const std::string name = "ZbTestWindow" + std::to_string(::getpid());
+    static const ATOM atom = [] {
+        WNDCLASS wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = Proc;
+        wc.lpszClassName = name.c_str();
+        return RegisterClass(&wc);
+    }();
+    static_cast<void>(atom);
+    return name.c_str();
+}
+
+HWND Create(DWORD style, int x, int y, int width, int height, HWND parent, UINT_PTR id, DWORD exStyle,
+            LPCSTR text) {
+    return CreateWindowEx(exStyle, ClassName(), text, style, x, y, width, height, parent,
+                          reinterpret_cast<HMENU>(id), nullptr, nullptr);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        MSG msg{};
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return true;
+}
+
+void PumpPending() {
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+} // namespace testwin

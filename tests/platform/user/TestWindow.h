@@ -1,0 +1,57 @@
+#pragma once
+// A window class for the window-model tests: every message is logged, and a test may give a window
+// a handler of its own.
+
+#include "platform/user/User.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testwin {
+
+struct Logged {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Returns true with `result` set when it handled the message; else DefWindowProc runs.
+using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& result)>;
+
+class Log {
+public:
+    static Log& Instance();
+    void Add(const Logged& entry);
+    void Clear();
+    std::vector<Logged> Entries() const;
+    // The messages of `hwnd` (all windows when null), in order, among `only` when it is not empty.
+    std::vector<UINT> Messages(HWND hwnd = nullptr, std::vector<UINT> only = {}) const;
+    void SetHandler(HWND hwnd, Handler handler);
+    // A handler for windows not yet created (it sees WM_NCCREATE and WM_CREATE too).
+    void SetNextHandler(Handler handler);
+    Handler HandlerFor(HWND hwnd);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Logged> entries_;
+    std::map<HWND, Handler> handlers_;
+    Handler next_;
+};
+
+// The class name, registered on first use (styles CS_DBLCLKS).
+LPCSTR ClassName();
+
+// A visible or hidden window of the test class.
+HWND Create(DWORD style, int x, int y, int width, int height, HWND parent = nullptr, UINT_PTR id = 0,
+            DWORD exStyle = 0, LPCSTR text = "");
+
+// Gets and dispatches messages until `done` is true or `timeoutMs` of real time passed.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Dispatches whatever is waiting now.
+void PumpPending();
+
+} // namespace testwin
