@@ -1,0 +1,129 @@
+// The peer process of the platform's cross-process tests. Each command does one side of a test and
+// reports through its exit code (0 = every step went as expected, otherwise the failed step's
+// number), or through the shared objects it is given. Every wait is bounded.
+//
+//   sys_peer argv ARG...            prints its argument vector, one argument a line as
+//                                   "<length>:<bytes>", then exits 0
+//   sys_peer exit CODE              exits with CODE
+//   sys_peer channel PREFIX         the peer side of the shared mapping, events and mutex test
+//   sys_peer hold MUTEX READY       takes the mutex, sets the event READY and sleeps until killed
+//   sys_peer keep-event NAME READY  creates the event NAME, sets READY and sleeps until killed
+
+#include "platform/sys/FileMapping.h"
+#include "platform/sys/Synch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr DWORD kWait = 10000;
+
+// The layout of the test's shared record: a value the two sides pass to and fro, and the results
+// of the peer's steps.
+struct Shared {
+    LONG value;
+    LONG mutexBusySeen;
+    LONG mutexTaken;
+};
+
+int Argv(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        std::printf("%zu:%s\n", std::strlen(argv[i]), argv[i]);
+    }
+    return 0;
+}
+
+[[noreturn]] void SleepUntilKilled() {
+    for (;;) {
+        ::pause();
+    }
+}
+
+int Channel(const std::string& prefix) {
+    HANDLE mapping =
+        CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, (prefix + "_map").c_str());
+    if (mapping == nullptr || GetLastError() != ERROR_ALREADY_EXISTS) {
+        return 1;
+    }
+    auto* shared = static_cast<Shared*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    HANDLE request = OpenEvent(EVENT_ALL_ACCESS, FALSE, (prefix + "_request").c_str());
+    HANDLE answer = OpenEvent(EVENT_ALL_ACCESS, FALSE, (prefix + "_answer").c_str());
+    HANDLE mutex = OpenMutex(MUTEX_ALL_ACCESS, FALSE, (prefix + "_mutex").c_str());
+    if (shared == nullptr || request == nullptr || answer == nullptr || mutex == nullptr) {
+        return 2;
+    }
+    // Step 1: the parent's value arrives with the request, and goes back raised by one.
+    if (WaitForSingleObject(request, kWait) != WAIT_OBJECT_0) {
+        return 3;
+    }
+    shared->value += 1;
+    SetEvent(answer);
+    // Step 2: the parent holds the mutex: a short wait for it times out; the parent then releases
+    // it, and the long wait takes it.
+    if (WaitForSingleObject(request, kWait) != WAIT_OBJECT_0) {
+        return 4;
+    }
+    shared->mutexBusySeen = WaitForSingleObject(mutex, 50) == WAIT_TIMEOUT;
+    SetEvent(answer);
+    if (WaitForSingleObject(mutex, kWait) != WAIT_OBJECT_0) {
+        return 5;
+    }
+    shared->mutexTaken = 1;
+    ReleaseMutex(mutex);
+    SetEvent(answer);
+    UnmapViewOfFile(shared);
+    for (HANDLE h : {mapping, request, answer, mutex}) {
+        CloseHandle(h);
+    }
+    return 0;
+}
+
+int Hold(const char* mutexName, const char* readyName) {
+    HANDLE mutex = OpenMutex(MUTEX_ALL_ACCESS, FALSE, mutexName);
+    HANDLE ready = OpenEvent(EVENT_ALL_ACCESS, FALSE, readyName);
+    if (mutex == nullptr || ready == nullptr) {
+        return 1;
+    }
+    if (WaitForSingleObject(mutex, kWait) != WAIT_OBJECT_0) {
+        return 2;
+    }
+    SetEvent(ready);
+    SleepUntilKilled();
+}
+
+int KeepEvent(const char* name, const char* readyName) {
+    HANDLE event = CreateEvent(nullptr, TRUE, FALSE, name);
+    HANDLE ready = OpenEvent(EVENT_ALL_ACCESS, FALSE, readyName);
+    if (event == nullptr || ready == nullptr) {
+        return 1;
+    }
+    SetEvent(ready);
+    SleepUntilKilled();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string command = argc > 1 ? argv[1] : "";
+    if (command == "argv") {
+        return Argv(argc, argv);
+    }
+    if (command == "exit" && argc == 3) {
+        return std::atoi(argv[2]);
+    }
+    if (command == "channel" && argc == 3) {
+        return Channel(argv[2]);
+    }
+    if (command == "hold" && argc == 4) {
+        return Hold(argv[2], argv[3]);
+    }
+    if (command == "keep-event" && argc == 4) {
+        return KeepEvent(argv[2], argv[3]);
+    }
+    std::fprintf(stderr, "sys_peer: unknown command\n");
+    return 100;
+}
