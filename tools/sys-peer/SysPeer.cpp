@@ -2,9 +2,10 @@
 // reports through its exit code (0 = every step went as expected, otherwise the failed step's
 // number), or through the shared objects it is given. Every wait is bounded.
 //
-//   sys_peer argv ARG...            prints its argument vector, one argument a line as
+//   sys_peer argv FILE ARG...       writes the arguments after FILE to FILE, one a line as
 //                                   "<length>:<bytes>", then exits 0
 //   sys_peer exit CODE              exits with CODE
+//   sys_peer sleep                  sleeps until killed (at most a minute)
 //   sys_peer channel PREFIX         the peer side of the shared mapping, events and mutex test
 //   sys_peer hold MUTEX READY       takes the mutex, sets the event READY and sleeps until killed
 //   sys_peer keep-event NAME READY  creates the event NAME, sets READY and sleeps until killed
@@ -31,10 +32,14 @@ struct Shared {
 };
 
 int Argv(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) {
-        std::printf("%zu:%s\n", std::strlen(argv[i]), argv[i]);
+    std::FILE* out = std::fopen(argv[2], "wb");
+    if (out == nullptr) {
+        return 1;
     }
-    return 0;
+    for (int i = 3; i < argc; ++i) {
+        std::fprintf(out, "%zu:%s\n", std::strlen(argv[i]), argv[i]);
+    }
+    return std::fclose(out) == 0 ? 0 : 2;
 }
 
 [[noreturn]] void SleepUntilKilled() {
@@ -109,11 +114,15 @@ int KeepEvent(const char* name, const char* readyName) {
 
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
-    if (command == "argv") {
+    if (command == "argv" && argc >= 3) {
         return Argv(argc, argv);
     }
     if (command == "exit" && argc == 3) {
         return std::atoi(argv[2]);
+    }
+    if (command == "sleep") {
+        ::sleep(60);
+        return 0;
     }
     if (command == "channel" && argc == 3) {
         return Channel(argv[2]);
