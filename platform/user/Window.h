@@ -3,11 +3,13 @@
 // table's lock, and no window procedure is called with that lock held.
 
 #include "platform/base/Types.h"
+#include "platform/gdi/Region.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowProc.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,18 @@ struct Window {
     POINT minTrack{0, 0}; // the smallest size the window may be given (WM_GETMINMAXINFO)
     std::vector<HWND> children; // front first
     bool destroying = false;
+
+    RECT normalRect{}; // where a minimised or maximised top-level window returns to
+    // Painting: the part of the client area to paint (client coordinates), and what is still owed.
+    gdi::Region update;
+    bool erasePending = false;
+    bool internalPaint = false;
+    bool redraw = true;                      // WM_SETREDRAW
+    std::optional<gdi::Region> windowRegion; // SetWindowRgn, window coordinates
+    // SetLayeredWindowAttributes.
+    BYTE alpha = 255;
+    COLORREF colorKey = 0;
+    DWORD layeredFlags = 0;
 };
 
 // Calls the window's current procedure (on the calling thread); 0 for a window that is gone.

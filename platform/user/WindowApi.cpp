@@ -7,6 +7,7 @@
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowLifecycle.h"
+#include "platform/user/WindowModel.h"
 #include "platform/user/WindowTable.h"
 
 #include <algorithm>
@@ -25,21 +26,6 @@ std::shared_ptr<Window> FindOrFail(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     }
     return window;
-}
-
-// The top-level window at the root of `hwnd`'s parents.
-HWND RootOf(HWND hwnd) {
-    WindowTable& table = WindowTable::Instance();
-    std::lock_guard lock(table.Mutex());
-    auto window = table.Find(hwnd);
-    while (window && window->parent != nullptr) {
-        auto parent = table.Find(window->parent);
-        if (!parent) {
-            break;
-        }
-        window = parent;
-    }
-    return window ? window->handle : nullptr;
 }
 
 void DefaultPlacement(bool child, int& x, int& y, int& width, int& height) {
@@ -159,10 +145,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     window->queue = queue;
     window->windowClass = windowClass;
     window->proc = windowClass->proc;
-    window->style = style;
+    // Shown, minimised or maximised only once created, as ShowWindow does it.
+    window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
     window->exStyle = exStyle;
     window->parent = child ? parent : nullptr;
-    window->owner = child ? nullptr : RootOf(parent);
+    window->owner = child ? nullptr : platform::user::RootOf(parent);
     window->id = child ? reinterpret_cast<UINT_PTR>(menu) : 0;
     window->instance = instance;
     window->extra.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
@@ -187,8 +174,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!IsWindow(hwnd)) {
         return nullptr; // destroyed by its own creation handlers
     }
-    platform::user::NotifyWindowCreated(hwnd);
-    return hwnd;
+    platform::user::NotifyWindowCreated(hwnd, style);
+    return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,

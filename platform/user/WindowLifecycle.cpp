@@ -1,7 +1,15 @@
 #include "platform/user/WindowLifecycle.h"
+#include "platform/user/User.h"
 
+#include "platform/user/Desktop.h"
+#include "platform/user/Input.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Presenter.h"
+#include "platform/user/Styles.h"
 #include "platform/user/WindowApi.h"
+#include "platform/user/WindowModel.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/WindowSurfaceStore.h"
 #include "platform/user/WindowTable.h"
 
 #include <algorithm>
@@ -14,9 +22,11 @@ void ApplyMinMaxInfo(HWND hwnd) {
     if (!window) {
         return;
     }
+    const ScreenInfo screen = Screen();
     MINMAXINFO info{};
-    info.ptMaxSize = POINT{1366, 768};
-    info.ptMaxTrackSize = POINT{1366 + 12, 768 + 12};
+    info.ptMaxSize = POINT{screen.width, screen.height};
+    info.ptMaxTrackSize = POINT{screen.width + 12, screen.height + 12};
+    info.ptMinTrackSize = POINT{0, 0};
     CallWindowProcOf(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     std::lock_guard lock(table.Mutex());
     window->minTrack =
@@ -26,27 +36,67 @@ void ApplyMinMaxInfo(HWND hwnd) {
     r.bottom = std::max(r.bottom, r.top + window->minTrack.y);
 }
 
-void NotifyWindowCreated(HWND hwnd) {
+void NotifyWindowCreated(HWND hwnd, DWORD style) {
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
     if (!window) {
         return;
     }
     RECT rect{};
-    RECT insets{};
+    SIZE client{};
     {
         std::lock_guard lock(table.Mutex());
         rect = window->rect;
-        insets = window->clientInsets;
+        client = ClientSizeLocked(*window);
+        window->normalRect = rect;
     }
-    const LONG width = rect.right - rect.left - insets.left - insets.right;
-    const LONG height = rect.bottom - rect.top - insets.top - insets.bottom;
-    CallWindowProcOf(hwnd, WM_SIZE, 0, MAKELPARAM(width, height));
-    CallWindowProcOf(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + insets.left, rect.top + insets.top));
+    CallWindowProcOf(hwnd, WM_SIZE, 0, MAKELPARAM(client.cx, client.cy));
+    CallWindowProcOf(hwnd, WM_MOVE, 0,
+                     MAKELPARAM(rect.left + window->clientInsets.left, rect.top + window->clientInsets.top));
+    PresentTopLevel(hwnd);
+    if ((style & WS_MAXIMIZE) != 0) {
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    } else if ((style & WS_MINIMIZE) != 0) {
+        ShowWindow(hwnd, SW_SHOWMINNOACTIVE);
+    }
+    if ((style & WS_VISIBLE) != 0 && IsWindow(hwnd)) {
+        ShowWindow(hwnd, SW_SHOW);
+    }
 }
 
-void PrepareDestroy(HWND) {}
+void PrepareDestroy(HWND hwnd) {
+    if (IsWindowVisible(hwnd)) {
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const HWND capture = GetCapture();
+    if (capture != nullptr && (capture == hwnd || IsChild(hwnd, capture))) {
+        ReleaseCapture();
+    }
+    ForgetActiveAndFocus(hwnd, true);
+}
 
-void NotifyWindowGone(HWND) {}
+void NotifyWindowGone(HWND hwnd) {
+    DropHotKeys(hwnd);
+    bool topLevel = false;
+    {
+        WindowTable& table = WindowTable::Instance();
+        std::lock_guard lock(table.Mutex());
+        Desktop& d = Desktop::Instance();
+        for (HWND* field : {&d.active, &d.focus, &d.capture, &d.tracked, &d.dragged, &d.lastClickWindow}) {
+            if (*field == hwnd) {
+                *field = nullptr;
+            }
+        }
+        const auto window = table.Find(hwnd);
+        topLevel = window && window->parent == nullptr;
+    }
+    if (topLevel) {
+        WindowSurfaceStore::Instance().Drop(hwnd);
+        if (auto* presenter = CurrentPresenter()) {
+            presenter->WindowGone(hwnd);
+        }
+    }
+}
 
 } // namespace platform::user

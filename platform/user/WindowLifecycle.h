@@ -9,8 +9,9 @@ namespace platform::user {
 void ApplyMinMaxInfo(HWND hwnd);
 // Recomputes the client area from the window's answer to WM_NCCALCSIZE.
 void UpdateClientInsets(HWND hwnd);
-// After WM_CREATE: the first WM_SIZE and WM_MOVE, and showing a window created visible.
-void NotifyWindowCreated(HWND hwnd);
+// After WM_CREATE: the first WM_SIZE and WM_MOVE, and showing (minimised, maximised) a window whose
+// creation style asks for it.
+void NotifyWindowCreated(HWND hwnd, DWORD style);
 // Before WM_DESTROY: the window is hidden and loses focus, capture and activation.
 void PrepareDestroy(HWND hwnd);
 // Just before WM_NCDESTROY: the last traces of the window go (timers are killed by the caller).

@@ -1,0 +1,84 @@
+#pragma once
+// The seam between the window model and a presenter (platform/display): the presenter learns of
+// every change of a top-level window and feeds input in. Without a presenter the model runs on a
+// headless screen of 1366 x 768 at 96 DPI.
+
+#include "platform/base/Types.h"
+#include "platform/gdi/Region.h"
+
+#include <optional>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::user {
+
+struct ScreenInfo {
+    int width = 1366;
+    int height = 768;
+    int dpi = 96;
+};
+
+struct TopLevelState {
+    HWND hwnd = nullptr;
+    HWND owner = nullptr;
+    RECT rect{}; // screen coordinates
+    bool visible = false;
+    bool iconic = false;
+    bool zoomed = false;
+    bool topmost = false;
+    bool toolWindow = false;
+    bool popup = false; // no caption: the presenter draws no decoration
+    std::string title;  // GBK
+    POINT minTrack{0, 0};
+    bool layered = false;
+    BYTE alpha = 255;
+    std::optional<COLORREF> colorKey;
+    std::optional<gdi::Region> windowRegion; // window coordinates
+    int zOrder = 0;                          // 0 is the front
+    cairo_surface_t* surface = nullptr;      // the window's pixels; may be null before the first paint
+};
+
+// What the pointer looks like: a system cursor (IDC_ value) or an image with its hot spot.
+struct CursorShape {
+    int systemId = 0;
+    HCURSOR image = nullptr;
+    POINT hotSpot{0, 0};
+};
+
+class IPresenter {
+public:
+    virtual ~IPresenter() = default;
+    virtual ScreenInfo Screen() const = 0;
+    virtual void WindowChanged(const TopLevelState& state) = 0;
+    virtual void WindowGone(HWND hwnd) = 0;
+    // Pixels changed in `rect` of the window's surface (window coordinates).
+    virtual void SurfaceChanged(HWND hwnd, const RECT& rect) = 0;
+    virtual void Raise(HWND hwnd) = 0;
+    virtual void SetCursor(const CursorShape& cursor) = 0;
+    // A global hot key: key presses of the combination must reach InjectKey even without focus.
+    virtual void GrabHotKey(UINT modifiers, UINT virtualKey) = 0;
+    virtual void UngrabHotKey(UINT modifiers, UINT virtualKey) = 0;
+};
+
+// Installs the presenter (nullptr: headless). It is told about the windows that exist already.
+void SetPresenter(IPresenter* presenter);
+IPresenter* CurrentPresenter();
+ScreenInfo Screen();
+int ScreenDpi();
+// The state the presenter is told for a top-level window (also for tests and snapshots).
+std::optional<TopLevelState> DescribeTopLevel(HWND hwnd);
+// Tells the presenter about a top-level window again (after any change of it).
+void PresentTopLevel(HWND hwnd);
+
+// Input from the presenter, on the thread whose loop watches the display. Coordinates are screen
+// coordinates. `message` is WM_MOUSEMOVE, WM_LBUTTONDOWN... or WM_MOUSEWHEEL with `wheelDelta`.
+void InjectMouse(UINT message, POINT screen, short wheelDelta = 0);
+// A key going down or up, with the GBK text the press produced (empty for none).
+void InjectKey(int virtualKey, bool down, const std::string& text = {});
+// The window manager asked to close the window (WM_CLOSE), moved or resized it, or (de)activated it.
+void InjectClose(HWND hwnd);
+void InjectMoveSize(HWND hwnd, const RECT& rect);
+void InjectActivate(HWND hwnd, bool active);
+
+} // namespace platform::user

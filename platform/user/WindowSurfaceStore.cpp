@@ -1,0 +1,103 @@
+#include "platform/user/WindowSurfaceStore.h"
+
+#include "platform/user/Messages.h"
+#include "platform/user/Presenter.h"
+#include "platform/user/WindowApi.h"
+#include "platform/user/WindowModel.h"
+#include "platform/user/WindowTable.h"
+
+#include <cairo.h>
+
+namespace platform::user {
+
+void WindowSurfaceStore::SurfaceDeleter::operator()(cairo_surface_t* surface) const {
+    cairo_surface_destroy(surface);
+}
+
+WindowSurfaceStore& WindowSurfaceStore::Instance() {
+    static WindowSurfaceStore* store = new WindowSurfaceStore;
+    return *store;
+}
+
+cairo_surface_t* WindowSurfaceStore::SurfaceOf(HWND topLevel) {
+    RECT rect{};
+    {
+        WindowTable& table = WindowTable::Instance();
+        std::lock_guard lock(table.Mutex());
+        const auto window = table.Find(topLevel);
+        if (!window || window->parent != nullptr) {
+            return nullptr;
+        }
+        rect = window->rect;
+    }
+    const int width = std::max<int>(rect.right - rect.left, 1);
+    const int height = std::max<int>(rect.bottom - rect.top, 1);
+    std::lock_guard lock(mutex_);
+    auto& slot = surfaces_[topLevel];
+    if (!slot || cairo_image_surface_get_width(slot.get()) != width ||
+        cairo_image_surface_get_height(slot.get()) != height) {
+        slot.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    }
+    return slot.get();
+}
+
+cairo_surface_t* WindowSurfaceStore::Existing(HWND topLevel) {
+    std::lock_guard lock(mutex_);
+    const auto it = surfaces_.find(topLevel);
+    return it == surfaces_.end() ? nullptr : it->second.get();
+}
+
+void WindowSurfaceStore::Drop(HWND topLevel) {
+    std::lock_guard lock(mutex_);
+    surfaces_.erase(topLevel);
+}
+
+bool WindowSurfaceStore::Target(HWND hwnd, bool client, SurfaceTarget& out) {
+    const HWND top = RootOf(hwnd);
+    if (top == nullptr) {
+        return false;
+    }
+    out.surface = SurfaceOf(top);
+    WindowTable& table = WindowTable::Instance();
+    std::lock_guard lock(table.Mutex());
+    const auto window = table.Find(hwnd);
+    if (!window || out.surface == nullptr) {
+        return false;
+    }
+    const POINT origin = SurfaceOriginLocked(*window);
+    out.origin =
+        client ? POINT{origin.x + window->clientInsets.left, origin.y + window->clientInsets.top} : origin;
+    out.clip = VisibleRegionLocked(*window, client);
+    return true;
+}
+
+bool WindowSurfaceStore::BeginPaint(HWND hwnd, HDC hdc, gdi::Region& update, BOOL& erase) {
+    WindowTable& table = WindowTable::Instance();
+    const auto window = table.Find(hwnd);
+    if (!window) {
+        return false;
+    }
+    bool owed = false;
+    {
+        std::lock_guard lock(table.Mutex());
+        update = window->update;
+        owed = window->erasePending;
+        window->update = gdi::Region();
+        window->erasePending = false;
+        window->internalPaint = false;
+    }
+    erase = FALSE;
+    if (owed) {
+        // fErase tells the painter the background is still to be erased: the handler did not.
+        erase = CallWindowProcOf(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    }
+    return true;
+}
+
+void WindowSurfaceStore::SurfaceChanged(HWND hwnd, const RECT& surfaceRect) {
+    if (auto* presenter = CurrentPresenter()) {
+        presenter->SurfaceChanged(RootOf(hwnd), surfaceRect);
+    }
+}
+
+} // namespace platform::user
