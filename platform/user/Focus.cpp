@@ -4,6 +4,7 @@
 #include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Presenter.h"
+#include "platform/user/RemoteWindows.h"
 #include "platform/user/Styles.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowGeometry.h"
@@ -161,8 +162,8 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-    if (!IsWindow(hwnd)) {
-        return FALSE;
+    if (!WindowTable::Instance().Find(hwnd)) {
+        return platform::user::RemoteWindows::Instance().SetForeground(hwnd);
     }
     platform::user::Activate(hwnd, WA_ACTIVE);
     return TRUE;

@@ -3,6 +3,7 @@
 #include "platform/base/CurrentThread.h"
 #include "platform/base/LastError.h"
 #include "platform/user/KeyboardState.h"
+#include "platform/user/RemoteWindows.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowTable.h"
@@ -27,6 +28,12 @@ BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs, LRESULT* result) {
     const auto window = WindowTable::Instance().Find(hwnd);
+    if (!window && message == WM_COPYDATA && lParam != 0) {
+        // The one message that reaches another process's window: its data goes over as a copy.
+        const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        return platform::user::RemoteWindows::Instance().CopyData(hwnd, wParam, copy->dwData, copy->lpData,
+                                                                  copy->cbData, result);
+    }
     if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;

@@ -16,6 +16,14 @@ struct MSG {
 };
 using LPMSG = MSG*;
 
+// WM_COPYDATA's lParam. To a window of another process the data is copied, never shared.
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    PVOID lpData;
+};
+using PCOPYDATASTRUCT = COPYDATASTRUCT*;
+
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT PM_NOYIELD = 0x0002;

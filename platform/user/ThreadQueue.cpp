@@ -22,6 +22,7 @@ struct ThreadQueue::SentMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    std::function<LRESULT()> task; // work to run on the queue's thread, in place of a window message
     std::weak_ptr<ThreadQueue> sender;
     std::atomic<bool> done{false};
     LRESULT result = 0;
@@ -180,6 +181,21 @@ bool ThreadQueue::Send(ThreadQueue& sender, HWND hwnd, UINT message, WPARAM wPar
     sent->message = message;
     sent->wParam = wParam;
     sent->lParam = lParam;
+    return Deliver(sender, sent, timeoutMs, result);
+}
+
+bool ThreadQueue::RunTask(ThreadQueue& sender, std::function<LRESULT()> task, LRESULT* result) {
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = nullptr;
+    sent->message = WM_NULL;
+    sent->wParam = 0;
+    sent->lParam = 0;
+    sent->task = std::move(task);
+    return Deliver(sender, sent, INFINITE, result);
+}
+
+bool ThreadQueue::Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage>& sent, DWORD timeoutMs,
+                          LRESULT* result) {
     sent->sender = sender.shared_from_this();
     {
         std::lock_guard lock(mutex_);
@@ -230,7 +246,9 @@ void ThreadQueue::HandleSent() {
         }
         ++sendDepth_;
         LRESULT result = 0;
-        if (WindowTable::Instance().ThreadOf(sent->hwnd) == threadId_) {
+        if (sent->task) {
+            result = sent->task();
+        } else if (WindowTable::Instance().ThreadOf(sent->hwnd) == threadId_) {
             result = CallWindowProcOf(sent->hwnd, sent->message, sent->wParam, sent->lParam);
         }
         --sendDepth_;

@@ -55,6 +55,8 @@ public:
     // passed (INFINITE: no limit). False when it was not handled.
     bool Send(ThreadQueue& sender, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
               LRESULT* result);
+    // Runs `task` on this queue's thread (where it handles sent messages) and waits for its result.
+    bool RunTask(ThreadQueue& sender, std::function<LRESULT()> task, LRESULT* result);
     // From the thread of this queue: the next message, handling sent messages first. `wait` sleeps
     // until one comes.
     bool Get(MSG* msg, const MessageFilter& filter, bool remove, bool wait);
@@ -94,6 +96,8 @@ private:
     };
 
     explicit ThreadQueue(DWORD threadId);
+    bool Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage>& sent, DWORD timeoutMs,
+                 LRESULT* result);
     MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg);
     bool TakeTimer(const MessageFilter& filter, bool remove, MSG* msg);

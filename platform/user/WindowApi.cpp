@@ -4,6 +4,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
 #include "platform/user/Messages.h"
+#include "platform/user/RemoteWindows.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowLifecycle.h"
@@ -220,7 +221,10 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
-    return WindowTable::Instance().Find(hwnd) ? TRUE : FALSE;
+    if (WindowTable::Instance().Find(hwnd)) {
+        return TRUE;
+    }
+    return platform::user::RemoteWindows::Instance().Exists(hwnd) ? TRUE : FALSE;
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {

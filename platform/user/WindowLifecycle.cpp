@@ -5,6 +5,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Presenter.h"
+#include "platform/user/RemoteWindows.h"
 #include "platform/user/Styles.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowModel.h"
@@ -53,6 +54,9 @@ void NotifyWindowCreated(HWND hwnd, DWORD style) {
     CallWindowProcOf(hwnd, WM_SIZE, 0, MAKELPARAM(client.cx, client.cy));
     CallWindowProcOf(hwnd, WM_MOVE, 0,
                      MAKELPARAM(rect.left + window->clientInsets.left, rect.top + window->clientInsets.top));
+    if (window->parent == nullptr) {
+        RemoteWindows::Instance().StartEndpoint(); // other processes may look for it
+    }
     PresentTopLevel(hwnd);
     if ((style & WS_MAXIMIZE) != 0) {
         ShowWindow(hwnd, SW_SHOWMAXIMIZED);

@@ -1,5 +1,6 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/Desktop.h"
+#include "platform/user/RemoteWindows.h"
 #include "platform/user/User.h"
 
 #include "platform/base/CurrentThread.h"
@@ -52,6 +53,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
     if (!window) {
+        if (platform::user::RemoteWindows::Instance().Exists(hwnd)) {
+            return platform::user::RemoteWindows::Instance().Show(hwnd, command);
+        }
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -147,7 +151,7 @@ BOOL IsWindowVisible(HWND hwnd) {
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
     if (!window) {
-        return FALSE;
+        return platform::user::RemoteWindows::Instance().IsVisible(hwnd) ? TRUE : FALSE;
     }
     std::lock_guard lock(table.Mutex());
     return platform::user::IsVisibleLocked(*window) ? TRUE : FALSE;

@@ -51,8 +51,9 @@ HWND WindowTable::Add(const std::shared_ptr<Window>& window) {
     DWORD number = 0;
     do {
         number = HandleAllocator::Instance().Next();
-    } while (windows_.count(number) != 0);
+    } while (issued_.count(number) != 0);
     window->handle = DwordToHandle<HWND>(number);
+    issued_.insert(number);
     windows_.emplace(number, window);
     std::vector<HWND>* siblings = SiblingsOf(*window);
     if (window->parent != nullptr) {
@@ -70,6 +71,11 @@ HWND WindowTable::Add(const std::shared_ptr<Window>& window) {
         siblings->insert(pos, window->handle);
     }
     return window->handle;
+}
+
+bool WindowTable::WasIssuedHere(HWND hwnd) const {
+    std::lock_guard lock(mutex_);
+    return issued_.count(HandleToDword(hwnd)) != 0;
 }
 
 void WindowTable::Remove(HWND hwnd) {

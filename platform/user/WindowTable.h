@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::user {
@@ -28,6 +29,8 @@ public:
     // Gives the window a new machine-unique handle and enters it (at the bottom of its parent's
     // children, or in front of the top-level windows of its band).
     HWND Add(const std::shared_ptr<Window>& window);
+    // The handle was given to a window of this process (living or not): no other process has it.
+    bool WasIssuedHere(HWND hwnd) const;
     // Takes the window out of the table and of its parent's children.
     void Remove(HWND hwnd);
     // Forgets the windows of a thread that ended, without messages.
@@ -50,6 +53,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
+    std::unordered_set<DWORD> issued_;
     std::atomic<LONG> cursorX_{0};
     std::atomic<LONG> cursorY_{0};
 };

@@ -5,6 +5,7 @@
 #include "platform/base/LastError.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Presenter.h"
+#include "platform/user/RemoteWindows.h"
 #include "platform/user/Styles.h"
 #include "platform/user/WindowModel.h"
 #include "platform/user/WindowTable.h"
@@ -296,7 +297,10 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
 }
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
-    return FindWindowEx(nullptr, nullptr, className, windowName);
+    if (HWND local = FindWindowEx(nullptr, nullptr, className, windowName)) {
+        return local;
+    }
+    return platform::user::RemoteWindows::Instance().Find(className, windowName);
 }
 
 HWND GetDesktopWindow() {

@@ -35,7 +35,8 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
-// Top-level windows by class and title (either may be null).
+// Top-level windows by class and title (either may be null); FindWindow looks at the user's other
+// processes when none of this one matches.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
 HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
 // Stands for the screen: its rectangles are the screen's.
