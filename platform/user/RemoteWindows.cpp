@@ -10,6 +10,7 @@
 #include "platform/user/WindowTable.h"
 #include "platform/user/WindowTree.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -266,7 +267,15 @@ RemoteReply Handle(const RemoteRequest& request, const std::string& className, c
     return reply;
 }
 
+// Connections being answered: the process waits for them at exit, so that an owner that ends right
+// after answering (a WM_COPYDATA that tells it to quit) still gets its answer out.
+std::atomic<int> inFlight{0};
+
 void Serve(int fd) {
+    const struct Counted {
+        Counted() { ++inFlight; }
+        ~Counted() { --inFlight; }
+    } counted;
     ucred peer{};
     socklen_t length = sizeof peer;
     RemoteRequest request{};
@@ -351,7 +360,12 @@ void RemoteWindows::StartEndpoint() {
             return;
         }
         std::thread(Listen, listener).detach();
-        std::atexit([] { ::unlink(OwnEndpointPath().c_str()); });
+        std::atexit([] {
+            ::unlink(OwnEndpointPath().c_str());
+            for (int i = 0; i < 2000 && inFlight.load() > 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
     });
 }
 
