@@ -52,6 +52,10 @@ HandleAllocator::HandleAllocator() : counter_(OpenSharedCounter()) {
     local_ = (GetCurrentProcessId() & 0x3FFFFF) << 8;
 }
 
+bool HandleAllocator::CouldBeHandle(DWORD number) {
+    return number >= kFirst && number < kLast && (number - kFirst) % kStep == 0;
+}
+
 DWORD HandleAllocator::Next() {
     const DWORD raw = counter_ ? counter_->fetch_add(1, std::memory_order_relaxed) : local_.fetch_add(1);
     return Wrap(raw);

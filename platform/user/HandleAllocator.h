@@ -14,6 +14,8 @@ public:
     // The next number; never one of the values reserved for the special handles (0, 1 and the top
     // of the range) and never one another process of the user holds.
     DWORD Next();
+    // Whether a number is one Next could have given (any process): others name no window anywhere.
+    static bool CouldBeHandle(DWORD number);
 
 private:
     HandleAllocator();

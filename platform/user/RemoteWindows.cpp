@@ -2,6 +2,7 @@
 
 #include "platform/base/CurrentThread.h"
 #include "platform/user/Focus.h"
+#include "platform/user/HandleAllocator.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/RemoteRecords.h"
 #include "platform/user/ThreadQueue.h"
@@ -170,7 +171,7 @@ OwnerCache& TheOwners() {
 // Asks the process that owns the window (found once, then remembered).
 std::optional<RemoteReply> AskOwner(HWND hwnd, RemoteRequest request, const Payload& payload = {}) {
     const DWORD number = HandleToDword(hwnd);
-    if (hwnd == nullptr || WindowTable::Instance().WasIssuedHere(hwnd)) {
+    if (!HandleAllocator::CouldBeHandle(number) || WindowTable::Instance().WasIssuedHere(hwnd)) {
         return std::nullopt; // one of ours (gone): no other process has that number
     }
     request.hwnd = number;
