@@ -59,6 +59,11 @@ public:
     // A global hot key: key presses of the combination must reach InjectKey even without focus.
     virtual void GrabHotKey(UINT modifiers, UINT virtualKey) = 0;
     virtual void UngrabHotKey(UINT modifiers, UINT virtualKey) = 0;
+    // The window asks for the user's attention (a flashing task-bar entry) until `on` is false.
+    virtual void RequestAttention(HWND hwnd, bool on) {
+        static_cast<void>(hwnd);
+        static_cast<void>(on);
+    }
 };
 
 // Installs the presenter (nullptr: headless). It is told about the windows that exist already.

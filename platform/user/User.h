@@ -3,6 +3,7 @@
 
 #include "platform/base/CurrentThread.h"
 #include "platform/base/LastError.h"
+#include "platform/user/Attention.h"
 #include "platform/user/Focus.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Input.h"

@@ -1,0 +1,107 @@
+#include "platform/user/Presenter.h"
+#include "tests/platform/user/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using testwin::Log;
+
+// Records what the window model tells a presenter.
+class RecordingPresenter : public platform::user::IPresenter {
+public:
+    platform::user::ScreenInfo Screen() const override { return platform::user::ScreenInfo{1920, 1080, 120}; }
+    void WindowChanged(const platform::user::TopLevelState& state) override { states[state.hwnd] = state; }
+    void WindowGone(HWND hwnd) override { gone.push_back(hwnd); }
+    void SurfaceChanged(HWND, const RECT&) override {}
+    void Raise(HWND hwnd) override { raised.push_back(hwnd); }
+    void SetCursor(const platform::user::CursorShape& cursor) override { cursors.push_back(cursor.systemId); }
+    void GrabHotKey(UINT modifiers, UINT key) override { grabs.emplace_back(modifiers, key); }
+    void UngrabHotKey(UINT modifiers, UINT key) override {
+        std::erase(grabs, std::make_pair(modifiers, key));
+    }
+    void RequestAttention(HWND hwnd, bool on) override { attention.emplace_back(hwnd, on); }
+
+    std::map<HWND, platform::user::TopLevelState> states;
+    std::vector<HWND> gone;
+    std::vector<HWND> raised;
+    std::vector<int> cursors;
+    std::vector<std::pair<UINT, UINT>> grabs;
+    std::vector<std::pair<HWND, bool>> attention;
+};
+
+class PresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::Instance().Clear(); }
+    void TearDown() override { platform::user::SetPresenter(nullptr); }
+    RecordingPresenter presenter;
+};
+
+TEST_F(PresenterTest, TopLevelChangesReachThePresenter) {
+    HWND before = testwin::Create(WS_POPUP, 5, 5, 20, 20);
+    platform::user::SetPresenter(&presenter);
+    EXPECT_EQ(presenter.states.count(before), 1u); // windows that exist already are told
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    EXPECT_EQ(platform::user::ScreenDpi(), 120);
+
+    HWND top = testwin::Create(WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, 0, 0, "大厅");
+    HWND child = testwin::Create(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+    ASSERT_EQ(presenter.states.count(top), 1u);
+    EXPECT_EQ(presenter.states.count(child), 0u); // only top-level windows
+    EXPECT_FALSE(presenter.states[top].visible);
+    EXPECT_EQ(presenter.states[top].title, "大厅");
+    ShowWindow(top, SW_SHOW);
+    EXPECT_TRUE(presenter.states[top].visible);
+    EXPECT_FALSE(presenter.states[top].popup);
+    EXPECT_EQ(presenter.raised.back(), top);
+    MoveWindow(top, 40, 50, 320, 240, TRUE);
+    EXPECT_EQ(presenter.states[top].rect.left, 40);
+    EXPECT_EQ(presenter.states[top].rect.bottom, 290);
+    MoveWindow(child, 1, 1, 5, 5, TRUE); // a child's change updates its top-level window's state
+    SetWindowText(top, "房间");
+    EXPECT_EQ(presenter.states[top].title, "房间");
+
+    // Input fed in by the presenter lands on the window under the pointer.
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{200, 200});
+    testwin::PumpPending();
+    EXPECT_EQ(Log::Instance().Messages(top, {WM_MOUSEMOVE}).size(), 1u);
+    platform::user::InjectMoveSize(top, RECT{0, 0, 400, 300});
+    EXPECT_EQ(presenter.states[top].rect.right, 400);
+    platform::user::InjectClose(top);
+    testwin::PumpPending(); // WM_SYSCOMMAND SC_CLOSE, WM_CLOSE, DefWindowProc destroys
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_EQ(presenter.gone.back(), top);
+    DestroyWindow(before);
+}
+
+TEST_F(PresenterTest, HotKeysAreGrabbedAndAttentionAsked) {
+    platform::user::SetPresenter(&presenter);
+    HWND a = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND b = testwin::Create(WS_POPUP | WS_VISIBLE, 100, 0, 50, 50);
+    EXPECT_TRUE(RegisterHotKey(a, 1, MOD_ALT, 'Q'));
+    EXPECT_EQ(presenter.grabs, (std::vector<std::pair<UINT, UINT>>{{MOD_ALT, 'Q'}}));
+    DestroyWindow(a); // its hot keys go with it
+    EXPECT_TRUE(presenter.grabs.empty());
+
+    HWND c = testwin::Create(WS_POPUP | WS_VISIBLE, 200, 0, 50, 50);
+    FLASHWINFO flash{sizeof flash, b, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    EXPECT_FALSE(FlashWindowEx(&flash)); // b is not the active window
+    EXPECT_EQ(presenter.attention.back(), std::make_pair(b, true));
+
+    // A made-up click at b's corner brings it up, as the frame does when asked for attention.
+    SetCursorPos(101, 1);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    EXPECT_EQ(GetActiveWindow(), b);
+    testwin::PumpPending();
+    EXPECT_EQ(Log::Instance().Messages(b, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(presenter.cursors.back(), 32649);
+    DestroyWindow(b);
+    DestroyWindow(c);
+}
+
+} // namespace
