@@ -159,6 +159,11 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (platform::user::IsOtherThreadsWindow(hwnd)) {
+        return static_cast<BOOL>(platform::user::OnWindowThread(
+            hwnd, [=] { return static_cast<LRESULT>(SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags)); },
+            FALSE));
+    }
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
     if (!window) {

@@ -7,6 +7,7 @@
 #include "platform/user/RemoteRecords.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/WindowApi.h"
+#include "platform/user/WindowModel.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 #include "platform/user/WindowTree.h"
@@ -212,17 +213,6 @@ RemoteRequest NewRequest(RemoteOp op) {
     return request;
 }
 
-// Runs `work` on the thread of the window, as the window's own thread would do it.
-LRESULT OnWindowThread(HWND hwnd, std::function<LRESULT()> work) {
-    const auto window = WindowTable::Instance().Find(hwnd);
-    auto queue = window ? window->queue.lock() : nullptr;
-    LRESULT result = 0;
-    if (queue && !queue->RunTask(*ThreadQueue::Current(), std::move(work), &result)) {
-        result = 0;
-    }
-    return result;
-}
-
 RemoteReply Handle(const RemoteRequest& request, const std::string& className, const std::string& title,
                    std::vector<char>& data) {
     RemoteReply reply{kRemoteMagic, static_cast<std::uint32_t>(RemoteStatus::Done), 0};
@@ -246,13 +236,12 @@ RemoteReply Handle(const RemoteRequest& request, const std::string& className, c
         break;
     case RemoteOp::Show: {
         const int command = static_cast<int>(request.arg);
-        reply.result =
-            OnWindowThread(hwnd, [hwnd, command] { return static_cast<LRESULT>(ShowWindow(hwnd, command)); });
+        reply.result = static_cast<LRESULT>(ShowWindow(hwnd, command));
         break;
     }
     case RemoteOp::Foreground:
-        reply.result =
-            OnWindowThread(hwnd, [hwnd] { return static_cast<LRESULT>(SetForegroundWindow(hwnd)); });
+        reply.result = OnWindowThread(
+            hwnd, [hwnd] { return static_cast<LRESULT>(SetForegroundWindow(hwnd)); }, 0);
         break;
     case RemoteOp::CopyData: {
         COPYDATASTRUCT copy{static_cast<ULONG_PTR>(request.dwData), request.dataLength,

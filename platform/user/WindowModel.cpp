@@ -1,6 +1,8 @@
 #include "platform/user/WindowModel.h"
 
+#include "platform/base/CurrentThread.h"
 #include "platform/user/Styles.h"
+#include "platform/user/ThreadQueue.h"
 #include "platform/user/WindowTable.h"
 
 #include <algorithm>
@@ -158,6 +160,24 @@ gdi::Region VisibleRegionLocked(const Window& window, bool client) {
         w = hold.get();
     }
     return visible;
+}
+
+LRESULT OnWindowThread(HWND hwnd, std::function<LRESULT()> work, LRESULT whenGone) {
+    const auto window = WindowTable::Instance().Find(hwnd);
+    auto queue = window ? window->queue.lock() : nullptr;
+    if (!queue) {
+        return whenGone;
+    }
+    if (window->threadId == GetCurrentThreadId()) {
+        return work();
+    }
+    LRESULT result = whenGone;
+    return queue->RunTask(*ThreadQueue::Current(), std::move(work), &result) ? result : whenGone;
+}
+
+bool IsOtherThreadsWindow(HWND hwnd) {
+    const DWORD owner = WindowTable::Instance().ThreadOf(hwnd);
+    return owner != 0 && owner != GetCurrentThreadId();
 }
 
 HWND HitTestAt(POINT screen, HWND skip) {

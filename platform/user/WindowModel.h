@@ -6,6 +6,7 @@
 #include "platform/gdi/Region.h"
 #include "platform/user/Window.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform::user {
@@ -48,6 +49,12 @@ bool DeliverHotKey(int virtualKey);
 LRESULT DefaultHitTest(HWND hwnd, POINT screen);
 void BeginDrag(HWND hwnd, int hit, POINT screen);
 bool DefaultSetCursor(HWND hwnd, int hit);
+
+// Runs `work` on the window's own thread, as Windows sends another thread's messages there, and
+// returns its result; `whenGone` when the window or its thread is gone.
+LRESULT OnWindowThread(HWND hwnd, std::function<LRESULT()> work, LRESULT whenGone);
+// True when the calling thread is not the window's (and the window is one of this process).
+bool IsOtherThreadsWindow(HWND hwnd);
 
 // The paint message source for thread queues (Paint.cpp).
 void InstallPaintSource();

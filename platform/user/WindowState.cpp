@@ -50,6 +50,10 @@ void Place(HWND hwnd, const RECT& rect, UINT flags) {
 } // namespace
 
 BOOL ShowWindow(HWND hwnd, int command) {
+    if (platform::user::IsOtherThreadsWindow(hwnd)) {
+        return static_cast<BOOL>(platform::user::OnWindowThread(
+            hwnd, [=] { return static_cast<LRESULT>(ShowWindow(hwnd, command)); }, FALSE));
+    }
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
     if (!window) {

@@ -9,6 +9,9 @@
 
 #include <cairo.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using testwin::Log;
@@ -467,6 +470,35 @@ TEST_F(WindowModelTest, CloseDestroysThroughDefWindowProcAndDestroyTakesOwnedWin
     const auto order = Log::Instance().Messages(nullptr, {WM_DESTROY});
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(Log::Instance().Entries().back().hwnd, owner);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowThreadTest, ChangesFromAnotherThreadRunOnTheWindowsThread) {
+    HWND top = testwin::Create(WS_POPUP, 0, 0, 50, 50);
+    std::atomic<DWORD> handledOn{0};
+    testwin::Log::Instance().SetHandler(top, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_WINDOWPOSCHANGED) {
+            handledOn = GetCurrentThreadId();
+        }
+        return false;
+    });
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        EXPECT_TRUE(SetWindowPos(top, nullptr, 10, 10, 60, 60, SWP_NOZORDER | SWP_NOACTIVATE));
+        EXPECT_FALSE(ShowWindow(top, SW_SHOWNA));
+        done = true;
+    });
+    EXPECT_TRUE(testwin::PumpUntil([&] { return done.load(); })); // this thread handles them meanwhile
+    other.join();
+    EXPECT_EQ(handledOn.load(), GetCurrentThreadId());
+    EXPECT_TRUE(IsWindowVisible(top));
+    RECT r{};
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right, 70);
+    DestroyWindow(top);
 }
 
 } // namespace
