@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +29,19 @@ struct Launch {
     std::vector<std::string> arguments;
 };
 
+// The absolute path: the child changes to its working folder before it runs the program, so a path
+// relative to this process's folder would name another file there.
 std::optional<std::string> FindProgram(std::string_view windowsName) {
-    return platform::FindWindowsFile(windowsName, platform::kProgramFile, {platform::ProgramFolder(), "."});
+    auto found =
+        platform::FindWindowsFile(windowsName, platform::kProgramFile, {platform::ProgramFolder(), "."});
+    if (!found) {
+        return std::nullopt;
+    }
+    char absolute[PATH_MAX];
+    if (::realpath(found->c_str(), absolute) == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(absolute);
 }
 
 bool IsBlank(char c) {

@@ -88,6 +88,10 @@ TEST_F(ProcessTest, UnquotedProgramPathWithBlanksAndWorkingFolder) {
     // A relative file lands in the working folder given.
     EXPECT_EQ(Run(nullptr, program + " argv out.txt x", m_folders.Windows("with space/sub").c_str()), 0u);
     EXPECT_EQ(Received(m_folders.Linux("with space/sub/out.txt")), std::vector<std::string>{"x"});
+    // A program found in the current folder still runs when the working folder is another one.
+    std::filesystem::current_path(m_folders.Linux("with space"));
+    EXPECT_EQ(Run(nullptr, "peer.exe argv out.txt y", m_folders.Windows("with space/sub").c_str()), 0u);
+    EXPECT_EQ(Received(m_folders.Linux("with space/sub/out.txt")), std::vector<std::string>{"y"});
 }
 
 TEST_F(ProcessTest, FailuresAreReported) {
