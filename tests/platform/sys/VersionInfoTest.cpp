@@ -6,7 +6,9 @@
 #include "platform/sys/VersionInfoReader.h"
 
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,23 @@ TEST(VersionInfoTest, FilesWithoutARecord) {
     EXPECT_FALSE(
         GetFileVersionInfo(Bin("SysModule.dll").c_str(), 0, static_cast<DWORD>(small.size()), small.data()));
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+TEST(VersionInfoTest, MinimalElfOfTheFuzzSeedHoldsARecord) {
+    // The seed of the reader's fuzz target must reach the block, or the fuzzer starts from nothing.
+    std::ifstream in(std::string(ZB_SOURCE_DIR) + "/fuzz/corpus/version_info/module.elf", std::ios::binary);
+    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty());
+    auto block = platform::version::FindVersionBlock(
+        [&](std::uint64_t offset, std::size_t length) -> std::optional<std::vector<std::uint8_t>> {
+            if (offset > file.size() || length > file.size() - offset) {
+                return std::nullopt;
+            }
+            return std::vector<std::uint8_t>(file.begin() + static_cast<long>(offset),
+                                             file.begin() + static_cast<long>(offset + length));
+        });
+    ASSERT_TRUE(block.has_value());
+    EXPECT_TRUE(platform::version::Query(*block, "\\StringFileInfo\\080403a8\\FileVersion").has_value());
 }
 
 TEST(VersionInfoTest, DamagedRecordsAreRefused) {
