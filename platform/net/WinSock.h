@@ -10,7 +10,8 @@
 // window's thread, as the original platform does: FD_CONNECT once when a connect finishes, FD_READ
 // when data waits (again after each recv while data remains), FD_WRITE after the connect and again
 // after a send that would block once room is free, FD_CLOSE once when the peer has closed and every
-// byte before the close has been read. The error travels in the high word of lParam.
+// byte before the close has been read. The error travels in the high word of lParam. FD_ACCEPT and
+// FD_OOB are not delivered: the system's code only connects.
 
 #include "platform/base/Types.h"
 
