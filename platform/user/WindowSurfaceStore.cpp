@@ -71,27 +71,23 @@ bool WindowSurfaceStore::Target(HWND hwnd, bool client, SurfaceTarget& out) {
     return true;
 }
 
-bool WindowSurfaceStore::BeginPaint(HWND hwnd, HDC hdc, gdi::Region& update, BOOL& erase) {
+bool WindowSurfaceStore::TakeUpdate(HWND hwnd, gdi::Region& update, bool& erase) {
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
     if (!window) {
         return false;
     }
-    bool owed = false;
-    {
-        std::lock_guard lock(table.Mutex());
-        update = window->update;
-        owed = window->erasePending;
-        window->update = gdi::Region();
-        window->erasePending = false;
-        window->internalPaint = false;
-    }
-    erase = FALSE;
-    if (owed) {
-        // fErase tells the painter the background is still to be erased: the handler did not.
-        erase = CallWindowProcOf(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
-    }
+    std::lock_guard lock(table.Mutex());
+    update = window->update;
+    erase = window->erasePending;
+    window->update = gdi::Region();
+    window->erasePending = false;
+    window->internalPaint = false;
     return true;
+}
+
+bool WindowSurfaceStore::EraseBackground(HWND hwnd, HDC hdc) {
+    return CallWindowProcOf(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) != 0;
 }
 
 void WindowSurfaceStore::SurfaceChanged(HWND hwnd, const RECT& surfaceRect) {

@@ -31,9 +31,12 @@ public:
 
     // What a device context on the window (client area, or the whole window) draws into.
     bool Target(HWND hwnd, bool client, SurfaceTarget& out);
-    // BeginPaint's part: takes and validates the update region (client coordinates) and tells whether
-    // the background is still to be erased. WM_ERASEBKGND is sent with `hdc` when an erase is owed.
-    bool BeginPaint(HWND hwnd, HDC hdc, gdi::Region& update, BOOL& erase);
+    // BeginPaint's first half: takes and validates the update region (client coordinates); `erase`
+    // tells whether an erase is owed.
+    bool TakeUpdate(HWND hwnd, gdi::Region& update, bool& erase);
+    // BeginPaint's second half, with a device already limited to the update region: WM_ERASEBKGND;
+    // true when the window erased its background.
+    bool EraseBackground(HWND hwnd, HDC hdc);
     // Pixels of the window's surface changed (surface coordinates): the presenter is told.
     void SurfaceChanged(HWND hwnd, const RECT& surfaceRect);
 

@@ -502,3 +502,31 @@ TEST(WindowThreadTest, ChangesFromAnotherThreadRunOnTheWindowsThread) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowSurfaceTest, TakeUpdateHandsOverTheUpdateRegionOnce) {
+    HWND top = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 80, 60);
+    testwin::PumpPending();
+    RECT part{10, 10, 30, 20};
+    InvalidateRect(top, &part, TRUE);
+    auto& store = platform::user::WindowSurfaceStore::Instance();
+    platform::gdi::Region update;
+    bool erase = false;
+    ASSERT_TRUE(store.TakeUpdate(top, update, erase));
+    EXPECT_TRUE(erase);
+    EXPECT_EQ(update, platform::gdi::Region(part));
+    MSG msg{};
+    EXPECT_FALSE(PeekMessage(&msg, top, WM_PAINT, WM_PAINT, PM_NOREMOVE)); // validated
+    ASSERT_TRUE(store.TakeUpdate(top, update, erase));
+    EXPECT_TRUE(update.IsEmpty());
+    EXPECT_FALSE(erase);
+    testwin::Log::Instance().SetHandler(top, [](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        result = 1;
+        return message == WM_ERASEBKGND;
+    });
+    EXPECT_TRUE(store.EraseBackground(top, nullptr));
+    DestroyWindow(top);
+}
+
+} // namespace
