@@ -1,12 +1,17 @@
 #include "platform/user/MessageQueue.h"
 
 #include "platform/base/CurrentThread.h"
+#include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
 #include "platform/user/KeyboardState.h"
 #include "platform/user/RemoteWindows.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowTable.h"
+
+#include <map>
+#include <mutex>
+#include <string>
 
 using platform::user::MessageFilter;
 using platform::user::ThreadQueue;
@@ -152,6 +157,32 @@ void PostQuitMessage(int exitCode) {
 
 DWORD GetMessageTime() {
     return ThreadQueue::Current()->LastMessageTime();
+}
+
+DWORD GetMessagePos() {
+    const POINT pt = ThreadQueue::Current()->LastMessagePos();
+    return MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+    if (name == nullptr || *name == '\0') {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    static std::mutex* mutex = new std::mutex;
+    static auto* numbers = new std::map<std::string, UINT>;
+    std::lock_guard lock(*mutex);
+    const std::string key = platform::GbkToLower(name);
+    const auto it = numbers->find(key);
+    if (it != numbers->end()) {
+        return it->second;
+    }
+    const UINT number = 0xC000 + static_cast<UINT>(numbers->size());
+    if (number > 0xFFFF) {
+        return 0;
+    }
+    numbers->emplace(key, number);
+    return number;
 }
 
 BOOL InSendMessage() {

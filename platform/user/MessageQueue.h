@@ -51,4 +51,9 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
 DWORD GetMessageTime();
+// The pointer's screen position when the last message was taken (x low word, y high word).
+DWORD GetMessagePos();
+// A message number of 0xC000..0xFFFF for a name (compared without ASCII case), the same for the same
+// name in this process; 0 when they run out.
+UINT RegisterWindowMessage(LPCSTR name);
 BOOL InSendMessage();

@@ -358,6 +358,7 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
         HandleSent();
         if (TakeFrom(posted_, filter, remove, msg)) {
             lastMessageTime_ = msg->time;
+            lastMessagePos_ = msg->pt;
             return true;
         }
         {
@@ -372,6 +373,7 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
         }
         if (TakeFrom(input_, filter, remove, msg)) {
             lastMessageTime_ = msg->time;
+            lastMessagePos_ = msg->pt;
             return true;
         }
         MessageSource paint;

@@ -66,6 +66,7 @@ public:
     void WaitForInput();
     bool InSend() const { return sendDepth_ > 0; }
     DWORD LastMessageTime() const { return lastMessageTime_; }
+    POINT LastMessagePos() const { return lastMessagePos_; }
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
@@ -119,6 +120,7 @@ private:
     std::map<int, FdWatch> watches_;
     int sendDepth_ = 0;
     DWORD lastMessageTime_ = 0;
+    POINT lastMessagePos_{0, 0};
 };
 
 } // namespace platform::user

@@ -430,3 +430,23 @@ TEST_F(MessageLoopTest, TranslateMessageTurnsKeysIntoCharacters) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessageNumbersTest, RegisteredMessagesAreStablePerNameAndMessagesKeepThePointer) {
+    const UINT a = RegisterWindowMessage("ZbTestMessage");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessage("zbtestmessage"), a);
+    EXPECT_NE(RegisterWindowMessage("ZbOtherMessage"), a);
+    EXPECT_EQ(RegisterWindowMessage(""), 0u);
+
+    MSG msg{};
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE); // gives the thread its queue, as on Windows
+    SetCursorPos(12, 34);
+    EXPECT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_USER, 0, 0));
+    SetCursorPos(0, 0);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(GetMessagePos(), MAKELONG(12, 34)); // where the pointer was when it was posted
+}
+
+} // namespace
