@@ -22,3 +22,6 @@ struct tagMachineIdentity {
 static_assert(sizeof(tagMachineIdentity) == 32);
 
 #pragma pack(pop)
+
+// The lobby's version as it tells the servers.
+constexpr tagClientVersion LOBBY_CLIENT_VERSION{2012, 2, 1};

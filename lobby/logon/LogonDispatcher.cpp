@@ -19,7 +19,7 @@ template <typename Decoded, typename Hand> BOOL Deliver(const Decoded& decoded, 
 
 BOOL CLogonDispatcher::OnSocketRead(DWORD command, const void* data, WORD size) {
     const WORD mainCmdID = static_cast<WORD>(command & 0xFF);
-    const WORD subCmdID = static_cast<WORD>((command >> 8) & 0xFF);
+    const BYTE subCmdID = static_cast<WORD>((command >> 8) & 0xFF);
     const BYTE flag = static_cast<BYTE>((command >> 16) & 0xFF);
     switch (mainCmdID) {
     case LS_MAIN_LOGON:
@@ -37,7 +37,7 @@ BOOL CLogonDispatcher::OnSocketRead(DWORD command, const void* data, WORD size) 
     }
 }
 
-BOOL CLogonDispatcher::OnLogonLink(WORD subCmdID, const void* data, WORD size) {
+BOOL CLogonDispatcher::OnLogonLink(BYTE subCmdID, const void* data, WORD size) {
     switch (subCmdID) {
     case LS_SUB_LOGON_SUCCESS:
     case LS_SUB_LOGON_SUCCESS_KEY:
@@ -62,7 +62,7 @@ BOOL CLogonDispatcher::OnLogonLink(WORD subCmdID, const void* data, WORD size) {
     }
 }
 
-BOOL CLogonDispatcher::OnServerList(WORD subCmdID, BYTE flag, const void* data, WORD size) {
+BOOL CLogonDispatcher::OnServerList(BYTE subCmdID, BYTE flag, const void* data, WORD size) {
     switch (subCmdID) {
     case LS_SUB_LIST_TYPE:
         m_Sink.OnListType(CLogonCodec::DecodeRecords<CMD_LS_TypeItem>(data, size));
@@ -115,7 +115,7 @@ BOOL CLogonDispatcher::OnServerList(WORD subCmdID, BYTE flag, const void* data, 
     }
 }
 
-BOOL CLogonDispatcher::OnUserInfo(WORD subCmdID, const void* data, WORD size) {
+BOOL CLogonDispatcher::OnUserInfo(BYTE subCmdID, const void* data, WORD size) {
     switch (subCmdID) {
     case LS_SUB_LINK_INFO:
         return Deliver(CLogonCodec::DecodeLinkInfo(data, size),
@@ -134,7 +134,7 @@ BOOL CLogonDispatcher::OnUserInfo(WORD subCmdID, const void* data, WORD size) {
     }
 }
 
-BOOL CLogonDispatcher::OnSystemMessage(WORD subCmdID, const void* data, WORD size) {
+BOOL CLogonDispatcher::OnSystemMessage(BYTE subCmdID, const void* data, WORD size) {
     switch (subCmdID) {
     case LS_SUB_SYS_MESSAGE:
         return Deliver(CLogonCodec::DecodeSysMessage(data, size),
@@ -160,7 +160,7 @@ BOOL CLogonDispatcher::OnSystemMessage(WORD subCmdID, const void* data, WORD siz
     }
 }
 
-BOOL CLogonDispatcher::OnUpdateNotice(WORD subCmdID, const void* data, WORD size) {
+BOOL CLogonDispatcher::OnUpdateNotice(BYTE subCmdID, const void* data, WORD size) {
     if (subCmdID != LS_SUB_UPDATE_NOTICE) {
         return TRUE;
     }

@@ -14,11 +14,11 @@ public:
     // that failed its length test, 1 otherwise (also for a main or sub that is not handled).
     BOOL OnSocketRead(DWORD command, const void* data, WORD size);
 
-    BOOL OnLogonLink(WORD subCmdID, const void* data, WORD size);
-    BOOL OnServerList(WORD subCmdID, BYTE flag, const void* data, WORD size);
-    BOOL OnUserInfo(WORD subCmdID, const void* data, WORD size);
-    BOOL OnSystemMessage(WORD subCmdID, const void* data, WORD size);
-    BOOL OnUpdateNotice(WORD subCmdID, const void* data, WORD size);
+    BOOL OnLogonLink(BYTE subCmdID, const void* data, WORD size);
+    BOOL OnServerList(BYTE subCmdID, BYTE flag, const void* data, WORD size);
+    BOOL OnUserInfo(BYTE subCmdID, const void* data, WORD size);
+    BOOL OnSystemMessage(BYTE subCmdID, const void* data, WORD size);
+    BOOL OnUpdateNotice(BYTE subCmdID, const void* data, WORD size);
 
 private:
     ILogonReplySink& m_Sink;

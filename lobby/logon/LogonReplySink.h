@@ -12,7 +12,7 @@ class ILogonReplySink {
 public:
     // Main 100.
     virtual void OnLogonResult(const tagLogonResult& result) = 0;
-    virtual void OnToken(WORD subCmdID, const tagTokenReply& token) = 0;
+    virtual void OnToken(BYTE subCmdID, const tagTokenReply& token) = 0;
     virtual void OnPswCard(const std::string& challenge) = 0;
     virtual void OnRegText(const std::string& text) = 0;
     virtual void OnUserExtra(const CMD_LS_UserExtra& extra) = 0;
@@ -21,15 +21,15 @@ public:
     virtual void OnListType(const std::vector<CMD_LS_TypeItem>& types) = 0;
     virtual void OnListTypeEx(const std::vector<CMD_LS_TypeItemEx>& types) = 0;
     // LS_SUB_LIST_KIND, _KIND_HALL, _KIND_QUIET and _KIND_PROGRAM.
-    virtual void OnListKind(WORD subCmdID, BYTE flag, const std::vector<CMD_LS_KindItem>& kinds) = 0;
+    virtual void OnListKind(BYTE subCmdID, BYTE flag, const std::vector<CMD_LS_KindItem>& kinds) = 0;
     // LS_SUB_LIST_STATION and LS_SUB_LIST_SUBSTATION.
-    virtual void OnListStation(WORD subCmdID, const std::vector<CMD_LS_StationItem>& stations) = 0;
+    virtual void OnListStation(BYTE subCmdID, const std::vector<CMD_LS_StationItem>& stations) = 0;
     virtual void OnListServer(BYTE flag, const std::vector<CMD_LS_ServerItem>& servers) = 0;
     virtual void OnListServerEx(BYTE flag, const std::vector<CMD_LS_ServerItemEx>& servers) = 0;
     virtual void OnListSubStationServer(const std::vector<CMD_LS_SubStationServerItem>& servers) = 0;
     virtual void OnListWeb(const std::vector<CMD_LS_WebItem>& webs) = 0;
     // LS_SUB_LIST_KIND_ONLINE, _SERVER_ONLINE, _STATION_ONLINE and _SUBSTATION_ONLINE.
-    virtual void OnListOnline(WORD subCmdID, const std::vector<CMD_LS_OnlineCount>& counts) = 0;
+    virtual void OnListOnline(BYTE subCmdID, const std::vector<CMD_LS_OnlineCount>& counts) = 0;
     virtual void OnListFlags(BYTE flags) = 0;
 
     // Main 102.

@@ -40,6 +40,8 @@ counts, token requests, the change of the own user's data.
 --log FILE: one line for every packet received: "conn <n> <main>/<sub> <size> [field=value ...]"
 --dump FILE: one line for every game-list record sent, in order, in the canonical text form that
 the lobby's tests print their decoded records in (names as hexadecimal GBK bytes).
+--record FILE: no server; writes the packets a log-on of "alice" gets (the log-on result and the
+whole game list) to FILE, each as main (u8), sub (u8), flag (u8), payload length (u16), payload.
 """
 
 import argparse
@@ -312,6 +314,22 @@ class Connection:
         self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND_ONLINE, b''.join(counts))
 
 
+class RecordingLink:
+    """Stands in for a connection: keeps the packets it is asked to send in a file."""
+
+    def __init__(self, path):
+        self._file = open(path, 'wb')
+
+    def send_command(self, main, sub, payload=b'', flag=0, zero=0):
+        self._file.write(struct.pack('<BBBH', main, sub, flag, len(payload)) + bytes(payload))
+
+    def send_raw(self, data):
+        pass
+
+    def close(self):
+        self._file.close()
+
+
 class LogonServer:
     def __init__(self, options):
         self.misbehave = set(filter(None, (options.misbehave or '').split(',')))
@@ -321,7 +339,6 @@ class LogonServer:
         self._log = open(options.log, 'a', encoding='utf-8') if options.log else None
         self._dump = open(options.dump, 'a', encoding='utf-8') if options.dump else None
         self._lock = threading.Lock()
-        self.link_server = zblink.LinkServer(self.handle, options.host, options.port)
 
     def write_log(self, line):
         if self._log:
@@ -349,16 +366,23 @@ def main():
     parser.add_argument('--log')
     parser.add_argument('--dump')
     parser.add_argument('--no-extras', action='store_true')
+    parser.add_argument('--record')
     options = parser.parse_args()
     server = LogonServer(options)
-    server.link_server.start()
-    print('PORT %d' % server.link_server.port, flush=True)
+    if options.record:
+        link = RecordingLink(options.record)
+        Connection(server, link).logon_as('alice', m.SUB_LOGON_SUCCESS, ACCOUNTS['alice'])
+        link.close()
+        return
+    link_server = zblink.LinkServer(server.handle, options.host, options.port)
+    link_server.start()
+    print('PORT %d' % link_server.port, flush=True)
     # Serve until the parent closes our standard input (or kills us).
     try:
         sys.stdin.read()
     except KeyboardInterrupt:
         pass
-    server.link_server.stop()
+    link_server.stop()
 
 
 if __name__ == '__main__':

@@ -22,18 +22,18 @@ public:
     tagUpdateNotice m_UpdateNotice{};
 
     void OnLogonResult(const tagLogonResult& r) override { Note("logon", r.wSubCmdID), m_LogonResult = r; }
-    void OnToken(WORD sub, const tagTokenReply& t) override { Note("token", sub), m_Token = t; }
+    void OnToken(BYTE sub, const tagTokenReply& t) override { Note("token", sub), m_Token = t; }
     void OnPswCard(const std::string& c) override { Note("pswcard", 0), m_Text = c; }
     void OnRegText(const std::string& t) override { Note("regtext", 0), m_Text = t; }
     void OnUserExtra(const CMD_LS_UserExtra& e) override { Note("extra", 0), m_Text = e.szText; }
     void OnListType(const std::vector<CMD_LS_TypeItem>& v) override { Note("types", v.size()); }
     void OnListTypeEx(const std::vector<CMD_LS_TypeItemEx>& v) override { Note("typesex", v.size()); }
-    void OnListKind(WORD sub, BYTE flag, const std::vector<CMD_LS_KindItem>& v) override {
+    void OnListKind(BYTE sub, BYTE flag, const std::vector<CMD_LS_KindItem>& v) override {
         Note("kinds" + std::to_string(sub), v.size());
         m_cbFlag = flag;
         m_Kinds = v;
     }
-    void OnListStation(WORD sub, const std::vector<CMD_LS_StationItem>& v) override {
+    void OnListStation(BYTE sub, const std::vector<CMD_LS_StationItem>& v) override {
         Note("stations" + std::to_string(sub), v.size());
     }
     void OnListServer(BYTE flag, const std::vector<CMD_LS_ServerItem>& v) override {
@@ -49,7 +49,7 @@ public:
         Note("subservers", v.size());
     }
     void OnListWeb(const std::vector<CMD_LS_WebItem>& v) override { Note("webs", v.size()); }
-    void OnListOnline(WORD sub, const std::vector<CMD_LS_OnlineCount>& v) override {
+    void OnListOnline(BYTE sub, const std::vector<CMD_LS_OnlineCount>& v) override {
         Note("online" + std::to_string(sub), v.size());
         m_Counts = v;
     }

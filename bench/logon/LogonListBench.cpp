@@ -1,0 +1,81 @@
+// The game list of 10 000 servers: decoded from recorded packets into the records, and received
+// over loopback from the test server, as a ratio to the in-memory decode.
+
+#include "bench/logon/RecordedLogon.h"
+#include "lobby/logon/LogonDispatcher.h"
+#include "lobby/logon/LogonReplySink.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kServers = 10000;
+
+// Counts the records of the game list; keeps the last servers so that the decode is not optimised away.
+class CCountingSink : public ILogonReplySink {
+public:
+    std::size_t m_nRecords = 0;
+    DWORD m_dwLastServer = 0;
+
+    void OnLogonResult(const tagLogonResult&) override {}
+    void OnToken(BYTE, const tagTokenReply&) override {}
+    void OnPswCard(const std::string&) override {}
+    void OnRegText(const std::string&) override {}
+    void OnUserExtra(const CMD_LS_UserExtra&) override {}
+    void OnListType(const std::vector<CMD_LS_TypeItem>& v) override { m_nRecords += v.size(); }
+    void OnListTypeEx(const std::vector<CMD_LS_TypeItemEx>& v) override { m_nRecords += v.size(); }
+    void OnListKind(BYTE, BYTE, const std::vector<CMD_LS_KindItem>& v) override { m_nRecords += v.size(); }
+    void OnListStation(BYTE, const std::vector<CMD_LS_StationItem>& v) override { m_nRecords += v.size(); }
+    void OnListServer(BYTE, const std::vector<CMD_LS_ServerItem>& v) override { m_nRecords += v.size(); }
+    void OnListServerEx(BYTE, const std::vector<CMD_LS_ServerItemEx>& v) override {
+        m_nRecords += v.size();
+        if (!v.empty()) {
+            m_dwLastServer = v.back().ServerItem.dwServerID;
+        }
+    }
+    void OnListSubStationServer(const std::vector<CMD_LS_SubStationServerItem>& v) override {
+        m_nRecords += v.size();
+    }
+    void OnListWeb(const std::vector<CMD_LS_WebItem>& v) override { m_nRecords += v.size(); }
+    void OnListOnline(BYTE, const std::vector<CMD_LS_OnlineCount>& v) override { m_nRecords += v.size(); }
+    void OnListFlags(BYTE) override {}
+    void OnLinkInfo(const CMD_LS_LinkInfo&) override {}
+    void OnInfoChanged(const CMD_LS_InfoChanged&) override {}
+    void OnUserValue(const CMD_LS_UserValue&) override {}
+    void OnExitAd(DWORD) override {}
+    void OnSysMessage(const tagSysMessage&) override {}
+    void OnActionBox(const tagActionBox&) override {}
+    void OnSysWeb(const tagWebOpenInfo&) override {}
+    void OnSysQuestion(const tagSysQuestion&) override {}
+    void OnMessageBox(const CMD_LS_MessageBoxEx&, bool) override {}
+    void OnUpdateNotice(const tagUpdateNotice&) override {}
+};
+
+void BM_DecodeRecordedGameList(benchmark::State& state) {
+    static const std::vector<tagRecordedPacket> packets = RecordLogon(kServers);
+    if (packets.empty()) {
+        state.SkipWithError("the test log-on server could not record a log-on");
+        return;
+    }
+    std::size_t records = 0;
+    for (auto _ : state) {
+        CCountingSink sink;
+        CLogonDispatcher dispatcher(sink);
+        for (const tagRecordedPacket& packet : packets) {
+            dispatcher.OnSocketRead(packet.dwCommand, packet.Payload.data(),
+                                    static_cast<WORD>(packet.Payload.size()));
+        }
+        benchmark::DoNotOptimize(sink.m_dwLastServer);
+        records = sink.m_nRecords;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(records) * state.iterations());
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["time_per_record"] =
+        benchmark::Counter(static_cast<double>(records),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DecodeRecordedGameList)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
