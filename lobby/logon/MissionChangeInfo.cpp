@@ -1,0 +1,11 @@
+#include "lobby/logon/MissionChangeInfo.h"
+
+#include "lobby/core/LinkInterfaces.h"
+#include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/LogonProtocol.h"
+
+int CMissionChangeInfo::Execute() {
+    m_Request.ClientVersion = LOBBY_CLIENT_VERSION;
+    m_pSocketLine->SendCommand(&m_Request, sizeof(m_Request), LS_MAIN_USER_INFO, LS_SUB_CHANGE_INFO, 0);
+    return 1;
+}

@@ -1,0 +1,10 @@
+#include "lobby/logon/MissionGetOpenPlatformUserToken.h"
+
+#include "lobby/core/LinkInterfaces.h"
+#include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/LogonProtocol.h"
+
+int CMissionGetOpenPlatformUserToken::Execute() {
+    m_pSocketLine->SendCommand(&m_Request, sizeof(m_Request), LS_MAIN_LOGON, LS_SUB_GET_TOKEN, 0);
+    return 1;
+}

@@ -1,0 +1,10 @@
+#include "lobby/logon/MissionGetOpenPlatformUserTokenQuisp.h"
+
+#include "lobby/core/LinkInterfaces.h"
+#include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/LogonProtocol.h"
+
+int CMissionGetOpenPlatformUserTokenQuisp::Execute() {
+    m_pSocketLine->SendCommand(&m_Request, sizeof(m_Request), LS_MAIN_LOGON, LS_SUB_GET_TOKEN_QUISP, 0);
+    return 1;
+}

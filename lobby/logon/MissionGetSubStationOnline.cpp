@@ -1,0 +1,15 @@
+#include "lobby/logon/MissionGetSubStationOnline.h"
+
+#include "lobby/core/LinkInterfaces.h"
+#include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/LogonProtocol.h"
+
+int CMissionGetSubStationOnline::Execute() {
+    if (m_dwSubStationID == 0) {
+        return 0; // no sub-station: nothing to ask
+    }
+    const auto request = CLogonCodec::EncodeGetSubStation(m_dwSubStationID, LOBBY_CLIENT_VERSION);
+    m_pSocketLine->SendCommand(&request, sizeof(request), LS_MAIN_SERVER_LIST, LS_SUB_GET_SUBSTATION_ONLINE,
+                               0);
+    return 1;
+}

@@ -1,0 +1,12 @@
+#include "lobby/logon/MissionGetSubStationServer.h"
+
+#include "lobby/core/LinkInterfaces.h"
+#include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/LogonProtocol.h"
+
+int CMissionGetSubStationServer::Execute() {
+    const auto request = CLogonCodec::EncodeGetSubStation(m_dwSubStationID, LOBBY_CLIENT_VERSION);
+    m_pSocketLine->SendCommand(&request, sizeof(request), LS_MAIN_SERVER_LIST, LS_SUB_GET_SUBSTATION_SERVER,
+                               0);
+    return 1;
+}

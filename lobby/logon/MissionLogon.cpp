@@ -1,0 +1,15 @@
+#include "lobby/logon/MissionLogon.h"
+
+#include "lobby/core/LinkInterfaces.h"
+#include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/LogonProtocol.h"
+#include "lobby/logon/LogonWindow.h"
+
+int CMissionLogon::Execute() {
+    if (m_pLogonWindow == nullptr) {
+        return 0;
+    }
+    m_pLogonWindow->SendLogonRequest(m_pSocketLine);
+    m_pLogonWindow->SetStatusText("正在验证用户信息...");
+    return 1;
+}
