@@ -1,12 +1,10 @@
-// The game list of 10 000 servers: decoded from recorded packets into the records, and received
-// over loopback from the test server, as a ratio to the in-memory decode.
+// The game list of 10 000 servers, decoded from recorded packets into the records.
 
 #include "bench/logon/RecordedLogon.h"
 #include "lobby/logon/LogonDispatcher.h"
 #include "lobby/logon/LogonReplySink.h"
 
 #include <benchmark/benchmark.h>
-
 namespace {
 
 constexpr int kServers = 10000;
@@ -51,22 +49,32 @@ public:
     void OnUpdateNotice(const tagUpdateNotice&) override {}
 };
 
-void BM_DecodeRecordedGameList(benchmark::State& state) {
+const std::vector<tagRecordedPacket>& Recorded() {
     static const std::vector<tagRecordedPacket> packets = RecordLogon(kServers);
+    return packets;
+}
+
+// Decodes the recorded log-on once; the records decoded.
+std::size_t DecodeOnce(const std::vector<tagRecordedPacket>& packets) {
+    CCountingSink sink;
+    CLogonDispatcher dispatcher(sink);
+    for (const tagRecordedPacket& packet : packets) {
+        dispatcher.OnSocketRead(packet.dwCommand, packet.Payload.data(),
+                                static_cast<WORD>(packet.Payload.size()));
+    }
+    benchmark::DoNotOptimize(sink.m_dwLastServer);
+    return sink.m_nRecords;
+}
+
+void BM_DecodeRecordedGameList(benchmark::State& state) {
+    const auto& packets = Recorded();
     if (packets.empty()) {
         state.SkipWithError("the test log-on server could not record a log-on");
         return;
     }
     std::size_t records = 0;
     for (auto _ : state) {
-        CCountingSink sink;
-        CLogonDispatcher dispatcher(sink);
-        for (const tagRecordedPacket& packet : packets) {
-            dispatcher.OnSocketRead(packet.dwCommand, packet.Payload.data(),
-                                    static_cast<WORD>(packet.Payload.size()));
-        }
-        benchmark::DoNotOptimize(sink.m_dwLastServer);
-        records = sink.m_nRecords;
+        records = DecodeOnce(packets);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(records) * state.iterations());
     state.counters["records"] = static_cast<double>(records);

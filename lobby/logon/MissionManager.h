@@ -1,11 +1,12 @@
 #pragma once
 // The queue of missions: owns them until they have run or the queue is cleared.
 
+#include "lobby/logon/MissionBase.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-class CMissionBase;
 class IMissionHandle;
 
 class CMissionManager {
