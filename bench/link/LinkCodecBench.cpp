@@ -44,7 +44,8 @@ void EncodeDecode(benchmark::State& state) {
     std::size_t used = 0;
     std::size_t bodySize = 0;
     // The first packet with its key is made before the timing.
-    server.Decode(wire, client.EncodeCommand(101, 1, 0, payload.data(), 4, wire, 0x1234), &used, body, &bodySize);
+    server.Decode(wire, client.EncodeCommand(101, 1, 0, payload.data(), 4, wire, 0x1234), &used, body,
+                  &bodySize);
     const double start = NowSeconds();
     for (auto _ : state) {
         const std::size_t n = client.EncodeCommand(101, 1, 0, payload.data(), size, wire, 0);

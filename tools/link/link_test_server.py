@@ -69,7 +69,7 @@ def handle(link):
         elif sub == 2:
             size, piece = struct.unpack_from('<HB', p)
             wire = codec.encode_command(101, 0, pattern(0, size))
-            link.send_split(wire, [piece] * (len(wire) // piece + 1))
+            link.send_split(wire, [piece] * (len(wire) // piece + 1), pause=0.005)
         elif sub == 3:
             link.send_raw(codec.encode_short(p[0], p[1:], header='short'))
         elif sub == 4:

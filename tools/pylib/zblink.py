@@ -56,7 +56,7 @@ Codec(role='server', seed=None): the state of one end of one connection.
 LinkSocket(sock, role='server', seed=None): a codec on a connected socket.
   .recv_packet(timeout=10.0) -> Packet (raises ConnectionClosed, TimeoutError, LinkError)
   .send_command(main, sub, payload=b'', flag=0, zero=0), .send_short(command, payload=b'')
-  .send_raw(data) (bytes as they are), .send_split(data, sizes) (writes in pieces, flushing each)
+  .send_raw(data) (bytes as they are), .send_split(data, sizes, pause=0.02) (writes in pieces)
   .wait_closed(timeout=10.0) -> True when the peer closed (data still arriving is decoded and
       kept in .late_packets), .close(), .codec, .sock
 
@@ -373,9 +373,9 @@ class LinkSocket:
     def send_raw(self, data):
         self._send(bytes(data))
 
-    def send_split(self, data, sizes):
+    def send_split(self, data, sizes, pause=0.02):
         """Writes data in pieces of the given sizes (the rest in one piece), with TCP_NODELAY and a
-        short pause between pieces so that the peer sees separate reads."""
+        short pause (seconds) between pieces so that the peer sees separate reads."""
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         data = bytes(data)
         at = 0
@@ -384,7 +384,7 @@ class LinkSocket:
                 break
             self._send(data[at:at + size])
             at += size
-            time.sleep(0.02)
+            time.sleep(pause)
         if at < len(data):
             self._send(data[at:])
 

@@ -1,0 +1,134 @@
+// End to end over loopback: packets a second through CSocketLine against a C++ echo peer that speaks
+// the link, as a ratio to a raw TCP echo of the same sizes measured in the same run. Each round sends
+// one packet and waits for its echo, the link through the message loop.
+
+#include "bench/link/EchoPeer.h"
+#include "lobby/core/SocketLine.h"
+#include "platform/sys/Time.h"
+#include "platform/user/User.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <ctime>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+double NowSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+class CountingOwner : public IClientSocketService {
+public:
+    int connected = -1;
+    long packets = 0;
+    BOOL OnSocketConnect(int error, ISocketLine*) override {
+        connected = error;
+        return TRUE;
+    }
+    BOOL OnSocketReadShort(DWORD, const void*, WORD, ISocketLine*) override { return TRUE; }
+    BOOL OnSocketRead(DWORD, const void*, WORD, ISocketLine*) override {
+        ++packets;
+        return TRUE;
+    }
+    BOOL OnSocketClose(ISocketLine*, int) override { return TRUE; }
+};
+
+// Runs the loop until the owner heard `packets` packets (or `connected` when packets < 0).
+bool Pump(CountingOwner& owner, long packets) {
+    MSG msg;
+    const DWORD start = GetTickCount();
+    while (packets < 0 ? owner.connected < 0 : owner.packets < packets) {
+        if (GetTickCount() - start > 10000) {
+            return false;
+        }
+        // Bounded: a thread timer wakes the wait should no message come.
+        if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
+            return false;
+        }
+        DispatchMessage(&msg);
+    }
+    return true;
+}
+
+// Seconds for `rounds` raw echoes of `size` bytes.
+double RawEchoSeconds(std::size_t size, std::int64_t rounds) {
+    EchoPeer peer(EchoPeer::RAW);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(peer.Port()));
+    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    std::vector<char> data(size, 'r');
+    std::vector<char> back(size);
+    const double start = NowSeconds();
+    for (std::int64_t i = 0; i < rounds; ++i) {
+        send(fd, data.data(), size, 0);
+        for (std::size_t got = 0; got < size;) {
+            const ssize_t n = recv(fd, back.data() + got, size - got, 0);
+            if (n <= 0) {
+                close(fd);
+                return 0;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    const double seconds = NowSeconds() - start;
+    close(fd);
+    return seconds;
+}
+
+void LinkEcho(benchmark::State& state) {
+    const auto size = static_cast<WORD>(state.range(0));
+    CSocketLine::StartSockets();
+    EchoPeer peer(EchoPeer::LINK);
+    CountingOwner owner;
+    CSocketLine line(&owner);
+    const UINT_PTR connectWake = SetTimer(nullptr, 0, 100, nullptr);
+    const bool connected = line.ConnectHost("127.0.0.1", static_cast<WORD>(peer.Port())) && Pump(owner, -1) &&
+                           owner.connected == 0;
+    KillTimer(nullptr, connectWake);
+    if (!connected) {
+        state.SkipWithError("no connection to the echo peer");
+        return;
+    }
+    const UINT_PTR wake = SetTimer(nullptr, 0, 100, nullptr);
+    std::vector<BYTE> payload(size, 0x42);
+    // The connection's first packet, with its key bytes, before the timing.
+    line.SendCommandOnly(101, 0, 0);
+    long expected = 1;
+    if (!Pump(owner, expected)) {
+        state.SkipWithError("the first echo did not come back");
+        return;
+    }
+    const double start = NowSeconds();
+    for (auto _ : state) {
+        line.SendCommand(payload.data(), size, 101, 1, 0);
+        if (!Pump(owner, ++expected)) {
+            state.SkipWithError("an echo did not come back");
+            return;
+        }
+    }
+    const double linkSeconds = NowSeconds() - start;
+    KillTimer(nullptr, wake);
+    const double rawSeconds =
+        RawEchoSeconds(size + LINK_PACKET_COMMAND + sizeof(tagLinkHead), state.iterations());
+    state.SetItemsProcessed(state.iterations());
+    // Packets a second through the link over packets a second of the raw echo.
+    state.counters["ratio_to_raw_tcp"] = linkSeconds > 0 ? rawSeconds / linkSeconds : 0;
+}
+
+} // namespace
+
+BENCHMARK(LinkEcho)->Arg(64)->Arg(LINK_COMMAND_PAYLOAD_LIMIT)->UseRealTime();
+BENCHMARK_MAIN();
