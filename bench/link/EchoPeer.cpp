@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <vector>
 
 EchoPeer::EchoPeer(Kind kind) : m_kind(kind) {
@@ -95,4 +96,35 @@ void EchoPeer::EchoLink(int fd) {
             return;
         }
     }
+}
+
+double EchoPeer::RoundTripSeconds(std::size_t size, std::int64_t rounds) const {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(m_port));
+    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    std::vector<char> data(size, 'r');
+    std::vector<char> back(size);
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (std::int64_t i = 0; i < rounds; ++i) {
+        send(fd, data.data(), size, MSG_NOSIGNAL);
+        for (std::size_t got = 0; got < size;) {
+            const ssize_t n = recv(fd, back.data() + got, size - got, 0);
+            if (n <= 0) {
+                close(fd);
+                return 0;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    close(fd);
+    return static_cast<double>(end.tv_sec - start.tv_sec) +
+           static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
 }

@@ -3,6 +3,8 @@
 // the link from the server's side and sends every packet back; the other sends raw bytes back.
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <thread>
 
 class EchoPeer {
@@ -11,6 +13,8 @@ public:
     explicit EchoPeer(Kind kind);
     ~EchoPeer();
     int Port() const { return m_port; }
+    // Seconds for `rounds` round trips of `size` bytes through a raw peer, on a plain socket.
+    double RoundTripSeconds(std::size_t size, std::int64_t rounds) const;
 
 private:
     void Serve();

@@ -9,11 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
 #include <ctime>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -58,36 +54,6 @@ bool Pump(CountingOwner& owner, long packets) {
     return true;
 }
 
-// Seconds for `rounds` raw echoes of `size` bytes.
-double RawEchoSeconds(std::size_t size, std::int64_t rounds) {
-    EchoPeer peer(EchoPeer::RAW);
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(peer.Port()));
-    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-    std::vector<char> data(size, 'r');
-    std::vector<char> back(size);
-    const double start = NowSeconds();
-    for (std::int64_t i = 0; i < rounds; ++i) {
-        send(fd, data.data(), size, 0);
-        for (std::size_t got = 0; got < size;) {
-            const ssize_t n = recv(fd, back.data() + got, size - got, 0);
-            if (n <= 0) {
-                close(fd);
-                return 0;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-    }
-    const double seconds = NowSeconds() - start;
-    close(fd);
-    return seconds;
-}
-
 void LinkEcho(benchmark::State& state) {
     const auto size = static_cast<WORD>(state.range(0));
     CSocketLine::StartSockets();
@@ -121,8 +87,9 @@ void LinkEcho(benchmark::State& state) {
     }
     const double linkSeconds = NowSeconds() - start;
     KillTimer(nullptr, wake);
+    EchoPeer raw(EchoPeer::RAW);
     const double rawSeconds =
-        RawEchoSeconds(size + LINK_PACKET_COMMAND + sizeof(tagLinkHead), state.iterations());
+        raw.RoundTripSeconds(size + LINK_PACKET_COMMAND + sizeof(tagLinkHead), state.iterations());
     state.SetItemsProcessed(state.iterations());
     // Packets a second through the link over packets a second of the raw echo.
     state.counters["ratio_to_raw_tcp"] = linkSeconds > 0 ? rawSeconds / linkSeconds : 0;
