@@ -21,6 +21,7 @@ control commands of main CONTROL (250), whose sub id asks for a behaviour (paylo
   9 CMD_SHORT    a command body of 3 bytes (dropped by the link), then the echo 250/9
  10 SHORT        u8 command, payload: a short packet with the long header
  11 SILENT       nothing
+ 13 PAUSE        u16 ms: the server reads nothing for that long
  12 RECORD       the answer 250/12 listing what the server received so far on this connection:
                  u32 count, then for each packet u8 kind (0 short, 1 command), u8 main/command,
                  u8 sub, u8 flag, u16 payload size
@@ -32,6 +33,7 @@ import os
 import struct
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pylib'))
 import zblink  # noqa: E402
@@ -91,6 +93,8 @@ def handle(link):
             link.send_raw(codec.encode_body(b'\x00' + bytes([101, 9])) + codec.encode_command(CONTROL, 9, p))
         elif sub == 10:
             link.send_short(p[0], p[1:])
+        elif sub == 13:
+            time.sleep(struct.unpack_from('<H', p)[0] / 1000.0)
         elif sub == 12:
             out = struct.pack('<I', len(record))
             for r in record:

@@ -204,7 +204,11 @@ TEST_F(SocketLineTest, SendsAreRefusedOutsideTheirRules) {
 
 TEST_F(SocketLineTest, WhatTheSocketRefusesIsQueuedAndFlushedInOrder) {
     Connect();
-    // The server stops reading while it cannot write its echoes: the socket fills up.
+    // The server stops reading for a while and the link's socket buffer is small: the socket soon
+    // refuses bytes, and the link queues them.
+    const int small = 4096;
+    setsockopt(line.GetSocket(), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof(small));
+    Control(13, Le16(1500, 0).substr(0, 2));
     const std::string payload = Pattern(3, 4000);
     int sent = 0;
     while (line.GetQueuedBytes() == 0 && sent < 20000) {
@@ -216,7 +220,8 @@ TEST_F(SocketLineTest, WhatTheSocketRefusesIsQueuedAndFlushedInOrder) {
         ASSERT_TRUE(line.SendCommand(payload.data(), 4000, 101, static_cast<BYTE>(sent), 0));
         ++sent;
     }
-    ASSERT_TRUE(PumpUntil([&] { return owner.heard.size() >= static_cast<std::size_t>(sent); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return owner.heard.size() >= static_cast<std::size_t>(sent); }, 20000))
+        << owner.heard.size() << " of " << sent;
     for (int i = 0; i < sent; ++i) {
         ASSERT_EQ(owner.heard[i].value, 101u | static_cast<DWORD>(i & 0xFF) << 8) << i;
         ASSERT_EQ(owner.heard[i].payload, payload) << i;

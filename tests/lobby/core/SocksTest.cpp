@@ -42,25 +42,34 @@ Proxy StartMicrosocks(const char* user = nullptr, const char* password = nullptr
     return proxy;
 }
 
-Proxy StartDante(const std::string& folder) {
+void WriteDanteConfig(const std::string& folder, int port, const char* method) {
+    std::ofstream(folder + "/danted.conf") << "logoutput: stderr\n"
+                                           << "internal: 127.0.0.1 port = " << port << "\n"
+                                           << "external: 127.0.0.1\n"
+                                           << "clientmethod: none\n"
+                                           << "socksmethod: " << method << "\n"
+                                           << "user.privileged: root\n"
+                                           << "user.unprivileged: nobody\n"
+                                           << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+                                           << "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n";
+}
+
+Proxy StartDante(const std::string& folder, const char* user = nullptr, const char* password = nullptr) {
     Proxy proxy;
     if (access(kDanted, X_OK) != 0) {
         ADD_FAILURE() << "danted is missing (dante-server in tools/packages.txt)";
         return proxy;
     }
     proxy.port = link_test::FreeLoopbackPort();
-    const std::string config = folder + "/danted.conf";
-    std::ofstream(config) << "logoutput: stderr\n"
-                          << "internal: 127.0.0.1 port = " << proxy.port << "\n"
-                          << "external: 127.0.0.1\n"
-                          << "clientmethod: none\n"
-                          << "socksmethod: none\n"
-                          << "user.privileged: root\n"
-                          << "user.unprivileged: nobody\n"
-                          << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
-                          << "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n";
-    proxy.process = std::make_unique<PeerProcess>(
-        std::vector<std::string>{kDanted, "-f", config, "-p", folder + "/danted.pid", "-N", "1"});
+    WriteDanteConfig(folder, proxy.port, user != nullptr ? "username" : "none");
+    if (user != nullptr) {
+        // dante checks users against the system's user database: a launcher gives it one of its own.
+        proxy.process = std::make_unique<PeerProcess>(std::vector<std::string>{
+            ZB_PYTHON, ZB_SOURCE_DIR "/tools/link/run_danted_with_user.py", folder, user, password});
+    } else {
+        proxy.process = std::make_unique<PeerProcess>(std::vector<std::string>{
+            kDanted, "-f", folder + "/danted.conf", "-p", folder + "/danted.pid", "-N", "1"});
+    }
     EXPECT_TRUE(link_test::WaitForListener(proxy.port)) << "danted did not start";
     return proxy;
 }
@@ -81,7 +90,9 @@ protected:
     }
     void TearDown() override {
         std::remove((m_folder + "/danted.conf").c_str());
-        std::remove((m_folder + "/danted.pid").c_str());
+        for (const char* name : {"/danted.pid", "/passwd", "/shadow"}) {
+            std::remove((m_folder + name).c_str());
+        }
         rmdir(m_folder.c_str());
     }
 
@@ -148,6 +159,14 @@ TEST_F(SocksTest, Socks4AndSocks5ThroughDante) {
     ExpectEchoThrough(CSocketLine::PROXY_SOCKS4, proxy.port);
     owner.heard.clear();
     ExpectEchoThrough(CSocketLine::PROXY_SOCKS5, proxy.port);
+}
+
+TEST_F(SocksTest, Socks5WithUserAndPasswordThroughDante) {
+    const Proxy proxy = StartDante(m_folder, "zbplayer", "dante-secret");
+    ExpectEchoThrough(CSocketLine::PROXY_SOCKS5, proxy.port, "zbplayer", "dante-secret");
+    line.Close(FALSE, 0);
+    ExpectFailure(CSocketLine::PROXY_SOCKS5, proxy.port, "zbplayer", "wrong",
+                  "请重新输入您通向代理服务器的用户名和密码");
 }
 
 TEST_F(SocksTest, ARefusedProxy) {
