@@ -3,7 +3,24 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+#include <cstddef>
 #include <type_traits>
+
+// A GDI handle as SelectObject returns it: it converts to whichever handle type the caller keeps
+// (HGDIOBJ, HBITMAP, HFONT ...), as the untyped handle does on Windows.
+class GdiHandle {
+public:
+    constexpr GdiHandle(HGDIOBJ handle = nullptr) : handle_(handle) {}
+    template <typename H>
+    requires std::is_pointer_v<H>
+    operator H() const { return reinterpret_cast<H>(handle_); }
+    explicit operator bool() const { return handle_ != nullptr; }
+    HGDIOBJ get() const { return handle_; }
+    friend bool operator==(GdiHandle a, std::nullptr_t) { return a.handle_ == nullptr; }
+
+private:
+    HGDIOBJ handle_;
+};
 
 // Deletes a pen, brush, font, bitmap or region; a stock object stays. A device that has the object
 // selected keeps using it until it selects another.

@@ -1,0 +1,86 @@
+#pragma once
+// The GDI object behind an HBITMAP: a cairo image surface, and for a DIB section the Windows-format
+// bits the program reads and writes. The surface is what everything draws on; the bits are brought
+// into it before a drawing and written back after, unless they are the surface's own memory (a
+// top-down 32-bit DIB section).
+
+#include "platform/gdi/DibFormat.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Pixel.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+namespace platform::gdi {
+
+class Bitmap : public GdiObject {
+public:
+    // Larger bitmaps are refused: a width or height beyond this, or more pixels than kMaxPixels.
+    static constexpr int kMaxSide = 16384;
+    static constexpr long kMaxPixels = 32L * 1024 * 1024;
+
+    // A device bitmap of 1 bit (black and white) or 32 bits; null when too large or empty.
+    static std::shared_ptr<Bitmap> CreateDevice(int width, int height, bool mono);
+    // A 32-bit device bitmap with alpha (premultiplied, as AlphaBlend wants it).
+    static std::shared_ptr<Bitmap> CreateWithAlpha(int width, int height);
+    // A DIB section of any depth from its header and colour table; `bits` (may be null) is copied
+    // in as the initial content. Null for a header it cannot hold.
+    static std::shared_ptr<Bitmap> CreateDib(const BITMAPINFO* info, std::size_t infoSize, const void* bits,
+                                             std::size_t bitsSize);
+
+    ~Bitmap() override;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    DWORD Type() const override { return OBJ_BITMAP; }
+    int Describe(int size, void* buffer) const override;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int BitsPixel() const { return bitsPixel_; }
+    bool IsMono() const { return bitsPixel_ == 1 && !isDib_; }
+    bool IsDib() const { return isDib_; }
+    bool HasAlpha() const { return cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32; }
+
+    // The surface, current with the DIB bits.
+    cairo_surface_t* Surface();
+    Pixel* Row(int y);
+    // Called after drawing on the surface: black and white kept on a 1-bit bitmap, the DIB bits
+    // updated.
+    void Drawn();
+
+    // The DIB bits the program sees (null for a device bitmap).
+    void* Bits() { return isDib_ ? bits_.data() : nullptr; }
+    // A DIB's colour table (empty above 8 bits).
+    const std::vector<RGBQUAD>& ColorTable() const { return format_.Colors(); }
+    void SetColorTable(UINT first, UINT count, const RGBQUAD* colors);
+
+    // GetBitmapBits/SetBitmapBits: rows of a device bitmap, 16-bit aligned, 1 or 32 bits a pixel.
+    long CopyBitsOut(long size, void* out);
+    long CopyBitsIn(long size, const void* in);
+    // The content as 32-bit top-down rows or in another DIB format (GetDIBits/SetDIBits).
+    int ReadRows(int firstRow, int rows, void* out, BITMAPINFO* info);
+    int WriteRows(int firstRow, int rows, const void* in, const BITMAPINFO* info);
+
+private:
+    Bitmap(int width, int height, int bitsPixel);
+    static bool SizeAllowed(long width, long height);
+    void PullBits();
+    void PushBits();
+
+    int width_;
+    int height_;
+    int bitsPixel_;
+    cairo_surface_t* surface_ = nullptr;
+    bool isDib_ = false;
+    bool sharedBits_ = false;
+    bool topDown_ = false;
+    BITMAPINFOHEADER header_{};
+    DibFormat format_;
+    std::vector<BYTE> bits_; // the DIB bits; the surface's memory for a top-down 32-bit DIB
+};
+
+} // namespace platform::gdi

@@ -1,0 +1,49 @@
+#pragma once
+// Pixel transfers between surfaces, with Windows' rules: raster operations over pattern, source and
+// destination; black-and-white sources drawn in the destination's text and background colours and
+// colour sources landing on black-and-white by the source's background colour; scaling by nearest
+// pixel (averaged when HALFTONE shrinks); colour-keyed and alpha-blended transfers.
+
+#include "platform/gdi/DeviceContext.h"
+
+namespace platform::gdi {
+
+class Blitter {
+public:
+    enum class Mode { Rop, ColorKey, Alpha };
+
+    // The pixels a transfer reads: a device's target, or a bitmap alone.
+    struct Source {
+        int width = 0;
+        int height = 0;
+        bool mono = false;
+        bool alpha = false;
+        COLORREF bkColor = 0xFFFFFF;
+        std::function<const Pixel*(int y)> row;
+
+        static Source Of(DeviceContext& dc);
+        static Source Of(Bitmap& bitmap);
+    };
+
+    Blitter(DeviceContext& destination, Mode mode) : dst_(destination), mode_(mode) {}
+    void SetRop(DWORD rop) { rop_ = static_cast<BYTE>((rop >> 16) & 0xFF); }
+    void SetColorKey(COLORREF key) { key_ = PixelFromColor(key) & kRgbMask; }
+    void SetBlend(const BLENDFUNCTION& blend) { blend_ = blend; }
+
+    // Transfers the source rectangle (source surface coordinates; a negative size mirrors) onto the
+    // destination rectangle (destination surface coordinates). `source` may be null when the
+    // raster operation reads no source.
+    bool Run(int dx, int dy, int dw, int dh, const Source* source, int sx, int sy, int sw, int sh);
+
+private:
+    Pixel Convert(const Source& source, Pixel s) const;
+    Pixel Combine(Pixel p, Pixel s, Pixel d) const;
+
+    DeviceContext& dst_;
+    Mode mode_;
+    BYTE rop_ = 0xCC;
+    Pixel key_ = 0;
+    BLENDFUNCTION blend_{AC_SRC_OVER, 0, 255, 0};
+};
+
+} // namespace platform::gdi

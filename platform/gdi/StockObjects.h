@@ -1,0 +1,40 @@
+#pragma once
+// The stock pens, brushes and fonts (GetStockObject), and the system colours with their brushes.
+// Stock objects live as long as the process and are never deleted.
+
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Pen.h"
+
+#include <memory>
+
+namespace platform::gdi {
+
+class StockObjects {
+public:
+    static StockObjects& Instance();
+
+    // The object and its handle, null for an index that names none.
+    std::shared_ptr<GdiObject> Get(int index) const;
+    HGDIOBJ Handle(int index) const;
+    std::shared_ptr<Pen> DefaultPen() const;
+    std::shared_ptr<Brush> DefaultBrush() const;
+    std::shared_ptr<Font> DefaultFont() const;
+    bool IsDcBrush(const GdiObject* object) const { return object == objects_[DC_BRUSH].get(); }
+    bool IsDcPen(const GdiObject* object) const { return object == objects_[DC_PEN].get(); }
+
+    COLORREF SysColor(int index) const;
+    HBRUSH SysColorBrush(int index) const;
+
+    static constexpr int kCount = 20;
+    static constexpr int kSysColors = 31;
+
+private:
+    StockObjects();
+    std::shared_ptr<GdiObject> objects_[kCount];
+    HGDIOBJ handles_[kCount] = {};
+    HBRUSH sysBrushes_[kSysColors] = {};
+};
+
+} // namespace platform::gdi
