@@ -82,6 +82,21 @@ std::shared_ptr<Bitmap> Bitmap::CreateDib(const BITMAPINFO* info, std::size_t in
     return bitmap;
 }
 
+std::shared_ptr<Bitmap> Bitmap::Clone() {
+    auto copy = HasAlpha() ? CreateWithAlpha(width_, height_) : CreateDevice(width_, height_, IsMono());
+    if (!copy) {
+        return nullptr;
+    }
+    Surface();
+    cairo_surface_flush(surface_);
+    copy->Surface();
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(copy->Row(y), Row(y), static_cast<std::size_t>(width_) * 4);
+    }
+    copy->Drawn();
+    return copy;
+}
+
 int Bitmap::Describe(int size, void* buffer) const {
     BITMAP bm{};
     bm.bmType = 0;

@@ -31,6 +31,9 @@ public:
     static std::shared_ptr<Bitmap> CreateDib(const BITMAPINFO* info, std::size_t infoSize, const void* bits,
                                              std::size_t bitsSize);
 
+    // A device bitmap with the same pixels (alpha kept), for handing out copies.
+    std::shared_ptr<Bitmap> Clone();
+
     ~Bitmap() override;
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;

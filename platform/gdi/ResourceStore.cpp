@@ -1,0 +1,57 @@
+#include "platform/gdi/ResourceStore.h"
+
+#include "platform/base/Gbk.h"
+
+namespace platform::gdi {
+
+ResourceStore& ResourceStore::Instance() {
+    static ResourceStore store;
+    return store;
+}
+
+ResourceStore::Key ResourceStore::MakeKey(HINSTANCE module, Kind kind, LPCSTR name) {
+    std::string id;
+    if (IS_INTRESOURCE(name)) {
+        id = "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
+    } else {
+        // Names compare without case; "#123" is the number 123, as Windows reads it.
+        id = GbkToUpper(name);
+        if (id.size() > 1 && id.size() <= 6 && id[0] == '#' &&
+            id.find_first_not_of("0123456789", 1) == std::string::npos) {
+            id = "#" + std::to_string(std::stoul(id.substr(1)) & 0xFFFF);
+        }
+    }
+    return Key{reinterpret_cast<UINT_PTR>(module), static_cast<int>(kind), id};
+}
+
+void ResourceStore::Add(HINSTANCE module, Kind kind, LPCSTR name, std::vector<BYTE> data, POINT hotspot) {
+    std::lock_guard lock(mutex_);
+    entries_[MakeKey(module, kind, name)] = Entry{std::move(data), nullptr, hotspot};
+}
+
+void ResourceStore::AddBitmap(HINSTANCE module, LPCSTR name, std::shared_ptr<Bitmap> bitmap) {
+    std::lock_guard lock(mutex_);
+    entries_[MakeKey(module, Kind::Bitmap, name)] = Entry{{}, std::move(bitmap), POINT{0, 0}};
+}
+
+void ResourceStore::Remove(HINSTANCE module, Kind kind, LPCSTR name) {
+    std::lock_guard lock(mutex_);
+    entries_.erase(MakeKey(module, kind, name));
+}
+
+std::optional<ResourceStore::Entry> ResourceStore::Find(HINSTANCE module, Kind kind, LPCSTR name) const {
+    if (name == nullptr) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(MakeKey(module, kind, name));
+    if (it == entries_.end() && module != nullptr) {
+        it = entries_.find(MakeKey(nullptr, kind, name));
+    }
+    if (it == entries_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+} // namespace platform::gdi
