@@ -1,0 +1,474 @@
+#include "platform/display/X11Presenter.h"
+
+#include "platform/base/Gbk.h"
+#include "platform/display/KeyMap.h"
+#include "platform/user/HotKeys.h"
+#include "platform/user/Input.h"
+#include "platform/user/Messages.h"
+#include "platform/user/VirtualKeys.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <cairo.h>
+#undef CursorShape // an X protocol constant; the name here is the window model's record
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::display {
+
+namespace {
+
+unsigned ModifierMask(UINT modifiers) {
+    unsigned mask = 0;
+    mask |= (modifiers & MOD_ALT) ? Mod1Mask : 0;
+    mask |= (modifiers & MOD_CONTROL) ? ControlMask : 0;
+    mask |= (modifiers & MOD_SHIFT) ? ShiftMask : 0;
+    mask |= (modifiers & MOD_WIN) ? Mod4Mask : 0;
+    return mask;
+}
+
+// The lock modifiers a grab must ignore: caps lock and num lock in any state.
+constexpr unsigned kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+
+unsigned int CursorFontOf(int systemId) {
+    switch (systemId) {
+    case 32513:
+        return XC_xterm;
+    case 32514:
+    case 32650:
+        return XC_watch;
+    case 32515:
+        return XC_crosshair;
+    case 32516:
+        return XC_center_ptr;
+    case 32642:
+        return XC_bottom_right_corner;
+    case 32643:
+        return XC_bottom_left_corner;
+    case 32644:
+        return XC_sb_h_double_arrow;
+    case 32645:
+        return XC_sb_v_double_arrow;
+    case 32646:
+        return XC_fleur;
+    case 32648:
+        return XC_circle;
+    case 32649:
+        return XC_hand2;
+    case 32651:
+        return XC_question_arrow;
+    default:
+        return XC_left_ptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
+    XInitThreads();
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr) {
+        return nullptr;
+    }
+    int screen = DefaultScreen(display);
+    Visual* visual = DefaultVisual(display, screen);
+    if (DefaultDepth(display, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+        visual->blue_mask != 0xFF) {
+        // The surfaces' pixels go to the screen as they are: only that layout is shown.
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Presenter>(new X11Presenter(display));
+}
+
+X11Presenter::X11Presenter(_XDisplay* display)
+    : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
+      gc_(XCreateGC(display, root_, 0, nullptr)) {
+    wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+    wmDelete_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+    utf8String_ = XInternAtom(display_, "UTF8_STRING", False);
+    netWmState_ = XInternAtom(display_, "_NET_WM_STATE", False);
+    netWmStateAbove_ = XInternAtom(display_, "_NET_WM_STATE_ABOVE", False);
+    netWmOpacity_ = XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False);
+    netWmWindowType_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+    netWmWindowTypeUtility_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask);
+}
+
+X11Presenter::~X11Presenter() {
+    for (auto& [hwnd, top] : windows_) {
+        XDestroyWindow(display_, top.xid);
+    }
+    if (cursor_ != 0) {
+        XFreeCursor(display_, cursor_);
+    }
+    XFreeGC(display_, gc_);
+    XCloseDisplay(display_);
+}
+
+int X11Presenter::Fd() const {
+    return ConnectionNumber(display_);
+}
+
+platform::user::ScreenInfo X11Presenter::Screen() const {
+    platform::user::ScreenInfo info;
+    info.width = DisplayWidth(display_, screen_);
+    info.height = DisplayHeight(display_, screen_);
+    info.dpi = 96;
+    // The display tells its resolution through the Xft.dpi resource; otherwise 96.
+    if (const char* resources = XResourceManagerString(display_)) {
+        XrmDatabase db = XrmGetStringDatabase(resources);
+        char* type = nullptr;
+        XrmValue value;
+        if (db != nullptr && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) &&
+            value.addr != nullptr) {
+            int dpi = std::atoi(value.addr);
+            if (dpi >= 48 && dpi <= 480) {
+                info.dpi = dpi;
+            }
+        }
+        if (db != nullptr) {
+            XrmDestroyDatabase(db);
+        }
+    }
+    return info;
+}
+
+HWND X11Presenter::WindowOf(XWindow xid) const {
+    for (const auto& [hwnd, top] : windows_) {
+        if (top.xid == xid) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}
+
+void X11Presenter::SetAtomProperty(XWindow xid, XAtom property, XAtom value, bool on) {
+    if (on) {
+        XChangeProperty(display_, xid, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&value), 1);
+    } else {
+        XDeleteProperty(display_, xid, property);
+    }
+}
+
+void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
+    int width = std::max<int>(1, state.rect.right - state.rect.left);
+    int height = std::max<int>(1, state.rect.bottom - state.rect.top);
+    auto it = windows_.find(state.hwnd);
+    if (it == windows_.end()) {
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = BlackPixel(display_, screen_); // as an unpainted surface is
+        // Windows without a caption (menus, tips, skinned frames) are placed exactly and undecorated.
+        attributes.override_redirect = state.popup ? True : False;
+        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+        Window xid = XCreateWindow(display_, root_, state.rect.left, state.rect.top, width, height, 0,
+                                   CopyFromParent, InputOutput, CopyFromParent,
+                                   CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+        XSetWMProtocols(display_, xid, &wmDelete_, 1);
+        if (cursor_ != 0) {
+            XDefineCursor(display_, xid, cursor_);
+        }
+        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false}).first;
+    }
+    Top& top = it->second;
+    std::string title = GbkToUtf8(state.title);
+    XChangeProperty(display_, top.xid, netWmName_, utf8String_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XChangeProperty(display_, top.xid, XA_WM_NAME, utf8String_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PPosition | PSize | USPosition;
+    hints->x = state.rect.left;
+    hints->y = state.rect.top;
+    hints->width = width;
+    hints->height = height;
+    if (state.minTrack.x > 0 || state.minTrack.y > 0) {
+        hints->flags |= PMinSize;
+        hints->min_width = state.minTrack.x;
+        hints->min_height = state.minTrack.y;
+    }
+    XSetWMNormalHints(display_, top.xid, hints);
+    XFree(hints);
+    SetAtomProperty(top.xid, netWmState_, netWmStateAbove_, state.topmost);
+    SetAtomProperty(top.xid, netWmWindowType_, netWmWindowTypeUtility_, state.toolWindow);
+    if (state.layered && state.alpha < 255) {
+        unsigned long opacity = static_cast<unsigned long>(state.alpha) * 0xFFFFFFFFul / 255;
+        XChangeProperty(display_, top.xid, netWmOpacity_, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&opacity), 1);
+    } else {
+        XDeleteProperty(display_, top.xid, netWmOpacity_);
+    }
+    if (std::memcmp(&top.rect, &state.rect, sizeof(RECT)) != 0) {
+        XMoveResizeWindow(display_, top.xid, state.rect.left, state.rect.top, width, height);
+        top.rect = state.rect;
+    }
+    bool newSurface = top.surface != state.surface;
+    top.surface = state.surface;
+    bool show = state.visible && !state.iconic;
+    bool mappedNow = false;
+    if (show && !top.mapped) {
+        XMapRaised(display_, top.xid);
+        top.mapped = true;
+        mappedNow = true;
+    } else if (!show && top.mapped) {
+        XUnmapWindow(display_, top.xid);
+        top.mapped = false;
+    }
+    // A new surface or a newly shown window goes up whole; later changes come as SurfaceChanged.
+    if (top.mapped && (newSurface || mappedNow)) {
+        Put(top, RECT{0, 0, width, height});
+    }
+    XFlush(display_);
+}
+
+void X11Presenter::WindowGone(HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) {
+        return;
+    }
+    XDestroyWindow(display_, it->second.xid);
+    windows_.erase(it);
+    XFlush(display_);
+}
+
+void X11Presenter::Put(const Top& top, const RECT& area) {
+    if (top.surface == nullptr || !top.mapped) {
+        return;
+    }
+    cairo_surface_flush(top.surface);
+    int sw = cairo_image_surface_get_width(top.surface);
+    int sh = cairo_image_surface_get_height(top.surface);
+    RECT r{std::max<LONG>(0, area.left), std::max<LONG>(0, area.top), std::min<LONG>(sw, area.right),
+           std::min<LONG>(sh, area.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) {
+        return;
+    }
+    XImage* image = XCreateImage(display_, DefaultVisual(display_, screen_), 24, ZPixmap, 0,
+                                 reinterpret_cast<char*>(cairo_image_surface_get_data(top.surface)),
+                                 static_cast<unsigned>(sw), static_cast<unsigned>(sh), 32,
+                                 cairo_image_surface_get_stride(top.surface));
+    if (image == nullptr) {
+        return;
+    }
+    XPutImage(display_, top.xid, gc_, image, r.left, r.top, r.left, r.top,
+              static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
+    image->data = nullptr; // the surface's memory stays the surface's
+    XDestroyImage(image);
+}
+
+void X11Presenter::SurfaceChanged(HWND hwnd, const RECT& rect) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) {
+        return;
+    }
+    Top& top = it->second;
+    // The surface is made on the first drawing, after the window was shown: ask for it then.
+    auto state = platform::user::DescribeTopLevel(hwnd);
+    cairo_surface_t* surface = state ? state->surface : nullptr;
+    if (surface != nullptr && surface != top.surface) {
+        top.surface = surface;
+        Put(top, RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
+    } else {
+        Put(top, rect);
+    }
+    XFlush(display_);
+}
+
+void X11Presenter::Raise(HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    if (it != windows_.end()) {
+        XRaiseWindow(display_, it->second.xid);
+        XFlush(display_);
+    }
+}
+
+void X11Presenter::SetCursor(const platform::user::CursorShape& cursor) {
+    Cursor shape = XCreateFontCursor(display_, CursorFontOf(cursor.systemId));
+    for (auto& [hwnd, top] : windows_) {
+        XDefineCursor(display_, top.xid, shape);
+    }
+    if (cursor_ != 0) {
+        XFreeCursor(display_, cursor_);
+    }
+    cursor_ = shape;
+    XFlush(display_);
+}
+
+void X11Presenter::GrabHotKey(UINT modifiers, UINT virtualKey) {
+    unsigned long keysym = KeysymOf(static_cast<int>(virtualKey));
+    KeyCode code = keysym ? XKeysymToKeycode(display_, keysym) : 0;
+    if (code == 0) {
+        return;
+    }
+    for (unsigned lock : kLockVariants) {
+        XGrabKey(display_, code, ModifierMask(modifiers) | lock, root_, True, GrabModeAsync, GrabModeAsync);
+    }
+    hotKeys_.insert({modifiers & 0xF, virtualKey});
+    XFlush(display_);
+}
+
+void X11Presenter::UngrabHotKey(UINT modifiers, UINT virtualKey) {
+    unsigned long keysym = KeysymOf(static_cast<int>(virtualKey));
+    KeyCode code = keysym ? XKeysymToKeycode(display_, keysym) : 0;
+    if (code == 0) {
+        return;
+    }
+    for (unsigned lock : kLockVariants) {
+        XUngrabKey(display_, code, ModifierMask(modifiers) | lock, root_);
+    }
+    hotKeys_.erase({modifiers & 0xF, virtualKey});
+    XFlush(display_);
+}
+
+void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
+    XKeyEvent& event = keyEvent.xkey;
+    char buffer[32];
+    KeySym keysym = 0;
+    int length = XLookupString(&event, buffer, sizeof buffer, &keysym, nullptr);
+    int vk = VirtualKeyOf(keysym);
+    if (vk == 0) {
+        // The unshifted symbol names the key (a shifted digit is still its digit key).
+        vk = VirtualKeyOf(XLookupKeysym(&event, 0));
+    }
+    if (vk == 0) {
+        return;
+    }
+    std::string text;
+    if (down && length > 0) {
+        // The text is Latin-1 from XLookupString: to UTF-8, then GBK.
+        std::string utf8;
+        for (int i = 0; i < length; ++i) {
+            unsigned char c = static_cast<unsigned char>(buffer[i]);
+            if (c < 0x80) {
+                utf8 += static_cast<char>(c);
+            } else {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        text = Utf8ToGbk(utf8);
+    }
+    // A grabbed key arrives at the root without its modifiers having reached the model: the
+    // modifiers the event carries go in around it.
+    bool grabbed = event.window == root_;
+    const struct {
+        unsigned mask;
+        int vk;
+    } modifiers[] = {
+        {ControlMask, VK_CONTROL}, {Mod1Mask, VK_MENU}, {ShiftMask, VK_SHIFT}, {Mod4Mask, VK_LWIN}};
+    if (grabbed && down) {
+        for (const auto& m : modifiers) {
+            if (event.state & m.mask) {
+                platform::user::InjectKey(m.vk, true);
+            }
+        }
+    }
+    platform::user::InjectKey(vk, down, text);
+    if (grabbed && !down) {
+        for (const auto& m : modifiers) {
+            if (event.state & m.mask) {
+                platform::user::InjectKey(m.vk, false);
+            }
+        }
+    }
+}
+
+void X11Presenter::Pump() {
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        switch (event.type) {
+        case Expose: {
+            HWND hwnd = WindowOf(event.xexpose.window);
+            auto it = windows_.find(hwnd);
+            if (it != windows_.end()) {
+                const XExposeEvent& e = event.xexpose;
+                Put(it->second, RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+            }
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            bool down = event.type == ButtonPress;
+            POINT at{event.xbutton.x_root, event.xbutton.y_root};
+            switch (event.xbutton.button) {
+            case Button1:
+                platform::user::InjectMouse(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, at);
+                break;
+            case Button2:
+                platform::user::InjectMouse(down ? WM_MBUTTONDOWN : WM_MBUTTONUP, at);
+                break;
+            case Button3:
+                platform::user::InjectMouse(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, at);
+                break;
+            case Button4:
+            case Button5:
+                if (down) {
+                    platform::user::InjectMouse(WM_MOUSEWHEEL, at,
+                                                event.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA);
+                }
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case MotionNotify: {
+            // Only the latest position of a burst of motion matters.
+            while (XCheckTypedWindowEvent(display_, event.xmotion.window, MotionNotify, &event)) {
+            }
+            platform::user::InjectMouse(WM_MOUSEMOVE, POINT{event.xmotion.x_root, event.xmotion.y_root});
+            break;
+        }
+        case KeyPress:
+        case KeyRelease:
+            HandleKey(event, event.type == KeyPress);
+            break;
+        case FocusIn:
+        case FocusOut:
+            if (HWND hwnd = WindowOf(event.xfocus.window)) {
+                platform::user::InjectActivate(hwnd, event.type == FocusIn);
+            }
+            break;
+        case ClientMessage:
+            if (event.xclient.message_type == wmProtocols_ &&
+                static_cast<Atom>(event.xclient.data.l[0]) == wmDelete_) {
+                if (HWND hwnd = WindowOf(event.xclient.window)) {
+                    platform::user::InjectClose(hwnd);
+                }
+            }
+            break;
+        case ConfigureNotify: {
+            HWND hwnd = WindowOf(event.xconfigure.window);
+            auto it = windows_.find(hwnd);
+            if (it == windows_.end()) {
+                break;
+            }
+            int x = 0;
+            int y = 0;
+            Window child;
+            XTranslateCoordinates(display_, event.xconfigure.window, root_, 0, 0, &x, &y, &child);
+            RECT rect{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
+            // Only what the window manager changed goes back: the model's own moves come back too.
+            if (std::memcmp(&rect, &it->second.rect, sizeof rect) != 0) {
+                it->second.rect = rect;
+                platform::user::InjectMoveSize(hwnd, rect);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace platform::display

@@ -1,0 +1,72 @@
+#pragma once
+// The X11 presenter: every visible top-level window is an X window with its UTF-8 title, position,
+// size, minimum size, top-most and layered state; painting copies the window's surface; X input
+// (pointer, buttons, wheel, keys with their text, focus, close requests, moves) goes into the window
+// model, which routes it to the window under the pointer, the capture or the focus. Global hot keys
+// are key grabs on the root window.
+
+#include "platform/user/Presenter.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+// Xlib's types, declared here so that its macros (CursorShape, None, Bool ...) stay out of the
+// headers that include this one.
+struct _XDisplay;
+union _XEvent;
+struct _XGC;
+
+namespace platform::display {
+
+class X11Presenter : public platform::user::IPresenter {
+public:
+    // Null when the display cannot be opened or its visual is not 24-bit true colour.
+    static std::unique_ptr<X11Presenter> Open(const char* displayName);
+    ~X11Presenter() override;
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    platform::user::ScreenInfo Screen() const override;
+    void WindowChanged(const platform::user::TopLevelState& state) override;
+    void WindowGone(HWND hwnd) override;
+    void SurfaceChanged(HWND hwnd, const RECT& rect) override;
+    void Raise(HWND hwnd) override;
+    void SetCursor(const platform::user::CursorShape& cursor) override;
+    void GrabHotKey(UINT modifiers, UINT virtualKey) override;
+    void UngrabHotKey(UINT modifiers, UINT virtualKey) override;
+
+    // The connection's descriptor, for the loop to watch, and the handling of what has arrived.
+    int Fd() const;
+    void Pump();
+
+private:
+    struct Top {
+        unsigned long xid = 0;
+        cairo_surface_t* surface = nullptr;
+        RECT rect{};
+        bool mapped = false;
+    };
+
+    using XWindow = unsigned long;
+    using XAtom = unsigned long;
+
+    explicit X11Presenter(_XDisplay* display);
+    void Put(const Top& top, const RECT& area);
+    void HandleKey(_XEvent& event, bool down);
+    HWND WindowOf(XWindow xid) const;
+    void SetAtomProperty(XWindow xid, XAtom property, XAtom value, bool on);
+
+    _XDisplay* display_;
+    int screen_;
+    XWindow root_;
+    _XGC* gc_;
+    XAtom wmProtocols_, wmDelete_, netWmName_, utf8String_, netWmState_, netWmStateAbove_, netWmOpacity_,
+        netWmWindowType_, netWmWindowTypeUtility_;
+    std::map<HWND, Top> windows_;
+    std::set<std::pair<UINT, UINT>> hotKeys_;
+    unsigned long cursor_ = 0;
+};
+
+} // namespace platform::display
