@@ -39,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (package.Payload.size() > sizeof(received)) {
             __builtin_trap(); // a packet larger than a receiver's buffer got through
         }
+        if (package.Payload.size() < 2) {
+            continue; // not even a key word
+        }
         std::memcpy(received, package.Payload.data(), package.Payload.size());
-        if (package.Payload.size() >= 2 && (received[0] | (received[1] << 8)) == key) {
+        if ((received[0] | (received[1] << 8)) == key) {
             key = XorKeyStream(received + 2, package.Payload.size() - 2, key);
         }
     }
