@@ -1,0 +1,303 @@
+// The channel between two real processes: this test is the server side, the test peer the client
+// side built from the frame's channel client.
+
+#include "platform/ipc/IpcChannel.h"
+#include "platform/ipc/GameLink.h"
+#include "platform/ipc/IpcBatch.h"
+#include "platform/sys/FileMapping.h"
+#include "tests/platform/ipc/IpcHex.h"
+#include "tests/platform/ipc/IpcOwnerWindow.h"
+#include "tests/platform/ipc/IpcPeerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+using platform::ipc::CIpcChannel;
+using namespace ipctest;
+
+namespace {
+
+std::string UniqueName() {
+    static std::atomic<int> counter{0};
+    return "IpcTest" + std::to_string(getpid()) + "x" + std::to_string(counter++);
+}
+
+class IpcChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Name = UniqueName();
+        m_pShare = m_Server.CreateServer(m_Name.c_str(), m_Owner.GetHwnd());
+        ASSERT_NE(m_pShare, nullptr);
+    }
+
+    void Connect(CIpcPeerProcess& peer) {
+        ASSERT_TRUE(peer.Start(m_Name));
+        ASSERT_TRUE(peer.WaitLine("connected 1"));
+        ASSERT_TRUE(m_Owner.Pump([&] { return m_Server.IsConnected() != FALSE; }));
+    }
+
+    std::vector<BYTE> ReceiveOne(BYTE expectCommand) {
+        BYTE command = 0;
+        BYTE buffer[IPC_RECEIVE_BUFFER];
+        int length = 0;
+        EXPECT_TRUE(m_Owner.Pump([&] { return m_Server.Receive(&command, buffer, &length) == 0; }));
+        EXPECT_EQ(command, expectCommand);
+        return std::vector<BYTE>(buffer, buffer + length);
+    }
+
+    // Waits until the server-to-client buffer shows the flag and the length.
+    ::testing::AssertionResult WaitServerBuffer(int full, int length) {
+        if (m_Owner.Pump([&] {
+                return m_pShare->ServerSend.cbFull == full && m_pShare->ServerSend.wLength == length;
+            })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "the buffer holds full " << int{m_pShare->ServerSend.cbFull} << " length "
+               << int{m_pShare->ServerSend.wLength} << ", connected " << m_Server.IsConnected();
+    }
+
+    DWORD ConnectCount() const {
+        DWORD count;
+        std::memcpy(&count, reinterpret_cast<const BYTE*>(m_pShare) + 2, sizeof(count));
+        return count;
+    }
+
+    std::string m_Name;
+    CIpcOwnerWindow m_Owner;
+    CIpcChannel m_Server;
+    tagIPCShareMemory* m_pShare = nullptr;
+};
+
+TEST_F(IpcChannelTest, ConnectsAndCarriesPacketsBothWays) {
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    EXPECT_EQ(m_Owner.Count(IPC_NOTIFY_CONNECTED), 1);
+    EXPECT_EQ(ConnectCount(), 1u);
+    EXPECT_TRUE(m_Server.WaitConnect(1000));
+
+    const char hello[] = "hello";
+    ASSERT_EQ(m_Server.Send(5, hello, 5), 0);
+    ASSERT_EQ(m_Server.Send(6, nullptr, 0), 0);
+    EXPECT_TRUE(peer.WaitLine("data 5 68656c6c6f"));
+    EXPECT_TRUE(peer.WaitLine("data 6 -"));
+
+    peer.Order("send 7 0102ff");
+    EXPECT_TRUE(peer.WaitLine("sent 0"));
+    EXPECT_EQ(ReceiveOne(7), (std::vector<BYTE>{1, 2, 0xff}));
+    peer.Order("send 240 -"); // the frame's client refuses what the channel keeps for itself
+    EXPECT_TRUE(peer.WaitLine("sent 1"));
+    EXPECT_GE(m_Owner.Count(IPC_NOTIFY_DATA), 1);
+}
+
+TEST_F(IpcChannelTest, SendRefusesWhatTheChannelCannotCarry) {
+    const BYTE data[IPC_MAX_PAYLOAD + 1] = {};
+    EXPECT_EQ(m_Server.Send(1, data, 1), 1); // not connected yet
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    EXPECT_EQ(m_Server.Send(240, data, 1), 1);
+    EXPECT_EQ(m_Server.Send(1, data, IPC_MAX_PAYLOAD + 1), 1);
+    EXPECT_EQ(m_Server.Send(1, data, -1), 1);
+    EXPECT_EQ(m_Server.Send(1, nullptr, 3), 1);
+    EXPECT_EQ(m_Server.Send(239, data, IPC_MAX_PAYLOAD), 0);
+}
+
+TEST_F(IpcChannelTest, BatchesFillAndAppendWhileThePeerHasNotRead) {
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+
+    ASSERT_TRUE(peer.Pause());
+    ASSERT_EQ(m_Server.Send(1, std::vector<BYTE>(4095, 0x11).data(), 4095), 0);
+    EXPECT_TRUE(WaitServerBuffer(1, 4099)); // travels alone
+    peer.Resume();
+    EXPECT_TRUE(peer.WaitLine("data 1 1111"));
+    ASSERT_TRUE(WaitServerBuffer(0, 0));
+
+    ASSERT_TRUE(peer.Pause());
+    ASSERT_EQ(m_Server.Send(2, std::vector<BYTE>(2046, 0x22).data(), 2046), 0);
+    ASSERT_EQ(m_Server.Send(3, std::vector<BYTE>(2046, 0x33).data(), 2046), 0);
+    EXPECT_TRUE(WaitServerBuffer(1, 4100));
+    peer.Resume();
+    EXPECT_TRUE(peer.WaitLine("data 2 2222"));
+    EXPECT_TRUE(peer.WaitLine("data 3 3333"));
+    ASSERT_TRUE(WaitServerBuffer(0, 0));
+
+    ASSERT_TRUE(peer.Pause());
+    ASSERT_EQ(m_Server.Send(4, std::vector<BYTE>(100, 0x44).data(), 100), 0);
+    ASSERT_TRUE(WaitServerBuffer(1, 104));
+    ASSERT_EQ(m_Server.Send(5, std::vector<BYTE>(200, 0x55).data(), 200), 0);
+    EXPECT_TRUE(WaitServerBuffer(1, 308)); // behind the waiting batch
+    peer.Resume();
+    EXPECT_TRUE(peer.WaitLine("data 4 " + Hex(std::vector<BYTE>(100, 0x44))));
+    EXPECT_TRUE(peer.WaitLine("data 5 " + Hex(std::vector<BYTE>(200, 0x55))));
+}
+
+TEST_F(IpcChannelTest, ClientCloseLetsTheSameChannelBeConnectedAgain) {
+    {
+        CIpcPeerProcess peer;
+        ASSERT_NO_FATAL_FAILURE(Connect(peer));
+        peer.Order("close");
+        EXPECT_TRUE(peer.WaitLine("closed-local"));
+        EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
+        EXPECT_FALSE(m_Server.IsConnected());
+        EXPECT_EQ(ConnectCount(), 0u);
+    }
+    CIpcPeerProcess next;
+    ASSERT_NO_FATAL_FAILURE(Connect(next));
+    ASSERT_EQ(m_Server.Send(9, "x", 1), 0);
+    EXPECT_TRUE(next.WaitLine("data 9 78"));
+}
+
+TEST_F(IpcChannelTest, ServerCloseClosesTheClient) {
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    ASSERT_EQ(m_Server.Send(9, "last", 4), 0);
+    m_Server.Close();
+    EXPECT_TRUE(peer.WaitLine("data 9 6c617374")); // pending output goes first
+    EXPECT_TRUE(peer.WaitLine("closed"));
+}
+
+TEST_F(IpcChannelTest, CloseGivesUpOnAPeerThatDoesNotRead) {
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    ASSERT_TRUE(peer.Pause());
+    ASSERT_EQ(m_Server.Send(9, "stuck", 5), 0);
+    ASSERT_TRUE(WaitServerBuffer(1, 9));
+    const auto start = std::chrono::steady_clock::now();
+    m_Server.Close();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_GE(took, 1400); // the wait for pending output
+    EXPECT_LT(took, 6000); // and the worker's, bounded
+    peer.Resume();
+    EXPECT_TRUE(peer.WaitLine("closed")); // the close replaced what was never read
+}
+
+TEST_F(IpcChannelTest, ASecondClientNeverDisturbsTheConnectedOne) {
+    CIpcPeerProcess first;
+    ASSERT_NO_FATAL_FAILURE(Connect(first));
+    CIpcPeerProcess second;
+    ASSERT_TRUE(second.Start(m_Name));
+    EXPECT_TRUE(second.WaitLine("connected 0"));
+    EXPECT_TRUE(m_Server.IsConnected());
+    ASSERT_EQ(m_Server.Send(9, "still", 5), 0);
+    EXPECT_TRUE(first.WaitLine("data 9 7374696c6c"));
+    EXPECT_EQ(m_Owner.Count(IPC_NOTIFY_CLOSED), 0);
+}
+
+TEST_F(IpcChannelTest, AClientKilledHoldingItsBufferMutexIsNoticed) {
+    {
+        CIpcPeerProcess peer;
+        ASSERT_NO_FATAL_FAILURE(Connect(peer));
+        peer.Order("hold");
+        ASSERT_TRUE(peer.WaitLine("holding"));
+        peer.Kill();
+    }
+    EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
+    EXPECT_FALSE(m_Server.IsConnected());
+    EXPECT_EQ(ConnectCount(), 0u);
+
+    CIpcPeerProcess next;
+    ASSERT_NO_FATAL_FAILURE(Connect(next));
+    next.Order("send 8 abcd");
+    EXPECT_EQ(ReceiveOne(8), (std::vector<BYTE>{0xab, 0xcd}));
+}
+
+TEST_F(IpcChannelTest, AClientThatDiesWithoutClosingIsNoticed) {
+    {
+        CIpcPeerProcess peer;
+        ASSERT_NO_FATAL_FAILURE(Connect(peer));
+        peer.Kill();
+    }
+    EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
+    EXPECT_EQ(ConnectCount(), 0u);
+    CIpcPeerProcess next;
+    ASSERT_NO_FATAL_FAILURE(Connect(next));
+}
+
+TEST_F(IpcChannelTest, ABrokenBatchEndsTheConversationAndTellsBothEnds) {
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    // What a faulty peer could leave in its buffer: a wrong mark.
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, m_Name.c_str());
+    ASSERT_NE(mapping, nullptr);
+    auto* share = static_cast<tagIPCShareMemory*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, (m_Name + "_ClientBufMutex").c_str());
+    HANDLE wrote = CreateEventA(nullptr, FALSE, FALSE, (m_Name + "_ClientWrite").c_str());
+    ASSERT_EQ(WaitForSingleObject(mutex, 2000), WAIT_OBJECT_0);
+    const BYTE broken[] = {0x55, 0, 0, 1};
+    share->ClientSend.cbFull = 0;
+    ASSERT_TRUE(platform::ipc::WriteBatch(share->ClientSend, broken, sizeof(broken)));
+    ReleaseMutex(mutex);
+    SetEvent(wrote);
+
+    EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
+    EXPECT_FALSE(m_Server.IsConnected());
+    EXPECT_TRUE(peer.WaitLine("closed"));
+    CloseHandle(wrote);
+    CloseHandle(mutex);
+    UnmapViewOfFile(share);
+    CloseHandle(mapping);
+}
+
+TEST_F(IpcChannelTest, LayoutReadFromOutside) {
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    ASSERT_TRUE(peer.Pause());
+    ASSERT_EQ(m_Server.Send(3, "abc", 3), 0);
+    ASSERT_TRUE(WaitServerBuffer(1, 7));
+    CIpcPeerProcess reader;
+    ASSERT_TRUE(
+        reader.Spawn({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/ipc/read_layout.py", m_Name}));
+    std::string seen;
+    EXPECT_TRUE(reader.WaitLine("", &seen));
+    EXPECT_EQ(seen, "1555 1 1 7 0 0");
+    peer.Resume();
+    EXPECT_TRUE(peer.WaitLine("data 3 616263"));
+}
+
+TEST(IpcChannelClient, OpeningFailsWhenNobodyTakesTheConnect) {
+    const std::string name = UniqueName();
+    // A mapping that looks like a server's, with no server behind it.
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        sizeof(tagIPCShareMemory), name.c_str());
+    ASSERT_NE(mapping, nullptr);
+    auto* share = static_cast<tagIPCShareMemory*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    share->wMagic = IPC_SHARE_MAGIC;
+
+    CGameLink link;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(link.ConnectServer(name.c_str(), nullptr));
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_GE(took, 3900);
+    EXPECT_LT(took, 8000);
+    EXPECT_FALSE(link.IsConnectOK());
+    link.CloseConnect(); // harmless when not open
+
+    share->wMagic = 1; // not a channel
+    EXPECT_FALSE(link.ConnectServer(name.c_str(), nullptr));
+    EXPECT_FALSE(link.ConnectServer("IpcTestNoSuchChannel", nullptr));
+    UnmapViewOfFile(share);
+    CloseHandle(mapping);
+}
+
+TEST(IpcChannelServer, AnExistingMappingIsLeftAlone) {
+    const std::string name = UniqueName();
+    CIpcChannel first, second;
+    ASSERT_NE(first.CreateServer(name.c_str(), nullptr), nullptr);
+    EXPECT_EQ(second.CreateServer(name.c_str(), nullptr), nullptr);
+    EXPECT_EQ(first.CreateServer((name + "b").c_str(), nullptr), nullptr); // it has a role
+    EXPECT_TRUE(first.IsOpen());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_FALSE(first.WaitConnect(10));
+}
+
+} // namespace
