@@ -1,10 +1,15 @@
-// The game list of 10 000 servers, decoded from recorded packets into the records.
+// The game list of 10 000 servers: decoded from recorded packets into the records, and received
+// over loopback from the test server, as a ratio to the in-memory decode.
 
+#include "bench/logon/LoopbackLogon.h"
 #include "bench/logon/RecordedLogon.h"
 #include "lobby/logon/LogonDispatcher.h"
 #include "lobby/logon/LogonReplySink.h"
 
 #include <benchmark/benchmark.h>
+
+#include <thread> // std::chrono without <chrono>, whose micro sign GBK cannot hold
+
 namespace {
 
 constexpr int kServers = 10000;
@@ -66,6 +71,19 @@ std::size_t DecodeOnce(const std::vector<tagRecordedPacket>& packets) {
     return sink.m_nRecords;
 }
 
+// Seconds of one in-memory decode, averaged over enough runs.
+double DecodeSeconds() {
+    static const double seconds = [] {
+        constexpr int runs = 50;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < runs; ++i) {
+            DecodeOnce(Recorded());
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+    }();
+    return seconds;
+}
+
 void BM_DecodeRecordedGameList(benchmark::State& state) {
     const auto& packets = Recorded();
     if (packets.empty()) {
@@ -83,6 +101,29 @@ void BM_DecodeRecordedGameList(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DecodeRecordedGameList)->Unit(benchmark::kMillisecond);
+
+// The same list from the test server over loopback through the real link: a whole log-on each
+// time, with the ratio of its time to the in-memory decode of the same packets.
+void BM_ReceiveGameListOverLoopback(benchmark::State& state) {
+    static CLoopbackLogon server(kServers);
+    if (Recorded().empty() || !server.Ready()) {
+        state.SkipWithError("the test log-on server did not start");
+        return;
+    }
+    const double decode = DecodeSeconds();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (server.LogOnOnce() != kServers) {
+            state.SkipWithError("the game list did not arrive whole");
+            return;
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["servers"] = kServers;
+    state.counters["ratio_to_decode"] = total / static_cast<double>(state.iterations()) / decode;
+}
+BENCHMARK(BM_ReceiveGameListOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

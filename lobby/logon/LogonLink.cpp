@@ -1,6 +1,7 @@
 #include "lobby/logon/LogonLink.h"
 
 #include "lobby/core/LinkProtocol.h"
+#include "lobby/core/SocketLine.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonLinkOwner.h"
 #include "lobby/logon/LogonProtocol.h"
@@ -8,12 +9,10 @@
 #include "lobby/logon/MissionLogon.h"
 #include "lobby/logon/WebAddress.h"
 #include "platform/base/Format.h"
-#include "platform/base/LastError.h"
 #include "platform/mfc/MessageBoxTypes.h"
 
 namespace {
 
-constexpr int WSAEHOSTUNREACH = 10065;
 constexpr DWORD FAILOVER_NOTICE_MS = 1000;
 constexpr DWORD NOTICE_MS = 2000;
 constexpr DWORD UNSENT_NOTICE_MS = 5000;
@@ -22,21 +21,6 @@ constexpr std::size_t SERVER_TEXT_MAX = 255;
 const char* const TEXT_FAILOVER = "正尝试使用另一个登录服务器";
 const char* const TEXT_CONNECT_BROKEN =
     "连接出现严重错误，可能是你的系统没有连接网络或者服务器地址格式填写错误！";
-
-// The texts of a failed connect.
-std::string ConnectErrorText(int error) {
-    switch (error) {
-    case 10060:
-        return "连接服务器超时，可能是你的系统没有连接网络或者服务器不存在！";
-    case 10061:
-        return "服务器繁忙或者没有启动，请尝试选择另一服务器！";
-    case WSAEHOSTUNREACH:
-        return "网络连接失败，请检查是否已经成功拨号和连接 Internet ！";
-    default:
-        return platform::FormatString("连接出现未知错误：%ld，详细错误信息请参考操作帮助手册！",
-                                      static_cast<long>(error));
-    }
-}
 
 } // namespace
 
@@ -69,7 +53,7 @@ void CLogonLink::OnConnectLogon() {
         m_pfnApplyProxy(m_SocketLine, window->GetProxy());
     }
     if (!m_SocketLine.ConnectHost(host.c_str(), m_wLogonPort)) {
-        const DWORD error = GetLastError();
+        const int error = WSAGetLastError();
         m_Owner.HideConnectWindow();
         ClearMissions();
         m_SocketLine.Close(FALSE, 0);
@@ -109,7 +93,7 @@ BOOL CLogonLink::OnSocketConnect(int error, ISocketLine*) {
     m_Owner.HideConnectWindow();
     ClearMissions();
     if (!m_bLoggedOn) {
-        m_Owner.ShowMessage(ConnectErrorText(error).c_str(), MB_ICONERROR);
+        m_Owner.ShowMessage(GetConnectErrorText(error).c_str(), MB_ICONERROR);
         m_Owner.PostViewCommand(IDM_SHOW_LOGON);
     }
     return TRUE;

@@ -3,8 +3,8 @@
 #include "lobby/logon/MissionGetOnline.h"
 #include "lobby/logon/MissionGetServer.h"
 #include "lobby/logon/MissionGetSubStationOnline.h"
-#include "platform/base/LastError.h"
 #include "platform/mfc/MessageBoxTypes.h"
+#include "platform/net/WinSock.h"
 #include "tests/lobby/logon/FakeSocketLine.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
 
@@ -243,7 +243,7 @@ TEST_F(LogonLinkTest, AFailedReconnectAfterTheLogOnTellsWhichRequestsWereNotSent
     // Refused at once, before any connect event.
     m_Link.AddMission(new CMissionGetServer(&m_Line, 1, 101));
     m_Line.m_bConnectResult = FALSE;
-    SetLastError(10049);
+    WSASetLastError(10049);
     RunCommands();
     EXPECT_EQ(m_Owner.m_Notices.back(), "与服务器的连接失败，以下请求未能发送：获取游戏房间列表");
     EXPECT_EQ(m_Owner.m_Messages.back(),
