@@ -61,3 +61,12 @@ RECT DialogRectToPixels(short x, short y, short cx, short cy, DialogBaseUnits un
 }
 
 } // namespace platform
+
+namespace platform {
+
+DialogBaseUnits DialogBaseUnitsOfTemplate(const DialogTemplate& dialogTemplate) {
+    const int height = MulDivRound(dialogTemplate.fontPoints > 0 ? dialogTemplate.fontPoints : 9, 96, 72);
+    return DialogBaseUnitsFromFont(height / 2 * 52, height);
+}
+
+} // namespace platform

@@ -48,3 +48,9 @@ int DialogUnitsToPixelsY(int y, DialogBaseUnits units);
 RECT DialogRectToPixels(short x, short y, short cx, short cy, DialogBaseUnits units);
 
 } // namespace platform
+
+namespace platform {
+// The base units of a template's font: its pixel height at 96 dots per inch, and half of it as the
+// average letter width (what the CJK dialog fonts measure).
+DialogBaseUnits DialogBaseUnitsOfTemplate(const DialogTemplate& dialogTemplate);
+} // namespace platform
