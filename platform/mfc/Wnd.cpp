@@ -1,8 +1,14 @@
 #include "platform/mfc/Wnd.h"
 
 #include "platform/base/Format.h"
+#include "platform/mfc/ButtonTypes.h"
+#include "platform/mfc/ControlState.h"
+#include "platform/mfc/OwnerDraw.h"
 #include "platform/mfc/WinThread.h"
 
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -47,11 +53,6 @@ thread_local CurrentMessage t_currentMessage;
 
 // The object whose window is being created on this thread, bound at its first message.
 thread_local CWnd* t_creating = nullptr;
-
-// A child's parent, a top-level window's owner.
-HWND ParentOf(HWND hWnd) {
-    return reinterpret_cast<HWND>(::GetWindowLongPtr(hWnd, GWLP_HWNDPARENT));
-}
 
 bool ClassUsesFrameworkProc(LPCSTR className) {
     WNDCLASS info{};
@@ -169,6 +170,14 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     return TRUE;
 }
 
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    if (pParent == nullptr) {
+        return FALSE;
+    }
+    const HWND item = ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID));
+    return item != nullptr && SubclassWindow(item);
+}
+
 HWND CWnd::UnsubclassWindow() {
     if (m_hWnd != nullptr && m_pfnSuper != nullptr) {
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
@@ -216,6 +225,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     if (m_hWnd != nullptr) {
         return FALSE;
     }
+    platform::EnsureControlClasses();
     CREATESTRUCT cs{};
     cs.dwExStyle = dwExStyle;
     cs.lpszClass = lpszClassName;
@@ -311,6 +321,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (!OnNotify(wParam, lParam, &result)) {
             return FALSE;
         }
+    } else if (message == WM_DRAWITEM && ReflectDrawItem(wParam, lParam, &result)) {
+        // the owner-drawn control drew itself
     } else if (!DispatchToMessageMap(message, wParam, lParam, &result) &&
                !DispatchStandardMessage(message, wParam, lParam, &result)) {
         return FALSE;
@@ -373,6 +385,12 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
     return FALSE;
 }
 
+bool CWnd::ReflectDrawItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    CWnd* child = item != nullptr ? FromHandlePermanent(item->hwndItem) : nullptr;
+    return child != nullptr && child->OnChildNotify(WM_DRAWITEM, wParam, lParam, pResult);
+}
+
 void CWnd::PostNcDestroy() {}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -381,6 +399,11 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) const {
+    const HWND item = ::GetDlgItem(m_hWnd, nID);
+    return item == nullptr ? 0 : ::SendMessage(item, message, wParam, lParam);
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
@@ -392,23 +415,59 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
 }
 
 CWnd* CWnd::GetParent() const {
-    return FromHandle(ParentOf(m_hWnd));
+    return FromHandle(::GetParent(m_hWnd));
+}
+
+CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
+    return FromHandle(::SetParent(m_hWnd, pWndNewParent ? pWndNewParent->m_hWnd : nullptr));
+}
+
+CWnd* CWnd::GetOwner() const {
+    return FromHandle(::GetWindow(m_hWnd, GW_OWNER));
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
     HWND hWnd = m_hWnd;
     while (hWnd != nullptr && (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) != 0) {
-        hWnd = ParentOf(hWnd);
+        hWnd = ::GetParent(hWnd);
     }
     return FromHandle(hWnd);
 }
 
+CWnd* CWnd::GetDlgItem(int nID) const {
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
+
 int CWnd::GetDlgCtrlID() const {
-    return static_cast<int>(::GetWindowLongPtr(m_hWnd, GWLP_ID));
+    return ::GetDlgCtrlID(m_hWnd);
+}
+
+CWnd* CWnd::GetWindow(UINT nCmd) const {
+    return FromHandle(::GetWindow(m_hWnd, nCmd));
 }
 
 BOOL CWnd::IsChild(const CWnd* pWnd) const {
     return pWnd != nullptr && ::IsChild(m_hWnd, pWnd->m_hWnd);
+}
+
+CWnd* CWnd::GetFocus() {
+    return FromHandle(::GetFocus());
+}
+
+CWnd* CWnd::SetFocus() {
+    return FromHandle(::SetFocus(m_hWnd));
+}
+
+CWnd* CWnd::SetCapture() {
+    return FromHandle(::SetCapture(m_hWnd));
+}
+
+CWnd* CWnd::GetCapture() {
+    return FromHandle(::GetCapture());
+}
+
+CWnd* CWnd::GetActiveWindow() {
+    return FromHandle(::GetActiveWindow());
 }
 
 DWORD CWnd::GetStyle() const {
@@ -421,43 +480,232 @@ DWORD CWnd::GetExStyle() const {
 
 namespace {
 
-BOOL ModifyLong(HWND hWnd, int index, DWORD remove, DWORD add) {
+BOOL ModifyLong(HWND hWnd, int index, DWORD remove, DWORD add, UINT flags) {
     const DWORD old = static_cast<DWORD>(::GetWindowLongPtr(hWnd, index));
     const DWORD value = (old & ~remove) | add;
     if (value == old) {
         return FALSE;
     }
     ::SetWindowLongPtr(hWnd, index, static_cast<LONG_PTR>(value));
+    if (flags != 0) {
+        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    }
     return TRUE;
 }
 
 } // namespace
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd) {
-    return ModifyLong(m_hWnd, GWL_STYLE, dwRemove, dwAdd);
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    return ModifyLong(m_hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
 }
 
-BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd) {
-    return ModifyLong(m_hWnd, GWL_EXSTYLE, dwRemove, dwAdd);
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    return ModifyLong(m_hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    return ::ShowWindow(m_hWnd, nCmdShow);
+}
+
+BOOL CWnd::IsWindowVisible() const {
+    return ::IsWindowVisible(m_hWnd);
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    return ::EnableWindow(m_hWnd, bEnable);
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    return ::IsWindowEnabled(m_hWnd);
+}
+
+BOOL CWnd::IsIconic() const {
+    return ::IsIconic(m_hWnd);
+}
+
+BOOL CWnd::IsZoomed() const {
+    return ::IsZoomed(m_hWnd);
 }
 
 BOOL CWnd::IsWindow() const {
     return m_hWnd != nullptr && ::IsWindow(m_hWnd);
 }
 
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+               bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+    return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const {
+    ::GetWindowRect(m_hWnd, lpRect);
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const {
+    ::GetClientRect(m_hWnd, lpRect);
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const {
+    ::ClientToScreen(m_hWnd, lpPoint);
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const {
+    ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
+    ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const {
+    ::ScreenToClient(m_hWnd, lpPoint);
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const {
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+    ::CenterWindow(m_hWnd, pAlternateOwner ? pAlternateOwner->m_hWnd : nullptr);
+}
+
+void CWnd::Invalidate(BOOL bErase) {
+    ::InvalidateRect(m_hWnd, nullptr, bErase);
+}
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
+    ::InvalidateRect(m_hWnd, lpRect, bErase);
+}
+
+void CWnd::ValidateRect(LPCRECT lpRect) {
+    ::ValidateRect(m_hWnd, lpRect);
+}
+
+void CWnd::UpdateWindow() {
+    ::UpdateWindow(m_hWnd);
+}
+
 void CWnd::SetWindowText(LPCSTR lpszString) {
-    ::SendMessage(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString));
+    ::SetWindowText(m_hWnd, lpszString);
 }
 
 int CWnd::GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const {
-    if (lpszStringBuf == nullptr || nMaxCount <= 0) {
-        return 0;
-    }
-    lpszStringBuf[0] = '\0';
-    return static_cast<int>(::SendMessage(m_hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                          reinterpret_cast<LPARAM>(lpszStringBuf)));
+    return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
 }
 
 int CWnd::GetWindowTextLength() const {
-    return static_cast<int>(::SendMessage(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
+    return ::GetWindowTextLength(m_hWnd);
+}
+
+void CWnd::SetDlgItemText(int nID, LPCSTR lpszString) {
+    const HWND item = ::GetDlgItem(m_hWnd, nID);
+    if (item != nullptr) {
+        ::SetWindowText(item, lpszString);
+    }
+}
+
+int CWnd::GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const {
+    const HWND item = ::GetDlgItem(m_hWnd, nID);
+    if (item == nullptr) {
+        if (lpStr != nullptr && nMaxCount > 0) {
+            lpStr[0] = '\0';
+        }
+        return 0;
+    }
+    return ::GetWindowText(item, lpStr, nMaxCount);
+}
+
+namespace {
+
+// Windows' reading of a number in an item: blanks around it, a sign when signed, decimal digits,
+// and the value within the range of the kind.
+bool ParseItemInt(const std::string& text, bool isSigned, UINT* value) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (isSigned && i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t digitsStart = i;
+    unsigned long long magnitude = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
+        if (magnitude > 0xFFFFFFFFULL) {
+            return false;
+        }
+        ++i;
+    }
+    if (i == digitsStart) {
+        return false;
+    }
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    if (i != text.size()) {
+        return false;
+    }
+    if (isSigned) {
+        const unsigned long long limit = negative ? 0x80000000ULL : 0x7FFFFFFFULL;
+        if (magnitude > limit) {
+            return false;
+        }
+        const long long signedValue =
+            negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+        *value = static_cast<UINT>(static_cast<int>(signedValue));
+    } else {
+        *value = static_cast<UINT>(magnitude);
+    }
+    return true;
+}
+
+} // namespace
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
+    char buffer[64] = {};
+    const HWND item = ::GetDlgItem(m_hWnd, nID);
+    UINT value = 0;
+    const bool ok = item != nullptr &&
+                    ::GetWindowText(item, buffer, sizeof buffer) < static_cast<int>(sizeof buffer) - 1 &&
+                    ParseItemInt(buffer, bSigned != FALSE, &value);
+    if (lpTrans != nullptr) {
+        *lpTrans = ok ? TRUE : FALSE;
+    }
+    return ok ? value : 0;
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
+    const std::string text = bSigned ? std::to_string(static_cast<int>(nValue)) : std::to_string(nValue);
+    SetDlgItemText(nID, text.c_str());
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    SendDlgItemMessage(nIDButton, BM_SETCHECK, nCheck, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    return static_cast<UINT>(SendDlgItemMessage(nIDButton, BM_GETCHECK, 0, 0));
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id) {
+        CheckDlgButton(id, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const {
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id) {
+        if (IsDlgButtonChecked(id) == BST_CHECKED) {
+            return id;
+        }
+    }
+    return 0;
 }

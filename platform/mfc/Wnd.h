@@ -34,6 +34,7 @@ public:
     // Binds the object to an existing window and routes the window's messages through it; the
     // window's own procedure does the default processing.
     BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     HWND UnsubclassWindow();
 
     // Window classes registered by the framework: its own procedure, the given look.
@@ -69,26 +70,70 @@ public:
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
     BOOL KillTimer(UINT_PTR nIDEvent);
 
     // Family.
     CWnd* GetParent() const;
+    CWnd* SetParent(CWnd* pWndNewParent);
+    CWnd* GetOwner() const;
     CWnd* GetTopLevelParent() const;
+    CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
+    CWnd* GetWindow(UINT nCmd) const;
     BOOL IsChild(const CWnd* pWnd) const;
+    static CWnd* GetFocus();
+    CWnd* SetFocus();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    static CWnd* GetActiveWindow();
 
     // State.
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
-    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd);
-    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd);
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
     BOOL IsWindow() const;
+
+    // Geometry.
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void GetWindowRect(LPRECT lpRect) const;
+    void GetClientRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+    // Painting.
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    void UpdateWindow();
 
     // Text.
     void SetWindowText(LPCSTR lpszString);
     int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
     int GetWindowTextLength() const;
+    void SetDlgItemText(int nID, LPCSTR lpszString);
+    int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
+    // The item's text as a number; *lpTrans tells whether it was one (digits, a sign when signed,
+    // surrounding blanks, within range).
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
 
     // Handlers of the standard messages. Each is called for its message whether or not a derived
     // map names it; the framework's own versions do the default processing.
@@ -106,6 +151,7 @@ public:
     virtual void OnSetFocus(CWnd* pOldWnd);
     virtual void OnKillFocus(CWnd* pNewWnd);
     virtual void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    virtual void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonUp(UINT nFlags, CPoint point);
@@ -141,6 +187,8 @@ private:
     // Calls the virtual handler of a standard message; false when the message has none here.
     bool DispatchStandardMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     void AttachCreated(HWND hWnd);
+    // WM_DRAWITEM goes to the owner-drawn control's object first.
+    bool ReflectDrawItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     bool m_temporary = false; // made by FromHandle for a window without its own object
 };

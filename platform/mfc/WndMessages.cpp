@@ -69,6 +69,9 @@ bool CWnd::DispatchStandardMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_GETMINMAXINFO:
         OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         return true;
+    case WM_WINDOWPOSCHANGED:
+        OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
+        return true;
     case WM_MOUSEMOVE:
         OnMouseMove(static_cast<UINT>(wParam), PointOf(lParam));
         return true;
@@ -184,6 +187,9 @@ void CWnd::OnKillFocus(CWnd*) {
     Default();
 }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {
+    Default();
+}
+void CWnd::OnWindowPosChanged(WINDOWPOS*) {
     Default();
 }
 void CWnd::OnMouseMove(UINT, CPoint) {
