@@ -1,6 +1,7 @@
 #include "platform/mfc/ControlState.h"
 
 #include "platform/mfc/ButtonControl.h"
+#include "platform/mfc/ComboBoxControl.h"
 #include "platform/mfc/EditControl.h"
 #include "platform/mfc/StaticControl.h"
 #include "platform/user/User.h"
@@ -23,8 +24,10 @@ void EnsureControlClasses() {
         const struct {
             const char* name;
             WNDPROC proc;
-        } classes[] = {
-            {"Button", &ButtonWindowProc}, {"Edit", &EditWindowProc}, {"Static", &StaticWindowProc}};
+        } classes[] = {{"Button", &ButtonWindowProc},
+                       {"ComboBox", &ComboBoxWindowProc},
+                       {"Edit", &EditWindowProc},
+                       {"Static", &StaticWindowProc}};
         for (const auto& c : classes) {
             WNDCLASS wc{};
             wc.style = CS_DBLCLKS | CS_GLOBALCLASS;

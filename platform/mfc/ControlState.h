@@ -25,7 +25,7 @@ template <typename State> void DropControlState(HWND hWnd) {
 // Tells the control's parent: WM_COMMAND with the control's id and the code.
 void NotifyParent(HWND control, UINT code);
 
-// Registers the window classes of the controls ("Button", "Edit", "Static" ...) once.
+// Registers the window classes of the controls ("Button", "ComboBox", "Edit", "Static") once.
 void EnsureControlClasses();
 
 } // namespace platform
