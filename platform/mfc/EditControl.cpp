@@ -1,0 +1,228 @@
+#include "platform/mfc/EditControl.h"
+
+#include "platform/mfc/Clipboard.h"
+#include "platform/mfc/ControlState.h"
+#include "platform/mfc/DialogTypes.h"
+#include "platform/mfc/EditModel.h"
+#include "platform/mfc/EditTypes.h"
+#include "platform/user/User.h"
+
+namespace platform {
+
+namespace {
+
+struct EditState {
+    EditModel model;
+    char passwordChar = 0;
+};
+
+EditModel::Rules RulesOf(DWORD style) {
+    EditModel::Rules rules;
+    rules.multiline = (style & ES_MULTILINE) != 0;
+    rules.digitsOnly = (style & ES_NUMBER) != 0;
+    rules.readOnly = (style & ES_READONLY) != 0;
+    rules.upperCase = (style & ES_UPPERCASE) != 0;
+    rules.lowerCase = (style & ES_LOWERCASE) != 0;
+    return rules;
+}
+
+// The window's own text follows the model, so that every way of reading it agrees.
+void StoreText(HWND hWnd, const EditState& state) {
+    ::DefWindowProc(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(state.model.Text().c_str()));
+}
+
+void Report(HWND hWnd, const EditState& state, const EditModel::Outcome& outcome) {
+    if (outcome.changed) {
+        StoreText(hWnd, state);
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        NotifyParent(hWnd, EN_UPDATE);
+        NotifyParent(hWnd, EN_CHANGE);
+    }
+    if (outcome.maxText) {
+        NotifyParent(hWnd, EN_MAXTEXT);
+    }
+}
+
+void Copy(const EditState& state) {
+    if (state.passwordChar == 0 && state.model.SelectionStart() != state.model.SelectionEnd()) {
+        SetClipboardText(state.model.SelectedText());
+    }
+}
+
+void Paste(HWND hWnd, EditState& state) {
+    if (state.model.GetRules().readOnly) {
+        return;
+    }
+    const std::optional<std::string> text = GetClipboardText();
+    if (text) {
+        Report(hWnd, state, state.model.ReplaceSelection(*text, true));
+    }
+}
+
+void Clear(HWND hWnd, EditState& state) {
+    if (!state.model.GetRules().readOnly) {
+        Report(hWnd, state, state.model.ReplaceSelection("", false));
+    }
+}
+
+bool ShiftDown() {
+    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+} // namespace
+
+LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        EditState* state = MakeControlState<EditState>(hWnd);
+        state->model = EditModel(RulesOf(static_cast<DWORD>(cs->style)));
+        state->model.SetText(cs->lpszName != nullptr ? cs->lpszName : "");
+        state->passwordChar = (cs->style & ES_PASSWORD) != 0 ? '*' : 0;
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    }
+    EditState* state = FindControlState<EditState>(hWnd);
+    if (state == nullptr) {
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    }
+    EditModel& model = state->model;
+    switch (message) {
+    case WM_NCDESTROY:
+        DropControlState<EditState>(hWnd);
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    case WM_SETTEXT:
+        model.SetText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+        Report(hWnd, *state, {true, false, false});
+        return TRUE;
+    case WM_GETDLGCODE: {
+        UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
+        if (msg != nullptr && model.GetRules().multiline && (style & ES_WANTRETURN) != 0 &&
+            (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN) {
+            code |= DLGC_WANTMESSAGE;
+        }
+        return code;
+    }
+    case WM_CHAR:
+        switch (wParam) {
+        case 0x01: // Ctrl+A
+            model.SelectAll();
+            break;
+        case 0x03: // Ctrl+C
+            Copy(*state);
+            break;
+        case 0x16: // Ctrl+V
+            Paste(hWnd, *state);
+            break;
+        case 0x18: // Ctrl+X
+            Copy(*state);
+            if (state->passwordChar == 0) {
+                Clear(hWnd, *state);
+            }
+            break;
+        case 0x08:
+            Report(hWnd, *state, model.Backspace());
+            break;
+        default:
+            Report(hWnd, *state, model.TypeChar(static_cast<unsigned char>(wParam)));
+            break;
+        }
+        ::InvalidateRect(hWnd, nullptr, FALSE);
+        return 0;
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_LEFT:
+            model.MoveLeft(ShiftDown());
+            break;
+        case VK_RIGHT:
+            model.MoveRight(ShiftDown());
+            break;
+        case VK_HOME:
+            model.MoveHome(ShiftDown());
+            break;
+        case VK_END:
+            model.MoveEnd(ShiftDown());
+            break;
+        case VK_DELETE:
+            Report(hWnd, *state, model.Delete());
+            break;
+        default:
+            return 0;
+        }
+        ::InvalidateRect(hWnd, nullptr, FALSE);
+        return 0;
+    case WM_COPY:
+        Copy(*state);
+        return 0;
+    case WM_CUT:
+        Copy(*state);
+        if (state->passwordChar == 0) {
+            Clear(hWnd, *state);
+        }
+        return 0;
+    case WM_PASTE:
+        Paste(hWnd, *state);
+        return 0;
+    case WM_CLEAR:
+        Clear(hWnd, *state);
+        return 0;
+    case EM_GETSEL: {
+        const auto start = static_cast<DWORD>(model.SelectionStart());
+        const auto end = static_cast<DWORD>(model.SelectionEnd());
+        if (wParam != 0) {
+            *reinterpret_cast<DWORD*>(wParam) = start;
+        }
+        if (lParam != 0) {
+            *reinterpret_cast<DWORD*>(lParam) = end;
+        }
+        return MAKELONG(start, end);
+    }
+    case EM_SETSEL:
+        model.SetSelection(static_cast<long>(static_cast<int>(wParam)),
+                           static_cast<long>(static_cast<int>(lParam)));
+        ::InvalidateRect(hWnd, nullptr, FALSE);
+        return 0;
+    case EM_REPLACESEL:
+        Report(hWnd, *state,
+               model.ReplaceSelection(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "", false));
+        return 0;
+    case EM_LIMITTEXT:
+        model.SetLimit(static_cast<std::size_t>(wParam));
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(model.Limit());
+    case EM_SETREADONLY: {
+        model.MutableRules().readOnly = wParam != 0;
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
+        ::SetWindowLongPtr(hWnd, GWL_STYLE,
+                           static_cast<LONG_PTR>(wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY));
+        return TRUE;
+    }
+    case EM_SETPASSWORDCHAR:
+        state->passwordChar = static_cast<char>(wParam);
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return static_cast<unsigned char>(state->passwordChar);
+    case EM_GETMODIFY:
+        return model.Modified() ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        model.SetModified(wParam != 0);
+        return 0;
+    case EM_GETLINECOUNT:
+        return model.LineCount();
+    case WM_SETFOCUS:
+        NotifyParent(hWnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        NotifyParent(hWnd, EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+        ::SetFocus(hWnd);
+        return 0;
+    default:
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/mfc/MessageBoxResponder.h"
+
+#include "platform/base/Gbk.h"
+#include "platform/mfc/MessageBoxTypes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex& ResponderMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+MessageBoxResponder& Responder() {
+    static MessageBoxResponder responder;
+    return responder;
+}
+
+} // namespace
+
+MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder) {
+    std::lock_guard lock(ResponderMutex());
+    std::swap(Responder(), responder);
+    return responder;
+}
+
+bool HasMessageBoxResponder() {
+    std::lock_guard lock(ResponderMutex());
+    return static_cast<bool>(Responder());
+}
+
+std::vector<int> MessageBoxButtons(UINT flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE:
+        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default:
+        return {IDOK};
+    }
+}
+
+int MessageBoxDefaultButton(UINT flags) {
+    const std::vector<int> buttons = MessageBoxButtons(flags);
+    const std::size_t index = (flags & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+int MessageBoxCancelButton(UINT flags) {
+    const std::vector<int> buttons = MessageBoxButtons(flags);
+    if (std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end()) {
+        return IDCANCEL;
+    }
+    return buttons.size() == 1 ? buttons.front() : 0;
+}
+
+int AnswerUnseenMessageBox(const MessageBoxRequest& request) {
+    MessageBoxResponder responder;
+    {
+        std::lock_guard lock(ResponderMutex());
+        responder = Responder();
+    }
+    if (responder) {
+        const int answer = responder(request);
+        const std::vector<int> buttons = MessageBoxButtons(request.flags);
+        if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end()) {
+            return answer;
+        }
+        return MessageBoxDefaultButton(request.flags);
+    }
+    std::fprintf(stderr, "[message box] %s: %s\n", GbkToUtf8(request.caption).c_str(),
+                 GbkToUtf8(request.text).c_str());
+    return MessageBoxDefaultButton(request.flags);
+}
+
+} // namespace platform

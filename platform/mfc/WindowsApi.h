@@ -1,0 +1,4 @@
+#pragma once
+// The window model the framework sits on.
+
+#include "platform/user/User.h"

@@ -1,0 +1,268 @@
+#include "platform/mfc/Dialog.h"
+#include "platform/mfc/ButtonTypes.h"
+#include "platform/mfc/DataExchange.h"
+#include "platform/mfc/EditTypes.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "platform/mfc/StaticTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kTemplateId = 4001;
+constexpr int kName = 100, kCheck = 102, kRadioFirst = 103, kNumber = 106, kNotifying = 107;
+constexpr UINT WM_RUN_INNER = WM_USER + 77;
+
+void RegisterTestTemplate() {
+    platform::DialogTemplate t;
+    t.id = kTemplateId;
+    t.caption = "测试对话框";
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER;
+    t.cx = 200;
+    t.cy = 120;
+    t.controls = {
+        {kName, "Edit", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 100, 12},
+        {kNumber, "Edit", "", WS_VISIBLE | WS_TABSTOP | ES_NUMBER, 10, 26, 100, 12},
+        {kCheck, "Button", "选项", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 10, 42, 80, 10},
+        {kRadioFirst, "Button", "一", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 10, 56, 40, 10},
+        {kRadioFirst + 1, "Button", "二", WS_VISIBLE | BS_AUTORADIOBUTTON, 50, 56, 40, 10},
+        {kRadioFirst + 2, "Button", "三", WS_VISIBLE | BS_AUTORADIOBUTTON, 90, 56, 40, 10},
+        {kNotifying, "Static", "链接", WS_VISIBLE | WS_GROUP | SS_NOTIFY, 10, 70, 40, 10},
+        {IDOK, "Button", "确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 80, 100, 50, 14},
+        {IDCANCEL, "Button", "取消", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 140, 100, 50, 14},
+    };
+    platform::RegisterDialogTemplate(t);
+}
+
+LPARAM Point(int x, int y) {
+    return static_cast<LPARAM>(MAKELONG(x, y));
+}
+
+// What the test dialog does once it is up.
+enum class Action { None, ClickOk, PressEnter, PressEscape, RunInner };
+
+class CTestDlg : public CDialog {
+public:
+    explicit CTestDlg(Action action, CWnd* parent = nullptr)
+        : CDialog(kTemplateId, parent), m_action(action) {}
+
+    Action m_action;
+    int m_number = 42;
+    char m_name[16] = "张三";
+    int m_check = BST_CHECKED;
+    int m_radio = 1;
+    INT_PTR m_innerResult = 0;
+    std::vector<std::string> events;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, kName, m_name, sizeof m_name);
+        DDV_MaxChars(pDX, m_name, 8);
+        DDX_Text(pDX, kNumber, m_number);
+        DDX_Check(pDX, kCheck, m_check);
+        DDX_Radio(pDX, kRadioFirst, m_radio);
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        const HWND focus = ::GetDlgItem(m_hWnd, kName);
+        ::SetFocus(focus);
+        switch (m_action) {
+        case Action::ClickOk: {
+            const HWND ok = ::GetDlgItem(m_hWnd, IDOK);
+            ::PostMessage(ok, WM_LBUTTONDOWN, 1, Point(5, 5));
+            ::PostMessage(ok, WM_LBUTTONUP, 0, Point(5, 5));
+            break;
+        }
+        case Action::PressEnter:
+            ::PostMessage(focus, WM_KEYDOWN, VK_RETURN, 1);
+            break;
+        case Action::PressEscape:
+            ::PostMessage(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+            break;
+        case Action::RunInner:
+            PostMessage(WM_RUN_INNER);
+            break;
+        case Action::None:
+            break;
+        }
+        return FALSE;
+    }
+    LRESULT OnRunInner(WPARAM, LPARAM) {
+        CTestDlg inner(Action::PressEscape, this);
+        m_innerResult = inner.DoModal();
+        EXPECT_TRUE(IsWindowEnabled()) << "the inner run gave its owner back";
+        EndDialog(static_cast<int>(100 + m_innerResult));
+        return 0;
+    }
+    void OnNameChange() { events.push_back("name changed"); }
+    void OnNumberMax() { events.push_back("number max"); }
+    void OnLinkClicked() { events.push_back("link clicked"); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
+ON_MESSAGE(WM_RUN_INNER, &CTestDlg::OnRunInner)
+ON_EN_CHANGE(kName, &CTestDlg::OnNameChange)
+ON_EN_MAXTEXT(kNumber, &CTestDlg::OnNumberMax)
+ON_STN_CLICKED(kNotifying, &CTestDlg::OnLinkClicked)
+END_MESSAGE_MAP()
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestTemplate();
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override { platform::SetMessageBoxResponder({}); }
+    std::vector<std::string> boxes;
+};
+
+TEST_F(DialogTest, ModalEndsByAClickPostedIntoItsLoopByEnterAndByEscape) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+    CTestDlg click(Action::ClickOk, &owner);
+    EXPECT_EQ(IDOK, click.DoModal());
+    EXPECT_EQ(nullptr, click.m_hWnd);
+    EXPECT_TRUE(owner.IsWindowEnabled()) << "the owner is enabled again";
+    CTestDlg enter(Action::PressEnter, &owner);
+    EXPECT_EQ(IDOK, enter.DoModal());
+    CTestDlg escape(Action::PressEscape, &owner);
+    EXPECT_EQ(IDCANCEL, escape.DoModal());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DialogTest, ModalRunInsideAModalRun) {
+    CTestDlg outer(Action::RunInner);
+    EXPECT_EQ(100 + IDCANCEL, outer.DoModal());
+    EXPECT_EQ(IDCANCEL, outer.m_innerResult);
+}
+
+TEST_F(DialogTest, MissingTemplateFailsTheRun) {
+    CDialog none(65001);
+    EXPECT_EQ(-1, none.DoModal());
+}
+
+TEST_F(DialogTest, ModelessDialogHidesAndShowsAgain) {
+    CTestDlg dlg(Action::None);
+    ASSERT_TRUE(dlg.Create(kTemplateId));
+    ShowWindow(dlg.m_hWnd, SW_SHOW);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    dlg.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    // OK on a modeless dialog hides it; the window stays.
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_TRUE(dlg.IsWindow());
+    EXPECT_TRUE(dlg.DestroyWindow());
+}
+
+TEST_F(DialogTest, DataExchangeRoundTripAndFailedChecks) {
+    CTestDlg dlg(Action::None);
+    ASSERT_TRUE(dlg.Create(kTemplateId));
+    char text[32];
+    dlg.GetDlgItemText(kName, text, sizeof text);
+    EXPECT_STREQ("张三", text);
+    EXPECT_EQ(42u, dlg.GetDlgItemInt(kNumber));
+    EXPECT_EQ(BST_CHECKED, dlg.IsDlgButtonChecked(kCheck));
+    EXPECT_EQ(kRadioFirst + 1, dlg.GetCheckedRadioButton(kRadioFirst, kRadioFirst + 2));
+
+    dlg.SetDlgItemText(kName, "李四");
+    dlg.SetDlgItemInt(kNumber, 7);
+    dlg.CheckDlgButton(kCheck, BST_UNCHECKED);
+    dlg.CheckRadioButton(kRadioFirst, kRadioFirst + 2, kRadioFirst + 2);
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_STREQ("李四", dlg.m_name);
+    EXPECT_EQ(7, dlg.m_number);
+    EXPECT_EQ(BST_UNCHECKED, dlg.m_check);
+    EXPECT_EQ(2, dlg.m_radio);
+    EXPECT_TRUE(boxes.empty());
+
+    // Too long a name: the user is told, the member keeps its value.
+    dlg.SetDlgItemText(kName, "一二三四五");
+    EXPECT_FALSE(dlg.UpdateData(TRUE));
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].find("8"));
+    dlg.SetDlgItemText(kName, "ok");
+    dlg.SetDlgItemText(kNumber, "12x");
+    EXPECT_FALSE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(2u, boxes.size());
+    EXPECT_EQ(7, dlg.m_number);
+    BOOL translated = TRUE;
+    EXPECT_EQ(0u, dlg.GetDlgItemInt(kNumber, &translated));
+    EXPECT_FALSE(translated);
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, EditsRefuseLettersWhenDigitsOnlyAndStopAtTheirLimit) {
+    CTestDlg dlg(Action::None);
+    ASSERT_TRUE(dlg.Create(kTemplateId));
+    const HWND number = ::GetDlgItem(dlg.m_hWnd, kNumber);
+    ::SetWindowText(number, "");
+    for (char c : std::string("1a2b")) {
+        ::SendMessage(number, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    char text[16];
+    ::GetWindowText(number, text, sizeof text);
+    EXPECT_STREQ("12", text);
+    ::SendMessage(number, EM_LIMITTEXT, 3, 0);
+    ::SendMessage(number, WM_CHAR, '3', 1);
+    ::SendMessage(number, WM_CHAR, '4', 1);
+    ::GetWindowText(number, text, sizeof text);
+    EXPECT_STREQ("123", text);
+    const HWND name = ::GetDlgItem(dlg.m_hWnd, kName);
+    dlg.events.clear();
+    ::SendMessage(name, WM_CHAR, 'x', 1);
+    ::SendMessage(::GetDlgItem(dlg.m_hWnd, kNotifying), WM_LBUTTONDOWN, 1, Point(1, 1));
+    const std::vector<std::string> expected = {"name changed", "link clicked"};
+    EXPECT_EQ(expected, dlg.events);
+    // Copy and paste through the clipboard.
+    ::SendMessage(name, EM_SETSEL, 0, -1);
+    ::SendMessage(name, WM_COPY, 0, 0);
+    ::SendMessage(name, EM_SETSEL, -1, 0);
+    ::SendMessage(name, WM_PASTE, 0, 0);
+    ::GetWindowText(name, text, sizeof text);
+    // Typing went in at the caret (the start, after SetWindowText); the paste stops at the 8 bytes
+    // that DDV_MaxChars gave the edit.
+    EXPECT_STREQ("x张三x张", text);
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, TabMovesTheFocusAlongTheTabStops) {
+    CTestDlg dlg(Action::None);
+    ASSERT_TRUE(dlg.Create(kTemplateId));
+    dlg.ShowWindow(SW_SHOW);
+    ::SetFocus(::GetDlgItem(dlg.m_hWnd, kName));
+    dlg.NextDlgCtrl();
+    EXPECT_EQ(::GetDlgItem(dlg.m_hWnd, kNumber), ::GetFocus());
+    dlg.PrevDlgCtrl();
+    dlg.PrevDlgCtrl();
+    EXPECT_EQ(::GetDlgItem(dlg.m_hWnd, IDCANCEL), ::GetFocus()) << "Tab wraps around";
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, MessageBoxesGoThroughTheResponder) {
+    platform::MessageBoxRequest seen;
+    platform::SetMessageBoxResponder([&seen](const platform::MessageBoxRequest& request) {
+        seen = request;
+        return IDNO;
+    });
+    EXPECT_EQ(IDNO, ::MessageBox(nullptr, "确定退出吗?", "提示", MB_YESNO | MB_ICONQUESTION | MB_TOPMOST));
+    EXPECT_EQ("提示", seen.caption);
+    EXPECT_EQ("确定退出吗?", seen.text);
+    EXPECT_EQ(MB_YESNO | MB_ICONQUESTION | MB_TOPMOST, seen.flags);
+    EXPECT_EQ(IDNO, AfxMessageBox("没有应用对象", MB_YESNO));
+    EXPECT_EQ("没有应用对象", seen.text);
+}
+
+} // namespace
