@@ -1,7 +1,7 @@
 #include "platform/sys/Profile.h"
 
-#include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/Hex.h"
 #include "platform/base/LastError.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Path.h"
@@ -94,6 +94,15 @@ template <typename Edit> BOOL Modify(LPCSTR fileName, bool create, Edit edit) {
     return platform::WriteFileAtomically(path, file.Content());
 }
 
+// The check byte of a structure: the low byte of the sum of its bytes.
+BYTE Checksum(std::string_view bytes) {
+    BYTE sum = 0;
+    for (char c : bytes) {
+        sum = static_cast<BYTE>(sum + static_cast<BYTE>(c));
+    }
+    return sum;
+}
+
 } // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
@@ -175,14 +184,9 @@ BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPCVOID data, UINT s
     if (data == nullptr) {
         return WritePrivateProfileStringA(section, key, nullptr, fileName);
     }
-    const auto* bytes = static_cast<const BYTE*>(data);
-    std::string text;
-    BYTE sum = 0;
-    for (UINT i = 0; i < size; ++i) {
-        text += platform::FormatString("%02X", bytes[i]);
-        sum = static_cast<BYTE>(sum + bytes[i]);
-    }
-    text += platform::FormatString("%02X", sum);
+    std::string_view bytes(static_cast<const char*>(data), size);
+    std::string text = platform::HexEncode(bytes, platform::HexCase::Upper);
+    text += platform::HexEncode(std::string(1, static_cast<char>(Checksum(bytes))), platform::HexCase::Upper);
     return WritePrivateProfileStringA(section, key, text.c_str(), fileName);
 }
 
@@ -193,33 +197,9 @@ BOOL GetPrivateProfileStructA(LPCSTR section, LPCSTR key, LPVOID data, UINT size
         SetLastError(text ? ERROR_BAD_LENGTH : ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        return -1;
-    };
-    std::vector<BYTE> bytes;
-    for (std::size_t i = 0; i < text->size(); i += 2) {
-        int high = hex((*text)[i]);
-        int low = hex((*text)[i + 1]);
-        if (high < 0 || low < 0) {
-            SetLastError(ERROR_INVALID_DATA);
-            return FALSE;
-        }
-        bytes.push_back(static_cast<BYTE>(high * 16 + low));
-    }
-    BYTE sum = 0;
-    for (UINT i = 0; i < size; ++i) {
-        sum = static_cast<BYTE>(sum + bytes[i]);
-    }
-    if (sum != bytes.back()) {
+    std::string bytes;
+    if (!platform::HexDecode(*text, bytes) ||
+        Checksum(std::string_view(bytes).substr(0, size)) != static_cast<BYTE>(bytes.back())) {
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }
