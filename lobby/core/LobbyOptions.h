@@ -1,0 +1,35 @@
+#pragma once
+// The player's log-on and colour options, loaded with the settings at start-up and saved on exit,
+// in sections [OptionsSkin] and [OptionsLogon] of the user options INI.
+
+#include "platform/base/Types.h"
+
+class CLobbyOptions {
+public:
+    CLobbyOptions();
+
+    // Reads the stored keys (each with its own default, which is not always the value at
+    // construction), then marks the record loaded.
+    void Load();
+    // Writes the stored keys; nothing until the record was loaded.
+    void Save() const;
+
+    int m_bLoaded;
+    COLORREF m_crChatText;
+    COLORREF m_crChatBack;
+    COLORREF m_crUserListText;
+    COLORREF m_crUserListBack;
+    COLORREF m_crServerListText;
+    COLORREF m_crServerListBack;
+    COLORREF m_crChatUserName; // the colours below are not stored
+    COLORREF m_crChatPlainText;
+    COLORREF m_crReserved;
+    COLORREF m_crChatLink;
+    BOOL m_bRememberPassword;
+    BOOL m_bExpandedList;
+    int m_nReserved;
+    BOOL m_bStartREVazoV1;
+    int m_nAutoGameKind; // 0xFFFF: none
+};
+
+extern CLobbyOptions g_LobbyOptions;
