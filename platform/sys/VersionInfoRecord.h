@@ -46,16 +46,16 @@ constexpr std::size_t Align4(std::size_t n) {
     return (n + 3) / 4 * 4;
 }
 
-constexpr std::size_t BlockSize(const RecordSpec& spec) {
+constexpr std::size_t BlockSize(const RecordSpec& record) {
     std::size_t size = 8 + kFixedSize + 4 + 4 + 4;
-    for (const StringValue& s : spec.strings) {
+    for (const StringValue& s : record.strings) {
         size += Align4(8 + s.key.size() + 1 + s.value.size() + 1);
     }
     return size;
 }
 
-constexpr std::size_t NoteSize(const RecordSpec& spec) {
-    return 12 + Align4(kNoteOwner.size() + 1) + BlockSize(spec);
+constexpr std::size_t NoteSize(const RecordSpec& record) {
+    return 12 + Align4(kNoteOwner.size() + 1) + BlockSize(record);
 }
 
 template <std::size_t N> class Writer {
@@ -84,24 +84,24 @@ public:
     std::size_t at = 0;
 };
 
-// The whole note, N being NoteSize(spec).
-template <std::size_t N> constexpr std::array<std::uint8_t, N> BuildNote(const RecordSpec& spec) {
+// The whole note, N being NoteSize(record).
+template <std::size_t N> constexpr std::array<std::uint8_t, N> BuildNote(const RecordSpec& record) {
     Writer<N> w;
     w.U32(static_cast<std::uint32_t>(kNoteOwner.size() + 1));
-    w.U32(static_cast<std::uint32_t>(BlockSize(spec)));
+    w.U32(static_cast<std::uint32_t>(BlockSize(record)));
     w.U32(kNoteType);
     w.Text(kNoteOwner);
     w.Pad();
     w.U32(kBlockMagic);
-    w.U32(static_cast<std::uint32_t>(BlockSize(spec)));
+    w.U32(static_cast<std::uint32_t>(BlockSize(record)));
     // The fixed record: signature, structure version 1.0, the versions, flags mask 0x3F, flags 0,
     // a 32-bit Windows file (0x40004), the type (1 program or 2 library is not known here: 0), no date.
     const std::uint32_t fixed[13] = {kFixedSignature,
                                      0x00010000,
-                                     spec.fileVersionMS,
-                                     spec.fileVersionLS,
-                                     spec.productVersionMS,
-                                     spec.productVersionLS,
+                                     record.fileVersionMS,
+                                     record.fileVersionLS,
+                                     record.productVersionMS,
+                                     record.productVersionLS,
                                      0x3F,
                                      0,
                                      0x00040004,
@@ -113,10 +113,10 @@ template <std::size_t N> constexpr std::array<std::uint8_t, N> BuildNote(const R
         w.U32(v);
     }
     w.U32(1);
-    w.U32(static_cast<std::uint32_t>(spec.language) | (static_cast<std::uint32_t>(spec.codePage) << 16));
-    w.U32(static_cast<std::uint32_t>(spec.strings.size()));
-    for (const StringValue& s : spec.strings) {
-        w.U32((static_cast<std::uint32_t>(spec.language) << 16) | spec.codePage);
+    w.U32(static_cast<std::uint32_t>(record.language) | (static_cast<std::uint32_t>(record.codePage) << 16));
+    w.U32(static_cast<std::uint32_t>(record.strings.size()));
+    for (const StringValue& s : record.strings) {
+        w.U32((static_cast<std::uint32_t>(record.language) << 16) | record.codePage);
         w.U16(static_cast<std::uint16_t>(s.key.size()));
         w.U16(static_cast<std::uint16_t>(s.value.size()));
         w.Text(s.key);
@@ -128,8 +128,8 @@ template <std::size_t N> constexpr std::array<std::uint8_t, N> BuildNote(const R
 
 } // namespace platform::version
 
-// Places the version record of `spec` (a constexpr RecordSpec) into the binary.
-#define ZB_VERSION_RECORD(spec)                                                                              \
+// Places the version record of `record` (a constexpr RecordSpec) into the binary.
+#define ZB_VERSION_RECORD(record)                                                                              \
     __attribute__((section(".note.zebulo.version"), used,                                                    \
                    aligned(4))) static constexpr auto zbVersionRecord =                                      \
-        ::platform::version::BuildNote<::platform::version::NoteSize(spec)>(spec)
+        ::platform::version::BuildNote<::platform::version::NoteSize(record)>(record)
