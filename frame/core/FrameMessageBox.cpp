@@ -1,0 +1,31 @@
+#include "frame/core/FrameMessageBox.h"
+
+#include "platform/base/Gbk.h"
+
+#include <cstdio>
+
+namespace frame {
+namespace {
+
+BoxAnswer PrintBox(HWND, const std::string& text, const std::string& caption, BoxKind kind) {
+    std::fprintf(stderr, "[%s] %s\n", platform::GbkToUtf8(caption).c_str(),
+                 platform::GbkToUtf8(text).c_str());
+    return kind == BoxKind::ErrorYesNo ? BoxAnswer::No : BoxAnswer::Ok;
+}
+
+MessageBoxPresenter& Presenter() {
+    static MessageBoxPresenter presenter = PrintBox;
+    return presenter;
+}
+
+} // namespace
+
+BoxAnswer ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, BoxKind kind) {
+    return Presenter()(owner, text, caption, kind);
+}
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) {
+    Presenter() = presenter ? std::move(presenter) : MessageBoxPresenter(PrintBox);
+}
+
+} // namespace frame

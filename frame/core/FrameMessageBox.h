@@ -1,0 +1,27 @@
+#pragma once
+// The frame's plain message boxes. Until the skinned library's boxes come, a box is shown through a
+// replaceable presenter: by default it writes the caption and text to the error stream and answers
+// as a user who takes the safe choice (OK, or No to a Yes/No question). Tests install their own.
+
+#include "platform/base/Types.h"
+
+#include <functional>
+#include <string>
+
+namespace frame {
+
+enum class BoxKind { Error, ErrorYesNo, Information };
+enum class BoxAnswer { Ok, Yes, No };
+
+// The application title, the caption of the boxes that name none.
+inline constexpr char kApplicationTitle[] = "Client";
+inline constexpr char kErrorCaption[] = "错误";
+
+using MessageBoxPresenter =
+    std::function<BoxAnswer(HWND owner, const std::string& text, const std::string& caption, BoxKind kind)>;
+
+BoxAnswer ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, BoxKind kind);
+// Installs a presenter; an empty one restores the default.
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+} // namespace frame

@@ -1,0 +1,10 @@
+#include "frame/core/FrameStart.h"
+
+namespace frame {
+
+FrameStartValues& StartValues() {
+    static FrameStartValues values;
+    return values;
+}
+
+} // namespace frame

@@ -1,0 +1,22 @@
+#pragma once
+// The process-wide values of the frame's start: the start mode and the room window from the
+// command line, the program folder and the game folder.
+
+#include <string>
+
+namespace frame {
+
+enum class StartMode { Room, Old };
+
+struct FrameStartValues {
+    StartMode startMode = StartMode::Room;
+    int roomWindow = 0; // the lobby room's window handle from /GameRoom:, 0 when absent
+    std::string programFolder;
+    std::string gameFolder;
+    // The site of the lobby's and the games' setup pages.
+    std::string downloadSite = "http://download.zebulo.example";
+};
+
+FrameStartValues& StartValues();
+
+} // namespace frame

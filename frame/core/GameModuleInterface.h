@@ -1,0 +1,92 @@
+#pragma once
+// The contract between the frame and a game module: tables of plain functions, each taking its
+// object first, so that a module built by any compiler finds each operation in its slot. Pointers
+// and window handles inside these calls are full-width; window handles are 32-bit on this platform.
+
+#include "frame/core/GameInfo.h"
+#include "platform/base/Types.h"
+
+struct IQuillet;
+struct IModuleGameView;
+struct IClientUserInfo;
+struct tagLevelQuery;
+
+// The frame's interface, handed to the module by CreateGameView. Slots follow the contract's order;
+// the operations after CloseFrame join the table with the user records and the panel.
+struct IQuilletVtbl {
+    BOOL (*SendGameMessage)(IQuillet* self, BYTE sub, const void* data, int length);
+    BOOL (*SendReady)(IQuillet* self);
+    void (*RequestAttention)(IQuillet* self);
+    BOOL (*SetGameTimer)(IQuillet* self, UINT id, UINT ms);
+    BOOL (*KillGameTimer)(IQuillet* self, UINT id);
+    int (*GetMasterChair)(IQuillet* self);
+    BOOL (*IsGameIdle)(IQuillet* self);
+    WORD (*GetChairUserIndex)(IQuillet* self, int chair);
+    BOOL (*GetChairUser)(IQuillet* self, int chair, IClientUserInfo** out);
+    BOOL (*GetUserInfo)(IQuillet* self, WORD userIndex, IClientUserInfo** out);
+    BOOL (*GetReservedValue)(IQuillet* self, int* out);
+    void (*EnableSound)(IQuillet* self, BOOL on);
+    BOOL (*PlaySound)(IQuillet* self, const char* file, BOOL async, BOOL loop);
+    BOOL (*GetGameDirectory)(IQuillet* self, char* buffer, int size);
+    int (*SendCmd)(IQuillet* self, BYTE command, const void* data, int length);
+    void (*SetLookonPermission)(IQuillet* self, BOOL allow, WORD userIndex);
+    const char* (*GetLevelText)(IQuillet* self, const tagLevelQuery* query, int* outLevel, char* buffer,
+                                int length);
+    BOOL (*GetMyUserInfo)(IQuillet* self, IClientUserInfo** out);
+    void (*ShowSystemMessage)(IQuillet* self, const char* text);
+    void (*Release)(IQuillet* self);
+    void (*EnableFlashWindow)(IQuillet* self, BOOL on);
+    void (*CloseFrame)(IQuillet* self);
+};
+
+struct IQuillet {
+    const IQuilletVtbl* vtbl;
+};
+
+// The module's view of the game; slots 10, 16, 18 and 19 are the module's own and never called.
+struct IModuleGameViewVtbl {
+    BOOL (*CreateGameWindow)(IModuleGameView* self, HWND* outWindow, HWND parent, void* componentContext);
+    void (*OnGameScene)(IModuleGameView* self, const void* data, int length);
+    void (*OnUserStatusChange)(IModuleGameView* self, int chair, int oldStatus, int newStatus);
+    void (*GetClientInfo)(IModuleGameView* self, void* out);
+    void (*OnGameStart)(IModuleGameView* self);
+    void (*OnGameMessage)(IModuleGameView* self, int chair, int sub, const void* data, int length);
+    BOOL (*CanClose)(IModuleGameView* self, int a, int b);
+    void (*OnTimer)(IModuleGameView* self, UINT id, int param);
+    BOOL (*SupportsStandalone)(IModuleGameView* self);
+    void (*OnGameEnd)(IModuleGameView* self, const void* data, int length);
+    void (*Slot10)(IModuleGameView* self);
+    void (*OnPanelCollapsed)(IModuleGameView* self, BOOL collapsed);
+    BOOL (*ShowSettings)(IModuleGameView* self, int* sound, int* flash, int* showUserIO, int* extra);
+    void (*OnFrameData)(IModuleGameView* self, int value, const void* data, int length);
+    void (*OnUserSit)(IModuleGameView* self, int chair, WORD userIndex, BOOL isPlayer);
+    void (*OnUserLeave)(IModuleGameView* self, int chair, WORD userIndex, BOOL wasPlayer);
+    void (*Slot16)(IModuleGameView* self);
+    int (*GetChairCount)(IModuleGameView* self);
+    void (*Slot18)(IModuleGameView* self);
+    void (*Slot19)(IModuleGameView* self);
+    HWND (*AttachSeatAvatar)(IModuleGameView* self, int chair, void* avatar, void* info);
+    void (*OnCountdown)(IModuleGameView* self, int viewChair, int value, int reserved);
+    INT_PTR (*OnFrameEvent)(IModuleGameView* self, int code, INT_PTR a, INT_PTR b);
+};
+
+struct IModuleGameView {
+    const IModuleGameViewVtbl* vtbl;
+};
+
+// The events of IModuleGameViewVtbl::OnFrameEvent that the frame's start-up raises.
+enum FrameEvent : int {
+    kFrameEventUsesFrameStart = 6,
+    kFrameEventStarted = 8,
+    kFrameEventSoundKind = 9,
+    kFrameEventSoundSwitched = 15,
+};
+
+// The module's one export.
+using CreateGameViewFn = BOOL (*)(DWORD version, IQuillet* frame, IModuleGameView** outView,
+                                  tagGameInfo* outInfo);
+inline constexpr char kCreateGameViewName[] = "CreateGameView";
+inline constexpr DWORD kCreateGameViewVersion = 0x000E001C;
+
+// The message the game window gets once the frame has hosted it.
+inline constexpr UINT WM_GAME_WINDOW_HOSTED = 0x0400 + 100;

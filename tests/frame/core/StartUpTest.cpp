@@ -1,0 +1,185 @@
+// The frame's start-up in the test process: the module loading and CreateGameView with each kind
+// of failure, and the main window's creation with the sample game.
+
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/GameModuleLoader.h"
+#include "frame/core/MainFrame.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/Library.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
+#include "platform/user/WindowApi.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    frame::BoxKind kind;
+};
+
+int g_CloseCount = 0;
+
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        ++g_CloseCount;
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame::SetMessageBoxPresenter(
+            [this](HWND, const std::string& text, const std::string& caption, frame::BoxKind kind) {
+                boxes.push_back({text, caption, kind});
+                return frame::BoxAnswer::No;
+            });
+        static const bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = CountingProc;
+            wc.lpszClassName = "StartUpTestWindow";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        window =
+            CreateWindowEx(0, "StartUpTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        g_CloseCount = 0;
+        DrainQuit();
+        frame::StartValues() = {};
+    }
+    void TearDown() override {
+        DestroyWindow(window);
+        DrainQuit();
+        frame::SetMessageBoxPresenter({});
+    }
+
+    static bool DrainQuit() {
+        MSG msg{};
+        bool quit = false;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            quit = quit || msg.message == WM_QUIT;
+        }
+        return quit;
+    }
+
+    // Loads the module of the command line and asks it for its view as the main window would.
+    bool Start(const char* commandLine, IModuleGameView** view, tagGameInfo* info) {
+        FrameCommandLine line = FrameCommandLine::Parse(commandLine);
+        frame::CGameModuleLoader loader(window);
+        HMODULE module = loader.LoadGameModule(line);
+        if (module == nullptr) {
+            return false;
+        }
+        info->Reset();
+        return loader.CreateGameView(module, nullptr, view, info, line);
+    }
+
+    void ExpectOneBox(const char* text) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, text) << platform::GbkToUtf8(boxes[0].text);
+    }
+
+    HWND window = nullptr;
+    std::vector<ShownBox> boxes;
+};
+
+struct FailureCase {
+    const char* commandLine;
+    const char* text;  // the one box shown
+    bool closesWindow; // WM_CLOSE to the main window
+    bool quits;        // WM_QUIT posted
+};
+
+TEST_F(StartUpTest, EachFailureShowsItsMessageAndEndsAsTheModeSays) {
+    const FailureCase cases[] = {
+        {"", frame::kStartFromLobby, true, false},
+        {"NoSuchGame old", frame::kMissingGameFile, true, false},
+        {"NoSuchGame chan7 old", frame::kMissingGameFile, true, false},
+        // The room mode starts the game's own program, which does not exist either.
+        {"NoSuchGame chan7 /GameRoom:1", frame::kDamagedDownload1, false, true},
+        {"NoSuchGame", frame::kDamagedDownload1, false, true},
+        // Names that are not plain file names are never looked for anywhere.
+        {"..\\Tictac\\Tictac old", frame::kMissingGameFile, true, false},
+        {"../Tictac old", frame::kMissingGameFile, true, false},
+        {"NoEntry old", frame::kDamaged2, false, true},
+        {"NoEntry chan7 /GameRoom:1", frame::kDamaged3, false, true},
+        {"ZeroView chan7 /GameRoom:1", frame::kStartFailed, false, false},
+        {"NullView old", frame::kStartFailed, false, false},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        boxes.clear();
+        g_CloseCount = 0;
+        IModuleGameView* view = nullptr;
+        tagGameInfo info{};
+        EXPECT_FALSE(Start(c.commandLine, &view, &info));
+        ExpectOneBox(c.text);
+        EXPECT_EQ(g_CloseCount, c.closesWindow ? 1 : 0);
+        EXPECT_EQ(DrainQuit(), c.quits);
+    }
+    // The download question of a damaged room-mode game was a Yes/No one.
+    boxes.clear();
+    IModuleGameView* view = nullptr;
+    tagGameInfo info{};
+    Start("NoSuchGame chan7", &view, &info);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, frame::BoxKind::ErrorYesNo);
+}
+
+TEST_F(StartUpTest, TheSampleGameGivesItsViewAndTheRoomWindow) {
+    IModuleGameView* view = nullptr;
+    tagGameInfo info{};
+    ASSERT_TRUE(Start("Tictac chan7 /gAmErOoM:4321", &view, &info));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_STREQ(info.moduleShortName, "Tictac");
+    EXPECT_EQ(view->vtbl->GetChairCount(view), 2);
+    EXPECT_EQ(frame::StartValues().startMode, frame::StartMode::Room);
+    EXPECT_EQ(frame::StartValues().roomWindow, 4321);
+
+    ASSERT_TRUE(Start("Tictac.dll old /GameRoom:4321", &view, &info));
+    EXPECT_EQ(frame::StartValues().startMode, frame::StartMode::Old);
+    EXPECT_EQ(frame::StartValues().roomWindow, 0);
+}
+
+TEST_F(StartUpTest, TheMainWindowRunsTheSampleGameOfflineAndCloses) {
+    CMainFrame mainFrame(FrameCommandLine::Parse("Tictac"));
+    ASSERT_TRUE(mainFrame.Create());
+    EXPECT_TRUE(boxes.empty());
+    HWND hwnd = mainFrame.Window();
+    ASSERT_TRUE(IsWindow(hwnd));
+    char title[64] = {};
+    GetWindowText(hwnd, title, sizeof(title));
+    EXPECT_STREQ(title, "井字棋");
+    EXPECT_EQ(GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CAPTION), 0);
+    // Without a channel the frame may close at once; the window goes and the loop is told to end.
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(DrainQuit());
+}
+
+TEST_F(StartUpTest, AFailingStartUpFailsTheCreationAndKeepsTheObject) {
+    for (const char* line : {"", "NoSuchGame old", "NoWindow old"}) {
+        SCOPED_TRACE(line);
+        boxes.clear();
+        CMainFrame mainFrame(FrameCommandLine::Parse(line));
+        EXPECT_FALSE(mainFrame.Create());
+        EXPECT_EQ(mainFrame.Window(), nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        DrainQuit();
+    }
+    EXPECT_EQ(boxes[0].text, "创建游戏窗口失败!请重新下载并安装该游戏!");
+}
+
+} // namespace
