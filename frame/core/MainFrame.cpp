@@ -85,6 +85,7 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_Core.OnTimer(static_cast<UINT>(wParam));
         return 0;
     case WM_LINK_EVENT:
+        m_Core.OnLinkEvent(static_cast<int>(lParam));
         return 0;
     default:
         break;

@@ -1,8 +1,11 @@
 #include "frame/core/Quillet.h"
 
+#include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "platform/base/Gbk.h"
+#include "platform/ipc/IpcProtocol.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/Time.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Timers.h"
@@ -18,7 +21,7 @@ CQuillet* Core(IQuillet* self) {
 }
 
 // The operations of the frame's interface. Until the users of the table arrive over the channel
-// the table is empty: no chair is taken, no user is known and nothing is sent.
+// the table is empty: no chair is taken and no user is known.
 const IQuilletVtbl kQuilletTable = {
     .SendGameMessage = [](IQuillet*, BYTE, const void*, int) -> BOOL { return FALSE; },
     .SendReady = [](IQuillet*) -> BOOL { return FALSE; },
@@ -50,7 +53,8 @@ const IQuilletVtbl kQuilletTable = {
         platform::CopyGbk(buffer, static_cast<std::size_t>(size), frame::StartValues().gameFolder);
         return TRUE;
     },
-    .SendCmd = [](IQuillet*, BYTE, const void*, int) { return 1; },
+    .SendCmd = [](IQuillet* self, BYTE command, const void* data,
+                  int length) { return Core(self)->SendCmd(command, data, length); },
     .SetLookonPermission = [](IQuillet*, BOOL, WORD) {},
     .GetLevelText = [](IQuillet*, const tagLevelQuery*, int*, char*, int) -> const char* { return nullptr; },
     .GetMyUserInfo = [](IQuillet*, IClientUserInfo** out) -> BOOL {
@@ -103,7 +107,44 @@ BOOL CQuillet::Connect(const char* channelName, HWND window) {
     if (channelName == nullptr || window == nullptr) {
         return FALSE;
     }
-    return FALSE;
+    if (m_Link.Connect(channelName, window)) {
+        SetGameTimer(kKeepAliveTimer, kKeepAliveMs);
+        SendCmd(IPC_CMD_KEEP_ALIVE, nullptr, 0);
+        const BYTE version[4] = {LOBYTE(kFrameVersion), HIBYTE(kFrameVersion), LOBYTE(kFrameVersion >> 16),
+                                 HIBYTE(kFrameVersion >> 16)};
+        SendCmd(IPC_CMD_FRAME_VERSION, version, sizeof(version));
+    }
+    return m_Link.IsConnected();
+}
+
+void CQuillet::OnLinkEvent(int event) {
+    if (event == IPC_NOTIFY_CLOSED) {
+        OnLinkClosed();
+        return;
+    }
+    if (event != IPC_NOTIFY_DATA) {
+        return;
+    }
+    BYTE command = 0;
+    BYTE data[IPC_RECEIVE_BUFFER];
+    int length = 0;
+    if (m_Link.Recv(&command, data, &length) != 0) {
+        return;
+    }
+    m_dwReceiveTime = GetTickCount();
+    Dispatch(command, data, length);
+}
+
+void CQuillet::OnLinkClosed() {
+    CloseLink();
+    PostQuitMessage(0);
+}
+
+int CQuillet::SendCmd(BYTE command, const void* data, int length) {
+    if (length > kMaxCommandData) {
+        return 1;
+    }
+    return m_Link.Send(command, data, length);
 }
 
 BOOL CQuillet::SetGameTimer(UINT id, UINT ms) {
@@ -127,19 +168,79 @@ void CQuillet::KillAllGameTimers() {
 }
 
 void CQuillet::OnTimer(UINT id) {
-    if (id <= kLastGameTimer && m_View != nullptr) {
-        m_View->vtbl->OnTimer(m_View, id, 0);
+    if (id <= kLastGameTimer) {
+        if (m_View != nullptr) {
+            m_View->vtbl->OnTimer(m_View, id, 0);
+        }
+    } else if (id == kKeepAliveTimer) {
+        OnKeepAliveTimer();
+    } else if (id >= CReadyCountdowns::kFirstTimer && id <= CReadyCountdowns::kLastTimer) {
+        OnCountdownTimer(static_cast<int>(id - CReadyCountdowns::kFirstTimer));
+    }
+}
+
+void CQuillet::OnKeepAliveTimer() {
+    SendCmd(IPC_CMD_KEEP_ALIVE, nullptr, 0);
+    // Only the sends stop: a room that no longer echoes does not close the frame.
+    if (m_bEchoSeen && GetTickCount() - m_dwEchoTime >= kEchoLostMs) {
+        KillGameTimer(kKeepAliveTimer);
+    }
+}
+
+void CQuillet::OnKeepAliveEcho() {
+    m_bEchoSeen = true;
+    m_dwEchoTime = GetTickCount();
+}
+
+void CQuillet::StartReadyCountdowns(std::span<const int> chairs) {
+    for (int chair : chairs) {
+        if (m_Countdowns.Start(chair)) {
+            SetGameTimer(m_Countdowns.Slot(chair).nTimerId, m_Countdowns.Slot(chair).nInterval);
+        }
+    }
+}
+
+void CQuillet::StopReadyCountdown(int chair) {
+    if (m_Countdowns.Stop(chair)) {
+        KillGameTimer(m_Countdowns.Slot(chair).nTimerId);
+    }
+}
+
+void CQuillet::OnCountdownTimer(int chair) {
+    int value = 0;
+    switch (m_Countdowns.Tick(chair, &value)) {
+    case CReadyCountdowns::Step::Idle:
+        return;
+    case CReadyCountdowns::Step::Ended:
+        if (!m_Countdowns.IsActive(chair)) {
+            KillGameTimer(m_Countdowns.Slot(chair).nTimerId);
+        }
+        // The player who did not get ready in time leaves the table.
+        if (m_LocalSeat.known && m_LocalSeat.player && m_LocalSeat.chair == chair) {
+            CloseLink();
+            CloseFrameWindow();
+        }
+        return;
+    case CReadyCountdowns::Step::Report:
+        if (m_View != nullptr && m_LocalSeat.known) {
+            const int viewChair = (m_ChairCount + chair - m_LocalSeat.chair) % m_ChairCount;
+            m_View->vtbl->OnCountdown(m_View, viewChair, value, 0);
+        }
+        return;
     }
 }
 
 BOOL CQuillet::CanClose() {
-    if (!IsConnected()) {
+    // A looker-on leaves freely; a player, or a user not known yet, asks the game.
+    if (!IsConnected() || (m_LocalSeat.known && !m_LocalSeat.player)) {
         return TRUE;
     }
     return m_View != nullptr ? m_View->vtbl->CanClose(m_View, 0, 0) : FALSE;
 }
 
-void CQuillet::CloseLink() {}
+void CQuillet::CloseLink() {
+    m_Link.Close();
+}
 
 void CQuillet::CloseFrameWindow() {
     if (m_FrameWindow != nullptr && IsWindow(m_FrameWindow)) {

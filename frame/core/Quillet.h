@@ -1,10 +1,14 @@
 #pragma once
-// The frame core: the object the game module talks to (its IQuillet), owner of the game's timers
-// on the frame's main window, and the keeper of the core's life from initialisation to closing.
+// The frame core: the object the game module talks to (its IQuillet), owner of the scrambled link
+// to the room and of every timer on the frame's main window, and the keeper of the core's life from
+// initialisation to closing.
 
 #include "frame/core/GameModuleInterface.h"
+#include "frame/core/ReadyCountdowns.h"
+#include "frame/core/SafeLink.h"
 
 #include <set>
+#include <span>
 #include <string>
 
 class CQuillet : public IQuillet {
@@ -12,6 +16,20 @@ public:
     // Ids 0-64 are the module's game timers; the frame's own start at 65.
     static constexpr UINT kLastGameTimer = 64;
     static constexpr UINT kKeepAliveTimer = 65;
+    static constexpr UINT kKeepAliveMs = 10000;
+    // The keep-alive stops when the room's echo has been missing this long.
+    static constexpr DWORD kEchoLostMs = 30000;
+    // The frame's version, sent to the room at connect.
+    static constexpr DWORD kFrameVersion = 0x000F001C;
+    // What one raw command sent through the interface may carry.
+    static constexpr int kMaxCommandData = 1023;
+
+    // Where the local user sits, once the room has told.
+    struct LocalSeat {
+        bool known = false;
+        bool player = false;
+        int chair = -1;
+    };
 
     CQuillet();
     ~CQuillet();
@@ -19,8 +37,12 @@ public:
     CQuillet& operator=(const CQuillet&) = delete;
 
     BOOL Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWindow, const char* moduleName);
-    // Opens the channel to the room; false when there is none.
+    // Opens the channel to the room, starts the keep-alive and sends the frame's version; the
+    // result is whether the channel is open.
     BOOL Connect(const char* channelName, HWND window);
+    // The channel client's notification: 2 the channel closed, 3 a command waits.
+    void OnLinkEvent(int event);
+    void OnLinkClosed();
     void OnTimer(UINT id);
     BOOL CanClose();
     void KillAllGameTimers();
@@ -31,12 +53,35 @@ public:
 
     BOOL SetGameTimer(UINT id, UINT ms);
     BOOL KillGameTimer(UINT id);
-    BOOL IsConnected() const { return FALSE; }
+    // A raw channel command: 0 when the link took it.
+    int SendCmd(BYTE command, const void* data, int length);
+    BOOL IsConnected() { return m_Link.IsConnected(); }
+
+    // Starts the countdown of each listed chair whose countdown is not running yet.
+    void StartReadyCountdowns(std::span<const int> chairs);
+    void StopReadyCountdown(int chair);
+    void SetReadyCountdownStart(int value) { m_Countdowns.SetStartValue(value); }
+    const CReadyCountdowns& Countdowns() const { return m_Countdowns; }
+    void SetLocalSeat(const LocalSeat& seat) { m_LocalSeat = seat; }
+
     IModuleGameView* View() const { return m_View; }
     const tagGameInfo& GameInfo() const { return m_GameInfo; }
     int ChairCount() const { return m_ChairCount; }
+    HWND FrameWindow() const { return m_FrameWindow; }
+    WORD LocalUserIndex() const { return m_wLocalUserIndex; }
+    const char* LocalUserName() const { return m_szLocalName; }
 
 private:
+    // The handlers of the room's commands (QuilletCommands.cpp).
+    void Dispatch(BYTE command, const BYTE* data, int length);
+    void OnSelfInfo(const BYTE* data, int length);
+    void ShowFrame(BOOL hide);
+    void OnCloseWithText(const BYTE* data, int length);
+    void OnKeepAliveEcho();
+
+    void OnKeepAliveTimer();
+    void OnCountdownTimer(int chair);
+
     IModuleGameView* m_View = nullptr;
     tagGameInfo m_GameInfo{};
     HWND m_FrameWindow = nullptr;
@@ -46,4 +91,12 @@ private:
     std::string m_ModuleName;
     std::set<UINT> m_GameTimers;
     BOOL m_SoundOn = TRUE;
+    CSafeLink m_Link;
+    bool m_bEchoSeen = false;
+    DWORD m_dwEchoTime = 0;
+    DWORD m_dwReceiveTime = 0;
+    CReadyCountdowns m_Countdowns;
+    LocalSeat m_LocalSeat;
+    WORD m_wLocalUserIndex = 0xFFFF;
+    char m_szLocalName[64] = {};
 };

@@ -79,13 +79,8 @@ int CServerSafeIPC::Send(BYTE command, const void* data, int length) {
         return 1;
     }
     BYTE packet[IPC_MAX_PAYLOAD];
-    packet[0] = LOBYTE(m_wSendKey);
-    packet[1] = HIBYTE(m_wSendKey);
-    if (length > 0) {
-        std::memcpy(packet + kKeyWordSize, data, static_cast<std::size_t>(length));
-    }
     const WORD next =
-        platform::ipc::XorKeyStream(packet + kKeyWordSize, static_cast<std::size_t>(length), m_wSendKey);
+        platform::ipc::ScramblePacket(packet, data, static_cast<std::size_t>(length), m_wSendKey);
     const int result = m_Channel.Send(command, packet, length + kKeyWordSize);
     if (result == 0) {
         m_wSendKey = next;
@@ -100,15 +95,16 @@ int CServerSafeIPC::Receive(BYTE* command, void* buffer, int* length) {
     if (result != platform::ipc::CIpcChannel::RECEIVE_OK) {
         return result;
     }
-    if (size < kKeyWordSize) {
+    switch (platform::ipc::UnscramblePacket(packet, static_cast<std::size_t>(size), &m_wReceiveKey)) {
+    case platform::ipc::PacketCheck::Short:
         return 1;
-    }
-    if (ReadWord(packet) != m_wReceiveKey) {
+    case platform::ipc::PacketCheck::WrongKey:
         m_Channel.Disconnect();
         return 1;
+    case platform::ipc::PacketCheck::Ok:
+        break;
     }
     const std::size_t data = static_cast<std::size_t>(size - kKeyWordSize);
-    m_wReceiveKey = platform::ipc::XorKeyStream(packet + kKeyWordSize, data, m_wReceiveKey);
     if (data > 0) {
         std::memcpy(buffer, packet + kKeyWordSize, data);
     }

@@ -29,4 +29,17 @@ constexpr WORD NextKey(WORD key) {
 // stream word used, or `key` itself for empty data.
 WORD XorKeyStream(BYTE* data, std::size_t length, WORD key);
 
+// A scrambled packet: the sender's key word (little-endian), then the payload under the stream that
+// follows it.
+constexpr std::size_t kKeyWordSize = 2;
+
+// Writes `key` and then `length` bytes of `data`, scrambled, into `packet` (room for kKeyWordSize +
+// length bytes). Returns the key of the packet after it.
+WORD ScramblePacket(BYTE* packet, const void* data, std::size_t length, WORD key);
+
+enum class PacketCheck { Ok, Short, WrongKey };
+// Checks the packet's key word against `*key`; when it matches, unscrambles the payload in place
+// behind the key word and moves `*key` on to the key of the next packet.
+PacketCheck UnscramblePacket(BYTE* packet, std::size_t size, WORD* key);
+
 } // namespace platform::ipc
