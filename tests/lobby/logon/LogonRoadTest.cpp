@@ -217,7 +217,9 @@ TEST_F(LogonRoadTest, LogsOnAndTheGameListArrivesWholeAndExact) {
     EXPECT_EQ(m_Owner.m_LogonWindow.m_nSuccesses, 1);
     EXPECT_EQ(m_Link.GetServerListFlag(), 1);
     EXPECT_EQ(m_Owner.m_Kinds.size(), 20u);
-    // Every record the server sent, decoded field by field into what the server says it sent.
+    // Every record the server sent, decoded field by field into what the server says it sent. The
+    // web items follow the server list, so they may still be on their way.
+    PumpUntil([&] { return Canonical(m_Owner) == ReadLines(m_strDump); });
     EXPECT_EQ(Canonical(m_Owner), ReadLines(m_strDump));
     EXPECT_EQ(Received("100/2").size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return Received("202/2").size() == 1; }));
