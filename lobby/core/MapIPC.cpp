@@ -1,7 +1,7 @@
 #include "lobby/core/MapIPC.h"
 
-#include <cstdio>
+#include "platform/mfc/MessageBox.h"
 
 void CMapIPC::OnOpenError() {
-    std::fputs("Error : InitIPc() : error occur 0\n", stderr);
+    AfxMessageBox("Error : InitIPc() : error occur 0");
 }
