@@ -13,6 +13,11 @@ struct FrameStartValues {
     int roomWindow = 0; // the lobby room's window handle from /GameRoom:, 0 when absent
     std::string programFolder;
     std::string gameFolder;
+    // From the game's settings file: sounds on, and users coming and going shown in the chat.
+    bool soundOn = true;
+    bool showUserInOut = true;
+    // The game's score mode, which the user records read.
+    int scoreMode = 0;
     // The site of the lobby's and the games' setup pages.
     std::string downloadSite = "http://download.zebulo.example";
 };

@@ -5,6 +5,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/Profile.h"
 #include "platform/sys/Time.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
@@ -98,9 +99,26 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     start.programFolder = platform::ProgramFolder();
     start.gameFolder = start.programFolder + "\\" + m_GameInfo.moduleShortName;
     SetCurrentDirectory(start.gameFolder.c_str());
-    // The game's settings file is not read yet: every switch keeps its default, 1.
-    m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundSwitched, m_SoundOn, 0);
+    LoadGameSettings();
+    start.scoreMode = m_GameInfo.scoreMode;
     return TRUE;
+}
+
+void CQuillet::LoadGameSettings() {
+    frame::FrameStartValues& start = frame::StartValues();
+    const std::string file = start.gameFolder + "\\" + m_GameInfo.moduleShortName + ".ini";
+    static const char* const kLevelKeys[kLevelTexts] = {"level", "extlevel", "extlevelscore", "extlevelset"};
+    for (int i = 0; i < kLevelTexts; ++i) {
+        GetPrivateProfileString("GameInfo", kLevelKeys[i], "", m_szLevelText[i], kLevelTextSize,
+                                file.c_str());
+    }
+    // Every switch is on unless the file turns it off.
+    const int sound = static_cast<int>(GetPrivateProfileInt("Config", "EnableSound", 1, file.c_str()));
+    start.soundOn = sound > 0;
+    m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundSwitched, start.soundOn ? 1 : 0, 0);
+    m_nFlash = static_cast<int>(GetPrivateProfileInt("Config", "FlashWindow", 1, file.c_str())) > 0;
+    start.showUserInOut = static_cast<int>(GetPrivateProfileInt("Config", "ShowUserIO", 1, file.c_str())) > 0;
+    m_nLookonFlag = static_cast<int>(GetPrivateProfileInt("Config", "LookonFlag", 1, file.c_str()));
 }
 
 BOOL CQuillet::Connect(const char* channelName, HWND window) {

@@ -24,6 +24,10 @@ public:
     // What one raw command sent through the interface may carry.
     static constexpr int kMaxCommandData = 1023;
 
+    // The level texts of the game's settings file: level, extlevel, extlevelscore, extlevelset.
+    static constexpr int kLevelTexts = 4;
+    static constexpr int kLevelTextSize = 1024;
+
     // Where the local user sits, once the room has told.
     struct LocalSeat {
         bool known = false;
@@ -68,6 +72,9 @@ public:
     const tagGameInfo& GameInfo() const { return m_GameInfo; }
     int ChairCount() const { return m_ChairCount; }
     HWND FrameWindow() const { return m_FrameWindow; }
+    const char* LevelText(int which) const { return m_szLevelText[which]; }
+    BOOL IsFlashEnabled() const { return m_nFlash; }
+    int LookonFlag() const { return m_nLookonFlag; }
     WORD LocalUserIndex() const { return m_wLocalUserIndex; }
     const char* LocalUserName() const { return m_szLocalName; }
 
@@ -79,6 +86,7 @@ private:
     void OnCloseWithText(const BYTE* data, int length);
     void OnKeepAliveEcho();
 
+    void LoadGameSettings();
     void OnKeepAliveTimer();
     void OnCountdownTimer(int chair);
 
@@ -90,7 +98,9 @@ private:
     int m_ChairCount = 1;
     std::string m_ModuleName;
     std::set<UINT> m_GameTimers;
-    BOOL m_SoundOn = TRUE;
+    BOOL m_nFlash = TRUE;
+    int m_nLookonFlag = 1;
+    char m_szLevelText[kLevelTexts][kLevelTextSize] = {};
     CSafeLink m_Link;
     bool m_bEchoSeen = false;
     DWORD m_dwEchoTime = 0;
