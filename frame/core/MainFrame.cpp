@@ -108,6 +108,11 @@ bool CMainFrame::OnCreateClient() {
     if (!m_Core.Init(view, &info, m_Window, m_CommandLine.moduleName.c_str())) {
         return false;
     }
+    // A game with a panel of its own hands it over itself.
+    if (info.panelMode != kPanelModeOwn &&
+        m_Panel.vtbl->Initialize(&m_Panel, &m_Core, nullptr, 0, m_Core.ChairCount())) {
+        m_Core.SetRightView(&m_Panel);
+    }
     // The frame dialog draws its own title bar.
     LONG style = GetWindowLong(m_Window, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION | WS_THICKFRAME);
     if (info.window.fixedSize) {

@@ -2,6 +2,7 @@
 // The frame's main window: its creation runs the whole start-up (command line, game module, game
 // view, core, game window, channel), and afterwards it routes its messages to the core.
 
+#include "frame/core/BuiltInPanel.h"
 #include "frame/core/FrameCommandLine.h"
 #include "frame/core/Quillet.h"
 
@@ -33,6 +34,8 @@ private:
     int m_TrackWidth = 0;
     int m_TrackHeight = 0;
     int m_ShowMaximized = 1;
+    // The frame's own panel, until the frame dialog hosts the real one.
+    CBuiltInPanel m_Panel;
     CQuillet m_Core;
     HMODULE m_Module = nullptr;
     HWND m_GameWindow = nullptr;

@@ -26,7 +26,7 @@ CQuillet* Core(IQuillet* self) {
 const IQuilletVtbl kQuilletTable = {
     .SendGameMessage = [](IQuillet*, BYTE, const void*, int) -> BOOL { return FALSE; },
     .SendReady = [](IQuillet*) -> BOOL { return FALSE; },
-    .RequestAttention = [](IQuillet*) {},
+    .RequestAttention = [](IQuillet* self) { Core(self)->RequestAttention(Core(self)->IsFlashEnabled()); },
     .SetGameTimer = [](IQuillet* self, UINT id, UINT ms) { return Core(self)->SetGameTimer(id, ms); },
     .KillGameTimer = [](IQuillet* self, UINT id) { return Core(self)->KillGameTimer(id); },
     .GetMasterChair = [](IQuillet*) { return 0; },
@@ -64,7 +64,7 @@ const IQuilletVtbl kQuilletTable = {
         }
         return FALSE;
     },
-    .ShowSystemMessage = [](IQuillet*, const char*) {},
+    .ShowSystemMessage = [](IQuillet* self, const char* text) { Core(self)->ShowSystemMessage(text); },
     .Release = [](IQuillet*) {},
     .EnableFlashWindow = [](IQuillet*, BOOL) {},
     .CloseFrame = [](IQuillet* self) { Core(self)->CloseFrameWindow(); },
@@ -150,7 +150,7 @@ void CQuillet::OnLinkEvent(int event) {
         return;
     }
     m_dwReceiveTime = GetTickCount();
-    Dispatch(command, data, length);
+    OnChannelCommand(command, data, length);
 }
 
 void CQuillet::OnLinkClosed() {

@@ -3,6 +3,7 @@
 // to the room and of every timer on the frame's main window, and the keeper of the core's life from
 // initialisation to closing.
 
+#include "frame/core/BuiltInPanel.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/ReadyCountdowns.h"
 #include "frame/core/SafeLink.h"
@@ -46,6 +47,8 @@ public:
     BOOL Connect(const char* channelName, HWND window);
     // The channel client's notification: 2 the channel closed, 3 a command waits.
     void OnLinkEvent(int event);
+    // One command from the room, as the link delivers it (QuilletCommands.cpp).
+    void OnChannelCommand(BYTE command, const BYTE* data, int length);
     void OnLinkClosed();
     void OnTimer(UINT id);
     BOOL CanClose();
@@ -78,12 +81,26 @@ public:
     WORD LocalUserIndex() const { return m_wLocalUserIndex; }
     const char* LocalUserName() const { return m_szLocalName; }
 
+    // The panel the core drives: the built-in one, or the game's own. Null is ignored.
+    void SetRightView(IRightView* panel);
+    IRightView* RightView() const { return m_pPanel; }
+    // A line into the panel's chat, in the frame's notice colour; `text` may hold HTML.
+    void ShowSystemMessage(const char* text);
+    // Brings the main window to the player's attention, flashing it when the game wants that.
+    void RequestAttention(BOOL flash);
+    BOOL IsAutoSeatMode() const { return m_bAutoSeat; }
+    const BYTE* MessageBoard() const { return m_cbMessageBoard; }
+
 private:
     // The handlers of the room's commands (QuilletCommands.cpp).
-    void Dispatch(BYTE command, const BYTE* data, int length);
     void OnSelfInfo(const BYTE* data, int length);
     void ShowFrame(BOOL hide);
+    void OnRoomNotice(const BYTE* data, int length);
+    void OnAdUrl(const BYTE* data, int length);
+    void OnSeatRefused(const BYTE* data, int length);
+    void OnSystemText(const BYTE* data, int length);
     void OnCloseWithText(const BYTE* data, int length);
+    void OnMsgBoard(const BYTE* data, int length);
     void OnKeepAliveEcho();
 
     void LoadGameSettings();
@@ -107,6 +124,9 @@ private:
     DWORD m_dwReceiveTime = 0;
     CReadyCountdowns m_Countdowns;
     LocalSeat m_LocalSeat;
+    IRightView* m_pPanel = nullptr;
+    BOOL m_bAutoSeat = FALSE;
+    BYTE m_cbMessageBoard[113] = {};
     WORD m_wLocalUserIndex = 0xFFFF;
     char m_szLocalName[64] = {};
 };

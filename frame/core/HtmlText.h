@@ -1,0 +1,17 @@
+#pragma once
+// Text placed into the panel's HTML: what players typed and user names are escaped, so that they
+// show as typed and never become markup; markup that a text carries can be stripped.
+
+#include <string>
+#include <string_view>
+
+namespace frame {
+
+// '<', '>', '&', '"' and '\'' as entities. GBK trail bytes never take these values, so a GBK text
+// is escaped byte by byte.
+std::string EscapeHtml(std::string_view text);
+
+// Removes every tag, from '<' to the next '>' (an unclosed '<' to the end).
+std::string StripTags(std::string_view text);
+
+} // namespace frame
