@@ -9,6 +9,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowState.h"
+#include "tests/frame/core/TestFrameWindow.h"
 #include "tests/frame/core/TestGameView.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace {
-
-int g_CloseCount = 0;
-
-LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) {
-        ++g_CloseCount;
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
 
 using Bytes = std::vector<BYTE>;
 
@@ -41,17 +32,9 @@ Bytes Text(const std::string& text, std::size_t size = 0) {
 class QuilletCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = CountingProc;
-            wc.lpszClassName = "QuilletCommandsTest";
-            return RegisterClass(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        m_Window =
-            CreateWindow("QuilletCommandsTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_Window = m_Frame.Hwnd();
+        ASSERT_NE(m_Window, nullptr);
         g_View = {};
-        g_CloseCount = 0;
         tagGameInfo info;
         info.Reset();
         ASSERT_TRUE(m_Core.Init(&g_TestGameView, &info, m_Window, "Tictac"));
@@ -63,20 +46,15 @@ protected:
                 return frame::BoxAnswer::Ok;
             });
     }
-    void TearDown() override {
-        frame::SetMessageBoxPresenter({});
-        DestroyWindow(m_Window);
-    }
+    void TearDown() override { frame::SetMessageBoxPresenter({}); }
 
     void Feed(BYTE command, const Bytes& payload) {
         m_Core.OnChannelCommand(command, payload.data(), static_cast<int>(payload.size()));
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessage(&msg);
-        }
+        CTestFrameWindow::Pump();
     }
     CBuiltInPanel::Record& Panel() { return m_Panel.Log(); }
 
+    CTestFrameWindow m_Frame;
     HWND m_Window = nullptr;
     CBuiltInPanel m_Panel;
     CQuillet m_Core;
@@ -141,22 +119,22 @@ TEST_F(QuilletCommandsTest, SeatRefusedWritesTheReasonAndAKickClosesTheFrame) {
     Feed(IPC_CMD_SEAT_REFUSED, {0, 0, 1});
     ASSERT_EQ(Panel().chat.size(), 1u);
     EXPECT_NE(Panel().chat[0].find("此桌有人不欢迎您"), std::string::npos);
-    EXPECT_EQ(g_CloseCount, 0);
+    EXPECT_EQ(m_Frame.CloseCount(), 0);
     Feed(IPC_CMD_SEAT_REFUSED, {0, 0, 2});
     ASSERT_EQ(Panel().chat.size(), 2u);
     EXPECT_NE(Panel().chat[1].find("您被桌主或会员提出房间"), std::string::npos);
     EXPECT_EQ(Panel().commands, std::vector<int>{kRightViewClose});
-    EXPECT_EQ(g_CloseCount, 1);
+    EXPECT_EQ(m_Frame.CloseCount(), 1);
 }
 
 TEST_F(QuilletCommandsTest, CloseWithTextShowsItFirstAndEmptyClosesAtOnce) {
     Feed(IPC_CMD_CLOSE_WITH_TEXT, {});
     EXPECT_TRUE(m_Boxes.empty());
-    EXPECT_EQ(g_CloseCount, 1);
+    EXPECT_EQ(m_Frame.CloseCount(), 1);
     Feed(IPC_CMD_CLOSE_WITH_TEXT, Text(std::string(2000, 'z')));
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0], "提示:" + std::string(1023, 'z'));
-    EXPECT_EQ(g_CloseCount, 2);
+    EXPECT_EQ(m_Frame.CloseCount(), 2);
 }
 
 TEST_F(QuilletCommandsTest, LobbyHiddenAndShownMessageBoardAndAutoSeat) {

@@ -9,6 +9,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowClass.h"
+#include "tests/frame/core/TestFrameWindow.h"
 #include "tests/frame/core/TestGameView.h"
 
 #include <gtest/gtest.h>
@@ -22,43 +23,14 @@
 
 namespace {
 
-CQuillet* g_pCore = nullptr;
-int g_CloseCount = 0;
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_pCore != nullptr) {
-        if (message == WM_TIMER) {
-            g_pCore->OnTimer(static_cast<UINT>(wParam));
-            return 0;
-        }
-        if (message == WM_USER + 293) {
-            g_pCore->OnLinkEvent(static_cast<int>(lParam));
-            return 0;
-        }
-    }
-    if (message == WM_CLOSE) {
-        ++g_CloseCount;
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 class QuilletTimersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = FrameProc;
-            wc.lpszClassName = "QuilletTimersTest";
-            return RegisterClass(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        m_Window = CreateWindow("QuilletTimersTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_Window = m_Frame.Hwnd();
         ASSERT_NE(m_Window, nullptr);
         g_View = {};
         g_View.chairCount = 4;
-        g_CloseCount = 0;
-        g_pCore = &m_Core;
+        m_Frame.Attach(&m_Core);
         tagGameInfo info;
         info.Reset();
         ASSERT_TRUE(m_Core.Init(&g_TestGameView, &info, m_Window, "Tictac"));
@@ -72,16 +44,10 @@ protected:
     void TearDown() override {
         m_Core.KillAllGameTimers();
         m_Core.CloseLink();
-        g_pCore = nullptr;
-        DestroyWindow(m_Window);
+        m_Frame.Attach(nullptr);
     }
 
-    void Pump() {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessage(&msg);
-        }
-    }
+    static void Pump() { CTestFrameWindow::Pump(); }
 
     // Lets `ms` of test time pass in steps of `step`, running the timers that become due.
     void Advance(std::uint64_t ms, std::uint64_t step = 1000) {
@@ -118,6 +84,7 @@ protected:
 
     platform::ManualClock m_Clock;
     platform::ScopedClock m_Scoped{m_Clock};
+    CTestFrameWindow m_Frame;
     HWND m_Window = nullptr;
     CQuillet m_Core;
     CServerSafeIPC m_Room;
@@ -181,7 +148,7 @@ TEST_F(QuilletTimersTest, CountdownOfAnotherChairReportsRelativeChairsAndStops) 
     }
     EXPECT_FALSE(m_Core.Countdowns().IsActive(2));
     EXPECT_TRUE(m_Core.IsConnected());
-    EXPECT_EQ(g_CloseCount, 0);
+    EXPECT_EQ(m_Frame.CloseCount(), 0);
 }
 
 TEST_F(QuilletTimersTest, OwnCountdownRunningOutClosesTheLinkAndTheFrame) {
@@ -194,7 +161,7 @@ TEST_F(QuilletTimersTest, OwnCountdownRunningOutClosesTheLinkAndTheFrame) {
     EXPECT_TRUE(m_Core.IsConnected());
     Advance(1000);
     EXPECT_FALSE(m_Core.IsConnected());
-    EXPECT_EQ(g_CloseCount, 1);
+    EXPECT_EQ(m_Frame.CloseCount(), 1);
     EXPECT_EQ(g_View.countdowns.size(), 29u); // the end value itself is never shown
 }
 
@@ -221,7 +188,7 @@ TEST_F(QuilletTimersTest, CountdownsFromOtherStartsAndStopped) {
     m_Core.StopReadyCountdown(0);
     Advance(5000);
     EXPECT_EQ(g_View.countdowns.size(), 3u);
-    EXPECT_EQ(g_CloseCount, 0); // a looker-on's countdowns never close his frame
+    EXPECT_EQ(m_Frame.CloseCount(), 0); // a looker-on's countdowns never close his frame
 }
 
 TEST_F(QuilletTimersTest, GameTimersReachTheGameUntilAllAreKilled) {

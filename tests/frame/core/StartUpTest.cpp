@@ -13,6 +13,8 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowState.h"
 
+#include "tests/frame/core/TestFrameWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,16 +28,6 @@ struct ShownBox {
     frame::BoxKind kind;
 };
 
-int g_CloseCount = 0;
-
-LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) {
-        ++g_CloseCount;
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,22 +36,12 @@ protected:
                 boxes.push_back({text, caption, kind});
                 return frame::BoxAnswer::No;
             });
-        static const bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = CountingProc;
-            wc.lpszClassName = "StartUpTestWindow";
-            return RegisterClass(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        window =
-            CreateWindowEx(0, "StartUpTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window = m_Frame.Hwnd();
         ASSERT_NE(window, nullptr);
-        g_CloseCount = 0;
         DrainQuit();
         frame::StartValues() = {};
     }
     void TearDown() override {
-        DestroyWindow(window);
         DrainQuit();
         frame::SetMessageBoxPresenter({});
     }
@@ -90,6 +72,7 @@ protected:
         EXPECT_EQ(boxes[0].text, text) << platform::GbkToUtf8(boxes[0].text);
     }
 
+    CTestFrameWindow m_Frame;
     HWND window = nullptr;
     std::vector<ShownBox> boxes;
 };
@@ -120,12 +103,12 @@ TEST_F(StartUpTest, EachFailureShowsItsMessageAndEndsAsTheModeSays) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.commandLine);
         boxes.clear();
-        g_CloseCount = 0;
+        m_Frame.ResetCloseCount();
         IModuleGameView* view = nullptr;
         tagGameInfo info{};
         EXPECT_FALSE(Start(c.commandLine, &view, &info));
         ExpectOneBox(c.text);
-        EXPECT_EQ(g_CloseCount, c.closesWindow ? 1 : 0);
+        EXPECT_EQ(m_Frame.CloseCount(), c.closesWindow ? 1 : 0);
         EXPECT_EQ(DrainQuit(), c.quits);
     }
     // The download question of a damaged room-mode game was a Yes/No one.
