@@ -1,6 +1,10 @@
 #include "platform/skin/SkinDialog.h"
 
-CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
+#include "platform/skin/SkinResource.h"
+
+CSkinDialog::CSkinDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {
+    CSkinResource::LoadSkinResource();
+}
 
 BOOL CSkinDialog::OnInitDialog() {
     return CDialog::OnInitDialog();

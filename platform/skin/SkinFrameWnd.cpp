@@ -1,5 +1,11 @@
 #include "platform/skin/SkinFrameWnd.h"
 
+#include "platform/skin/SkinResource.h"
+
+CSkinFrameWnd::CSkinFrameWnd() {
+    CSkinResource::LoadSkinResource();
+}
+
 BOOL CSkinFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     // No system caption or sizing frame: the skin draws them.
     cs.style &= ~static_cast<LONG>(WS_CAPTION | WS_THICKFRAME);

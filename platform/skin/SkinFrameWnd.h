@@ -9,6 +9,7 @@ class CSkinFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CSkinFrameWnd)
 
 public:
+    CSkinFrameWnd();
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;

@@ -1,0 +1,152 @@
+#include "platform/skin/SkinDraw.h"
+
+#include "platform/skin/SkinResource.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::skin {
+
+namespace {
+
+// A memory device with the bitmap selected, for the length of one drawing.
+class BitmapSource {
+public:
+    BitmapSource(HDC compatible, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatible)) {
+        if (dc_ != nullptr) {
+            old_ = SelectObject(dc_, bitmap);
+        }
+    }
+    ~BitmapSource() {
+        if (dc_ != nullptr) {
+            SelectObject(dc_, old_);
+            DeleteDC(dc_);
+        }
+    }
+    BitmapSource(const BitmapSource&) = delete;
+    BitmapSource& operator=(const BitmapSource&) = delete;
+
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+} // namespace
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0) {
+        return SIZE{0, 0};
+    }
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+BOOL DrawBitmap(HDC dc, HBITMAP bitmap, const RECT& target, const RECT& source, DWORD rop) {
+    if (dc == nullptr || bitmap == nullptr) {
+        return FALSE;
+    }
+    BitmapSource src(dc, bitmap);
+    if (Width(target) == Width(source) && Height(target) == Height(source)) {
+        return ::BitBlt(dc, target.left, target.top, Width(target), Height(target), src.dc(), source.left,
+                        source.top, rop);
+    }
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    const BOOL done = StretchBlt(dc, target.left, target.top, Width(target), Height(target), src.dc(),
+                                 source.left, source.top, Width(source), Height(source), rop);
+    SetStretchBltMode(dc, oldMode);
+    return done;
+}
+
+BOOL DrawBitmapKeyed(HDC dc, HBITMAP bitmap, const RECT& target, const RECT& source, COLORREF key) {
+    if (dc == nullptr || bitmap == nullptr) {
+        return FALSE;
+    }
+    BitmapSource src(dc, bitmap);
+    return TransparentBlt(dc, target.left, target.top, Width(target), Height(target), src.dc(), source.left,
+                          source.top, Width(source), Height(source), key);
+}
+
+BOOL TileBitmap(HDC dc, HBITMAP bitmap, const RECT& target) {
+    const SIZE size = BitmapSize(bitmap);
+    if (dc == nullptr || size.cx <= 0 || size.cy <= 0) {
+        return FALSE;
+    }
+    BitmapSource src(dc, bitmap);
+    for (int y = target.top; y < target.bottom; y += size.cy) {
+        const int cy = std::min<int>(size.cy, target.bottom - y);
+        for (int x = target.left; x < target.right; x += size.cx) {
+            const int cx = std::min<int>(size.cx, target.right - x);
+            ::BitBlt(dc, x, y, cx, cy, src.dc(), 0, 0, SRCCOPY);
+        }
+    }
+    return TRUE;
+}
+
+void DrawSkinText(HDC dc, LPCSTR text, int length, RECT* area, COLORREF colour, UINT format) {
+    const HGDIOBJ oldFont = SelectObject(dc, CSkinResource::m_HFont);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = SetTextColor(dc, colour);
+    DrawText(dc, text, length, area, format);
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+}
+
+HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key) {
+    const SIZE size = BitmapSize(bitmap);
+    if (size.cx <= 0 || size.cy <= 0) {
+        return nullptr;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(size.cx) * size.cy);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, bitmap, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != size.cy) {
+        return nullptr;
+    }
+    const DWORD keyPixel = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
+    // Runs of shape pixels, row by row, as the rectangles of one region.
+    std::vector<RECT> runs;
+    for (int y = 0; y < size.cy; ++y) {
+        const DWORD* row = pixels.data() + static_cast<std::size_t>(y) * size.cx;
+        for (int x = 0; x < size.cx;) {
+            while (x < size.cx && (row[x] & 0xFFFFFF) == keyPixel) {
+                ++x;
+            }
+            const int start = x;
+            while (x < size.cx && (row[x] & 0xFFFFFF) != keyPixel) {
+                ++x;
+            }
+            if (x > start) {
+                runs.push_back(RECT{start, y, x, y + 1});
+            }
+        }
+    }
+    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    auto* region = reinterpret_cast<RGNDATA*>(data.data());
+    region->rdh.dwSize = sizeof(RGNDATAHEADER);
+    region->rdh.iType = RDH_RECTANGLES;
+    region->rdh.nCount = static_cast<DWORD>(runs.size());
+    region->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+    region->rdh.rcBound = RECT{0, 0, size.cx, size.cy};
+    std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(region->Buffer));
+    return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
+}
+
+} // namespace platform::skin

@@ -1,0 +1,28 @@
+#pragma once
+// Drawing of the skinned library's bitmaps, shared by its image classes and buttons: copies and
+// stretches, colour-keyed copies, tiling, and the shape of a bitmap as a region.
+
+#include "platform/gdi/Gdi.h"
+
+namespace platform::skin {
+
+// The bitmap's size; 0 by 0 for a null or dead handle.
+SIZE BitmapSize(HBITMAP bitmap);
+
+// Copies the source rectangle of the bitmap onto the target rectangle by a raster operation,
+// stretched when the sizes differ.
+BOOL DrawBitmap(HDC dc, HBITMAP bitmap, const RECT& target, const RECT& source, DWORD rop = SRCCOPY);
+// The same, leaving out the source's pixels of the colour `key`.
+BOOL DrawBitmapKeyed(HDC dc, HBITMAP bitmap, const RECT& target, const RECT& source, COLORREF key);
+// Repeats the whole bitmap over the target from its top-left corner; the last row and column of
+// copies are cut at the target's edges.
+BOOL TileBitmap(HDC dc, HBITMAP bitmap, const RECT& target);
+
+// Text in the skin font and `colour` on a transparent background (DrawText's `format`).
+void DrawSkinText(HDC dc, LPCSTR text, int length, RECT* area, COLORREF colour, UINT format);
+
+// The bitmap's pixels that are not `key`, as a region in the bitmap's coordinates; null for a
+// null bitmap.
+HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key);
+
+} // namespace platform::skin
