@@ -234,7 +234,14 @@ void CWnd::OnHScroll(UINT, UINT, CWnd*) {
 void CWnd::OnVScroll(UINT, UINT, CWnd*) {
     Default();
 }
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    // A control's own object may give its colours (a skinned edit), as owner-drawn controls draw.
+    LRESULT result = 0;
+    if (pWnd != nullptr && pWnd != this && pDC != nullptr &&
+        pWnd->OnChildNotify(WM_CTLCOLORMSGBOX + nCtlColor, reinterpret_cast<WPARAM>(pDC->m_hDC),
+                            reinterpret_cast<LPARAM>(pWnd->m_hWnd), &result)) {
+        return reinterpret_cast<HBRUSH>(result);
+    }
     return reinterpret_cast<HBRUSH>(Default());
 }
 LRESULT CWnd::OnNcHitTest(CPoint) {

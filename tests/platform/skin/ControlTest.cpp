@@ -1,0 +1,78 @@
+// The skinned edit's colours as the edit control asks its parent for them, and the skinned combo
+// box painted (headless).
+
+#include "platform/display/Display.h"
+#include "platform/mfc/EditTypes.h"
+#include "platform/skin/SkinComboBox.h"
+#include "platform/skin/SkinEdit.h"
+#include "tests/platform/gdi/Canvas.h"
+#include "tests/platform/skin/SkinImages.h"
+#include "tests/platform/sys/TempFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::test;
+
+class SkinControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::display::InstallPresenter();
+        ASSERT_TRUE(parent_.CreateEx(0, nullptr, "controls", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120,
+                                     nullptr, nullptr));
+    }
+    void TearDown() override { parent_.DestroyWindow(); }
+
+    TempFolders folders_;
+    CWnd parent_;
+};
+
+TEST_F(SkinControl, EditGivesItsColoursOfEachStateThroughItsParent) {
+    CSkinEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 110, 30), &parent_, 1243));
+    edit.SetBKColor(RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3));
+    edit.SetTextColor(RGB(11, 11, 11), RGB(12, 12, 12), RGB(13, 13, 13));
+    Canvas canvas(4, 4);
+    // What the edit control gets back when it asks its parent, as it paints.
+    auto ask = [&](UINT message) {
+        const auto brush = reinterpret_cast<HBRUSH>(parent_.SendMessage(
+            message, reinterpret_cast<WPARAM>(canvas.dc()), reinterpret_cast<LPARAM>(edit.m_hWnd)));
+        RECT all{0, 0, 4, 4};
+        FillRect(canvas.dc(), &all, brush);
+        return std::tuple(canvas.At(0, 0), GetBkColor(canvas.dc()), GetTextColor(canvas.dc()));
+    };
+    parent_.SetFocus();
+    EXPECT_EQ(std::tuple(RGB(1, 1, 1), RGB(1, 1, 1), RGB(11, 11, 11)), ask(WM_CTLCOLOREDIT));
+    edit.SetFocus();
+    EXPECT_EQ(CSkinEdit::kFocus, edit.GetColorState());
+    EXPECT_EQ(std::tuple(RGB(2, 2, 2), RGB(2, 2, 2), RGB(12, 12, 12)), ask(WM_CTLCOLOREDIT));
+    edit.SendMessage(EM_SETREADONLY, TRUE);
+    EXPECT_EQ(std::tuple(RGB(3, 3, 3), RGB(3, 3, 3), RGB(13, 13, 13)), ask(WM_CTLCOLORSTATIC));
+    edit.SendMessage(EM_SETREADONLY, FALSE);
+    edit.EnableWindow(FALSE);
+    EXPECT_EQ(CSkinEdit::kDisable, edit.GetColorState());
+}
+
+TEST_F(SkinControl, ComboBoxDrawsItsBorderAndDropButtonPicture) {
+    folders_.Write("skin/drop.bmp", Bmp24(6, 4, [](int x, int) { return x < 3 ? kRed : kBlue; }));
+    CSkinComboBox combo;
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 110, 30), &parent_, 1008));
+    combo.SetBorderColor(RGB(24, 164, 230));
+    ASSERT_TRUE(combo.SetButtonImage(folders_.Windows("skin/drop.bmp").c_str()));
+    EXPECT_EQ(CRect(93, 1, 99, 19), combo.GetButtonRect());
+    combo.UpdateWindow();
+    HDC dc = GetDC(parent_.m_hWnd);
+    EXPECT_EQ(RGB(24, 164, 230), GetPixel(dc, 10, 10));
+    EXPECT_EQ(RGB(24, 164, 230), GetPixel(dc, 109, 29));
+    EXPECT_EQ(kWhite, GetPixel(dc, 50, 12));
+    // The drop button picture stretched over the inner height at the right.
+    EXPECT_EQ(kRed, GetPixel(dc, 10 + 93, 11));
+    EXPECT_EQ(kBlue, GetPixel(dc, 10 + 98, 28));
+    ReleaseDC(parent_.m_hWnd, dc);
+    EXPECT_FALSE(combo.SetButtonImage(folders_.Windows("skin/none.bmp").c_str()));
+    EXPECT_EQ(CRect(83, 1, 99, 19), combo.GetButtonRect());
+}
+
+} // namespace
