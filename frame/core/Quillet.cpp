@@ -2,6 +2,7 @@
 
 #include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
+#include "lobby/core/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/sys/Folders.h"
@@ -101,6 +102,12 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     SetCurrentDirectory(start.gameFolder.c_str());
     LoadGameSettings();
     start.scoreMode = m_GameInfo.scoreMode;
+    // Props need a props client of the second generation or later.
+    CFileVersionInfo props;
+    DWORD high = 0;
+    DWORD low = 0;
+    m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
+                      props.GetProductVersion(high, low) && LOWORD(high) >= 2;
     return TRUE;
 }
 

@@ -78,6 +78,7 @@ public:
     const char* LevelText(int which) const { return m_szLevelText[which]; }
     BOOL IsFlashEnabled() const { return m_nFlash; }
     int LookonFlag() const { return m_nLookonFlag; }
+    BOOL ArePropsEnabled() const { return m_bPropsEnabled; }
     WORD LocalUserIndex() const { return m_wLocalUserIndex; }
     const char* LocalUserName() const { return m_szLocalName; }
 
@@ -117,6 +118,7 @@ private:
     std::set<UINT> m_GameTimers;
     BOOL m_nFlash = TRUE;
     int m_nLookonFlag = 1;
+    BOOL m_bPropsEnabled = FALSE;
     char m_szLevelText[kLevelTexts][kLevelTextSize] = {};
     CSafeLink m_Link;
     bool m_bEchoSeen = false;
