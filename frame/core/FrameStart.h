@@ -20,6 +20,8 @@ struct FrameStartValues {
     int scoreMode = 0;
     // The site of the lobby's and the games' setup pages.
     std::string downloadSite = "http://download.zebulo.example";
+    // Whether the room's score flag is set (the room's level table sets it).
+    bool roomScoreFlag = false;
 };
 
 FrameStartValues& StartValues();

@@ -11,6 +11,68 @@ struct IModuleGameView;
 struct IClientUserInfo;
 struct tagLevelQuery;
 
+#pragma pack(push, 1)
+// A user's glory as the module reads it.
+struct tagGloryInfo {
+    WORD wGloryID; // 0: none
+    int nGloryScore;
+    int nGloryValue3;
+    char szGloryName[32];
+    BYTE cbGloryLevel;
+};
+static_assert(sizeof(tagGloryInfo) == 43);
+#pragma pack(pop)
+
+// One user at the table as the module and the panel read him. A text getter copies into the
+// buffer given (at most length - 1 bytes and a zero) and returns it, or returns the record's own
+// text for a null buffer.
+struct IClientUserInfoVtbl {
+    WORD (*GetUserIndex)(const IClientUserInfo* self);
+    int (*GetChairID)(const IClientUserInfo* self);
+    DWORD (*GetUserID)(const IClientUserInfo* self);
+    const char* (*GetUserName)(const IClientUserInfo* self, char* buffer, int length);
+    int (*GetTableID)(const IClientUserInfo* self);
+    int (*GetUserStatus)(const IClientUserInfo* self);
+    int (*GetFaceID)(const IClientUserInfo* self);
+    DWORD (*GetUserRight)(const IClientUserInfo* self);
+    const char* (*GetClubName)(const IClientUserInfo* self, char* buffer, int length);
+    BOOL (*IsPlayer)(const IClientUserInfo* self);
+    BOOL (*GetScoreBlock)(const IClientUserInfo* self, void* buffer, int length);
+    DWORD (*GetNetCheckTick)(const IClientUserInfo* self);
+    int (*GetNetDelay)(const IClientUserInfo* self);
+    const char* (*GetMemberName)(const IClientUserInfo* self, char* buffer, int length);
+    const char* (*GetLookonTarget)(const IClientUserInfo* self, char* buffer, int length);
+    int (*GetRelation)(const IClientUserInfo* self);
+    HBITMAP (*GetFaceBitmap)(const IClientUserInfo* self);
+    BOOL (*IsPresentPlayer)(const IClientUserInfo* self);
+    int (*GetSecondScore)(const IClientUserInfo* self);
+    int (*GetExtValue1)(const IClientUserInfo* self);
+    char* (*GetAvatarPath)(const IClientUserInfo* self, char* buffer, int length);
+    int (*GetGender)(const IClientUserInfo* self);
+    BOOL (*GetAddress3)(const IClientUserInfo* self, char* buffer, int length, int* out);
+    BOOL (*GetScore)(const IClientUserInfo* self, int type, void* buffer, unsigned length);
+    const char* (*GetMaxim)(const IClientUserInfo* self);
+    const char* (*GetAddress1)(const IClientUserInfo* self);
+    const char* (*GetAddress2)(const IClientUserInfo* self);
+    const char* (*PeekAvatarPath)(const IClientUserInfo* self);
+    int (*GetExtValue2)(const IClientUserInfo* self);
+    int (*GetExtValue3)(const IClientUserInfo* self);
+    int (*GetReserved1)(const IClientUserInfo* self);
+    int (*GetReserved2)(const IClientUserInfo* self);
+    int (*GetLevelIndex)(const IClientUserInfo* self);
+    const char* (*GetLevelTitle)(const IClientUserInfo* self);
+    BOOL (*GetGloryInfo)(const IClientUserInfo* self, tagGloryInfo* out);
+    BYTE (*GetMemberGrade)(const IClientUserInfo* self);
+    BYTE (*GetMemberLevel)(const IClientUserInfo* self);
+    WORD (*GetListIcon)(const IClientUserInfo* self);
+    int (*GetExtValue4)(const IClientUserInfo* self);
+    int (*GetExtValue5)(const IClientUserInfo* self);
+};
+
+struct IClientUserInfo {
+    const IClientUserInfoVtbl* vtbl;
+};
+
 // The frame's interface, handed to the module by CreateGameView. Slots follow the contract's order;
 // the operations after CloseFrame join the table with the user records and the panel.
 struct IQuilletVtbl {
