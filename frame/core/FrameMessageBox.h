@@ -10,7 +10,7 @@
 
 namespace frame {
 
-enum class BoxKind { Error, ErrorYesNo, Information };
+enum class BoxKind { Error, ErrorYesNo, Information, Warning };
 enum class BoxAnswer { Ok, Yes, No };
 
 // The application title, the caption of the boxes that name none.

@@ -10,6 +10,7 @@ struct IQuillet;
 struct IModuleGameView;
 struct IClientUserInfo;
 struct tagLevelQuery;
+struct IRightView;
 
 #pragma pack(push, 1)
 // A user's glory as the module reads it.
@@ -73,8 +74,7 @@ struct IClientUserInfo {
     const IClientUserInfoVtbl* vtbl;
 };
 
-// The frame's interface, handed to the module by CreateGameView. Slots follow the contract's order;
-// the operations after CloseFrame join the table with the user records and the panel.
+// The frame's interface, handed to the module by CreateGameView. Slots follow the contract's order.
 struct IQuilletVtbl {
     BOOL (*SendGameMessage)(IQuillet* self, BYTE sub, const void* data, int length);
     BOOL (*SendReady)(IQuillet* self);
@@ -99,6 +99,32 @@ struct IQuilletVtbl {
     void (*Release)(IQuillet* self);
     void (*EnableFlashWindow)(IQuillet* self, BOOL on);
     void (*CloseFrame)(IQuillet* self);
+    int (*GetSeatedCount)(IQuillet* self);
+    void (*ShowUserInOut)(IQuillet* self, BOOL on);
+    void (*SendFloatMessage)(IQuillet* self, const char* name, const char* text, DWORD value);
+    int (*GetRoomScoreFlag)(IQuillet* self);
+    void (*SendTableRequest)(IQuillet* self);
+    BOOL (*SendHostProposal)(IQuillet* self, const void* data, int length, BOOL pendingReady);
+    BOOL (*CancelHostProposal)(IQuillet* self);
+    BOOL (*DownloadFile)(IQuillet* self, const char* url, const char* name, int mode, BOOL run);
+    BOOL (*IsLookonAllowed)(IQuillet* self);
+    BOOL (*OpenURL)(IQuillet* self, const char* url);
+    BOOL (*SetRightView)(IQuillet* self, IRightView* view);
+    HBITMAP (*LoadSkinBitmap)(IQuillet* self, UINT id);
+    BOOL (*AddForwardedMessage)(IQuillet* self, UINT message);
+    BOOL (*RemoveForwardedMessage)(IQuillet* self, UINT message);
+    BOOL (*WriteConfigString)(IQuillet* self, const char* key, const char* value);
+    int (*ReadConfigInt)(IQuillet* self, const char* key);
+    int (*ReadConfigString)(IQuillet* self, const char* key, char* buffer, int length);
+    const char* (*GetLevelName)(IQuillet* self, UINT index);
+    void (*SetReadyCountdown)(IQuillet* self, int seconds);
+    BOOL (*PlayMusic)(IQuillet* self, const char* file, BOOL loop);
+    BOOL (*GetUserLevelName)(IQuillet* self, WORD userIndex, char* buffer, int length);
+    BOOL (*IsPropertyEnabled)(IQuillet* self);
+    int (*QueryProperty)(IQuillet* self, int code);
+    int (*UseProperty)(IQuillet* self, int propId, WORD userIndex);
+    BOOL (*PlaySoundEx)(IQuillet* self, const char* file, int volume, int pan);
+    BOOL (*RequestNewSeat)(IQuillet* self);
 };
 
 struct IQuillet {

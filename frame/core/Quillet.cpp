@@ -2,6 +2,7 @@
 
 #include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
+#include "frame/core/QuilletOperations.h"
 #include "lobby/core/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
@@ -16,64 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-CQuillet* Core(IQuillet* self) {
-    return static_cast<CQuillet*>(self);
-}
-
-// The operations of the frame's interface. Until the users of the table arrive over the channel
-// the table is empty: no chair is taken and no user is known.
-const IQuilletVtbl kQuilletTable = {
-    .SendGameMessage = [](IQuillet*, BYTE, const void*, int) -> BOOL { return FALSE; },
-    .SendReady = [](IQuillet*) -> BOOL { return FALSE; },
-    .RequestAttention = [](IQuillet* self) { Core(self)->RequestAttention(Core(self)->IsFlashEnabled()); },
-    .SetGameTimer = [](IQuillet* self, UINT id, UINT ms) { return Core(self)->SetGameTimer(id, ms); },
-    .KillGameTimer = [](IQuillet* self, UINT id) { return Core(self)->KillGameTimer(id); },
-    .GetMasterChair = [](IQuillet*) { return 0; },
-    .IsGameIdle = [](IQuillet*) -> BOOL { return TRUE; },
-    .GetChairUserIndex = [](IQuillet*, int) -> WORD { return 0xFFFF; },
-    .GetChairUser = [](IQuillet*, int, IClientUserInfo** out) -> BOOL {
-        if (out != nullptr) {
-            *out = nullptr;
-        }
-        return FALSE;
-    },
-    .GetUserInfo = [](IQuillet*, WORD, IClientUserInfo**) -> BOOL { return FALSE; },
-    .GetReservedValue = [](IQuillet*, int* out) -> BOOL {
-        if (out != nullptr) {
-            *out = 0;
-        }
-        return TRUE;
-    },
-    .EnableSound = [](IQuillet*, BOOL) {},
-    .PlaySound = [](IQuillet*, const char*, BOOL, BOOL) -> BOOL { return FALSE; },
-    .GetGameDirectory = [](IQuillet*, char* buffer, int size) -> BOOL {
-        if (buffer == nullptr || size <= 0) {
-            return FALSE;
-        }
-        platform::CopyGbk(buffer, static_cast<std::size_t>(size), frame::StartValues().gameFolder);
-        return TRUE;
-    },
-    .SendCmd = [](IQuillet* self, BYTE command, const void* data,
-                  int length) { return Core(self)->SendCmd(command, data, length); },
-    .SetLookonPermission = [](IQuillet*, BOOL, WORD) {},
-    .GetLevelText = [](IQuillet*, const tagLevelQuery*, int*, char*, int) -> const char* { return nullptr; },
-    .GetMyUserInfo = [](IQuillet*, IClientUserInfo** out) -> BOOL {
-        if (out != nullptr) {
-            *out = nullptr;
-        }
-        return FALSE;
-    },
-    .ShowSystemMessage = [](IQuillet* self, const char* text) { Core(self)->ShowSystemMessage(text); },
-    .Release = [](IQuillet*) {},
-    .EnableFlashWindow = [](IQuillet*, BOOL) {},
-    .CloseFrame = [](IQuillet* self) { Core(self)->CloseFrameWindow(); },
-};
-
-} // namespace
-
-CQuillet::CQuillet() : IQuillet{&kQuilletTable} {}
+CQuillet::CQuillet() : IQuillet{&frame::QuilletOperations()} {}
 
 CQuillet::~CQuillet() {
     CloseLink();
@@ -95,6 +39,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     m_FrameStartMode = m_View->vtbl->OnFrameEvent(m_View, kFrameEventUsesFrameStart, 0, 0);
     m_ModuleName = moduleName != nullptr ? std::string(moduleName).substr(0, 259) : std::string();
     m_ChairCount = std::clamp(m_View->vtbl->GetChairCount(m_View), 1, 6);
+    m_UserList.SetChairCount(m_ChairCount);
 
     frame::FrameStartValues& start = frame::StartValues();
     start.programFolder = platform::ProgramFolder();

@@ -7,6 +7,7 @@
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/ReadyCountdowns.h"
 #include "frame/core/SafeLink.h"
+#include "frame/core/UserList.h"
 
 #include <set>
 #include <span>
@@ -92,6 +93,49 @@ public:
     BOOL IsAutoSeatMode() const { return m_bAutoSeat; }
     const BYTE* MessageBoard() const { return m_cbMessageBoard; }
 
+    // The table's play: its users, the game's state and the operations of the plug-in interface
+    // (QuilletOperations.cpp) and of the frame's sub-commands (FrameSubCommands.cpp).
+    CUserList& UserList() { return m_UserList; }
+    // The local user's record, once the room has sent it; null before.
+    CClientUserInfo* LocalUser();
+    // The local user left the table: the table's users and the game's state start again.
+    void OnLocalUserLeft();
+
+    BOOL SendGameMessage(BYTE sub, const void* data, int length);
+    BOOL SendReady();
+    void SetLookonPermission(BOOL allow, WORD userIndex);
+    void SetUserLookon(WORD userIndex, BOOL allow);
+    void SendFloatMessage(const char* name, const char* text, DWORD value);
+    BOOL SendHostProposal(const void* data, int length, BOOL pendingReady);
+    BOOL CancelHostProposal();
+    BOOL RequestNewSeat();
+    BOOL AttachRightView(IRightView* view);
+    void EnableSound(BOOL on);
+    void EnableFlashWindow(BOOL on);
+    void ShowUserInOut(BOOL on);
+    BOOL WriteConfigString(const char* key, const char* value);
+    int ReadConfigInt(const char* key);
+    int ReadConfigString(const char* key, char* buffer, int length);
+    const char* GetLevelName(UINT index) const;
+    // Status of one chair (or of every chair, -1) whose user is known; the game hears of each.
+    void SetChairStatus(int chair, int status);
+
+    // Game data of the room: [BYTE chair][BYTE sub][data].
+    void OnGameData(const BYTE* data, int length);
+    void OnFrameSubCommand(int chair, int sub, const BYTE* data, int length);
+    void OnLevelTable(const BYTE* data, int length);
+    void OnDownloadFileRecord(const BYTE* data, int length);
+    // The module is missing or too old for the server: the player may fetch it; the frame ends.
+    void PromptModuleDownload();
+
+    BOOL IsGameIdle() const { return m_GameIdle; }
+    BOOL IsReadyAllowed() const { return m_ReadyAllowed; }
+    BOOL IsReadyPending() const { return m_ReadyPending; }
+    BOOL IsHostProposalPending() const { return m_HostProposalPending; }
+    int MasterChair() const { return static_cast<int>(m_MasterChair); }
+    BOOL LookonAllowed() const { return m_LookonAllowed; }
+    UINT LevelCount() const { return m_LevelCount; }
+
 private:
     // The handlers of the room's commands (QuilletCommands.cpp).
     void OnSelfInfo(const BYTE* data, int length);
@@ -131,4 +175,23 @@ private:
     BYTE m_cbMessageBoard[113] = {};
     WORD m_wLocalUserIndex = 0xFFFF;
     char m_szLocalName[64] = {};
+
+    // The table's play.
+    struct LevelEntry {
+        DWORD threshold;
+        char name[33];
+    };
+    std::string ConfigFile() const;
+    CUserList m_UserList;
+    BOOL m_GameIdle = TRUE;
+    BOOL m_PlainReady = TRUE;
+    BOOL m_ReadyAllowed = TRUE;
+    BOOL m_ReadyPending = FALSE;
+    BOOL m_HostProposalPending = FALSE;
+    DWORD m_MasterChair = 0;
+    BOOL m_LookonAllowed = TRUE;
+    DWORD m_ReservedValue = 0;
+    LevelEntry m_Levels[32]{};
+    UINT m_LevelCount = 0;
+    BOOL m_LevelTablePresent = FALSE;
 };

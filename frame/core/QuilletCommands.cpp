@@ -93,6 +93,9 @@ void CQuillet::OnChannelCommand(BYTE command, const BYTE* data, int length) {
     case IPC_CMD_MSG_BOARD:
         OnMsgBoard(data, length);
         break;
+    case IPC_CMD_GAME_DATA:
+        OnGameData(data, length);
+        break;
     default:
         break;
     }

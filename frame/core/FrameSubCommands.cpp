@@ -1,0 +1,298 @@
+// The room's game data and the frame's own sub-commands inside it: game scene, start and end,
+// master chair, ready marks, texts, look-on permission, level table and the module's extra events.
+
+#include "frame/core/FrameSubCommands.h"
+
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/Quillet.h"
+#include "frame/core/RightViewInterface.h"
+#include "platform/base/Gbk.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/WindowApi.h"
+#include "platform/user/WindowState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr BYTE kNoChair = 255;
+constexpr int kStatusSitting = 0;
+constexpr int kStatusReady = 1;
+constexpr int kStatusPlaying = 2;
+constexpr int kLookOnListKind = 5;
+constexpr int kMaxLevels = 32;
+constexpr int kLevelNameBytes = 32;
+constexpr int kDownloadRecordLimit = 264;
+constexpr int kFloatMessageLeast = 37;
+constexpr char kGameDataError[] = "游戏数据错误!";
+constexpr char kKickedByHost[] = "您被桌主踢出房间!";
+constexpr char kDownloadQuestion[] =
+    "您没有安装此游戏或者游戏的版本太旧,不能在这个服务器上玩!\n要立刻下载吗?";
+constexpr char kErrorCaption[] = "错误";
+
+DWORD ReadDword(const BYTE* data) {
+    DWORD value = 0;
+    std::memcpy(&value, data, sizeof(value));
+    return value;
+}
+
+// A text of a payload: it ends at the payload's end, its first zero or the limit, never inside a
+// double-byte character.
+std::string PayloadText(const BYTE* data, int length, int limit = FRAME_SUB_TEXT_LIMIT) {
+    if (data == nullptr || length <= 0) {
+        return {};
+    }
+    const char* chars = reinterpret_cast<const char*>(data);
+    std::string_view text(chars, strnlen(chars, static_cast<std::size_t>(std::min(length, limit))));
+    return std::string(text.substr(0, platform::GbkPrefixLength(text, text.size())));
+}
+
+} // namespace
+
+void CQuillet::OnGameData(const BYTE* data, int length) {
+    if (data == nullptr || length < 2 || LocalUser() == nullptr) {
+        return;
+    }
+    const int chair = data[0];
+    const int sub = data[1];
+    if (sub >= FRAME_SUB_FIRST) {
+        OnFrameSubCommand(chair, sub, data + 2, length - 2);
+        return;
+    }
+    // A message from a chair must come from one that holds a user; 255 is from no chair.
+    if (chair != kNoChair && m_UserList.GetChairUserIndex(chair) == CUserList::kNoUser) {
+        return;
+    }
+    if (m_View != nullptr) {
+        m_View->vtbl->OnGameMessage(m_View, chair, sub, data + 2, length - 2);
+    }
+}
+
+void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
+    if (sub < FRAME_SUB_GAME_SCENE || sub > FRAME_SUB_LINK_MENU || length < 0 ||
+        (length > 0 && data == nullptr)) {
+        return;
+    }
+    IModuleGameView* view = m_View;
+    const bool hasValue = length >= 4;
+    const DWORD value = hasValue ? ReadDword(data) : 0;
+    switch (sub) {
+    case FRAME_SUB_GAME_SCENE:
+    case FRAME_SUB_GAME_SCENE_ALT:
+        if (hasValue) {
+            m_GameIdle = FALSE;
+            m_PlainReady = FALSE;
+            if (view != nullptr) {
+                view->vtbl->OnGameScene(view, data + 4, length - 4);
+            }
+        }
+        break;
+    case FRAME_SUB_GAME_START: {
+        SetChairStatus(-1, kStatusPlaying);
+        m_GameIdle = FALSE;
+        m_PlainReady = FALSE;
+        CClientUserInfo* local = LocalUser();
+        if (local == nullptr) {
+            frame::ShowMessageBox(nullptr, kGameDataError, "", frame::BoxKind::Information);
+            CloseFrameWindow();
+            return;
+        }
+        if (local->IsPlayer()) {
+            SendGameMessage(FRAME_SUB_SCENE_ACK, nullptr, 0);
+        }
+        if (view != nullptr) {
+            view->vtbl->OnGameScene(view, hasValue ? data + 4 : nullptr, hasValue ? length - 4 : 0);
+            view->vtbl->OnGameStart(view);
+        }
+        m_UserList.SetChairReady(-1, FALSE);
+        if (m_GameInfo.gameKind == kLookOnListKind && local->IsPlayer() && m_LookonAllowed) {
+            WORD lookers[256];
+            const int count = m_UserList.ListLookers(local->GetChairID(), lookers, 256);
+            for (int i = 0; i < count; ++i) {
+                SetUserLookon(lookers[i], TRUE);
+            }
+        }
+        break;
+    }
+    case FRAME_SUB_GAME_END:
+        m_GameIdle = TRUE;
+        if (m_FrameStartMode != 0) {
+            SetChairStatus(-1, kStatusSitting);
+        }
+        if (view != nullptr) {
+            view->vtbl->OnGameEnd(view, data, length);
+        }
+        m_UserList.ReleaseVacantChairs();
+        break;
+    case FRAME_SUB_GAME_END_TEXT:
+        m_GameIdle = TRUE;
+        m_PlainReady = TRUE;
+        SetChairStatus(-1, kStatusSitting);
+        m_HostProposalPending = FALSE;
+        m_UserList.ReleaseVacantChairs();
+        ShowSystemMessage(PayloadText(data, length).c_str());
+        if (view != nullptr) {
+            view->vtbl->OnFrameEvent(view, 7, 0, 0);
+        }
+        break;
+    case FRAME_SUB_SET_MASTER_CHAIR:
+        if (hasValue) {
+            m_MasterChair = value;
+        }
+        break;
+    case FRAME_SUB_ERROR_TEXT:
+        frame::ShowMessageBox(nullptr, PayloadText(data, length), kErrorCaption, frame::BoxKind::Warning);
+        break;
+    case FRAME_SUB_CLIENT_TOO_OLD:
+        PromptModuleDownload();
+        break;
+    case FRAME_SUB_GAME_EXTRA:
+        if (hasValue && view != nullptr) {
+            view->vtbl->OnFrameData(view, static_cast<int>(value), length > 4 ? data + 4 : nullptr,
+                                    length - 4);
+        }
+        break;
+    case FRAME_SUB_CHAIR_READY:
+        // The chair comes from the server: only a chair of the table is marked.
+        if (hasValue && value < static_cast<DWORD>(m_UserList.GetChairCount())) {
+            m_UserList.SetChairReady(static_cast<int>(value), TRUE);
+            SetChairStatus(static_cast<int>(value), kStatusReady);
+        }
+        break;
+    case FRAME_SUB_SYSTEM_TEXT:
+        ShowSystemMessage(PayloadText(data, length).c_str());
+        break;
+    case FRAME_SUB_SET_LOOKON_ALLOWED:
+        if (hasValue) {
+            m_LookonAllowed = value != 0;
+        }
+        break;
+    case FRAME_SUB_DOWNLOAD_FILE:
+        OnDownloadFileRecord(data, length);
+        break;
+    case FRAME_SUB_KICKED_BY_HOST:
+        ShowSystemMessage(kKickedByHost);
+        break;
+    case FRAME_SUB_SET_VALUE:
+        if (hasValue) {
+            m_ReservedValue = value;
+        }
+        break;
+    case FRAME_SUB_LEVEL_TABLE:
+        OnLevelTable(data, length);
+        break;
+    case FRAME_SUB_FLOAT_MESSAGE:
+        if (length >= kFloatMessageLeast) {
+            const WORD floatValue = static_cast<WORD>(data[0] | (data[1] << 8));
+            const std::string name = PayloadText(data + 2, 32, 31);
+            SendFloatMessage(name.c_str(), PayloadText(data + 34, length - 34).c_str(), floatValue);
+        }
+        break;
+    case FRAME_SUB_GAME_EVENT2:
+    case FRAME_SUB_GAME_EVENT1:
+    case FRAME_SUB_GAME_EVENT3:
+        if (view != nullptr) {
+            const int code = sub == FRAME_SUB_GAME_EVENT1 ? 1 : sub == FRAME_SUB_GAME_EVENT2 ? 2 : 3;
+            view->vtbl->OnFrameEvent(view, code, reinterpret_cast<INT_PTR>(data), length);
+        }
+        break;
+    case FRAME_SUB_START_ALLOWED:
+        if (hasValue) {
+            m_ReadyAllowed = value != 0;
+            if (m_ReadyAllowed && m_ReadyPending) {
+                SendReady();
+            }
+        }
+        break;
+    default:
+        // The module update (144) and the link menu (160) wait for the frame's downloads and its
+        // message box with buttons of the server's choosing; the rest are not the frame's.
+        break;
+    }
+}
+
+void CQuillet::OnDownloadFileRecord(const BYTE* data, int length) {
+    // [mode][url length][name length][url][name][run]: every part must lie inside the record.
+    if (length < 4 || length > kDownloadRecordLimit) {
+        return;
+    }
+    const int urlLength = data[1];
+    const int nameLength = data[2];
+    if (3 + urlLength + nameLength + 1 > length) {
+        return;
+    }
+    const std::string url(reinterpret_cast<const char*>(data + 3), static_cast<std::size_t>(urlLength));
+    const std::string name(reinterpret_cast<const char*>(data + 3 + urlLength),
+                           static_cast<std::size_t>(nameLength));
+    const BOOL run = data[3 + urlLength + nameLength] != 0;
+    vtbl->DownloadFile(this, url.c_str(), name.c_str(), data[0], run);
+}
+
+void CQuillet::PromptModuleDownload() {
+    if (m_FrameWindow == nullptr || !IsWindow(m_FrameWindow)) {
+        return;
+    }
+    ShowWindow(m_FrameWindow, SW_HIDE);
+    const frame::BoxAnswer answer =
+        frame::ShowMessageBox(nullptr, kDownloadQuestion, kErrorCaption, frame::BoxKind::ErrorYesNo);
+    if (answer == frame::BoxAnswer::No) {
+        // The program ends, through its loop, with the link closed first.
+        CloseLink();
+        PostQuitMessage(0);
+        return;
+    }
+    CloseFrameWindow();
+}
+
+void CQuillet::OnLevelTable(const BYTE* data, int length) {
+    if (data == nullptr || length < 4) {
+        return;
+    }
+    const bool flag = ReadDword(data) != 0;
+    frame::StartValues().roomScoreFlag = flag;
+    if (flag) {
+        if (m_View != nullptr) {
+            m_View->vtbl->OnFrameEvent(m_View, 12, 0, 0);
+        }
+        if (m_pPanel != nullptr) {
+            m_pPanel->vtbl->Command(m_pPanel, 4, 0, nullptr);
+        }
+    }
+    if (length > 4) {
+        m_LevelTablePresent = TRUE;
+        m_LevelCount = 0;
+        if (length >= 8) {
+            // The names follow all the thresholds the server counted; only what lies inside the
+            // payload is taken, and at most 32 entries.
+            const long long declared = ReadDword(data + 4);
+            const long long namesAt = 8 + 4 * declared;
+            const long long keep = std::min<long long>(declared, kMaxLevels);
+            for (long long i = 0; i < keep; ++i) {
+                const long long thresholdAt = 8 + 4 * i;
+                const long long nameAt = namesAt + kLevelNameBytes * i;
+                if (thresholdAt + 4 > length || nameAt + kLevelNameBytes > length) {
+                    break;
+                }
+                LevelEntry& entry = m_Levels[m_LevelCount++];
+                entry.threshold = ReadDword(data + thresholdAt);
+                std::memcpy(entry.name, data + nameAt, kLevelNameBytes);
+                entry.name[kLevelNameBytes] = '\0';
+                entry.name[platform::GbkPrefixLength(entry.name, std::strlen(entry.name))] = '\0';
+            }
+        }
+    }
+    if ((flag || m_LevelTablePresent) && m_pPanel != nullptr) {
+        for (int chair = 0; chair < CUserList::kMaxChairs; ++chair) {
+            m_pPanel->vtbl->UpdateUser(m_pPanel, m_UserList.GetChairUserIndex(chair));
+        }
+        WORD others[200];
+        const int count = m_UserList.ListLookers(-1, others, 200);
+        for (int i = 0; i < count; ++i) {
+            m_pPanel->vtbl->UpdateUser(m_pPanel, others[i]);
+        }
+    }
+}

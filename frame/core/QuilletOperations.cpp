@@ -1,0 +1,403 @@
+// The frame's plug-in interface: the table of operations the game module calls, and the core's
+// operations behind them.
+
+#include "frame/core/QuilletOperations.h"
+
+#include "frame/core/ChannelCommands.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/FrameSubCommands.h"
+#include "frame/core/Quillet.h"
+#include "frame/core/RightViewInterface.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/Profile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kConfigSection[] = "Config";
+constexpr WORD kEverybody = 0xFFFF;
+constexpr DWORD kLookonAllowEverybody = 0x80;
+constexpr DWORD kLookonDenyEverybody = 0x8000;
+constexpr int kStatusSitting = 0;
+constexpr int kStatusPlaying = 2;
+constexpr int kStatusLookingOn = 4;
+
+CQuillet* Core(IQuillet* self) {
+    return static_cast<CQuillet*>(self);
+}
+
+// A null name, or "null.wav", asks for every sound to stop.
+bool IsStopName(const char* file) {
+    return file == nullptr || std::strcmp(file, "null.wav") == 0;
+}
+
+// The message ids the game host forwards to the game window.
+std::set<UINT>& ForwardedMessages() {
+    static std::set<UINT> messages;
+    return messages;
+}
+
+BOOL GetUserInfo(IQuillet* self, WORD userIndex, IClientUserInfo** out) {
+    if (out == nullptr) {
+        return FALSE;
+    }
+    CClientUserInfo* user = nullptr;
+    if (!Core(self)->UserList().FindUser(userIndex, &user)) {
+        *out = nullptr;
+        return FALSE;
+    }
+    *out = user;
+    return TRUE;
+}
+
+const IQuilletVtbl kQuilletTable = {
+    .SendGameMessage = [](IQuillet* self, BYTE sub, const void* data,
+                          int length) { return Core(self)->SendGameMessage(sub, data, length); },
+    .SendReady = [](IQuillet* self) { return Core(self)->SendReady(); },
+    .RequestAttention = [](IQuillet* self) { Core(self)->RequestAttention(Core(self)->IsFlashEnabled()); },
+    .SetGameTimer = [](IQuillet* self, UINT id, UINT ms) { return Core(self)->SetGameTimer(id, ms); },
+    .KillGameTimer = [](IQuillet* self, UINT id) { return Core(self)->KillGameTimer(id); },
+    .GetMasterChair = [](IQuillet* self) { return Core(self)->MasterChair(); },
+    .IsGameIdle = [](IQuillet* self) { return Core(self)->IsGameIdle(); },
+    .GetChairUserIndex = [](IQuillet* self,
+                            int chair) { return Core(self)->UserList().GetChairUserIndex(chair); },
+    .GetChairUser = [](IQuillet* self, int chair, IClientUserInfo** out) -> BOOL {
+        if (out == nullptr) {
+            return FALSE;
+        }
+        CClientUserInfo* user = nullptr;
+        if (!Core(self)->UserList().GetChairUser(chair, &user)) {
+            *out = nullptr;
+            return FALSE;
+        }
+        *out = user;
+        return TRUE;
+    },
+    .GetUserInfo = GetUserInfo,
+    .GetReservedValue = [](IQuillet*, int* out) -> BOOL {
+        if (out != nullptr) {
+            *out = 0;
+        }
+        return TRUE;
+    },
+    .EnableSound = [](IQuillet* self, BOOL on) { Core(self)->EnableSound(on); },
+    // No sound device is driven yet: the stop and switch rules answer as they will, and a sound that
+    // would play is accepted without being heard.
+    .PlaySound = [](IQuillet*, const char* file, BOOL, BOOL) -> BOOL {
+        return IsStopName(file) || frame::StartValues().soundOn;
+    },
+    .GetGameDirectory = [](IQuillet*, char* buffer, int size) -> BOOL {
+        if (buffer == nullptr || size <= 0) {
+            return FALSE;
+        }
+        platform::CopyGbk(buffer, static_cast<std::size_t>(size), frame::StartValues().gameFolder);
+        return TRUE;
+    },
+    .SendCmd = [](IQuillet* self, BYTE command, const void* data,
+                  int length) { return Core(self)->SendCmd(command, data, length); },
+    .SetLookonPermission = [](IQuillet* self, BOOL allow,
+                              WORD userIndex) { Core(self)->SetLookonPermission(allow, userIndex); },
+    // Level texts need the ranking rules, which the frame does not load yet: the text is empty.
+    .GetLevelText = [](IQuillet*, const tagLevelQuery*, int* outLevel, char* buffer,
+                       int length) -> const char* {
+        if (outLevel != nullptr) {
+            *outLevel = 0;
+        }
+        if (buffer != nullptr && length > 0) {
+            buffer[0] = '\0';
+        }
+        return buffer;
+    },
+    .GetMyUserInfo =
+        [](IQuillet* self, IClientUserInfo** out) {
+            return GetUserInfo(self, Core(self)->LocalUserIndex(), out);
+        },
+    .ShowSystemMessage = [](IQuillet* self, const char* text) { Core(self)->ShowSystemMessage(text); },
+    .Release = [](IQuillet*) {},
+    .EnableFlashWindow = [](IQuillet* self, BOOL on) { Core(self)->EnableFlashWindow(on); },
+    .CloseFrame = [](IQuillet* self) { Core(self)->CloseFrameWindow(); },
+    .GetSeatedCount = [](IQuillet* self) { return Core(self)->UserList().CountOccupiedChairs(); },
+    .ShowUserInOut = [](IQuillet* self, BOOL on) { Core(self)->ShowUserInOut(on); },
+    .SendFloatMessage = [](IQuillet* self, const char* name, const char* text,
+                           DWORD value) { Core(self)->SendFloatMessage(name, text, value); },
+    .GetRoomScoreFlag = [](IQuillet*) -> int { return frame::StartValues().roomScoreFlag ? 1 : 0; },
+    .SendTableRequest =
+        [](IQuillet* self) { Core(self)->SendGameMessage(FRAME_SUB_TABLE_REQUEST, nullptr, 0); },
+    .SendHostProposal =
+        [](IQuillet* self, const void* data, int length, BOOL pendingReady) {
+            return Core(self)->SendHostProposal(data, length, pendingReady);
+        },
+    .CancelHostProposal = [](IQuillet* self) { return Core(self)->CancelHostProposal(); },
+    // Downloads are not built yet: nothing is fetched, nothing started, and the frame stays open.
+    .DownloadFile = [](IQuillet*, const char*, const char*, int, BOOL) -> BOOL { return FALSE; },
+    .IsLookonAllowed = [](IQuillet* self) { return Core(self)->LookonAllowed(); },
+    // No browser is driven yet: no page opens.
+    .OpenURL = [](IQuillet*, const char*) -> BOOL { return FALSE; },
+    .SetRightView = [](IQuillet* self, IRightView* view) { return Core(self)->AttachRightView(view); },
+    // The skin's resource component is not loaded yet.
+    .LoadSkinBitmap = [](IQuillet*, UINT) -> HBITMAP { return nullptr; },
+    .AddForwardedMessage = [](IQuillet*, UINT message) -> BOOL {
+        ForwardedMessages().insert(message);
+        return TRUE;
+    },
+    .RemoveForwardedMessage = [](IQuillet*, UINT message) -> BOOL {
+        return ForwardedMessages().erase(message) > 0;
+    },
+    .WriteConfigString = [](IQuillet* self, const char* key,
+                            const char* value) { return Core(self)->WriteConfigString(key, value); },
+    .ReadConfigInt = [](IQuillet* self, const char* key) { return Core(self)->ReadConfigInt(key); },
+    .ReadConfigString = [](IQuillet* self, const char* key, char* buffer,
+                           int length) { return Core(self)->ReadConfigString(key, buffer, length); },
+    .GetLevelName = [](IQuillet* self, UINT index) { return Core(self)->GetLevelName(index); },
+    .SetReadyCountdown = [](IQuillet* self, int seconds) { Core(self)->SetReadyCountdownStart(seconds); },
+    // Music: the stop and switch rules; no music device is driven yet.
+    .PlayMusic = [](IQuillet*, const char* file, BOOL) -> BOOL {
+        return IsStopName(file) || frame::StartValues().soundOn;
+    },
+    .GetUserLevelName = [](IQuillet* self, WORD userIndex, char* buffer, int length) -> BOOL {
+        CClientUserInfo* user = nullptr;
+        if (buffer == nullptr || length <= 0 || !Core(self)->UserList().FindUser(userIndex, &user)) {
+            return FALSE;
+        }
+        const char* title = user->GetLevelTitle();
+        platform::CopyGbk(buffer, static_cast<std::size_t>(length), title != nullptr ? title : "");
+        return TRUE;
+    },
+    // The props client is not loaded yet.
+    .IsPropertyEnabled = [](IQuillet*) -> BOOL { return FALSE; },
+    .QueryProperty = [](IQuillet*, int) { return 0; },
+    .UseProperty = [](IQuillet*, int, WORD) { return 0; },
+    // Only a sound device with volume and pan plays these, and there is none yet.
+    .PlaySoundEx = [](IQuillet*, const char* file, int, int) -> BOOL { return IsStopName(file); },
+    .RequestNewSeat = [](IQuillet* self) { return Core(self)->RequestNewSeat(); },
+};
+
+} // namespace
+
+namespace frame {
+
+const IQuilletVtbl& QuilletOperations() {
+    return kQuilletTable;
+}
+
+} // namespace frame
+
+CClientUserInfo* CQuillet::LocalUser() {
+    CClientUserInfo* user = nullptr;
+    return m_UserList.FindUser(m_wLocalUserIndex, &user) ? user : nullptr;
+}
+
+void CQuillet::OnLocalUserLeft() {
+    m_UserList.Clear();
+    m_HostProposalPending = FALSE;
+    m_ReadyAllowed = TRUE;
+    m_ReadyPending = FALSE;
+    m_GameIdle = TRUE;
+    m_PlainReady = TRUE;
+    m_MasterChair = 0;
+}
+
+BOOL CQuillet::SendGameMessage(BYTE sub, const void* data, int length) {
+    // A game message is refused, never cut, when the channel cannot carry it.
+    if (length < 0 || length > kMaxCommandData || (length > 0 && data == nullptr)) {
+        return FALSE;
+    }
+    // The sub byte comes on top of what a raw command may carry: 1024 bytes in all.
+    BYTE packet[kMaxCommandData + 1];
+    packet[0] = sub;
+    if (length > 0) {
+        std::memcpy(packet + 1, data, static_cast<std::size_t>(length));
+    }
+    return m_Link.Send(IPC_CMD_SEND_GAME_DATA, packet, length + 1) == 0;
+}
+
+BOOL CQuillet::SendReady() {
+    CClientUserInfo* local = LocalUser();
+    if (local == nullptr || !local->IsPlayer()) {
+        return FALSE;
+    }
+    if (!m_ReadyAllowed) {
+        m_ReadyPending = TRUE;
+        return FALSE;
+    }
+    m_ReadyPending = FALSE;
+    if (m_FrameStartMode != 0 && !m_PlainReady) {
+        return SendGameMessage(FRAME_SUB_READY_STARTED, nullptr, 0);
+    }
+    return SendCmd(IPC_CMD_READY, nullptr, 0) == 0;
+}
+
+void CQuillet::SetLookonPermission(BOOL allow, WORD userIndex) {
+    if (userIndex == kEverybody) {
+        const DWORD flag =
+            (static_cast<DWORD>(m_nLookonFlag) & ~(kLookonAllowEverybody | kLookonDenyEverybody)) |
+            (allow ? kLookonAllowEverybody : kLookonDenyEverybody);
+        m_nLookonFlag = static_cast<int>(flag);
+        m_LookonAllowed = allow;
+        WriteConfigString("LookonFlag", std::to_string(flag).c_str());
+    }
+    SetUserLookon(userIndex, allow);
+}
+
+void CQuillet::SetUserLookon(WORD userIndex, BOOL allow) {
+    CClientUserInfo* local = LocalUser();
+    if (local == nullptr || !local->IsPlayer()) {
+        return;
+    }
+    if (userIndex == kEverybody) {
+        const BYTE record[5] = {static_cast<BYTE>(allow ? 1 : 0), 0, 0, 0, 0};
+        m_LookonAllowed = allow;
+        SendGameMessage(FRAME_SUB_LOOKON_PERMISSION, record, sizeof(record));
+        return;
+    }
+    // One looker-on, and only one who watches the local player.
+    CClientUserInfo* looker = nullptr;
+    if (!m_UserList.FindUser(userIndex, &looker) || looker->GetUserStatus() != kStatusLookingOn ||
+        std::strcmp(looker->GetLookonTarget(nullptr, 0), local->GetUserName(nullptr, 0)) != 0) {
+        return;
+    }
+    const BYTE record[10] = {1,
+                             0,
+                             LOBYTE(userIndex),
+                             HIBYTE(userIndex),
+                             FRAME_SUB_LOOKON_PERMISSION,
+                             static_cast<BYTE>(allow ? 1 : 0),
+                             1,
+                             0,
+                             0,
+                             0};
+    SendCmd(IPC_CMD_GAME_DATA_TO_USERS, record, sizeof(record));
+}
+
+void CQuillet::SendFloatMessage(const char* name, const char* text, DWORD value) {
+    if (text == nullptr) {
+        return;
+    }
+    std::vector<BYTE> record(4 + 32 + std::strlen(text) + 1, 0);
+    std::memcpy(record.data(), &value, 4);
+    if (name != nullptr) {
+        platform::CopyGbk(reinterpret_cast<char*>(record.data() + 4), 32, name);
+    }
+    std::memcpy(record.data() + 36, text, std::strlen(text) + 1);
+    // A record longer than a command may carry is refused whole.
+    SendCmd(IPC_CMD_FLOAT_MESSAGE, record.data(),
+            static_cast<int>(std::min<std::size_t>(record.size(), 4096)));
+}
+
+// The host's proposals come only from a sitting player on the master chair.
+static bool IsSittingMaster(CClientUserInfo* local, int masterChair) {
+    return local != nullptr && local->IsPlayer() && local->GetChairID() == masterChair &&
+           local->GetUserStatus() == kStatusSitting;
+}
+
+BOOL CQuillet::SendHostProposal(const void* data, int length, BOOL pendingReady) {
+    if (data == nullptr || length <= 0 || m_HostProposalPending ||
+        !IsSittingMaster(LocalUser(), MasterChair())) {
+        return FALSE;
+    }
+    m_ReadyPending = pendingReady;
+    m_ReadyAllowed = FALSE;
+    m_HostProposalPending = TRUE;
+    return SendGameMessage(FRAME_SUB_HOST_PROPOSAL, data, length);
+}
+
+BOOL CQuillet::CancelHostProposal() {
+    if (!m_HostProposalPending || !IsSittingMaster(LocalUser(), MasterChair())) {
+        return FALSE;
+    }
+    m_HostProposalPending = FALSE;
+    return SendGameMessage(FRAME_SUB_HOST_CANCEL, nullptr, 0);
+}
+
+BOOL CQuillet::RequestNewSeat() {
+    CClientUserInfo* local = LocalUser();
+    if (local == nullptr || local->GetUserStatus() == kStatusPlaying) {
+        return FALSE;
+    }
+    SendCmd(IPC_CMD_FIND_SEAT, nullptr, 0);
+    return TRUE;
+}
+
+BOOL CQuillet::AttachRightView(IRightView* view) {
+    if (m_GameInfo.panelMode != 2 || view == nullptr) {
+        return FALSE;
+    }
+    SetRightView(view);
+    view->vtbl->Initialize(view, this, nullptr, 0,
+                           m_View != nullptr ? m_View->vtbl->GetChairCount(m_View) : m_ChairCount);
+    return TRUE;
+}
+
+void CQuillet::EnableSound(BOOL on) {
+    frame::StartValues().soundOn = on != FALSE;
+    WriteConfigString("EnableSound", on ? "1" : "0");
+    if (m_View != nullptr) {
+        m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundSwitched, on, 0);
+    }
+}
+
+void CQuillet::EnableFlashWindow(BOOL on) {
+    m_nFlash = on;
+    WriteConfigString("FlashWindow", on ? "1" : "0");
+}
+
+void CQuillet::ShowUserInOut(BOOL on) {
+    // A game of kind 41 sets it only once the local user's record is in.
+    if (m_GameInfo.gameKind == 41 && LocalUser() == nullptr) {
+        return;
+    }
+    frame::StartValues().showUserInOut = on != FALSE;
+    WriteConfigString("ShowUserIO", on ? "1" : "0");
+}
+
+std::string CQuillet::ConfigFile() const {
+    return frame::StartValues().gameFolder + "\\" + m_GameInfo.moduleShortName + ".ini";
+}
+
+BOOL CQuillet::WriteConfigString(const char* key, const char* value) {
+    if (key == nullptr || key[0] == '\0' || value == nullptr) {
+        return FALSE;
+    }
+    return WritePrivateProfileString(kConfigSection, key, value, ConfigFile().c_str());
+}
+
+int CQuillet::ReadConfigInt(const char* key) {
+    if (key == nullptr) {
+        return 1;
+    }
+    return static_cast<int>(GetPrivateProfileInt(kConfigSection, key, 1, ConfigFile().c_str()));
+}
+
+int CQuillet::ReadConfigString(const char* key, char* buffer, int length) {
+    if (key == nullptr || buffer == nullptr || length <= 0) {
+        return 0;
+    }
+    return static_cast<int>(GetPrivateProfileString(kConfigSection, key, "", buffer,
+                                                    static_cast<DWORD>(length), ConfigFile().c_str()));
+}
+
+const char* CQuillet::GetLevelName(UINT index) const {
+    return index < m_LevelCount ? m_Levels[index].name : nullptr;
+}
+
+void CQuillet::SetChairStatus(int chair, int status) {
+    const int first = chair == -1 ? 0 : chair;
+    const int last = chair == -1 ? m_UserList.GetChairCount() - 1 : chair;
+    for (int each = first; each <= last; ++each) {
+        CClientUserInfo* user = nullptr;
+        if (!m_UserList.IsValidChair(each) || !m_UserList.IsChairOccupied(each) ||
+            !m_UserList.GetChairUser(each, &user)) {
+            continue;
+        }
+        const int old = user->GetUserStatus();
+        m_UserList.SetChairStatus(status, each);
+        if (m_View != nullptr) {
+            m_View->vtbl->OnUserStatusChange(m_View, each, old, status);
+        }
+    }
+}
