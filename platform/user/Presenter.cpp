@@ -1,6 +1,7 @@
 #include "platform/user/Presenter.h"
 
 #include "platform/user/Styles.h"
+#include "platform/user/TrayIcons.h"
 #include "platform/user/WindowModel.h"
 #include "platform/user/WindowShape.h"
 #include "platform/user/WindowSurfaceStore.h"
@@ -30,6 +31,7 @@ void SetPresenter(IPresenter* next) {
     for (HWND h : tops) {
         PresentTopLevel(h);
     }
+    PresentTrayIcons(*next);
 }
 
 IPresenter* CurrentPresenter() {

@@ -6,10 +6,15 @@
 #include "platform/base/Types.h"
 #include "platform/gdi/Region.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::gdi {
+class Icon;
+}
 
 namespace platform::user {
 
@@ -46,6 +51,15 @@ struct CursorShape {
     POINT hotSpot{0, 0};
 };
 
+// An icon in the desktop's tray (NotifyIcon.h): the window and id name it.
+struct TrayIcon {
+    HWND hwnd = nullptr;
+    UINT id = 0;
+    UINT callbackMessage = 0;           // 0: the window hears nothing of the icon
+    std::shared_ptr<gdi::Icon> picture; // held, so the caller may destroy its handle; may be null
+    std::string tip;                    // GBK, at most 127 bytes
+};
+
 class IPresenter {
 public:
     virtual ~IPresenter() = default;
@@ -63,6 +77,12 @@ public:
     virtual void RequestAttention(HWND hwnd, bool on) {
         static_cast<void>(hwnd);
         static_cast<void>(on);
+    }
+    // A tray icon was added or changed, or is gone. Mouse events on it go to InjectTrayMouse.
+    virtual void TrayIconChanged(const TrayIcon& icon) { static_cast<void>(icon); }
+    virtual void TrayIconGone(HWND hwnd, UINT id) {
+        static_cast<void>(hwnd);
+        static_cast<void>(id);
     }
 };
 

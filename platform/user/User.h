@@ -10,6 +10,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/NestedLoop.h"
+#include "platform/user/NotifyIcon.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Rects.h"
 #include "platform/user/Styles.h"

@@ -7,6 +7,7 @@
 #include "platform/user/Presenter.h"
 #include "platform/user/RemoteWindows.h"
 #include "platform/user/Styles.h"
+#include "platform/user/TrayIcons.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowModel.h"
 #include "platform/user/WindowState.h"
@@ -82,6 +83,7 @@ void PrepareDestroy(HWND hwnd) {
 
 void NotifyWindowGone(HWND hwnd) {
     DropHotKeys(hwnd);
+    DropTrayIcons(hwnd);
     bool topLevel = false;
     {
         WindowTable& table = WindowTable::Instance();

@@ -1,4 +1,8 @@
 #include "platform/user/Presenter.h"
+#include "platform/base/Gbk.h"
+#include "platform/gdi/GdiImages.h"
+#include "platform/user/NotifyIcon.h"
+#include "platform/user/TrayIcons.h"
 #include "tests/platform/user/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +27,8 @@ public:
         std::erase(grabs, std::make_pair(modifiers, key));
     }
     void RequestAttention(HWND hwnd, bool on) override { attention.emplace_back(hwnd, on); }
+    void TrayIconChanged(const platform::user::TrayIcon& icon) override { trayTold.push_back(icon.tip); }
+    void TrayIconGone(HWND, UINT id) override { trayGone.push_back(id); }
 
     std::map<HWND, platform::user::TopLevelState> states;
     std::vector<HWND> gone;
@@ -30,6 +36,8 @@ public:
     std::vector<int> cursors;
     std::vector<std::pair<UINT, UINT>> grabs;
     std::vector<std::pair<HWND, bool>> attention;
+    std::vector<std::string> trayTold;
+    std::vector<UINT> trayGone;
 };
 
 class PresenterTest : public ::testing::Test {
@@ -105,3 +113,88 @@ TEST_F(PresenterTest, HotKeysAreGrabbedAndAttentionAsked) {
 }
 
 } // namespace
+
+namespace {
+
+NOTIFYICONDATA IconRecord(HWND hwnd, UINT id, UINT flags, const char* tip = "", HICON icon = nullptr) {
+    NOTIFYICONDATA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = hwnd;
+    data.uID = id;
+    data.uFlags = flags;
+    data.uCallbackMessage = WM_USER + 10;
+    data.hIcon = icon;
+    platform::CopyGbk(data.szTip, tip);
+    return data;
+}
+
+std::vector<std::pair<WPARAM, LPARAM>> Callbacks(HWND hwnd) {
+    std::vector<std::pair<WPARAM, LPARAM>> seen;
+    for (const auto& e : Log::Instance().Entries()) {
+        if (e.hwnd == hwnd && e.message == WM_USER + 10) {
+            seen.emplace_back(e.wParam, e.lParam);
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST_F(PresenterTest, TrayIconsAreKeptToldAndCallTheirWindowBack) {
+    HWND top = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+    platform::user::SetPresenter(&presenter);
+    HICON picture = LoadIcon(nullptr, IDI_APPLICATION);
+
+    auto add = IconRecord(top, 10, NIF_ICON | NIF_TIP | NIF_MESSAGE, "大厅", picture);
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &add));
+    auto again = IconRecord(top, 10, NIF_TIP, "again"); // as after "TaskbarCreated": changes it
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &again));
+    auto icons = platform::user::TrayIcons();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].tip, "again");
+    EXPECT_NE(icons[0].picture, nullptr); // kept: NIF_ICON was not in the second call
+    EXPECT_EQ(icons[0].callbackMessage, WM_USER + 10u);
+    EXPECT_EQ(presenter.trayTold, (std::vector<std::string>{"大厅", "again"}));
+
+    // The tip is cut to 127 bytes, never inside a double-byte character.
+    std::string tip(126, 'x');
+    tip += "中";
+    auto longTip = IconRecord(top, 10, NIF_TIP, "");
+    std::memcpy(longTip.szTip, tip.data(), tip.size()); // 128 bytes, no terminator
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &longTip));
+    EXPECT_EQ(platform::user::TrayIcons()[0].tip, std::string(126, 'x'));
+
+    // Mouse events come back as the callback message: id in wParam, mouse message in lParam.
+    EXPECT_TRUE(platform::user::InjectTrayMouse(top, 10, WM_LBUTTONDBLCLK));
+    EXPECT_TRUE(platform::user::InjectTrayMouse(top, 10, WM_RBUTTONUP));
+    EXPECT_FALSE(platform::user::InjectTrayMouse(top, 11, WM_RBUTTONUP));
+    auto silent = IconRecord(top, 11, NIF_TIP, "no callback");
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &silent));
+    EXPECT_FALSE(platform::user::InjectTrayMouse(top, 11, WM_RBUTTONUP));
+    testwin::PumpPending();
+    EXPECT_EQ(Callbacks(top),
+              (std::vector<std::pair<WPARAM, LPARAM>>{{10, WM_LBUTTONDBLCLK}, {10, WM_RBUTTONUP}}));
+
+    // A tray that appears is told every icon, and top-level windows hear "TaskbarCreated".
+    presenter.trayTold.clear();
+    platform::user::TrayRestarted();
+    EXPECT_EQ(presenter.trayTold.size(), 2u);
+    const UINT created = RegisterWindowMessage("TaskbarCreated");
+    EXPECT_TRUE(testwin::PumpUntil([&] { return !Log::Instance().Messages(top, {created}).empty(); }));
+
+    // Errors: unknown icons, windows that are not windows, a version we do not speak.
+    auto unknown = IconRecord(top, 99, NIF_TIP, "x");
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &unknown));
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_DELETE, &unknown));
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_SETVERSION, &add));
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, nullptr));
+    auto noWindow = IconRecord(reinterpret_cast<HWND>(0x7FFFFFF0), 1, NIF_TIP, "x");
+    EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &noWindow));
+
+    EXPECT_TRUE(Shell_NotifyIcon(NIM_DELETE, &silent));
+    EXPECT_EQ(presenter.trayGone, (std::vector<UINT>{11}));
+    // A window that goes takes its icons along.
+    DestroyWindow(top);
+    EXPECT_EQ(presenter.trayGone, (std::vector<UINT>{11, 10}));
+    EXPECT_TRUE(platform::user::TrayIcons().empty());
+}
