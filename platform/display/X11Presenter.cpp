@@ -2,6 +2,7 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/display/KeyMap.h"
+#include "platform/display/X11Tray.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
@@ -68,6 +69,12 @@ unsigned int CursorFontOf(int systemId) {
     }
 }
 
+// A request that names a window gone meanwhile (a tray host that ended, say) fails; that is no
+// reason to end the program, which is what Xlib's own handler does.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
@@ -84,6 +91,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
         XCloseDisplay(display);
         return nullptr;
     }
+    XSetErrorHandler(IgnoreError);
     return std::unique_ptr<X11Presenter>(new X11Presenter(display));
 }
 
@@ -99,7 +107,9 @@ X11Presenter::X11Presenter(_XDisplay* display)
     netWmOpacity_ = XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False);
     netWmWindowType_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
     netWmWindowTypeUtility_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_UTILITY", False);
-    XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask);
+    // Structure events of the root bring the tray host's announcement.
+    XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    tray_ = std::make_unique<X11Tray>(display_, screen_, root_);
 }
 
 X11Presenter::~X11Presenter() {
@@ -109,6 +119,7 @@ X11Presenter::~X11Presenter() {
     if (cursor_ != 0) {
         XFreeCursor(display_, cursor_);
     }
+    tray_.reset();
     XFreeGC(display_, gc_);
     XCloseDisplay(display_);
 }
@@ -329,6 +340,14 @@ void X11Presenter::UngrabHotKey(UINT modifiers, UINT virtualKey) {
     XFlush(display_);
 }
 
+void X11Presenter::TrayIconChanged(const platform::user::TrayIcon& icon) {
+    tray_->Changed(icon);
+}
+
+void X11Presenter::TrayIconGone(HWND hwnd, UINT id) {
+    tray_->Gone(hwnd, id);
+}
+
 void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
     XKeyEvent& event = keyEvent.xkey;
     char buffer[32];
@@ -386,6 +405,9 @@ void X11Presenter::Pump() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (tray_->Handle(event)) {
+            continue;
+        }
         switch (event.type) {
         case Expose: {
             HWND hwnd = WindowOf(event.xexpose.window);

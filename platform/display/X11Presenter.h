@@ -20,6 +20,8 @@ struct _XGC;
 
 namespace platform::display {
 
+class X11Tray;
+
 class X11Presenter : public platform::user::IPresenter {
 public:
     // Null when the display cannot be opened or its visual is not 24-bit true colour.
@@ -36,6 +38,8 @@ public:
     void SetCursor(const platform::user::CursorShape& cursor) override;
     void GrabHotKey(UINT modifiers, UINT virtualKey) override;
     void UngrabHotKey(UINT modifiers, UINT virtualKey) override;
+    void TrayIconChanged(const platform::user::TrayIcon& icon) override;
+    void TrayIconGone(HWND hwnd, UINT id) override;
 
     // The connection's descriptor, for the loop to watch, and the handling of what has arrived.
     int Fd() const;
@@ -67,6 +71,7 @@ private:
     std::map<HWND, Top> windows_;
     std::set<std::pair<UINT, UINT>> hotKeys_;
     unsigned long cursor_ = 0;
+    std::unique_ptr<X11Tray> tray_;
 };
 
 } // namespace platform::display
