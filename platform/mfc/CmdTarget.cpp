@@ -22,6 +22,9 @@ bool EntryTakes(const AFX_MSGMAP_ENTRY& entry, UINT message, const CodeAndId& co
     if (entryMessage != message || (entry.pRegistered != nullptr && entryMessage == 0)) {
         return false;
     }
+    if (message == WM_REFLECT_BASE + WM_COMMAND || message == WM_REFLECT_BASE + WM_NOTIFY) {
+        return entry.nCode == codeAndId.code; // a control's own notifications, whatever its id
+    }
     if (message != WM_COMMAND && message != WM_NOTIFY) {
         return true;
     }

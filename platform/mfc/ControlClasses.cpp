@@ -1,11 +1,15 @@
 #include "platform/mfc/ControlState.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/mfc/ButtonControl.h"
 #include "platform/mfc/ComboBoxControl.h"
 #include "platform/mfc/EditControl.h"
+#include "platform/mfc/ListViewControl.h"
 #include "platform/mfc/StaticControl.h"
+#include "platform/mfc/TreeViewControl.h"
 #include "platform/user/User.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -18,16 +22,37 @@ void NotifyParent(HWND control, UINT code) {
     }
 }
 
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
+    header.hwndFrom = control;
+    header.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(control));
+    header.code = code;
+    const HWND parent = ::GetParent(control);
+    return parent == nullptr
+               ? 0
+               : ::SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
+    const COLORREF old = ::SetBkColor(dc, color);
+    ::ExtTextOut(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    ::SetBkColor(dc, old);
+}
+
+bool HasWindowClass(HWND hWnd, const char* className) {
+    char name[64] = {};
+    return hWnd != nullptr && ::GetClassName(hWnd, name, sizeof name) != 0 &&
+           std::strcmp(name, className) == 0;
+}
+
 void EnsureControlClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         const struct {
             const char* name;
             WNDPROC proc;
-        } classes[] = {{"Button", &ButtonWindowProc},
-                       {"ComboBox", &ComboBoxWindowProc},
-                       {"Edit", &EditWindowProc},
-                       {"Static", &StaticWindowProc}};
+        } classes[] = {{"Button", &ButtonWindowProc},      {"ComboBox", &ComboBoxWindowProc},
+                       {"Edit", &EditWindowProc},          {"Static", &StaticWindowProc},
+                       {WC_LISTVIEW, &ListViewWindowProc}, {WC_TREEVIEW, &TreeViewWindowProc}};
         for (const auto& c : classes) {
             WNDCLASS wc{};
             wc.style = CS_DBLCLKS | CS_GLOBALCLASS;

@@ -2,7 +2,12 @@
 // The state a control's window procedure keeps for each of its windows: made at WM_NCCREATE,
 // found by handle, gone at WM_NCDESTROY.
 
+#include "platform/mfc/Notify.h"
+#include "platform/user/Messages.h"
 #include "platform/user/WindowApi.h"
+#include "platform/user/WindowProc.h"
+
+#include <utility>
 
 namespace platform {
 
@@ -12,8 +17,8 @@ template <typename State> State* FindControlState(HWND hWnd) {
     return static_cast<State*>(::GetProp(hWnd, kControlStateProp));
 }
 
-template <typename State> State* MakeControlState(HWND hWnd) {
-    auto* state = new State;
+template <typename State, typename... Args> State* MakeControlState(HWND hWnd, Args&&... args) {
+    auto* state = new State{std::forward<Args>(args)...};
     ::SetProp(hWnd, kControlStateProp, state);
     return state;
 }
@@ -22,10 +27,36 @@ template <typename State> void DropControlState(HWND hWnd) {
     delete static_cast<State*>(::RemoveProp(hWnd, kControlStateProp));
 }
 
+// Whether the window is of the named class (so that its state is of the class's kind).
+bool HasWindowClass(HWND hWnd, const char* className);
+
 // Tells the control's parent: WM_COMMAND with the control's id and the code.
 void NotifyParent(HWND control, UINT code);
+// Tells the control's parent: WM_NOTIFY with the header filled in; returns the parent's answer.
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
 
-// Registers the window classes of the controls ("Button", "ComboBox", "Edit", "Static") once.
+// Fills a rectangle with a colour, leaving the device's background colour as it was.
+void FillSolid(HDC dc, const RECT& rect, COLORREF color);
+
+// The window procedure of a control class whose state object (`State`, made from the handle at
+// WM_NCCREATE, gone after WM_NCDESTROY) handles its messages in `State::WindowProc`.
+template <typename State> LRESULT ControlWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        MakeControlState<State>(hWnd, hWnd);
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    }
+    State* state = FindControlState<State>(hWnd);
+    if (state == nullptr) {
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        DropControlState<State>(hWnd);
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    }
+    return state->WindowProc(message, wParam, lParam);
+}
+
+// Registers the window classes of the controls once.
 void EnsureControlClasses();
 
 } // namespace platform

@@ -7,13 +7,78 @@ namespace platform {
 
 int ListViewModel::InsertColumn(int index, const std::string& text, int width, int format) {
     const int at = std::clamp(index, 0, ColumnCount());
-    m_columns.insert(m_columns.begin() + at, {text, width, format});
+    m_columns.insert(m_columns.begin() + at, {text, width, format, -1});
+    for (int& shown : m_order) {
+        if (shown >= at) {
+            ++shown;
+        }
+    }
+    m_order.insert(m_order.begin() + at, at);
     for (Row& row : m_rows) {
         if (static_cast<int>(row.texts.size()) > at && at > 0) {
             row.texts.insert(row.texts.begin() + at, std::string());
         }
+        if (static_cast<int>(row.subImages.size()) >= at && at > 0) {
+            row.subImages.insert(row.subImages.begin() + (at - 1), -1);
+        }
     }
     return at;
+}
+
+bool ListViewModel::DeleteColumn(int index) {
+    if (index < 0 || index >= ColumnCount()) {
+        return false;
+    }
+    m_columns.erase(m_columns.begin() + index);
+    m_order.erase(std::find(m_order.begin(), m_order.end(), index));
+    for (int& shown : m_order) {
+        if (shown > index) {
+            --shown;
+        }
+    }
+    for (Row& row : m_rows) {
+        if (index > 0 && static_cast<int>(row.texts.size()) > index) {
+            row.texts.erase(row.texts.begin() + index);
+        }
+        if (index > 0 && static_cast<int>(row.subImages.size()) >= index) {
+            row.subImages.erase(row.subImages.begin() + (index - 1));
+        }
+    }
+    return true;
+}
+
+bool ListViewModel::SetColumnOrder(const std::vector<int>& order) {
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (sorted[i] != static_cast<int>(i)) {
+            return false;
+        }
+    }
+    if (sorted.size() != m_columns.size()) {
+        return false;
+    }
+    m_order = order;
+    return true;
+}
+
+int ListViewModel::ColumnLeft(int index) const {
+    int edge = 0;
+    for (const int shown : m_order) {
+        if (shown == index) {
+            return edge;
+        }
+        edge += m_columns[static_cast<std::size_t>(shown)].width;
+    }
+    return edge;
+}
+
+int ListViewModel::TotalWidth() const {
+    int total = 0;
+    for (const Column& column : m_columns) {
+        total += column.width;
+    }
+    return total;
 }
 
 void ListViewModel::SetColumnWidth(int index, int width) {
@@ -24,7 +89,7 @@ void ListViewModel::SetColumnWidth(int index, int width) {
 
 int ListViewModel::ColumnAt(int x, int* left) const {
     int edge = 0;
-    for (int i = 0; i < ColumnCount(); ++i) {
+    for (const int i : m_order) {
         const int width = m_columns[static_cast<std::size_t>(i)].width;
         if (x >= edge && x < edge + width) {
             if (left != nullptr) {
@@ -48,6 +113,9 @@ int ListViewModel::InsertItem(int index, const std::string& text, int image) {
     m_rows.insert(m_rows.begin() + at, std::move(row));
     if (m_focus >= at) {
         ++m_focus;
+    }
+    if (m_hot >= at) {
+        ++m_hot;
     }
     return at;
 }
@@ -85,6 +153,35 @@ LPARAM ListViewModel::GetItemData(int item) const {
     return item < 0 || item >= ItemCount() ? 0 : m_rows[static_cast<std::size_t>(item)].data;
 }
 
+bool ListViewModel::SetItemImage(int item, int subItem, int image) {
+    Row* row = MutableRow(item);
+    if (row == nullptr || subItem < 0 || (subItem > 0 && subItem >= ColumnCount())) {
+        return false;
+    }
+    if (subItem == 0) {
+        row->image = image;
+        return true;
+    }
+    if (static_cast<int>(row->subImages.size()) < subItem) {
+        row->subImages.resize(static_cast<std::size_t>(subItem), -1);
+    }
+    row->subImages[static_cast<std::size_t>(subItem - 1)] = image;
+    return true;
+}
+
+int ListViewModel::GetItemImage(int item, int subItem) const {
+    if (item < 0 || item >= ItemCount() || subItem < 0) {
+        return -1;
+    }
+    const Row& row = m_rows[static_cast<std::size_t>(item)];
+    if (subItem == 0) {
+        return row.image;
+    }
+    return subItem <= static_cast<int>(row.subImages.size())
+               ? row.subImages[static_cast<std::size_t>(subItem - 1)]
+               : -1;
+}
+
 bool ListViewModel::DeleteItem(int item) {
     if (item < 0 || item >= ItemCount()) {
         return false;
@@ -95,6 +192,11 @@ bool ListViewModel::DeleteItem(int item) {
     } else if (m_focus > item) {
         --m_focus;
     }
+    if (m_hot == item) {
+        m_hot = -1;
+    } else if (m_hot > item) {
+        --m_hot;
+    }
     m_top = std::clamp(m_top, 0, std::max(ItemCount() - 1, 0));
     return true;
 }
@@ -102,6 +204,7 @@ bool ListViewModel::DeleteItem(int item) {
 void ListViewModel::DeleteAllItems() {
     m_rows.clear();
     m_focus = -1;
+    m_hot = -1;
     m_top = 0;
 }
 
@@ -147,14 +250,19 @@ void ListViewModel::SortItems(CompareFunc compare, LPARAM sortData) {
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     int focus = -1;
+    int hot = -1;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (static_cast<int>(order[i]) == m_focus) {
             focus = static_cast<int>(i);
+        }
+        if (static_cast<int>(order[i]) == m_hot) {
+            hot = static_cast<int>(i);
         }
         sorted.push_back(std::move(m_rows[order[i]]));
     }
     m_rows = std::move(sorted);
     m_focus = focus;
+    m_hot = hot;
 }
 
 void ListViewModel::SetTopIndex(int top) {

@@ -16,11 +16,15 @@ public:
         std::string text;
         int width = 0;
         int format = 0;
+        int image = -1;
     };
     struct Row {
         std::vector<std::string> texts; // one per column; the item's own text first
         int image = -1;
+        std::vector<int> subImages; // images of the sub-items 1.., -1 for none
         LPARAM data = 0;
+        UINT state = 0; // state bits other than selection and focus (overlay, state image)
+        int indent = 0;
         bool selected = false;
     };
     // A row laid out for painting: its index and its rectangle's top.
@@ -34,7 +38,15 @@ public:
     int InsertColumn(int index, const std::string& text, int width, int format = 0);
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     const Column& ColumnAt(int index) const { return m_columns[static_cast<std::size_t>(index)]; }
+    Column& MutableColumn(int index) { return m_columns[static_cast<std::size_t>(index)]; }
+    bool DeleteColumn(int index);
     void SetColumnWidth(int index, int width);
+    // The columns from left to right as shown (column indexes); a valid order replaces it.
+    const std::vector<int>& ColumnOrder() const { return m_order; }
+    bool SetColumnOrder(const std::vector<int>& order);
+    // The left edge of a column as shown, before the horizontal scroll.
+    int ColumnLeft(int index) const;
+    int TotalWidth() const;
     // The column under x (client coordinates after the horizontal scroll), -1 for none.
     int ColumnAt(int x, int* left) const;
 
@@ -44,6 +56,11 @@ public:
     std::string GetItemText(int item, int subItem) const;
     bool SetItemData(int item, LPARAM data);
     LPARAM GetItemData(int item) const;
+    bool SetItemImage(int item, int subItem, int image);
+    int GetItemImage(int item, int subItem) const;
+    Row* MutableRow(int item) {
+        return item < 0 || item >= ItemCount() ? nullptr : &m_rows[static_cast<std::size_t>(item)];
+    }
     bool DeleteItem(int item);
     void DeleteAllItems();
     int ItemCount() const { return static_cast<int>(m_rows.size()); }
@@ -58,6 +75,8 @@ public:
     int NextSelected(int after) const;
     int FocusItem() const { return m_focus; }
     void SetFocusItem(int item) { m_focus = item; }
+    int HotItem() const { return m_hot; }
+    void SetHotItem(int item) { m_hot = item; }
 
     // Sorts by the items' data with the callback; selection and focus stay with their items.
     void SortItems(CompareFunc compare, LPARAM sortData);
@@ -82,8 +101,10 @@ public:
 
 private:
     std::vector<Column> m_columns;
+    std::vector<int> m_order;
     std::vector<Row> m_rows;
     int m_focus = -1;
+    int m_hot = -1;
     int m_top = 0;
     int m_rowHeight = 18;
     int m_headerHeight = 20;

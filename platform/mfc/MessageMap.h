@@ -131,3 +131,37 @@ private:
                          return true;)                                                                       \
     }                                                                                                        \
     ,
+
+// Notifications a control handles itself, before its parent sees them ("reflected"). The plain
+// forms use them up; the _EX forms return whether the parent is spared them.
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+// void handler(NMHDR*, LRESULT*).
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                                   \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_NOTIFY, (UINT)(code), 0, 0, nullptr,                                            \
+            ZB_MSG_THUNK(*result = 0; (self->*(memberFxn))(reinterpret_cast<NMHDR*>(lParam), result);        \
+                         return true;)                                                                       \
+    }                                                                                                        \
+    ,
+// BOOL handler(NMHDR*, LRESULT*).
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                                                \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_NOTIFY, (UINT)(code), 0, 0, nullptr,                                            \
+            ZB_MSG_THUNK(*result = 0;                                                                        \
+                         return (self->*(memberFxn))(reinterpret_cast<NMHDR*>(lParam), result) != FALSE;)    \
+    }                                                                                                        \
+    ,
+// void handler().
+#define ON_CONTROL_REFLECT(code, memberFxn)                                                                  \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0, nullptr,                                           \
+            ZB_MSG_THUNK((self->*(memberFxn))(); return true;)                                               \
+    }                                                                                                        \
+    ,
+// BOOL handler().
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                                                               \
+    {                                                                                                        \
+        WM_REFLECT_BASE + WM_COMMAND, (UINT)(code), 0, 0, nullptr,                                           \
+            ZB_MSG_THUNK(return (self->*(memberFxn))() != FALSE;)                                            \
+    }                                                                                                        \
+    ,

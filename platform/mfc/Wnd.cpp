@@ -381,8 +381,20 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return DispatchToMessageMap(WM_NOTIFY, wParam, lParam, pResult) ? TRUE : FALSE;
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
-    return FALSE;
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // The control's own map entries for its notifications (ON_NOTIFY_REFLECT, ON_CONTROL_REFLECT).
+    LRESULT result = 0;
+    bool handled = false;
+    if (message == WM_NOTIFY && lParam != 0) {
+        handled = Dispatch(WM_REFLECT_BASE + WM_NOTIFY, {reinterpret_cast<const NMHDR*>(lParam)->code, 0},
+                           wParam, lParam, &result);
+    } else if (message == WM_COMMAND) {
+        handled = Dispatch(WM_REFLECT_BASE + WM_COMMAND, {HIWORD(wParam), 0}, wParam, lParam, &result);
+    }
+    if (handled && pResult != nullptr) {
+        *pResult = result;
+    }
+    return handled ? TRUE : FALSE;
 }
 
 bool CWnd::ReflectDrawItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

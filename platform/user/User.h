@@ -13,6 +13,7 @@
 #include "platform/user/NotifyIcon.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Rects.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/Styles.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/Timers.h"

@@ -50,6 +50,15 @@ struct Window {
     BYTE alpha = 255;
     COLORREF colorKey = 0;
     DWORD layeredFlags = 0;
+    // The scroll bars' ranges and positions: horizontal, vertical, and a scroll-bar control's own.
+    struct ScrollBar {
+        int min = 0;
+        int max = 0;
+        UINT page = 0;
+        int pos = 0;
+        int trackPos = 0;
+    };
+    ScrollBar scrollBars[3];
 };
 
 // Calls the window's current procedure (on the calling thread); 0 for a window that is gone.

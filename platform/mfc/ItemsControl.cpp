@@ -1,0 +1,84 @@
+#include "platform/mfc/ItemsControl.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlState.h"
+#include "platform/mfc/DialogTypes.h"
+#include "platform/mfc/ImageLists.h"
+#include "platform/user/User.h"
+
+namespace platform {
+
+bool ItemsControl::HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    *result = 0;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        const HDC dc = ::BeginPaint(m_hWnd, &ps);
+        if (dc != nullptr) {
+            Paint(dc, ps.rcPaint);
+        }
+        ::EndPaint(m_hWnd, &ps);
+        return true;
+    }
+    case WM_ERASEBKGND:
+        if (Background() != CLR_NONE) {
+            RECT client{};
+            ::GetClientRect(m_hWnd, &client);
+            FillSolid(reinterpret_cast<HDC>(wParam), client, Background());
+        }
+        *result = 1;
+        return true;
+    case WM_SETFONT:
+        m_font = reinterpret_cast<HFONT>(wParam);
+        UpdateMetrics();
+        if (lParam != 0) {
+            Invalidate();
+        }
+        return true;
+    case WM_GETFONT:
+        *result = reinterpret_cast<LRESULT>(m_font);
+        return true;
+    case WM_SETREDRAW:
+        *result = ::DefWindowProc(m_hWnd, message, wParam, lParam);
+        if (wParam != 0) {
+            Invalidate();
+        }
+        return true;
+    case WM_STYLECHANGED:
+        UpdateMetrics();
+        Invalidate();
+        return true;
+    case WM_GETDLGCODE:
+        *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        Invalidate(); // the selection shows differently with the focus
+        NMHDR header{};
+        Notify(header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+LRESULT ItemsControl::Notify(NMHDR& header, UINT code) const {
+    return NotifyParent(m_hWnd, header, code);
+}
+
+DWORD ItemsControl::Style() const {
+    return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
+}
+
+int ItemsControl::ClientHeight() const {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    return client.bottom - client.top;
+}
+
+HFONT ItemsControl::Font() const {
+    return m_font != nullptr ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+} // namespace platform
