@@ -9,7 +9,9 @@
 #include "platform/skin/RgnButton.h"
 #include "platform/skin/SkinComboBox.h"
 #include "platform/skin/SkinEdit.h"
+#include "platform/skin/SkinListCtrl.h"
 #include "platform/skin/SkinResource.h"
+#include "platform/skin/SkinTreeCtrl.h"
 
 #include <cstdio>
 #include <functional>
@@ -83,6 +85,27 @@ public:
         m_combo.AddString("玩家一");
         m_combo.SetCurSel(0);
         m_combo.SetBorderColor(RGB(24, 164, 230));
+        m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
+                      CRect(10, 150, 170, 260), this, 1100);
+        m_tree.SetBkColor(RGB(16, 109, 169));
+        m_tree.SetTextColor(RGB(255, 255, 255));
+        const HTREEITEM root = m_tree.InsertItem("Vantorio");
+        m_tree.SetItemBold(root, TRUE);
+        const HTREEITEM hot = m_tree.InsertItem("热点推荐", root);
+        m_tree.SetItemTextColor(hot, RGB(255, 230, 0), RGB(255, 255, 255));
+        m_tree.SetItemTextHotPara(hot, TRUE, TRUE);
+        const HTREEITEM open = m_tree.InsertItem("已开房间", root);
+        m_tree.SetItemTextColor(open, RGB(0, 255, 0), RGB(0, 255, 0));
+        m_tree.SetItemBkColor(m_tree.InsertItem("最近玩过的游戏房间", root), RGB(40, 140, 200), 1);
+        m_tree.Expand(root, TVE_EXPAND);
+        m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(180, 150, 340, 260), this, 1273);
+        m_list.InitListCtrl();
+        m_list.InsertColumn(0, "用户名", LVCFMT_LEFT, 80);
+        m_list.InsertColumn(1, "积分", LVCFMT_LEFT, 70);
+        m_list.InsertItem(0, "玩家一");
+        m_list.SetItemText(0, 1, "1200");
+        m_list.InsertItem(1, "玩家二");
+        m_list.SetItemText(1, 1, "980");
         m_tile.LoadImage(kTile, nullptr);
         m_sprite.LoadImage(kRound, nullptr);
     }
@@ -119,6 +142,8 @@ private:
     CRgnButton m_round;
     CSkinEdit m_edit;
     CSkinComboBox m_combo;
+    CSkinTreeCtrl m_tree;
+    CSkinListCtrl m_list;
     CImageEx m_tile;
     CImageEx m_sprite;
 };
@@ -128,7 +153,7 @@ private:
 int RunSkinGallery(const char* snapshot) {
     RegisterPictures();
     CSkinGalleryWnd window;
-    if (!window.CreateEx(0, nullptr, "皮肤 Skin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 440, 40, 360, 200,
+    if (!window.CreateEx(0, nullptr, "皮肤 Skin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 440, 40, 360, 300,
                          nullptr, nullptr)) {
         std::fprintf(stderr, "gallery: cannot create the skin window\n");
         return 1;

@@ -77,18 +77,11 @@ protected:
     }
     void TearDown() override { parent_.DestroyWindow(); }
 
-    static void Pump() {
-        MSG msg;
-        for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
     // The parent's pixel at a client point, after every pending paint.
     COLORREF At(int x, int y) {
-        Pump();
+        PumpMessages();
         parent_.UpdateWindow();
-        Pump();
+        PumpMessages();
         HDC dc = GetDC(parent_.m_hWnd);
         const COLORREF colour = GetPixel(dc, x, y);
         ReleaseDC(parent_.m_hWnd, dc);
@@ -97,13 +90,13 @@ protected:
     static POINT Screen(int x, int y) { return POINT{kParentAt.x + x, kParentAt.y + y}; }
     static void Move(POINT screen) {
         platform::user::InjectMouse(WM_MOUSEMOVE, screen);
-        Pump();
+        PumpMessages();
     }
     static void Click(POINT screen) {
         Move(screen);
         platform::user::InjectMouse(WM_LBUTTONDOWN, screen);
         platform::user::InjectMouse(WM_LBUTTONUP, screen);
-        Pump();
+        PumpMessages();
     }
 
     TempFolders folders_;

@@ -1,9 +1,11 @@
 #pragma once
-// Pictures for the skinned library's tests: 24-bit BMP file bytes and PNG files written here from
-// a colour per pixel, independently of the readers under test.
+// Helpers of the skinned library's tests: pictures (24-bit BMP file bytes and PNG files written
+// here from a colour per pixel, independently of the readers under test), bitmap resources, and
+// running the messages that are waiting.
 
 #include "platform/base/Types.h"
 #include "platform/gdi/ResourceStore.h"
+#include "platform/user/User.h"
 
 #include <cairo.h>
 
@@ -74,6 +76,15 @@ inline bool WritePng(const std::string& linuxPath, int width, int height, const 
     const bool written = cairo_surface_write_to_png(surface, linuxPath.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return written;
+}
+
+// Dispatches the thread's waiting messages (paints and input included), a bounded number.
+inline void PumpMessages() {
+    MSG msg;
+    for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
 }
 
 // A bitmap resource of the store, as file bytes, for the life of the object.
