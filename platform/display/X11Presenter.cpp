@@ -2,6 +2,8 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/display/KeyMap.h"
+#include "platform/display/Latin1.h"
+#include "platform/display/X11Clipboard.h"
 #include "platform/display/X11Tray.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Input.h"
@@ -110,6 +112,7 @@ X11Presenter::X11Presenter(_XDisplay* display)
     // Structure events of the root bring the tray host's announcement.
     XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     tray_ = std::make_unique<X11Tray>(display_, screen_, root_);
+    clipboard_ = std::make_unique<X11Clipboard>(display_, root_);
 }
 
 X11Presenter::~X11Presenter() {
@@ -120,6 +123,7 @@ X11Presenter::~X11Presenter() {
         XFreeCursor(display_, cursor_);
     }
     tray_.reset();
+    clipboard_.reset();
     XFreeGC(display_, gc_);
     XCloseDisplay(display_);
 }
@@ -348,6 +352,14 @@ void X11Presenter::TrayIconGone(HWND hwnd, UINT id) {
     tray_->Gone(hwnd, id);
 }
 
+void X11Presenter::ClipboardChanged(const std::optional<std::string>& text) {
+    clipboard_->Offer(text);
+}
+
+bool X11Presenter::ForeignClipboard(std::optional<std::string>& text) {
+    return clipboard_->Foreign(text);
+}
+
 void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
     XKeyEvent& event = keyEvent.xkey;
     char buffer[32];
@@ -364,17 +376,7 @@ void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
     std::string text;
     if (down && length > 0) {
         // The text is Latin-1 from XLookupString: to UTF-8, then GBK.
-        std::string utf8;
-        for (int i = 0; i < length; ++i) {
-            unsigned char c = static_cast<unsigned char>(buffer[i]);
-            if (c < 0x80) {
-                utf8 += static_cast<char>(c);
-            } else {
-                utf8 += static_cast<char>(0xC0 | (c >> 6));
-                utf8 += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        text = Utf8ToGbk(utf8);
+        text = Utf8ToGbk(Latin1ToUtf8(std::string(buffer, static_cast<std::size_t>(length))));
     }
     // A grabbed key arrives at the root without its modifiers having reached the model: the
     // modifiers the event carries go in around it.
@@ -405,7 +407,7 @@ void X11Presenter::Pump() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (tray_->Handle(event)) {
+        if (tray_->Handle(event) || clipboard_->Handle(event)) {
             continue;
         }
         switch (event.type) {

@@ -20,6 +20,7 @@ struct _XGC;
 
 namespace platform::display {
 
+class X11Clipboard;
 class X11Tray;
 
 class X11Presenter : public platform::user::IPresenter {
@@ -40,6 +41,8 @@ public:
     void UngrabHotKey(UINT modifiers, UINT virtualKey) override;
     void TrayIconChanged(const platform::user::TrayIcon& icon) override;
     void TrayIconGone(HWND hwnd, UINT id) override;
+    void ClipboardChanged(const std::optional<std::string>& text) override;
+    bool ForeignClipboard(std::optional<std::string>& text) override;
 
     // The connection's descriptor, for the loop to watch, and the handling of what has arrived.
     int Fd() const;
@@ -72,6 +75,7 @@ private:
     std::set<std::pair<UINT, UINT>> hotKeys_;
     unsigned long cursor_ = 0;
     std::unique_ptr<X11Tray> tray_;
+    std::unique_ptr<X11Clipboard> clipboard_;
 };
 
 } // namespace platform::display

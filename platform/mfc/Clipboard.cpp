@@ -1,39 +1,37 @@
 #include "platform/mfc/Clipboard.h"
 
-#include <mutex>
+#include "platform/user/Clipboard.h"
+#include "platform/user/GlobalMemory.h"
 
 namespace platform {
 
-namespace {
-
-struct Store {
-    std::mutex mutex;
-    std::optional<std::string> text;
-};
-
-Store& TheStore() {
-    static Store store;
-    return store;
-}
-
-} // namespace
-
+// Through the program's clipboard, which the desktop shares where there is one.
 void SetClipboardText(const std::string& gbk) {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    store.text = gbk;
+    if (!::OpenClipboard(nullptr)) {
+        return;
+    }
+    ::EmptyClipboard();
+    HANDLE memory = platform::user::TextBlock(gbk);
+    if (memory != nullptr && ::SetClipboardData(CF_TEXT, memory) == nullptr) {
+        ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
 }
 
 std::optional<std::string> GetClipboardText() {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    return store.text;
+    if (!::OpenClipboard(nullptr)) {
+        return std::nullopt;
+    }
+    std::optional<std::string> text = platform::user::TextOf(::GetClipboardData(CF_TEXT));
+    ::CloseClipboard();
+    return text;
 }
 
 void EmptyClipboardText() {
-    Store& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    store.text.reset();
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
 }
 
 } // namespace platform

@@ -84,6 +84,15 @@ public:
         static_cast<void>(hwnd);
         static_cast<void>(id);
     }
+    // The program's clipboard changed: its text (GBK), or nothing when it holds no text. The
+    // presenter offers it to the desktop's other programs.
+    virtual void ClipboardChanged(const std::optional<std::string>& text) { static_cast<void>(text); }
+    // True when another program holds the desktop's clipboard, with its text (GBK; nothing when it
+    // has none); false when the program's own clipboard is the one to read.
+    virtual bool ForeignClipboard(std::optional<std::string>& text) {
+        static_cast<void>(text);
+        return false;
+    }
 };
 
 // Installs the presenter (nullptr: headless). It is told about the windows that exist already.

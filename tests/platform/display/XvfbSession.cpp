@@ -54,21 +54,41 @@ std::optional<std::string> Lines::Next(const std::string& prefix, long limitMs) 
                 return line;
             }
         }
-        long left = deadline - NowMs();
-        if (left <= 0) {
+        if (!Fill(deadline)) {
             return std::nullopt;
         }
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left)) <= 0) {
-            return std::nullopt;
-        }
-        char chunk[512];
-        ssize_t n = read(fd_, chunk, sizeof chunk);
-        if (n <= 0) {
-            return std::nullopt;
-        }
-        buffer_.append(chunk, static_cast<std::size_t>(n));
     }
+}
+
+std::optional<std::string> Lines::Rest(long limitMs) {
+    long deadline = NowMs() + limitMs;
+    while (Fill(deadline)) {
+    }
+    if (NowMs() >= deadline) {
+        return std::nullopt;
+    }
+    std::string rest;
+    rest.swap(buffer_);
+    return rest;
+}
+
+// Reads what comes before the deadline; false at the end of the output or the deadline.
+bool Lines::Fill(long deadline) {
+    long left = deadline - NowMs();
+    if (left <= 0) {
+        return false;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) {
+        return false;
+    }
+    char chunk[512];
+    ssize_t n = read(fd_, chunk, sizeof chunk);
+    if (n <= 0) {
+        return false;
+    }
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+    return true;
 }
 
 bool Session::Start() {

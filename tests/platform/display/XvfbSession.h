@@ -25,8 +25,12 @@ public:
     explicit Lines(int fd) : fd_(fd) {}
     // The next line starting with `prefix`, waiting at most `limitMs`.
     std::optional<std::string> Next(const std::string& prefix, long limitMs = 10000);
+    // Everything up to the end of the output (lines or not); nothing when it does not end in time.
+    std::optional<std::string> Rest(long limitMs = 10000);
 
 private:
+    bool Fill(long deadline);
+
     int fd_;
     std::string buffer_;
 };

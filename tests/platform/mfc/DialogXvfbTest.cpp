@@ -1,0 +1,92 @@
+// A real dialog on a real X server: xdotool clicks into its edit, types, pastes what another
+// program (xclip) put on the desktop's clipboard, copies the whole text back out to it, and clicks
+// the OK button; the dialog ends with IDOK and the text typed.
+
+#include "tests/platform/display/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+// Xlib after gtest: its macros (None, Bool) would break gtest's templates.
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kXclip = "/usr/bin/xclip";
+
+std::pair<int, int> Point(const std::string& line) {
+    std::istringstream in(line.substr(line.find(' ') + 1));
+    int x = 0;
+    int y = 0;
+    in >> x >> y;
+    return {x, y};
+}
+
+// Text as the desktop's programs see it (narrow literals here are GBK).
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+// Whether a program holds the CLIPBOARD selection, waiting a while for it.
+bool ClipboardHeld(Display* x) {
+    const Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
+    const long deadline = xvfb::NowMs() + 10000;
+    while (XGetSelectionOwner(x, clipboard) == 0) {
+        if (xvfb::NowMs() > deadline) {
+            return false;
+        }
+        poll(nullptr, 0, 20);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(DialogOnX11, TypingPastingAndClickingReachARealDialog) {
+    xvfb::Session session;
+    if (!session.Start() || access(kXclip, X_OK) != 0) {
+        GTEST_SKIP() << "Xvfb, xdotool or xclip is not installed";
+    }
+    ASSERT_NE(session.X(), nullptr) << "Xvfb did not start";
+
+    // Another program holds the desktop's clipboard.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("zb-clip-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file) << Utf8(u8"粘贴");
+    std::optional<xvfb::Lines> xclipOut;
+    ASSERT_GT(
+        session.SpawnReading({kXclip, "-quiet", "-selection", "clipboard", "-i", file.string()}, xclipOut),
+        0);
+
+    std::optional<xvfb::Lines> dialog;
+    ASSERT_GT(session.SpawnReading({std::string(ZB_BIN_DIR) + "/zb_dialog_probe"}, dialog), 0);
+    const auto edit = dialog->Next("edit ");
+    const auto ok = dialog->Next("ok ");
+    ASSERT_TRUE(edit && ok) << "the dialog did not come up";
+    ASSERT_TRUE(ClipboardHeld(session.X()));
+    const auto [ex, ey] = Point(*edit);
+    const auto [ox, oy] = Point(*ok);
+
+    ASSERT_TRUE(session.Xdotool({"mousemove", "--sync", std::to_string(ex), std::to_string(ey)}));
+    ASSERT_TRUE(session.Xdotool({"click", "1"}));
+    ASSERT_TRUE(session.Xdotool({"type", "--delay", "20", "abc"}));
+    ASSERT_TRUE(session.Xdotool({"key", "ctrl+v"}));
+    // Select all and copy: the desktop's clipboard is the dialog's now.
+    ASSERT_TRUE(session.Xdotool({"key", "ctrl+a", "ctrl+c"}));
+    std::optional<xvfb::Lines> copied;
+    ASSERT_GT(session.SpawnReading({kXclip, "-selection", "clipboard", "-o"}, copied), 0);
+    EXPECT_EQ(copied->Rest().value_or("none"), Utf8(u8"abc粘贴"));
+
+    ASSERT_TRUE(session.Xdotool({"mousemove", "--sync", std::to_string(ox), std::to_string(oy)}));
+    ASSERT_TRUE(session.Xdotool({"click", "1"}));
+    EXPECT_EQ(dialog->Next("result ").value_or("none"), Utf8(u8"result 1 abc粘贴"));
+    std::filesystem::remove(file);
+}
