@@ -1,0 +1,82 @@
+// The frame core's dispatcher fed whole channel packets as the room could send them: each packet
+// is [command][16-bit little-endian length][payload], handed to the core as the link hands it on.
+// The core runs without a link or a window; the local user and another player sit at the table so
+// that the game data and the frame's sub-commands run their whole road.
+
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/GameInfo.h"
+#include "frame/core/Quillet.h"
+#include "platform/ipc/IpcProtocol.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+const IModuleGameViewVtbl kQuietView = {
+    .CreateGameWindow = [](IModuleGameView*, HWND*, HWND, void*) -> BOOL { return FALSE; },
+    .OnGameScene = [](IModuleGameView*, const void*, int) {},
+    .OnUserStatusChange = [](IModuleGameView*, int, int, int) {},
+    .GetClientInfo = [](IModuleGameView*, void* out) { std::memset(out, 0, 12); },
+    .OnGameStart = [](IModuleGameView*) {},
+    .OnGameMessage = [](IModuleGameView*, int, int, const void*, int) {},
+    .CanClose = [](IModuleGameView*, int, int) -> BOOL { return TRUE; },
+    .OnTimer = [](IModuleGameView*, UINT, int) {},
+    .SupportsStandalone = [](IModuleGameView*) -> BOOL { return FALSE; },
+    .OnGameEnd = [](IModuleGameView*, const void*, int) {},
+    .Slot10 = [](IModuleGameView*) {},
+    .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
+    .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
+    .OnFrameData = [](IModuleGameView*, int, const void*, int) {},
+    .OnUserSit = [](IModuleGameView*, int, WORD, BOOL) {},
+    .OnUserLeave = [](IModuleGameView*, int, WORD, BOOL) {},
+    .Slot16 = [](IModuleGameView*) {},
+    .GetChairCount = [](IModuleGameView*) { return 2; },
+    .Slot18 = [](IModuleGameView*) {},
+    .Slot19 = [](IModuleGameView*) {},
+    .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
+    .OnCountdown = [](IModuleGameView*, int, int, int) {},
+    .OnFrameEvent = [](IModuleGameView*, int, INT_PTR, INT_PTR) -> INT_PTR { return 0; },
+};
+IModuleGameView g_View{&kQuietView};
+
+void Seat(CQuillet& core, WORD index, int chair) {
+    tagFrameUserStatus record{};
+    record.wUserIndex = index;
+    record.cbChair = static_cast<signed char>(chair);
+    CClientUserInfo user(record);
+    user.SetIsPlayer(TRUE);
+    core.UserList().AddUser(index, &user);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    frame::SetMessageBoxPresenter(
+        [](HWND, const std::string&, const std::string&, frame::BoxKind) { return frame::BoxAnswer::Ok; });
+    tagGameInfo info;
+    info.Reset();
+    std::strcpy(info.moduleShortName, "FuzzGame");
+    CQuillet core;
+    core.Init(&g_View, &info, nullptr, "FuzzGame");
+    BYTE self[34] = {5, 0, 'm', 'e'};
+    core.OnChannelCommand(1, self, sizeof(self));
+    Seat(core, 5, 0);
+    Seat(core, 9, 1);
+
+    // Each packet's payload is copied into a buffer of its own size, so that a read past it shows.
+    std::size_t at = 0;
+    while (at + 3 <= size) {
+        const BYTE command = data[at];
+        std::size_t length = data[at + 1] | (data[at + 2] << 8);
+        at += 3;
+        length = std::min<std::size_t>({length, size - at, static_cast<std::size_t>(IPC_RECEIVE_BUFFER - 2)});
+        BYTE* payload = new BYTE[length == 0 ? 1 : length];
+        std::memcpy(payload, data + at, length);
+        core.OnChannelCommand(command, payload, static_cast<int>(length));
+        delete[] payload;
+        at += length;
+    }
+    return 0;
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The frame core in the test process as a game module sees it, with the lobby's channel end as the
+// room: what the core sends arrives there, unscrambled. A recording game view logs what the core
+// tells the game.
+
+#include "frame/core/BuiltInPanel.h"
+#include "frame/core/ChannelCommands.h"
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/Quillet.h"
+#include "lobby/core/ServerSafeIPC.h"
+#include "platform/ipc/IpcChannel.h"
+#include "platform/ipc/IpcProtocol.h"
+#include "tests/frame/core/TestFrameWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace playtest {
+
+using Bytes = std::vector<BYTE>;
+
+struct GameLog {
+    std::vector<Bytes> scenes;
+    std::vector<std::pair<int, Bytes>> messages; // chair and [sub][data]
+    std::vector<Bytes> ends;
+    std::vector<std::pair<int, int>> statuses; // chair, new status
+    std::vector<int> events;
+    std::vector<std::pair<int, Bytes>> frameData;
+    int starts = 0;
+};
+inline GameLog g_Game;
+
+inline Bytes Span(const void* data, int length) {
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    return length > 0 && bytes != nullptr ? Bytes(bytes, bytes + length) : Bytes{};
+}
+
+inline const IModuleGameViewVtbl kRecordingView = {
+    .CreateGameWindow = [](IModuleGameView*, HWND*, HWND, void*) -> BOOL { return FALSE; },
+    .OnGameScene = [](IModuleGameView*, const void* data,
+                      int length) { g_Game.scenes.push_back(Span(data, length)); },
+    .OnUserStatusChange = [](IModuleGameView*, int chair, int,
+                             int now) { g_Game.statuses.emplace_back(chair, now); },
+    .GetClientInfo = [](IModuleGameView*, void*) {},
+    .OnGameStart = [](IModuleGameView*) { ++g_Game.starts; },
+    .OnGameMessage =
+        [](IModuleGameView*, int chair, int sub, const void* data, int length) {
+            Bytes message{static_cast<BYTE>(sub)};
+            Bytes rest = Span(data, length);
+            message.insert(message.end(), rest.begin(), rest.end());
+            g_Game.messages.emplace_back(chair, message);
+        },
+    .CanClose = [](IModuleGameView*, int, int) -> BOOL { return TRUE; },
+    .OnTimer = [](IModuleGameView*, UINT, int) {},
+    .SupportsStandalone = [](IModuleGameView*) -> BOOL { return FALSE; },
+    .OnGameEnd = [](IModuleGameView*, const void* data,
+                    int length) { g_Game.ends.push_back(Span(data, length)); },
+    .Slot10 = [](IModuleGameView*) {},
+    .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
+    .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
+    .OnFrameData = [](IModuleGameView*, int value, const void* data,
+                      int length) { g_Game.frameData.emplace_back(value, Span(data, length)); },
+    .OnUserSit = [](IModuleGameView*, int, WORD, BOOL) {},
+    .OnUserLeave = [](IModuleGameView*, int, WORD, BOOL) {},
+    .Slot16 = [](IModuleGameView*) {},
+    .GetChairCount = [](IModuleGameView*) { return 2; },
+    .Slot18 = [](IModuleGameView*) {},
+    .Slot19 = [](IModuleGameView*) {},
+    .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
+    .OnCountdown = [](IModuleGameView*, int, int, int) {},
+    .OnFrameEvent = [](IModuleGameView*, int code, INT_PTR, INT_PTR) -> INT_PTR {
+        g_Game.events.push_back(code);
+        return 0;
+    },
+};
+inline IModuleGameView g_RecordingView{&kRecordingView};
+
+class PlayTable : public ::testing::Test {
+protected:
+    static constexpr WORD kLocal = 5;
+    static constexpr WORD kOther = 9;
+    // A command the core sends on request, so that a test knows everything before it has arrived.
+    static constexpr BYTE kMarker = IPC_CMD_CALL_ADMIN;
+
+    void SetUp() override {
+        g_Game = {};
+        frame::StartValues() = {};
+        frame::SetMessageBoxPresenter(
+            [this](HWND, const std::string& text, const std::string& caption, frame::BoxKind) {
+                boxes.push_back(caption + ":" + text);
+                return frame::BoxAnswer::Ok;
+            });
+        tagGameInfo info;
+        info.Reset();
+        std::strcpy(info.moduleShortName, "PlayTest");
+        ASSERT_TRUE(core.Init(&g_RecordingView, &info, frame.Hwnd(), "PlayTest"));
+        frame.Attach(&core);
+        ASSERT_TRUE(panel.vtbl->Initialize(&panel, &core, nullptr, 0, 2));
+        core.SetRightView(&panel);
+        static std::atomic<int> counter{0};
+        const std::string name = "PlayTable" + std::to_string(getpid()) + "x" + std::to_string(counter++);
+        ASSERT_TRUE(room.Create(name.c_str(), nullptr));
+        ASSERT_TRUE(core.Connect(name.c_str(), frame.Hwnd()));
+        ASSERT_TRUE(room.WaitConnect(4000));
+        Sent(); // the keep-alive and the version
+    }
+    void TearDown() override {
+        core.CloseLink();
+        room.Close();
+        frame::SetMessageBoxPresenter({});
+        frame::StartValues() = {};
+    }
+
+    IQuillet* Module() { return &core; }
+
+    // Everything the core sent since the last call, in order.
+    std::vector<std::pair<BYTE, Bytes>> Sent() {
+        EXPECT_EQ(core.SendCmd(kMarker, nullptr, 0), 0);
+        std::vector<std::pair<BYTE, Bytes>> sent;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            BYTE command = 0;
+            Bytes data(IPC_RECEIVE_BUFFER);
+            int length = 0;
+            const int result = room.Receive(&command, data.data(), &length);
+            if (result == platform::ipc::CIpcChannel::RECEIVE_EMPTY) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (result != 0 || command == kMarker) {
+                break;
+            }
+            data.resize(static_cast<std::size_t>(length));
+            sent.emplace_back(command, data);
+        }
+        return sent;
+    }
+
+    void Feed(BYTE command, const Bytes& payload) {
+        core.OnChannelCommand(command, payload.data(), static_cast<int>(payload.size()));
+        CTestFrameWindow::Pump();
+    }
+    void FeedGame(int chair, BYTE sub, const Bytes& data) {
+        Bytes payload{static_cast<BYTE>(chair), sub};
+        payload.insert(payload.end(), data.begin(), data.end());
+        Feed(IPC_CMD_GAME_DATA, payload);
+    }
+
+    // The local user and another player at a two-chair table; the local user's status given.
+    void SeatBoth(int localStatus = 0, bool localPlays = true) {
+        Bytes self{LOBYTE(kLocal), HIBYTE(kLocal)};
+        self.resize(34, 0);
+        std::memcpy(self.data() + 2, "me", 2);
+        Feed(IPC_CMD_SELF_INFO, self);
+        Seat(kLocal, 0, localStatus, "me", localPlays);
+        Seat(kOther, 1, 0, "you", true);
+        Sent();
+    }
+    void Seat(WORD index, int chair, int status, const char* name, bool player) {
+        tagFrameUserStatus record{};
+        record.wUserIndex = index;
+        record.cbChair = static_cast<signed char>(chair);
+        record.dwStatus = static_cast<DWORD>(status);
+        std::strcpy(record.szName, name);
+        CClientUserInfo user(record);
+        user.SetIsPlayer(player);
+        ASSERT_TRUE(core.UserList().AddUser(index, &user) || !player);
+    }
+
+    static Bytes Dword(DWORD value) {
+        return {LOBYTE(value), HIBYTE(value), LOBYTE(value >> 16), HIBYTE(value >> 16)};
+    }
+
+    CTestFrameWindow frame;
+    CBuiltInPanel panel;
+    CQuillet core;
+    CServerSafeIPC room;
+    std::vector<std::string> boxes;
+};
+
+} // namespace playtest
