@@ -9,9 +9,12 @@ bool CTictacBoard::Place(int chair, int cell) {
     return true;
 }
 
+namespace {
+constexpr int kLines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                              {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+} // namespace
+
 int CTictacBoard::Winner() const {
-    static constexpr int kLines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
-                                         {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
     for (const auto& line : kLines) {
         int first = Cell(line[0]);
         if (first != kEmpty && first == Cell(line[1]) && first == Cell(line[2])) {
@@ -33,4 +36,36 @@ bool CTictacBoard::IsFull() const {
 void CTictacBoard::Reset() {
     m_Cells.fill(kEmpty);
     m_Turn = 0;
+}
+
+int CTictacBoard::ChooseMove(int chair) const {
+    // The free cell of a line the given chair holds twice.
+    auto completing = [this](int who) {
+        for (const auto& line : kLines) {
+            int mine = 0;
+            int free = -1;
+            for (int cell : line) {
+                if (Cell(cell) == who) {
+                    ++mine;
+                } else if (Cell(cell) == kEmpty) {
+                    free = cell;
+                }
+            }
+            if (mine == 2 && free >= 0) {
+                return free;
+            }
+        }
+        return -1;
+    };
+    for (int who : {chair, 1 - chair}) {
+        if (int cell = completing(who); cell >= 0) {
+            return cell;
+        }
+    }
+    for (int cell : {4, 0, 2, 6, 8, 1, 3, 5, 7}) {
+        if (Cell(cell) == kEmpty) {
+            return cell;
+        }
+    }
+    return -1;
 }

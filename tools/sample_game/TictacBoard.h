@@ -12,6 +12,9 @@ public:
     // The winning chair, kEmpty while nobody has won.
     int Winner() const;
     bool IsFull() const;
+    // A move for the chair: a winning cell, else one that blocks the other's win, else the first
+    // free cell of centre, corners, edges; -1 on a full board.
+    int ChooseMove(int chair) const;
     int Turn() const { return m_Turn; }
     int Cell(int cell) const { return m_Cells[static_cast<std::size_t>(cell)]; }
     void Reset();

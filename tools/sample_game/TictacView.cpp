@@ -1,5 +1,7 @@
-// The sample game module: noughts and crosses in its own window. It hands the frame its view
-// through CreateGameView; offline both players sit at this window and take turns by clicking.
+// The sample game module: noughts and crosses for two chairs in its own window. At a table it gets
+// ready once seated, plays through game messages (by clicks, or by itself when the game's setting
+// "ManualPlay" is 0) and tells the table the result; offline both players sit at this window and
+// take turns by clicking.
 
 #include "frame/core/GameModuleInterface.h"
 #include "platform/base/Gbk.h"
@@ -12,14 +14,27 @@
 #include "platform/user/WindowProc.h"
 #include "tools/sample_game/TictacBoard.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char kWindowClass[] = "TictacBoard";
+// The game's own messages: a move [cell], and the end of a game as a player saw it [winner's chair,
+// 255 for a draw].
+constexpr BYTE kSubMove = 1;
+constexpr BYTE kSubResult = 2;
+constexpr BYTE kDraw = 255;
+constexpr UINT kReadyTimer = 1;
+constexpr UINT kMoveTimer = 2;
+constexpr UINT kReadyDelayMs = 100;
+constexpr UINT kMoveDelayMs = 50;
 
 struct TictacView : IModuleGameView {
     IQuillet* frame = nullptr;
     HWND window = nullptr;
     bool hosted = false;
+    bool playing = false;
+    int myChair = -1;
     CTictacBoard board;
 };
 
@@ -29,6 +44,44 @@ TictacView& View(IModuleGameView* self) {
 
 TictacView* ViewOfWindow(HWND hwnd) {
     return reinterpret_cast<TictacView*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+}
+
+// The local player as the frame knows him; null offline or before the room has told.
+IClientUserInfo* LocalUser(TictacView& view) {
+    IClientUserInfo* user = nullptr;
+    if (view.frame == nullptr || !view.frame->vtbl->GetMyUserInfo(view.frame, &user)) {
+        return nullptr;
+    }
+    return user;
+}
+
+bool Finished(const CTictacBoard& board) {
+    return board.Winner() != CTictacBoard::kEmpty || board.IsFull();
+}
+
+// After a move: the end is told to the table; otherwise the local player's turn starts his move.
+void AfterMove(TictacView& view) {
+    InvalidateRect(view.window, nullptr, TRUE);
+    if (Finished(view.board)) {
+        view.playing = false;
+        const int winner = view.board.Winner();
+        const BYTE result = static_cast<BYTE>(winner == CTictacBoard::kEmpty ? kDraw : winner);
+        view.frame->vtbl->SendGameMessage(view.frame, kSubResult, &result, 1);
+        return;
+    }
+    // The player moves by clicks; with the setting "ManualPlay" at 0 the game moves for him.
+    if (view.board.Turn() == view.myChair && view.frame->vtbl->ReadConfigInt(view.frame, "ManualPlay") == 0) {
+        view.frame->vtbl->SetGameTimer(view.frame, kMoveTimer, kMoveDelayMs);
+    }
+}
+
+void PlayMine(TictacView& view, int cell) {
+    if (!view.playing || view.board.Turn() != view.myChair || !view.board.Place(view.myChair, cell)) {
+        return;
+    }
+    const BYTE move = static_cast<BYTE>(cell);
+    view.frame->vtbl->SendGameMessage(view.frame, kSubMove, &move, 1);
+    AfterMove(view);
 }
 
 void OnClick(TictacView& view, int x, int y) {
@@ -41,9 +94,17 @@ void OnClick(TictacView& view, int x, int y) {
     }
     int column = x / cellWidth;
     int row = y / cellHeight;
-    if (column < 3 && row < 3 && view.board.Place(view.board.Turn(), row * 3 + column)) {
-        InvalidateRect(view.window, nullptr, TRUE);
+    if (column >= 3 || row >= 3) {
+        return;
     }
+    if (LocalUser(view) == nullptr) {
+        // Offline both players sit at this window and take turns.
+        if (view.board.Place(view.board.Turn(), row * 3 + column)) {
+            InvalidateRect(view.window, nullptr, TRUE);
+        }
+        return;
+    }
+    PlayMine(view, row * 3 + column);
 }
 
 LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -86,23 +147,75 @@ BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*
     return view.window != nullptr;
 }
 
+void OnUserSit(IModuleGameView* self, int chair, WORD userIndex, BOOL isPlayer) {
+    TictacView& view = View(self);
+    IClientUserInfo* local = LocalUser(view);
+    if (local == nullptr || !isPlayer || local->vtbl->GetUserIndex(local) != userIndex) {
+        return;
+    }
+    // Seated: ready a moment later, once the room has told the rest of the table.
+    view.myChair = chair;
+    view.frame->vtbl->SetGameTimer(view.frame, kReadyTimer, kReadyDelayMs);
+}
+
+void OnGameStart(IModuleGameView* self) {
+    TictacView& view = View(self);
+    view.board.Reset();
+    IClientUserInfo* local = LocalUser(view);
+    view.myChair = local != nullptr ? local->vtbl->GetChairID(local) : -1;
+    view.playing = local != nullptr && local->vtbl->IsPlayer(local);
+    if (view.playing) {
+        AfterMove(view);
+    }
+}
+
+void OnGameMessage(IModuleGameView* self, int chair, int sub, const void* data, int length) {
+    TictacView& view = View(self);
+    // Only the other player's moves come in; the table's chairs are 0 and 1.
+    if (sub != kSubMove || length != 1 || data == nullptr || !view.playing || chair == view.myChair) {
+        return;
+    }
+    const int cell = *static_cast<const BYTE*>(data);
+    if (view.board.Place(chair, cell)) {
+        AfterMove(view);
+    }
+}
+
+void OnTimer(IModuleGameView* self, UINT id, int) {
+    TictacView& view = View(self);
+    view.frame->vtbl->KillGameTimer(view.frame, id);
+    if (id == kReadyTimer) {
+        view.frame->vtbl->SendReady(view.frame);
+    } else if (id == kMoveTimer) {
+        PlayMine(view, view.board.ChooseMove(view.myChair));
+    }
+}
+
+void OnGameEnd(IModuleGameView* self, const void* data, int length) {
+    TictacView& view = View(self);
+    view.playing = false;
+    const int winner = length >= 1 && data != nullptr ? *static_cast<const BYTE*>(data) : kDraw;
+    const char* text = winner == kDraw ? "和棋" : winner == view.myChair ? "你赢了" : "你输了";
+    view.frame->vtbl->ShowSystemMessage(view.frame, text);
+}
+
 const IModuleGameViewVtbl kTable = {
     .CreateGameWindow = CreateGameWindow,
     .OnGameScene = [](IModuleGameView*, const void*, int) {},
     .OnUserStatusChange = [](IModuleGameView*, int, int, int) {},
-    .GetClientInfo = [](IModuleGameView*, void*) {},
-    .OnGameStart = [](IModuleGameView* self) { View(self).board.Reset(); },
-    .OnGameMessage = [](IModuleGameView*, int, int, const void*, int) {},
-    .CanClose = [](IModuleGameView*, int, int) -> BOOL { return TRUE; },
-    .OnTimer = [](IModuleGameView*, UINT, int) {},
+    .GetClientInfo = [](IModuleGameView*, void* out) { std::memset(out, 0, 12); },
+    .OnGameStart = OnGameStart,
+    .OnGameMessage = OnGameMessage,
+    .CanClose = [](IModuleGameView* self, int, int) -> BOOL { return !View(self).playing; },
+    .OnTimer = OnTimer,
     .SupportsStandalone = [](IModuleGameView*) -> BOOL { return TRUE; },
-    .OnGameEnd = [](IModuleGameView*, const void*, int) {},
+    .OnGameEnd = OnGameEnd,
     .Slot10 = [](IModuleGameView*) {},
     .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
     .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
     .OnFrameData = [](IModuleGameView*, int, const void*, int) {},
-    .OnUserSit = [](IModuleGameView*, int, WORD, BOOL) {},
-    .OnUserLeave = [](IModuleGameView*, int, WORD, BOOL) {},
+    .OnUserSit = OnUserSit,
+    .OnUserLeave = [](IModuleGameView* self, int, WORD, BOOL) { View(self).playing = false; },
     .Slot16 = [](IModuleGameView*) {},
     .GetChairCount = [](IModuleGameView*) { return 2; },
     .Slot18 = [](IModuleGameView*) {},
