@@ -208,3 +208,19 @@ template <typename T, std::size_t N> constexpr std::size_t CountOf(const T (&)[N
 #define _countof(a) CountOf(a)
 
 #define UNREFERENCED_PARAMETER(p) static_cast<void>(p)
+
+// The 128-bit identifier by which a component's factory is asked for one of its interfaces.
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+using IID = GUID;
+using REFIID = const IID&;
+using REFGUID = const GUID&;
+inline bool IsEqualGUID(REFGUID a, REFGUID b) {
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+#define IsEqualIID(a, b) IsEqualGUID((a), (b))
+static_assert(sizeof(GUID) == 16);

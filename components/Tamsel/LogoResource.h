@@ -1,0 +1,56 @@
+#pragma once
+// The logo and avatar resource component ("Tamsel.dll"): the avatar (face) pictures of 32 x 32
+// pixels, the small list icons and the glory badges that the lobby's and the frame's picture
+// controls, lists and cards draw. Its factory "CreateLogoResource" takes the version the caller
+// was built against (LOGO_RESOURCE_VERSION) and gives this interface, or null.
+//
+// Avatar indexes form two ranges: normal avatars 0 to N - 1 and member avatars M to M + K - 1
+// (M >= N), as GetAvatarRanges tells.
+
+#include "platform/base/Types.h"
+
+constexpr DWORD LOGO_RESOURCE_VERSION = 0x10000;
+
+// Size of an avatar picture and of one cell of the icon strips.
+constexpr int LOGO_AVATAR_SIZE = 32;
+constexpr int LOGO_ICON_WIDTH = 21;
+constexpr int LOGO_ICON_HEIGHT = 16;
+// The colour outside the face on the avatar pictures and the face strip; the badge strip keys
+// magenta instead.
+constexpr COLORREF LOGO_FACE_KEY = 0x808000;
+constexpr COLORREF LOGO_BADGE_KEY = 0xFF00FF;
+
+// One avatar picture, owned by the component for as long as it is loaded.
+struct tagLogoImage {
+    HBITMAP hBitmap;
+    int nIndex;
+};
+
+class ILogoResource {
+public:
+    // Slots in this order; a module built apart relies on it.
+    virtual void Release() = 0;
+    virtual BOOL IsReady() = 0;
+    // The picture of an avatar index, or null for an index outside both ranges.
+    virtual const tagLogoImage* GetAvatarImage(int index) = 0;
+    // Draws the avatar with its top-left corner at (x, y), the key colour left out; FALSE for an
+    // index outside both ranges.
+    virtual BOOL DrawAvatar(HDC hdc, int x, int y, int index) = 0;
+    virtual void GetAvatarRanges(int* normalCount, int* memberCount, int* firstMember) = 0;
+    // N + K.
+    virtual int GetAvatarCount() = 0;
+    // Badge numbers run from 1 to this count.
+    virtual int GetBadgeCount() = 0;
+    // Cells of 21 x 16, cell n at x = 21 n holding badge n (cell 0 is empty), keyed magenta.
+    virtual HBITMAP GetBadgeStrip() = 0;
+    // Cells of 21 x 16 keyed LOGO_FACE_KEY: the normal avatars in index order, then the member
+    // avatars, so that avatar M + j is cell N + j.
+    virtual HBITMAP GetFaceStrip() = 0;
+
+protected:
+    ~ILogoResource() = default;
+};
+
+extern "C" {
+using CreateLogoResourceProc = ILogoResource* (*)(DWORD version);
+}

@@ -1,0 +1,164 @@
+#include "lobby/core/LogoResourceHelper.h"
+#include "lobby/core/PropertyOperateHelper.h"
+#include "lobby/core/QuerelHelper.h"
+#include "platform/gdi/Gdi.h"
+#include "tests/platform/sys/TempFolders.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+namespace {
+
+// A 32-bit memory device filled with one colour.
+class Canvas {
+public:
+    Canvas(int width, int height, COLORREF colour)
+        : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateBitmap(width, height, 1, 32, nullptr)),
+          m_old(SelectObject(m_dc, m_bitmap)) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT all{0, 0, width, height};
+        FillRect(m_dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~Canvas() {
+        SelectObject(m_dc, m_old);
+        DeleteDC(m_dc);
+        DeleteObject(m_bitmap);
+    }
+    HDC Dc() const { return m_dc; }
+    // The pixels of a rectangle, row by row.
+    std::vector<COLORREF> Pixels(int x, int y, int width, int height) const {
+        std::vector<COLORREF> pixels;
+        for (int row = y; row < y + height; ++row) {
+            for (int column = x; column < x + width; ++column) {
+                pixels.push_back(GetPixel(m_dc, column, row));
+            }
+        }
+        return pixels;
+    }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    GdiHandle m_old;
+};
+
+std::vector<COLORREF> BitmapPixels(HBITMAP bitmap, int x, int width) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto old = SelectObject(dc, bitmap);
+    std::vector<COLORREF> pixels;
+    for (int row = 0; row < LOGO_ICON_HEIGHT; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            pixels.push_back(GetPixel(dc, column, row));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return pixels;
+}
+
+TEST(LogoResourceHelper, LoadsTheComponentAndDrawsEachFaceOfBothRanges) {
+    CLogoResourceHelper helper;
+    ASSERT_TRUE(helper.Create()) << helper.GetErrorText();
+    ILogoResource* logo = helper.GetInterface();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(g_pLogoResource, logo);
+    EXPECT_TRUE(logo->IsReady());
+
+    int normal = 0, member = 0, first = 0;
+    logo->GetAvatarRanges(&normal, &member, &first);
+    ASSERT_GT(normal, 0);
+    ASSERT_GT(member, 0);
+    EXPECT_GE(first, normal);
+    EXPECT_EQ(logo->GetAvatarCount(), normal + member);
+
+    // Only the two ranges have pictures.
+    for (int index : {-1, normal, first - 1, first + member}) {
+        EXPECT_EQ(logo->GetAvatarImage(index), nullptr) << index;
+    }
+    std::set<std::vector<COLORREF>> faces;
+    std::vector<int> indexes;
+    for (int i = 0; i < normal; ++i) {
+        indexes.push_back(i);
+    }
+    for (int j = 0; j < member; ++j) {
+        indexes.push_back(first + j);
+    }
+    for (int index : indexes) {
+        const tagLogoImage* image = logo->GetAvatarImage(index);
+        ASSERT_NE(image, nullptr) << index;
+        EXPECT_EQ(image->nIndex, index);
+        BITMAP info{};
+        ASSERT_NE(GetObject(image->hBitmap, sizeof info, &info), 0);
+        EXPECT_EQ(info.bmWidth, LOGO_AVATAR_SIZE);
+        EXPECT_EQ(info.bmHeight, LOGO_AVATAR_SIZE);
+
+        // Drawn at (4, 4) over white: the key colour is left out, the corner stays white, the
+        // face shows in the middle, and nothing lands outside the 32 x 32 square.
+        constexpr COLORREF kWhite = RGB(255, 255, 255);
+        Canvas canvas(40, 40, kWhite);
+        ASSERT_TRUE(logo->DrawAvatar(canvas.Dc(), 4, 4, index));
+        const std::vector<COLORREF> drawn = canvas.Pixels(4, 4, LOGO_AVATAR_SIZE, LOGO_AVATAR_SIZE);
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), LOGO_FACE_KEY), 0);
+        EXPECT_EQ(GetPixel(canvas.Dc(), 4, 4 + LOGO_AVATAR_SIZE - 1), kWhite);
+        EXPECT_NE(GetPixel(canvas.Dc(), 4 + 16, 4 + 16), kWhite);
+        for (COLORREF outside : canvas.Pixels(0, 0, 40, 4)) {
+            EXPECT_EQ(outside, kWhite);
+        }
+        faces.insert(drawn);
+    }
+    // Every face of the strip is a picture of its own.
+    EXPECT_EQ(faces.size(), indexes.size());
+    Canvas canvas(40, 40, RGB(255, 255, 255));
+    EXPECT_FALSE(logo->DrawAvatar(canvas.Dc(), 0, 0, first + member));
+
+    // The face strip holds the same faces in list order, one 21 x 16 cell each.
+    BITMAP strip{};
+    ASSERT_NE(GetObject(logo->GetFaceStrip(), sizeof strip, &strip), 0);
+    EXPECT_EQ(strip.bmWidth, LOGO_ICON_WIDTH * (normal + member));
+    EXPECT_EQ(strip.bmHeight, LOGO_ICON_HEIGHT);
+    EXPECT_EQ(BitmapPixels(logo->GetFaceStrip(), 0, 1),
+              std::vector<COLORREF>(LOGO_ICON_HEIGHT, LOGO_FACE_KEY));
+    EXPECT_NE(BitmapPixels(logo->GetFaceStrip(), LOGO_ICON_WIDTH * normal, LOGO_ICON_WIDTH),
+              BitmapPixels(logo->GetFaceStrip(), LOGO_ICON_WIDTH * (normal - 1), LOGO_ICON_WIDTH));
+
+    // Badges 1 to B after an empty cell 0, keyed magenta.
+    const int badges = logo->GetBadgeCount();
+    ASSERT_GT(badges, 0);
+    ASSERT_NE(GetObject(logo->GetBadgeStrip(), sizeof strip, &strip), 0);
+    EXPECT_EQ(strip.bmWidth, LOGO_ICON_WIDTH * (badges + 1));
+    EXPECT_EQ(BitmapPixels(logo->GetBadgeStrip(), 0, LOGO_ICON_WIDTH),
+              std::vector<COLORREF>(LOGO_ICON_WIDTH * LOGO_ICON_HEIGHT, LOGO_BADGE_KEY));
+    EXPECT_NE(BitmapPixels(logo->GetBadgeStrip(), LOGO_ICON_WIDTH, LOGO_ICON_WIDTH),
+              BitmapPixels(logo->GetBadgeStrip(), 0, LOGO_ICON_WIDTH));
+
+    helper.Release();
+    EXPECT_EQ(g_pLogoResource, nullptr);
+    EXPECT_EQ(helper.GetInterface(), nullptr);
+    EXPECT_EQ(GetModuleHandleA("Tamsel.dll"), nullptr);
+}
+
+// The settings object's loaders fail when their file is absent, keep the text and leave their
+// feature off; without the logo resource component the lobby does not start.
+TEST(ComponentLoaders, AbsentComponentsFailWithTheLoadText) {
+    CPropertyOperateHelper props;
+    EXPECT_FALSE(props.Create());
+    EXPECT_STREQ(props.GetErrorText(), "组件加载失败");
+    EXPECT_EQ(props.GetInterface(), nullptr);
+
+    CQuerelHelper complaint;
+    EXPECT_FALSE(complaint.Create("127.0.0.1", 9000));
+    EXPECT_STREQ(complaint.GetErrorText(), "组件加载失败");
+    EXPECT_EQ(complaint.GetInterface(), nullptr);
+
+    // A program folder without "Tamsel.dll".
+    platform::test::TempFolders folders;
+    CLogoResourceHelper logo;
+    EXPECT_FALSE(logo.Create());
+    EXPECT_STREQ(logo.GetErrorText(), "组件加载失败");
+    EXPECT_EQ(g_pLogoResource, nullptr);
+}
+
+} // namespace
