@@ -1,0 +1,25 @@
+#pragma once
+// The outside components the settings object loads and releases: the logo and avatar resources
+// (created at start-up; the lobby does not start without them), the complaint form and the props
+// client (created when first needed; absent, their features stay off).
+
+#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/LogoResourceHelper.h"
+#include "lobby/core/PropertyOperateHelper.h"
+#include "lobby/core/QuerelHelper.h"
+
+class CSettingsComponents : public ISettingsComponents {
+public:
+    BOOL CreateLogoResource() override { return m_LogoResource.Create(); }
+    // The props client, then the complaint component, then the logo resources.
+    void ReleaseComponents() override;
+
+    CLogoResourceHelper& LogoResource() { return m_LogoResource; }
+    CQuerelHelper& Complaint() { return m_Complaint; }
+    CPropertyOperateHelper& PropsClient() { return m_PropsClient; }
+
+private:
+    CLogoResourceHelper m_LogoResource;
+    CQuerelHelper m_Complaint;
+    CPropertyOperateHelper m_PropsClient;
+};
