@@ -1,5 +1,6 @@
 #include "lobby/core/BitmapRegion.h"
 
+#include "lobby/core/BitmapPixels.h"
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
@@ -45,26 +46,9 @@ void AddBatch(HRGN& result, const std::vector<RECT>& rects) {
 } // namespace
 
 HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
-    BITMAP info{};
-    if (bitmap == nullptr || GetObject(bitmap, sizeof(info), &info) == 0 || info.bmWidth <= 0 ||
-        info.bmHeight <= 0) {
-        return nullptr;
-    }
-    const int width = info.bmWidth;
-    const int height = std::abs(info.bmHeight);
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height; // top-down rows
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(static_cast<std::size_t>(width) * height);
-    HDC dc = CreateCompatibleDC(nullptr);
-    const int lines =
-        GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &header, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    if (lines == 0) {
+    int width = 0, height = 0;
+    const std::vector<DWORD> pixels = ReadBitmapPixels(bitmap, width, height);
+    if (pixels.empty()) {
         return nullptr;
     }
     auto low = [](COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };

@@ -3,6 +3,7 @@
 #include "lobby/core/DpiScale.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/skin/SkinResource.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -12,6 +13,11 @@ int ScreenDotsPerInch(CWnd* dialog) {
     const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
     ReleaseDC(dialog->GetSafeHwnd(), dc);
     return dpi;
+}
+
+void SetSkinFont(HWND window) {
+    CSkinResource::LoadSkinResource();
+    SendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont), FALSE);
 }
 
 void ScaleChild(CWnd* dialog, HWND child, int dotsPerInch, bool scaleSize) {
@@ -31,6 +37,7 @@ void ScaleChildrenForDpiAt(CWnd* dialog, int dotsPerInch) {
     for (HWND child = GetWindow(dialog->GetSafeHwnd(), GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         ScaleChild(dialog, child, dotsPerInch, true);
+        SetSkinFont(child);
     }
 }
 
@@ -44,6 +51,7 @@ void ScaleControlsForDpiAt(CWnd* dialog, const UINT* ids, int count, BOOL scaleS
             ScaleChild(dialog, child, dotsPerInch, scaleSize != FALSE);
         }
     }
+    SetSkinFont(dialog->GetSafeHwnd());
 }
 
 void ScaleChildrenForDpi(CWnd* dialog) {

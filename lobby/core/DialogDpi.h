@@ -6,9 +6,10 @@
 
 class CWnd;
 
-// Every child window, moved without repainting.
+// Every child window, moved without repainting and given the skin's font.
 void ScaleChildrenForDpi(CWnd* dialog);
-// The listed controls; without `scaleSize` only their top-left corners move.
+// The listed controls; without `scaleSize` only their top-left corners move. The dialog then gets
+// the skin's font.
 void ScaleControlsForDpi(CWnd* dialog, const UINT* ids, int count, BOOL scaleSize);
 
 // The same at a given resolution.

@@ -5,6 +5,7 @@
 #include "lobby/core/LobbyOptions.h"
 #include "lobby/core/MachineIdentityBuilder.h"
 #include "lobby/core/RoomOptions.h"
+#include "lobby/core/SecretWipe.h"
 #include "lobby/core/SystemInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -47,14 +48,6 @@ void SetDefaultSubStation(tagSubStationInfo& station) {
     CopyText(station.szTitle, "Vantorio");
 }
 
-// Volatile writes, so that the wipe of a secret is not left out as a dead store.
-void WipeBytes(void* bytes, std::size_t size) {
-    auto* p = static_cast<volatile unsigned char*>(bytes);
-    for (std::size_t i = 0; i < size; ++i) {
-        p[i] = 0;
-    }
-}
-
 } // namespace
 
 BOOL ParseRgbText(LPCSTR text, COLORREF& colour) {
@@ -77,8 +70,8 @@ CGlobalSettings::~CGlobalSettings() {
     if (m_pComponents != nullptr && m_bComponentsCreated) {
         m_pComponents->ReleaseComponents();
     }
-    WipeBytes(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
-    WipeBytes(m_LogonUser.szLogonKey, sizeof(m_LogonUser.szLogonKey));
+    WipeSecret(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
+    WipeSecret(m_LogonUser.szLogonKey, sizeof(m_LogonUser.szLogonKey));
 }
 
 BOOL CGlobalSettings::Load() {
@@ -179,7 +172,7 @@ tagAutoLogonInfo* CGlobalSettings::GetAutoLogonInfo() {
 }
 
 void CGlobalSettings::SetAutoLogonInfo(int flag, const tagAutoLogonInfo* info) {
-    WipeBytes(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
+    WipeSecret(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
     m_bAutoLogon = 0;
     if (flag == 0 || info == nullptr) {
         return;
@@ -191,7 +184,7 @@ void CGlobalSettings::SetAutoLogonInfo(int flag, const tagAutoLogonInfo* info) {
 }
 
 void CGlobalSettings::WipeAutoLogonSecret() {
-    WipeBytes(m_AutoLogonInfo.szSecondText, sizeof(m_AutoLogonInfo.szSecondText));
+    WipeSecret(m_AutoLogonInfo.szSecondText, sizeof(m_AutoLogonInfo.szSecondText));
 }
 
 void CGlobalSettings::CopyUsersIni() {

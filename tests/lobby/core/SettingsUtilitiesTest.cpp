@@ -2,6 +2,7 @@
 #include "lobby/core/ClickStats.h"
 #include "lobby/core/DialogDpi.h"
 #include "lobby/core/DlgGlobalMessage.h"
+#include "lobby/core/DlgMessage.h"
 #include "lobby/core/DlgMsgSystem.h"
 #include "lobby/core/SystemInfo.h"
 #include "lobby/core/UserCookie.h"
@@ -12,9 +13,12 @@
 #include "platform/user/User.h"
 #include "tests/lobby/core/LobbyFixture.h"
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -269,6 +273,65 @@ TEST_F(SettingsUtilitiesTest, RecentPartnersNewestFirstOnePerUserAtMostTwenty) {
     EXPECT_EQ(50, list.bottom); // mode 2: the list fills the window
     window.DetachFromView();
     EXPECT_FALSE(window.IsWindowVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Presses a button as soon as the dialog is up, and notes what the countdown button showed.
+class PressingDialog : public CDlgMessage {
+public:
+    PressingDialog(BOOL countdown, int seconds, BOOL yesNo, int press)
+        : CDlgMessage(countdown, seconds, yesNo, nullptr), m_press(press) {}
+    BOOL OnInitDialog() override {
+        CDlgMessage::OnInitDialog();
+        char text[32]{};
+        GetDlgItemText(IDNO, text, sizeof(text));
+        shownNo = text;
+        GetDlgItemText(IDOK, text, sizeof(text));
+        shownOk = text;
+        GetDlgItemText(kTextId, text, sizeof(text));
+        shownText = text;
+        if (m_press != 0) {
+            PostMessage(WM_COMMAND, static_cast<WPARAM>(m_press), 0);
+        }
+        return TRUE;
+    }
+    std::string shownNo, shownOk, shownText;
+
+private:
+    int m_press;
+};
+
+TEST(DlgMessageTest, ButtonsAnswerAndACountdownEndsWithoutYes) {
+    PressingDialog yes(FALSE, 0, TRUE, IDYES);
+    yes.SetMessage("继续？");
+    EXPECT_EQ(IDYES, yes.DoModal());
+    EXPECT_EQ("继续？", yes.shownText);
+    EXPECT_EQ("否", yes.shownNo);
+    PressingDialog cancel(FALSE, 0, TRUE, IDCANCEL);
+    EXPECT_EQ(IDNO, cancel.DoModal());
+
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    for (BOOL yesNo : {TRUE, FALSE}) {
+        PressingDialog counting(TRUE, 3, yesNo, 0);
+        std::atomic<bool> done{false};
+        // The seconds pass while the modal loop runs.
+        std::thread ticker([&] {
+            while (!done) {
+                clock.Advance(1000);
+                ::usleep(2000);
+            }
+        });
+        const INT_PTR result = counting.DoModal();
+        done = true;
+        ticker.join();
+        EXPECT_EQ(yesNo ? IDNO : IDOK, result);
+        EXPECT_EQ(yesNo ? "否(3)" : "确定(3)", yesNo ? counting.shownNo : counting.shownOk);
+    }
+    EXPECT_EQ("确定(12)", CDlgMessage::CountdownCaption(FALSE, 12));
 }
 
 } // namespace

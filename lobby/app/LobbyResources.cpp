@@ -1,0 +1,147 @@
+#include "lobby/app/LobbyResources.h"
+
+#include "platform/gdi/ResourceStore.h"
+#include "platform/mfc/StringTable.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+
+namespace {
+
+constexpr int kSize = 32;
+
+void Put16(std::vector<BYTE>& out, unsigned value) {
+    out.push_back(static_cast<BYTE>(value));
+    out.push_back(static_cast<BYTE>(value >> 8));
+}
+
+void Put32(std::vector<BYTE>& out, unsigned value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// The normal icon: a blue disc with a white "V".
+std::vector<DWORD> DrawNormalIcon() {
+    std::vector<DWORD> pixels(kSize * kSize, 0);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const double dx = x + 0.5 - 16, dy = y + 0.5 - 16;
+            if (dx * dx + dy * dy > 15.5 * 15.5) {
+                continue;
+            }
+            DWORD colour = 0xFF1E64C8;
+            // The two strokes of the V, from the top corners to the bottom middle.
+            const double t = (y - 7) / 18.0;
+            if (t >= 0 && t <= 1) {
+                const double left = 8 + 8 * t, right = 24 - 8 * t;
+                if (std::fabs(x + 0.5 - left) < 2.2 || std::fabs(x + 0.5 - right) < 2.2) {
+                    colour = 0xFFFFFFFF;
+                }
+            }
+            pixels[y * kSize + x] = colour;
+        }
+    }
+    return pixels;
+}
+
+// The message icon: an envelope, orange with a dark flap.
+std::vector<DWORD> DrawMessageIcon() {
+    std::vector<DWORD> pixels(kSize * kSize, 0);
+    for (int y = 7; y < 25; ++y) {
+        for (int x = 3; x < 29; ++x) {
+            const bool border = y == 7 || y == 24 || x == 3 || x == 28;
+            // The flap: the two lines from the top corners to the middle.
+            const bool flap =
+                std::abs((y - 7) - (x - 3) * 9 / 13) <= 0 || std::abs((y - 7) - (28 - x) * 9 / 13) <= 0;
+            pixels[y * kSize + x] = border || flap ? 0xFF603000 : 0xFFFFB030;
+        }
+    }
+    return pixels;
+}
+
+// The pointing hand, its finger tip at (5, 1).
+std::vector<DWORD> DrawHandCursor() {
+    static constexpr std::string_view rows[] = {
+        "    ##          ", "   #..#         ", "   #..#         ", "   #..#         ",
+        "   #..###       ", "   #..#..###    ", "   #..#..#..##  ", "## #..#..#..#.# ",
+        "#..#........#.# ", "#...#.........# ", " #............# ", "  #...........# ",
+        "  #..........#  ", "   #.........#  ", "    #.......#   ", "    #########   ",
+    };
+    std::vector<DWORD> pixels(kSize * kSize, 0);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const char c = rows[y][x];
+            if (c != ' ') {
+                pixels[y * kSize + x] = c == '#' ? 0xFF000000 : 0xFFFFFFFF;
+            }
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+std::vector<BYTE> MakeIconFile(const std::vector<DWORD>& pixels, int width, int height, bool cursor,
+                               POINT hotspot) {
+    const unsigned maskRow = static_cast<unsigned>((width + 31) / 32 * 4);
+    const unsigned imageBytes = 40 + static_cast<unsigned>(width * height * 4) + maskRow * height;
+    std::vector<BYTE> out;
+    Put16(out, 0);
+    Put16(out, cursor ? 2 : 1);
+    Put16(out, 1);
+    out.push_back(static_cast<BYTE>(width));
+    out.push_back(static_cast<BYTE>(height));
+    out.push_back(0);
+    out.push_back(0);
+    Put16(out, cursor ? static_cast<unsigned>(hotspot.x) : 1);
+    Put16(out, cursor ? static_cast<unsigned>(hotspot.y) : 32);
+    Put32(out, imageBytes);
+    Put32(out, 22);
+    Put32(out, 40);
+    Put32(out, static_cast<unsigned>(width));
+    Put32(out, static_cast<unsigned>(height * 2));
+    Put16(out, 1);
+    Put16(out, 32);
+    for (int i = 0; i < 6; ++i) {
+        Put32(out, 0);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            Put32(out, pixels[static_cast<std::size_t>(y) * width + x]); // B, G, R, A in memory
+        }
+    }
+    // The mask is unused beside the alpha channel, but must be present: transparent where alpha is 0.
+    for (int y = height - 1; y >= 0; --y) {
+        std::vector<BYTE> row(maskRow, 0);
+        for (int x = 0; x < width; ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * width + x] >> 24) == 0) {
+                row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+void RegisterLobbyResources() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::RegisterStrings({
+            {IDR_MAINFRAME, "Vantorio (2012.1.2)"},
+            {IDS_APP_TITLE, "Tessivo"},
+            {IDS_RESOURCE_FAILED, "资源加载失败，请重新安装大厅！"},
+            {IDS_GETTING_GAME_LIST, "正在获取游戏列表信息..."},
+            {IDS_SOCKET_FAILED, "网络通讯模块初始化失败，请检查是否正确安装了 TCP/IP 网络协议！"},
+        });
+        using platform::gdi::ResourceStore;
+        auto& store = ResourceStore::Instance();
+        store.Add(nullptr, ResourceStore::Kind::Icon, MAKEINTRESOURCE(IDR_MAINFRAME),
+                  MakeIconFile(DrawNormalIcon(), kSize, kSize, false, {}));
+        store.Add(nullptr, ResourceStore::Kind::Icon, MAKEINTRESOURCE(IDI_MESSAGE),
+                  MakeIconFile(DrawMessageIcon(), kSize, kSize, false, {}));
+        store.Add(nullptr, ResourceStore::Kind::Cursor, MAKEINTRESOURCE(IDC_HAND_POINT),
+                  MakeIconFile(DrawHandCursor(), kSize, kSize, true, {5, 1}), POINT{5, 1});
+    });
+}

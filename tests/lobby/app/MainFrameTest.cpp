@@ -1,0 +1,273 @@
+#include "lobby/app/MainFrame.h"
+#include "lobby/app/LobbyComponents.h"
+#include "lobby/app/TessivoApp.h"
+#include "lobby/core/GlobalSettings.h"
+#include "platform/user/Presenter.h"
+#include "platform/user/TrayIcons.h"
+#include "platform/user/User.h"
+#include "platform/user/VirtualKeys.h"
+#include "tests/platform/sys/TempFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void Pump() {
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+// The lobby's settings loaded from temporary folders, and its main window created as start-up
+// creates it: hidden, with the lobby's class.
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() {
+        // Windows of the lobby's class in other processes are out of this test's sight.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        m_savedRuntime = runtime ? runtime : "";
+        std::filesystem::create_directories(m_folders.Linux("run"));
+        ::chmod(m_folders.Linux("run").c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", m_folders.Linux("run").c_str(), 1);
+        std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/Tamsel.so",
+                                        m_folders.Linux("program/Tamsel.so"));
+        g_GlobalSettings.SetComponents(&m_components);
+        EXPECT_TRUE(g_GlobalSettings.Load());
+        g_GlobalSettings.m_LogonUser = tagLogonUserInfo{};
+        g_GlobalSettings.m_bExitPage = 0;
+        EXPECT_TRUE(CTessivoApp::RegisterMainWindowClass(nullptr));
+    }
+    ~MainFrameTest() override {
+        if (m_frame != nullptr && ::IsWindow(m_hwnd)) {
+            m_frame->DestroyWindow();
+        }
+        m_components.ReleaseComponents();
+        g_GlobalSettings.SetComponents(nullptr);
+        ::unsetenv("PLATFORM_BROWSER_LAUNCHER");
+        if (m_savedRuntime.empty()) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        } else {
+            ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        }
+    }
+
+    CMainFrame* Create() {
+        m_frame = static_cast<CMainFrame*>(RUNTIME_CLASS(CMainFrame)->CreateObject());
+        EXPECT_TRUE(
+            m_frame->CreateEx(0, MAIN_WINDOW_CLASS, "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr));
+        m_hwnd = m_frame->GetSafeHwnd();
+        return m_frame;
+    }
+    bool HasTrayIcon() const {
+        for (const auto& icon : platform::user::TrayIcons()) {
+            if (icon.hwnd == m_hwnd && icon.id == TRAY_ICON_ID) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static void PressBossKey() {
+        platform::user::InjectKey(VK_MENU, true);
+        platform::user::InjectKey(VK_F12, true);
+        platform::user::InjectKey(VK_F12, false);
+        platform::user::InjectKey(VK_MENU, false);
+        Pump();
+    }
+    // A browser launcher that writes each address it is given as a line of a file.
+    std::string InstallLauncher() {
+        const std::string script = m_folders.Linux("launcher.sh");
+        const std::string log = m_folders.Linux("opened.txt");
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";
+        ::chmod(script.c_str(), 0700);
+        ::setenv("PLATFORM_BROWSER_LAUNCHER", script.c_str(), 1);
+        return log;
+    }
+    // The file's lines once it holds `count` of them (waiting at most 5 seconds).
+    static std::vector<std::string> WaitForLines(const std::string& path, std::size_t count) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 500; ++i) {
+            lines.clear();
+            std::ifstream in(path);
+            for (std::string line; std::getline(in, line);) {
+                lines.push_back(line);
+            }
+            if (lines.size() >= count) {
+                break;
+            }
+            ::usleep(10000);
+        }
+        return lines;
+    }
+
+    platform::test::TempFolders m_folders;
+    std::string m_savedRuntime;
+    CLobbyComponents m_components;
+    CMainFrame* m_frame = nullptr;
+    HWND m_hwnd = nullptr;
+};
+
+TEST_F(MainFrameTest, CreatedHiddenWithTitleIconsTrayIconAndSmallestSize) {
+    CMainFrame* frame = Create();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    char title[64]{};
+    frame->GetWindowText(title, sizeof(title));
+    EXPECT_STREQ("Vantorio (2012.1.2)", title);
+    EXPECT_TRUE(HasTrayIcon());
+    EXPECT_EQ(m_hwnd, FindWindow(MAIN_WINDOW_CLASS, nullptr));
+    MINMAXINFO info{};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(800, info.ptMinTrackSize.x);
+    EXPECT_EQ(540, info.ptMinTrackSize.y);
+    COPYDATASTRUCT data{};
+    EXPECT_EQ(FALSE, frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)));
+    frame->DestroyWindow();
+    EXPECT_FALSE(HasTrayIcon()); // removed when the window goes
+}
+
+TEST_F(MainFrameTest, BossKeyBeforeLogOnKeepsTheWindowHidden) {
+    CMainFrame* frame = Create();
+    PressBossKey();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_TRUE(HasTrayIcon());
+    // The tray's double click does not show it either before a log-on.
+    EXPECT_EQ(1, frame->SendMessage(WM_TRAY_NOTIFY, TRAY_ICON_ID, WM_LBUTTONDBLCLK));
+    EXPECT_FALSE(frame->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, BossKeyAfterLogOnHidesWithoutTrayIconAndShowsMaximisedWithIt) {
+    CMainFrame* frame = Create();
+    g_GlobalSettings.m_LogonUser.dwUserID = 42;
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    PressBossKey();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_FALSE(HasTrayIcon());
+    PressBossKey();
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_TRUE(HasTrayIcon());
+
+    // A restarted tray gets the icon again, unless the boss key hid it.
+    platform::user::TrayRestarted();
+    Pump();
+    EXPECT_TRUE(HasTrayIcon());
+    PressBossKey();
+    platform::user::TrayRestarted();
+    Pump();
+    EXPECT_FALSE(HasTrayIcon());
+}
+
+TEST_F(MainFrameTest, TrayDoubleClickShowsTheLobbyAndEndsANotice) {
+    CMainFrame* frame = Create();
+    g_GlobalSettings.m_LogonUser.dwUserID = 42;
+    frame->ShowTrayNotice(0, 0);
+    EXPECT_TRUE(frame->IsNoticePending());
+    auto tip = [this] {
+        for (const auto& icon : platform::user::TrayIcons()) {
+            if (icon.hwnd == m_hwnd) {
+                return icon.tip;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ("接收消息", tip());
+    // The icon reaches the window through the tray's own callback, as a click does.
+    EXPECT_TRUE(platform::user::InjectTrayMouse(m_hwnd, TRAY_ICON_ID, WM_RBUTTONUP));
+    Pump();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_TRUE(platform::user::InjectTrayMouse(m_hwnd, TRAY_ICON_ID, WM_LBUTTONDBLCLK));
+    Pump();
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_FALSE(frame->IsNoticePending());
+    EXPECT_EQ("Vantorio", tip());
+    EXPECT_EQ(0, frame->SendMessage(WM_TRAY_NOTIFY, TRAY_ICON_ID, WM_MOUSEMOVE));
+
+    // An avatar notice shows the sender's face from the logo resources; an unknown face changes nothing.
+    frame->ShowTrayNotice(2, 100000);
+    EXPECT_EQ("Vantorio", tip());
+    frame->ShowTrayNotice(2, 0);
+    EXPECT_EQ("接收消息", tip());
+    EXPECT_TRUE(frame->IsNoticePending());
+    frame->ShowTrayNotice(1, 0);
+    EXPECT_EQ("Vantorio", tip());
+}
+
+TEST_F(MainFrameTest, ClosingSavesTheSettingsAndOpensTheExitPageOnceWhenAsked) {
+    const std::string log = InstallLauncher();
+    m_folders.Write("config/Vantorio/CorvaneRes.ini",
+                    "[Service]\r\nWebSite=https://games.example\r\n[AdExit]\r\nAdType=3\r\n"
+                    "AdUrlBrowser=file:///etc/passwd\r\n");
+    CMainFrame* frame = Create();
+    g_GlobalSettings.m_bExitPage = 1;
+    g_GlobalSettings.m_bAcceptAllProp = 0;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(m_hwnd));
+    // AdType 3 with no usable page: the exit page once; the file address is never opened.
+    const auto lines = WaitForLines(log, 1);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("https://games.example/CorvaneJump/open/", lines[0]);
+    std::ifstream in(m_folders.Linux("config/Vantorio/UserData.ini"));
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("AcceptAllProp=0"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, ExitPageTypesAndThePageViewer) {
+    const std::string log = InstallLauncher();
+    // The page viewer of the program folder writes its arguments, one a line.
+    const std::string viewerLog = m_folders.Linux("viewer.txt");
+    m_folders.Write("program/Flimmer",
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + viewerLog + "'; done\n");
+    ::chmod(m_folders.Linux("program/Flimmer").c_str(), 0700);
+    m_folders.Write("config/Vantorio/CorvaneRes.ini",
+                    "[Service]\r\nWebSite=https://games.example\r\n[AdExit]\r\nAdType=3\r\n"
+                    "AdUrlBrowser=https://ad.example/b\r\nAdUrlNoBoard=https://ad.example/n?a=1&b=2\r\n"
+                    "AdNoBoardWidth=320\r\n");
+    CMainFrame* frame = Create();
+    g_GlobalSettings.m_bExitPage = 1;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ((std::vector<std::string>{"https://ad.example/b"}), WaitForLines(log, 1));
+    EXPECT_EQ(
+        (std::vector<std::string>{"web", "https://ad.example/n?a=1&b=2", "-1", "-1", "320", "200", "30"}),
+        WaitForLines(viewerLog, 7));
+}
+
+TEST_F(MainFrameTest, ClickStatisticsGoToTheViewerOnCloseAndOnlyThenReset) {
+    const std::string viewerLog = m_folders.Linux("viewer.txt");
+    m_folders.Write(
+        "config/Vantorio/CorvaneRes.ini",
+        "[ClickInfo]\r\nSendData=1\r\nTimeSpace=1\r\nButtonCount=20\r\nSendUrl=https://s.example/c?\r\n");
+    m_folders.Write("config/Vantorio/ClickStat.ini", "[ClickInfo]\r\nA18=2\r\n");
+    // Without the viewer nothing was sent, so nothing is reset.
+    Create()->SendMessage(WM_CLOSE);
+    std::ifstream kept(m_folders.Linux("config/Vantorio/ClickStat.ini"));
+    EXPECT_NE(std::string((std::istreambuf_iterator<char>(kept)), {}).find("A18=2"), std::string::npos);
+
+    m_folders.Write("program/Flimmer",
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + viewerLog + "'; done\n");
+    ::chmod(m_folders.Linux("program/Flimmer").c_str(), 0700);
+    Create()->SendMessage(WM_CLOSE);
+    EXPECT_EQ((std::vector<std::string>{"web", "https://s.example/c?A18:2,", "-1", "-1", "1", "1", "8"}),
+              WaitForLines(viewerLog, 7));
+    std::ifstream reset(m_folders.Linux("config/Vantorio/ClickStat.ini"));
+    EXPECT_NE(std::string((std::istreambuf_iterator<char>(reset)), {}).find("A18=0"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, ARunningLobbyIsMaximisedOnlyWhenItShows) {
+    EXPECT_FALSE(CTessivoApp::SignalRunningLobby());
+    CMainFrame* frame = Create();
+    EXPECT_TRUE(CTessivoApp::SignalRunningLobby());
+    EXPECT_FALSE(frame->IsWindowVisible()); // hidden (by the boss key, say): it stays hidden
+    frame->ShowWindow(SW_SHOWNORMAL);
+    EXPECT_FALSE(frame->IsZoomed());
+    EXPECT_TRUE(CTessivoApp::SignalRunningLobby());
+    EXPECT_TRUE(frame->IsZoomed());
+}
+
+} // namespace
