@@ -164,6 +164,8 @@ struct IModuleGameView {
 
 // The events of IModuleGameViewVtbl::OnFrameEvent that the frame's start-up raises.
 enum FrameEvent : int {
+    kFrameEventRoomEntered = 4,
+    kFrameEventLocalUserLeft = 5,
     kFrameEventUsesFrameStart = 6,
     kFrameEventStarted = 8,
     kFrameEventSoundKind = 9,

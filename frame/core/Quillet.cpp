@@ -186,14 +186,15 @@ void CQuillet::OnCountdownTimer(int chair) {
             KillGameTimer(m_Countdowns.Slot(chair).nTimerId);
         }
         // The player who did not get ready in time leaves the table.
-        if (m_LocalSeat.known && m_LocalSeat.player && m_LocalSeat.chair == chair) {
+        if (const CClientUserInfo* local = LocalUser();
+            local != nullptr && local->IsPlayer() && local->GetChairID() == chair) {
             CloseLink();
             CloseFrameWindow();
         }
         return;
     case CReadyCountdowns::Step::Report:
-        if (m_View != nullptr && m_LocalSeat.known) {
-            const int viewChair = (m_ChairCount + chair - m_LocalSeat.chair) % m_ChairCount;
+        if (const CClientUserInfo* local = LocalUser(); m_View != nullptr && local != nullptr) {
+            const int viewChair = (m_ChairCount + chair - local->GetChairID() % m_ChairCount) % m_ChairCount;
             m_View->vtbl->OnCountdown(m_View, viewChair, value, 0);
         }
         return;
@@ -202,7 +203,8 @@ void CQuillet::OnCountdownTimer(int chair) {
 
 BOOL CQuillet::CanClose() {
     // A looker-on leaves freely; a player, or a user not known yet, asks the game.
-    if (!IsConnected() || (m_LocalSeat.known && !m_LocalSeat.player)) {
+    if (const CClientUserInfo* local = LocalUser();
+        !IsConnected() || (local != nullptr && !local->IsPlayer())) {
         return TRUE;
     }
     return m_View != nullptr ? m_View->vtbl->CanClose(m_View, 0, 0) : FALSE;

@@ -30,13 +30,6 @@ public:
     static constexpr int kLevelTexts = 4;
     static constexpr int kLevelTextSize = 1024;
 
-    // Where the local user sits, once the room has told.
-    struct LocalSeat {
-        bool known = false;
-        bool player = false;
-        int chair = -1;
-    };
-
     CQuillet();
     ~CQuillet();
     CQuillet(const CQuillet&) = delete;
@@ -70,7 +63,8 @@ public:
     void StopReadyCountdown(int chair);
     void SetReadyCountdownStart(int value) { m_Countdowns.SetStartValue(value); }
     const CReadyCountdowns& Countdowns() const { return m_Countdowns; }
-    void SetLocalSeat(const LocalSeat& seat) { m_LocalSeat = seat; }
+    // Starts the countdowns of the chairs the user list's start rule names.
+    void StartReadyCountdowns();
 
     IModuleGameView* View() const { return m_View; }
     const tagGameInfo& GameInfo() const { return m_GameInfo; }
@@ -137,6 +131,25 @@ public:
     UINT LevelCount() const { return m_LevelCount; }
 
 private:
+    // The handlers of the room's commands about users (QuilletUserCommands.cpp); false for another
+    // command.
+    bool OnUserCommand(BYTE command, const BYTE* data, int length);
+    void OnUserState(const BYTE* data, int length);
+    void OnUserLeft(const BYTE* data, int length);
+    void OnUserAway(const BYTE* data, int length, bool offline);
+    void OnUserReady(const BYTE* data, int length);
+    void OnUserSit(const BYTE* data, int length);
+    void OnUserScore(const BYTE* data, int length);
+    void OnTableChat(const BYTE* data, int length);
+    void OnUserListEnd();
+    void OnNetCheckResult(const BYTE* data, int length);
+    void OnUserInfo(const BYTE* data, int length);
+    void OnUserScoreData(const BYTE* data, int length);
+    void OnUserFace(const BYTE* data, int length);
+    void SetUserScoreBlock(CClientUserInfo& user, const int block[5]);
+    void UpdatePanelUser(WORD userIndex);
+    void RefreshPanelUserIcon(int chair);
+
     // The handlers of the room's commands (QuilletCommands.cpp).
     void OnSelfInfo(const BYTE* data, int length);
     void ShowFrame(BOOL hide);
@@ -169,7 +182,7 @@ private:
     DWORD m_dwEchoTime = 0;
     DWORD m_dwReceiveTime = 0;
     CReadyCountdowns m_Countdowns;
-    LocalSeat m_LocalSeat;
+    WORD m_wChatTarget = 0xFFFF;
     IRightView* m_pPanel = nullptr;
     BOOL m_bAutoSeat = FALSE;
     BYTE m_cbMessageBoard[113] = {};

@@ -97,6 +97,7 @@ void CQuillet::OnChannelCommand(BYTE command, const BYTE* data, int length) {
         OnGameData(data, length);
         break;
     default:
+        OnUserCommand(command, data, length);
         break;
     }
 }

@@ -2,6 +2,7 @@
 // channel end: the keep-alive and the room's echo, the ready countdowns, the game's own timers.
 
 #include "frame/core/ChannelCommands.h"
+#include "frame/core/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "lobby/core/ServerSafeIPC.h"
 #include "platform/sys/Clock.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +82,17 @@ protected:
         return -1;
     }
 
+    // The room tells the frame who the local user is and where he sits.
+    void SeatLocalUser(int chair, bool player) {
+        KeepAlivesSoFar(); // its self-info makes user 7 the local user
+        tagFrameUserStatus status{};
+        status.wUserIndex = 7;
+        std::memcpy(status.szName, "Bob", 3);
+        status.cbChair = static_cast<signed char>(chair);
+        status.dwStatus = player ? 0 : 4;
+        m_Core.OnChannelCommand(IPC_CMD_USER_STATE, reinterpret_cast<const BYTE*>(&status), sizeof(status));
+    }
+
     void Echo() { EXPECT_EQ(m_Room.Send(IPC_CMD_KEEP_ALIVE, nullptr, 0), 0); }
 
     platform::ManualClock m_Clock;
@@ -135,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Echoes, QuilletEchoTest,
                          [](const ::testing::TestParamInfo<EchoCase>& info) { return info.param.name; });
 
 TEST_F(QuilletTimersTest, CountdownOfAnotherChairReportsRelativeChairsAndStops) {
-    m_Core.SetLocalSeat({true, true, 1});
+    SeatLocalUser(1, true);
     const int chairs[] = {2};
     m_Core.StartReadyCountdowns(chairs);
     Advance(5000);
@@ -152,7 +165,7 @@ TEST_F(QuilletTimersTest, CountdownOfAnotherChairReportsRelativeChairsAndStops) 
 }
 
 TEST_F(QuilletTimersTest, OwnCountdownRunningOutClosesTheLinkAndTheFrame) {
-    m_Core.SetLocalSeat({true, true, 1});
+    SeatLocalUser(1, true);
     const int chairs[] = {1};
     m_Core.StartReadyCountdowns(chairs);
     Advance(29000);
@@ -166,7 +179,7 @@ TEST_F(QuilletTimersTest, OwnCountdownRunningOutClosesTheLinkAndTheFrame) {
 }
 
 TEST_F(QuilletTimersTest, CountdownsFromOtherStartsAndStopped) {
-    m_Core.SetLocalSeat({true, false, 3});
+    SeatLocalUser(3, false);
     struct Case {
         int start;
         std::size_t reports;
@@ -189,6 +202,17 @@ TEST_F(QuilletTimersTest, CountdownsFromOtherStartsAndStopped) {
     Advance(5000);
     EXPECT_EQ(g_View.countdowns.size(), 3u);
     EXPECT_EQ(m_Frame.CloseCount(), 0); // a looker-on's countdowns never close his frame
+}
+
+TEST_F(QuilletTimersTest, TheLocalPlayerLeavingEndsTheGameTimersNotTheKeepAlive) {
+    SeatLocalUser(0, true);
+    ASSERT_TRUE(m_Core.SetGameTimer(3, 500));
+    const BYTE left[2] = {7, 0};
+    m_Core.OnChannelCommand(IPC_CMD_USER_LEFT, left, sizeof(left));
+    g_View.timers.clear();
+    Advance(20000);
+    EXPECT_TRUE(g_View.timers.empty());
+    EXPECT_EQ(KeepAlivesSoFar(), 3);
 }
 
 TEST_F(QuilletTimersTest, GameTimersReachTheGameUntilAllAreKilled) {

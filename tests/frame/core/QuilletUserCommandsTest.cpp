@@ -1,0 +1,149 @@
+// The core's handlers of the room's user commands fed directly: records of the wrong size or with
+// indexes out of range are dropped, typed text and names are escaped in the panel, score buffers
+// longer than their field are refused.
+
+#include "frame/core/ChannelCommands.h"
+#include "frame/core/FrameUserRecords.h"
+#include "frame/core/Quillet.h"
+#include "tests/frame/core/TestFrameWindow.h"
+#include "tests/frame/core/TestGameView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes Status(WORD index, const char* name, int chair, DWORD status) {
+    tagFrameUserStatus record{};
+    record.wUserIndex = index;
+    std::strncpy(record.szName, name, sizeof(record.szName));
+    record.cbChair = static_cast<signed char>(chair);
+    record.dwStatus = status;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&record);
+    return Bytes(bytes, bytes + sizeof(record));
+}
+
+Bytes Word(WORD value) {
+    return {LOBYTE(value), HIBYTE(value)};
+}
+
+class QuilletUserCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_View = {};
+        g_View.chairCount = 2;
+        tagGameInfo info;
+        info.Reset();
+        ASSERT_TRUE(m_Core.Init(&g_TestGameView, &info, m_Frame.Hwnd(), "Tictac"));
+        ASSERT_TRUE(m_Panel.vtbl->Initialize(&m_Panel, &m_Core, nullptr, 0, 2));
+        m_Core.SetRightView(&m_Panel);
+        Feed(IPC_CMD_SELF_INFO, {3, 0, 'm', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+
+    void Feed(BYTE command, const Bytes& payload) {
+        m_Core.OnChannelCommand(command, payload.data(), static_cast<int>(payload.size()));
+        CTestFrameWindow::Pump();
+    }
+    bool Known(WORD index) {
+        CClientUserInfo* user = nullptr;
+        return m_Core.UserList().FindUser(index, &user) != FALSE;
+    }
+
+    CTestFrameWindow m_Frame;
+    CBuiltInPanel m_Panel;
+    CQuillet m_Core;
+};
+
+TEST_F(QuilletUserCommandsTest, UserStatesOfTheWrongSizeOrOutOfRangeAreDropped) {
+    Bytes shortRecord = Status(5, "a", 0, 0);
+    shortRecord.pop_back();
+    Bytes longRecord = Status(5, "a", 0, 0);
+    longRecord.push_back(0);
+    for (const Bytes& dropped : {shortRecord, longRecord, Status(0xFFFF, "a", 0, 0), Status(2000, "a", 0, 0),
+                                 Status(5, "a", 6, 0), Status(5, "a", -1, 0)}) {
+        Feed(IPC_CMD_USER_STATE, dropped);
+    }
+    EXPECT_FALSE(Known(5));
+    EXPECT_FALSE(Known(2000));
+    Feed(IPC_CMD_USER_STATE, Status(1999, "b", 1, 1));
+    ASSERT_TRUE(Known(1999));
+    EXPECT_TRUE(m_Core.UserList().IsChairReady(1));
+}
+
+TEST_F(QuilletUserCommandsTest, TypedChatAndNamesAreEscapedAndUnknownSendersDropped) {
+    Feed(IPC_CMD_USER_STATE, Status(5, "<i>eve</i>", 0, 0));
+    Bytes line = Word(5);
+    const Bytes rest = {0xFF, 0xFF, 1, 2, 3};
+    line.insert(line.end(), rest.begin(), rest.end());
+    const std::string text = "<script>x</script>&";
+    line.insert(line.end(), text.begin(), text.end());
+    line.push_back(0);
+    Feed(IPC_CMD_TABLE_CHAT, Bytes(line.begin(), line.begin() + 5)); // too short
+    Bytes stranger = line;
+    stranger[0] = 9;
+    Feed(IPC_CMD_TABLE_CHAT, stranger);
+    EXPECT_TRUE(m_Panel.Log().chat.empty());
+    Feed(IPC_CMD_TABLE_CHAT, line);
+    ASSERT_EQ(m_Panel.Log().chat.size(), 1u);
+    const std::string& html = m_Panel.Log().chat[0];
+    EXPECT_NE(html.find("&lt;script&gt;x&lt;/script&gt;&amp;"), std::string::npos) << html;
+    EXPECT_NE(html.find("&lt;i&gt;eve&lt;/i&gt;"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
+    EXPECT_NE(html.find("color = #010203"), std::string::npos); // the line's own colour
+}
+
+TEST_F(QuilletUserCommandsTest, ShortPayloadsOfUserCommandsAreDropped) {
+    Feed(IPC_CMD_USER_STATE, Status(5, "p", 0, 0));
+    const std::size_t lines = m_Panel.Log().chat.size();
+    for (BYTE command : {IPC_CMD_USER_LEFT, IPC_CMD_USER_OFFLINE, IPC_CMD_USER_BACK, IPC_CMD_USER_SIT,
+                         IPC_CMD_USER_SCORE_DATA, IPC_CMD_USER_FACE}) {
+        Feed(command, {5});
+    }
+    Feed(IPC_CMD_USER_READY, {5, 0, 0});
+    Feed(IPC_CMD_USER_SCORE, Bytes(21, 0));
+    Feed(IPC_CMD_NET_CHECK_RESULT, {5, 0, 1, 0, 0});
+    EXPECT_TRUE(Known(5));
+    EXPECT_FALSE(m_Core.UserList().IsChairReady(0));
+    EXPECT_EQ(m_Panel.Log().chat.size(), lines);
+    EXPECT_TRUE(m_Panel.Log().awayChairs.empty());
+
+    Feed(IPC_CMD_USER_OFFLINE, Word(5));
+    EXPECT_EQ(m_Panel.Log().awayChairs.count(0), 1u);
+    Feed(IPC_CMD_USER_READY, Word(5));
+    EXPECT_TRUE(m_Core.UserList().IsChairReady(0));
+    Feed(IPC_CMD_USER_LEFT, Word(5));
+    EXPECT_FALSE(Known(5));
+}
+
+TEST_F(QuilletUserCommandsTest, AScoreBufferLongerThanItsFieldIsRefused) {
+    Feed(IPC_CMD_USER_STATE, Status(5, "p", 0, 0));
+    Bytes fits = Word(5);
+    fits.resize(2 + CClientUserInfo::kScoreBufferBytes, 7);
+    Feed(IPC_CMD_USER_SCORE_DATA, fits);
+    CClientUserInfo* user = nullptr;
+    ASSERT_TRUE(m_Core.UserList().FindUser(5, &user));
+    EXPECT_EQ(user->ScoreBufferLength(), CClientUserInfo::kScoreBufferBytes);
+    Bytes tooLong = Word(5);
+    tooLong.resize(3 + CClientUserInfo::kScoreBufferBytes, 8);
+    Feed(IPC_CMD_USER_SCORE_DATA, tooLong);
+    ASSERT_TRUE(m_Core.UserList().FindUser(5, &user));
+    EXPECT_EQ(user->ScoreBuffer()[0], 7);
+}
+
+TEST_F(QuilletUserCommandsTest, TheUserListEndEntersTheRoom) {
+    Feed(IPC_CMD_USER_LIST_END, {});
+    EXPECT_EQ(m_Panel.Log().roomEntered, 0); // the local user is not known yet
+    Feed(IPC_CMD_USER_STATE, Status(3, "me", 1, 0));
+    Feed(IPC_CMD_USER_LIST_END, {});
+    EXPECT_EQ(m_Panel.Log().roomEntered, 1);
+    ASSERT_FALSE(g_View.events.empty());
+    EXPECT_EQ(g_View.events.back().first, static_cast<int>(kFrameEventRoomEntered));
+}
+
+} // namespace
