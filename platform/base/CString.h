@@ -26,7 +26,9 @@ public:
     CString& operator=(LPCSTR text);
     CString& operator=(char ch);
 
-    // The text of a string-table entry joins here (LoadString by id) with the framework's resources.
+    // The text of a string-table entry (defined with the framework's string table, platform/mfc);
+    // FALSE and the string unchanged when the table has no such entry.
+    BOOL LoadString(UINT nID);
 
     int GetLength() const { return static_cast<int>(m_text.size()); }
     BOOL IsEmpty() const { return m_text.empty(); }

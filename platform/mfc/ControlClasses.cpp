@@ -4,8 +4,17 @@
 #include "platform/mfc/ButtonControl.h"
 #include "platform/mfc/ComboBoxControl.h"
 #include "platform/mfc/EditControl.h"
+#include "platform/mfc/HotKeyControl.h"
+#include "platform/mfc/HotKeyTypes.h"
 #include "platform/mfc/ListViewControl.h"
+#include "platform/mfc/ProgressControl.h"
+#include "platform/mfc/ProgressTypes.h"
+#include "platform/mfc/ScrollBarControl.h"
 #include "platform/mfc/StaticControl.h"
+#include "platform/mfc/TabControl.h"
+#include "platform/mfc/TabTypes.h"
+#include "platform/mfc/ToolTipControl.h"
+#include "platform/mfc/ToolTipTypes.h"
 #include "platform/mfc/TreeViewControl.h"
 #include "platform/user/User.h"
 
@@ -50,9 +59,12 @@ void EnsureControlClasses() {
         const struct {
             const char* name;
             WNDPROC proc;
-        } classes[] = {{"Button", &ButtonWindowProc},      {"ComboBox", &ComboBoxWindowProc},
-                       {"Edit", &EditWindowProc},          {"Static", &StaticWindowProc},
-                       {WC_LISTVIEW, &ListViewWindowProc}, {WC_TREEVIEW, &TreeViewWindowProc}};
+        } classes[] = {{"Button", &ButtonWindowProc},       {"ComboBox", &ComboBoxWindowProc},
+                       {"Edit", &EditWindowProc},           {"Static", &StaticWindowProc},
+                       {WC_LISTVIEW, &ListViewWindowProc},  {WC_TREEVIEW, &TreeViewWindowProc},
+                       {WC_TABCONTROL, &TabWindowProc},     {PROGRESS_CLASS, &ProgressWindowProc},
+                       {"ScrollBar", &ScrollBarWindowProc}, {TOOLTIPS_CLASS, &ToolTipWindowProc},
+                       {HOTKEY_CLASS, &HotKeyWindowProc}};
         for (const auto& c : classes) {
             WNDCLASS wc{};
             wc.style = CS_DBLCLKS | CS_GLOBALCLASS;

@@ -1,5 +1,6 @@
 #include "platform/mfc/StringTable.h"
 
+#include "platform/base/CString.h"
 #include "platform/base/Gbk.h"
 
 #include <mutex>
@@ -46,7 +47,7 @@ std::optional<std::string> FindString(UINT id) {
 
 } // namespace platform
 
-int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
+int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
     if (buffer == nullptr || bufferMax <= 0) {
         return 0;
     }
@@ -56,4 +57,13 @@ int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
         return 0;
     }
     return static_cast<int>(platform::CopyGbk(buffer, static_cast<std::size_t>(bufferMax), *text));
+}
+
+BOOL CString::LoadString(UINT nID) {
+    const std::optional<std::string> text = platform::FindString(nID);
+    if (!text) {
+        return FALSE;
+    }
+    *this = CString(std::string_view(*text));
+    return TRUE;
 }

@@ -20,5 +20,5 @@ std::optional<std::string> FindString(UINT id);
 
 // Copies the text of `id` into `buffer` (at most bufferMax - 1 bytes, never cutting a double-byte
 // character, always terminated) and returns the bytes copied; 0 when the table has no such text.
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
-#define LoadString LoadStringA
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
+#define LoadStringA LoadString
