@@ -13,7 +13,8 @@ class StringListModel {
 public:
     static constexpr int kError = -1; // LB_ERR, CB_ERR
 
-    explicit StringListModel(bool sorted = false) : m_sorted(sorted) {}
+    StringListModel() = default;
+    explicit StringListModel(bool sorted) : m_sorted(sorted) {}
 
     // Adds at the end, or at the sorted place; returns the index.
     int Add(const std::string& text);
@@ -42,7 +43,7 @@ private:
     };
     template <typename Match> int FindFrom(int after, Match match) const;
 
-    bool m_sorted;
+    bool m_sorted = false;
     std::vector<Item> m_items;
     int m_selection = -1;
 };
