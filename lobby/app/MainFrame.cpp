@@ -1,5 +1,6 @@
 #include "lobby/app/MainFrame.h"
 
+#include "components/Zallit/PropertyOperate.h"
 #include "lobby/app/ExitPage.h"
 #include "lobby/app/LobbyResources.h"
 #include "lobby/core/BitmapPixels.h"
@@ -165,6 +166,16 @@ void CMainFrame::ShowTrayNotice(int kind, int avatarIndex) {
         ShowNormalTrayIcon();
     }
     m_bNoticePending = 1;
+}
+
+void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CSkinFrameWnd::OnActivate(nState, pWndOther, bMinimized);
+    if (nState != WA_ACTIVE && nState != WA_CLICKACTIVE) {
+        return;
+    }
+    if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
+        props->OnWindowActivated();
+    }
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {

@@ -33,6 +33,8 @@ public:
     void OnClose() override;
     void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2) override;
     void OnTimer(UINT_PTR nIDEvent) override;
+    // The props client hears when the lobby becomes active.
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
     void OnNcDestroy() override;
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);

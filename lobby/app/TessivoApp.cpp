@@ -5,6 +5,8 @@
 #include "lobby/app/LobbyResources.h"
 #include "lobby/app/MainFrame.h"
 #include "lobby/core/CommandLineValues.h"
+#include "lobby/core/CrashReport.h"
+#include "lobby/core/DumvexLoader.h"
 #include "lobby/core/SecretWipe.h"
 #include "lobby/core/SocketLine.h"
 #include "platform/base/Gbk.h"
@@ -45,6 +47,10 @@ BOOL CTessivoApp::InitInstance() {
     const bool mutexExisted = GetLastError() == ERROR_ALREADY_EXISTS;
     if (SignalRunningLobby() || mutexExisted) {
         return FALSE;
+    }
+    // The crash-dump component was loaded before the application started, when it is there.
+    if (g_pDumvex != nullptr) {
+        g_pDumvex->Install(&g_CrashReport);
     }
 
     // There is no OLE layer on this platform to start: the web-browser control is the platform's own.

@@ -3,8 +3,7 @@
 // layer started, the command line taken over, and the main window created hidden. The message
 // loop and the exit are the framework's.
 
-#include "lobby/app/LobbyComponents.h"
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/SettingsComponents.h"
 #include "platform/mfc/WinApp.h"
 
 #include <string>
@@ -32,6 +31,6 @@ public:
 
 private:
     std::vector<char*> m_words;
-    CLobbyComponents m_Components;
+    CSettingsComponents m_Components;
     HANDLE m_hInstanceMutex = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "lobby/core/GlobalSettings.h"
 
 #include "lobby/core/AccountsText.h"
+#include "lobby/core/CrashReport.h"
 #include "lobby/core/GameModuleVersion.h"
 #include "lobby/core/LobbyOptions.h"
 #include "lobby/core/MachineIdentityBuilder.h"
+#include "lobby/core/PropertyOperateHelper.h"
 #include "lobby/core/RoomOptions.h"
 #include "lobby/core/SecretWipe.h"
 #include "lobby/core/SystemInfo.h"
@@ -110,6 +112,8 @@ BOOL CGlobalSettings::Load() {
     CopyText(m_szSkinFolder, platform::FormatString("%sSkin\\%s", m_szProgramFolder, skin));
 
     SetCurrentDirectory(m_szProgramFolder);
+    // The crash report writes its two files into this folder (without the closing backslash).
+    g_CrashReport.SetFolder(program.c_str());
 
     if (m_pComponents == nullptr || !m_pComponents->CreateLogoResource()) {
         return FALSE;
@@ -313,7 +317,24 @@ BOOL CGlobalSettings::SaveUserCache() {
 }
 
 void CGlobalSettings::OnLogonSucceeded() {
+    g_CrashReport.SetUser(m_LogonUser.szAccount, static_cast<int>(m_LogonUser.dwUserID));
     m_dwLogonTick = GetTickCount();
+    InitPropsClient();
+}
+
+void CGlobalSettings::InitPropsClient() {
+    CPropertyOperateHelper* loader = m_pComponents != nullptr ? m_pComponents->PropsClientLoader() : nullptr;
+    if (loader == nullptr || loader->IsLoaded()) {
+        return;
+    }
+    if (loader->Create()) {
+        loader->GetInterface()->SetProgramFolder(m_szProgramFolder);
+    }
+}
+
+IPropertyOperate* CGlobalSettings::GetPropsClient() const {
+    CPropertyOperateHelper* loader = m_pComponents != nullptr ? m_pComponents->PropsClientLoader() : nullptr;
+    return loader != nullptr ? loader->GetInterface() : nullptr;
 }
 
 DWORD CGlobalSettings::ReadIniString(LPSTR buffer, DWORD size, int kind, LPCSTR section, LPCSTR key,

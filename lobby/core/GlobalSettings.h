@@ -16,9 +16,14 @@
 #include <array>
 #include <string>
 
-// The outside components that the settings object loads at start-up and releases when it goes.
-// The program installs them before the load; without them the load fails, as it does when the
-// logo and avatar resources cannot be loaded.
+class CPropertyOperateHelper;
+class CQuerelHelper;
+class ICallMethod;
+class IPropertyOperate;
+
+// The outside components that the settings object loads and releases when it goes. The program
+// installs them before the load; without them the load fails, as it does when the logo and avatar
+// resources cannot be loaded.
 class ISettingsComponents {
 public:
     virtual ~ISettingsComponents() = default;
@@ -26,6 +31,10 @@ public:
     virtual BOOL CreateLogoResource() = 0;
     // Releases every component that was loaded (each its release operation, then its module).
     virtual void ReleaseComponents() = 0;
+    // The loaders of the complaint form and of the props client, loaded when first needed; null
+    // where the program offers none (those features are then off).
+    virtual CQuerelHelper* ComplaintLoader() { return nullptr; }
+    virtual CPropertyOperateHelper* PropsClientLoader() { return nullptr; }
 };
 
 class CGlobalSettings {
@@ -56,8 +65,18 @@ public:
     void LoadUserCache();
     BOOL SaveUserCache();
     void CopyUsersIni();
-    // After each successful log-on reply.
+    // After each successful log-on reply: the crash report learns the user, the props client is
+    // loaded once.
     void OnLogonSucceeded();
+
+    // Loads the props client when it is not loaded yet and gives it the program folder.
+    void InitPropsClient();
+    // The props client, or null while it is not loaded.
+    IPropertyOperate* GetPropsClient() const;
+    // The complaint form for the logged-on user; FALSE without a complaint server, without a
+    // log-on, or when the component cannot be created (its loader keeps the error text).
+    // `position` is the caller's 272-byte complaint record.
+    BOOL ShowComplaintForm(ICallMethod* callMethod, LPCVOID position, int memberLevel);
 
     // Settings files by kind (1 user options, 2 service options) and by folder.
     LPCSTR GetIniPath(int kind) const { return g_SettingsFiles.GetIniPath(kind); }

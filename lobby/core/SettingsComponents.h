@@ -13,10 +13,8 @@ public:
     BOOL CreateLogoResource() override { return m_LogoResource.Create(); }
     // The props client, then the complaint component, then the logo resources.
     void ReleaseComponents() override;
-
-    CLogoResourceHelper& LogoResource() { return m_LogoResource; }
-    CQuerelHelper& Complaint() { return m_Complaint; }
-    CPropertyOperateHelper& PropsClient() { return m_PropsClient; }
+    CQuerelHelper* ComplaintLoader() override { return &m_Complaint; }
+    CPropertyOperateHelper* PropsClientLoader() override { return &m_PropsClient; }
 
 private:
     CLogoResourceHelper m_LogoResource;

@@ -1,11 +1,12 @@
 #include "lobby/app/MainFrame.h"
-#include "lobby/app/LobbyComponents.h"
 #include "lobby/app/TessivoApp.h"
 #include "lobby/core/GlobalSettings.h"
+#include "lobby/core/SettingsComponents.h"
 #include "platform/user/Presenter.h"
 #include "platform/user/TrayIcons.h"
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
+#include "tests/lobby/components/OutsideProbe.h"
 #include "tests/platform/sys/TempFolders.h"
 
 #include <cstdlib>
@@ -108,7 +109,7 @@ protected:
 
     platform::test::TempFolders m_folders;
     std::string m_savedRuntime;
-    CLobbyComponents m_components;
+    CSettingsComponents m_components;
     CMainFrame* m_frame = nullptr;
     HWND m_hwnd = nullptr;
 };
@@ -268,6 +269,42 @@ TEST_F(MainFrameTest, ARunningLobbyIsMaximisedOnlyWhenItShows) {
     EXPECT_FALSE(frame->IsZoomed());
     EXPECT_TRUE(CTessivoApp::SignalRunningLobby());
     EXPECT_TRUE(frame->IsZoomed());
+}
+
+} // namespace
+
+namespace {
+
+// The number of times the props client heard that the lobby became active.
+int Activations() {
+    HMODULE module = GetModuleHandleA("Zallit.dll");
+    std::string log =
+        module != nullptr ? reinterpret_cast<ProbeCallsProc>(GetProcAddress(module, "ProbeCalls"))() : "";
+    int count = 0;
+    for (std::size_t at = log.find("OnWindowActivated"); at != std::string::npos;
+         at = log.find("OnWindowActivated", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(MainFrameTest, ActivationReachesThePropsClientOnlyWhenItIsLoaded) {
+    CMainFrame* frame = Create();
+    // Absent: the lobby activates as before, with the loader's text kept.
+    frame->SendMessage(WM_ACTIVATE, WA_ACTIVE);
+    g_GlobalSettings.InitPropsClient();
+    EXPECT_EQ(g_GlobalSettings.GetPropsClient(), nullptr);
+    EXPECT_STREQ(m_components.PropsClientLoader()->GetErrorText(), "组件加载失败");
+
+    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/LoaderTests/Zallit.so",
+                                    m_folders.Linux("program/Zallit.so"));
+    g_GlobalSettings.InitPropsClient();
+    ASSERT_NE(g_GlobalSettings.GetPropsClient(), nullptr);
+    frame->SendMessage(WM_ACTIVATE, WA_ACTIVE);
+    frame->SendMessage(WM_ACTIVATE, WA_INACTIVE);
+    EXPECT_EQ(Activations(), 1);
+    frame->SendMessage(WM_ACTIVATE, WA_CLICKACTIVE);
+    EXPECT_EQ(Activations(), 2);
 }
 
 } // namespace

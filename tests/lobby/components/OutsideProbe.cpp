@@ -1,0 +1,84 @@
+#include "tests/lobby/components/OutsideProbe.h"
+
+#include "components/QuerelDLL/Querel.h"
+#include "components/Zallit/PropertyOperate.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string g_log;
+
+void Log(const std::string& line) {
+    g_log += line;
+    g_log += '\n';
+}
+
+std::string Text(LPCSTR text) {
+    return text != nullptr ? text : "(null)";
+}
+
+class CQuerelProbe final : public IQuerel {
+public:
+    void Release() override {
+        Log("Release");
+        delete this;
+    }
+    void SetHelpPage(LPCSTR url) override { Log("SetHelpPage " + Text(url)); }
+    // The record's first bytes are text in the tests.
+    void SetPosition(LPCVOID record) override {
+        Log("SetPosition " + (record != nullptr ? std::string(static_cast<LPCSTR>(record), 4) : "(null)"));
+    }
+    void AddTopic(LPCSTR title, LPCSTR description) override {
+        Log("AddTopic " + Text(title) + " " + std::to_string(std::strlen(description)));
+    }
+    void SetUser(LPCSTR account, LPCSTR logonKey) override {
+        Log("SetUser " + Text(account) + " " + Text(logonKey));
+    }
+    void SetCallMethod(ICallMethod* callMethod) override {
+        Log(callMethod != nullptr ? "SetCallMethod" : "SetCallMethod (null)");
+    }
+    void SetMemberLevel(int level) override { Log("SetMemberLevel " + std::to_string(level)); }
+};
+
+class CPropertyOperateProbe final : public IPropertyOperate {
+public:
+    void Release() override {
+        Log("Release");
+        delete this;
+    }
+    void SetProgramFolder(LPCSTR folder) override { Log("SetProgramFolder " + Text(folder)); }
+    void OpenShop(IPropertySink*) override { Log("OpenShop"); }
+    void SetTarget(LPCSTR name, int flag) override {
+        Log("SetTarget " + Text(name) + " " + std::to_string(flag));
+    }
+    void Slot4() override { Log("Slot4"); }
+    void Slot5() override { Log("Slot5"); }
+    void SetPropLevel(int level) override { Log("SetPropLevel " + std::to_string(level)); }
+    void Slot7() override { Log("Slot7"); }
+    void ClearList() override { Log("ClearList"); }
+    void HideWindows() override { Log("HideWindows"); }
+    void OnWindowActivated() override { Log("OnWindowActivated"); }
+};
+
+} // namespace
+
+extern "C" IQuerel* dllCreateQuerel(DWORD version, LPCSTR serverAddress, WORD serverPort) {
+    Log("dllCreateQuerel " + std::to_string(version) + " " + Text(serverAddress) + " " +
+        std::to_string(serverPort));
+    return version == QUEREL_VERSION ? new CQuerelProbe() : nullptr;
+}
+
+extern "C" IPropertyOperate* dllCreatePropertyOperate(DWORD version) {
+    Log("dllCreatePropertyOperate " + std::to_string(version));
+    return version == PROPERTY_OPERATE_VERSION ? new CPropertyOperateProbe() : nullptr;
+}
+
+extern "C" const char* ProbeCalls() {
+    return g_log.c_str();
+}
+
+extern "C" void ProbeClear() {
+    g_log.clear();
+}
