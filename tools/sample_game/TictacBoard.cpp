@@ -14,14 +14,19 @@ constexpr int kLines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
                               {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
 } // namespace
 
-int CTictacBoard::Winner() const {
+std::optional<std::array<int, 3>> CTictacBoard::WinningLine() const {
     for (const auto& line : kLines) {
         int first = Cell(line[0]);
         if (first != kEmpty && first == Cell(line[1]) && first == Cell(line[2])) {
-            return first;
+            return std::array<int, 3>{line[0], line[1], line[2]};
         }
     }
-    return kEmpty;
+    return std::nullopt;
+}
+
+int CTictacBoard::Winner() const {
+    const auto line = WinningLine();
+    return line ? Cell((*line)[0]) : kEmpty;
 }
 
 bool CTictacBoard::IsFull() const {

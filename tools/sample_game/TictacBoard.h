@@ -2,6 +2,7 @@
 // Noughts and crosses on a 3 x 3 board for two chairs: chair 0 plays first.
 
 #include <array>
+#include <optional>
 
 class CTictacBoard {
 public:
@@ -11,6 +12,8 @@ public:
     bool Place(int chair, int cell);
     // The winning chair, kEmpty while nobody has won.
     int Winner() const;
+    // The three cells of the winner's row, column or diagonal.
+    std::optional<std::array<int, 3>> WinningLine() const;
     bool IsFull() const;
     // A move for the chair: a winning cell, else one that blocks the other's win, else the first
     // free cell of centre, corners, edges; -1 on a full board.

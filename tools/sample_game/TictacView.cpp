@@ -5,6 +5,7 @@
 
 #include "frame/core/GameModuleInterface.h"
 #include "platform/base/Gbk.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Styles.h"
@@ -13,6 +14,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowProc.h"
 #include "tools/sample_game/TictacBoard.h"
+#include "tools/sample_game/TictacPainter.h"
 
 #include <cstring>
 
@@ -87,24 +89,36 @@ void PlayMine(TictacView& view, int cell) {
 void OnClick(TictacView& view, int x, int y) {
     RECT client{};
     GetClientRect(view.window, &client);
-    int cellWidth = client.right / 3;
-    int cellHeight = client.bottom / 3;
-    if (cellWidth <= 0 || cellHeight <= 0) {
-        return;
-    }
-    int column = x / cellWidth;
-    int row = y / cellHeight;
-    if (column >= 3 || row >= 3) {
+    const int cell = TictacCellAt(LayoutTictac(client), x, y);
+    if (cell < 0) {
         return;
     }
     if (LocalUser(view) == nullptr) {
         // Offline both players sit at this window and take turns.
-        if (view.board.Place(view.board.Turn(), row * 3 + column)) {
+        if (view.board.Place(view.board.Turn(), cell)) {
             InvalidateRect(view.window, nullptr, TRUE);
         }
         return;
     }
-    PlayMine(view, row * 3 + column);
+    PlayMine(view, cell);
+}
+
+void OnPaint(TictacView& view) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(view.window, &paint);
+    if (dc == nullptr) {
+        // Nowhere to draw (no surface yet): the update is done with all the same, or WM_PAINT
+        // would come again at once and starve the timers.
+        ValidateRect(view.window, nullptr);
+        return;
+    }
+    RECT client{};
+    GetClientRect(view.window, &client);
+    // At a table the strip speaks to the local player; before the first game it waits.
+    const bool atTable = LocalUser(view) != nullptr;
+    const int myChair = atTable ? view.myChair : -1;
+    PaintTictac(dc, client, view.board, TictacStatusText(view.board, myChair, atTable && !view.playing));
+    EndPaint(view.window, &paint);
 }
 
 LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,6 +134,14 @@ LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_LBUTTONDOWN:
             OnClick(*view, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1; // the painting covers the whole window
+        case WM_PAINT:
+            OnPaint(*view);
+            return 0;
+        case WM_SIZE:
+            InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         default:
             break;
@@ -164,6 +186,7 @@ void OnGameStart(IModuleGameView* self) {
     IClientUserInfo* local = LocalUser(view);
     view.myChair = local != nullptr ? local->vtbl->GetChairID(local) : -1;
     view.playing = local != nullptr && local->vtbl->IsPlayer(local);
+    InvalidateRect(view.window, nullptr, FALSE);
     if (view.playing) {
         AfterMove(view);
     }
@@ -194,6 +217,7 @@ void OnTimer(IModuleGameView* self, UINT id, int) {
 void OnGameEnd(IModuleGameView* self, const void* data, int length) {
     TictacView& view = View(self);
     view.playing = false;
+    InvalidateRect(view.window, nullptr, FALSE);
     const int winner = length >= 1 && data != nullptr ? *static_cast<const BYTE*>(data) : kDraw;
     const char* text = winner == kDraw ? "和棋" : winner == view.myChair ? "你赢了" : "你输了";
     view.frame->vtbl->ShowSystemMessage(view.frame, text);
@@ -215,7 +239,11 @@ const IModuleGameViewVtbl kTable = {
     .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
     .OnFrameData = [](IModuleGameView*, int, const void*, int) {},
     .OnUserSit = OnUserSit,
-    .OnUserLeave = [](IModuleGameView* self, int, WORD, BOOL) { View(self).playing = false; },
+    .OnUserLeave =
+        [](IModuleGameView* self, int, WORD, BOOL) {
+            View(self).playing = false;
+            InvalidateRect(View(self).window, nullptr, FALSE);
+        },
     .Slot16 = [](IModuleGameView*) {},
     .GetChairCount = [](IModuleGameView*) { return 2; },
     .Slot18 = [](IModuleGameView*) {},
