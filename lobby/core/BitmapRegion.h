@@ -1,7 +1,10 @@
 #pragma once
-// The shape of a bitmap as a region: every pixel whose red, green and blue each lie between the key
-// colour's value and that value plus the tolerance's is left out.
+// The settings object's shape of a bitmap as a region: every pixel whose red, green and blue each
+// lie between the key colour's value and that value plus the tolerance's is left out. It is the
+// skinned library's region, made 2000 rectangles at a time.
 
-#include "platform/gdi/GdiTypes.h"
+#include "platform/skin/SkinDraw.h"
 
-HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance);
+inline HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
+    return platform::skin::RegionFromBitmap(bitmap, key, tolerance);
+}

@@ -9,6 +9,51 @@ namespace platform::skin {
 
 namespace {
 
+// How many rectangles of a bitmap's shape go into one region record.
+constexpr std::size_t kRegionBatch = 2000;
+
+// A channel of the key colour and the tolerance above it.
+struct KeyRange {
+    int low;
+    int high;
+    KeyRange(int key, int tolerance) : low(key), high(std::min(255, key + tolerance)) {}
+    bool Holds(DWORD value) const {
+        return static_cast<int>(value) >= low && static_cast<int>(value) <= high;
+    }
+};
+
+// The rectangles as one more region, combined (OR) into `result`, which is created by the first.
+void AddRuns(HRGN& result, const std::vector<RECT>& runs) {
+    if (runs.empty()) {
+        return;
+    }
+    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    auto* region = reinterpret_cast<RGNDATA*>(data.data());
+    region->rdh.dwSize = sizeof(RGNDATAHEADER);
+    region->rdh.iType = RDH_RECTANGLES;
+    region->rdh.nCount = static_cast<DWORD>(runs.size());
+    region->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+    RECT bound = runs.front();
+    for (const RECT& run : runs) {
+        bound.left = std::min(bound.left, run.left);
+        bound.top = std::min(bound.top, run.top);
+        bound.right = std::max(bound.right, run.right);
+        bound.bottom = std::max(bound.bottom, run.bottom);
+    }
+    region->rdh.rcBound = bound;
+    std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(region->Buffer));
+    HRGN part = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
+    if (part == nullptr) {
+        return;
+    }
+    if (result == nullptr) {
+        result = part;
+    } else {
+        CombineRgn(result, result, part, RGN_OR);
+        DeleteObject(part);
+    }
+}
+
 // A memory device with the bitmap selected, for the length of one drawing.
 class BitmapSource {
 public:
@@ -102,7 +147,7 @@ void DrawSkinText(HDC dc, LPCSTR text, int length, RECT* area, COLORREF colour, 
     SelectObject(dc, oldFont);
 }
 
-HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key) {
+HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
     const SIZE size = BitmapSize(bitmap);
     if (size.cx <= 0 || size.cy <= 0) {
         return nullptr;
@@ -120,33 +165,38 @@ HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key) {
     if (rows != size.cy) {
         return nullptr;
     }
-    const DWORD keyPixel = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
-    // Runs of shape pixels, row by row, as the rectangles of one region.
+    // 32-bit pixels are 0x00RRGGBB; the channels of COLORREF are the other way round.
+    const KeyRange red{GetRValue(key), GetRValue(tolerance)};
+    const KeyRange green{GetGValue(key), GetGValue(tolerance)};
+    const KeyRange blue{GetBValue(key), GetBValue(tolerance)};
+    auto leftOut = [&](DWORD pixel) {
+        return red.Holds((pixel >> 16) & 0xFF) && green.Holds((pixel >> 8) & 0xFF) &&
+               blue.Holds(pixel & 0xFF);
+    };
+    HRGN result = nullptr;
     std::vector<RECT> runs;
+    runs.reserve(kRegionBatch);
     for (int y = 0; y < size.cy; ++y) {
         const DWORD* row = pixels.data() + static_cast<std::size_t>(y) * size.cx;
         for (int x = 0; x < size.cx;) {
-            while (x < size.cx && (row[x] & 0xFFFFFF) == keyPixel) {
+            while (x < size.cx && leftOut(row[x])) {
                 ++x;
             }
             const int start = x;
-            while (x < size.cx && (row[x] & 0xFFFFFF) != keyPixel) {
+            while (x < size.cx && !leftOut(row[x])) {
                 ++x;
             }
             if (x > start) {
                 runs.push_back(RECT{start, y, x, y + 1});
             }
+            if (runs.size() == kRegionBatch) {
+                AddRuns(result, runs);
+                runs.clear();
+            }
         }
     }
-    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
-    auto* region = reinterpret_cast<RGNDATA*>(data.data());
-    region->rdh.dwSize = sizeof(RGNDATAHEADER);
-    region->rdh.iType = RDH_RECTANGLES;
-    region->rdh.nCount = static_cast<DWORD>(runs.size());
-    region->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-    region->rdh.rcBound = RECT{0, 0, size.cx, size.cy};
-    std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(region->Buffer));
-    return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
+    AddRuns(result, runs);
+    return result != nullptr ? result : CreateRectRgn(0, 0, 0, 0);
 }
 
 } // namespace platform::skin

@@ -21,8 +21,11 @@ BOOL TileBitmap(HDC dc, HBITMAP bitmap, const RECT& target);
 // Text in the skin font and `colour` on a transparent background (DrawText's `format`).
 void DrawSkinText(HDC dc, LPCSTR text, int length, RECT* area, COLORREF colour, UINT format);
 
-// The bitmap's pixels that are not `key`, as a region in the bitmap's coordinates; null for a
-// null bitmap.
-HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key);
+// The bitmap's shape as a region in the bitmap's coordinates: every pixel whose red, green and blue
+// each lie between the key colour's value and that value plus the tolerance's (capped at 255) is
+// left out. Row by row, each run of shape pixels is one rectangle; the rectangles become regions
+// 2000 at a time, combined into the result, so a large bitmap never needs one huge record. Null for
+// a null or unreadable bitmap; an empty region when every pixel is left out.
+HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance = 0);
 
 } // namespace platform::skin

@@ -19,6 +19,7 @@
 #include <memory>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -123,6 +124,43 @@ TEST(BitmapRegionTest, KeyColourWithToleranceIsLeftOut) {
     DeleteObject(exact);
     DeleteObject(tolerant);
     DeleteObject(bitmap);
+}
+
+// A checkerboard has a run for every other pixel: 2500 rectangles, more than one batch; every
+// pixel lands where it belongs. A bitmap of nothing but the key gives an empty region.
+TEST(BitmapRegionTest, ManyRunsAcrossBatchesAndAnAllKeyBitmap) {
+    constexpr int kWidth = 100, kHeight = 50;
+    std::vector<DWORD> bits(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            bits[static_cast<std::size_t>(y * kWidth + x)] = (x + y) % 2 == 0 ? 0x00FF00FF : 0x00336699;
+        }
+    }
+    HBITMAP board = CreateBitmap(kWidth, kHeight, 1, 32, bits.data());
+    HRGN region = CreateRegionFromBitmap(board, 0xFF00FF, 0);
+    ASSERT_NE(nullptr, region);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            wrong += (PtInRegion(region, x, y) != FALSE) != ((x + y) % 2 == 1) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, wrong);
+    RECT box{};
+    EXPECT_EQ(COMPLEXREGION, GetRgnBox(region, &box));
+    EXPECT_EQ(0, box.left);
+    EXPECT_EQ(kWidth, box.right);
+    EXPECT_EQ(kHeight, box.bottom);
+    DeleteObject(region);
+    DeleteObject(board);
+
+    const std::vector<DWORD> key(16, 0x00FF00FF);
+    HBITMAP blank = CreateBitmap(4, 4, 1, 32, key.data());
+    HRGN empty = CreateRegionFromBitmap(blank, 0xFF00FF, 0);
+    ASSERT_NE(nullptr, empty);
+    EXPECT_EQ(NULLREGION, GetRgnBox(empty, &box));
+    DeleteObject(empty);
+    DeleteObject(blank);
 }
 
 TEST_F(SettingsUtilitiesTest, ClickStatsResetOnlyWhatWasSent) {
