@@ -26,7 +26,9 @@ void JoinPath(char (&path)[MAX_PATH + 16], const char* folder, const char* name)
 } // namespace
 
 void CCrashReport::PrepareDumpFiles(IDumpFiles* files) {
-    if (files == nullptr) {
+    // Before the settings load names the folder there is nowhere to write: "\Corvane.txt" alone
+    // would land in the root of the file system.
+    if (files == nullptr || m_szFolder[0] == 0) {
         return;
     }
     char path[MAX_PATH + 16];

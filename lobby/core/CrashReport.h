@@ -12,7 +12,7 @@
 
 class CCrashReport : public IDumvexSink {
 public:
-    // Only copies texts: it runs on the crashing thread.
+    // Only copies texts: it runs on the crashing thread. Names no file while no folder is set.
     void PrepareDumpFiles(IDumpFiles* files) override;
     void OnDumpEvent(int signal, int frames) override;
     // Mails the report; 0.
