@@ -50,7 +50,7 @@ std::shared_ptr<DeviceContext> DeviceContext::CreateMemory() {
     dc->state_.pen = StockObjects::Instance().DefaultPen();
     dc->state_.brush = StockObjects::Instance().DefaultBrush();
     dc->state_.font = StockObjects::Instance().DefaultFont();
-    dc->state_.bitmap = Bitmap::CreateDevice(1, 1, true);
+    dc->state_.bitmap = StockObjects::Instance().DefaultBitmap();
     return dc;
 }
 

@@ -92,6 +92,9 @@ StockObjects::StockObjects() {
         brush->MarkStock();
         sysBrushes_[i] = ObjectTable::Instance().AddAs<HBRUSH>(brush);
     }
+    defaultBitmap_ = Bitmap::CreateDevice(1, 1, true);
+    defaultBitmap_->MarkStock();
+    ObjectTable::Instance().Add(defaultBitmap_);
 }
 
 std::shared_ptr<GdiObject> StockObjects::Get(int index) const {

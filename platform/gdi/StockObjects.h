@@ -2,6 +2,7 @@
 // The stock pens, brushes and fonts (GetStockObject), and the system colours with their brushes.
 // Stock objects live as long as the process and are never deleted.
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiTypes.h"
@@ -21,6 +22,9 @@ public:
     std::shared_ptr<Pen> DefaultPen() const;
     std::shared_ptr<Brush> DefaultBrush() const;
     std::shared_ptr<Font> DefaultFont() const;
+    // The 1 by 1 black-and-white bitmap a new memory device holds: one object with a handle, so
+    // that a program can select it back after its own bitmap.
+    std::shared_ptr<Bitmap> DefaultBitmap() const { return defaultBitmap_; }
     bool IsDcBrush(const GdiObject* object) const { return object == objects_[DC_BRUSH].get(); }
     bool IsDcPen(const GdiObject* object) const { return object == objects_[DC_PEN].get(); }
 
@@ -35,6 +39,7 @@ private:
     std::shared_ptr<GdiObject> objects_[kCount];
     HGDIOBJ handles_[kCount] = {};
     HBRUSH sysBrushes_[kSysColors] = {};
+    std::shared_ptr<Bitmap> defaultBitmap_;
 };
 
 } // namespace platform::gdi

@@ -3,6 +3,8 @@
 
 #include "platform/base/Types.h"
 
+class CBitmap;
+
 class CDC {
 public:
     HDC m_hDC = nullptr;
@@ -24,4 +26,6 @@ public:
         m_hDC = nullptr;
         return dc;
     }
+    // Selects the bitmap (into a memory device) and returns the one it replaces; null on failure.
+    CBitmap* SelectObject(CBitmap* pBitmap);
 };

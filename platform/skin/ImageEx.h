@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
+#include "platform/mfc/Bitmap.h"
 #include "platform/mfc/DC.h"
 #include "platform/skin/GDIResource.h"
 
@@ -52,6 +53,8 @@ public:
     // The bitmap, loaded first when the image has load information; null when empty.
     HBITMAP GetBitmap();
     operator HBITMAP() { return GetBitmap(); }
+    // The bitmap as the framework's object, which the image keeps owning; null when empty.
+    operator CBitmap*() { return CBitmap::FromHandle(GetBitmap()); }
 
     int LockResource() override;
     int UnLockResource() override;

@@ -71,6 +71,19 @@ TEST_F(SkinImage, LoadsFromBmpAndPngFilesAndFromResources) {
         EXPECT_TRUE(image.DrawImage(&dc, 1, 1));
         ExpectPixels(canvas, RECT{1, 1, 5, 3}, Quad);
     }
+    // The framework's bitmap of an image is the image's own bitmap, which the image keeps.
+    {
+        CImageEx image;
+        EXPECT_EQ(static_cast<CBitmap*>(image), nullptr);
+        ASSERT_TRUE(image.LoadImageA(kResourceId, kModule));
+        CBitmap* bitmap = image;
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(static_cast<HBITMAP>(*bitmap), static_cast<HBITMAP>(image));
+        BITMAP info{};
+        ASSERT_TRUE(bitmap->GetBitmap(&info));
+        EXPECT_EQ(info.bmWidth, 4);
+        EXPECT_EQ(info.bmHeight, 2);
+    }
     // Missing pictures are empty images that draw nothing.
     CImageEx missing;
     EXPECT_FALSE(missing.LoadImageA(Path("skin/none.bmp").c_str()));
