@@ -1,7 +1,6 @@
 #include "platform/display/Display.h"
 
 #include "platform/display/HeadlessPresenter.h"
-#include "platform/display/StoreSurfaces.h"
 #include "platform/display/X11Presenter.h"
 #include "platform/gdi/ScreenInfo.h"
 #include "platform/user/WatchFd.h"
@@ -38,7 +37,6 @@ void TellDrawing(const platform::user::ScreenInfo& screen) {
 
 bool InstallPresenter() {
     RemovePresenter();
-    InstallStoreSurfaces();
     Installed& installed = Current();
     const char* display = std::getenv("DISPLAY");
     const char* forced = std::getenv("PLATFORM_DISPLAY");

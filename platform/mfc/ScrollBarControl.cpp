@@ -2,15 +2,15 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/ControlState.h"
+#include "platform/user/ScrollLayout.h"
 #include "platform/user/User.h"
-
-#include <algorithm>
 
 namespace platform {
 
 namespace {
 
-constexpr int kMinThumb = 8;
+using platform::user::ScrollLayout;
+using platform::user::ScrollPart;
 
 class ScrollBarControl {
 public:
@@ -18,13 +18,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    enum class Part { None, LineBack, PageBack, Thumb, PageForward, LineForward };
-    struct Layout {
-        int length;     // along the bar
-        int arrow;      // each arrow's length
-        int thumbStart; // from the bar's start
-        int thumbLength;
-    };
+    using Part = ScrollPart;
 
     bool Vertical() const { return (::GetWindowLongPtr(m_hWnd, GWL_STYLE) & SBS_VERT) != 0; }
     SCROLLINFO Info() const {
@@ -32,10 +26,15 @@ private:
         ::GetScrollInfo(m_hWnd, SB_CTL, &info);
         return info;
     }
-    Layout LayOut() const;
+    ScrollLayout LayOut() const {
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        return Vertical() ? ScrollLayout::Of(client.bottom, client.right, Info())
+                          : ScrollLayout::Of(client.right, client.bottom, Info());
+    }
     int Along(POINT p) const { return Vertical() ? p.y : p.x; }
-    Part PartAt(POINT p) const;
-    int PositionAt(int along) const;
+    Part PartAt(POINT p) const { return LayOut().PartAt(Along(p)); }
+    int PositionAt(int along) const { return LayOut().PositionAt(along - m_grabOffset, Info()); }
     void Send(int code, int pos = 0) const;
     void Paint();
 
@@ -44,57 +43,6 @@ private:
     int m_grabOffset = 0;
     int m_trackPos = 0;
 };
-
-ScrollBarControl::Layout ScrollBarControl::LayOut() const {
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    const int length = Vertical() ? client.bottom : client.right;
-    const int across = Vertical() ? client.right : client.bottom;
-    const int arrow = std::min(across, length / 2);
-    const int track = std::max(length - 2 * arrow, 0);
-    const SCROLLINFO info = Info();
-    const int range = info.nMax - info.nMin + 1;
-    int thumb = info.nPage > 0 && range > 0
-                    ? static_cast<int>(static_cast<long long>(track) * info.nPage / range)
-                    : across;
-    thumb = std::min(std::max(thumb, kMinThumb), track);
-    const int last = info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
-    const int offset = last > info.nMin ? static_cast<int>(static_cast<long long>(track - thumb) *
-                                                           (info.nPos - info.nMin) / (last - info.nMin))
-                                        : 0;
-    return {length, arrow, arrow + offset, thumb};
-}
-
-ScrollBarControl::Part ScrollBarControl::PartAt(POINT p) const {
-    const Layout layout = LayOut();
-    const int at = Along(p);
-    if (at < 0 || at >= layout.length) {
-        return Part::None;
-    }
-    if (at < layout.arrow) {
-        return Part::LineBack;
-    }
-    if (at >= layout.length - layout.arrow) {
-        return Part::LineForward;
-    }
-    if (at < layout.thumbStart) {
-        return Part::PageBack;
-    }
-    return at < layout.thumbStart + layout.thumbLength ? Part::Thumb : Part::PageForward;
-}
-
-int ScrollBarControl::PositionAt(int along) const {
-    const Layout layout = LayOut();
-    const SCROLLINFO info = Info();
-    const int last = info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
-    const int room = layout.length - 2 * layout.arrow - layout.thumbLength;
-    if (room <= 0 || last <= info.nMin) {
-        return info.nMin;
-    }
-    const int offset = std::clamp(along - m_grabOffset - layout.arrow, 0, room);
-    return info.nMin +
-           static_cast<int>((static_cast<long long>(offset) * (last - info.nMin) + room / 2) / room);
-}
 
 void ScrollBarControl::Send(int code, int pos) const {
     const HWND parent = ::GetParent(m_hWnd);
@@ -111,47 +59,7 @@ void ScrollBarControl::Paint() {
     if (dc != nullptr) {
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
-        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_SCROLLBAR));
-        const Layout layout = LayOut();
-        const bool vertical = Vertical();
-        const auto span = [&](int from, int to) {
-            return vertical ? RECT{0, from, client.right, to} : RECT{from, 0, to, client.bottom};
-        };
-        const HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
-        const HGDIOBJ oldPen = ::SelectObject(dc, pen);
-        const HGDIOBJ oldBrush = ::SelectObject(dc, ::GetSysColorBrush(COLOR_BTNTEXT));
-        for (const bool back : {true, false}) {
-            RECT arrow = back ? span(0, layout.arrow) : span(layout.length - layout.arrow, layout.length);
-            const bool pressed = m_pressed == (back ? Part::LineBack : Part::LineForward);
-            ::FillRect(dc, &arrow, ::GetSysColorBrush(COLOR_BTNFACE));
-            ::DrawEdge(dc, &arrow, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-            const int cx = (arrow.left + arrow.right) / 2;
-            const int cy = (arrow.top + arrow.bottom) / 2;
-            const int s = std::max(std::min(arrow.right - arrow.left, arrow.bottom - arrow.top) / 5, 1);
-            POINT triangle[3];
-            if (vertical) {
-                const int tip = back ? cy - s : cy + s;
-                const int base = back ? cy + s : cy - s;
-                triangle[0] = {cx, tip};
-                triangle[1] = {cx - 2 * s, base};
-                triangle[2] = {cx + 2 * s, base};
-            } else {
-                const int tip = back ? cx - s : cx + s;
-                const int base = back ? cx + s : cx - s;
-                triangle[0] = {tip, cy};
-                triangle[1] = {base, cy - 2 * s};
-                triangle[2] = {base, cy + 2 * s};
-            }
-            ::Polygon(dc, triangle, 3);
-        }
-        if (layout.length > 2 * layout.arrow && ::IsWindowEnabled(m_hWnd)) {
-            RECT thumb = span(layout.thumbStart, layout.thumbStart + layout.thumbLength);
-            ::FillRect(dc, &thumb, ::GetSysColorBrush(COLOR_BTNFACE));
-            ::DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
-        }
-        ::SelectObject(dc, oldBrush);
-        ::SelectObject(dc, oldPen);
-        ::DeleteObject(pen);
+        platform::user::DrawScrollBar(dc, client, Vertical(), LayOut(), m_pressed, ::IsWindowEnabled(m_hWnd));
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -172,23 +80,11 @@ LRESULT ScrollBarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         ::SetCapture(m_hWnd);
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
-        switch (m_pressed) {
-        case Part::LineBack:
-            Send(SB_LINEUP);
-            break;
-        case Part::LineForward:
-            Send(SB_LINEDOWN);
-            break;
-        case Part::PageBack:
-            Send(SB_PAGEUP);
-            break;
-        case Part::PageForward:
-            Send(SB_PAGEDOWN);
-            break;
-        default:
+        if (m_pressed == Part::Thumb) {
             m_grabOffset = Along(p) - LayOut().thumbStart; // where the thumb was taken
             m_trackPos = Info().nPos;
-            break;
+        } else {
+            Send(platform::user::ScrollCodeOf(m_pressed));
         }
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowModel.h"
+#include "platform/user/WindowScrollBars.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 #include "platform/user/WindowTree.h"
@@ -92,6 +93,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             rect->top += insets.top;
             rect->right -= insets.right;
             rect->bottom -= insets.bottom;
+            platform::user::SubtractScrollBars(window->style, *rect);
         }
         return 0;
     }
@@ -125,25 +127,38 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_PAINT:
-        // Nobody paints: the update region is done with, so that WM_PAINT does not come again.
+        // Nobody paints: the update region is done with, so that WM_PAINT does not come again. The
+        // frame's bars are drawn all the same.
+        platform::user::PaintScrollBarsIfDirty(hwnd);
         platform::user::ValidateWindow(hwnd, nullptr);
+        return 0;
+    case WM_NCPAINT:
+        platform::user::PaintWindowScrollBars(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return 0;
     case WM_NCHITTEST:
         return platform::user::DefaultHitTest(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCLBUTTONDOWN: {
-        const int hit = static_cast<int>(wParam);
-        if (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {
-            platform::user::BeginDrag(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        }
-        return 0;
-    }
+    case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTCAPTION && (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX) != 0) {
-            ShowWindow(hwnd, IsZoomed(hwnd) ? SW_RESTORE : SW_MAXIMIZE);
+        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL)) {
+            platform::user::BeginScrollBarTracking(hwnd, static_cast<int>(wParam),
+                                                   POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         }
-        return 0;
+        if (message == WM_NCLBUTTONDBLCLK) {
+            if (wParam == HTCAPTION && (GetWindowLong(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX) != 0) {
+                ShowWindow(hwnd, IsZoomed(hwnd) ? SW_RESTORE : SW_MAXIMIZE);
+            }
+            return 0;
+        }
+        {
+            const int hit = static_cast<int>(wParam);
+            if (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {
+                platform::user::BeginDrag(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        }
     case WM_SETCURSOR: {
         const HWND parent = GetAncestor(hwnd, GA_PARENT);
         if ((window->style & WS_CHILD) != 0 && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) {

@@ -15,6 +15,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowModel.h"
+#include "platform/user/WindowScrollBars.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 
@@ -185,6 +186,9 @@ LRESULT DefaultHitTest(HWND hwnd, POINT screen) {
     ScreenToClient(hwnd, &inClient);
     if (PtInRect(&client, inClient)) {
         return HTCLIENT;
+    }
+    if (const LRESULT bar = HitTestScrollBars(hwnd, screen); bar != HTNOWHERE) {
+        return bar;
     }
     const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     if ((style & WS_THICKFRAME) != 0 && (style & (WS_MAXIMIZE | WS_MINIMIZE)) == 0) {

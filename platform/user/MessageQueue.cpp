@@ -7,6 +7,7 @@
 #include "platform/user/RemoteWindows.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Window.h"
+#include "platform/user/WindowScrollBars.h"
 #include "platform/user/WindowTable.h"
 
 #include <map>
@@ -147,6 +148,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     if (msg->hwnd == nullptr || WindowTable::Instance().ThreadOf(msg->hwnd) != GetCurrentThreadId()) {
         return 0;
+    }
+    if (platform::user::TrackScrollBarMouse(*msg)) {
+        return 0; // the mouse belongs to a scroll bar of the window's frame while it is pressed
     }
     return platform::user::CallWindowProcOf(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

@@ -2,7 +2,10 @@
 
 #include "platform/user/Paint.h"
 #include "platform/user/Window.h"
+#include "platform/user/WindowApi.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowScrollBars.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 #include "platform/user/WindowTree.h"
 
@@ -35,10 +38,18 @@ int ClampPos(const Window::ScrollBar& bar, int pos) {
     return std::clamp(pos, bar.min, std::max(last, bar.min));
 }
 
-void Repaint(HWND hwnd, int bar, BOOL redraw) {
-    // A control repaints itself; a window's bars belong to its frame, which the client repaints with.
-    if (redraw && bar == SB_CTL) {
-        InvalidateRect(hwnd, nullptr, TRUE);
+bool operator==(const Window::ScrollBar& a, const Window::ScrollBar& b) {
+    return a.min == b.min && a.max == b.max && a.page == b.page && a.pos == b.pos;
+}
+
+// A control repaints its client area; a window's bars are drawn in its frame.
+void Repaint(HWND hwnd, int bar, BOOL redraw, bool changed) {
+    if (bar == SB_CTL) {
+        if (redraw) {
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+    } else if (changed) {
+        platform::user::ScrollBarChanged(hwnd, redraw);
     }
 }
 
@@ -49,7 +60,10 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
         return 0;
     }
     int pos = 0;
+    bool changed = false;
+    bool needed = false;
     WithBar(hwnd, bar, [&](Window::ScrollBar& state) {
+        const Window::ScrollBar before = state;
         if (info->fMask & SIF_RANGE) {
             state.min = info->nMin;
             state.max = std::max(info->nMax, info->nMin);
@@ -62,8 +76,14 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
         }
         state.pos = ClampPos(state, state.pos);
         pos = state.pos;
+        changed = !(before == state);
+        needed = ClampPos(state, state.max) > state.min;
     });
-    Repaint(hwnd, bar, redraw);
+    // A window's bar shows while its range is larger than its page (or, asked to, stays disabled).
+    if (bar != SB_CTL && (info->fMask & (SIF_RANGE | SIF_PAGE)) != 0) {
+        platform::user::ShowWindowScrollBar(hwnd, bar, needed || (info->fMask & SIF_DISABLENOSCROLL) != 0);
+    }
+    Repaint(hwnd, bar, redraw, changed);
     return pos;
 }
 
@@ -93,11 +113,13 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     int previous = 0;
+    bool changed = false;
     WithBar(hwnd, bar, [&](Window::ScrollBar& state) {
         previous = state.pos;
         state.pos = ClampPos(state, pos);
+        changed = state.pos != previous;
     });
-    Repaint(hwnd, bar, redraw);
+    Repaint(hwnd, bar, redraw, changed);
     return previous;
 }
 
@@ -125,6 +147,18 @@ BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos) {
                    })
                ? TRUE
                : FALSE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+    if (!IsWindow(hwnd) || bar < SB_HORZ || bar > SB_BOTH) {
+        return FALSE;
+    }
+    if (bar == SB_CTL) {
+        ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+        return TRUE;
+    }
+    platform::user::ShowWindowScrollBar(hwnd, bar, show != FALSE);
+    return TRUE;
 }
 
 BOOL SetScrollTrackPos(HWND hwnd, int bar, int pos) {

@@ -51,13 +51,17 @@ struct SCROLLINFO {
 using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 
-// The position is kept within min .. max - (page - 1). Returns the position now.
+// The position is kept within min .. max - (page - 1). Returns the position now. A window's bar
+// (SB_HORZ, SB_VERT) given a range or page is shown while the range is larger than the page and
+// hidden otherwise, unless SIF_DISABLENOSCROLL keeps it (disabled); the frame changes with it.
 int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
+// Shows or hides a window's bars (SB_HORZ, SB_VERT, SB_BOTH) or a scroll-bar control (SB_CTL).
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 // The thumb position a scroll-bar control or window bar is dragged to (also while tracking).
 BOOL SetScrollTrackPos(HWND hwnd, int bar, int pos);
 

@@ -46,6 +46,7 @@ struct Window {
     bool internalPaint = false;
     bool redraw = true;                      // WM_SETREDRAW
     std::optional<gdi::Region> windowRegion; // SetWindowRgn, window coordinates
+    bool ncDirty = true;                     // the frame's scroll bars are to be drawn again
     // SetLayeredWindowAttributes.
     BYTE alpha = 255;
     COLORREF colorKey = 0;

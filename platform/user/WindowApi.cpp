@@ -118,6 +118,7 @@ void UpdateClientInsets(HWND hwnd) {
         std::clamp<LONG>(outer.right - rect.right, 0, width - window->clientInsets.left);
     window->clientInsets.bottom =
         std::clamp<LONG>(outer.bottom - rect.bottom, 0, height - window->clientInsets.top);
+    window->ncDirty = true;
 }
 
 } // namespace platform::user

@@ -305,10 +305,11 @@ TEST_F(SettingsUtilitiesTest, RecentPartnersNewestFirstOnePerUserAtMostTwenty) {
     EXPECT_TRUE(window.IsWindowVisible());
     RECT target{10, 10, 110, 60};
     window.MoveToRect(target);
+    // Mode 2: the list fills the window (its scroll bar is inside the list's own frame).
     RECT list{};
-    ::GetClientRect(::GetDlgItem(window, CDlgMsgSystem::kListId), &list);
-    EXPECT_EQ(100, list.right);
-    EXPECT_EQ(50, list.bottom); // mode 2: the list fills the window
+    ::GetWindowRect(::GetDlgItem(window, CDlgMsgSystem::kListId), &list);
+    EXPECT_EQ(100, list.right - list.left);
+    EXPECT_EQ(50, list.bottom - list.top);
     window.DetachFromView();
     EXPECT_FALSE(window.IsWindowVisible());
 }

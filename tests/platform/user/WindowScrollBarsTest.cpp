@@ -1,0 +1,247 @@
+#include "platform/gdi/Gdi.h"
+#include "platform/user/Presenter.h"
+#include "platform/user/WindowSurfaceStore.h"
+#include "tests/platform/user/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <tuple>
+
+namespace {
+
+using testwin::Log;
+
+constexpr COLORREF kFace = RGB(0xD4, 0xD0, 0xC8);  // COLOR_BTNFACE: arrows and thumb
+constexpr COLORREF kTrack = RGB(0xC8, 0xC8, 0xC8); // COLOR_SCROLLBAR
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kBar = 17; // SM_CXVSCROLL, SM_CYHSCROLL
+
+// A frameless window at (100, 100), 200 by 150, whose client area paints itself white.
+class WindowScrollBarsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::Instance().Clear();
+        platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
+        hwnd_ = testwin::Create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
+        Log::Instance().SetHandler(hwnd_, [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
+            if (message != WM_PAINT) {
+                return false;
+            }
+            PAINTSTRUCT ps{};
+            HDC dc = BeginPaint(hwnd, &ps);
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            EndPaint(hwnd, &ps);
+            result = 0;
+            return true;
+        });
+    }
+    void TearDown() override {
+        DestroyWindow(hwnd_);
+        ReleaseCapture();
+    }
+    void SetBar(int bar, int max, UINT page, int pos, UINT extra = 0) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | extra, 0, max, page, pos, 0};
+        SetScrollInfo(hwnd_, bar, &info, TRUE);
+    }
+    SIZE Client() const {
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        return SIZE{client.right, client.bottom};
+    }
+    // A pixel of the window's surface, in window coordinates.
+    COLORREF Pixel(int x, int y) const {
+        cairo_surface_t* surface = platform::user::WindowSurfaceStore::Instance().Existing(hwnd_);
+        if (surface == nullptr) {
+            return CLR_INVALID;
+        }
+        cairo_surface_flush(surface);
+        const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // The scroll requests the window got: (message, code, position).
+    std::vector<std::tuple<UINT, int, int>> Requests() const {
+        std::vector<std::tuple<UINT, int, int>> out;
+        for (const auto& e : Log::Instance().Entries()) {
+            if (e.hwnd == hwnd_ && (e.message == WM_VSCROLL || e.message == WM_HSCROLL)) {
+                out.emplace_back(e.message, LOWORD(e.wParam), static_cast<short>(HIWORD(e.wParam)));
+            }
+        }
+        return out;
+    }
+    // Mouse messages that reached the window procedure's client side.
+    std::vector<UINT> ClientMouse() const {
+        return Log::Instance().Messages(hwnd_,
+                                        {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+    }
+    static void Mouse(UINT message, int x, int y) {
+        platform::user::InjectMouse(message, POINT{100 + x, 100 + y});
+        testwin::PumpPending();
+    }
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(WindowScrollBarsTest, BarsShowWhileTheRangeExceedsThePageAndTakeTheirRoomFromTheClient) {
+    testwin::PumpPending();
+    EXPECT_EQ(Client().cx, 200);
+    // Setting a range larger than the page shows the bar; the window hears of its smaller client area.
+    Log::Instance().Clear();
+    SetBar(SB_VERT, 99, 10, 0);
+    EXPECT_NE(GetWindowLong(hwnd_, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_EQ(Client().cx, 200 - kBar);
+    EXPECT_EQ(Client().cy, 150);
+    bool toldSize = false;
+    for (const auto& e : Log::Instance().Entries()) {
+        toldSize |= e.hwnd == hwnd_ && e.message == WM_SIZE && LOWORD(e.lParam) == 200 - kBar;
+    }
+    EXPECT_TRUE(toldSize);
+    SetBar(SB_HORZ, 399, 183, 0);
+    EXPECT_EQ(Client().cx, 200 - kBar);
+    EXPECT_EQ(Client().cy, 150 - kBar);
+
+    struct Case {
+        const char* what;
+        int max;
+        UINT page;
+        UINT extra;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"page holds the whole range", 9, 10, 0, false},
+        {"one line more than the page", 10, 10, 0, true},
+        {"no page, a range", 5, 0, 0, true},
+        {"no page, no range", 0, 0, 0, false},
+        {"not needed but kept disabled", 9, 10, SIF_DISABLENOSCROLL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBar(SB_VERT, c.max, c.page, 0, c.extra);
+        EXPECT_EQ((GetWindowLong(hwnd_, GWL_STYLE) & WS_VSCROLL) != 0, c.shown);
+        EXPECT_EQ(Client().cx, c.shown ? 200 - kBar : 200);
+    }
+    // Only a range or page decides: a position alone leaves the bar as it is.
+    SCROLLINFO pos{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 3, 0};
+    SetScrollInfo(hwnd_, SB_VERT, &pos, TRUE);
+    EXPECT_NE(GetWindowLong(hwnd_, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_TRUE(ShowScrollBar(hwnd_, SB_BOTH, FALSE));
+    EXPECT_EQ(Client().cx, 200);
+    EXPECT_EQ(Client().cy, 150);
+}
+
+TEST_F(WindowScrollBarsTest, BarsAreDrawnInTheFrameFromTheScrollState) {
+    SetBar(SB_VERT, 99, 10, 0);
+    SetBar(SB_HORZ, 399, 183, 0);
+    testwin::PumpPending();
+    const int x = 200 - kBar / 2; // the middle of the vertical bar
+    // The client area is the window's own; the bar lies right of it, the corner box below it.
+    EXPECT_EQ(Pixel(200 - kBar - 1, 60), kWhite);
+    EXPECT_EQ(Pixel(x, 3), kFace);                           // top arrow's face
+    EXPECT_EQ(Pixel(x, kBar / 2), RGB(0, 0, 0));             // its arrow mark
+    EXPECT_EQ(Pixel(x, kBar + 5), kFace);                    // the thumb at the top
+    EXPECT_EQ(Pixel(x, 100), kTrack);                        // the track below it
+    EXPECT_EQ(Pixel(200 - kBar / 2, 150 - kBar / 2), kFace); // the corner
+    EXPECT_EQ(Pixel(100, 150 - kBar / 2), kTrack);           // the horizontal track
+
+    // Moving the position redraws the bar: the thumb is at the end now.
+    SetScrollPos(hwnd_, SB_VERT, 90, TRUE);
+    testwin::PumpPending();
+    EXPECT_EQ(Pixel(x, kBar + 5), kTrack);
+    EXPECT_EQ(Pixel(x, 150 - 2 * kBar - 3), kFace);
+
+    // A change made without redrawing shows at the window's next paint.
+    SetScrollPos(hwnd_, SB_VERT, 0, FALSE);
+    EXPECT_EQ(Pixel(x, kBar + 5), kTrack);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    testwin::PumpPending();
+    EXPECT_EQ(Pixel(x, kBar + 5), kFace);
+}
+
+TEST_F(WindowScrollBarsTest, PressesOnArrowsAndPagesSendTheirRequests) {
+    SetBar(SB_VERT, 99, 10, 45);
+    SetBar(SB_HORZ, 399, 183, 100);
+    testwin::PumpPending();
+    const int vx = 200 - kBar / 2;
+    const int hy = 150 - kBar / 2;
+    struct Case {
+        const char* what;
+        int x, y;
+        UINT message;
+        int code;
+    };
+    const Case cases[] = {
+        {"up arrow", vx, 5, WM_VSCROLL, SB_LINEUP},
+        {"down arrow", vx, 150 - kBar - 5, WM_VSCROLL, SB_LINEDOWN},
+        {"above the thumb", vx, kBar + 5, WM_VSCROLL, SB_PAGEUP},
+        {"below the thumb", vx, 150 - 2 * kBar - 3, WM_VSCROLL, SB_PAGEDOWN},
+        {"left arrow", 5, hy, WM_HSCROLL, SB_LINELEFT},
+        {"right arrow", 200 - 2 * kBar + 3, hy, WM_HSCROLL, SB_LINERIGHT},
+        {"left of the thumb", kBar + 3, hy, WM_HSCROLL, SB_PAGELEFT},
+        {"right of the thumb", 200 - 2 * kBar - 3, hy, WM_HSCROLL, SB_PAGERIGHT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::Instance().Clear();
+        Mouse(WM_MOUSEMOVE, c.x, c.y);
+        Mouse(WM_LBUTTONDOWN, c.x, c.y);
+        EXPECT_EQ(GetCapture(), hwnd_);
+        Mouse(WM_LBUTTONUP, c.x, c.y);
+        EXPECT_EQ(GetCapture(), nullptr);
+        using R = std::tuple<UINT, int, int>;
+        EXPECT_EQ(Requests(), (std::vector<R>{R{c.message, c.code, 0}, R{c.message, SB_ENDSCROLL, 0}}));
+        EXPECT_TRUE(ClientMouse().empty());
+    }
+    // The corner and the client area send nothing.
+    Log::Instance().Clear();
+    Mouse(WM_LBUTTONDOWN, 200 - 3, 150 - 3);
+    Mouse(WM_LBUTTONUP, 200 - 3, 150 - 3);
+    Mouse(WM_LBUTTONDOWN, 50, 50);
+    Mouse(WM_LBUTTONUP, 50, 50);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(WindowScrollBarsTest, DraggingTheThumbTracksAndEndsWhereItIsLetGo) {
+    SetBar(SB_VERT, 99, 10, 0); // no horizontal bar: the vertical one is 150 long
+    testwin::PumpPending();
+    const int x = 200 - kBar / 2;
+    Log::Instance().Clear();
+    Mouse(WM_MOUSEMOVE, x, kBar + 2);
+    Mouse(WM_LBUTTONDOWN, x, kBar + 2);
+    Mouse(WM_MOUSEMOVE, x, kBar + 2 + 21);
+    Mouse(WM_MOUSEMOVE, x, kBar + 2 + 42);
+    // Outside the bar the drag goes on.
+    Mouse(WM_MOUSEMOVE, x - 100, kBar + 2 + 42);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(hwnd_, SB_VERT, &info));
+    Mouse(WM_LBUTTONUP, x - 100, kBar + 2 + 42);
+    // The track is 150 - 2 arrows - an 11 pixel thumb = 105 pixels for positions 0 .. 90: 21 pixels
+    // are position 18, 42 pixels 36. The window moves the position itself, as it would on Windows.
+    using R = std::tuple<UINT, int, int>;
+    EXPECT_EQ(Requests(),
+              (std::vector<R>{R{WM_VSCROLL, SB_THUMBTRACK, 18}, R{WM_VSCROLL, SB_THUMBTRACK, 36},
+                              R{WM_VSCROLL, SB_THUMBPOSITION, 36}, R{WM_VSCROLL, SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(info.nTrackPos, 36);
+    EXPECT_EQ(GetScrollPos(hwnd_, SB_VERT), 0);
+    EXPECT_TRUE(ClientMouse().empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Afterwards the client gets the mouse again.
+    Mouse(WM_LBUTTONDOWN, 50, 50);
+    Mouse(WM_LBUTTONUP, 50, 50);
+    EXPECT_EQ(ClientMouse(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
+TEST_F(WindowScrollBarsTest, ABarThatCannotMoveTakesNoPressesAndShowsNoThumb) {
+    SetBar(SB_VERT, 9, 10, 0, SIF_DISABLENOSCROLL); // shown, nothing to scroll
+    testwin::PumpPending();
+    Log::Instance().Clear();
+    Mouse(WM_LBUTTONDOWN, 200 - kBar / 2, 5);
+    Mouse(WM_LBUTTONUP, 200 - kBar / 2, 5);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Pixel(200 - kBar / 2, 60), kTrack); // no thumb on a bar that cannot move
+}
+
+} // namespace
