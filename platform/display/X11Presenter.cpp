@@ -15,6 +15,7 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/shape.h>
 #include <cairo.h>
 #undef CursorShape // an X protocol constant; the name here is the window model's record
 
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform::display {
 
@@ -109,6 +111,9 @@ X11Presenter::X11Presenter(_XDisplay* display)
     netWmOpacity_ = XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False);
     netWmWindowType_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
     netWmWindowTypeUtility_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    int shapeEvent = 0;
+    int shapeError = 0;
+    hasShape_ = XShapeQueryExtension(display_, &shapeEvent, &shapeError) != False;
     // Structure events of the root bring the tray host's announcement.
     XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     tray_ = std::make_unique<X11Tray>(display_, screen_, root_);
@@ -192,7 +197,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         if (cursor_ != 0) {
             XDefineCursor(display_, xid, cursor_);
         }
-        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false}).first;
+        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false, std::nullopt}).first;
     }
     Top& top = it->second;
     std::string title = GbkToUtf8(state.title);
@@ -226,6 +231,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         XMoveResizeWindow(display_, top.xid, state.rect.left, state.rect.top, width, height);
         top.rect = state.rect;
     }
+    ApplyShape(top, state.windowRegion);
     bool newSurface = top.surface != state.surface;
     top.surface = state.surface;
     bool show = state.visible && !state.iconic;
@@ -243,6 +249,26 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         Put(top, RECT{0, 0, width, height});
     }
     XFlush(display_);
+}
+
+void X11Presenter::ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region) {
+    if (!hasShape_ || top.shape == region) {
+        return;
+    }
+    if (!region) {
+        XShapeCombineMask(display_, top.xid, ShapeBounding, 0, 0, None, ShapeSet);
+    } else {
+        // The region's rectangles are already in y-x bands, as the server may take them.
+        std::vector<XRectangle> rects;
+        for (const RECT& r : region->Rects()) {
+            rects.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
+                                       static_cast<unsigned short>(r.right - r.left),
+                                       static_cast<unsigned short>(r.bottom - r.top)});
+        }
+        XShapeCombineRectangles(display_, top.xid, ShapeBounding, 0, 0, rects.data(),
+                                static_cast<int>(rects.size()), ShapeSet, YXBanded);
+    }
+    top.shape = region;
 }
 
 void X11Presenter::WindowGone(HWND hwnd) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -54,6 +55,7 @@ private:
         cairo_surface_t* surface = nullptr;
         RECT rect{};
         bool mapped = false;
+        std::optional<platform::gdi::Region> shape; // the window region the X window has been given
     };
 
     using XWindow = unsigned long;
@@ -64,10 +66,13 @@ private:
     void HandleKey(_XEvent& event, bool down);
     HWND WindowOf(XWindow xid) const;
     void SetAtomProperty(XWindow xid, XAtom property, XAtom value, bool on);
+    // Gives the X window the window region as its shape (none: the whole rectangle again).
+    void ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region);
 
     _XDisplay* display_;
     int screen_;
     XWindow root_;
+    bool hasShape_ = false; // the server has the shape extension
     _XGC* gc_;
     XAtom wmProtocols_, wmDelete_, netWmName_, utf8String_, netWmState_, netWmStateAbove_, netWmOpacity_,
         netWmWindowType_, netWmWindowTypeUtility_;
