@@ -1,8 +1,9 @@
 #pragma once
-// The props client component ("Zallit.dll"), which has no stand-in yet: the lobby loads it through
-// its factory "dllCreatePropertyOperate" (version) and keeps it in the settings object. The slots
-// stand in their order; those the lobby does not call yet keep their place under a neutral name
-// until their callers come, and later ones follow in order. Without it the props features are off.
+// The props client component ("Zallit.dll"), which has no stand-in yet: the lobby and the frame
+// load it through its factory "dllCreatePropertyOperate" (version); the lobby keeps it in the
+// settings object, the frame in its core. The slots stand in their order; those neither program
+// calls yet keep their place under a neutral name until their callers come. Without it the props
+// features are off.
 
 #include "platform/base/Types.h"
 
@@ -10,24 +11,82 @@ constexpr DWORD PROPERTY_OPERATE_VERSION = 0x40003;
 
 class IPropertySink;
 
+// One prop of the player's prop list, as the props client fills it.
+#pragma pack(push, 1)
+struct tagPropertyItem {
+    DWORD dwPropID;
+    char szName[32];
+    int nCount;
+    float fPrice;
+};
+static_assert(sizeof(tagPropertyItem) == 44);
+#pragma pack(pop)
+
+// The kinds of option that SetOption (slot 33) takes.
+enum PropertyOption : int {
+    PROPERTY_OPTION_PROP_LIST = 1,   // value: the room's 10-byte prop entries; count: how many
+    PROPERTY_OPTION_CONTEXT = 2,     // value: the shared component context
+    PROPERTY_OPTION_USE_ON_SELF = 3, // value: the prop id
+    PROPERTY_OPTION_SKIN_FOLDER = 4, // value: the skin folder's path
+};
+
 class IPropertyOperate {
 public:
-    virtual void Release() = 0;
+    virtual void Release() = 0; // 0
     // The program folder followed by a backslash.
-    virtual void SetProgramFolder(LPCSTR folder) = 0;
-    // The prop shop for a room, which the component calls back through the sink.
-    virtual void OpenShop(IPropertySink* sink) = 0;
-    // The user a prop is for (flag 0) or the own user (flag 1).
-    virtual void SetTarget(LPCSTR name, int flag) = 0;
-    virtual void Slot4() = 0;
-    virtual void Slot5() = 0;
-    virtual void SetPropLevel(int level) = 0;
-    virtual void Slot7() = 0;
-    virtual void ClearList() = 0;
+    virtual void SetProgramFolder(LPCSTR folder) = 0; // 1
+    // The prop shop for a room (the lobby) or the frame's prop panel, which the component calls
+    // back through the sink; the frame first opens it without one.
+    virtual void OpenShop(IPropertySink* sink) = 0; // 2
+    // The user a prop is for (flag 0) or the own user (flag 1); the frame names the user whose
+    // props it shows.
+    virtual void SetTarget(LPCSTR name, int flag) = 0; // 3
+    virtual void Slot4() = 0;                          // 4
+    virtual void Slot5() = 0;                          // 5
+    virtual void SetPropLevel(int level) = 0;          // 6
+    // The values of a prop notice the server sent.
+    virtual void OnPropNotice(DWORD value, WORD word) = 0; // 7
+    virtual void ClearList() = 0;                          // 8
     // The component's own windows go while the lobby is in the background.
-    virtual void HideWindows() = 0;
+    virtual void HideWindows() = 0; // 9
     // The lobby's main window became active.
-    virtual void OnWindowActivated() = 0;
+    virtual void OnWindowActivated() = 0;                               // 10
+    virtual void Slot11() = 0;                                          // 11
+    virtual void Slot12() = 0;                                          // 12
+    virtual void Slot13() = 0;                                          // 13
+    virtual void Loudspeaker(IPropertySink* sink, LPCSTR userName) = 0; // 14
+    // Plays a prop's animation over the rectangle with its 64 bytes of effect data.
+    virtual void PlayAnimation(int propId, const RECT* rect, const void* effect) = 0; // 15
+    virtual void SelectSpecialProp(int kind) = 0;                                     // 16
+    // Attaches a program's props sink with the window of its prop bar.
+    virtual void AttachPropertyBar(IPropertySink* sink, HWND bar) = 0; // 17
+    // Places the props panel: the rectangle (0, 0, width, height) of its host.
+    virtual void PlacePanel(const RECT* rect) = 0; // 18
+    virtual void Slot19() = 0;                     // 19
+    virtual void Slot20() = 0;                     // 20
+    virtual void Slot21() = 0;                     // 21
+    virtual int Query(int code) = 0;               // 22
+    virtual void Slot23() = 0;                     // 23
+    // The local player: user id, name, second score, a reserved 0 and membership level code.
+    virtual void SetLocalUser(DWORD userId, LPCSTR name, int secondScore, int reserved,
+                              BYTE memberLevel) = 0; // 24
+    virtual void Slot25() = 0;                       // 25
+    virtual void ShowMyProps(int reserved) = 0;      // 26
+    virtual void Slot27() = 0;                       // 27
+    // Runs a prop on a target: a seat effect (file, rectangle, chair) or the use of a chosen
+    // prop (target name, data, bar slot); `window` is the window it happens on.
+    virtual BOOL RunProperty(int propId, LPCSTR text, const void* data, int slot, int reserved,
+                             HWND window) = 0; // 28
+    // A props service record of the server, whole.
+    virtual void OnPropService(const void* data, int length) = 0; // 29
+    // For a non-zero id the picture file and name of that prop; for 0 the prop the player has
+    // chosen, with its picture file and name. The prop id.
+    virtual int GetPropInfo(int propId, LPSTR picture, int pictureSize, LPSTR name,
+                            int nameSize) = 0; // 30
+    virtual void Prepare() = 0;                // 31
+    // Fills at most `capacity` items of the player's prop list; the number filled.
+    virtual int GetPropList(tagPropertyItem* items, int capacity) = 0;  // 32
+    virtual void SetOption(int kind, const void* value, int count) = 0; // 33
 
 protected:
     ~IPropertyOperate() = default;

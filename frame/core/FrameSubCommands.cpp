@@ -5,6 +5,8 @@
 
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
+#include "frame/core/FrameUserRecords.h"
+#include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"
 #include "platform/base/Gbk.h"
@@ -20,9 +22,11 @@
 namespace {
 
 constexpr BYTE kNoChair = 255;
-constexpr int kStatusSitting = 0;
-constexpr int kStatusReady = 1;
-constexpr int kStatusPlaying = 2;
+using frame::kStatusPlaying;
+using frame::kStatusReady;
+using frame::kStatusSitting;
+using frame::ReadDword;
+using frame::ReadWord;
 constexpr int kLookOnListKind = 5;
 constexpr int kMaxLevels = 32;
 constexpr int kLevelNameBytes = 32;
@@ -34,21 +38,9 @@ constexpr char kDownloadQuestion[] =
     "您没有安装此游戏或者游戏的版本太旧,不能在这个服务器上玩!\n要立刻下载吗?";
 constexpr char kErrorCaption[] = "错误";
 
-DWORD ReadDword(const BYTE* data) {
-    DWORD value = 0;
-    std::memcpy(&value, data, sizeof(value));
-    return value;
-}
-
-// A text of a payload: it ends at the payload's end, its first zero or the limit, never inside a
-// double-byte character.
-std::string PayloadText(const BYTE* data, int length, int limit = FRAME_SUB_TEXT_LIMIT) {
-    if (data == nullptr || length <= 0) {
-        return {};
-    }
-    const char* chars = reinterpret_cast<const char*>(data);
-    std::string_view text(chars, strnlen(chars, static_cast<std::size_t>(std::min(length, limit))));
-    return std::string(text.substr(0, platform::GbkPrefixLength(text, text.size())));
+// A text of a sub-command, cut to what the frame shows.
+std::string SubText(const BYTE* data, int length) {
+    return frame::PayloadText(data, length, FRAME_SUB_TEXT_LIMIT);
 }
 
 } // namespace
@@ -134,7 +126,7 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
         SetChairStatus(-1, kStatusSitting);
         m_HostProposalPending = FALSE;
         m_UserList.ReleaseVacantChairs();
-        ShowSystemMessage(PayloadText(data, length).c_str());
+        ShowSystemMessage(SubText(data, length).c_str());
         if (view != nullptr) {
             view->vtbl->OnFrameEvent(view, 7, 0, 0);
         }
@@ -145,7 +137,7 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
         }
         break;
     case FRAME_SUB_ERROR_TEXT:
-        frame::ShowMessageBox(nullptr, PayloadText(data, length), kErrorCaption, frame::BoxKind::Warning);
+        frame::ShowMessageBox(nullptr, SubText(data, length), kErrorCaption, frame::BoxKind::Warning);
         break;
     case FRAME_SUB_CLIENT_TOO_OLD:
         PromptModuleDownload();
@@ -164,7 +156,7 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
         }
         break;
     case FRAME_SUB_SYSTEM_TEXT:
-        ShowSystemMessage(PayloadText(data, length).c_str());
+        ShowSystemMessage(SubText(data, length).c_str());
         break;
     case FRAME_SUB_SET_LOOKON_ALLOWED:
         if (hasValue) {
@@ -187,9 +179,9 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
         break;
     case FRAME_SUB_FLOAT_MESSAGE:
         if (length >= kFloatMessageLeast) {
-            const WORD floatValue = static_cast<WORD>(data[0] | (data[1] << 8));
-            const std::string name = PayloadText(data + 2, 32, 31);
-            SendFloatMessage(name.c_str(), PayloadText(data + 34, length - 34).c_str(), floatValue);
+            const WORD floatValue = ReadWord(data);
+            const std::string name = frame::PayloadText(data + 2, 32, 31);
+            SendFloatMessage(name.c_str(), SubText(data + 34, length - 34).c_str(), floatValue);
         }
         break;
     case FRAME_SUB_GAME_EVENT2:
@@ -208,9 +200,11 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
             }
         }
         break;
+    case FRAME_SUB_LINK_MENU:
+        OnLinkMenu(data, length);
+        break;
     default:
-        // The module update (144) and the link menu (160) wait for the frame's downloads and its
-        // message box with buttons of the server's choosing; the rest are not the frame's.
+        // The module update (144) waits for the frame's downloads; the rest are not the frame's.
         break;
     }
 }

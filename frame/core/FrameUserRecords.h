@@ -72,3 +72,14 @@ struct CMD_GR_ScoreColumn {
 static_assert(sizeof(CMD_GR_ScoreColumn) == 19);
 
 #pragma pack(pop)
+
+namespace frame {
+
+// A user's status at the table, as the room's records and the chairs carry it.
+inline constexpr int kStatusSitting = 0;
+inline constexpr int kStatusReady = 1;
+inline constexpr int kStatusPlaying = 2;
+inline constexpr int kStatusOffline = 3;
+inline constexpr int kStatusLookingOn = 4;
+
+} // namespace frame

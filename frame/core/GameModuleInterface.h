@@ -170,6 +170,7 @@ enum FrameEvent : int {
     kFrameEventStarted = 8,
     kFrameEventSoundKind = 9,
     kFrameEventSoundSwitched = 15,
+    kFrameEventChannelText = 16,
 };
 
 // The module's one export.

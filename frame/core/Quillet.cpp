@@ -144,6 +144,8 @@ void CQuillet::OnTimer(UINT id) {
         }
     } else if (id == kKeepAliveTimer) {
         OnKeepAliveTimer();
+    } else if (id >= kFirstAnimationTimer && id <= kLastAnimationTimer) {
+        OnAnimationTimer(static_cast<int>(id - kFirstAnimationTimer));
     } else if (id >= CReadyCountdowns::kFirstTimer && id <= CReadyCountdowns::kLastTimer) {
         OnCountdownTimer(static_cast<int>(id - CReadyCountdowns::kFirstTimer));
     }

@@ -5,13 +5,16 @@
 
 #include "frame/core/BuiltInPanel.h"
 #include "frame/core/GameModuleInterface.h"
+#include "frame/core/GameRoomControlHelper.h"
 #include "frame/core/ReadyCountdowns.h"
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
+#include "lobby/core/PropertyOperateHelper.h"
 
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 class CQuillet : public IQuillet {
 public:
@@ -19,6 +22,13 @@ public:
     static constexpr UINT kLastGameTimer = 64;
     static constexpr UINT kKeepAliveTimer = 65;
     static constexpr UINT kKeepAliveMs = 10000;
+    // The seat effects that wait, one timer per chair.
+    static constexpr UINT kFirstAnimationTimer = 66;
+    static constexpr UINT kLastAnimationTimer = 71;
+    static constexpr UINT kAnimationDelayMs = 2000;
+    // The record of a prop used at the table: user, target, prop id and 64 bytes of effect data.
+    static constexpr int kEffectRecordSize = 72;
+    static constexpr int kMaxProps = 32;
     // The keep-alive stops when the room's echo has been missing this long.
     static constexpr DWORD kEchoLostMs = 30000;
     // The frame's version, sent to the room at connect.
@@ -84,7 +94,12 @@ public:
     void ShowSystemMessage(const char* text);
     // Brings the main window to the player's attention, flashing it when the game wants that.
     void RequestAttention(BOOL flash);
+    // Opens a web page in the desktop's browser, maximised; above 32 when it opened. 0 for null.
+    int OpenWebPage(const char* url);
     BOOL IsAutoSeatMode() const { return m_bAutoSeat; }
+    // The room's name as the game control tells it, "未知" until then.
+    const char* GetRoomName() const { return m_szRoomName; }
+    IRoomGameControl* RoomControl() const { return m_RoomControl.GetInterface(); }
     const BYTE* MessageBoard() const { return m_cbMessageBoard; }
 
     // The table's play: its users, the game's state and the operations of the plug-in interface
@@ -122,6 +137,23 @@ public:
     // The module is missing or too old for the server: the player may fetch it; the frame ends.
     void PromptModuleDownload();
 
+    // The props client, loaded on first need once the local user is known and props are enabled
+    // (QuilletPropCommands.cpp).
+    BOOL EnsurePropsClient();
+    IPropertyOperate* PropsClient() const { return m_PropsClient.GetInterface(); }
+    // Whether the game module takes the frame's prop effects.
+    BOOL IsModuleRecentEnough() const;
+    // A seat's rectangle on the screen into the main window, at least an effect's size and inside
+    // the window.
+    void FitEffectRect(RECT* rect, BOOL large) const;
+    // The props client reports the end of a seat effect: the target's effect that was kept plays.
+    void OnSeatEffectEnded(int chair);
+    bool IsAnimationPending(int chair) const {
+        return chair >= 0 && chair < 6 && m_Animations[chair].pending;
+    }
+    int PropCount() const { return m_nPropCount; }
+    const tagPropertyItem* PropList() const { return m_PropList; }
+
     BOOL IsGameIdle() const { return m_GameIdle; }
     BOOL IsReadyAllowed() const { return m_ReadyAllowed; }
     BOOL IsReadyPending() const { return m_ReadyPending; }
@@ -142,6 +174,8 @@ private:
     void OnUserScore(const BYTE* data, int length);
     void OnTableChat(const BYTE* data, int length);
     void OnUserListEnd();
+    // Asks the game control, created on first use, for the room's name.
+    void LearnRoomName();
     void OnNetCheckResult(const BYTE* data, int length);
     void OnUserInfo(const BYTE* data, int length);
     void OnUserScoreData(const BYTE* data, int length);
@@ -160,6 +194,26 @@ private:
     void OnCloseWithText(const BYTE* data, int length);
     void OnMsgBoard(const BYTE* data, int length);
     void OnKeepAliveEcho();
+
+    // The prop commands and the chat component's channel data (QuilletPropCommands.cpp); false
+    // for another command.
+    bool OnPropCommand(BYTE command, const BYTE* data, int length);
+    // `replay`: the record comes back from its chair's slot and plays now.
+    void OnPropAvatar(const BYTE* data, int length, bool replay);
+    void OnPropAnimation(const BYTE* data, int length);
+    void OnPropList(const BYTE* data, int length);
+    void OnPropInfoBox(const BYTE* data, int length);
+    void OnChannelData(const BYTE* data, int length);
+    void OnAnimationTimer(int chair);
+    RECT SeatRect(const CClientUserInfo& user);
+    void PlaySeatEffect(DWORD propId, const std::string& file, const CClientUserInfo& user);
+
+    // The server's dialog and link menu in the frame's box with the server's buttons
+    // (QuilletServerDialog.cpp). RunButtonBox gives the button pressed, from 1, or 0 for none.
+    void OnServerDialog(const BYTE* data, int length);
+    void OnLinkMenu(const BYTE* data, int length);
+    int RunButtonBox(const std::string& title, const std::string& text, UINT count,
+                     const std::vector<std::string>& captions, UINT defaultIndex, DWORD userData);
 
     void LoadGameSettings();
     void OnKeepAliveTimer();
@@ -188,6 +242,8 @@ private:
     BYTE m_cbMessageBoard[113] = {};
     WORD m_wLocalUserIndex = 0xFFFF;
     char m_szLocalName[64] = {};
+    CGameRoomControlHelper m_RoomControl;
+    char m_szRoomName[32] = "未知";
 
     // The table's play.
     struct LevelEntry {
@@ -207,4 +263,22 @@ private:
     LevelEntry m_Levels[32]{};
     UINT m_LevelCount = 0;
     BOOL m_LevelTablePresent = FALSE;
+
+    // Props.
+    struct AnimationSlot {
+        BYTE record[kEffectRecordSize];
+        bool pending;
+    };
+    struct SecondEffect {
+        std::string file;
+        RECT rect;
+        int chair;
+        int propId;
+    };
+    CPropertyOperateHelper m_PropsClient;
+    AnimationSlot m_Animations[6]{};
+    SecondEffect m_SecondEffect{};
+    int m_nLastEffectChair = -1;
+    tagPropertyItem m_PropList[kMaxProps]{};
+    int m_nPropCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
+#include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -19,6 +20,8 @@
 
 namespace {
 
+using frame::PayloadText;
+
 constexpr int kSelfInfoSize = 34;
 constexpr int kSeatRefusedSize = 3;
 constexpr int kMessageBoardSize = 113;
@@ -33,14 +36,6 @@ constexpr int kNoNoticeKinds[] = {51, 104};
 
 // The notices' colour.
 constexpr int kOrangeRed = 255, kOrangeGreen = 150, kOrangeBlue = 0;
-
-// A text of the payload: it ends at the payload's end, its first zero or `max` bytes, and never
-// splits a character.
-std::string PayloadText(const BYTE* data, int length, int max) {
-    const char* chars = reinterpret_cast<const char*>(data);
-    const std::string_view text(chars, strnlen(chars, static_cast<std::size_t>(std::max(length, 0))));
-    return std::string(text.substr(0, platform::GbkPrefixLength(text, static_cast<std::size_t>(max))));
-}
 
 void EraseAll(std::string& text, std::string_view what) {
     for (std::size_t at; (at = text.find(what)) != std::string::npos;) {
@@ -96,8 +91,13 @@ void CQuillet::OnChannelCommand(BYTE command, const BYTE* data, int length) {
     case IPC_CMD_GAME_DATA:
         OnGameData(data, length);
         break;
+    case IPC_CMD_SERVER_DIALOG:
+        OnServerDialog(data, length);
+        break;
     default:
-        OnUserCommand(command, data, length);
+        if (!OnUserCommand(command, data, length)) {
+            OnPropCommand(command, data, length);
+        }
         break;
     }
 }
@@ -106,7 +106,7 @@ void CQuillet::OnSelfInfo(const BYTE* data, int length) {
     if (length != kSelfInfoSize) {
         return;
     }
-    m_wLocalUserIndex = static_cast<WORD>(data[0] | (data[1] << 8));
+    m_wLocalUserIndex = frame::ReadWord(data);
     platform::CopyGbk(m_szLocalName, PayloadText(data + 2, length - 2, kSelfInfoSize - 2));
     if (m_pPanel != nullptr) {
         m_pPanel->vtbl->SetLocalUser(m_pPanel, m_wLocalUserIndex, m_szLocalName);

@@ -6,6 +6,7 @@
 #include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
+#include "frame/core/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"
 #include "platform/base/Gbk.h"
@@ -23,9 +24,9 @@ constexpr char kConfigSection[] = "Config";
 constexpr WORD kEverybody = 0xFFFF;
 constexpr DWORD kLookonAllowEverybody = 0x80;
 constexpr DWORD kLookonDenyEverybody = 0x8000;
-constexpr int kStatusSitting = 0;
-constexpr int kStatusPlaying = 2;
-constexpr int kStatusLookingOn = 4;
+using frame::kStatusLookingOn;
+using frame::kStatusPlaying;
+using frame::kStatusSitting;
 
 CQuillet* Core(IQuillet* self) {
     return static_cast<CQuillet*>(self);
@@ -168,9 +169,12 @@ const IQuilletVtbl kQuilletTable = {
         platform::CopyGbk(buffer, static_cast<std::size_t>(length), title != nullptr ? title : "");
         return TRUE;
     },
-    // The props client is not loaded yet.
-    .IsPropertyEnabled = [](IQuillet*) -> BOOL { return FALSE; },
-    .QueryProperty = [](IQuillet*, int) { return 0; },
+    // Using a prop waits for the core's props sink.
+    .IsPropertyEnabled = [](IQuillet* self) -> BOOL { return Core(self)->EnsurePropsClient(); },
+    .QueryProperty =
+        [](IQuillet* self, int code) {
+            return Core(self)->EnsurePropsClient() ? Core(self)->PropsClient()->Query(code) : 0;
+        },
     .UseProperty = [](IQuillet*, int, WORD) { return 0; },
     // Only a sound device with volume and pan plays these, and there is none yet.
     .PlaySoundEx = [](IQuillet*, const char* file, int, int) -> BOOL { return IsStopName(file); },

@@ -4,6 +4,7 @@
 #include "frame/core/Quillet.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/sys/Process.h"
 #include "platform/user/Attention.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
@@ -63,4 +64,13 @@ void CQuillet::RequestAttention(BOOL flash) {
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     SetCursorPos(cursor.x, cursor.y);
+}
+
+int CQuillet::OpenWebPage(const char* url) {
+    if (url == nullptr) {
+        return 0;
+    }
+    // Only web addresses open: the shell refuses any other scheme or a path.
+    const HINSTANCE result = ShellExecute(m_FrameWindow, "open", url, nullptr, nullptr, SW_SHOWMAXIMIZED);
+    return static_cast<int>(reinterpret_cast<INT_PTR>(result));
 }

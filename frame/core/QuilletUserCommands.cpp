@@ -5,6 +5,7 @@
 #include "frame/core/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
 #include "frame/core/HtmlText.h"
+#include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/ScoreParser.h"
 #include "platform/base/Format.h"
@@ -20,11 +21,14 @@
 
 namespace {
 
-constexpr int kStatusSitting = 0;
-constexpr int kStatusReady = 1;
-constexpr int kStatusPlaying = 2;
-constexpr int kStatusOffline = 3;
-constexpr int kStatusLookingOn = 4;
+using frame::kStatusLookingOn;
+using frame::kStatusOffline;
+using frame::kStatusPlaying;
+using frame::kStatusReady;
+using frame::kStatusSitting;
+using frame::PayloadText;
+using frame::ReadDword;
+using frame::ReadWord;
 constexpr int kUserScoreSize = 22;
 constexpr int kNetCheckResultSize = 6;
 constexpr int kMaxTableChat = 267;
@@ -36,15 +40,6 @@ constexpr int kScoreTypeSecond = 17;
 constexpr DWORD kLookonAllowBit = 0x80;
 constexpr int kOrange[3] = {255, 150, 0};
 
-WORD ReadWord(const BYTE* data) {
-    return static_cast<WORD>(data[0] | (data[1] << 8));
-}
-
-DWORD ReadDword(const BYTE* data) {
-    return static_cast<DWORD>(data[0] | (data[1] << 8) | (data[2] << 16)) |
-           (static_cast<DWORD>(data[3]) << 24);
-}
-
 // A user's name as a link in the panel, in orange. The name is the user's own text, so it is
 // escaped.
 std::string UserLink(const CClientUserInfo& user) {
@@ -53,14 +48,6 @@ std::string UserLink(const CClientUserInfo& user) {
         "'font-size:9pt'>%s</font></a>",
         "chatsink://", "user", static_cast<int>(user.GetUserID()), kOrange[0], kOrange[1], kOrange[2],
         frame::EscapeHtml(user.GetUserName(nullptr, 0)).c_str());
-}
-
-// The text of a payload field: up to its end, its first zero and `max` bytes, never splitting a
-// character.
-std::string FieldText(const BYTE* data, int length, int max) {
-    const char* chars = reinterpret_cast<const char*>(data);
-    const std::string_view text(chars, strnlen(chars, static_cast<std::size_t>(std::max(length, 0))));
-    return std::string(text.substr(0, platform::GbkPrefixLength(text, static_cast<std::size_t>(max))));
 }
 
 } // namespace
@@ -300,7 +287,7 @@ void CQuillet::OnTableChat(const BYTE* data, int length) {
     }
     // What the player typed shows as typed, never as markup.
     const std::string text = frame::EscapeHtml(
-        FieldText(line + kTableChatTextAt, std::min(length, kMaxTableChat) - kTableChatTextAt, 260));
+        PayloadText(line + kTableChatTextAt, std::min(length, kMaxTableChat) - kTableChatTextAt, 260));
     std::string html;
     if (target != nullptr) {
         html = platform::FormatString(
@@ -330,11 +317,13 @@ void CQuillet::OnUserListEnd() {
     if (local == nullptr) {
         return;
     }
+    LearnRoomName();
     if (m_FrameWindow != nullptr) {
-        // The room's name comes from the game-control component; without it the room is unknown.
-        SetWindowText(m_FrameWindow,
-                      platform::FormatString("%s  --  房间:%s", m_GameInfo.windowTitle, "未知").c_str());
+        SetWindowText(
+            m_FrameWindow,
+            platform::FormatString("%s  --  房间:%s", m_GameInfo.windowTitle, m_szRoomName).c_str());
     }
+    EnsurePropsClient();
     SendCmd(IPC_CMD_ROOM_READY, nullptr, 0);
     if (m_pPanel != nullptr) {
         m_pPanel->vtbl->OnRoomEntered(m_pPanel);
@@ -343,6 +332,21 @@ void CQuillet::OnUserListEnd() {
         m_View->vtbl->OnFrameEvent(m_View, kFrameEventRoomEntered, 0, 0);
     }
     RequestAttention(FALSE);
+}
+
+void CQuillet::LearnRoomName() {
+    const HWND room = reinterpret_cast<HWND>(static_cast<INT_PTR>(frame::StartValues().roomWindow));
+    if (!m_RoomControl.IsLoaded() && !m_RoomControl.Create(room)) {
+        return;
+    }
+    tagRoomGameInfo info{};
+    if (m_RoomControl.GetInterface()->GetRoomInfo(&info)) {
+        const std::string name = PayloadText(reinterpret_cast<const BYTE*>(info.szRoomName),
+                                             sizeof(info.szRoomName), sizeof(m_szRoomName) - 1);
+        if (!name.empty()) {
+            platform::CopyGbk(m_szRoomName, name);
+        }
+    }
 }
 
 void CQuillet::OnNetCheckResult(const BYTE* data, int length) {
@@ -391,6 +395,9 @@ void CQuillet::OnUserInfo(const BYTE* data, int length) {
     }
     if (frame::StartValues().showUserInOut) {
         ShowSystemMessage((UserLink(*user) + " 进来了").c_str());
+    }
+    if (info.wUserIndex == m_wLocalUserIndex && EnsurePropsClient()) {
+        PropsClient()->SetLocalUser(info.dwUserID, m_szLocalName, info.nSecondScore, 0, info.cbMemberLevel);
     }
 }
 

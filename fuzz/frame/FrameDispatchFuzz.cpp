@@ -7,6 +7,7 @@
 #include "frame/core/GameInfo.h"
 #include "frame/core/Quillet.h"
 #include "platform/ipc/IpcProtocol.h"
+#include "platform/mfc/MessageBoxResponder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,9 @@ void Seat(CQuillet& core, WORD index, int chair) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     frame::SetMessageBoxPresenter(
         [](HWND, const std::string&, const std::string&, frame::BoxKind) { return frame::BoxAnswer::Ok; });
+    // The server's dialogs and link menus are shown for real and cancelled at once: nothing waits,
+    // no page opens.
+    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest&) { return 0; });
     tagGameInfo info;
     info.Reset();
     std::strcpy(info.moduleShortName, "FuzzGame");

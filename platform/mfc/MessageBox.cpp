@@ -4,30 +4,13 @@
 #include "platform/mfc/StringTable.h"
 #include "platform/mfc/WinApp.h"
 
-#include <cstdlib>
-#include <cstring>
-
-namespace {
-
-// Nobody can see a box without a display, or when the display is forced headless.
-bool NobodyCanSee() {
-    const char* forced = std::getenv("PLATFORM_DISPLAY");
-    if (forced != nullptr && std::strcmp(forced, "headless") == 0) {
-        return true;
-    }
-    const char* display = std::getenv("DISPLAY");
-    return display == nullptr || display[0] == '\0';
-}
-
-} // namespace
-
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     platform::MessageBoxRequest request;
     request.owner = hWnd;
     request.text = lpText != nullptr ? lpText : "";
     request.caption = lpCaption != nullptr ? lpCaption : "错误";
     request.flags = uType;
-    if (platform::HasMessageBoxResponder() || NobodyCanSee()) {
+    if (platform::IsMessageBoxUnseen()) {
         return platform::AnswerUnseenMessageBox(request);
     }
     CMessageBoxDialog box(request);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -67,11 +69,34 @@ int MessageBoxCancelButton(UINT flags) {
     return buttons.size() == 1 ? buttons.front() : 0;
 }
 
+bool IsMessageBoxUnseen() {
+    if (HasMessageBoxResponder()) {
+        return true;
+    }
+    const char* forced = std::getenv("PLATFORM_DISPLAY");
+    if (forced != nullptr && std::strcmp(forced, "headless") == 0) {
+        return true;
+    }
+    const char* display = std::getenv("DISPLAY");
+    return display == nullptr || display[0] == '\0';
+}
+
 int AnswerUnseenMessageBox(const MessageBoxRequest& request) {
     MessageBoxResponder responder;
     {
         std::lock_guard lock(ResponderMutex());
         responder = Responder();
+    }
+    if (!request.buttons.empty()) {
+        const int count = static_cast<int>(request.buttons.size());
+        int answer = 0;
+        if (responder) {
+            answer = responder(request);
+        } else {
+            std::fprintf(stderr, "[message box] %s: %s\n", GbkToUtf8(request.caption).c_str(),
+                         GbkToUtf8(request.text).c_str());
+        }
+        return answer >= 1 && answer <= count ? answer : 0;
     }
     if (responder) {
         const int answer = responder(request);

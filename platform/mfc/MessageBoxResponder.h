@@ -16,6 +16,9 @@ struct MessageBoxRequest {
     std::string caption; // GBK
     std::string text;    // GBK
     UINT flags = 0;
+    // A box with buttons of its own (GBK captions, left to right) in place of the flags' buttons:
+    // its answers are the buttons' numbers from 1, and 0 when none was chosen.
+    std::vector<std::string> buttons;
 };
 
 // Returns the id of the button to press; an id the box has no button for counts as its default.
@@ -34,8 +37,13 @@ int MessageBoxDefaultButton(UINT flags);
 // otherwise none (0).
 int MessageBoxCancelButton(UINT flags);
 
+// Whether a box is answered without being shown: a responder is installed, or nobody can see it
+// (no display, or the display forced headless).
+bool IsMessageBoxUnseen();
+
 // Answers a box without showing it: through the responder when there is one, else its default
-// button after writing caption and text to standard error.
+// button after writing caption and text to standard error. A box with buttons of its own answers
+// the number the responder chose when the box has it, else 0.
 int AnswerUnseenMessageBox(const MessageBoxRequest& request);
 
 } // namespace platform

@@ -56,10 +56,34 @@ public:
     void Slot4() override { Log("Slot4"); }
     void Slot5() override { Log("Slot5"); }
     void SetPropLevel(int level) override { Log("SetPropLevel " + std::to_string(level)); }
-    void Slot7() override { Log("Slot7"); }
+    void OnPropNotice(DWORD, WORD) override { Log("OnPropNotice"); }
     void ClearList() override { Log("ClearList"); }
     void HideWindows() override { Log("HideWindows"); }
     void OnWindowActivated() override { Log("OnWindowActivated"); }
+    // The slots the frame calls; the lobby's tests do not.
+    void Slot11() override {}
+    void Slot12() override {}
+    void Slot13() override {}
+    void Loudspeaker(IPropertySink*, LPCSTR) override {}
+    void PlayAnimation(int, const RECT*, const void*) override {}
+    void SelectSpecialProp(int) override {}
+    void AttachPropertyBar(IPropertySink*, HWND) override {}
+    void PlacePanel(const RECT*) override {}
+    void Slot19() override {}
+    void Slot20() override {}
+    void Slot21() override {}
+    int Query(int) override { return 0; }
+    void Slot23() override {}
+    void SetLocalUser(DWORD, LPCSTR, int, int, BYTE) override {}
+    void Slot25() override {}
+    void ShowMyProps(int) override {}
+    void Slot27() override {}
+    BOOL RunProperty(int, LPCSTR, const void*, int, int, HWND) override { return FALSE; }
+    void OnPropService(const void*, int) override {}
+    int GetPropInfo(int, LPSTR, int, LPSTR, int) override { return 0; }
+    void Prepare() override {}
+    int GetPropList(tagPropertyItem*, int) override { return 0; }
+    void SetOption(int, const void*, int) override {}
 };
 
 } // namespace

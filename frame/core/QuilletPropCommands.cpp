@@ -1,0 +1,331 @@
+// The room's prop commands and the props client: seat effects and animations of props used at the
+// table (a prop of the delayed kind waits two seconds in its chair's slot), the player's prop list,
+// the server's prop notices and services, and the chat component's channel data.
+
+#include "frame/core/ChannelCommands.h"
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/HtmlText.h"
+#include "frame/core/PayloadFields.h"
+#include "frame/core/Quillet.h"
+#include "lobby/core/FileVersionInfo.h"
+#include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/FileOps.h"
+#include "platform/user/WindowGeometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+using frame::ReadDword;
+using frame::ReadWord;
+
+// The prop whose seat effect waits before it plays.
+constexpr DWORD kDelayedProp = 293;
+constexpr int kPropListEntry = 10;
+constexpr int kPropInfoLeast = 74;
+constexpr int kPropInfoTextAt = 10;
+constexpr int kPropServiceLeast = 307;
+constexpr int kMaxChannelData = 4064;
+constexpr int kChannelTextOffsetAt = 12;
+constexpr int kChannelTextBase = 16;
+constexpr int kChatLineSize = 267;
+constexpr int kChatLineText = 259;
+constexpr char kInfoCaption[] = "信息";
+// A module the frame never plays prop effects for.
+constexpr char kNoEffectsModule[] = "Blastgrid";
+// The corner of the main window where an animation without a target plays.
+constexpr int kAnimationWidth = 252;
+constexpr int kAnimationHeight = 350;
+constexpr SIZE kEffectBox{91, 126};
+constexpr SIZE kLargeEffectBox{125, 175};
+
+#pragma pack(push, 1)
+// A chat line as the panel takes it.
+struct ChatLine {
+    WORD wSender;
+    WORD wTarget;
+    BYTE cbColour[3];
+    char szText[kChatLineText + 1];
+};
+static_assert(sizeof(ChatLine) == kChatLineSize);
+#pragma pack(pop)
+
+// The seat effect file of a prop: "S" for the user who used it, "R" for its target, by gender.
+std::string EffectFile(DWORD propId, char role, const CClientUserInfo* user) {
+    const std::string base =
+        platform::FormatString("%s\\PropBase\\AvatarFlash\\%u%c", frame::StartValues().programFolder.c_str(),
+                               static_cast<unsigned>(propId), role);
+    const bool woman = user != nullptr && user->GetGender() == 0;
+    // A woman without a file of her own takes the man's.
+    if (woman && PathFileExists((base + "F.swf").c_str())) {
+        return base + "F.swf";
+    }
+    return PathFileExists((base + "M.swf").c_str()) ? base + "M.swf" : std::string();
+}
+
+} // namespace
+
+BOOL CQuillet::EnsurePropsClient() {
+    if (m_PropsClient.IsLoaded()) {
+        return TRUE;
+    }
+    CClientUserInfo* local = LocalUser();
+    if (local == nullptr || !m_bPropsEnabled || !m_PropsClient.Create()) {
+        return FALSE;
+    }
+    IPropertyOperate* props = m_PropsClient.GetInterface();
+    const frame::FrameStartValues& start = frame::StartValues();
+    props->SetOption(PROPERTY_OPTION_CONTEXT, nullptr, 0);
+    props->Prepare();
+    props->SetProgramFolder((start.programFolder + "\\").c_str());
+    props->SetTarget(local->GetUserName(nullptr, 0), 0);
+    const std::string skin = start.programFolder + "\\skin\\" + m_GameInfo.window.skinFolder;
+    props->SetOption(PROPERTY_OPTION_SKIN_FOLDER, skin.c_str(), 0);
+    props->OpenShop(nullptr);
+    return TRUE;
+}
+
+BOOL CQuillet::IsModuleRecentEnough() const {
+    if (m_pPanel == nullptr) {
+        return FALSE;
+    }
+    if (m_GameInfo.panelMode != kPanelModeOwn) {
+        return TRUE;
+    }
+    if (strcasecmp(m_GameInfo.moduleShortName, kNoEffectsModule) == 0) {
+        return FALSE;
+    }
+    CFileVersionInfo version;
+    return version.Open(platform::FormatString("%s\\%s.dll", frame::StartValues().programFolder.c_str(),
+                                               m_GameInfo.moduleShortName)
+                            .c_str());
+}
+
+void CQuillet::FitEffectRect(RECT* rect, BOOL large) const {
+    if (rect == nullptr || m_FrameWindow == nullptr) {
+        return;
+    }
+    POINT corner{rect->left, rect->top};
+    ScreenToClient(m_FrameWindow, &corner);
+    const LONG width = rect->right - rect->left;
+    const LONG height = rect->bottom - rect->top;
+    *rect = RECT{corner.x, corner.y, corner.x + width, corner.y + height};
+    const SIZE box = large ? kLargeEffectBox : kEffectBox;
+    if (width < box.cx) {
+        const LONG left = std::max<LONG>(0, rect->left + (width - box.cx) / 2);
+        const LONG top = std::max<LONG>(0, rect->top + (height - box.cy) / 2);
+        *rect = RECT{left, top, left + box.cx, top + box.cy};
+    }
+    // The box stays inside the main window, its left and top edges first.
+    RECT window{};
+    GetWindowRect(m_FrameWindow, &window);
+    const LONG right = window.right - window.left;
+    const LONG bottom = window.bottom - window.top;
+    if (rect->right > right) {
+        const LONG shift = std::min(rect->right - right, rect->left);
+        rect->left -= shift;
+        rect->right -= shift;
+    }
+    if (rect->bottom > bottom) {
+        const LONG shift = std::min(rect->bottom - bottom, rect->top);
+        rect->top -= shift;
+        rect->bottom -= shift;
+    }
+}
+
+bool CQuillet::OnPropCommand(BYTE command, const BYTE* data, int length) {
+    switch (command) {
+    case IPC_CMD_PROP_AVATAR:
+        OnPropAvatar(data, length, false);
+        return true;
+    case IPC_CMD_PROP_ANIMATION:
+        OnPropAnimation(data, length);
+        return true;
+    case IPC_CMD_PROP_LIST:
+    case IPC_CMD_PROP_LIST2:
+        OnPropList(data, length);
+        return true;
+    case IPC_CMD_PROP_INFO_BOX:
+    case IPC_CMD_PROP_INFO_BOX2:
+        OnPropInfoBox(data, length);
+        return true;
+    case IPC_CMD_PROP_SERVICE:
+        if (length >= kPropServiceLeast && PropsClient() != nullptr) {
+            PropsClient()->OnPropService(data, length);
+        }
+        return true;
+    case IPC_CMD_CHANNEL_DATA:
+        OnChannelData(data, length);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CQuillet::OnPropAvatar(const BYTE* data, int length, bool replay) {
+    // A shorter record is taken as far as it goes, the rest zero.
+    BYTE record[kEffectRecordSize] = {};
+    std::memcpy(record, data, static_cast<std::size_t>(std::clamp(length, 0, kEffectRecordSize)));
+    if (!EnsurePropsClient() || !IsModuleRecentEnough()) {
+        return;
+    }
+    CClientUserInfo* target = nullptr;
+    if (!m_UserList.FindUser(ReadWord(record + 2), &target) || !target->IsPresentPlayer()) {
+        return;
+    }
+    CClientUserInfo* user = nullptr;
+    const bool userKnown = m_UserList.FindUser(ReadWord(record), &user);
+    const bool userPlays = userKnown && user->IsPlayer() && m_UserList.IsValidChair(user->GetChairID());
+    const DWORD propId = ReadDword(record + 4);
+    if (propId == kDelayedProp && userPlays && !replay) {
+        AnimationSlot& slot = m_Animations[user->GetChairID()];
+        // A second one while the first still waits plays at once.
+        if (!slot.pending) {
+            std::memcpy(slot.record, record, sizeof(slot.record));
+            slot.pending = true;
+            SetGameTimer(kFirstAnimationTimer + static_cast<UINT>(user->GetChairID()), kAnimationDelayMs);
+            return;
+        }
+    }
+    const std::string userFile = userKnown ? EffectFile(propId, 'S', user) : std::string();
+    const std::string targetFile = EffectFile(propId, 'R', target);
+    if (!userFile.empty() && userPlays) {
+        PlaySeatEffect(propId, userFile, *user);
+        m_SecondEffect = {};
+        if (!targetFile.empty()) {
+            // The target's effect follows when the props client reports the end of the first.
+            m_SecondEffect.file = targetFile;
+            m_SecondEffect.rect = SeatRect(*target);
+            m_SecondEffect.chair = target->GetChairID();
+            m_SecondEffect.propId = static_cast<int>(propId);
+        }
+        return;
+    }
+    if (!targetFile.empty()) {
+        PlaySeatEffect(propId, targetFile, *target);
+        m_SecondEffect = {};
+    }
+    // A prop without seat files would show in the seat's picture when the prop information names
+    // it of that kind; without that component no prop is.
+}
+
+RECT CQuillet::SeatRect(const CClientUserInfo& user) {
+    RECT rect{};
+    if (m_pPanel != nullptr) {
+        m_pPanel->vtbl->Command(m_pPanel, kRightViewSeatRect, user.GetUserIndex(), &rect);
+    }
+    FitEffectRect(&rect, FALSE);
+    return rect;
+}
+
+void CQuillet::PlaySeatEffect(DWORD propId, const std::string& file, const CClientUserInfo& user) {
+    const RECT rect = SeatRect(user);
+    PropsClient()->RunProperty(static_cast<int>(propId), file.c_str(), &rect, user.GetChairID(), 0,
+                               m_FrameWindow);
+    m_nLastEffectChair = user.GetChairID();
+    if (m_pPanel != nullptr) {
+        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(user.GetChairID()),
+                                nullptr);
+    }
+}
+
+void CQuillet::OnSeatEffectEnded(int chair) {
+    if (chair < 0 || chair >= 10 || m_SecondEffect.file.empty() || PropsClient() == nullptr) {
+        return;
+    }
+    const SecondEffect effect = m_SecondEffect;
+    m_SecondEffect = {};
+    PropsClient()->RunProperty(effect.propId, effect.file.c_str(), &effect.rect, effect.chair, 0,
+                               m_FrameWindow);
+    m_nLastEffectChair = effect.chair;
+    if (m_pPanel != nullptr) {
+        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(effect.chair),
+                                nullptr);
+    }
+}
+
+void CQuillet::OnAnimationTimer(int chair) {
+    AnimationSlot& slot = m_Animations[chair];
+    KillGameTimer(kFirstAnimationTimer + static_cast<UINT>(chair));
+    if (!slot.pending) {
+        return;
+    }
+    BYTE record[kEffectRecordSize];
+    std::memcpy(record, slot.record, sizeof(record));
+    // The slot stays taken while its effect replays, so that the replay plays at once.
+    OnPropAvatar(record, kEffectRecordSize, true);
+    slot = {};
+}
+
+void CQuillet::OnPropAnimation(const BYTE* data, int length) {
+    BYTE record[kEffectRecordSize] = {};
+    std::memcpy(record, data, static_cast<std::size_t>(std::clamp(length, 0, kEffectRecordSize)));
+    if (!EnsurePropsClient() || !IsModuleRecentEnough()) {
+        return;
+    }
+    RECT client{};
+    GetClientRect(m_FrameWindow, &client);
+    RECT rect{client.right - kAnimationWidth, client.bottom - kAnimationHeight, client.right, client.bottom};
+    CClientUserInfo* target = nullptr;
+    if (m_UserList.FindUser(ReadWord(record + 2), &target) && m_pPanel != nullptr) {
+        m_pPanel->vtbl->Command(m_pPanel, kRightViewSeatRect, target->GetUserIndex(), &rect);
+    }
+    PropsClient()->PlayAnimation(static_cast<int>(ReadDword(record + 4)), &rect, record + 8);
+}
+
+void CQuillet::OnPropList(const BYTE* data, int length) {
+    if (!EnsurePropsClient()) {
+        return;
+    }
+    IPropertyOperate* props = PropsClient();
+    props->SetOption(PROPERTY_OPTION_PROP_LIST, data, std::max(length, 0) / kPropListEntry);
+    std::memset(m_PropList, 0, sizeof(m_PropList));
+    props->GetPropList(m_PropList, kMaxProps);
+    m_nPropCount = 0;
+    while (m_nPropCount < kMaxProps && m_PropList[m_nPropCount].dwPropID != 0) {
+        ++m_nPropCount;
+    }
+}
+
+void CQuillet::OnPropInfoBox(const BYTE* data, int length) {
+    if (length < kPropInfoLeast) {
+        return;
+    }
+    const std::string text = frame::PayloadText(data + kPropInfoTextAt, length - kPropInfoTextAt, length);
+    if (!text.empty()) {
+        frame::ShowMessageBox(nullptr, text, kInfoCaption, frame::BoxKind::Information);
+    }
+    if (PropsClient() != nullptr && ReadDword(data) != 0) {
+        PropsClient()->OnPropNotice(ReadDword(data + 4), ReadWord(data + 8));
+    }
+}
+
+void CQuillet::OnChannelData(const BYTE* data, int length) {
+    // The chat component reads the data itself once there is one; the panel gets the line.
+    const int kept = std::min(length, kMaxChannelData);
+    if (kept < kChannelTextBase) {
+        return;
+    }
+    // The text lies where the data says, which must be inside what came.
+    const DWORD offset = ReadDword(data + kChannelTextOffsetAt);
+    if (offset >= static_cast<DWORD>(kept - kChannelTextBase)) {
+        return;
+    }
+    const int textAt = kChannelTextBase + static_cast<int>(offset);
+    const std::string text = frame::StripTags(frame::PayloadText(data + textAt, kept - textAt, kept));
+    ChatLine line{};
+    line.wSender = ReadWord(data + 4);
+    line.wTarget = ReadWord(data + 8);
+    platform::CopyGbk(line.szText, sizeof(line.szText), text.c_str());
+    if (m_pPanel != nullptr) {
+        m_pPanel->vtbl->OnChatData(m_pPanel, &line, sizeof(line));
+    }
+    if (m_View != nullptr) {
+        m_View->vtbl->OnFrameEvent(m_View, kFrameEventChannelText, line.wSender,
+                                   reinterpret_cast<INT_PTR>(line.szText));
+    }
+}

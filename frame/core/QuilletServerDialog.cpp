@@ -1,0 +1,102 @@
+// The server's dialogs that the room relays and the game server's link menus: both are shown in
+// the frame's message box with the buttons the server chose, and the button pressed decides what
+// happens: a reply to the server, a web page, or nothing.
+
+#include "frame/core/ChannelCommands.h"
+#include "frame/core/FrameSubCommands.h"
+#include "frame/core/MessageBoxEx.h"
+#include "frame/core/PayloadFields.h"
+#include "frame/core/Quillet.h"
+#include "lobby/logon/LogonRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr BYTE kActionReply = 1;
+constexpr BYTE kActionWebPage = 2;
+
+#pragma pack(push, 1)
+struct DialogReply {
+    DWORD dwKey1;
+    DWORD dwKey2;
+    BYTE cbButton;
+};
+static_assert(sizeof(DialogReply) == 9);
+#pragma pack(pop)
+
+// A fixed text field of a record: up to its first zero, never past the field.
+std::string FieldText(const char* field, std::size_t size) {
+    return frame::PayloadText(reinterpret_cast<const BYTE*>(field), static_cast<int>(size),
+                              static_cast<int>(size));
+}
+
+// Copies at most `length` bytes of the payload into a zeroed record.
+template <typename Record> Record TakeRecord(const BYTE* data, int length) {
+    Record record{};
+    std::memcpy(&record, data, std::min(static_cast<std::size_t>(std::max(length, 0)), sizeof(record)));
+    return record;
+}
+
+// The captions of a record's buttons or items.
+template <typename Item, std::size_t N> std::vector<std::string> Captions(const Item (&items)[N]) {
+    std::vector<std::string> captions;
+    for (const Item& item : items) {
+        captions.push_back(FieldText(item.szCaption, sizeof(item.szCaption)));
+    }
+    return captions;
+}
+
+} // namespace
+
+int CQuillet::RunButtonBox(const std::string& title, const std::string& text, UINT count,
+                           const std::vector<std::string>& captions, UINT defaultIndex, DWORD userData) {
+    CMessageBoxEx box(m_FrameWindow != nullptr ? CWnd::FromHandle(m_FrameWindow) : nullptr);
+    box.SetMessage(title.c_str(), text.c_str());
+    box.SetButtonCount(count);
+    box.SetUserData(userData);
+    for (UINT i = 0; i < box.GetButtonCount(); ++i) {
+        box.SetButtonText(i, captions[i].c_str(), i == defaultIndex);
+    }
+    const INT_PTR result = box.DoModal();
+    // Only a button the box showed counts.
+    return result >= 1 && result <= static_cast<INT_PTR>(box.GetButtonCount()) ? static_cast<int>(result) : 0;
+}
+
+void CQuillet::OnServerDialog(const BYTE* data, int length) {
+    const auto record = TakeRecord<CMD_LS_MessageBox>(data, length);
+    const int chosen = RunButtonBox(FieldText(record.szTitle, sizeof(record.szTitle)),
+                                    FieldText(record.szText, sizeof(record.szText)), record.cbButtonCount,
+                                    Captions(record.Buttons), record.cbDefaultButton, record.dwKey1);
+    if (chosen == 0) {
+        return;
+    }
+    const tagMsgBoxButton& button = record.Buttons[chosen - 1];
+    if (button.cbAction == kActionReply) {
+        const DialogReply reply{record.dwKey1, record.dwKey2, static_cast<BYTE>(chosen - 1)};
+        SendCmd(IPC_CMD_DIALOG_REPLY, &reply, sizeof(reply));
+    } else if (button.cbAction == kActionWebPage) {
+        // The frame has no web window of its own, so even a page meant for one (mode 3) goes to
+        // the room, which shows it.
+        tagWebOpenInfo page = button.WebInfo;
+        page.szUrl[sizeof(page.szUrl) - 1] = '\0';
+        SendCmd(IPC_CMD_DIALOG_ACTION, &page, sizeof(page));
+    }
+}
+
+void CQuillet::OnLinkMenu(const BYTE* data, int length) {
+    const auto menu = TakeRecord<tagLinkMenu>(data, length);
+    const int chosen = RunButtonBox(FieldText(menu.szTitle, sizeof(menu.szTitle)),
+                                    FieldText(menu.szText, sizeof(menu.szText)), menu.cbItemCount,
+                                    Captions(menu.Items), menu.cbDefaultItem, 0);
+    if (chosen == 0) {
+        return;
+    }
+    const std::string url = FieldText(menu.Items[chosen - 1].szUrl, sizeof(menu.Items[chosen - 1].szUrl));
+    if (!url.empty()) {
+        OpenWebPage(url.c_str());
+    }
+}

@@ -1,0 +1,255 @@
+// The room's prop commands against the tests' props client: when the client is loaded and how it
+// is set up, seat effects by the files present, the animation's rectangle, the prop list, the
+// server's notices and services, and what every handler does with short and long payloads.
+
+#include "frame/core/ChannelCommands.h"
+#include "platform/base/Gbk.h"
+#include "platform/user/WindowGeometry.h"
+#include "tests/frame/props/PropsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using propstest::Bytes;
+
+class PropCommandsTest : public propstest::PropsTable {
+protected:
+    bool Called(const std::string& prefix) {
+        const std::vector<std::string> calls = Calls();
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    }
+};
+
+TEST_F(PropCommandsTest, TheClientLoadsOnceTheLocalUserIsKnownAndIsSetUpInOrder) {
+    // Before the room names the local user nothing loads, not even for a prop command.
+    Feed(IPC_CMD_PROP_LIST, Bytes(10, 1));
+    EXPECT_EQ(core.PropsClient(), nullptr);
+    EXPECT_FALSE(Module()->vtbl->IsPropertyEnabled(Module()));
+    EXPECT_EQ(Module()->vtbl->QueryProperty(Module(), 7), 0);
+    SeatBoth();
+    // The game's question loads the client.
+    ASSERT_TRUE(Module()->vtbl->IsPropertyEnabled(Module()));
+    const std::string folder = platform::ToWindowsPath(folders.Linux("program"));
+    const std::vector<std::string> setUp = {
+        "Create",           "SetOption 2",
+        "Prepare",          "SetProgramFolder " + folder + "\\",
+        "SetTarget me 0", "SetOption 4 " + folder + "\\skin\\framedefault",
+        "OpenShop none",
+    };
+    EXPECT_EQ(Calls(), setUp);
+    ClearLog();
+    EXPECT_TRUE(core.EnsurePropsClient());
+    EXPECT_TRUE(Calls().empty()) << "a loaded client is kept";
+    EXPECT_EQ(Module()->vtbl->QueryProperty(Module(), 7), 0);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Query 7"});
+    ClearLog();
+
+    // The local user's record reaches the client; another user's does not.
+    tagFrameUserInfo info{};
+    info.wSize = sizeof(info);
+    info.wUserIndex = kLocal;
+    info.dwUserID = 4711;
+    info.nSecondScore = -3;
+    info.cbMemberLevel = 2;
+    Feed(IPC_CMD_USER_INFO,
+         Bytes(reinterpret_cast<BYTE*>(&info), reinterpret_cast<BYTE*>(&info) + sizeof(info)));
+    info.wUserIndex = kOther;
+    Feed(IPC_CMD_USER_INFO,
+         Bytes(reinterpret_cast<BYTE*>(&info), reinterpret_cast<BYTE*>(&info) + sizeof(info)));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"SetLocalUser 4711 me -3 2"});
+}
+
+TEST_F(PropCommandsTest, PropListsCountTheLeadingPropsTheClientFilled) {
+    SeatAndLoad();
+    // Three entries of which the second is empty; a trailing part of an entry is not one.
+    Bytes list;
+    for (DWORD id : {31u, 0u, 33u}) {
+        Bytes entry = Dword(id);
+        entry.resize(10, 0);
+        entry[4] = 2;
+        list.insert(list.end(), entry.begin(), entry.end());
+    }
+    list.resize(list.size() + 7, 0xAA);
+    for (BYTE command : {IPC_CMD_PROP_LIST, IPC_CMD_PROP_LIST2}) {
+        ClearLog();
+        Feed(command, list);
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"SetOption 1 3", "GetPropList 32"}));
+        EXPECT_EQ(core.PropCount(), 1);
+        EXPECT_EQ(core.PropList()[0].dwPropID, 31u);
+        EXPECT_EQ(core.PropList()[0].nCount, 2);
+        EXPECT_EQ(core.PropList()[2].dwPropID, 33u);
+    }
+    Feed(IPC_CMD_PROP_LIST, {});
+    EXPECT_EQ(core.PropCount(), 0);
+}
+
+TEST_F(PropCommandsTest, NoticesAndServicesTakeOnlyTheirSizes) {
+    SeatBoth();
+    Bytes notice = Dword(1);
+    for (const Bytes& part : {Dword(600), Word(7)}) {
+        notice.insert(notice.end(), part.begin(), part.end());
+    }
+    const std::string text = "获得道具";
+    notice.insert(notice.end(), text.begin(), text.end());
+    notice.resize(74, 0);
+
+    // Before the client is loaded only the text shows.
+    Feed(IPC_CMD_PROP_INFO_BOX, notice);
+    EXPECT_EQ(boxes, std::vector<std::string>{"信息:" + text});
+    ASSERT_TRUE(core.EnsurePropsClient());
+    ClearLog();
+    boxes.clear();
+
+    struct Case {
+        const char* name;
+        BYTE command;
+        Bytes payload;
+        std::vector<std::string> calls;
+        std::size_t boxes;
+    };
+    Bytes noFlag = notice;
+    noFlag[0] = 0;
+    Bytes noText = notice;
+    noText[10] = 0;
+    const Case cases[] = {
+        {"notice", IPC_CMD_PROP_INFO_BOX, notice, {"OnPropNotice 600 7"}, 1},
+        {"second notice", IPC_CMD_PROP_INFO_BOX2, notice, {"OnPropNotice 600 7"}, 1},
+        {"notice one short", IPC_CMD_PROP_INFO_BOX, Bytes(notice.begin(), notice.end() - 1), {}, 0},
+        {"notice without flag", IPC_CMD_PROP_INFO_BOX, noFlag, {}, 1},
+        {"notice without text", IPC_CMD_PROP_INFO_BOX, noText, {"OnPropNotice 600 7"}, 0},
+        {"service one short", IPC_CMD_PROP_SERVICE, Bytes(306, 5), {}, 0},
+        {"service", IPC_CMD_PROP_SERVICE, Bytes(307, 5), {"OnPropService 307 5"}, 0},
+        {"long service", IPC_CMD_PROP_SERVICE, Bytes(4000, 6), {"OnPropService 4000 6"}, 0},
+    };
+    for (const Case& c : cases) {
+        ClearLog();
+        boxes.clear();
+        Feed(c.command, c.payload);
+        EXPECT_EQ(Calls(), c.calls) << c.name;
+        EXPECT_EQ(boxes.size(), c.boxes) << c.name;
+    }
+    // A notice's text ends at the payload when it has no zero.
+    boxes.clear();
+    Bytes open = notice;
+    open.resize(10);
+    open.insert(open.end(), 70, 'z');
+    Feed(IPC_CMD_PROP_INFO_BOX, open);
+    EXPECT_EQ(boxes, std::vector<std::string>{"信息:" + std::string(70, 'z')});
+}
+
+TEST_F(PropCommandsTest, SeatEffectsPlayTheFilesThatExist) {
+    SeatAndLoad();
+    // Nobody has a file: nothing plays.
+    Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 40));
+    EXPECT_FALSE(Called("RunProperty"));
+
+    // Only the target's file: it plays on his chair.
+    WriteProgramFile("PropBase/AvatarFlash/41RM.swf");
+    Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 41));
+    EXPECT_TRUE(Called("RunProperty 41 41RM.swf 0,0,91,126 1 window"));
+
+    // Both files: the user's plays first, the target's once the client reports its end.
+    WriteProgramFile("PropBase/AvatarFlash/42SM.swf");
+    WriteProgramFile("PropBase/AvatarFlash/42RM.swf");
+    ClearLog();
+    Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 42));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"RunProperty 42 42SM.swf 0,0,91,126 0 window"});
+    ClearLog();
+    core.OnSeatEffectEnded(10); // not a seat's end
+    EXPECT_TRUE(Calls().empty());
+    core.OnSeatEffectEnded(0);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"RunProperty 42 42RM.swf 0,0,91,126 1 window"});
+    ClearLog();
+    core.OnSeatEffectEnded(0);
+    EXPECT_TRUE(Calls().empty()) << "the second effect plays once";
+
+    // A woman with a file of her own gets hers.
+    WriteProgramFile("PropBase/AvatarFlash/43SF.swf");
+    WriteProgramFile("PropBase/AvatarFlash/43SM.swf");
+    ClearLog();
+    Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 43));
+    EXPECT_TRUE(Called("RunProperty 43 43SF.swf"));
+
+    // An unknown or absent target, and a short or empty record, play nothing.
+    ClearLog();
+    Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, 77, 42));
+    Feed(IPC_CMD_PROP_AVATAR, Bytes(3, 0));
+    Feed(IPC_CMD_PROP_AVATAR, {});
+    EXPECT_FALSE(Called("RunProperty"));
+    // A record cut after the prop id still plays: the rest counts as zero.
+    Bytes cut = Effect(kLocal, kOther, 42);
+    cut.resize(8);
+    Feed(IPC_CMD_PROP_AVATAR, cut);
+    EXPECT_TRUE(Called("RunProperty 42 42SM.swf"));
+}
+
+TEST_F(PropCommandsTest, AnAnimationPlaysInTheWindowsCornerWithItsEffectData) {
+    SeatAndLoad();
+    RECT client{};
+    GetClientRect(frame.Hwnd(), &client);
+    const std::string corner = std::to_string(client.right - 252) + "," +
+                               std::to_string(client.bottom - 350) + "," + std::to_string(client.right) +
+                               "," + std::to_string(client.bottom);
+    Feed(IPC_CMD_PROP_ANIMATION, Effect(kLocal, 0xFFFF, 55, 1500));
+    Bytes longer = Effect(kLocal, kOther, 56, 9);
+    longer.resize(300, 1);
+    Feed(IPC_CMD_PROP_ANIMATION, longer);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"PlayAnimation 55 " + corner + " 1500",
+                                                 "PlayAnimation 56 " + corner + " 9"}));
+}
+
+TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
+    SeatBoth();
+    // The head names the sender, the target and where the text lies; the text follows at `at`.
+    auto channel = [](DWORD offset, const std::string& text, std::size_t at, std::size_t size = 0) {
+        Bytes data = Dword(0);
+        for (const Bytes& part : {Dword(0x10000 | kLocal), Dword(kOther), Dword(offset)}) {
+            data.insert(data.end(), part.begin(), part.end());
+        }
+        data.resize(16 + at, 0);
+        data.insert(data.end(), text.begin(), text.end());
+        data.resize(std::max(size, data.size()), 0);
+        return data;
+    };
+    struct Case {
+        const char* name;
+        Bytes payload;
+        std::string text; // empty: dropped
+    };
+    const Case cases[] = {
+        {"plain", channel(0, "hello", 0), "hello"},
+        {"after an offset, tags stripped", channel(20, "<b>hi</b> <i>there", 20), "hi there"},
+        {"text at the last byte", channel(3, "x", 3), "x"},
+        {"text cut to the line", channel(0, std::string(300, 'w'), 0), std::string(259, 'w')},
+        {"shorter than the head", Bytes(15, 0), ""},
+        {"offset at the end", channel(0, "", 0, 16), ""},
+        {"offset beyond the data", channel(100, "far", 24), ""},
+        {"huge offset", channel(0xFFFFFFF0u, "far", 0), ""},
+        {"text past what is used", channel(4064, "lost", 4064), ""},
+    };
+    for (const Case& c : cases) {
+        panel.Log().chatData.clear();
+        playtest::g_Game.events.clear();
+        Feed(IPC_CMD_CHANNEL_DATA, c.payload);
+        if (c.text.empty()) {
+            EXPECT_TRUE(panel.Log().chatData.empty()) << c.name;
+            EXPECT_TRUE(playtest::g_Game.events.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(panel.Log().chatData.size(), 1u) << c.name;
+        const Bytes& line = panel.Log().chatData[0];
+        ASSERT_EQ(line.size(), 267u) << c.name;
+        EXPECT_EQ(line[0] | (line[1] << 8), kLocal) << c.name;
+        EXPECT_EQ(line[2] | (line[3] << 8), kOther) << c.name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.data() + 7)), c.text) << c.name;
+        EXPECT_EQ(playtest::g_Game.events, std::vector<int>{16}) << c.name;
+    }
+}
+
+} // namespace
