@@ -2,8 +2,9 @@
 // output the input messages it receives. The X11 test looks at it; `--snapshot FILE` writes the
 // window, painted headless, to a PNG file and exits.
 //
-//   gallery [--skin] [--snapshot FILE]
-// `--skin` shows the skinned library's window instead (SkinGallery.h).
+//   gallery [--skin | --controls] [--snapshot FILE]
+// `--skin` shows the skinned library's window instead (SkinGallery.h), `--controls` the framework's
+// controls and dialogs (ControlsGallery.h).
 // Output lines: "ready HWND CLIENT_X CLIENT_Y" once painted (the client origin in screen
 // coordinates), then "down X Y", "up X Y", "dblclk X Y", "wheel DELTA", "key VK", "char CODE",
 // "hotkey ID".
@@ -12,6 +13,7 @@
 #include "platform/display/Snapshot.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
+#include "tools/gallery/ControlsGallery.h"
 #include "tools/gallery/SkinGallery.h"
 
 #include <cstdio>
@@ -139,18 +141,20 @@ LRESULT CALLBACK GalleryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 int main(int argc, char** argv) {
     const char* snapshot = nullptr;
     bool skin = false;
+    bool controls = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc) {
             snapshot = argv[i + 1];
         }
         skin = skin || std::strcmp(argv[i], "--skin") == 0;
+        controls = controls || std::strcmp(argv[i], "--controls") == 0;
     }
     if (snapshot != nullptr) {
         setenv("PLATFORM_DISPLAY", "headless", 1);
     }
     platform::display::InstallPresenter();
-    if (skin) {
-        const int result = RunSkinGallery(snapshot);
+    if (skin || controls) {
+        const int result = skin ? RunSkinGallery(snapshot) : RunControlsGallery(snapshot);
         platform::display::RemovePresenter();
         return result;
     }

@@ -1,5 +1,7 @@
 #include "tools/gallery/SkinGallery.h"
 
+#include "tools/gallery/GalleryWindow.h"
+
 #include "platform/display/Display.h"
 #include "platform/display/Snapshot.h"
 #include "platform/gdi/Bitmap.h"
@@ -160,19 +162,5 @@ int RunSkinGallery(const char* snapshot) {
     }
     window.Build();
     window.UpdateWindow();
-    if (snapshot != nullptr) {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessage(&msg);
-        }
-        const bool ok = platform::display::WriteWindowPng(window.m_hWnd, snapshot);
-        window.DestroyWindow();
-        return ok ? 0 : 1;
-    }
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return 0;
+    return FinishGalleryWindow(window, snapshot);
 }

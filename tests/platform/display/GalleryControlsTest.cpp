@@ -1,0 +1,99 @@
+// The gallery's controls window, headless: every control of the framework is created and reported,
+// the ones that draw themselves painted more than the background, and the menu, message box, modal
+// and modeless dialog each ran once through their responders.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Runs the program with its standard output in `output`; its exit code, -1 when it did not run.
+int RunProgram(const std::vector<std::string>& args, const std::string& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zb-gallery-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string png = (folder / "controls.png").string();
+    const std::string out = (folder / "controls.txt").string();
+    ASSERT_EQ(RunProgram({std::string(ZB_BIN_DIR) + "/gallery", "--controls", "--snapshot", png}, out), 0);
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+
+    std::map<std::string, int> painted;
+    std::vector<std::string> others;
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "painted") {
+            std::string name;
+            int colours = 0;
+            words >> name >> colours;
+            painted[name] = colours;
+        } else {
+            others.push_back(line);
+        }
+    }
+    std::filesystem::remove_all(folder);
+
+    // Every kind of control is there.
+    for (const char* name :
+         {"static-left", "static-centre", "static-right",   "push",           "default-push", "check",
+          "radio-one",   "radio-two",     "owner-draw",     "group",          "edit-single",  "edit-password",
+          "edit-digits", "edit-multi",    "combo-dropdown", "combo-droplist", "list",         "tree",
+          "tab",         "progress",      "scroll-bar",     "hot-key",        "image-list",   "tool-tip"}) {
+        EXPECT_EQ(painted.count(name), 1u) << name << " was not created";
+    }
+    // The ones that draw themselves show more than the flat background: the list and tree with
+    // their scroll bars, the multi-line edit's frame bar, the tool tip shown by a relayed move.
+    for (const char* name : {"list", "tree", "tab", "progress", "scroll-bar", "hot-key", "image-list",
+                             "tool-tip", "edit-multi"}) {
+        EXPECT_GT(painted[name], 1) << name << " painted nothing";
+    }
+    // The menu (four items, the second chosen), the question box (answered Yes), the modal dialog
+    // (ended with IDOK) and the modeless one.
+    const std::vector<std::string> expected{"menu 4", "command 2102", "messagebox 36", "answer 6"};
+    for (const std::string& line : expected) {
+        EXPECT_NE(std::find(others.begin(), others.end(), line), others.end()) << line;
+    }
+    const auto starts = [&](const std::string& prefix) {
+        return std::any_of(others.begin(), others.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(starts("modal 1 "));
+    EXPECT_TRUE(starts("modeless "));
+}
+
+} // namespace
