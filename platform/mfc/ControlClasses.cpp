@@ -6,6 +6,7 @@
 #include "platform/mfc/EditControl.h"
 #include "platform/mfc/HotKeyControl.h"
 #include "platform/mfc/HotKeyTypes.h"
+#include "platform/mfc/ListBoxControl.h"
 #include "platform/mfc/ListViewControl.h"
 #include "platform/mfc/ProgressControl.h"
 #include "platform/mfc/ProgressTypes.h"
@@ -41,6 +42,28 @@ LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
                : ::SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
+HBRUSH AskControlColors(HWND control, HWND part, HDC dc, UINT message) {
+    const int background =
+        message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_BTNFACE;
+    ::SetTextColor(dc, ::GetSysColor(::IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    ::SetBkColor(dc, ::GetSysColor(background));
+    const HWND parent = ::GetParent(control);
+    const LRESULT answer = parent == nullptr ? 0
+                                             : ::SendMessage(parent, message, reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(part));
+    return answer != 0 ? reinterpret_cast<HBRUSH>(answer) : ::GetSysColorBrush(background);
+}
+
+int FontHeight(HWND window, HFONT font) {
+    const HDC dc = ::GetDC(window);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    TEXTMETRIC metrics{};
+    ::GetTextMetrics(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return metrics.tmHeight;
+}
+
 void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     const COLORREF old = ::SetBkColor(dc, color);
     ::ExtTextOut(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
@@ -59,12 +82,19 @@ void EnsureControlClasses() {
         const struct {
             const char* name;
             WNDPROC proc;
-        } classes[] = {{"Button", &ButtonWindowProc},       {"ComboBox", &ComboBoxWindowProc},
-                       {"Edit", &EditWindowProc},           {"Static", &StaticWindowProc},
-                       {WC_LISTVIEW, &ListViewWindowProc},  {WC_TREEVIEW, &TreeViewWindowProc},
-                       {WC_TABCONTROL, &TabWindowProc},     {PROGRESS_CLASS, &ProgressWindowProc},
-                       {"ScrollBar", &ScrollBarWindowProc}, {TOOLTIPS_CLASS, &ToolTipWindowProc},
-                       {HOTKEY_CLASS, &HotKeyWindowProc}};
+        } classes[] = {{"Button", &ButtonWindowProc},
+                       {"ComboBox", &ComboBoxWindowProc},
+                       {"Edit", &EditWindowProc},
+                       {"Static", &StaticWindowProc},
+                       {WC_LISTVIEW, &ListViewWindowProc},
+                       {WC_TREEVIEW, &TreeViewWindowProc},
+                       {WC_TABCONTROL, &TabWindowProc},
+                       {PROGRESS_CLASS, &ProgressWindowProc},
+                       {"ScrollBar", &ScrollBarWindowProc},
+                       {TOOLTIPS_CLASS, &ToolTipWindowProc},
+                       {HOTKEY_CLASS, &HotKeyWindowProc},
+                       {"ListBox", &ListBoxWindowProc},
+                       {kComboListClass, &ListBoxWindowProc}};
         for (const auto& c : classes) {
             WNDCLASS wc{};
             wc.style = CS_DBLCLKS | CS_GLOBALCLASS;

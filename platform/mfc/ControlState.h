@@ -35,6 +35,15 @@ void NotifyParent(HWND control, UINT code);
 // Tells the control's parent: WM_NOTIFY with the header filled in; returns the parent's answer.
 LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
 
+// Asks the control's parent for the colours of the control or of its part (`part`, the window
+// named in the message): WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORSTATIC ... The device
+// gets the system's text and background colours first, which the parent may change; the answer
+// is the brush to fill with, or the system's brush for such a control when the parent gives none.
+HBRUSH AskControlColors(HWND control, HWND part, HDC dc, UINT message);
+
+// The height (tmHeight) of a font on the window's device.
+int FontHeight(HWND window, HFONT font);
+
 // Fills a rectangle with a colour, leaving the device's background colour as it was.
 void FillSolid(HDC dc, const RECT& rect, COLORREF color);
 

@@ -55,13 +55,8 @@ bool ListView::HasHeader() const {
 }
 
 void ListView::UpdateMetrics() {
-    const HDC dc = ::GetDC(m_hWnd);
-    const HGDIOBJ old = ::SelectObject(dc, Font());
-    TEXTMETRIC metrics{};
-    ::GetTextMetrics(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
-    m_textHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 12;
+    const int fontHeight = FontHeight(m_hWnd, Font());
+    m_textHeight = fontHeight > 0 ? fontHeight : 12;
     int imageHeight = 0;
     if (m_images[LVSIL_SMALL] != nullptr) {
         ImageList_GetIconSize(m_images[LVSIL_SMALL], nullptr, &imageHeight);

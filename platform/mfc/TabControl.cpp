@@ -58,13 +58,7 @@ int TabStrip::RowHeight() const {
     if (m_fixed.cy > 0) {
         return m_fixed.cy;
     }
-    const HDC dc = ::GetDC(m_hWnd);
-    const HGDIOBJ old = ::SelectObject(dc, Font());
-    TEXTMETRIC metrics{};
-    ::GetTextMetrics(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
-    return metrics.tmHeight + 2 * kTabPadding - 2;
+    return FontHeight(m_hWnd, Font()) + 2 * kTabPadding - 2;
 }
 
 bool TabStrip::ItemRect(int index, RECT* rect) const {

@@ -50,17 +50,12 @@ void TreeView::UpdateMetrics() {
     }
     m_boldFont = ::CreateFontIndirect(&bold);
     if (!m_customHeight) {
-        const HDC dc = ::GetDC(m_hWnd);
-        const HGDIOBJ old = ::SelectObject(dc, font);
-        TEXTMETRIC metrics{};
-        ::GetTextMetrics(dc, &metrics);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(m_hWnd, dc);
+        const int fontHeight = FontHeight(m_hWnd, font);
         int imageHeight = 0;
         if (m_images[TVSIL_NORMAL] != nullptr) {
             ImageList_GetIconSize(m_images[TVSIL_NORMAL], nullptr, &imageHeight);
         }
-        m_itemHeight = std::max<int>(metrics.tmHeight + 3, imageHeight + 1);
+        m_itemHeight = std::max<int>(fontHeight + 3, imageHeight + 1);
     }
 }
 

@@ -323,6 +323,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         }
     } else if (message == WM_DRAWITEM && ReflectDrawItem(wParam, lParam, &result)) {
         // the owner-drawn control drew itself
+    } else if (message == WM_MEASUREITEM && ReflectMeasureItem(wParam, lParam, &result)) {
+        // the owner-drawn control measured its items
     } else if (!DispatchToMessageMap(message, wParam, lParam, &result) &&
                !DispatchStandardMessage(message, wParam, lParam, &result)) {
         return FALSE;
@@ -401,6 +403,11 @@ bool CWnd::ReflectDrawItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     CWnd* child = item != nullptr ? FromHandlePermanent(item->hwndItem) : nullptr;
     return child != nullptr && child->OnChildNotify(WM_DRAWITEM, wParam, lParam, pResult);
+}
+
+bool CWnd::ReflectMeasureItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    CWnd* child = wParam != 0 ? FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(wParam))) : nullptr;
+    return child != nullptr && child->OnChildNotify(WM_MEASUREITEM, wParam, lParam, pResult);
 }
 
 void CWnd::PostNcDestroy() {}

@@ -9,6 +9,15 @@
 #include "platform/mfc/StandardMessageMap.h"
 #include "platform/mfc/WindowsApi.h"
 
+// What OnCtlColor is asked about: the WM_CTLCOLOR* message less WM_CTLCOLORMSGBOX.
+constexpr UINT CTLCOLOR_MSGBOX = 0;
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+constexpr UINT CTLCOLOR_STATIC = 6;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 
@@ -214,6 +223,8 @@ private:
     void AttachCreated(HWND hWnd);
     // WM_DRAWITEM goes to the owner-drawn control's object first.
     bool ReflectDrawItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // WM_MEASUREITEM names its control by id only.
+    bool ReflectMeasureItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     bool m_temporary = false; // made by FromHandle for a window without its own object
 };
