@@ -64,6 +64,26 @@ int FontHeight(HWND window, HFONT font) {
     return metrics.tmHeight;
 }
 
+void PaintControlFrame(HWND control) {
+    const auto style = static_cast<DWORD>(::GetWindowLongPtr(control, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtr(control, GWL_EXSTYLE));
+    if ((style & WS_BORDER) == 0 && (exStyle & WS_EX_CLIENTEDGE) == 0) {
+        return;
+    }
+    RECT window{};
+    ::GetWindowRect(control, &window);
+    RECT frame{0, 0, window.right - window.left, window.bottom - window.top};
+    const HDC dc = ::GetWindowDC(control);
+    if ((style & WS_BORDER) != 0) {
+        ::FrameRect(dc, &frame, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+        ::InflateRect(&frame, -1, -1);
+    }
+    if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
+        ::DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
+    }
+    ::ReleaseDC(control, dc);
+}
+
 void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     const COLORREF old = ::SetBkColor(dc, color);
     ::ExtTextOut(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);

@@ -44,6 +44,10 @@ HBRUSH AskControlColors(HWND control, HWND part, HDC dc, UINT message);
 // The height (tmHeight) of a font on the window's device.
 int FontHeight(HWND window, HFONT font);
 
+// Draws the frame a control's style gives it outside its client area: the one-pixel border of
+// WS_BORDER and the sunken edge of WS_EX_CLIENTEDGE.
+void PaintControlFrame(HWND control);
+
 // Fills a rectangle with a colour, leaving the device's background colour as it was.
 void FillSolid(HDC dc, const RECT& rect, COLORREF color);
 

@@ -1,6 +1,7 @@
 #include "platform/mfc/ItemListMessages.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
@@ -24,19 +25,29 @@ int FindData(const StringListModel& items, int after, LPARAM data) {
 
 } // namespace
 
+std::optional<ItemMessage> ItemMessageOf(const ItemMessageNumbers& numbers, UINT message) {
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        if (numbers[i] == message) {
+            return static_cast<ItemMessage>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 LRESULT AnswerItemMessage(StringListModel& items, ItemMessage message, WPARAM wParam, LPARAM lParam,
                           bool hasStrings) {
     const int index = static_cast<int>(wParam);
     switch (message) {
     case ItemMessage::Add:
     case ItemMessage::Insert: {
-        // Data items have no text to sort by: they go to the end.
-        const int at =
-            message == ItemMessage::Add && hasStrings
-                ? items.Add(TextOf(lParam))
-                : items.Insert(message == ItemMessage::Add ? -1 : index, hasStrings ? TextOf(lParam) : "");
-        if (at >= 0 && !hasStrings) {
+        int at = StringListModel::kError;
+        if (!hasStrings) {
+            // Data items have no text to sort by: they go where asked, or to the end.
+            at = items.Insert(message == ItemMessage::Add ? -1 : index, "");
             items.SetData(at, lParam);
+        } else {
+            at =
+                message == ItemMessage::Add ? items.Add(TextOf(lParam)) : items.Insert(index, TextOf(lParam));
         }
         return at;
     }

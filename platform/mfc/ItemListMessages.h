@@ -5,6 +5,8 @@
 #include "platform/base/Types.h"
 #include "platform/mfc/StringListModel.h"
 
+#include <optional>
+
 namespace platform {
 
 enum class ItemMessage {
@@ -19,6 +21,12 @@ enum class ItemMessage {
     GetData,       // wParam: the index
     SetData,       // wParam: the index, lParam: the data
 };
+
+// The numbers a control gives the item messages, in the order of ItemMessage.
+using ItemMessageNumbers = UINT[10];
+
+// The item message a control's message number stands for, if any.
+std::optional<ItemMessage> ItemMessageOf(const ItemMessageNumbers& numbers, UINT message);
 
 // An owner-drawn list without the has-strings style keeps the lParam of Add and Insert as the
 // item's data (it is no text) and finds items by that data.

@@ -19,32 +19,9 @@ namespace {
 constexpr int kTextIndent = 2;
 constexpr int kWheelRows = 3;
 
-std::optional<ItemMessage> ItemMessageOf(UINT message) {
-    switch (message) {
-    case LB_ADDSTRING:
-        return ItemMessage::Add;
-    case LB_INSERTSTRING:
-        return ItemMessage::Insert;
-    case LB_DELETESTRING:
-        return ItemMessage::Delete;
-    case LB_GETCOUNT:
-        return ItemMessage::Count;
-    case LB_GETTEXT:
-        return ItemMessage::GetText;
-    case LB_GETTEXTLEN:
-        return ItemMessage::GetTextLength;
-    case LB_FINDSTRING:
-        return ItemMessage::FindPrefix;
-    case LB_FINDSTRINGEXACT:
-        return ItemMessage::FindExact;
-    case LB_GETITEMDATA:
-        return ItemMessage::GetData;
-    case LB_SETITEMDATA:
-        return ItemMessage::SetData;
-    default:
-        return std::nullopt;
-    }
-}
+constexpr ItemMessageNumbers kItemMessages = {
+    LB_ADDSTRING,  LB_INSERTSTRING, LB_DELETESTRING,    LB_GETCOUNT,    LB_GETTEXT,
+    LB_GETTEXTLEN, LB_FINDSTRING,   LB_FINDSTRINGEXACT, LB_GETITEMDATA, LB_SETITEMDATA};
 
 class ListBox {
 public:
@@ -402,10 +379,11 @@ void ListBox::Paint() {
     ::SetBkMode(dc, oldMode);
     ::SelectObject(dc, oldFont);
     ::EndPaint(m_hWnd, &ps);
+    PaintControlFrame(m_hWnd);
 }
 
 LRESULT ListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const std::optional<ItemMessage> item = ItemMessageOf(message)) {
+    if (const std::optional<ItemMessage> item = ItemMessageOf(kItemMessages, message)) {
         const LRESULT result = AnswerItemMessage(*m_items, *item, wParam, lParam, HasStrings());
         if (*item == ItemMessage::Add || *item == ItemMessage::Insert || *item == ItemMessage::Delete) {
             Changed();
