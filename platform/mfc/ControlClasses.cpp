@@ -4,6 +4,8 @@
 #include "platform/mfc/ButtonControl.h"
 #include "platform/mfc/ComboBoxControl.h"
 #include "platform/mfc/EditControl.h"
+#include "platform/mfc/HeaderControl.h"
+#include "platform/mfc/HeaderTypes.h"
 #include "platform/mfc/HotKeyControl.h"
 #include "platform/mfc/HotKeyTypes.h"
 #include "platform/mfc/ListBoxControl.h"
@@ -114,7 +116,8 @@ void EnsureControlClasses() {
                        {TOOLTIPS_CLASS, &ToolTipWindowProc},
                        {HOTKEY_CLASS, &HotKeyWindowProc},
                        {"ListBox", &ListBoxWindowProc},
-                       {kComboListClass, &ListBoxWindowProc}};
+                       {kComboListClass, &ListBoxWindowProc},
+                       {WC_HEADER, &HeaderWindowProc}};
         for (const auto& c : classes) {
             WNDCLASS wc{};
             wc.style = CS_DBLCLKS | CS_GLOBALCLASS;

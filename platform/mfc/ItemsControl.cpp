@@ -15,16 +15,21 @@ bool ItemsControl::HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lPara
         PAINTSTRUCT ps{};
         const HDC dc = ::BeginPaint(m_hWnd, &ps);
         if (dc != nullptr) {
+            ClipChildren(dc);
             Paint(dc, ps.rcPaint);
         }
         ::EndPaint(m_hWnd, &ps);
+        PaintChildren();
         return true;
     }
     case WM_ERASEBKGND:
         if (Background() != CLR_NONE) {
             RECT client{};
             ::GetClientRect(m_hWnd, &client);
+            const int saved = ::SaveDC(reinterpret_cast<HDC>(wParam));
+            ClipChildren(reinterpret_cast<HDC>(wParam));
             FillSolid(reinterpret_cast<HDC>(wParam), client, Background());
+            ::RestoreDC(reinterpret_cast<HDC>(wParam), saved);
         }
         *result = 1;
         return true;

@@ -27,6 +27,10 @@ protected:
     virtual void Invalidate() = 0;
     // The row height and the like after the font or the style changed.
     virtual void UpdateMetrics() = 0;
+    // A child window of the control (the list's header) is left out of its erasing and painting,
+    // and painted right after it.
+    virtual void ClipChildren(HDC) {}
+    virtual void PaintChildren() {}
     // CLR_NONE: nothing is erased.
     virtual COLORREF Background() const = 0;
 

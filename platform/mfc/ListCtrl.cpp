@@ -12,6 +12,22 @@ POSITION PositionOf(int item) {
 
 } // namespace
 
+CListCtrl::~CListCtrl() {
+    m_headerHolder.m_hWnd = nullptr; // the header is the list's child: it goes with the list
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    const auto header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+    if (header == nullptr) {
+        return nullptr;
+    }
+    if (auto* own = dynamic_cast<CHeaderCtrl*>(FromHandlePermanent(header))) {
+        return own;
+    }
+    m_headerHolder.m_hWnd = header;
+    return &m_headerHolder;
+}
+
 platform::ListView* CListCtrl::View() const {
     return platform::ListViewOf(m_hWnd);
 }

@@ -4,6 +4,7 @@
 // draw each row in DrawItem.
 
 #include "platform/base/CString.h"
+#include "platform/mfc/HeaderCtrl.h"
 #include "platform/mfc/ImageList.h"
 #include "platform/mfc/ListViewTypes.h"
 #include "platform/mfc/OwnerDraw.h"
@@ -20,6 +21,9 @@ class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 
 public:
+    CListCtrl() = default;
+    ~CListCtrl() override;
+
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     BOOL CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     using CWnd::CreateEx;
@@ -36,6 +40,9 @@ public:
     BOOL GetColumnOrderArray(LPINT piArray, int iCount = -1) const;
     BOOL SetColumnOrderArray(int iCount, LPINT piArray);
     int GetColumnCount() const;
+    // The header window over the columns, a child of the list: the object that subclassed it
+    // when one did (a header class of the program's), else a handle holder of the list's.
+    CHeaderCtrl* GetHeaderCtrl() const;
 
     // Items.
     int InsertItem(const LVITEM* pItem);
@@ -99,4 +106,6 @@ public:
 
 private:
     platform::ListView* View() const;
+
+    mutable CHeaderCtrl m_headerHolder; // holds the header's handle without owning the window
 };

@@ -4,6 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
+#include "platform/mfc/HeaderTypes.h"
 #include "platform/mfc/OwnerDraw.h"
 #include "platform/user/User.h"
 
@@ -16,7 +17,6 @@ namespace platform {
 namespace {
 
 constexpr int kTextPadding = 6;
-constexpr int kResizeGrip = 4;
 constexpr int kWheelRows = 3;
 constexpr UINT ODT_LISTVIEW = 102;
 
@@ -63,6 +63,106 @@ void ListView::UpdateMetrics() {
     }
     m_model.SetRowHeight(std::max(m_textHeight + 4, imageHeight + 1));
     m_model.SetHeaderHeight(HasHeader() ? m_textHeight + 8 : 0);
+    if (m_header != nullptr) {
+        ::SendMessage(m_header, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        LayOutHeader();
+    }
+}
+
+void ListView::CreateHeader() {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const DWORD buttons = (Style() & LVS_NOSORTHEADER) != 0 ? 0 : HDS_BUTTONS;
+    m_header =
+        ::CreateWindowEx(0, WC_HEADER, "", WS_CHILD | WS_VISIBLE | HDS_HORZ | HDS_FULLDRAG | buttons, 0, 0,
+                         client.right, m_model.HeaderHeight(), m_hWnd, nullptr, nullptr, nullptr);
+    if (m_header != nullptr) {
+        ::SendMessage(m_header, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        SyncHeader();
+    }
+}
+
+void ListView::SyncHeader() {
+    if (m_header == nullptr) {
+        return;
+    }
+    m_syncingHeader = true;
+    const int count = m_model.ColumnCount();
+    int shown = static_cast<int>(::SendMessage(m_header, HDM_GETITEMCOUNT, 0, 0));
+    for (; shown > count; --shown) {
+        ::SendMessage(m_header, HDM_DELETEITEM, static_cast<WPARAM>(shown - 1), 0);
+    }
+    for (int i = 0; i < count; ++i) {
+        const ListViewModel::Column& column = m_model.ColumnAt(i);
+        HDITEM item{};
+        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        item.pszText = const_cast<LPSTR>(column.text.c_str());
+        item.cxy = column.width;
+        item.fmt = (column.format & LVCFMT_JUSTIFYMASK) | HDF_STRING;
+        ::SendMessage(m_header, i < shown ? HDM_SETITEM : HDM_INSERTITEM, static_cast<WPARAM>(i),
+                      reinterpret_cast<LPARAM>(&item));
+    }
+    std::vector<int> order = m_model.ColumnOrder();
+    ::SendMessage(m_header, HDM_SETORDERARRAY, order.size(), reinterpret_cast<LPARAM>(order.data()));
+    m_syncingHeader = false;
+    LayOutHeader();
+}
+
+void ListView::LayOutHeader() {
+    if (m_header == nullptr) {
+        return;
+    }
+    if (!HasHeader()) {
+        ::ShowWindow(m_header, SW_HIDE);
+        m_model.SetHeaderHeight(0);
+        return;
+    }
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    client.left -= m_scrollX;
+    WINDOWPOS place{};
+    HDLAYOUT layout{&client, &place};
+    ::SendMessage(m_header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+    RECT now{};
+    ::GetWindowRect(m_header, &now);
+    POINT topLeft{now.left, now.top};
+    ::ScreenToClient(m_hWnd, &topLeft);
+    if (topLeft.x != place.x || topLeft.y != place.y || now.right - now.left != place.cx ||
+        now.bottom - now.top != place.cy || !::IsWindowVisible(m_header)) {
+        ::SetWindowPos(m_header, nullptr, place.x, place.y, place.cx, place.cy,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    if (place.cy != m_model.HeaderHeight()) {
+        m_model.SetHeaderHeight(place.cy);
+        Invalidate();
+    }
+}
+
+void ListView::ToHeader(UINT message, WPARAM keys, POINT point) {
+    if (m_header == nullptr) {
+        return;
+    }
+    POINT at = point;
+    ::MapWindowPoints(m_hWnd, m_header, &at, 1);
+    ::SendMessage(m_header, message, keys, MAKELPARAM(at.x, at.y));
+}
+
+LRESULT ListView::OnHeaderNotify(NMHDR* header) {
+    const HWND parent = ::GetParent(m_hWnd);
+    const LRESULT answer = parent == nullptr ? 0
+                                             : ::SendMessage(parent, WM_NOTIFY, header->idFrom,
+                                                             reinterpret_cast<LPARAM>(header));
+    const auto* info = reinterpret_cast<const NMHEADER*>(header);
+    if (header->code == HDN_ITEMCLICK) {
+        NotifyItem(LVN_COLUMNCLICK, -1, info->iItem, 0, 0, 0);
+    } else if (header->code == HDN_ITEMCHANGED && !m_syncingHeader && info->pitem != nullptr &&
+               (info->pitem->mask & HDI_WIDTH) != 0 && info->iItem >= 0 &&
+               info->iItem < m_model.ColumnCount()) {
+        // The user dragged a divider: the column follows.
+        m_model.SetColumnWidth(info->iItem, info->pitem->cxy);
+        Invalidate();
+    }
+    return answer;
 }
 
 void ListView::Invalidate() {
@@ -143,6 +243,7 @@ int ListView::InsertColumn(int index, const LVCOLUMN& column) {
     if ((column.mask & LVCF_IMAGE) != 0) {
         m_model.MutableColumn(at).image = column.iImage;
     }
+    SyncHeader();
     Invalidate();
     return at;
 }
@@ -151,6 +252,7 @@ BOOL ListView::DeleteColumn(int index) {
     if (!m_model.DeleteColumn(index)) {
         return FALSE;
     }
+    SyncHeader();
     Invalidate();
     return TRUE;
 }
@@ -199,6 +301,7 @@ BOOL ListView::SetColumn(int index, const LVCOLUMN& column) {
     if (column.mask & LVCF_IMAGE) {
         c.image = column.iImage;
     }
+    SyncHeader();
     Invalidate();
     return TRUE;
 }
@@ -212,6 +315,7 @@ BOOL ListView::SetColumnWidth(int index, int width) {
         return FALSE;
     }
     m_model.SetColumnWidth(index, width);
+    SyncHeader();
     Invalidate();
     return TRUE;
 }
@@ -229,6 +333,7 @@ BOOL ListView::SetColumnOrderArray(int count, const int* order) {
     if (order == nullptr || count < 0 || !m_model.SetColumnOrder(std::vector<int>(order, order + count))) {
         return FALSE;
     }
+    SyncHeader();
     Invalidate();
     return TRUE;
 }
@@ -740,7 +845,23 @@ int ListView::GetStringWidth(LPCSTR text) const {
 
 // Painting.
 
+void ListView::ClipChildren(HDC dc) {
+    if (m_header != nullptr && ::IsWindowVisible(m_header)) {
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        ::ExcludeClipRect(dc, client.left, client.top, client.right, m_model.HeaderHeight());
+    }
+}
+
+void ListView::PaintChildren() {
+    if (m_header != nullptr) {
+        ::UpdateWindow(m_header);
+    }
+}
+
 void ListView::Paint(HDC dc, const RECT& dirty) {
+    // The header may have a new font, or the list a new horizontal scroll.
+    LayOutHeader();
     if (m_scrollBarsStale) {
         UpdateScrollBars();
     }
@@ -762,9 +883,6 @@ void ListView::Paint(HDC dc, const RECT& dirty) {
                 PaintRow(dc, row.index, row.top, client, listDraw);
             }
         }
-        if (HasHeader() && dirty.top < m_model.HeaderHeight()) {
-            PaintHeader(dc, client);
-        }
     }
     if (listDraw & CDRF_NOTIFYPOSTPAINT) {
         draw.nmcd.dwDrawStage = CDDS_POSTPAINT;
@@ -772,32 +890,6 @@ void ListView::Paint(HDC dc, const RECT& dirty) {
     }
     ::SetBkMode(dc, oldMode);
     ::SelectObject(dc, oldFont);
-}
-
-void ListView::PaintHeader(HDC dc, const RECT& client) {
-    RECT strip{client.left, 0, client.right, m_model.HeaderHeight()};
-    ::FillRect(dc, &strip, ::GetSysColorBrush(COLOR_BTNFACE));
-    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-    int x = -m_scrollX;
-    for (const int index : m_model.ColumnOrder()) {
-        const ListViewModel::Column& column = m_model.ColumnAt(index);
-        RECT cell{x, 0, x + column.width, strip.bottom};
-        x += column.width;
-        if (column.width <= 0) {
-            continue;
-        }
-        const bool pressed = m_pressed == WM_LBUTTONDOWN && m_pressedColumn == index && m_resizingColumn < 0;
-        ::DrawEdge(dc, &cell, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        RECT text = cell;
-        text.left += kTextPadding + (pressed ? 1 : 0);
-        text.right -= kTextPadding;
-        ::DrawText(dc, column.text.c_str(), static_cast<int>(column.text.size()), &text,
-                   AlignmentOf(column.format) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
-    if (x < client.right) {
-        RECT rest{x, 0, client.right, strip.bottom};
-        ::DrawEdge(dc, &rest, EDGE_RAISED, BF_RECT);
-    }
 }
 
 void ListView::DrawItemImage(HDC dc, HIMAGELIST list, int image, int x, const RECT& cell,
@@ -1007,29 +1099,7 @@ void ListView::MoveFocus(int item) {
 void ListView::OnButtonDown(UINT message, WPARAM keys, POINT point) {
     ::SetFocus(m_hWnd);
     if (HasHeader() && point.y >= 0 && point.y < m_model.HeaderHeight()) {
-        if (message != WM_LBUTTONDOWN) {
-            return;
-        }
-        // A press near a column's right edge resizes it; elsewhere it presses the column.
-        int x = -m_scrollX;
-        for (const int index : m_model.ColumnOrder()) {
-            x += m_model.ColumnAt(index).width;
-            if (point.x >= x - kResizeGrip && point.x < x + kResizeGrip) {
-                m_resizingColumn = index;
-                m_resizeStartX = point.x;
-                m_resizeStartWidth = m_model.ColumnAt(index).width;
-            }
-        }
-        int left = 0;
-        m_pressedColumn = m_model.ColumnAt(point.x + m_scrollX, &left);
-        if (m_resizingColumn < 0 && (Style() & LVS_NOSORTHEADER)) {
-            m_pressedColumn = -1;
-        }
-        if (m_pressedColumn >= 0 || m_resizingColumn >= 0) {
-            m_pressed = message;
-            ::SetCapture(m_hWnd);
-            Invalidate();
-        }
+        ToHeader(message, keys, point);
         return;
     }
     LVHITTESTINFO hit{};
@@ -1058,26 +1128,17 @@ void ListView::OnButtonDown(UINT message, WPARAM keys, POINT point) {
 }
 
 void ListView::OnButtonUp(UINT message, POINT point) {
+    if (m_header != nullptr && ::GetCapture() == m_header) {
+        ToHeader(message, 0, point);
+        return;
+    }
     const UINT pressed = m_pressed;
-    const int column = m_pressedColumn;
-    const bool resizing = m_resizingColumn >= 0;
     m_pressed = 0;
-    m_pressedColumn = -1;
-    m_resizingColumn = -1;
     if (::GetCapture() == m_hWnd) {
         ::ReleaseCapture();
     }
     if ((message == WM_LBUTTONUP && pressed != WM_LBUTTONDOWN) ||
         (message == WM_RBUTTONUP && pressed != WM_RBUTTONDOWN)) {
-        return;
-    }
-    if (column >= 0 || resizing) {
-        Invalidate();
-        int left = 0;
-        if (!resizing && point.y >= 0 && point.y < m_model.HeaderHeight() &&
-            m_model.ColumnAt(point.x + m_scrollX, &left) == column) {
-            NotifyItem(LVN_COLUMNCLICK, -1, column, 0, 0, 0, point);
-        }
         return;
     }
     LVHITTESTINFO hit{};
@@ -1100,10 +1161,9 @@ void ListView::OnButtonUp(UINT message, POINT point) {
     }
 }
 
-void ListView::OnMouseMove(WPARAM, POINT point) {
-    if (m_resizingColumn >= 0) {
-        m_model.SetColumnWidth(m_resizingColumn, m_resizeStartWidth + point.x - m_resizeStartX);
-        Invalidate();
+void ListView::OnMouseMove(WPARAM keys, POINT point) {
+    if (m_header != nullptr && ::GetCapture() == m_header) {
+        ToHeader(WM_MOUSEMOVE, keys, point);
         return;
     }
     if (m_exStyle &
@@ -1212,7 +1272,20 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     switch (message) {
+    case WM_CREATE:
+        CreateHeader();
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header != nullptr && header->hwndFrom == m_header && m_header != nullptr) {
+            return OnHeaderNotify(header);
+        }
+        return 0;
+    }
+    case LVM_GETHEADER:
+        return reinterpret_cast<LRESULT>(m_header);
     case WM_SIZE:
+        LayOutHeader();
         m_model.SetTopIndex(
             std::min(m_model.TopIndex(), std::max(m_model.ItemCount() - GetCountPerPage(), 0)));
         Invalidate();
@@ -1230,8 +1303,6 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != m_hWnd) {
             m_pressed = 0;
-            m_pressedColumn = -1;
-            m_resizingColumn = -1;
         }
         return 0;
     case WM_MOUSEMOVE:

@@ -19,6 +19,7 @@ public:
     explicit ListView(HWND hWnd);
 
     const ListViewModel& Model() const { return m_model; }
+    HWND GetHeader() const { return m_header; }
 
     // Columns.
     int InsertColumn(int index, const LVCOLUMN& column);
@@ -95,9 +96,20 @@ private:
     void MoveFocus(int item);
 
     void Paint(HDC dc, const RECT& dirty) override;
-    void PaintHeader(HDC dc, const RECT& client);
+    void ClipChildren(HDC dc) override;
+    void PaintChildren() override;
     void PaintRow(HDC dc, int item, int top, const RECT& client, LRESULT listDraw);
     void DrawItemImage(HDC dc, HIMAGELIST list, int image, int x, const RECT& cell, bool highlight) const;
+
+    // The header window shows the columns: made with the list, told of every column change, laid
+    // out over the top of the list (moved with the horizontal scroll, as high as its font asks).
+    void CreateHeader();
+    void SyncHeader();
+    void LayOutHeader();
+    // Mouse messages sent to the list over the header strip go on to the header.
+    void ToHeader(UINT message, WPARAM keys, POINT point);
+    // The header's notifications: passed on to the list's parent, then acted on.
+    LRESULT OnHeaderNotify(NMHDR* header);
 
     void OnButtonDown(UINT message, WPARAM keys, POINT point);
     void OnButtonUp(UINT message, POINT point);
@@ -117,10 +129,8 @@ private:
     // Mouse tracking: the pressed button's message, the item or header column under it.
     UINT m_pressed = 0;
     int m_pressedItem = -1;
-    int m_pressedColumn = -1;
-    int m_resizingColumn = -1;
-    int m_resizeStartX = 0;
-    int m_resizeStartWidth = 0;
+    HWND m_header = nullptr;      // the header window, a child of the list
+    bool m_syncingHeader = false; // the header's notifications come from the list's own change
     bool m_trackingLeave = false;
     bool m_scrollBarsStale = false;
 };
