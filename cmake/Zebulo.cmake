@@ -31,6 +31,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 # clang knows no execution character set but UTF-8; it builds only the fuzz targets, where the
 # texts are never shown and their encoding does not matter, and its extra warnings do not stop it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The framework's controls give Create arguments of their own and hide the window's Create on
+    # purpose, as the framework the system is written against does.
+    target_compile_options(zb_options INTERFACE -Wno-overloaded-virtual)
+endif()
 
 # zb_library(NAME [SHARED|STATIC] SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # The platform's libraries are SHARED so that the programs, their components and the game modules

@@ -31,8 +31,6 @@ private:
     FrameCommandLine m_CommandLine;
     HWND m_Window = nullptr;
     bool m_Creating = false;
-    int m_TrackWidth = 0;
-    int m_TrackHeight = 0;
     int m_ShowMaximized = 1;
     // The frame's own panel, until the frame dialog hosts the real one.
     CBuiltInPanel m_Panel;
