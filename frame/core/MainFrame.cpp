@@ -1,6 +1,7 @@
 #include "frame/core/MainFrame.h"
 
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
@@ -81,6 +82,9 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         PostQuitMessage(0);
         break;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
     case WM_TIMER:
         m_Core.OnTimer(static_cast<UINT>(wParam));
         return 0;
@@ -108,6 +112,7 @@ bool CMainFrame::OnCreateClient() {
     if (!m_Core.Init(view, &info, m_Window, m_CommandLine.moduleName.c_str())) {
         return false;
     }
+    PlaceWindow(m_Core.GameInfo());
     // A game with a panel of its own hands it over itself.
     if (info.panelMode != kPanelModeOwn &&
         m_Panel.vtbl->Initialize(&m_Panel, &m_Core, nullptr, 0, m_Core.ChairCount())) {
@@ -136,6 +141,30 @@ bool CMainFrame::OnCreateClient() {
     }
     view->vtbl->OnFrameEvent(view, kFrameEventStarted, 0, 0);
     return true;
+}
+
+void CMainFrame::PlaceWindow(const tagGameInfo& info) {
+    RECT workArea{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
+    const frame::FrameWindowPlacement placement = frame::PlaceFrameWindow(
+        info.window, info.gameKind, info.moduleShortName, GetSystemMetrics(SM_CXMAXIMIZED), workArea);
+    if (placement.fixedSize) {
+        m_ShowMaximized = 0;
+        const RECT& rect = placement.rect;
+        MoveWindow(m_Window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+    }
+    m_TrackSize = placement.trackSize;
+    m_FixedSize = placement.fixedSize;
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) const {
+    if (info == nullptr || m_TrackSize.cx <= 0) {
+        return; // not placed yet
+    }
+    info->ptMinTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
+    if (m_FixedSize) {
+        info->ptMaxTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
+    }
 }
 
 void CMainFrame::OnClose() {

@@ -5,6 +5,7 @@
 #include "frame/core/BuiltInPanel.h"
 #include "frame/core/FrameCommandLine.h"
 #include "frame/core/Quillet.h"
+#include "platform/user/WindowApi.h"
 
 class CMainFrame {
 public:
@@ -27,11 +28,16 @@ private:
     // The start-up road; false makes the creation fail.
     bool OnCreateClient();
     void OnClose();
+    // The window's place and track size from the game's window record.
+    void PlaceWindow(const tagGameInfo& info);
+    void OnGetMinMaxInfo(MINMAXINFO* info) const;
 
     FrameCommandLine m_CommandLine;
     HWND m_Window = nullptr;
     bool m_Creating = false;
     int m_ShowMaximized = 1;
+    SIZE m_TrackSize{};
+    bool m_FixedSize = false;
     // The frame's own panel, until the frame dialog hosts the real one.
     CBuiltInPanel m_Panel;
     CQuillet m_Core;
