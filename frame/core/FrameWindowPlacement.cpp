@@ -1,6 +1,6 @@
 #include "frame/core/FrameWindowPlacement.h"
 
-#include <strings.h>
+#include "platform/base/WinString.h"
 
 namespace frame {
 namespace {
@@ -37,7 +37,7 @@ FrameWindowPlacement PlaceFrameWindow(const tagGameWindowInfo& window, int gameK
         if (gameKind == kKindShortBottom) {
             rect.bottom -= 7;
         }
-        if (moduleShortName != nullptr && strcasecmp(moduleShortName, "Blastgrid") == 0) {
+        if (lstrcmpi(moduleShortName, "Blastgrid") == 0) {
             rect.bottom -= 10;
             rect.right -= 4;
         }

@@ -11,12 +11,12 @@
 #include "lobby/core/FileVersionInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/WinString.h"
 #include "platform/sys/FileOps.h"
 #include "platform/user/WindowGeometry.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -96,7 +96,7 @@ BOOL CQuillet::IsModuleRecentEnough() const {
     if (m_GameInfo.panelMode != kPanelModeOwn) {
         return TRUE;
     }
-    if (strcasecmp(m_GameInfo.moduleShortName, kNoEffectsModule) == 0) {
+    if (lstrcmpi(m_GameInfo.moduleShortName, kNoEffectsModule) == 0) {
         return FALSE;
     }
     CFileVersionInfo version;
