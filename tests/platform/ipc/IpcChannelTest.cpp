@@ -77,6 +77,8 @@ protected:
 TEST_F(IpcChannelTest, ConnectsAndCarriesPacketsBothWays) {
     CIpcPeerProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    // The worker marks the channel connected before its notice reaches the owner's queue.
+    m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CONNECTED) > 0; });
     EXPECT_EQ(m_Owner.Count(IPC_NOTIFY_CONNECTED), 1);
     EXPECT_EQ(ConnectCount(), 1u);
     EXPECT_TRUE(m_Server.WaitConnect(1000));
