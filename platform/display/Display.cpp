@@ -18,6 +18,7 @@ namespace {
 struct Installed {
     std::unique_ptr<platform::user::IPresenter> presenter;
     int watch = 0;
+    int wakeWatch = 0;
 };
 
 Installed& Current() {
@@ -45,6 +46,7 @@ bool InstallPresenter() {
         if (auto x11 = X11Presenter::Open(display)) {
             X11Presenter* raw = x11.get();
             installed.watch = platform::WatchFd(raw->Fd(), POLLIN, [raw](short) { raw->Pump(); });
+            installed.wakeWatch = platform::WatchFd(raw->WakeFd(), POLLIN, [raw](short) { raw->Pump(); });
             TellDrawing(raw->Screen());
             installed.presenter = std::move(x11);
             platform::user::SetPresenter(installed.presenter.get());
@@ -64,9 +66,11 @@ void RemovePresenter() {
         return;
     }
     platform::user::SetPresenter(nullptr);
-    if (installed.watch != 0) {
-        platform::UnwatchFd(installed.watch);
-        installed.watch = 0;
+    for (int* watch : {&installed.watch, &installed.wakeWatch}) {
+        if (*watch != 0) {
+            platform::UnwatchFd(*watch);
+            *watch = 0;
+        }
     }
     installed.presenter.reset();
 }

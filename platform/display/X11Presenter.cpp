@@ -19,8 +19,12 @@
 #include <cairo.h>
 #undef CursorShape // an X protocol constant; the name here is the window model's record
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -100,8 +104,8 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
 }
 
 X11Presenter::X11Presenter(_XDisplay* display)
-    : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
-      gc_(XCreateGC(display, root_, 0, nullptr)) {
+    : display_(display), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), screen_(DefaultScreen(display)),
+      root_(RootWindow(display, screen_)), gc_(XCreateGC(display, root_, 0, nullptr)) {
     wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
     wmDelete_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
@@ -131,10 +135,31 @@ X11Presenter::~X11Presenter() {
     clipboard_.reset();
     XFreeGC(display_, gc_);
     XCloseDisplay(display_);
+    close(wake_);
 }
 
 int X11Presenter::Fd() const {
     return ConnectionNumber(display_);
+}
+
+int X11Presenter::WakeFd() const {
+    return wake_;
+}
+
+void X11Presenter::Flush() {
+    XFlush(display_);
+    WakeIfQueued();
+}
+
+// Xlib reads whatever the server has sent whenever it reads at all: while it writes a large image,
+// while it waits for a reply. Events read that way sit in its queue, the connection's descriptor
+// stays quiet, and a loop that sleeps on it would not see them until the next event came (a
+// button's release read while the press's painting went out stayed unseen). Called from any thread.
+void X11Presenter::WakeIfQueued() {
+    if (XEventsQueued(display_, QueuedAlready) > 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t put = write(wake_, &one, sizeof one);
+    }
 }
 
 platform::user::ScreenInfo X11Presenter::Screen() const {
@@ -248,7 +273,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
     if (top.mapped && (newSurface || mappedNow)) {
         Put(top, RECT{0, 0, width, height});
     }
-    XFlush(display_);
+    Flush();
 }
 
 void X11Presenter::ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region) {
@@ -278,7 +303,7 @@ void X11Presenter::WindowGone(HWND hwnd) {
     }
     XDestroyWindow(display_, it->second.xid);
     windows_.erase(it);
-    XFlush(display_);
+    Flush();
 }
 
 void X11Presenter::Put(const Top& top, const RECT& area) {
@@ -321,14 +346,14 @@ void X11Presenter::SurfaceChanged(HWND hwnd, const RECT& rect) {
     } else {
         Put(top, rect);
     }
-    XFlush(display_);
+    Flush();
 }
 
 void X11Presenter::Raise(HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it != windows_.end()) {
         XRaiseWindow(display_, it->second.xid);
-        XFlush(display_);
+        Flush();
     }
 }
 
@@ -341,7 +366,7 @@ void X11Presenter::SetCursor(const platform::user::CursorShape& cursor) {
         XFreeCursor(display_, cursor_);
     }
     cursor_ = shape;
-    XFlush(display_);
+    Flush();
 }
 
 void X11Presenter::GrabHotKey(UINT modifiers, UINT virtualKey) {
@@ -354,7 +379,7 @@ void X11Presenter::GrabHotKey(UINT modifiers, UINT virtualKey) {
         XGrabKey(display_, code, ModifierMask(modifiers) | lock, root_, True, GrabModeAsync, GrabModeAsync);
     }
     hotKeys_.insert({modifiers & 0xF, virtualKey});
-    XFlush(display_);
+    Flush();
 }
 
 void X11Presenter::UngrabHotKey(UINT modifiers, UINT virtualKey) {
@@ -367,23 +392,28 @@ void X11Presenter::UngrabHotKey(UINT modifiers, UINT virtualKey) {
         XUngrabKey(display_, code, ModifierMask(modifiers) | lock, root_);
     }
     hotKeys_.erase({modifiers & 0xF, virtualKey});
-    XFlush(display_);
+    Flush();
 }
 
 void X11Presenter::TrayIconChanged(const platform::user::TrayIcon& icon) {
     tray_->Changed(icon);
+    WakeIfQueued();
 }
 
 void X11Presenter::TrayIconGone(HWND hwnd, UINT id) {
     tray_->Gone(hwnd, id);
+    WakeIfQueued();
 }
 
 void X11Presenter::ClipboardChanged(const std::optional<std::string>& text) {
     clipboard_->Offer(text);
+    WakeIfQueued();
 }
 
 bool X11Presenter::ForeignClipboard(std::optional<std::string>& text) {
-    return clipboard_->Foreign(text);
+    const bool foreign = clipboard_->Foreign(text);
+    WakeIfQueued();
+    return foreign;
 }
 
 void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
@@ -430,6 +460,9 @@ void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
 }
 
 void X11Presenter::Pump() {
+    // Taken first: a wake-up given while the queue is emptied below is one more pass, never a lost one.
+    std::uint64_t wakes = 0;
+    [[maybe_unused]] const ssize_t got = read(wake_, &wakes, sizeof wakes);
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);

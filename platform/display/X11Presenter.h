@@ -45,8 +45,11 @@ public:
     void ClipboardChanged(const std::optional<std::string>& text) override;
     bool ForeignClipboard(std::optional<std::string>& text) override;
 
-    // The connection's descriptor, for the loop to watch, and the handling of what has arrived.
+    // The descriptors the loop watches, both handled by Pump: the connection's, and one that is
+    // woken when a call here has read events ahead into the connection's queue, where the
+    // connection's own descriptor no longer shows them.
     int Fd() const;
+    int WakeFd() const;
     void Pump();
 
 private:
@@ -64,12 +67,17 @@ private:
     explicit X11Presenter(_XDisplay* display);
     void Put(const Top& top, const RECT& area);
     void HandleKey(_XEvent& event, bool down);
+    // Sends what is buffered; then, as after any call that may read (a round trip), wakes the loop
+    // when events wait in the queue.
+    void Flush();
+    void WakeIfQueued();
     HWND WindowOf(XWindow xid) const;
     void SetAtomProperty(XWindow xid, XAtom property, XAtom value, bool on);
     // Gives the X window the window region as its shape (none: the whole rectangle again).
     void ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region);
 
     _XDisplay* display_;
+    int wake_; // an eventfd
     int screen_;
     XWindow root_;
     bool hasShape_ = false; // the server has the shape extension
