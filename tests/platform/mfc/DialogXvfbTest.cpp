@@ -35,17 +35,19 @@ std::string Utf8(const char8_t* text) {
     return reinterpret_cast<const char*>(text);
 }
 
-// Whether a program holds the CLIPBOARD selection, waiting a while for it.
-bool ClipboardHeld(Display* x) {
+// The window holding the CLIPBOARD selection once it is not `previous`, waiting a while for that;
+// 0 when it does not change in time.
+Window ClipboardOwnerOtherThan(Display* x, Window previous) {
     const Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
     const long deadline = xvfb::NowMs() + 10000;
-    while (XGetSelectionOwner(x, clipboard) == 0) {
+    Window owner = 0;
+    while ((owner = XGetSelectionOwner(x, clipboard)) == previous) {
         if (xvfb::NowMs() > deadline) {
-            return false;
+            return 0;
         }
         poll(nullptr, 0, 20);
     }
-    return true;
+    return owner;
 }
 
 } // namespace
@@ -71,7 +73,8 @@ TEST(DialogOnX11, TypingPastingAndClickingReachARealDialog) {
     const auto edit = dialog->Next("edit ");
     const auto ok = dialog->Next("ok ");
     ASSERT_TRUE(edit && ok) << "the dialog did not come up";
-    ASSERT_TRUE(ClipboardHeld(session.X()));
+    const Window xclipWindow = ClipboardOwnerOtherThan(session.X(), 0);
+    ASSERT_NE(xclipWindow, 0u) << "xclip does not hold the clipboard";
     const auto [ex, ey] = Point(*edit);
     const auto [ox, oy] = Point(*ok);
 
@@ -81,6 +84,8 @@ TEST(DialogOnX11, TypingPastingAndClickingReachARealDialog) {
     ASSERT_TRUE(session.Xdotool({"key", "ctrl+v"}));
     // Select all and copy: the desktop's clipboard is the dialog's now.
     ASSERT_TRUE(session.Xdotool({"key", "ctrl+a", "ctrl+c"}));
+    // xdotool is done once the keys are sent; the dialog takes the clipboard when it has read them.
+    ASSERT_NE(ClipboardOwnerOtherThan(session.X(), xclipWindow), 0u) << "the dialog did not copy";
     std::optional<xvfb::Lines> copied;
     ASSERT_GT(session.SpawnReading({kXclip, "-selection", "clipboard", "-o"}, copied), 0);
     EXPECT_EQ(copied->Rest().value_or("none"), Utf8(u8"abc粘贴"));
