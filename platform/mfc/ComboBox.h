@@ -1,6 +1,7 @@
 #pragma once
 // The framework's combo box: drop-down or drop-down list, sorted or not, with item data and
-// finding by prefix or whole text, ignoring case.
+// finding by prefix or whole text, ignoring case. A drop-down (CBS_DROPDOWN) holds an edit window
+// (id 1001, its first child) whose text is the box's.
 
 #include "platform/mfc/ComboBoxTypes.h"
 #include "platform/mfc/Wnd.h"
@@ -61,4 +62,15 @@ public:
         return static_cast<int>(SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex)));
     }
     BOOL GetDroppedState() const { return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE)); }
+    // The edit's most characters (0: the largest).
+    BOOL LimitText(int nMaxChars) {
+        return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(nMaxChars)));
+    }
+    // Selects characters start .. end of the edit's text (-1 as start: none, as end: to the end).
+    BOOL SetEditSel(int nStartChar, int nEndChar) {
+        return static_cast<BOOL>(SendMessage(
+            CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar))));
+    }
+    // The start in the low word, the end in the high word.
+    DWORD GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
 };

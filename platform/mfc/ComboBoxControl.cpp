@@ -4,6 +4,7 @@
 #include "platform/mfc/ComboBoxTypes.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
+#include "platform/mfc/EditTypes.h"
 #include "platform/mfc/ItemListMessages.h"
 #include "platform/mfc/ListBoxControl.h"
 #include "platform/mfc/ListBoxTypes.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int kMaxDroppedRows = 30;
 constexpr int kButtonWidth = 16;
 constexpr int kEdge = 2;
+// Where the edit of a drop-down keeps the procedure it had before the box subclassed it.
+constexpr const char* kEditSuperProp = "ZbComboEditSuper";
 
 constexpr ItemMessageNumbers kItemMessages = {
     CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,    CB_GETCOUNT,    CB_GETLBTEXT,
@@ -42,10 +45,20 @@ private:
     enum class Close { Chosen, Cancelled, ByProgram };
 
     static void ListClosed(HWND combo, bool chosen);
+    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
     DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
     bool OwnerDrawn() const { return (Style() & CBS_OWNERDRAWFIXED) != 0; }
     bool HasStrings() const { return !OwnerDrawn() || (Style() & CBS_HASSTRINGS) != 0; }
+    // A drop-down: the text is typed into the edit.
+    bool Editable() const { return m_edit != nullptr; }
     RECT ButtonRect() const;
+    RECT EditRect() const;
+    void CreateEdit(const CREATESTRUCT& cs);
+    void SetEditText(LPCSTR text);
+    bool EditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void OnEditCommand(UINT code);
+    void FocusGained();
+    void FocusLeft(HWND to);
     void ShowSelection();
     void MoveSelection(int delta);
     void Drop();
@@ -57,7 +70,10 @@ private:
     HWND m_hWnd;
     StringListModel m_items;
     HWND m_list = nullptr;
+    HWND m_edit = nullptr;
     bool m_dropped = false;
+    bool m_focused = false;     // the box or its edit has the focus (a drop-down's notices)
+    bool m_settingText = false; // the box itself changes the edit's text: no edit notices
     int m_selectionBeforeDrop = -1;
     HFONT m_font = nullptr;
 };
@@ -76,12 +92,146 @@ RECT ComboBox::ButtonRect() const {
     return client;
 }
 
-// The window's text is the selected item's.
+RECT ComboBox::EditRect() const {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const RECT button = ButtonRect();
+    const int left = client.left + kEdge + 1;
+    return RECT{left, client.top + kEdge + 1, std::max<LONG>(left, button.left - 1),
+                std::max<LONG>(client.top + kEdge + 1, client.bottom - kEdge - 1)};
+}
+
+// The edit lies over the field left of the drop button; the box watches its keys and focus.
+void ComboBox::CreateEdit(const CREATESTRUCT& cs) {
+    const RECT rect = EditRect();
+    const DWORD style = WS_CHILD | WS_VISIBLE | ((cs.style & CBS_AUTOHSCROLL) != 0 ? ES_AUTOHSCROLL : 0) |
+                        (cs.style & WS_DISABLED);
+    m_edit = ::CreateWindowEx(0, "Edit", "", style, rect.left, rect.top, rect.right - rect.left,
+                              rect.bottom - rect.top, m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboEditId)), nullptr, nullptr);
+    if (m_edit == nullptr) {
+        return;
+    }
+    const LONG_PTR super =
+        ::SetWindowLongPtr(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboBox::EditProc));
+    ::SetProp(m_edit, kEditSuperProp, reinterpret_cast<HANDLE>(super));
+}
+
+void ComboBox::SetEditText(LPCSTR text) {
+    m_settingText = true;
+    ::SendMessage(m_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    m_settingText = false;
+}
+
+// The window's text is the selected item's; a drop-down's edit shows it all selected.
 void ComboBox::ShowSelection() {
     std::string text;
     m_items.Text(m_items.Selection(), &text);
     ::DefWindowProc(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (Editable()) {
+        SetEditText(text.c_str());
+        ::SendMessage(m_edit, EM_SETSEL, 0, -1);
+    }
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CALLBACK ComboBox::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto super = reinterpret_cast<WNDPROC>(::GetProp(edit, kEditSuperProp));
+    if (super == nullptr) {
+        return ::DefWindowProc(edit, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        ::RemoveProp(edit, kEditSuperProp);
+    }
+    const HWND parent = ::GetParent(edit);
+    ComboBox* box = parent != nullptr && HasWindowClass(parent, "ComboBox")
+                        ? FindControlState<ComboBox>(parent)
+                        : nullptr;
+    LRESULT result = 0;
+    if (box != nullptr && box->m_edit == edit && box->EditMessage(message, wParam, lParam, result)) {
+        return result;
+    }
+    result = ::CallWindowProc(super, edit, message, wParam, lParam);
+    if (box != nullptr && box->m_edit == edit) {
+        if (message == WM_SETFOCUS) {
+            box->FocusGained();
+        } else if (message == WM_KILLFOCUS) {
+            box->FocusLeft(reinterpret_cast<HWND>(wParam));
+        } else if (message == WM_NCDESTROY) {
+            box->m_edit = nullptr;
+        }
+    }
+    return result;
+}
+
+// The keys of a drop-down that are the box's while its edit has the focus; true when taken.
+bool ComboBox::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const auto super = reinterpret_cast<WNDPROC>(::GetProp(m_edit, kEditSuperProp));
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_F4 || (!m_dropped && (wParam == VK_UP || wParam == VK_DOWN)) ||
+            (m_dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_UP ||
+                           wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT))) {
+            OnKeyDown(wParam);
+            return true;
+        }
+        return false;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            m_dropped ? CloseUp(Close::Chosen) : Drop();
+            return true;
+        }
+        return false;
+    case WM_CHAR:
+        // Enter and Esc closed the list; they type nothing.
+        return m_dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE);
+    case WM_GETDLGCODE:
+        // While the list is down, Enter and Esc are the box's, not the dialog's.
+        result =
+            ::CallWindowProc(super, m_edit, message, wParam, lParam) | (m_dropped ? DLGC_WANTMESSAGE : 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ComboBox::OnEditCommand(UINT code) {
+    if (code == EN_CHANGE) {
+        // The box's own text follows the edit's, for whoever reads it without asking.
+        const int length = static_cast<int>(::SendMessage(m_edit, WM_GETTEXTLENGTH, 0, 0));
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        ::SendMessage(m_edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        ::DefWindowProc(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (m_settingText) {
+        return;
+    }
+    if (code == EN_UPDATE) {
+        NotifyParent(m_hWnd, CBN_EDITUPDATE);
+    } else if (code == EN_CHANGE) {
+        NotifyParent(m_hWnd, CBN_EDITCHANGE);
+    }
+}
+
+// A drop-down tells its parent once when the focus comes to the box and its edit, and once when it
+// leaves both (and the list).
+void ComboBox::FocusGained() {
+    if (m_focused) {
+        return;
+    }
+    m_focused = true;
+    ::SendMessage(m_edit, EM_SETSEL, 0, -1);
+    NotifyParent(m_hWnd, CBN_SETFOCUS);
+}
+
+void ComboBox::FocusLeft(HWND to) {
+    if (!m_focused || to == m_hWnd || to == m_edit || (to != nullptr && to == m_list)) {
+        return;
+    }
+    m_focused = false;
+    CloseUp(Close::Cancelled);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    NotifyParent(m_hWnd, CBN_KILLFOCUS);
 }
 
 void ComboBox::MoveSelection(int delta) {
@@ -137,6 +287,9 @@ void ComboBox::OnCreate(const CREATESTRUCT& cs) {
     m_list = ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kComboListClass, "",
                               WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_COMBOBOX | ownerDraw, 0, 0, 1, 1,
                               m_hWnd, nullptr, nullptr, &link);
+    if ((cs.style & CBS_DROPDOWNLIST) == CBS_DROPDOWN) {
+        CreateEdit(cs);
+    }
 }
 
 void ComboBox::CloseUp(Close how) {
@@ -160,6 +313,8 @@ void ComboBox::CloseUp(Close how) {
     if (m_items.Selection() != m_selectionBeforeDrop) {
         ShowSelection();
         NotifyParent(m_hWnd, CBN_SELCHANGE);
+    } else if (how == Close::Chosen && Editable() && m_items.Selection() >= 0) {
+        ShowSelection(); // the chosen entry replaces what was typed
     }
 }
 
@@ -222,6 +377,10 @@ void ComboBox::Paint() {
     ::SelectObject(dc, oldPen);
     ::SelectObject(dc, oldBrush);
 
+    if (Editable()) {
+        ::EndPaint(m_hWnd, &ps); // the edit shows the text
+        return;
+    }
     // The field: a focused drop-down list shows its selection highlighted.
     RECT field{client.left + kEdge + 1, client.top + kEdge + 1, button.left - 1, client.bottom - kEdge - 1};
     const bool highlight = enabled && !m_dropped && ::GetFocus() == m_hWnd;
@@ -268,6 +427,9 @@ LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_list != nullptr) {
             ::SendMessage(m_list, WM_SETFONT, wParam, FALSE);
         }
+        if (Editable()) {
+            ::SendMessage(m_edit, WM_SETFONT, wParam, FALSE);
+        }
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
@@ -311,7 +473,40 @@ LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return TRUE;
     case CB_LIMITTEXT:
+        if (Editable()) {
+            ::SendMessage(m_edit, EM_LIMITTEXT, wParam, 0);
+        }
         return TRUE;
+    case CB_SETEDITSEL:
+        if (!Editable()) {
+            return CB_ERR;
+        }
+        ::SendMessage(m_edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
+                      static_cast<SHORT>(HIWORD(lParam)));
+        return TRUE;
+    case CB_GETEDITSEL:
+        return Editable() ? ::SendMessage(m_edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case WM_SETTEXT:
+        if (Editable()) {
+            SetEditText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+            return TRUE;
+        }
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return Editable() ? ::SendMessage(m_edit, message, wParam, lParam)
+                          : ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_COMMAND:
+        if (Editable() && reinterpret_cast<HWND>(lParam) == m_edit) {
+            OnEditCommand(HIWORD(wParam));
+        }
+        return 0;
+    case WM_SIZE:
+        if (Editable()) {
+            const RECT rect = EditRect();
+            ::MoveWindow(m_edit, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        }
+        return 0;
     case WM_KEYDOWN:
         OnKeyDown(wParam);
         return 0;
@@ -324,19 +519,30 @@ LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return ::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        ::SetFocus(m_hWnd);
+        ::SetFocus(Editable() ? m_edit : m_hWnd);
         Drop();
         return 0;
     case WM_SETFOCUS:
+        if (Editable()) {
+            ::SetFocus(m_edit); // the focus given to a drop-down is its edit's
+            return 0;
+        }
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
         NotifyParent(m_hWnd, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        if (Editable()) {
+            FocusLeft(reinterpret_cast<HWND>(wParam));
+            return 0;
+        }
         CloseUp(Close::Cancelled);
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
         NotifyParent(m_hWnd, CBN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
+        if (Editable()) {
+            ::EnableWindow(m_edit, static_cast<BOOL>(wParam));
+        }
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return 0;
     default:

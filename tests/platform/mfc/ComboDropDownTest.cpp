@@ -3,6 +3,7 @@
 #include "platform/base/CString.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/DialogTypes.h"
 #include "platform/user/Presenter.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,13 @@ void PumpMessages() {
 // A drop-down list at (20, 20) of its owner, 120 x 22, with five entries, "乙" selected.
 class ComboDropDownTest : public ::testing::Test {
 protected:
+    explicit ComboDropDownTest(DWORD kind = CBS_DROPDOWNLIST) : m_kind(kind) {}
     void SetUp() override {
         platform::display::InstallPresenter();
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, kOwnerAt.x, kOwnerAt.y, 300, 300,
                                    nullptr, nullptr));
-        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
-                                 CRect(20, 20, 140, 42), &owner, 1008));
+        ASSERT_TRUE(
+            combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | m_kind, CRect(20, 20, 140, 42), &owner, 1008));
         for (const char* text : {"甲", "乙", "丙", "丁", "戊"}) {
             combo.AddString(text);
         }
@@ -66,8 +68,8 @@ protected:
         Mouse(WM_LBUTTONDOWN, screen);
         Mouse(WM_LBUTTONUP, screen);
     }
-    static void Key(int key) {
-        platform::user::InjectKey(key, true);
+    static void Key(int key, const std::string& text = {}) {
+        platform::user::InjectKey(key, true, text);
         platform::user::InjectKey(key, false);
         PumpMessages();
     }
@@ -86,6 +88,14 @@ protected:
         return text;
     }
 
+    static void AltDown() {
+        platform::user::InjectKey(VK_MENU, true);
+        Key(VK_DOWN);
+        platform::user::InjectKey(VK_MENU, false);
+        PumpMessages();
+    }
+
+    const DWORD m_kind;
     CComboOwner owner;
     CComboBox combo;
 };
@@ -127,10 +137,7 @@ TEST_F(ComboDropDownTest, KeysOpenMoveAndChooseOrCancel) {
         combo.SetCurSel(1);
         owner.codes.clear();
         if (c.open == VK_DOWN) {
-            platform::user::InjectKey(VK_MENU, true);
-            Key(VK_DOWN);
-            platform::user::InjectKey(VK_MENU, false);
-            PumpMessages();
+            AltDown();
         } else {
             Key(c.open);
         }
@@ -188,6 +195,153 @@ TEST_F(ComboDropDownTest, TheBoxAndItsListPaintWithTheSystemLook) {
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), ::GetPixel(listDc, 100, other.y));
     ::ReleaseDC(list, listDc);
     combo.ShowDropDown(FALSE);
+}
+
+} // namespace
+
+namespace {
+
+// The same box, editable (CBS_DROPDOWN): its text is typed into the edit inside it.
+class ComboEditTest : public ComboDropDownTest {
+protected:
+    ComboEditTest() : ComboDropDownTest(CBS_DROPDOWN) {}
+    void SetUp() override {
+        ComboDropDownTest::SetUp();
+        edit = ::GetDlgItem(combo, kComboEditId);
+    }
+    void Type(const char* text) {
+        for (const char* c = text; *c != '\0'; ++c) {
+            Key(::toupper(static_cast<unsigned char>(*c)), std::string(1, *c));
+        }
+    }
+    CString EditText() {
+        char text[64] = {};
+        ::GetWindowText(edit, text, sizeof text);
+        return text;
+    }
+    HWND edit = nullptr;
+};
+
+TEST_F(ComboEditTest, TheEditIsTheBoxsFirstChildAndHoldsItsFocusAndText) {
+    ASSERT_NE(nullptr, edit);
+    EXPECT_EQ(edit, ::GetWindow(combo, GW_CHILD));
+    char className[16] = {};
+    ::GetClassName(edit, className, sizeof className);
+    EXPECT_STREQ("Edit", className);
+    EXPECT_EQ(edit, ::GetFocus()) << "the focus given to the box is its edit's";
+    CRect inside;
+    ::GetWindowRect(edit, inside);
+    CRect box;
+    combo.GetWindowRect(box);
+    EXPECT_TRUE(box.PtInRect(inside.TopLeft()) && inside.right <= box.right - 16) << "left of the button";
+
+    // The box's text is the edit's, both ways, and setting it tells nothing.
+    EXPECT_EQ(CString("乙"), EditText());
+    combo.SetWindowText("快点出");
+    EXPECT_EQ(CString("快点出"), EditText());
+    EXPECT_EQ(CString("快点出"), Shown());
+    EXPECT_EQ(6, combo.GetWindowTextLength());
+    EXPECT_TRUE(owner.codes.empty());
+    ::SetWindowText(edit, "再见");
+    EXPECT_EQ(CString("再见"), Shown());
+
+    EXPECT_TRUE(combo.SetEditSel(2, 4));
+    EXPECT_EQ(MAKELONG(2, 4), static_cast<LONG>(combo.GetEditSel()));
+    EXPECT_TRUE(combo.SetEditSel(0, -1));
+    EXPECT_EQ(MAKELONG(0, 4), static_cast<LONG>(combo.GetEditSel()));
+}
+
+TEST_F(ComboEditTest, TypingTellsUpdateThenChangeAndStopsAtTheLimit) {
+    combo.SetWindowText("");
+    owner.codes.clear();
+    Type("ab");
+    EXPECT_EQ(CString("ab"), Shown());
+    EXPECT_EQ((std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}),
+              owner.codes);
+    EXPECT_EQ(1, combo.GetCurSel()) << "typing chooses nothing";
+
+    EXPECT_TRUE(combo.LimitText(4));
+    owner.codes.clear();
+    Type("cdef");
+    EXPECT_EQ(CString("abcd"), Shown());
+    EXPECT_EQ((std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}),
+              owner.codes)
+        << "only the characters that fit are told";
+}
+
+TEST_F(ComboEditTest, TheListOpensFromTheEditAndAChoiceFillsItAllSelected) {
+    const struct {
+        int open;  // F4, Alt+Down, or 0 for the drop button
+        int close; // Enter or F4 choose, Esc cancels
+        CString text;
+        std::vector<UINT> codes;
+    } cases[] = {
+        {VK_F4, VK_RETURN, "丁", {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {VK_DOWN, VK_F4, "丁", {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {0, VK_RETURN, "丁", {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}},
+        {VK_F4, VK_ESCAPE, "typed", {CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}},
+    };
+    for (const auto& c : cases) {
+        combo.SetCurSel(1);
+        combo.SetWindowText("typed");
+        owner.codes.clear();
+        if (c.open == VK_DOWN) {
+            AltDown();
+        } else if (c.open == VK_F4) {
+            Key(VK_F4);
+        } else {
+            Click(POINT{kOwnerAt.x + 130, kOwnerAt.y + 30});
+        }
+        ASSERT_TRUE(combo.GetDroppedState()) << "opened by " << c.open;
+        EXPECT_EQ(edit, ::GetFocus());
+        EXPECT_NE(0, ::SendMessage(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTMESSAGE)
+            << "Enter and Esc are the box's while it is open";
+        Key(VK_DOWN);
+        Key(VK_DOWN);
+        Key(c.close);
+        EXPECT_FALSE(combo.GetDroppedState());
+        EXPECT_EQ(c.text, EditText()) << "closed by " << c.close;
+        EXPECT_EQ(c.codes, owner.codes) << "closed by " << c.close;
+        EXPECT_EQ(edit, ::GetFocus());
+        if (c.close != VK_ESCAPE) {
+            EXPECT_EQ(MAKELONG(0, 2), static_cast<LONG>(combo.GetEditSel())) << "the choice is all selected";
+        }
+    }
+    EXPECT_EQ(0, ::SendMessage(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTMESSAGE)
+        << "closed, Enter is the dialog's (its default button)";
+    EXPECT_EQ(CB_ERR, combo.FindStringExact(-1, "typed")) << "the list is unchanged";
+    EXPECT_EQ(4, combo.FindString(-1, "戊"));
+}
+
+TEST_F(ComboEditTest, FocusNoticesComeOnceForTheBoxAndItsEditAndASubclassSeesTheEdit) {
+    owner.SetFocus();
+    EXPECT_EQ((std::vector<UINT>{CBN_KILLFOCUS}), owner.codes);
+    owner.codes.clear();
+    combo.SetFocus();
+    EXPECT_EQ(edit, ::GetFocus());
+    combo.SetFocus(); // again, while the edit has it
+    ::SetFocus(edit);
+    EXPECT_EQ((std::vector<UINT>{CBN_SETFOCUS}), owner.codes);
+
+    // Code that subclasses the edit child still gets its characters, and the box its notices.
+    class CCountingEdit : public CWnd {
+    public:
+        int chars = 0;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            chars += message == WM_CHAR ? 1 : 0;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } counting;
+    ASSERT_TRUE(counting.SubclassDlgItem(kComboEditId, &combo));
+    combo.SetWindowText("");
+    owner.codes.clear();
+    Type("x");
+    EXPECT_EQ(1, counting.chars);
+    EXPECT_EQ(CString("x"), Shown());
+    EXPECT_EQ((std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE}), owner.codes);
+    counting.UnsubclassWindow();
 }
 
 } // namespace
