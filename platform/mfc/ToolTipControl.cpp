@@ -20,11 +20,57 @@ constexpr UINT_PTR kPopTimer = 2;
 constexpr int kDefaultInitial = 500;
 constexpr int kPadding = 3;
 constexpr int kCursorGap = 20;
+constexpr const char* kToolHookProp = "ZbToolTipHook";
+
+// A tool window that tips watch (TTF_SUBCLASS): the procedure it had, and the tips that watch it.
+struct ToolHook {
+    WNDPROC super = nullptr;
+    std::vector<HWND> tips;
+};
+
+LRESULT CALLBACK ToolHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+bool IsMouseMessage(UINT message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE;
+}
+
+void Hook(HWND window, HWND tip) {
+    auto* hook = static_cast<ToolHook*>(::GetProp(window, kToolHookProp));
+    if (hook == nullptr) {
+        hook = new ToolHook;
+        hook->super = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolHookProc)));
+        ::SetProp(window, kToolHookProp, hook);
+    }
+    if (std::find(hook->tips.begin(), hook->tips.end(), tip) == hook->tips.end()) {
+        hook->tips.push_back(tip);
+    }
+}
+
+// The hook goes with its last tip, unless the window was subclassed again after it: then it stays,
+// passing everything on, until the window is gone.
+void Unhook(HWND window, HWND tip) {
+    auto* hook = static_cast<ToolHook*>(::GetProp(window, kToolHookProp));
+    if (hook == nullptr) {
+        return;
+    }
+    hook->tips.erase(std::remove(hook->tips.begin(), hook->tips.end(), tip), hook->tips.end());
+    if (hook->tips.empty() &&
+        ::GetWindowLongPtr(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ToolHookProc)) {
+        ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->super));
+        ::RemoveProp(window, kToolHookProp);
+        delete hook;
+    }
+}
 
 class ToolTip {
 public:
     explicit ToolTip(HWND hWnd) : m_hWnd(hWnd) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // A mouse message of a window it watches, as if relayed.
+    void Watched(const MSG& message) { Relay(message, true); }
+    // A window it watches is being destroyed.
+    void WatchedGone(HWND window);
 
 private:
     struct Tool {
@@ -40,7 +86,8 @@ private:
     int Find(const TOOLINFO& info) const;
     void Store(Tool& tool, const TOOLINFO& info);
     int ToolAt(const MSG& message) const;
-    void Relay(const MSG& message);
+    void Relay(const MSG& message, bool watched = false);
+    void SyncHooks();
     void Show();
     void Hide();
     std::string TextOf(const Tool& tool) const;
@@ -59,7 +106,62 @@ private:
     int m_current = -1; // the tool under the mouse
     bool m_shown = false;
     POINT m_cursor{};
+    std::vector<HWND> m_hooked; // the windows this tip watches itself
 };
+
+// Each tool with TTF_SUBCLASS has its window (the tool itself with TTF_IDISHWND) watched.
+void ToolTip::SyncHooks() {
+    std::vector<HWND> wanted;
+    for (const Tool& tool : m_tools) {
+        const HWND window = (tool.flags & TTF_IDISHWND) != 0 ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
+        if ((tool.flags & TTF_SUBCLASS) != 0 && ::IsWindow(window) &&
+            std::find(wanted.begin(), wanted.end(), window) == wanted.end()) {
+            wanted.push_back(window);
+        }
+    }
+    for (const HWND window : m_hooked) {
+        if (std::find(wanted.begin(), wanted.end(), window) == wanted.end()) {
+            Unhook(window, m_hWnd);
+        }
+    }
+    for (const HWND window : wanted) {
+        Hook(window, m_hWnd);
+    }
+    m_hooked = std::move(wanted);
+}
+
+void ToolTip::WatchedGone(HWND window) {
+    m_hooked.erase(std::remove(m_hooked.begin(), m_hooked.end(), window), m_hooked.end());
+    if (m_current >= 0 && ToolAt(MSG{window, WM_MOUSELEAVE, 0, 0, 0, {}}) == m_current) {
+        Hide();
+        m_current = -1;
+    }
+}
+
+LRESULT CALLBACK ToolHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* hook = static_cast<ToolHook*>(::GetProp(hwnd, kToolHookProp));
+    if (hook == nullptr) {
+        return ::DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    const WNDPROC super = hook->super;
+    const std::vector<HWND> tips = hook->tips; // a tip may stop watching meanwhile
+    if (IsMouseMessage(message) || message == WM_NCDESTROY) {
+        const MSG msg{hwnd, message, wParam, lParam, 0, {}};
+        for (const HWND tip : tips) {
+            ToolTip* state = ::IsWindow(tip) && HasWindowClass(tip, TOOLTIPS_CLASS)
+                                 ? FindControlState<ToolTip>(tip)
+                                 : nullptr;
+            if (state != nullptr) {
+                message == WM_NCDESTROY ? state->WatchedGone(hwnd) : state->Watched(msg);
+            }
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        delete static_cast<ToolHook*>(::RemoveProp(hwnd, kToolHookProp));
+    }
+    return ::CallWindowProc(super, hwnd, message, wParam, lParam);
+}
 
 int ToolTip::Find(const TOOLINFO& info) const {
     for (std::size_t i = 0; i < m_tools.size(); ++i) {
@@ -89,12 +191,17 @@ void ToolTip::Store(Tool& tool, const TOOLINFO& info) {
     }
 }
 
+// The tool under the pointer; for WM_MOUSELEAVE, the current tool when it is of that window.
 int ToolTip::ToolAt(const MSG& message) const {
     for (std::size_t i = 0; i < m_tools.size(); ++i) {
         const Tool& tool = m_tools[i];
         if (tool.flags & TTF_IDISHWND) {
             if (reinterpret_cast<HWND>(tool.id) == message.hwnd) {
                 return static_cast<int>(i);
+            }
+        } else if (message.message == WM_MOUSELEAVE) {
+            if (tool.hwnd == message.hwnd && static_cast<int>(i) == m_current) {
+                return m_current;
             }
         } else if (tool.hwnd == message.hwnd) {
             const POINT p{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
@@ -106,7 +213,8 @@ int ToolTip::ToolAt(const MSG& message) const {
     return -1;
 }
 
-void ToolTip::Relay(const MSG& message) {
+// The pointer over the tools: entering one starts the delay, leaving it or a button hides the tip.
+void ToolTip::Relay(const MSG& message, bool watched) {
     switch (message.message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -115,6 +223,12 @@ void ToolTip::Relay(const MSG& message) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         Hide();
+        return;
+    case WM_MOUSELEAVE:
+        if (m_current >= 0 && ToolAt(message) == m_current) {
+            Hide();
+            m_current = -1;
+        }
         return;
     case WM_MOUSEMOVE:
         break;
@@ -133,6 +247,11 @@ void ToolTip::Relay(const MSG& message) {
     m_current = tool;
     if (tool < 0 || !m_active) {
         return;
+    }
+    if (watched) {
+        // The window tells when the pointer leaves it.
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, message.hwnd, 0};
+        ::TrackMouseEvent(&track);
     }
     // Moving from one shown tip to the next takes the shorter reshow delay.
     const int delay = wasShown ? m_reshow : m_initial;
@@ -259,6 +378,12 @@ LRESULT ToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_DESTROY:
+        for (const HWND window : m_hooked) {
+            Unhook(window, m_hWnd);
+        }
+        m_hooked.clear();
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_NCHITTEST:
         return HTTRANSPARENT;
     case WM_TIMER:
@@ -286,6 +411,7 @@ LRESULT ToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const int existing = Find(*info);
         Tool& tool = existing >= 0 ? m_tools[static_cast<std::size_t>(existing)] : m_tools.emplace_back();
         Store(tool, *info);
+        SyncHooks();
         return TRUE;
     }
     case TTM_DELTOOL: {
@@ -298,6 +424,7 @@ LRESULT ToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 --m_current;
             }
             m_tools.erase(m_tools.begin() + index);
+            SyncHooks();
         }
         return 0;
     }
@@ -312,6 +439,7 @@ LRESULT ToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const int index = info != nullptr ? Find(*info) : -1;
         if (index >= 0) {
             Store(m_tools[static_cast<std::size_t>(index)], *info);
+            SyncHooks();
         }
         return 0;
     }

@@ -7,9 +7,11 @@
 
 #include "platform/display/Display.h"
 #include "platform/mfc/EditTypes.h"
+#include "platform/user/Presenter.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,24 @@ protected:
     }
     void OnVScroll(UINT nSBCode, UINT nPos, CWnd*) override { scrolls.emplace_back(nSBCode, nPos); }
 };
+
+// Gets and dispatches messages until `done` holds or `ms` of real time passed.
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    MSG msg{};
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    return true;
+}
 
 class CommonControlsTest : public ::testing::Test {
 protected:
@@ -200,6 +220,70 @@ TEST_F(CommonControlsTest, ScrollBarSendsRequestsAndKeepsPositionWithinThePage) 
     EXPECT_EQ(90u, owner.scrolls[0].second);
     EXPECT_EQ(static_cast<UINT>(SB_THUMBPOSITION), owner.scrolls[1].first);
     EXPECT_EQ(90u, owner.scrolls[1].second);
+}
+
+TEST_F(CommonControlsTest, ASubclassingToolTipWatchesItsToolsMouseItself) {
+    CWnd button;
+    ASSERT_TRUE(button.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &owner, 1358));
+    const LONG_PTR ownProc = ::GetWindowLongPtr(button, GWLP_WNDPROC);
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{250, 250});
+    PumpUntil([] { return false; }, 10);
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&owner));
+    // As the lobby's tips add a whole control: the window is the tool, watched by the tip.
+    TOOLINFO info{sizeof(TOOLINFO),
+                  TTF_IDISHWND | TTF_SUBCLASS,
+                  owner.m_hWnd,
+                  reinterpret_cast<UINT_PTR>(button.m_hWnd),
+                  {},
+                  nullptr,
+                  const_cast<LPSTR>("游戏帮助中心"),
+                  0};
+    ASSERT_TRUE(tip.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_NE(ownProc, ::GetWindowLongPtr(button, GWLP_WNDPROC));
+    tip.SetDelayTime(TTDT_INITIAL, 30);
+    tip.Activate(TRUE);
+
+    const auto visible = [&] { return tip.IsWindowVisible() != FALSE; };
+    const auto hidden = [&] { return tip.IsWindowVisible() == FALSE; };
+    const struct {
+        const char* what;
+        UINT message;
+        POINT at;
+    } ends[] = {
+        {"the pointer leaving", WM_MOUSEMOVE, {250, 250}},
+        {"a press", WM_LBUTTONDOWN, {20, 20}},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.what);
+        platform::user::InjectMouse(WM_MOUSEMOVE, POINT{20, 20});
+        EXPECT_TRUE(PumpUntil(visible, 3000)) << "shown after the delay, without any relay";
+        char shown[64] = {};
+        tip.GetWindowText(shown, sizeof shown);
+        EXPECT_STREQ("游戏帮助中心", shown);
+        platform::user::InjectMouse(end.message, end.at);
+        EXPECT_TRUE(PumpUntil(hidden, 3000));
+        if (end.message == WM_LBUTTONDOWN) {
+            platform::user::InjectMouse(WM_LBUTTONUP, end.at);
+            platform::user::InjectMouse(WM_MOUSEMOVE, POINT{250, 250});
+            PumpUntil([] { return false; }, 10);
+        }
+    }
+
+    // The auto-pop delay hides it too.
+    tip.SetDelayTime(TTDT_AUTOPOP, 60);
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{20, 20});
+    EXPECT_TRUE(PumpUntil(visible, 3000));
+    EXPECT_TRUE(PumpUntil(hidden, 3000));
+
+    // Deleting the tool gives the window its own procedure back, as destroying the tip does.
+    tip.SendMessage(TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(ownProc, ::GetWindowLongPtr(button, GWLP_WNDPROC));
+    ASSERT_TRUE(tip.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+    tip.DestroyWindow();
+    EXPECT_EQ(ownProc, ::GetWindowLongPtr(button, GWLP_WNDPROC));
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{250, 250});
+    PumpUntil([] { return false; }, 10);
 }
 
 TEST(StringTable, CStringLoadsByNumber) {
