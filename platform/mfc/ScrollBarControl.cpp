@@ -36,12 +36,18 @@ private:
     Part PartAt(POINT p) const { return LayOut().PartAt(Along(p)); }
     int PositionAt(int along) const { return LayOut().PositionAt(along - m_grabOffset, Info()); }
     void Send(int code, int pos = 0) const;
+    void Release();
+    void Repeat();
     void Paint();
+
+    static constexpr UINT_PTR kRepeatTimer = 1;
 
     HWND m_hWnd;
     Part m_pressed = Part::None;
     int m_grabOffset = 0;
     int m_trackPos = 0;
+    int m_along = 0;          // the pointer while pressed
+    bool m_repeating = false; // past the first delay
 };
 
 void ScrollBarControl::Send(int code, int pos) const {
@@ -50,6 +56,27 @@ void ScrollBarControl::Send(int code, int pos) const {
         ::SendMessage(parent, Vertical() ? WM_VSCROLL : WM_HSCROLL,
                       MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)),
                       reinterpret_cast<LPARAM>(m_hWnd));
+    }
+}
+
+void ScrollBarControl::Release() {
+    ::KillTimer(m_hWnd, kRepeatTimer);
+    m_pressed = Part::None;
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+// The held arrow or page area sends its request again.
+void ScrollBarControl::Repeat() {
+    if (m_pressed == Part::None || m_pressed == Part::Thumb) {
+        ::KillTimer(m_hWnd, kRepeatTimer);
+        return;
+    }
+    if (!m_repeating) {
+        m_repeating = true;
+        ::SetTimer(m_hWnd, kRepeatTimer, platform::user::kScrollRepeatIntervalMs, nullptr);
+    }
+    if (LayOut().RepeatsAt(m_pressed, m_along)) {
+        Send(platform::user::ScrollCodeOf(m_pressed));
     }
 }
 
@@ -80,15 +107,25 @@ LRESULT ScrollBarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         ::SetCapture(m_hWnd);
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        m_along = Along(p);
         if (m_pressed == Part::Thumb) {
             m_grabOffset = Along(p) - LayOut().thumbStart; // where the thumb was taken
             m_trackPos = Info().nPos;
         } else {
+            m_repeating = false;
+            ::SetTimer(m_hWnd, kRepeatTimer, platform::user::kScrollRepeatDelayMs, nullptr);
             Send(platform::user::ScrollCodeOf(m_pressed));
         }
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == kRepeatTimer) {
+            Repeat();
+            return 0;
+        }
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
+        m_along = Along(p);
         if (m_pressed == Part::Thumb) {
             const int pos = PositionAt(Along(p));
             if (pos != m_trackPos) {
@@ -101,9 +138,8 @@ LRESULT ScrollBarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         if (m_pressed != Part::None) {
             const bool thumb = m_pressed == Part::Thumb;
-            m_pressed = Part::None;
+            Release();
             ::ReleaseCapture();
-            ::InvalidateRect(m_hWnd, nullptr, FALSE);
             if (thumb) {
                 Send(SB_THUMBPOSITION, m_trackPos);
             }
@@ -111,9 +147,12 @@ LRESULT ScrollBarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != m_hWnd) {
-            m_pressed = Part::None;
+        if (reinterpret_cast<HWND>(lParam) != m_hWnd && m_pressed != Part::None) {
+            Release();
         }
+        return 0;
+    case WM_DESTROY:
+        ::KillTimer(m_hWnd, kRepeatTimer);
         return 0;
     case SBM_SETPOS:
         return ::SetScrollPos(m_hWnd, SB_CTL, static_cast<int>(wParam), static_cast<BOOL>(lParam));

@@ -57,6 +57,10 @@ int ScrollLayout::PositionAt(int thumbAt, const SCROLLINFO& info) const {
            static_cast<int>((static_cast<long long>(offset) * (last - info.nMin) + room / 2) / room);
 }
 
+bool ScrollLayout::RepeatsAt(ScrollPart held, int along) const {
+    return held != ScrollPart::None && held != ScrollPart::Thumb && PartAt(along) == held;
+}
+
 int ScrollCodeOf(ScrollPart part) {
     switch (part) {
     case ScrollPart::LineBack:

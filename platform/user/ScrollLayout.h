@@ -24,7 +24,14 @@ struct ScrollLayout {
     ScrollPart PartAt(int along) const;
     // The position shown when the thumb's start is dragged to `thumbAt` (along the bar).
     int PositionAt(int thumbAt, const SCROLLINFO& info) const;
+    // Whether a held arrow or page area sends its request again with the pointer at `along`: an
+    // arrow while the pointer is on it, a page area until the thumb reaches the pointer.
+    bool RepeatsAt(ScrollPart held, int along) const;
 };
+
+// A held arrow or page area repeats its request after a first delay, then at a shorter interval.
+constexpr UINT kScrollRepeatDelayMs = 350;
+constexpr UINT kScrollRepeatIntervalMs = 50;
 
 // The request a press on a part sends (SB_LINEUP ... SB_PAGEDOWN); -1 for the thumb and nowhere.
 int ScrollCodeOf(ScrollPart part);

@@ -45,8 +45,14 @@ struct Tracking {
     ScrollPart part = ScrollPart::None;
     int grabOffset = 0; // where along the thumb it was taken
     int trackPos = 0;
+    int along = 0;          // the pointer, along the bar
+    bool repeating = false; // past the first delay
 };
 thread_local Tracking t_tracking;
+
+// The timer of a held arrow or page area, set on the window with its own procedure so that the
+// window's WM_TIMER never sees it.
+constexpr UINT_PTR kRepeatTimer = 0xFFF0;
 
 // How far along the bar a screen point lies.
 int AlongBar(HWND hwnd, int bar, POINT screen) {
@@ -65,11 +71,33 @@ void SendScroll(HWND hwnd, int bar, int code, int pos = 0) {
 void EndTracking(bool release) {
     const Tracking ended = t_tracking;
     t_tracking = Tracking{};
+    if (ended.part != ScrollPart::Thumb && ::IsWindow(ended.hwnd)) {
+        ::KillTimer(ended.hwnd, kRepeatTimer);
+    }
     if (release && ::GetCapture() == ended.hwnd) {
         ::ReleaseCapture();
     }
     if (::IsWindow(ended.hwnd)) {
         PaintWindowScrollBars(ended.hwnd);
+    }
+}
+
+void RepeatScroll(HWND hwnd, UINT, UINT_PTR, DWORD) {
+    if (t_tracking.hwnd != hwnd || t_tracking.part == ScrollPart::Thumb) {
+        ::KillTimer(hwnd, kRepeatTimer);
+        return;
+    }
+    if (!t_tracking.repeating) {
+        t_tracking.repeating = true;
+        ::SetTimer(hwnd, kRepeatTimer, kScrollRepeatIntervalMs, &RepeatScroll);
+    }
+    RECT rect{};
+    if (!WindowScrollBarRect(hwnd, t_tracking.bar, rect)) {
+        return;
+    }
+    const ScrollLayout layout = LayoutOf(rect, t_tracking.bar, InfoOf(hwnd, t_tracking.bar));
+    if (layout.RepeatsAt(t_tracking.part, t_tracking.along)) {
+        SendScroll(hwnd, t_tracking.bar, ScrollCodeOf(t_tracking.part));
     }
 }
 
@@ -241,12 +269,13 @@ void BeginScrollBarTracking(HWND hwnd, int hit, POINT screen) {
     if (part == ScrollPart::None) {
         return;
     }
-    t_tracking = Tracking{hwnd, bar, part, along - layout.thumbStart, info.nPos};
+    t_tracking = Tracking{hwnd, bar, part, along - layout.thumbStart, info.nPos, along, false};
     ::SetCapture(hwnd);
     PaintWindowScrollBars(hwnd);
     if (part == ScrollPart::Thumb) {
         ::SetScrollTrackPos(hwnd, bar, info.nPos);
     } else {
+        ::SetTimer(hwnd, kRepeatTimer, kScrollRepeatDelayMs, &RepeatScroll);
         SendScroll(hwnd, bar, ScrollCodeOf(part));
     }
 }
@@ -263,6 +292,7 @@ bool TrackScrollBarMouse(const MSG& msg) {
         EndTracking(false); // someone else took the mouse: the press is over
         return false;
     }
+    t_tracking.along = AlongBar(hwnd, bar, msg.pt);
     if (msg.message == WM_MOUSEMOVE && t_tracking.part == ScrollPart::Thumb) {
         RECT rect{};
         WindowScrollBarRect(hwnd, bar, rect);

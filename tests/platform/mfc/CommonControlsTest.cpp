@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -36,7 +37,12 @@ protected:
         commands.push_back(HIWORD(wParam));
         return TRUE;
     }
-    void OnVScroll(UINT nSBCode, UINT nPos, CWnd*) override { scrolls.emplace_back(nSBCode, nPos); }
+    void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar) override {
+        scrolls.emplace_back(nSBCode, nPos);
+        if (nSBCode == SB_LINEDOWN && pScrollBar != nullptr) {
+            pScrollBar->SetScrollPos(SB_CTL, pScrollBar->GetScrollPos(SB_CTL) + 1);
+        }
+    }
 };
 
 // Gets and dispatches messages until `done` holds or `ms` of real time passed.
@@ -220,6 +226,32 @@ TEST_F(CommonControlsTest, ScrollBarSendsRequestsAndKeepsPositionWithinThePage) 
     EXPECT_EQ(90u, owner.scrolls[0].second);
     EXPECT_EQ(static_cast<UINT>(SB_THUMBPOSITION), owner.scrolls[1].first);
     EXPECT_EQ(90u, owner.scrolls[1].second);
+}
+
+TEST_F(CommonControlsTest, AHeldArrowRepeatsItsRequestUntilReleased) {
+    CScrollBar bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 16, 200), &owner, 4));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+    bar.SetScrollInfo(&info);
+    const auto lines = [&] {
+        return std::count(owner.scrolls.begin(), owner.scrolls.end(), std::pair<UINT, UINT>{SB_LINEDOWN, 0});
+    };
+    bar.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(8, 196));
+    EXPECT_EQ(1, lines()) << "the press itself, then a delay";
+    EXPECT_TRUE(PumpUntil([&] { return lines() >= 3; }, 3000));
+    // Pulled off the arrow, it waits; back on it, it goes on.
+    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 100));
+    PumpUntil([] { return false; }, 120);
+    const long away = lines();
+    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 196));
+    EXPECT_TRUE(PumpUntil([&] { return lines() > away; }, 3000));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(8, 196));
+    ASSERT_FALSE(owner.scrolls.empty());
+    EXPECT_EQ(static_cast<UINT>(SB_ENDSCROLL), owner.scrolls.back().first);
+    const std::size_t released = owner.scrolls.size();
+    EXPECT_EQ(static_cast<int>(released - 1), bar.GetScrollPos()) << "one line for each request";
+    PumpUntil([] { return false; }, 120);
+    EXPECT_EQ(released, owner.scrolls.size()) << "nothing repeats after the release";
 }
 
 TEST_F(CommonControlsTest, ASubclassingToolTipWatchesItsToolsMouseItself) {

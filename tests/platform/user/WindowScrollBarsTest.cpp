@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -232,6 +233,54 @@ TEST_F(WindowScrollBarsTest, DraggingTheThumbTracksAndEndsWhereItIsLetGo) {
     Mouse(WM_LBUTTONDOWN, 50, 50);
     Mouse(WM_LBUTTONUP, 50, 50);
     EXPECT_EQ(ClientMouse(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
+TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheThumbReachesThePointer) {
+    SetBar(SB_VERT, 99, 10, 0); // no horizontal bar: the vertical one is 150 long
+    // The window moves its position a page at a time, as a window showing a document would.
+    Log::Instance().SetHandler(hwnd_, [](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (message != WM_VSCROLL || LOWORD(wParam) != SB_PAGEDOWN) {
+            return false;
+        }
+        SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) + 10, TRUE);
+        result = 0;
+        return true;
+    });
+    testwin::PumpPending();
+    const int x = 200 - kBar / 2;
+    using R = std::tuple<UINT, int, int>;
+    const auto count = [&](int code) {
+        const auto requests = Requests();
+        return std::count(requests.begin(), requests.end(), R{WM_VSCROLL, code, 0});
+    };
+    const auto pumpFor = [](int ms) { testwin::PumpUntil([] { return false; }, ms); };
+
+    Log::Instance().Clear();
+    Mouse(WM_MOUSEMOVE, x, 150 - 5);
+    Mouse(WM_LBUTTONDOWN, x, 150 - 5);
+    EXPECT_EQ(count(SB_LINEDOWN), 1) << "the press itself, then a delay";
+    EXPECT_TRUE(testwin::PumpUntil([&] { return count(SB_LINEDOWN) >= 3; }, 3000));
+    Mouse(WM_LBUTTONUP, x, 150 - 5);
+    const auto held = Requests();
+    ASSERT_GE(held.size(), 4u);
+    EXPECT_EQ(held.back(), (R{WM_VSCROLL, SB_ENDSCROLL, 0}));
+    EXPECT_EQ(count(SB_LINEDOWN), static_cast<long>(held.size() - 1));
+    pumpFor(150);
+    EXPECT_EQ(Requests(), held) << "nothing repeats after the release";
+
+    // Pressed at 100 below the thumb: positions 0, 10 ... move the 11-pixel thumb 105 * pos / 90
+    // pixels down the track after the 17-pixel arrow; at 70 it covers 98 .. 108 and stops there.
+    Log::Instance().Clear();
+    Mouse(WM_MOUSEMOVE, x, 100);
+    Mouse(WM_LBUTTONDOWN, x, 100);
+    EXPECT_TRUE(testwin::PumpUntil([&] { return GetScrollPos(hwnd_, SB_VERT) >= 70; }, 3000));
+    pumpFor(150);
+    EXPECT_EQ(GetScrollPos(hwnd_, SB_VERT), 70);
+    EXPECT_EQ(count(SB_PAGEDOWN), 7);
+    EXPECT_EQ(GetCapture(), hwnd_) << "still held";
+    Mouse(WM_LBUTTONUP, x, 100);
+    EXPECT_EQ(Requests().back(), (R{WM_VSCROLL, SB_ENDSCROLL, 0}));
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(WindowScrollBarsTest, ABarThatCannotMoveTakesNoPressesAndShowsNoThumb) {
