@@ -62,6 +62,8 @@ private:
     void ShowSelection();
     void MoveSelection(int delta);
     void Drop();
+    // F4, Alt+Down and Alt+Up: open the list, or close it with the entry marked as the choice.
+    void ToggleDrop() { m_dropped ? CloseUp(Close::Chosen) : Drop(); }
     void OnCreate(const CREATESTRUCT& cs);
     void CloseUp(Close how);
     void OnKeyDown(WPARAM key);
@@ -178,13 +180,10 @@ bool ComboBox::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return false;
     case WM_SYSKEYDOWN:
         if (wParam == VK_DOWN || wParam == VK_UP) {
-            m_dropped ? CloseUp(Close::Chosen) : Drop();
+            ToggleDrop();
             return true;
         }
         return false;
-    case WM_CHAR:
-        // Enter and Esc closed the list; they type nothing.
-        return m_dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE);
     case WM_GETDLGCODE:
         // While the list is down, Enter and Esc are the box's, not the dialog's.
         result =
@@ -320,7 +319,7 @@ void ComboBox::CloseUp(Close how) {
 
 void ComboBox::OnKeyDown(WPARAM key) {
     if (key == VK_F4) {
-        m_dropped ? CloseUp(Close::Chosen) : Drop();
+        ToggleDrop();
         return;
     }
     if (!m_dropped) {
@@ -513,7 +512,7 @@ LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         // Alt+Down and Alt+Up open and close the list.
         if (wParam == VK_DOWN || wParam == VK_UP) {
-            m_dropped ? CloseUp(Close::Chosen) : Drop();
+            ToggleDrop();
             return 0;
         }
         return ::DefWindowProc(m_hWnd, message, wParam, lParam);
