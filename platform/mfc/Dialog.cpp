@@ -88,6 +88,7 @@ BOOL CDialog::CreateFromTemplate(std::shared_ptr<const platform::DialogTemplate>
         return FALSE;
     }
     HWND firstStop = nullptr;
+    bool defaultFound = false;
     for (const platform::DialogControlTemplate& c : t.controls) {
         const RECT r = platform::DialogRectToPixels(c.x, c.y, c.cx, c.cy, units);
         const HWND control =
@@ -97,6 +98,12 @@ BOOL CDialog::CreateFromTemplate(std::shared_ptr<const platform::DialogTemplate>
         if (control == nullptr && (t.style & DS_NOFAILCREATE) == 0) {
             DestroyWindow();
             return FALSE;
+        }
+        // The first default push button is the one Enter presses.
+        if (control != nullptr && !defaultFound &&
+            (::SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+            defaultFound = true;
+            m_defId = static_cast<UINT>(c.id);
         }
         if (control != nullptr && firstStop == nullptr && (c.style & WS_TABSTOP) != 0 &&
             (c.style & WS_DISABLED) == 0) {

@@ -71,7 +71,7 @@ private:
     int m_nModalResult = -1;
     bool m_inModal = false;    // DoModal is between creating the window and destroying it
     bool m_endedEarly = false; // EndDialog came before the modal loop ran
-    UINT m_defId = 1;          // IDOK until DM_SETDEFID
+    UINT m_defId = 1;          // the template's first default push button, else IDOK; DM_SETDEFID
 };
 
 // The window class of the framework's dialogs.

@@ -1,4 +1,6 @@
+#include "platform/mfc/ButtonTypes.h"
 #include "platform/mfc/ComboBox.h"
+#include "platform/mfc/Dialog.h"
 
 #include "platform/base/CString.h"
 #include "platform/display/Display.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -342,6 +345,90 @@ TEST_F(ComboEditTest, FocusNoticesComeOnceForTheBoxAndItsEditAndASubclassSeesThe
     EXPECT_EQ(CString("x"), Shown());
     EXPECT_EQ((std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE}), owner.codes);
     counting.UnsubclassWindow();
+}
+
+} // namespace
+
+namespace {
+
+constexpr UINT kChatTemplate = 4107;
+constexpr int kInput = 1007, kSend = 1003;
+
+// A chat input bar: an editable combo of phrases and the default button that sends its text.
+class CChatInputDlg : public CDialog {
+public:
+    explicit CChatInputDlg(std::vector<MSG> keys) : CDialog(kChatTemplate), m_keys(std::move(keys)) {}
+    std::vector<std::string> sent;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CWnd* input = GetDlgItem(kInput);
+        input->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("大家好"));
+        input->SetFocus();
+        const HWND edit = ::GetDlgItem(input->m_hWnd, kComboEditId);
+        for (const MSG& key : m_keys) {
+            ::PostMessage(edit, key.message, key.wParam, 1);
+        }
+        return FALSE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == kSend) {
+            char text[64] = {};
+            GetDlgItemText(kInput, text, sizeof text);
+            sent.emplace_back(text);
+            EndDialog(kSend);
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+
+private:
+    std::vector<MSG> m_keys;
+};
+
+MSG KeyDown(WPARAM key) {
+    return MSG{nullptr, WM_KEYDOWN, key, 0, 0, {}};
+}
+MSG Char(char c) {
+    return MSG{nullptr, WM_CHAR, static_cast<unsigned char>(c), 0, 0, {}};
+}
+
+TEST(ComboEditInDialog, EnterSendsWithTheDefaultButtonUnlessItClosesTheList) {
+    platform::DialogTemplate t;
+    t.id = kChatTemplate;
+    t.caption = "聊天";
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    t.cx = 200;
+    t.cy = 40;
+    t.controls = {
+        {kInput, "ComboBox", "", WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 5, 5, 150, 80},
+        {kSend, "Button", "发送", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 160, 5, 30, 12},
+        {IDCANCEL, "Button", "取消", WS_VISIBLE | WS_TABSTOP, 160, 20, 30, 12},
+    };
+    platform::RegisterDialogTemplate(t);
+    const struct {
+        const char* what;
+        std::vector<MSG> keys;
+        INT_PTR result;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"typed, then Enter", {Char('h'), Char('i'), KeyDown(VK_RETURN), Char('\r')}, kSend, {"hi"}},
+        {"Enter chooses from the open list, the next one sends",
+         {Char('x'), KeyDown(VK_F4), KeyDown(VK_DOWN), KeyDown(VK_RETURN), Char('\r'), KeyDown(VK_RETURN)},
+         kSend,
+         {"大家好"}},
+        {"Esc closes the open list, the next one cancels",
+         {KeyDown(VK_F4), KeyDown(VK_ESCAPE), KeyDown(VK_ESCAPE)},
+         IDCANCEL,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CChatInputDlg dialog(c.keys);
+        EXPECT_EQ(c.result, dialog.DoModal());
+        EXPECT_EQ(c.sent, dialog.sent);
+    }
 }
 
 } // namespace
