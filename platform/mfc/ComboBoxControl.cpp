@@ -495,6 +495,11 @@ LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return Editable() ? ::SendMessage(m_edit, message, wParam, lParam)
                           : ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_CTLCOLOREDIT: {
+        // The edit's colours are the box's parent's to choose, as for an edit of its own.
+        const HWND parent = ::GetParent(m_hWnd);
+        return parent != nullptr ? ::SendMessage(parent, message, wParam, lParam) : 0;
+    }
     case WM_COMMAND:
         if (Editable() && reinterpret_cast<HWND>(lParam) == m_edit) {
             OnEditCommand(HIWORD(wParam));

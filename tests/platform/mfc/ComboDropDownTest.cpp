@@ -20,8 +20,16 @@ constexpr POINT kOwnerAt{200, 150};
 class CComboOwner : public CWnd {
 public:
     std::vector<UINT> codes;
+    HWND coloured = nullptr; // the window whose edit colours were asked
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CTLCOLOREDIT) {
+            coloured = reinterpret_cast<HWND>(lParam);
+            return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM) override {
         if (LOWORD(wParam) == 1008) {
             codes.push_back(HIWORD(wParam));
@@ -247,6 +255,14 @@ TEST_F(ComboEditTest, TheEditIsTheBoxsFirstChildAndHoldsItsFocusAndText) {
     EXPECT_TRUE(owner.codes.empty());
     ::SetWindowText(edit, "再见");
     EXPECT_EQ(CString("再见"), Shown());
+
+    // The box's parent chooses the edit's colours.
+    const HDC dc = ::GetDC(edit);
+    EXPECT_EQ(
+        reinterpret_cast<LRESULT>(static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH))),
+        ::SendMessage(combo, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+    ::ReleaseDC(edit, dc);
+    EXPECT_EQ(edit, owner.coloured);
 
     EXPECT_TRUE(combo.SetEditSel(2, 4));
     EXPECT_EQ(MAKELONG(2, 4), static_cast<LONG>(combo.GetEditSel()));
