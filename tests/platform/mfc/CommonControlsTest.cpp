@@ -314,6 +314,17 @@ TEST_F(CommonControlsTest, ASubclassingToolTipWatchesItsToolsMouseItself) {
     ASSERT_TRUE(tip.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info)));
     tip.DestroyWindow();
     EXPECT_EQ(ownProc, ::GetWindowLongPtr(button, GWLP_WNDPROC));
+
+    // A watched window destroyed while its tip shows takes the tip down with it.
+    ASSERT_TRUE(tip.Create(&owner));
+    tip.SetDelayTime(TTDT_INITIAL, 0);
+    ASSERT_TRUE(tip.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{250, 250});
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{20, 20});
+    EXPECT_TRUE(PumpUntil(visible, 3000));
+    button.DestroyWindow();
+    EXPECT_FALSE(tip.IsWindowVisible());
+    tip.DestroyWindow();
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{250, 250});
     PumpUntil([] { return false; }, 10);
 }
