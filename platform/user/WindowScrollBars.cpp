@@ -87,6 +87,10 @@ void RepeatScroll(HWND hwnd, UINT, UINT_PTR, DWORD) {
         ::KillTimer(hwnd, kRepeatTimer);
         return;
     }
+    if (::GetCapture() != hwnd) {
+        EndTracking(false); // someone else took the mouse: the press is over
+        return;
+    }
     if (!t_tracking.repeating) {
         t_tracking.repeating = true;
         ::SetTimer(hwnd, kRepeatTimer, kScrollRepeatIntervalMs, &RepeatScroll);

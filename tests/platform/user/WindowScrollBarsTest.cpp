@@ -268,6 +268,16 @@ TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheT
     pumpFor(150);
     EXPECT_EQ(Requests(), held) << "nothing repeats after the release";
 
+    // Another window taking the mouse ends the press too.
+    Log::Instance().Clear();
+    Mouse(WM_LBUTTONDOWN, x, 150 - 5);
+    EXPECT_TRUE(testwin::PumpUntil([&] { return count(SB_LINEDOWN) >= 2; }, 3000));
+    ReleaseCapture();
+    const auto taken = Requests();
+    pumpFor(150);
+    EXPECT_EQ(Requests(), taken);
+    Mouse(WM_LBUTTONUP, x, 150 - 5);
+
     // Pressed at 100 below the thumb: positions 0, 10 ... move the 11-pixel thumb 105 * pos / 90
     // pixels down the track after the 17-pixel arrow; at 70 it covers 98 .. 108 and stops there.
     Log::Instance().Clear();
