@@ -8,11 +8,7 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        if (pResult != nullptr) {
-            *pResult = TRUE;
-        }
-        return TRUE;
+        return AnswerDrawItem(lParam, pResult, [this](LPDRAWITEMSTRUCT item) { DrawItem(item); });
     }
     return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -1,5 +1,6 @@
 #include "platform/mfc/Dialog.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/mfc/ButtonTypes.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -340,6 +341,22 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                           reinterpret_cast<LPARAM>(cancel));
         }
         return 0;
+    }
+    case WM_PAINT: {
+        // Nothing of its own to draw, but the paint erases the background.
+        PAINTSTRUCT ps{};
+        ::BeginPaint(m_hWnd, &ps);
+        ::EndPaint(m_hWnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        // The background is the brush the dialog gives itself for CTLCOLOR_DLG, else the button face.
+        const LRESULT answer = SendMessage(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(m_hWnd));
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client,
+                   answer != 0 ? reinterpret_cast<HBRUSH>(answer) : ::GetSysColorBrush(COLOR_BTNFACE));
+        return TRUE;
     }
     case DM_GETDEFID:
         return static_cast<LRESULT>(GetDefID());

@@ -1,5 +1,6 @@
 #include "platform/mfc/MessageBoxDialog.h"
 
+#include "platform/gdi/GdiImages.h"
 #include "platform/mfc/ButtonTypes.h"
 #include "platform/mfc/StaticTypes.h"
 
@@ -33,6 +34,22 @@ LPCSTR ButtonText(int id) {
     }
 }
 
+// The system icon of the box's MB_ICON* flag; null for none.
+LPCSTR IconName(UINT flags) {
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return IDI_HAND;
+    case MB_ICONQUESTION:
+        return IDI_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return IDI_EXCLAMATION;
+    case MB_ICONASTERISK:
+        return IDI_ASTERISK;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 CMessageBoxDialog::CMessageBoxDialog(const platform::MessageBoxRequest& request) : m_request(request) {
@@ -45,6 +62,10 @@ CMessageBoxDialog::MakeTemplate(const platform::MessageBoxRequest& request) {
     // high; long lines wrap in a text at most 300 units wide.
     constexpr int kMargin = 10, kButtonWidth = 50, kButtonHeight = 14, kButtonGap = 6, kLineHeight = 9;
     constexpr int kMaxTextWidth = 300;
+    // The icon (32 pixels) takes about 22 by 20 units at the left, the text beside it.
+    constexpr int kIconWidth = 22, kIconHeight = 20;
+    const bool icon = IconName(request.flags) != nullptr;
+    const int textLeft = icon ? kMargin + kIconWidth + kMargin : kMargin;
     int longest = 0;
     int lines = 0;
     std::istringstream stream(request.text);
@@ -56,8 +77,8 @@ CMessageBoxDialog::MakeTemplate(const platform::MessageBoxRequest& request) {
     lines = std::max(lines, 1);
     const std::vector<int> buttons = platform::MessageBoxButtons(request.flags);
     const int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    const int width = std::max(longest, buttonsWidth) + 2 * kMargin;
-    const int textHeight = lines * kLineHeight;
+    const int width = std::max(textLeft - kMargin + longest, buttonsWidth) + 2 * kMargin;
+    const int textHeight = std::max(lines * kLineHeight, icon ? kIconHeight : 0);
 
     auto t = std::make_shared<platform::DialogTemplate>();
     t->caption = request.caption;
@@ -67,8 +88,13 @@ CMessageBoxDialog::MakeTemplate(const platform::MessageBoxRequest& request) {
     }
     t->cx = static_cast<short>(width);
     t->cy = static_cast<short>(kMargin + textHeight + kMargin + kButtonHeight + kMargin);
-    t->controls.push_back({kTextId, "Static", request.text, SS_LEFT | WS_VISIBLE, kMargin, kMargin,
-                           static_cast<short>(width - 2 * kMargin), static_cast<short>(textHeight)});
+    if (icon) {
+        t->controls.push_back(
+            {kIconId, "Static", "", SS_ICON | WS_VISIBLE, kMargin, kMargin, kIconWidth, kIconHeight});
+    }
+    t->controls.push_back({kTextId, "Static", request.text, SS_LEFT | WS_VISIBLE,
+                           static_cast<short>(textLeft), kMargin,
+                           static_cast<short>(width - textLeft - kMargin), static_cast<short>(textHeight)});
     int x = (width - buttonsWidth) / 2;
     const int defaultButton = platform::MessageBoxDefaultButton(request.flags);
     for (int id : buttons) {
@@ -84,6 +110,10 @@ CMessageBoxDialog::MakeTemplate(const platform::MessageBoxRequest& request) {
 
 BOOL CMessageBoxDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (LPCSTR icon = IconName(m_request.flags)) {
+        ::SendMessage(::GetDlgItem(m_hWnd, kIconId), STM_SETICON,
+                      reinterpret_cast<WPARAM>(::LoadIcon(nullptr, icon)), 0);
+    }
     const int defaultButton = platform::MessageBoxDefaultButton(m_request.flags);
     SetDefID(static_cast<UINT>(defaultButton));
     const HWND button = ::GetDlgItem(m_hWnd, defaultButton);

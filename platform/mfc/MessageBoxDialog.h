@@ -1,6 +1,6 @@
 #pragma once
-// The dialog a message box shows: its text, and its buttons from left to right with the default
-// one focused; Esc and the close box give the box's cancel answer when it has one.
+// The dialog a message box shows: the icon of its MB_ICON* flag, its text, and its buttons from left to right
+// with the default one focused; Esc and the close box give the box's cancel answer when it has one.
 
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -18,6 +18,7 @@ public:
     void OnCancel() override;
 
     static constexpr int kTextId = 0xFFFF;
+    static constexpr int kIconId = 0xFFFE;
 
 private:
     platform::MessageBoxRequest m_request;

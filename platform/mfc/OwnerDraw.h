@@ -33,3 +33,13 @@ struct DRAWITEMSTRUCT {
     ULONG_PTR itemData;
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
+// An owner-drawn control object's answer to the WM_DRAWITEM its parent reflects to it: draws the
+// item with `draw` and answers TRUE.
+template <typename Draw> BOOL AnswerDrawItem(LPARAM lParam, LRESULT* pResult, Draw draw) {
+    draw(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult != nullptr) {
+        *pResult = TRUE;
+    }
+    return TRUE;
+}

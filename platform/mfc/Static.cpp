@@ -4,4 +4,13 @@ BOOL CStatic::Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pPa
     return CWnd::Create("Static", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
+void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message == WM_DRAWITEM) {
+        return AnswerDrawItem(lParam, pResult, [this](LPDRAWITEMSTRUCT item) { DrawItem(item); });
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}
+
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
