@@ -109,12 +109,14 @@ private:
     std::vector<HWND> m_hooked; // the windows this tip watches itself
 };
 
-// Each tool with TTF_SUBCLASS has its window (the tool itself with TTF_IDISHWND) watched.
+// Each tool with TTF_SUBCLASS has its window (the tool itself with TTF_IDISHWND) watched, when that
+// window is of the tip's own thread: its messages then reach the tip's state without a lock.
 void ToolTip::SyncHooks() {
     std::vector<HWND> wanted;
     for (const Tool& tool : m_tools) {
         const HWND window = (tool.flags & TTF_IDISHWND) != 0 ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
         if ((tool.flags & TTF_SUBCLASS) != 0 && ::IsWindow(window) &&
+            ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId() &&
             std::find(wanted.begin(), wanted.end(), window) == wanted.end()) {
             wanted.push_back(window);
         }
