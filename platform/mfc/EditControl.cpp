@@ -1,10 +1,12 @@
 #include "platform/mfc/EditControl.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/EditModel.h"
 #include "platform/mfc/EditTypes.h"
+#include "platform/mfc/EditView.h"
 #include "platform/user/User.h"
 
 namespace platform {
@@ -14,7 +16,53 @@ namespace {
 struct EditState {
     EditModel model;
     char passwordChar = 0;
+    EditView view;
+    HFONT font = nullptr;
+    bool dragging = false;
 };
+
+bool ShiftDown() {
+    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+EditView::Look LookOf(HWND hWnd, const EditState& state) {
+    const auto style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
+    EditView::Look look;
+    look.font = state.font;
+    look.passwordChar = state.passwordChar;
+    look.focused = ::GetFocus() == hWnd;
+    look.keepSelection = (style & ES_NOHIDESEL) != 0;
+    look.alignment = style & (ES_CENTER | ES_RIGHT);
+    return look;
+}
+
+// The parent chooses the colours: as an edit, or as a static text when the edit is read-only or
+// disabled.
+void Paint(HWND hWnd, EditState& state) {
+    PAINTSTRUCT ps{};
+    const HDC dc = ::BeginPaint(hWnd, &ps);
+    if (dc != nullptr) {
+        const bool inactive = state.model.GetRules().readOnly || !::IsWindowEnabled(hWnd);
+        const HBRUSH brush = AskControlColors(hWnd, hWnd, dc, inactive ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        RECT client{};
+        ::GetClientRect(hWnd, &client);
+        ::FillRect(dc, &client, brush);
+        state.view.Paint(hWnd, dc, state.model, LookOf(hWnd, state));
+    }
+    ::EndPaint(hWnd, &ps);
+    PaintControlFrame(hWnd);
+}
+
+void PlaceCaret(HWND hWnd, EditState& state, LPARAM lParam, bool extend) {
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const auto pos = static_cast<long>(state.view.PositionAt(hWnd, state.model, LookOf(hWnd, state), point));
+    state.model.SetSelection(extend ? static_cast<long>(state.model.SelectionStart() == state.model.Caret()
+                                                            ? state.model.SelectionEnd()
+                                                            : state.model.SelectionStart())
+                                    : pos,
+                             pos);
+    ::InvalidateRect(hWnd, nullptr, FALSE);
+}
 
 EditModel::Rules RulesOf(DWORD style) {
     EditModel::Rules rules;
@@ -63,10 +111,6 @@ void Clear(HWND hWnd, EditState& state) {
     if (!state.model.GetRules().readOnly) {
         Report(hWnd, state, state.model.ReplaceSelection("", false));
     }
-}
-
-bool ShiftDown() {
-    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 } // namespace
@@ -196,6 +240,7 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
         ::SetWindowLongPtr(hWnd, GWL_STYLE,
                            static_cast<LONG_PTR>(wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY));
+        ::InvalidateRect(hWnd, nullptr, FALSE);
         return TRUE;
     }
     case EM_SETPASSWORDCHAR:
@@ -212,13 +257,48 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINECOUNT:
         return model.LineCount();
     case WM_SETFOCUS:
+        ::InvalidateRect(hWnd, nullptr, FALSE);
         NotifyParent(hWnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        ::InvalidateRect(hWnd, nullptr, FALSE);
         NotifyParent(hWnd, EN_KILLFOCUS);
         return 0;
+    case WM_PAINT:
+        Paint(hWnd, *state);
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE; // the paint fills the background with the parent's brush
+    case WM_ENABLE:
+        ::InvalidateRect(hWnd, nullptr, FALSE);
+        return 0;
+    case WM_SETFONT:
+        state->font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam) != 0) {
+            ::InvalidateRect(hWnd, nullptr, FALSE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(state->font);
     case WM_LBUTTONDOWN:
         ::SetFocus(hWnd);
+        PlaceCaret(hWnd, *state, lParam, ShiftDown());
+        state->dragging = true;
+        ::SetCapture(hWnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (state->dragging) {
+            PlaceCaret(hWnd, *state, lParam, true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        state->dragging = false;
+        if (::GetCapture() == hWnd) {
+            ::ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        state->dragging = false;
         return 0;
     default:
         return ::DefWindowProc(hWnd, message, wParam, lParam);

@@ -32,6 +32,8 @@ public:
     void SetText(std::string text);
     std::size_t SelectionStart() const { return m_selStart; }
     std::size_t SelectionEnd() const { return m_selEnd; }
+    // The end of the selection the caret is at.
+    std::size_t Caret() const { return m_caret; }
     std::string SelectedText() const;
     // EM_SETSEL: a negative start removes the selection (caret at the end of it), a negative end
     // means the end of the text; the positions are put in order and on character boundaries.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace platform::test;
@@ -52,6 +54,45 @@ TEST_F(SkinControl, EditGivesItsColoursOfEachStateThroughItsParent) {
     edit.SendMessage(EM_SETREADONLY, FALSE);
     edit.EnableWindow(FALSE);
     EXPECT_EQ(CSkinEdit::kDisable, edit.GetColorState());
+}
+
+// The edit paints itself in the colours its skinned object answers: the background of each
+// state, and text that is nearer to the state's text colour than to its background.
+TEST_F(SkinControl, EditShowsTheColoursOfEachStateOnScreen) {
+    CSkinEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 130, 32), &parent_, 1243));
+    edit.SetBKColor(RGB(200, 230, 250), RGB(250, 250, 200), RGB(220, 220, 220));
+    edit.SetTextColor(RGB(200, 0, 0), RGB(0, 0, 200), RGB(0, 160, 0));
+    edit.SetWindowText("WWWW");
+    auto distance = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+               std::abs(GetBValue(a) - GetBValue(b));
+    };
+    auto shows = [&](COLORREF back, COLORREF text, const char* state) {
+        edit.UpdateWindow();
+        HDC dc = GetDC(edit.m_hWnd);
+        EXPECT_EQ(back, GetPixel(dc, 110, 3)) << state << ": the background past the text";
+        int textPixels = 0;
+        for (int y = 0; y < 22; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const COLORREF pixel = GetPixel(dc, x, y);
+                textPixels += distance(pixel, text) < distance(pixel, back);
+            }
+        }
+        EXPECT_GT(textPixels, 10) << state << ": the text in its colour";
+        ReleaseDC(edit.m_hWnd, dc);
+    };
+    parent_.SetFocus();
+    shows(RGB(200, 230, 250), RGB(200, 0, 0), "normal");
+    edit.SetFocus();
+    edit.SetSel(-1, 0); // the caret only, no selection over the text
+    shows(RGB(250, 250, 200), RGB(0, 0, 200), "focused");
+    parent_.SetFocus();
+    edit.SendMessage(EM_SETREADONLY, TRUE);
+    shows(RGB(220, 220, 220), RGB(0, 160, 0), "read-only");
+    edit.SendMessage(EM_SETREADONLY, FALSE);
+    edit.EnableWindow(FALSE);
+    shows(RGB(220, 220, 220), RGB(0, 160, 0), "disabled");
 }
 
 TEST_F(SkinControl, ComboBoxDrawsItsBorderAndDropButtonPicture) {

@@ -1,0 +1,188 @@
+#include "platform/mfc/EditView.h"
+
+#include "platform/base/Gbk.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlState.h"
+#include "platform/mfc/EditTypes.h"
+#include "platform/user/User.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMargin = 1;
+
+} // namespace
+
+RECT EditView::TextArea(HWND hWnd) {
+    RECT area{};
+    ::GetClientRect(hWnd, &area);
+    ::InflateRect(&area, -kMargin, 0);
+    return area;
+}
+
+std::vector<EditView::Line> EditView::Lines(const EditModel& model) const {
+    const std::string& text = model.Text();
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (model.GetRules().multiline) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            break;
+        }
+        lines.push_back({start, end});
+        start = end + 2;
+    }
+    lines.push_back({start, text.size()});
+    return lines;
+}
+
+std::size_t EditView::ShownOffset(const EditModel& model, const Line& line, std::size_t pos,
+                                  char passwordChar) {
+    pos = std::clamp(pos, line.start, line.end);
+    if (passwordChar == 0) {
+        return pos - line.start;
+    }
+    // One password character for each character, single or double byte.
+    const std::string& text = model.Text();
+    std::size_t characters = 0;
+    for (std::size_t i = line.start; i < pos; ++characters) {
+        i += IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < line.end ? 2 : 1;
+    }
+    return characters;
+}
+
+std::string EditView::Shown(const EditModel& model, const Line& line, char passwordChar) {
+    if (passwordChar == 0) {
+        return model.Text().substr(line.start, line.end - line.start);
+    }
+    return std::string(ShownOffset(model, line, line.end, passwordChar), passwordChar);
+}
+
+int EditView::Width(HDC dc, const std::string& text, std::size_t length) {
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(std::min(length, text.size())), &size);
+    return size.cx;
+}
+
+int EditView::LineLeft(HDC dc, const RECT& area, const std::string& shown, const Look& look) const {
+    const int free = (area.right - area.left) - Width(dc, shown, shown.size());
+    if (free > 0 && look.alignment == ES_RIGHT) {
+        return area.left + free;
+    }
+    if (free > 0 && look.alignment == ES_CENTER) {
+        return area.left + free / 2;
+    }
+    return area.left - m_scrollX;
+}
+
+void EditView::KeepCaretInView(HDC dc, const RECT& area, const EditModel& model, const Look& look,
+                               const std::vector<Line>& lines, int lineHeight) {
+    const std::size_t caret = model.Caret();
+    int caretLine = 0;
+    while (caretLine + 1 < static_cast<int>(lines.size()) &&
+           caret > lines[static_cast<std::size_t>(caretLine)].end) {
+        ++caretLine;
+    }
+    const int visibleLines = std::max<int>((area.bottom - area.top) / std::max(lineHeight, 1), 1);
+    if (caretLine < m_firstLine) {
+        m_firstLine = caretLine;
+    } else if (caretLine >= m_firstLine + visibleLines) {
+        m_firstLine = caretLine - visibleLines + 1;
+    }
+    const Line& line = lines[static_cast<std::size_t>(caretLine)];
+    const std::string shown = Shown(model, line, look.passwordChar);
+    const int x = Width(dc, shown, ShownOffset(model, line, caret, look.passwordChar));
+    const int width = area.right - area.left;
+    if (x < m_scrollX) {
+        m_scrollX = std::max(x - width / 3, 0);
+    } else if (x >= m_scrollX + width) {
+        m_scrollX = x - width + width / 3;
+    }
+}
+
+HGDIOBJ EditView::SelectFont(HDC dc, const Look& look, int* lineHeight) {
+    const HGDIOBJ old = ::SelectObject(
+        dc, look.font != nullptr ? look.font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    TEXTMETRIC metrics{};
+    ::GetTextMetrics(dc, &metrics);
+    *lineHeight = std::max<int>(metrics.tmHeight, 1);
+    return old;
+}
+
+void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look) {
+    const RECT area = TextArea(hWnd);
+    int lineHeight = 0;
+    const HGDIOBJ oldFont = SelectFont(dc, look, &lineHeight);
+    const std::vector<Line> lines = Lines(model);
+    KeepCaretInView(dc, area, model, look, lines, lineHeight);
+
+    const bool showSelection = look.focused || look.keepSelection;
+    const std::size_t selStart = model.SelectionStart();
+    const std::size_t selEnd = model.SelectionEnd();
+    // A single line sits in the middle of the window's height, as the system's does.
+    int y = model.GetRules().multiline ? area.top : area.top + (area.bottom - area.top - lineHeight) / 2;
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    for (std::size_t i = static_cast<std::size_t>(m_firstLine); i < lines.size() && y < area.bottom; ++i) {
+        const Line& line = lines[i];
+        const std::string shown = Shown(model, line, look.passwordChar);
+        const int left = LineLeft(dc, area, shown, look);
+        ::TextOut(dc, left, y, shown.c_str(), static_cast<int>(shown.size()));
+        if (showSelection && selStart < selEnd && selStart <= line.end && selEnd >= line.start) {
+            const std::size_t from = ShownOffset(model, line, selStart, look.passwordChar);
+            const std::size_t to = ShownOffset(model, line, selEnd, look.passwordChar);
+            const int x1 = left + Width(dc, shown, from);
+            const int x2 = left + Width(dc, shown, to);
+            const COLORREF oldText = ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            const COLORREF oldBack = ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
+            const RECT band{x1, y, x2, y + lineHeight};
+            ::ExtTextOut(dc, x1, y, ETO_OPAQUE | ETO_CLIPPED, &band, shown.c_str() + from,
+                         static_cast<int>(to - from), nullptr);
+            ::SetBkColor(dc, oldBack);
+            ::SetTextColor(dc, oldText);
+        }
+        if (look.focused && model.Caret() >= line.start && model.Caret() <= line.end) {
+            const int x = left + Width(dc, shown, ShownOffset(model, line, model.Caret(), look.passwordChar));
+            const RECT caret{x, y, x + 1, y + lineHeight};
+            FillSolid(dc, caret, ::GetTextColor(dc));
+        }
+        y += lineHeight;
+    }
+    ::RestoreDC(dc, saved);
+    ::SelectObject(dc, oldFont);
+}
+
+std::size_t EditView::PositionAt(HWND hWnd, const EditModel& model, const Look& look, POINT point) const {
+    const RECT area = TextArea(hWnd);
+    const HDC dc = ::GetDC(hWnd);
+    int lineHeight = 0;
+    const HGDIOBJ oldFont = SelectFont(dc, look, &lineHeight);
+    const std::vector<Line> lines = Lines(model);
+    const int top =
+        model.GetRules().multiline ? area.top : area.top + (area.bottom - area.top - lineHeight) / 2;
+    const int row =
+        std::clamp(m_firstLine + (point.y - top) / lineHeight, 0, static_cast<int>(lines.size()) - 1);
+    const Line& line = lines[static_cast<std::size_t>(row)];
+    const std::string shown = Shown(model, line, look.passwordChar);
+    const int left = LineLeft(dc, area, shown, look);
+    // The character boundary nearest to the point.
+    std::size_t best = line.start;
+    int bestDistance = std::abs(point.x - left);
+    const std::string& text = model.Text();
+    for (std::size_t pos = line.start; pos < line.end;) {
+        pos += IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < line.end ? 2 : 1;
+        const int x = left + Width(dc, shown, ShownOffset(model, line, pos, look.passwordChar));
+        if (std::abs(point.x - x) < bestDistance) {
+            best = pos;
+            bestDistance = std::abs(point.x - x);
+        }
+    }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(hWnd, dc);
+    return best;
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// How an edit control shows its model: the text (or the password character for each character),
+// the selection and the caret, scrolled so that the caret stays in view; and which text position
+// a point of the window falls on.
+
+#include "platform/base/Types.h"
+#include "platform/mfc/EditModel.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class EditView {
+public:
+    struct Look {
+        HFONT font = nullptr;
+        char passwordChar = 0;
+        bool focused = false;
+        bool keepSelection = false; // ES_NOHIDESEL: the selection shows without the focus
+        DWORD alignment = 0;        // ES_LEFT, ES_CENTER or ES_RIGHT (single line)
+    };
+
+    // Paints on a device whose colours the control's parent chose (WM_CTLCOLOREDIT/STATIC): the
+    // text in its text colour on its background colour (none when the background mode is
+    // transparent), the selection in the system's highlight colours.
+    void Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look);
+    // The text position nearest to a client point.
+    std::size_t PositionAt(HWND hWnd, const EditModel& model, const Look& look, POINT point) const;
+
+private:
+    struct Line {
+        std::size_t start = 0; // in the model's text
+        std::size_t end = 0;   // before the line break
+    };
+    std::vector<Line> Lines(const EditModel& model) const;
+    // The shown text of a line and the shown offset of a text position on it.
+    static std::string Shown(const EditModel& model, const Line& line, char passwordChar);
+    static std::size_t ShownOffset(const EditModel& model, const Line& line, std::size_t pos,
+                                   char passwordChar);
+    static int Width(HDC dc, const std::string& text, std::size_t length);
+    // Scrolls so that the caret is in view; the left edge of the line's text.
+    int LineLeft(HDC dc, const RECT& area, const std::string& shown, const Look& look) const;
+    void KeepCaretInView(HDC dc, const RECT& area, const EditModel& model, const Look& look,
+                         const std::vector<Line>& lines, int lineHeight);
+    static RECT TextArea(HWND hWnd);
+    // Selects the look's font (or the default one); the old font, and the height of a line.
+    static HGDIOBJ SelectFont(HDC dc, const Look& look, int* lineHeight);
+
+    int m_scrollX = 0;
+    int m_firstLine = 0;
+};
+
+} // namespace platform
