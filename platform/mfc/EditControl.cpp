@@ -13,12 +13,15 @@ namespace platform {
 
 namespace {
 
+constexpr int kWheelLines = 3; // lines one notch of the wheel scrolls
+
 struct EditState {
     EditModel model;
     char passwordChar = 0;
     EditView view;
     HFONT font = nullptr;
     bool dragging = false;
+    SCROLLINFO bar{}; // what the vertical bar was last given
 };
 
 bool ShiftDown() {
@@ -36,6 +39,35 @@ EditView::Look LookOf(HWND hWnd, const EditState& state) {
     return look;
 }
 
+// A multi-line edit with a vertical bar shows its lines on it; the bar stays, disabled, while all
+// lines fit.
+void UpdateBar(HWND hWnd, EditState& state) {
+    const auto style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
+    if (!state.model.GetRules().multiline || (style & WS_VSCROLL) == 0) {
+        return;
+    }
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    bar.nMax = state.view.LineCount() - 1;
+    bar.nPage = static_cast<UINT>(state.view.VisibleLines());
+    bar.nPos = state.view.FirstLine();
+    if (bar.nMax != state.bar.nMax || bar.nPage != state.bar.nPage || bar.nPos != state.bar.nPos) {
+        state.bar = bar;
+        ::SetScrollInfo(hWnd, SB_VERT, &bar, TRUE);
+    }
+}
+
+void Scroll(HWND hWnd, EditState& state, int code) {
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_TRACKPOS;
+    ::GetScrollInfo(hWnd, SB_VERT, &bar);
+    if (state.view.Scroll(code, bar.nTrackPos)) {
+        ::InvalidateRect(hWnd, nullptr, FALSE);
+    }
+}
+
 // The parent chooses the colours: as an edit, or as a static text when the edit is read-only or
 // disabled.
 void Paint(HWND hWnd, EditState& state) {
@@ -51,6 +83,7 @@ void Paint(HWND hWnd, EditState& state) {
     }
     ::EndPaint(hWnd, &ps);
     PaintControlFrame(hWnd);
+    UpdateBar(hWnd, state);
 }
 
 void PlaceCaret(HWND hWnd, EditState& state, LPARAM lParam, bool extend) {
@@ -300,6 +333,22 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         state->dragging = false;
         return 0;
+    case WM_VSCROLL:
+        if (model.GetRules().multiline) {
+            Scroll(hWnd, *state, LOWORD(wParam));
+        }
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (!model.GetRules().multiline) {
+            return ::DefWindowProc(hWnd, message, wParam, lParam);
+        }
+        if (state->view.ScrollTo(state->view.FirstLine() -
+                                 static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * kWheelLines)) {
+            ::InvalidateRect(hWnd, nullptr, FALSE);
+        }
+        return 0;
+    case EM_GETFIRSTVISIBLELINE:
+        return state->view.FirstLine();
     default:
         return ::DefWindowProc(hWnd, message, wParam, lParam);
     }

@@ -7,6 +7,7 @@
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -79,18 +80,17 @@ int EditView::LineLeft(HDC dc, const RECT& area, const std::string& shown, const
 }
 
 void EditView::KeepCaretInView(HDC dc, const RECT& area, const EditModel& model, const Look& look,
-                               const std::vector<Line>& lines, int lineHeight) {
+                               const std::vector<Line>& lines) {
     const std::size_t caret = model.Caret();
     int caretLine = 0;
     while (caretLine + 1 < static_cast<int>(lines.size()) &&
            caret > lines[static_cast<std::size_t>(caretLine)].end) {
         ++caretLine;
     }
-    const int visibleLines = std::max<int>((area.bottom - area.top) / std::max(lineHeight, 1), 1);
     if (caretLine < m_firstLine) {
         m_firstLine = caretLine;
-    } else if (caretLine >= m_firstLine + visibleLines) {
-        m_firstLine = caretLine - visibleLines + 1;
+    } else if (caretLine >= m_firstLine + m_visibleLines) {
+        m_firstLine = caretLine - m_visibleLines + 1;
     }
     const Line& line = lines[static_cast<std::size_t>(caretLine)];
     const std::string shown = Shown(model, line, look.passwordChar);
@@ -117,7 +117,14 @@ void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look
     int lineHeight = 0;
     const HGDIOBJ oldFont = SelectFont(dc, look, &lineHeight);
     const std::vector<Line> lines = Lines(model);
-    KeepCaretInView(dc, area, model, look, lines, lineHeight);
+    m_lineCount = static_cast<int>(lines.size());
+    m_visibleLines = std::max<int>((area.bottom - area.top) / lineHeight, 1);
+    if (model.Caret() != m_seenCaret || model.Text().size() != m_seenLength) {
+        m_seenCaret = model.Caret();
+        m_seenLength = model.Text().size();
+        KeepCaretInView(dc, area, model, look, lines);
+    }
+    ScrollTo(m_firstLine); // the text may have become shorter
 
     const bool showSelection = look.focused || look.keepSelection;
     const std::size_t selStart = model.SelectionStart();
@@ -153,6 +160,34 @@ void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look
     }
     ::RestoreDC(dc, saved);
     ::SelectObject(dc, oldFont);
+}
+
+bool EditView::ScrollTo(int firstLine) {
+    const int before = m_firstLine;
+    m_firstLine = std::clamp(firstLine, 0, std::max(m_lineCount - m_visibleLines, 0));
+    return m_firstLine != before;
+}
+
+bool EditView::Scroll(int code, int thumb) {
+    switch (code) {
+    case SB_LINEUP:
+        return ScrollTo(m_firstLine - 1);
+    case SB_LINEDOWN:
+        return ScrollTo(m_firstLine + 1);
+    case SB_PAGEUP:
+        return ScrollTo(m_firstLine - m_visibleLines);
+    case SB_PAGEDOWN:
+        return ScrollTo(m_firstLine + m_visibleLines);
+    case SB_TOP:
+        return ScrollTo(0);
+    case SB_BOTTOM:
+        return ScrollTo(m_lineCount);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return ScrollTo(thumb);
+    default:
+        return false;
+    }
 }
 
 std::size_t EditView::PositionAt(HWND hWnd, const EditModel& model, const Look& look, POINT point) const {

@@ -28,6 +28,17 @@ public:
     // The text position nearest to a client point.
     std::size_t PositionAt(HWND hWnd, const EditModel& model, const Look& look, POINT point) const;
 
+    // The vertical scrolling of a multi-line edit, as the last paint laid it out: the first line
+    // shown, the lines and how many fit. The view follows the caret only when the caret or the
+    // text changed, so that scrolling by the bar or the wheel stays where it was put.
+    int FirstLine() const { return m_firstLine; }
+    int LineCount() const { return m_lineCount; }
+    int VisibleLines() const { return m_visibleLines; }
+    // A scroll request (SB_LINEUP ... SB_BOTTOM, SB_THUMBTRACK/SB_THUMBPOSITION to `thumb`); true
+    // when the first line changed.
+    bool Scroll(int code, int thumb);
+    bool ScrollTo(int firstLine);
+
 private:
     struct Line {
         std::size_t start = 0; // in the model's text
@@ -42,13 +53,18 @@ private:
     // Scrolls so that the caret is in view; the left edge of the line's text.
     int LineLeft(HDC dc, const RECT& area, const std::string& shown, const Look& look) const;
     void KeepCaretInView(HDC dc, const RECT& area, const EditModel& model, const Look& look,
-                         const std::vector<Line>& lines, int lineHeight);
+                         const std::vector<Line>& lines);
     static RECT TextArea(HWND hWnd);
     // Selects the look's font (or the default one); the old font, and the height of a line.
     static HGDIOBJ SelectFont(HDC dc, const Look& look, int* lineHeight);
 
     int m_scrollX = 0;
     int m_firstLine = 0;
+    int m_lineCount = 1;
+    int m_visibleLines = 1;
+    // The caret and text length the view last followed (none before the first paint).
+    std::size_t m_seenCaret = std::string::npos;
+    std::size_t m_seenLength = std::string::npos;
 };
 
 } // namespace platform

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class EditPaintTest : public ::testing::Test {
@@ -86,6 +89,98 @@ TEST_F(EditPaintTest, AClickPutsTheCaretAtTheNearestCharacterBoundary) {
             EXPECT_EQ(0, start % 2) << "x " << x << " within the Chinese characters";
         }
     }
+}
+
+// The client area's pixels of a window.
+std::vector<COLORREF> Pixels(CWnd& window) {
+    window.UpdateWindow();
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const HDC dc = ::GetDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            pixels.push_back(::GetPixel(dc, x, y));
+        }
+    }
+    ::ReleaseDC(window, dc);
+    return pixels;
+}
+
+// Each password character shows as one mark, whatever its width in bytes: the edit looks as a
+// plain edit holding the marks does.
+TEST_F(EditPaintTest, APasswordShowsOneMarkForEachCharacter) {
+    CEdit password;
+    ASSERT_TRUE(password.Create(WS_CHILD | WS_VISIBLE | ES_PASSWORD, CRect(10, 40, 210, 62), &owner, 1241));
+    password.SetWindowText("ab中c");
+    edit.SetWindowText("****");
+    EXPECT_EQ(Pixels(password), Pixels(edit));
+    password.SetPasswordChar('#');
+    edit.SetWindowText("####");
+    EXPECT_EQ(Pixels(password), Pixels(edit));
+}
+
+// A multi-line edit with a vertical bar, as the lobby's read-only list of recent players is: the bar
+// shows the lines, its requests and the wheel move the lines shown without moving the caret, and
+// what shows is what an edit holding the text from that line on shows.
+TEST(EditScrollTest, TheBarAndTheWheelScrollTheLinesShown) {
+    platform::display::InstallPresenter();
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr));
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY;
+    CEdit list;
+    CEdit rest;
+    ASSERT_TRUE(list.Create(style, CRect(0, 0, 150, 90), &owner, 1));
+    ASSERT_TRUE(rest.Create(style, CRect(160, 0, 310, 90), &owner, 2));
+    std::string text;
+    for (int row = 0; row < 20; ++row) {
+        text += "row " + std::to_string(row) + "\r\n";
+    }
+    text += "last";
+    list.SetWindowText(text.c_str());
+    list.UpdateWindow();
+
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(list.GetScrollInfo(SB_VERT, &bar));
+    const int page = static_cast<int>(bar.nPage);
+    EXPECT_EQ(0, bar.nMin);
+    EXPECT_EQ(20, bar.nMax);
+    EXPECT_GT(page, 2);
+    EXPECT_LT(page, 10);
+    EXPECT_EQ(0, bar.nPos);
+
+    const int bottom = 21 - page;
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        int first;
+    } steps[] = {
+        {WM_VSCROLL, SB_LINEDOWN, 1},
+        {WM_VSCROLL, SB_PAGEDOWN, 1 + page},
+        {WM_VSCROLL, SB_BOTTOM, bottom},
+        {WM_VSCROLL, SB_LINEDOWN, bottom},
+        {WM_VSCROLL, SB_PAGEUP, bottom - page},
+        {WM_VSCROLL, SB_TOP, 0},
+        {WM_VSCROLL, SB_LINEUP, 0},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), 6},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 3},
+    };
+    for (const auto& step : steps) {
+        list.SendMessage(step.message, step.wParam, 0);
+        list.UpdateWindow();
+        EXPECT_EQ(step.first, list.SendMessage(EM_GETFIRSTVISIBLELINE)) << step.message << " " << step.wParam;
+        EXPECT_EQ(step.first, list.GetScrollPos(SB_VERT)) << step.message << " " << step.wParam;
+    }
+    int start = -1;
+    int end = -1;
+    list.GetSel(start, end);
+    EXPECT_EQ(0, start);
+    EXPECT_EQ(0, end);
+    rest.SetWindowText(text.substr(text.find("row 3")).c_str());
+    EXPECT_EQ(Pixels(list), Pixels(rest));
+    owner.DestroyWindow();
 }
 
 } // namespace
