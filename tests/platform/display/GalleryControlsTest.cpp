@@ -77,9 +77,9 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
         EXPECT_EQ(painted.count(name), 1u) << name << " was not created";
     }
     // The ones that draw themselves show more than the flat background: the list and tree with
-    // their scroll bars, the multi-line edit's frame bar, the tool tip shown by a relayed move.
+    // their scroll bars, the edits their text, the tool tip shown by a relayed move.
     for (const char* name : {"list", "tree", "tab", "progress", "scroll-bar", "hot-key", "image-list",
-                             "tool-tip", "edit-multi"}) {
+                             "tool-tip", "edit-single", "edit-password", "edit-digits", "edit-multi"}) {
         EXPECT_GT(painted[name], 1) << name << " painted nothing";
     }
     // The menu (four items, the second chosen), the question box (answered Yes), the modal dialog
