@@ -14,6 +14,9 @@ namespace platform {
 namespace {
 
 constexpr int kWheelLines = 3; // lines one notch of the wheel scrolls
+// The caret's blink: a timer of the edit's own while it has the focus, at the system's usual pace.
+constexpr UINT_PTR kBlinkTimer = 0xE417;
+constexpr UINT kBlinkMs = 530;
 
 struct EditState {
     EditModel model;
@@ -22,6 +25,7 @@ struct EditState {
     HFONT font = nullptr;
     bool dragging = false;
     SCROLLINFO bar{}; // what the vertical bar was last given
+    bool caretOn = true;
 };
 
 bool ShiftDown() {
@@ -34,6 +38,7 @@ EditView::Look LookOf(HWND hWnd, const EditState& state) {
     look.font = state.font;
     look.passwordChar = state.passwordChar;
     look.focused = ::GetFocus() == hWnd;
+    look.caretOn = state.caretOn;
     look.keepSelection = (style & ES_NOHIDESEL) != 0;
     look.alignment = style & (ES_CENTER | ES_RIGHT);
     return look;
@@ -68,6 +73,33 @@ void Scroll(HWND hWnd, EditState& state, int code) {
     }
 }
 
+// The caret shows at once and the blink starts over: on the focus and on each move or edit.
+void RestartBlink(HWND hWnd, EditState& state) {
+    state.caretOn = true;
+    ::SetTimer(hWnd, kBlinkTimer, kBlinkMs, nullptr);
+}
+
+// The caret moved or the text changed under it: the caret shows at once.
+void CaretMoved(HWND hWnd, EditState& state) {
+    if (::GetFocus() == hWnd) {
+        RestartBlink(hWnd, state);
+    }
+    ::InvalidateRect(hWnd, nullptr, FALSE);
+}
+
+void Blink(HWND hWnd, EditState& state) {
+    if (::GetFocus() != hWnd) {
+        ::KillTimer(hWnd, kBlinkTimer);
+        state.caretOn = true;
+        return;
+    }
+    state.caretOn = !state.caretOn;
+    const RECT caret = state.view.CaretRect();
+    if (!::IsRectEmpty(&caret)) {
+        ::InvalidateRect(hWnd, &caret, FALSE);
+    }
+}
+
 // The parent chooses the colours: as an edit, or as a static text when the edit is read-only or
 // disabled.
 void Paint(HWND hWnd, EditState& state) {
@@ -94,7 +126,7 @@ void PlaceCaret(HWND hWnd, EditState& state, LPARAM lParam, bool extend) {
                                                             : state.model.SelectionStart())
                                     : pos,
                              pos);
-    ::InvalidateRect(hWnd, nullptr, FALSE);
+    CaretMoved(hWnd, state);
 }
 
 EditModel::Rules RulesOf(DWORD style) {
@@ -204,7 +236,7 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
             Report(hWnd, *state, model.TypeChar(static_cast<unsigned char>(wParam)));
             break;
         }
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        CaretMoved(hWnd, *state);
         return 0;
     case WM_KEYDOWN:
         switch (wParam) {
@@ -226,7 +258,7 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return 0;
         }
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        CaretMoved(hWnd, *state);
         return 0;
     case WM_COPY:
         Copy(*state);
@@ -257,7 +289,7 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETSEL:
         model.SetSelection(static_cast<long>(static_cast<int>(wParam)),
                            static_cast<long>(static_cast<int>(lParam)));
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        CaretMoved(hWnd, *state);
         return 0;
     case EM_REPLACESEL:
         Report(hWnd, *state,
@@ -290,10 +322,13 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINECOUNT:
         return model.LineCount();
     case WM_SETFOCUS:
+        RestartBlink(hWnd, *state);
         ::InvalidateRect(hWnd, nullptr, FALSE);
         NotifyParent(hWnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        ::KillTimer(hWnd, kBlinkTimer);
+        state->caretOn = true;
         ::InvalidateRect(hWnd, nullptr, FALSE);
         NotifyParent(hWnd, EN_KILLFOCUS);
         return 0;
@@ -346,6 +381,12 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                  static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * kWheelLines)) {
             ::InvalidateRect(hWnd, nullptr, FALSE);
         }
+        return 0;
+    case WM_TIMER:
+        if (wParam != kBlinkTimer) {
+            return ::DefWindowProc(hWnd, message, wParam, lParam);
+        }
+        Blink(hWnd, *state);
         return 0;
     case EM_GETFIRSTVISIBLELINE:
         return state->view.FirstLine();

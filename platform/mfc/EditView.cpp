@@ -119,7 +119,8 @@ void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look
     const std::vector<Line> lines = Lines(model);
     m_lineCount = static_cast<int>(lines.size());
     m_visibleLines = std::max<int>((area.bottom - area.top) / lineHeight, 1);
-    if (model.Caret() != m_seenCaret || model.Text().size() != m_seenLength) {
+    m_caretRect = RECT{};
+    if (Moved(model)) {
         m_seenCaret = model.Caret();
         m_seenLength = model.Text().size();
         KeepCaretInView(dc, area, model, look, lines);
@@ -153,8 +154,10 @@ void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look
         }
         if (look.focused && model.Caret() >= line.start && model.Caret() <= line.end) {
             const int x = left + Width(dc, shown, ShownOffset(model, line, model.Caret(), look.passwordChar));
-            const RECT caret{x, y, x + 1, y + lineHeight};
-            FillSolid(dc, caret, ::GetTextColor(dc));
+            m_caretRect = RECT{x, y, x + 1, y + lineHeight};
+            if (look.caretOn) {
+                FillSolid(dc, m_caretRect, ::GetTextColor(dc));
+            }
         }
         y += lineHeight;
     }

@@ -17,6 +17,7 @@ public:
         HFONT font = nullptr;
         char passwordChar = 0;
         bool focused = false;
+        bool caretOn = true;        // the blink's phase: the caret is drawn while focused and on
         bool keepSelection = false; // ES_NOHIDESEL: the selection shows without the focus
         DWORD alignment = 0;        // ES_LEFT, ES_CENTER or ES_RIGHT (single line)
     };
@@ -31,6 +32,9 @@ public:
     // The vertical scrolling of a multi-line edit, as the last paint laid it out: the first line
     // shown, the lines and how many fit. The view follows the caret only when the caret or the
     // text changed, so that scrolling by the bar or the wheel stays where it was put.
+    // Where the last paint put the caret, drawn or in the off phase of its blink (empty when the
+    // edit had no focus or the caret was out of view).
+    const RECT& CaretRect() const { return m_caretRect; }
     int FirstLine() const { return m_firstLine; }
     int LineCount() const { return m_lineCount; }
     int VisibleLines() const { return m_visibleLines; }
@@ -40,6 +44,10 @@ public:
     bool ScrollTo(int firstLine);
 
 private:
+    // Whether the caret or the text changed since the last paint.
+    bool Moved(const EditModel& model) const {
+        return model.Caret() != m_seenCaret || model.Text().size() != m_seenLength;
+    }
     struct Line {
         std::size_t start = 0; // in the model's text
         std::size_t end = 0;   // before the line break
@@ -62,6 +70,7 @@ private:
     int m_firstLine = 0;
     int m_lineCount = 1;
     int m_visibleLines = 1;
+    RECT m_caretRect{};
     // The caret and text length the view last followed (none before the first paint).
     std::size_t m_seenCaret = std::string::npos;
     std::size_t m_seenLength = std::string::npos;

@@ -2,9 +2,11 @@
 
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/sys/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,45 @@ TEST_F(EditPaintTest, APasswordShowsOneMarkForEachCharacter) {
     password.SetPasswordChar('#');
     edit.SetWindowText("####");
     EXPECT_EQ(Pixels(password), Pixels(edit));
+}
+
+void PumpPending() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::DispatchMessage(&msg);
+    }
+}
+
+// On the test's clock: the caret blinks only while the edit has the focus, and each move shows it
+// at once and starts the blink over.
+TEST_F(EditPaintTest, TheCaretBlinksWhileFocusedAndShowsOnEachMove) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    owner.SetFocus();
+    const std::vector<COLORREF> noCaret = Pixels(edit);
+    edit.SetFocus();
+    edit.SetSel(15, 15);
+    const std::vector<COLORREF> caret = Pixels(edit);
+    ASSERT_NE(caret, noCaret);
+    const struct {
+        std::uint64_t advance;
+        bool shown;
+    } phases[] = {{529, true}, {1, false}, {530, true}, {530, false}};
+    for (const auto& phase : phases) {
+        clock.Advance(phase.advance);
+        PumpPending();
+        EXPECT_EQ(phase.shown, Pixels(edit) == caret) << "after " << phase.advance;
+    }
+    edit.SendMessage(WM_KEYDOWN, VK_LEFT);
+    edit.SendMessage(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(Pixels(edit), caret) << "a move shows the caret";
+    clock.Advance(529);
+    PumpPending();
+    EXPECT_EQ(Pixels(edit), caret) << "the blink starts over";
+    owner.SetFocus();
+    clock.Advance(2000);
+    PumpPending();
+    EXPECT_EQ(Pixels(edit), noCaret) << "no caret without the focus";
 }
 
 // A multi-line edit with a vertical bar, as the lobby's read-only list of recent players is: the bar
