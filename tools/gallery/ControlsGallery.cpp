@@ -4,6 +4,7 @@
 
 #include "platform/display/Snapshot.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiImages.h"
 #include "platform/mfc/Bitmap.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ComboBox.h"
@@ -11,9 +12,11 @@
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/HotKeyCtrl.h"
 #include "platform/mfc/ImageList.h"
+#include "platform/mfc/ListBox.h"
 #include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/MessageBox.h"
+#include "platform/mfc/MessageBoxDialog.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/mfc/ProgressCtrl.h"
 #include "platform/mfc/ScrollBar.h"
@@ -166,6 +169,20 @@ public:
         AddButton("radio-two", m_radioTwo, "单选二", child | BS_AUTORADIOBUTTON, CRect(380, 36, 460, 60),
                   1105);
         AddButton("owner-draw", m_ownerDraw, "", child | BS_OWNERDRAW, CRect(470, 36, 550, 60), 1106);
+        Add("static-icon", m_icon, "", child | SS_ICON, CRect(560, 186, 592, 218));
+        m_icon.SetIcon(LoadIcon(nullptr, IDI_INFORMATION));
+        Add("static-disabled", m_disabled, "不可用的文字", child | WS_DISABLED | SS_LEFT,
+            CRect(600, 190, 790, 206));
+        AddButton("check-three-state", m_threeState, "三态复选框", child | WS_TABSTOP | BS_AUTO3STATE,
+                  CRect(600, 216, 790, 236), 1108);
+        m_threeState.SetCheck(BST_INDETERMINATE);
+        m_listBox.Create(child | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(560, 36, 790, 176), this, 1109);
+        for (const char* item : {"第一项", "第二项", "第三项", "第四项", "第五项", "第六项", "第七项",
+                                 "第八项", "第九项", "第十项"}) {
+            m_listBox.AddString(item);
+        }
+        m_listBox.SetCurSel(1);
+        m_controls.emplace_back("list-box", m_listBox.m_hWnd);
         AddButton("group", m_group, "编辑框", child | BS_GROUPBOX, CRect(10, 68, 330, 176), 1107);
         AddEdit("edit-single", m_single, "单行编辑框", child | WS_BORDER | ES_AUTOHSCROLL,
                 CRect(20, 88, 320, 110), 1201);
@@ -271,6 +288,18 @@ public:
         PaintNow(m_tip.m_hWnd);
         Print("painted tool-tip " + std::to_string(m_tip.IsWindowVisible() ? Colours(m_tip.m_hWnd) : 0));
         m_tip.Pop();
+        // The dialog a message box shows (headless the box itself is answered unseen).
+        platform::MessageBoxRequest request;
+        request.caption = "消息框";
+        request.text = "消息框：要继续吗？";
+        request.flags = MB_YESNO | MB_ICONQUESTION;
+        CMessageBoxDialog box(request);
+        if (box.CreateIndirect(CMessageBoxDialog::MakeTemplate(request), this)) {
+            box.ShowWindow(SW_SHOW);
+            PaintNow(box.m_hWnd);
+            Print("painted message-box " + std::to_string(Colours(box.m_hWnd)));
+            box.DestroyWindow();
+        }
         platform::SetMenuResponder([](const platform::MenuRequest& request) {
             Print("menu " + std::to_string(request.items.size()));
             return static_cast<UINT>(kMenuFirst + 1);
@@ -376,8 +405,9 @@ private:
 
     bool m_headless;
     std::vector<std::pair<std::string, HWND>> m_controls;
-    CStatic m_left, m_centre, m_right;
-    CButton m_push, m_default, m_check, m_radioOne, m_radioTwo, m_group;
+    CStatic m_left, m_centre, m_right, m_icon, m_disabled;
+    CButton m_push, m_default, m_check, m_radioOne, m_radioTwo, m_group, m_threeState;
+    CListBox m_listBox;
     COwnerDrawButton m_ownerDraw;
     CButton m_menuButton, m_boxButton, m_modalButton, m_modelessButton;
     CEdit m_single, m_password, m_digits, m_multi;
@@ -399,7 +429,7 @@ private:
 int RunControlsGallery(const char* snapshot) {
     RegisterTemplates();
     CControlsGalleryWnd window(snapshot != nullptr);
-    if (!window.CreateEx(0, nullptr, "控件 Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 640, 460,
+    if (!window.CreateEx(0, nullptr, "控件 Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 800, 460,
                          nullptr, nullptr)) {
         std::fprintf(stderr, "gallery: cannot create the controls window\n");
         return 1;

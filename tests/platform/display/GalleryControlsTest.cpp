@@ -69,17 +69,68 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
     std::filesystem::remove_all(folder);
 
     // Every kind of control is there.
-    for (const char* name :
-         {"static-left", "static-centre", "static-right",   "push",           "default-push", "check",
-          "radio-one",   "radio-two",     "owner-draw",     "group",          "edit-single",  "edit-password",
-          "edit-digits", "edit-multi",    "combo-dropdown", "combo-droplist", "list",         "tree",
-          "tab",         "progress",      "scroll-bar",     "hot-key",        "image-list",   "tool-tip"}) {
+    for (const char* name : {"static-left",
+                             "static-centre",
+                             "static-right",
+                             "push",
+                             "default-push",
+                             "check",
+                             "radio-one",
+                             "radio-two",
+                             "owner-draw",
+                             "group",
+                             "edit-single",
+                             "edit-password",
+                             "edit-digits",
+                             "edit-multi",
+                             "combo-dropdown",
+                             "combo-droplist",
+                             "list",
+                             "tree",
+                             "tab",
+                             "progress",
+                             "scroll-bar",
+                             "hot-key",
+                             "image-list",
+                             "tool-tip",
+                             "list-box",
+                             "static-icon",
+                             "static-disabled",
+                             "check-three-state",
+                             "message-box"}) {
         EXPECT_EQ(painted.count(name), 1u) << name << " was not created";
     }
     // The ones that draw themselves show more than the flat background: the list and tree with
-    // their scroll bars, the edits their text, the tool tip shown by a relayed move.
-    for (const char* name : {"list", "tree", "tab", "progress", "scroll-bar", "hot-key", "image-list",
-                             "tool-tip", "edit-single", "edit-password", "edit-digits", "edit-multi"}) {
+    // their scroll bars, the edits their text, the tool tip shown by a relayed move, the statics'
+    // text and icon, the buttons' faces and marks, the group's frame, the list box's rows, and the
+    // message box's dialog with its icon, text and buttons.
+    for (const char* name : {"list",
+                             "tree",
+                             "tab",
+                             "progress",
+                             "scroll-bar",
+                             "hot-key",
+                             "image-list",
+                             "tool-tip",
+                             "edit-single",
+                             "edit-password",
+                             "edit-digits",
+                             "edit-multi",
+                             "static-left",
+                             "static-centre",
+                             "static-right",
+                             "static-icon",
+                             "static-disabled",
+                             "push",
+                             "default-push",
+                             "check",
+                             "check-three-state",
+                             "radio-one",
+                             "radio-two",
+                             "owner-draw",
+                             "group",
+                             "list-box",
+                             "message-box"}) {
         EXPECT_GT(painted[name], 1) << name << " painted nothing";
     }
     // The menu (four items, the second chosen), the question box (answered Yes), the modal dialog
@@ -94,6 +145,14 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
     };
     EXPECT_TRUE(starts("modal 1 "));
     EXPECT_TRUE(starts("modeless "));
+    // Both dialogs show their background, text and buttons.
+    for (const std::string& prefix : {std::string("modal 1 "), std::string("modeless ")}) {
+        const auto line = std::find_if(others.begin(), others.end(),
+                                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        if (line != others.end()) {
+            EXPECT_GT(std::stoi(line->substr(prefix.size())), 3) << *line;
+        }
+    }
 }
 
 } // namespace
