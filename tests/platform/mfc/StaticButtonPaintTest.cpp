@@ -313,23 +313,28 @@ TEST_F(StaticButtonPaintTest, PushButtonFaces) {
         const char* what;
         DWORD style;
         bool pushed;
+        int check;
         COLORREF corner, inner; // the pixels at (0, 0) and (1, 1)
+        int inset;              // of the bottom-right edge: 1 inside the default frame
     } cases[] = {
-        {"raised", BS_PUSHBUTTON, false, face, light},
-        {"pushed in", BS_PUSHBUTTON, true, shadow, face},
-        {"default", BS_DEFPUSHBUTTON, false, frame, face},
-        {"default pushed", BS_DEFPUSHBUTTON, true, frame, shadow},
+        {"raised", BS_PUSHBUTTON, false, BST_UNCHECKED, face, light, 0},
+        {"pushed in", BS_PUSHBUTTON, true, BST_UNCHECKED, shadow, face, 0},
+        {"default", BS_DEFPUSHBUTTON, false, BST_UNCHECKED, frame, face, 1},
+        {"default pushed", BS_DEFPUSHBUTTON, true, BST_UNCHECKED, frame, shadow, 1},
+        {"push-like, unchecked", BS_AUTOCHECKBOX | BS_PUSHLIKE, false, BST_UNCHECKED, face, light, 0},
+        {"push-like, checked", BS_AUTOCHECKBOX | BS_PUSHLIKE, false, BST_CHECKED, shadow, face, 0},
     };
     for (const auto& c : cases) {
         CButton button;
         ASSERT_TRUE(
             button.Create("OK", WS_CHILD | WS_VISIBLE | c.style, CRect(10, 10, 90, 40), &parent, 401));
         button.SetState(c.pushed);
+        button.SetCheck(c.check);
         PaintAll();
         EXPECT_EQ(c.corner, PixelOf(button, 0, 0)) << c.what;
         EXPECT_EQ(c.inner, PixelOf(button, 1, 1)) << c.what;
-        EXPECT_EQ(c.pushed ? shadow : ::GetSysColor(COLOR_3DDKSHADOW),
-                  PixelOf(button, 79 - (c.style & 1), 29 - (c.style & 1)))
+        EXPECT_EQ(c.corner == shadow || c.inner == shadow ? shadow : ::GetSysColor(COLOR_3DDKSHADOW),
+                  PixelOf(button, 79 - c.inset, 29 - c.inset))
             << c.what << ": the bottom-right corner";
         const Ink ink = InkOf(button, face, nullptr);
         EXPECT_TRUE(ink.Has(::GetSysColor(COLOR_BTNTEXT))) << c.what << ": the caption";
