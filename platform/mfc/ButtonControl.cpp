@@ -20,6 +20,8 @@ struct ButtonState {
     HFONT font = nullptr;
     HANDLE image = nullptr;
     UINT imageType = IMAGE_BITMAP;
+    // The parent gave a hollow brush at the last paint (check boxes, radios, group boxes).
+    bool seeThrough = false;
 };
 
 DWORD Style(HWND hWnd) {
@@ -143,7 +145,8 @@ void PaintPush(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client, 
     }
 }
 
-void PaintGroup(HWND hWnd, HDC dc, const RECT& client, bool disabled) {
+// Returns whether the parent made the box see-through.
+bool PaintGroup(HWND hWnd, HDC dc, const RECT& client, bool disabled) {
     const HBRUSH brush = AskControlColors(hWnd, hWnd, dc, WM_CTLCOLORSTATIC);
     const std::string text = ControlText(hWnd);
     RECT caption{0, 0, client.right, 0};
@@ -167,9 +170,11 @@ void PaintGroup(HWND hWnd, HDC dc, const RECT& client, bool disabled) {
         ::FillRect(dc, &gap, brush);
         DrawControlText(dc, text, caption, DT_SINGLELINE | DT_LEFT, disabled);
     }
+    return IsHollowBrush(brush);
 }
 
-void PaintMarked(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client, bool disabled) {
+// Returns whether the parent made the button see-through.
+bool PaintMarked(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client, bool disabled) {
     const HBRUSH brush = AskControlColors(hWnd, hWnd, dc, WM_CTLCOLORSTATIC);
     ::FillRect(dc, &client, brush);
     const bool markRight = (Style(hWnd) & BS_RIGHTBUTTON) != 0;
@@ -193,9 +198,10 @@ void PaintMarked(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client
         ::IntersectRect(&placed, &placed, &client);
         ::DrawFocusRect(dc, &placed);
     }
+    return IsHollowBrush(brush);
 }
 
-void Paint(HWND hWnd, const ButtonState& state) {
+void Paint(HWND hWnd, ButtonState& state) {
     const ControlPainting painting(hWnd, state.font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
@@ -210,11 +216,11 @@ void Paint(HWND hWnd, const ButtonState& state) {
                          (disabled ? ODS_DISABLED : 0),
                      dc, client);
     } else if (kind == BS_GROUPBOX) {
-        PaintGroup(hWnd, dc, client, disabled);
+        state.seeThrough = PaintGroup(hWnd, dc, client, disabled);
     } else if (IsPush(kind) || (Style(hWnd) & BS_PUSHLIKE) != 0) {
         PaintPush(hWnd, state, dc, client, disabled);
     } else if (IsCheck(kind) || IsRadio(kind)) {
-        PaintMarked(hWnd, state, dc, client, disabled);
+        state.seeThrough = PaintMarked(hWnd, state, dc, client, disabled);
     }
 }
 
@@ -253,14 +259,14 @@ void Click(HWND hWnd, ButtonState& state) {
     default:
         break;
     }
-    ::InvalidateRect(hWnd, nullptr, FALSE);
+    RedrawControl(hWnd, state.seeThrough);
     NotifyParent(hWnd, BN_CLICKED);
 }
 
 void SetPushed(HWND hWnd, ButtonState& state, bool pushed) {
     if (state.pushed != pushed) {
         state.pushed = pushed;
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        RedrawControl(hWnd, state.seeThrough);
     }
 }
 
@@ -308,7 +314,7 @@ LRESULT ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
         return state->check;
     case BM_SETCHECK:
         state->check = static_cast<UINT>(wParam) & 3;
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        RedrawControl(hWnd, state->seeThrough);
         return 0;
     case BM_GETSTATE:
         return state->check | (state->pushed ? BST_PUSHED : 0) | (state->focused ? BST_FOCUS : 0);
@@ -319,7 +325,7 @@ LRESULT ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
         const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
         ::SetWindowLongPtr(hWnd, GWL_STYLE, static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
         if (lParam != 0) {
-            ::InvalidateRect(hWnd, nullptr, TRUE);
+            RedrawControl(hWnd, state->seeThrough);
         }
         return 0;
     }
@@ -372,27 +378,27 @@ LRESULT ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         state->focused = message == WM_SETFOCUS;
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        RedrawControl(hWnd, state->seeThrough);
         RedrawDefaultSiblings(hWnd);
         if ((Style(hWnd) & BS_NOTIFY) != 0) {
             NotifyParent(hWnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         }
         return 0;
     case WM_ENABLE:
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        RedrawControl(hWnd, state->seeThrough);
         return 0;
     case WM_PAINT:
         Paint(hWnd, *state);
         return 0;
     case WM_SETTEXT: {
         const LRESULT result = ::DefWindowProc(hWnd, message, wParam, lParam);
-        ::InvalidateRect(hWnd, nullptr, TRUE);
+        RedrawControl(hWnd, state->seeThrough);
         return result;
     }
     case WM_SETFONT:
         state->font = reinterpret_cast<HFONT>(wParam);
         if (lParam != 0) {
-            ::InvalidateRect(hWnd, nullptr, TRUE);
+            RedrawControl(hWnd, state->seeThrough);
         }
         return 0;
     case WM_GETFONT:
@@ -401,7 +407,7 @@ LRESULT ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
         const HANDLE previous = state->image;
         state->image = reinterpret_cast<HANDLE>(lParam);
         state->imageType = static_cast<UINT>(wParam);
-        ::InvalidateRect(hWnd, nullptr, TRUE);
+        RedrawControl(hWnd, state->seeThrough);
         return reinterpret_cast<LRESULT>(previous);
     }
     case BM_GETIMAGE:

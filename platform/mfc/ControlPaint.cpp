@@ -67,6 +67,22 @@ void SendDrawItem(HWND control, UINT type, UINT state, HDC dc, const RECT& rect)
     }
 }
 
+bool IsHollowBrush(HBRUSH brush) {
+    LOGBRUSH logBrush{};
+    return ::GetObject(brush, sizeof logBrush, &logBrush) == sizeof logBrush && logBrush.lbStyle == BS_NULL;
+}
+
+void RedrawControl(HWND control, bool seeThrough) {
+    const HWND parent = ::GetParent(control);
+    if (seeThrough && parent != nullptr) {
+        RECT rect{};
+        ::GetWindowRect(control, &rect);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        ::InvalidateRect(parent, &rect, TRUE);
+    }
+    ::InvalidateRect(control, nullptr, TRUE);
+}
+
 HFONT ControlFont(HFONT given) {
     return given != nullptr ? given : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }

@@ -34,6 +34,14 @@ private:
 // `state` (ODS_*).
 void SendDrawItem(HWND control, UINT type, UINT state, HDC dc, const RECT& rect);
 
+// Whether a brush fills nothing (NULL_BRUSH, a BS_HOLLOW brush).
+bool IsHollowBrush(HBRUSH brush);
+
+// Shows a change of a control: one that its parent's hollow brush made see-through has the parent
+// draw the background under it again first (the old text would stay under the new one), a filled
+// one only draws itself.
+void RedrawControl(HWND control, bool seeThrough);
+
 // The font a control draws with: the one WM_SETFONT gave it, else the system's dialog font.
 HFONT ControlFont(HFONT given);
 

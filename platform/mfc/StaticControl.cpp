@@ -34,6 +34,8 @@ private:
     HFONT m_font = nullptr;
     HANDLE m_image = nullptr;
     UINT m_imageType = IMAGE_BITMAP;
+    // The parent gave a hollow brush at the last paint: what is under the control is the parent's.
+    bool m_seeThrough = false;
 };
 
 HANDLE StaticControl::SetImage(UINT type, HANDLE image) {
@@ -44,7 +46,7 @@ HANDLE StaticControl::SetImage(UINT type, HANDLE image) {
         const SIZE size = ImageSize(image, type);
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    RedrawControl(m_hWnd, m_seeThrough);
     return previous;
 }
 
@@ -130,6 +132,7 @@ void StaticControl::Paint() {
         // Text, bitmap and icon statics fill with the brush their parent gives (a hollow one
         // leaves the parent's background) and draw in the colours it sets.
         const HBRUSH brush = AskControlColors(m_hWnd, m_hWnd, dc, WM_CTLCOLORSTATIC);
+        m_seeThrough = IsHollowBrush(brush);
         ::FillRect(dc, &client, brush);
         if (kind == SS_BITMAP || kind == SS_ICON) {
             PaintImage(dc, client);
@@ -165,11 +168,11 @@ LRESULT StaticControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Notifies()) {
             NotifyParent(m_hWnd, wParam ? STN_ENABLE : STN_DISABLE);
         }
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        RedrawControl(m_hWnd, m_seeThrough);
         return 0;
     case WM_SETTEXT: {
         const LRESULT result = ::DefWindowProc(m_hWnd, message, wParam, lParam);
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        RedrawControl(m_hWnd, m_seeThrough);
         return result;
     }
     case WM_SETFONT:

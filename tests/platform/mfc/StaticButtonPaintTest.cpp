@@ -218,6 +218,31 @@ TEST_F(StaticButtonPaintTest, ParentsBrushFillsAndAHollowOneKeepsTheParentsBackg
     ::DeleteObject(yellow);
 }
 
+TEST_F(StaticButtonPaintTest, ASeeThroughControlsOldTextGoesWhenItChanges) {
+    parent.brush = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    const struct {
+        const char* className;
+        DWORD style;
+        int textLeft; // where the text begins
+    } controls[] = {{"Static", SS_LEFT, 0}, {"Button", BS_AUTOCHECKBOX, 17}};
+    for (const auto& c : controls) {
+        CWnd control;
+        ASSERT_TRUE(control.CreateEx(0, c.className, "WWWWWWWWWW", WS_CHILD | WS_VISIBLE | c.style, 10, 10,
+                                     200, 30, parent, nullptr));
+        PaintAll();
+        EXPECT_GT(InkOf(control, kParentColour).box.right, c.textLeft + 60) << c.className;
+        control.SetWindowText("i");
+        parent.UpdateWindow();
+        control.UpdateWindow();
+        const RECT text{c.textLeft, 0, 200, 30};
+        const Ink ink = InkOf(control, kParentColour, &text);
+        EXPECT_GT(ink.count, 0) << c.className << ": the new text";
+        EXPECT_LT(ink.box.right, c.textLeft + 15) << c.className << ": the parent drew its background again";
+        control.DestroyWindow();
+    }
+    parent.brush = nullptr;
+}
+
 TEST_F(StaticButtonPaintTest, DisabledStaticIsGreyAndRepaintsOnTextAndEnable) {
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     CStatic label;
