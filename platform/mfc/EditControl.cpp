@@ -41,6 +41,7 @@ EditView::Look LookOf(HWND hWnd, const EditState& state) {
     look.caretOn = state.caretOn;
     look.keepSelection = (style & ES_NOHIDESEL) != 0;
     look.alignment = style & (ES_CENTER | ES_RIGHT);
+    look.wrap = state.model.GetRules().multiline && (style & ES_AUTOHSCROLL) == 0;
     return look;
 }
 

@@ -24,20 +24,48 @@ RECT EditView::TextArea(HWND hWnd) {
     return area;
 }
 
-std::vector<EditView::Line> EditView::Lines(const EditModel& model) const {
+std::vector<EditView::Line> EditView::Lines(HDC dc, const RECT& area, const EditModel& model,
+                                            const Look& look) {
     const std::string& text = model.Text();
     std::vector<Line> lines;
     std::size_t start = 0;
-    while (model.GetRules().multiline) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            break;
+    for (;;) {
+        const std::size_t end = model.GetRules().multiline ? text.find("\r\n", start) : std::string::npos;
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        if (look.wrap && look.passwordChar == 0) {
+            Wrap(dc, area.right - area.left, text, start, stop, lines);
+        } else {
+            lines.push_back({start, stop, false});
         }
-        lines.push_back({start, end});
+        if (end == std::string::npos) {
+            return lines;
+        }
         start = end + 2;
     }
-    lines.push_back({start, text.size()});
-    return lines;
+}
+
+// After the last space that fits (the space stays at the end of its line), or after the last
+// character that fits when a word is wider than the line; at least one character a line.
+void EditView::Wrap(HDC dc, int width, const std::string& text, std::size_t start, std::size_t stop,
+                    std::vector<Line>& lines) {
+    for (;;) {
+        int fit = 0;
+        ::GetTextExtentExPoint(dc, text.c_str() + start, static_cast<int>(stop - start), width, &fit, nullptr,
+                               nullptr);
+        std::size_t cut = start + static_cast<std::size_t>(fit);
+        if (cut >= stop) {
+            lines.push_back({start, stop, false});
+            return;
+        }
+        const std::size_t space = text.rfind(' ', cut);
+        if (space != std::string::npos && space >= start) {
+            cut = space + 1;
+        } else if (cut == start) {
+            cut += IsGbkLeadByte(static_cast<unsigned char>(text[start])) && start + 1 < stop ? 2 : 1;
+        }
+        lines.push_back({start, cut, true});
+        start = cut;
+    }
 }
 
 std::size_t EditView::ShownOffset(const EditModel& model, const Line& line, std::size_t pos,
@@ -84,13 +112,17 @@ void EditView::KeepCaretInView(HDC dc, const RECT& area, const EditModel& model,
     const std::size_t caret = model.Caret();
     int caretLine = 0;
     while (caretLine + 1 < static_cast<int>(lines.size()) &&
-           caret > lines[static_cast<std::size_t>(caretLine)].end) {
+           !Holds(lines[static_cast<std::size_t>(caretLine)], caret)) {
         ++caretLine;
     }
     if (caretLine < m_firstLine) {
         m_firstLine = caretLine;
     } else if (caretLine >= m_firstLine + m_visibleLines) {
         m_firstLine = caretLine - m_visibleLines + 1;
+    }
+    if (look.wrap) {
+        m_scrollX = 0; // every line fits across
+        return;
     }
     const Line& line = lines[static_cast<std::size_t>(caretLine)];
     const std::string shown = Shown(model, line, look.passwordChar);
@@ -116,7 +148,7 @@ void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look
     const RECT area = TextArea(hWnd);
     int lineHeight = 0;
     const HGDIOBJ oldFont = SelectFont(dc, look, &lineHeight);
-    const std::vector<Line> lines = Lines(model);
+    const std::vector<Line> lines = Lines(dc, area, model, look);
     m_lineCount = static_cast<int>(lines.size());
     m_visibleLines = std::max<int>((area.bottom - area.top) / lineHeight, 1);
     m_caretRect = RECT{};
@@ -152,7 +184,7 @@ void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look
             ::SetBkColor(dc, oldBack);
             ::SetTextColor(dc, oldText);
         }
-        if (look.focused && model.Caret() >= line.start && model.Caret() <= line.end) {
+        if (look.focused && Holds(line, model.Caret())) {
             const int x = left + Width(dc, shown, ShownOffset(model, line, model.Caret(), look.passwordChar));
             m_caretRect = RECT{x, y, x + 1, y + lineHeight};
             if (look.caretOn) {
@@ -198,7 +230,7 @@ std::size_t EditView::PositionAt(HWND hWnd, const EditModel& model, const Look& 
     const HDC dc = ::GetDC(hWnd);
     int lineHeight = 0;
     const HGDIOBJ oldFont = SelectFont(dc, look, &lineHeight);
-    const std::vector<Line> lines = Lines(model);
+    const std::vector<Line> lines = Lines(dc, area, model, look);
     const int top =
         model.GetRules().multiline ? area.top : area.top + (area.bottom - area.top - lineHeight) / 2;
     const int row =
@@ -213,7 +245,7 @@ std::size_t EditView::PositionAt(HWND hWnd, const EditModel& model, const Look& 
     for (std::size_t pos = line.start; pos < line.end;) {
         pos += IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < line.end ? 2 : 1;
         const int x = left + Width(dc, shown, ShownOffset(model, line, pos, look.passwordChar));
-        if (std::abs(point.x - x) < bestDistance) {
+        if (std::abs(point.x - x) < bestDistance && Holds(line, pos)) {
             best = pos;
             bestDistance = std::abs(point.x - x);
         }

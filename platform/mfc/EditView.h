@@ -20,6 +20,7 @@ public:
         bool caretOn = true;        // the blink's phase: the caret is drawn while focused and on
         bool keepSelection = false; // ES_NOHIDESEL: the selection shows without the focus
         DWORD alignment = 0;        // ES_LEFT, ES_CENTER or ES_RIGHT (single line)
+        bool wrap = false;          // multi-line without ES_AUTOHSCROLL: lines break at the width
     };
 
     // Paints on a device whose colours the control's parent chose (WM_CTLCOLOREDIT/STATIC): the
@@ -51,8 +52,16 @@ private:
     struct Line {
         std::size_t start = 0; // in the model's text
         std::size_t end = 0;   // before the line break
+        bool wrapped = false;  // the line goes on in the next one (a wrap, not a line break)
     };
-    std::vector<Line> Lines(const EditModel& model) const;
+    // The lines shown: the text's lines, broken to the area's width when the look wraps.
+    static std::vector<Line> Lines(HDC dc, const RECT& area, const EditModel& model, const Look& look);
+    static void Wrap(HDC dc, int width, const std::string& text, std::size_t start, std::size_t stop,
+                     std::vector<Line>& lines);
+    // Whether the caret at `pos` shows on the line: at a wrap it shows at the start of the next.
+    static bool Holds(const Line& line, std::size_t pos) {
+        return pos >= line.start && (pos < line.end || (pos == line.end && !line.wrapped));
+    }
     // The shown text of a line and the shown offset of a text position on it.
     static std::string Shown(const EditModel& model, const Line& line, char passwordChar);
     static std::size_t ShownOffset(const EditModel& model, const Line& line, std::size_t pos,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,36 @@ TEST_F(EditPaintTest, TheCaretBlinksWhileFocusedAndShowsOnEachMove) {
     clock.Advance(2000);
     PumpPending();
     EXPECT_EQ(Pixels(edit), noCaret) << "no caret without the focus";
+}
+
+// A multi-line edit without ES_AUTOHSCROLL breaks its lines at its width: after the last space that
+// fits, or inside a run without spaces (Chinese text); it looks as an edit holding the line breaks.
+TEST_F(EditPaintTest, AMultiLineEditWrapsAtItsWidth) {
+    const struct {
+        const char* text;
+        const char* firstLine;
+    } cases[] = {{"alpha beta gamma", "alpha beta "}, {"一二三四五六七八九十", "一二三四五"}};
+    const HDC dc = ::GetDC(owner);
+    const HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    for (const auto& c : cases) {
+        SIZE first{};
+        ::GetTextExtentPoint32(dc, c.firstLine, static_cast<int>(std::strlen(c.firstLine)), &first);
+        const int width = first.cx + 2 + 2; // the text's margins and a little room
+        const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE;
+        CEdit wrapped;
+        CEdit broken;
+        ASSERT_TRUE(wrapped.Create(style, CRect(0, 0, width, 60), &owner, 1));
+        ASSERT_TRUE(broken.Create(style, CRect(150, 0, 150 + width, 60), &owner, 2));
+        wrapped.SetWindowText(c.text);
+        const std::string text = c.text;
+        const std::size_t cut = std::strlen(c.firstLine);
+        broken.SetWindowText((text.substr(0, cut) + "\r\n" + text.substr(cut)).c_str());
+        EXPECT_EQ(Pixels(wrapped), Pixels(broken)) << c.text;
+        wrapped.DestroyWindow();
+        broken.DestroyWindow();
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(owner, dc);
 }
 
 // A multi-line edit with a vertical bar, as the lobby's read-only list of recent players is: the bar
