@@ -119,15 +119,28 @@ void Paint(HWND hWnd, EditState& state) {
     UpdateBar(hWnd, state);
 }
 
-void PlaceCaret(HWND hWnd, EditState& state, LPARAM lParam, bool extend) {
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const auto pos = static_cast<long>(state.view.PositionAt(hWnd, state.model, LookOf(hWnd, state), point));
+// The caret goes to `position`; with `extend` the selection's other end stays.
+void MoveCaret(HWND hWnd, EditState& state, std::size_t position, bool extend) {
+    const auto pos = static_cast<long>(position);
     state.model.SetSelection(extend ? static_cast<long>(state.model.SelectionStart() == state.model.Caret()
                                                             ? state.model.SelectionEnd()
                                                             : state.model.SelectionStart())
                                     : pos,
                              pos);
     CaretMoved(hWnd, state);
+}
+
+void PlaceCaret(HWND hWnd, EditState& state, LPARAM lParam, bool extend) {
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    MoveCaret(hWnd, state, state.view.PositionAt(hWnd, state.model, LookOf(hWnd, state), point), extend);
+}
+
+// Up and down a line or a page in a multi-line edit.
+void MoveLines(HWND hWnd, EditState& state, int count) {
+    if (state.model.GetRules().multiline) {
+        MoveCaret(hWnd, state, state.view.LineMove(hWnd, state.model, LookOf(hWnd, state), count),
+                  ShiftDown());
+    }
 }
 
 EditModel::Rules RulesOf(DWORD style) {
@@ -256,6 +269,14 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_DELETE:
             Report(hWnd, *state, model.Delete());
             break;
+        case VK_UP:
+        case VK_DOWN:
+            MoveLines(hWnd, *state, wParam == VK_UP ? -1 : 1);
+            return 0;
+        case VK_PRIOR:
+        case VK_NEXT:
+            MoveLines(hWnd, *state, (wParam == VK_PRIOR ? -1 : 1) * state->view.VisibleLines());
+            return 0;
         default:
             return 0;
         }

@@ -110,11 +110,7 @@ int EditView::LineLeft(HDC dc, const RECT& area, const std::string& shown, const
 void EditView::KeepCaretInView(HDC dc, const RECT& area, const EditModel& model, const Look& look,
                                const std::vector<Line>& lines) {
     const std::size_t caret = model.Caret();
-    int caretLine = 0;
-    while (caretLine + 1 < static_cast<int>(lines.size()) &&
-           !Holds(lines[static_cast<std::size_t>(caretLine)], caret)) {
-        ++caretLine;
-    }
+    const int caretLine = static_cast<int>(LineOf(lines, caret));
     if (caretLine < m_firstLine) {
         m_firstLine = caretLine;
     } else if (caretLine >= m_firstLine + m_visibleLines) {
@@ -197,6 +193,14 @@ void EditView::Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look
     ::SelectObject(dc, oldFont);
 }
 
+std::size_t EditView::LineOf(const std::vector<Line>& lines, std::size_t pos) {
+    std::size_t row = 0;
+    while (row + 1 < lines.size() && !Holds(lines[row], pos)) {
+        ++row;
+    }
+    return row;
+}
+
 bool EditView::ScrollTo(int firstLine) {
     const int before = m_firstLine;
     m_firstLine = std::clamp(firstLine, 0, std::max(m_lineCount - m_visibleLines, 0));
@@ -225,34 +229,57 @@ bool EditView::Scroll(int code, int thumb) {
     }
 }
 
-std::size_t EditView::PositionAt(HWND hWnd, const EditModel& model, const Look& look, POINT point) const {
+std::size_t EditView::NearestOn(HDC dc, const RECT& area, const EditModel& model, const Look& look,
+                                const Line& line, int x) const {
+    const std::string shown = Shown(model, line, look.passwordChar);
+    const int left = LineLeft(dc, area, shown, look);
+    std::size_t best = line.start;
+    int bestDistance = std::abs(x - left);
+    const std::string& text = model.Text();
+    for (std::size_t pos = line.start; pos < line.end;) {
+        pos += IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < line.end ? 2 : 1;
+        const int at = left + Width(dc, shown, ShownOffset(model, line, pos, look.passwordChar));
+        if (std::abs(x - at) < bestDistance && Holds(line, pos)) {
+            best = pos;
+            bestDistance = std::abs(x - at);
+        }
+    }
+    return best;
+}
+
+std::size_t EditView::Locate(HWND hWnd, const EditModel& model, const Look& look,
+                             const Locator& locate) const {
     const RECT area = TextArea(hWnd);
     const HDC dc = ::GetDC(hWnd);
     int lineHeight = 0;
     const HGDIOBJ oldFont = SelectFont(dc, look, &lineHeight);
-    const std::vector<Line> lines = Lines(dc, area, model, look);
-    const int top =
-        model.GetRules().multiline ? area.top : area.top + (area.bottom - area.top - lineHeight) / 2;
-    const int row =
-        std::clamp(m_firstLine + (point.y - top) / lineHeight, 0, static_cast<int>(lines.size()) - 1);
-    const Line& line = lines[static_cast<std::size_t>(row)];
-    const std::string shown = Shown(model, line, look.passwordChar);
-    const int left = LineLeft(dc, area, shown, look);
-    // The character boundary nearest to the point.
-    std::size_t best = line.start;
-    int bestDistance = std::abs(point.x - left);
-    const std::string& text = model.Text();
-    for (std::size_t pos = line.start; pos < line.end;) {
-        pos += IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < line.end ? 2 : 1;
-        const int x = left + Width(dc, shown, ShownOffset(model, line, pos, look.passwordChar));
-        if (std::abs(point.x - x) < bestDistance && Holds(line, pos)) {
-            best = pos;
-            bestDistance = std::abs(point.x - x);
-        }
-    }
+    const std::size_t pos = locate(dc, area, Lines(dc, area, model, look), lineHeight);
     ::SelectObject(dc, oldFont);
     ::ReleaseDC(hWnd, dc);
-    return best;
+    return pos;
+}
+
+std::size_t EditView::PositionAt(HWND hWnd, const EditModel& model, const Look& look, POINT point) const {
+    return Locate(
+        hWnd, model, look, [&](HDC dc, const RECT& area, const std::vector<Line>& lines, int lineHeight) {
+            const int top =
+                model.GetRules().multiline ? area.top : area.top + (area.bottom - area.top - lineHeight) / 2;
+            const int row =
+                std::clamp(m_firstLine + (point.y - top) / lineHeight, 0, static_cast<int>(lines.size()) - 1);
+            return NearestOn(dc, area, model, look, lines[static_cast<std::size_t>(row)], point.x);
+        });
+}
+
+std::size_t EditView::LineMove(HWND hWnd, const EditModel& model, const Look& look, int count) const {
+    return Locate(hWnd, model, look, [&](HDC dc, const RECT& area, const std::vector<Line>& lines, int) {
+        const std::size_t row = LineOf(lines, model.Caret());
+        const Line& line = lines[row];
+        const std::string shown = Shown(model, line, look.passwordChar);
+        const int x = LineLeft(dc, area, shown, look) +
+                      Width(dc, shown, ShownOffset(model, line, model.Caret(), look.passwordChar));
+        const int target = std::clamp(static_cast<int>(row) + count, 0, static_cast<int>(lines.size()) - 1);
+        return NearestOn(dc, area, model, look, lines[static_cast<std::size_t>(target)], x);
+    });
 }
 
 } // namespace platform

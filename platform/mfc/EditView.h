@@ -6,6 +6,7 @@
 #include "platform/base/Types.h"
 #include "platform/mfc/EditModel.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     void Paint(HWND hWnd, HDC dc, const EditModel& model, const Look& look);
     // The text position nearest to a client point.
     std::size_t PositionAt(HWND hWnd, const EditModel& model, const Look& look, POINT point) const;
+    // The text position `count` lines below the caret's line (above when negative; kept within the
+    // lines), nearest to the caret's x: the up and down keys of a multi-line edit.
+    std::size_t LineMove(HWND hWnd, const EditModel& model, const Look& look, int count) const;
 
     // The vertical scrolling of a multi-line edit, as the last paint laid it out: the first line
     // shown, the lines and how many fit. The view follows the caret only when the caret or the
@@ -58,6 +62,15 @@ private:
     static std::vector<Line> Lines(HDC dc, const RECT& area, const EditModel& model, const Look& look);
     static void Wrap(HDC dc, int width, const std::string& text, std::size_t start, std::size_t stop,
                      std::vector<Line>& lines);
+    // Measures on a device in the look's font: `locate` gets it with the text area, the lines shown
+    // and the line height, and finds a text position.
+    using Locator = std::function<std::size_t(HDC, const RECT&, const std::vector<Line>&, int)>;
+    std::size_t Locate(HWND hWnd, const EditModel& model, const Look& look, const Locator& locate) const;
+    // The index of the line that shows the caret at `pos`.
+    static std::size_t LineOf(const std::vector<Line>& lines, std::size_t pos);
+    // The character boundary of the line nearest to `x`.
+    std::size_t NearestOn(HDC dc, const RECT& area, const EditModel& model, const Look& look,
+                          const Line& line, int x) const;
     // Whether the caret at `pos` shows on the line: at a wrap it shows at the start of the next.
     static bool Holds(const Line& line, std::size_t pos) {
         return pos >= line.start && (pos < line.end || (pos == line.end && !line.wrapped));

@@ -9,9 +9,39 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using Range = std::pair<int, int>;
+
+// The selection's start and end.
+Range Selection(CEdit& edit) {
+    int start = -1;
+    int end = -1;
+    edit.GetSel(start, end);
+    return {start, end};
+}
+
+// "row 0", "row 1" ... on lines of their own.
+std::string Rows(int count) {
+    std::string text = "row 0";
+    for (int row = 1; row < count; ++row) {
+        text += "\r\nrow " + std::to_string(row);
+    }
+    return text;
+}
+
+// What the edit's vertical bar holds, after a paint.
+SCROLLINFO Bar(CEdit& edit) {
+    edit.UpdateWindow();
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    EXPECT_TRUE(edit.GetScrollInfo(SB_VERT, &bar));
+    return bar;
+}
 
 class EditPaintTest : public ::testing::Test {
 protected:
@@ -68,26 +98,18 @@ TEST_F(EditPaintTest, AClickPutsTheCaretAtTheNearestCharacterBoundary) {
     for (const auto& c : cases) {
         edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 10));
         edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, 10));
-        int start = -1;
-        int end = -1;
-        edit.GetSel(start, end);
-        EXPECT_EQ(c.start, start) << "x " << c.x;
-        EXPECT_EQ(c.end, end) << "x " << c.x;
+        EXPECT_EQ(Selection(edit), Range(c.start, c.end)) << "x " << c.x;
     }
     // A drag from the start to past the end selects everything; a boundary is never inside a
     // double-byte character.
     edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 10));
     edit.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(250, 10));
     edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(250, 10));
-    int start = -1;
-    int end = -1;
-    edit.GetSel(start, end);
-    EXPECT_EQ(0, start);
-    EXPECT_EQ(15, end);
+    EXPECT_EQ(Selection(edit), Range(0, 15));
     for (int x = 0; x < 60; x += 3) {
         edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 10));
         edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 10));
-        edit.GetSel(start, end);
+        const int start = Selection(edit).first;
         if (start <= 8) {
             EXPECT_EQ(0, start % 2) << "x " << x << " within the Chinese characters";
         }
@@ -192,6 +214,32 @@ TEST_F(EditPaintTest, AMultiLineEditWrapsAtItsWidth) {
     ::ReleaseDC(owner, dc);
 }
 
+// Up and down (a line, a page) keep the caret's x on the line they reach, within the lines; a
+// single-line edit ignores them.
+TEST_F(EditPaintTest, UpAndDownMoveTheCaretByLinesAndPages) {
+    CEdit lines;
+    ASSERT_TRUE(lines.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, CRect(10, 40, 210, 95),
+                             &owner, 1242));
+    lines.SetWindowText(Rows(10).c_str());
+    const int page = static_cast<int>(Bar(lines).nPage);
+    ASSERT_GT(page, 1);
+    ASSERT_LE(2 * page, 9) << "two pages down stay within the lines";
+    auto at = [](int row) { return row * 7 + 3; }; // "row N\r\n": the caret after "row"
+    lines.SetSel(at(0), at(0));
+    const struct {
+        WPARAM key;
+        int caret;
+    } steps[] = {{VK_DOWN, at(1)}, {VK_DOWN, at(2)},    {VK_UP, at(1)},          {VK_UP, at(0)},
+                 {VK_UP, at(0)},   {VK_NEXT, at(page)}, {VK_NEXT, at(2 * page)}, {VK_PRIOR, at(page)}};
+    for (const auto& step : steps) {
+        lines.SendMessage(WM_KEYDOWN, step.key);
+        EXPECT_EQ(Selection(lines), Range(step.caret, step.caret)) << "key " << step.key;
+    }
+    edit.SetSel(4, 4);
+    edit.SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(Selection(edit), Range(4, 4)) << "a single line has no lines to move to";
+}
+
 // A multi-line edit with a vertical bar, as the lobby's read-only list of recent players is: the bar
 // shows the lines, its requests and the wheel move the lines shown without moving the caret, and
 // what shows is what an edit holding the text from that line on shows.
@@ -204,18 +252,9 @@ TEST(EditScrollTest, TheBarAndTheWheelScrollTheLinesShown) {
     CEdit rest;
     ASSERT_TRUE(list.Create(style, CRect(0, 0, 150, 90), &owner, 1));
     ASSERT_TRUE(rest.Create(style, CRect(160, 0, 310, 90), &owner, 2));
-    std::string text;
-    for (int row = 0; row < 20; ++row) {
-        text += "row " + std::to_string(row) + "\r\n";
-    }
-    text += "last";
+    const std::string text = Rows(20) + "\r\nlast";
     list.SetWindowText(text.c_str());
-    list.UpdateWindow();
-
-    SCROLLINFO bar{};
-    bar.cbSize = sizeof bar;
-    bar.fMask = SIF_ALL;
-    ASSERT_TRUE(list.GetScrollInfo(SB_VERT, &bar));
+    const SCROLLINFO bar = Bar(list);
     const int page = static_cast<int>(bar.nPage);
     EXPECT_EQ(0, bar.nMin);
     EXPECT_EQ(20, bar.nMax);
@@ -245,11 +284,7 @@ TEST(EditScrollTest, TheBarAndTheWheelScrollTheLinesShown) {
         EXPECT_EQ(step.first, list.SendMessage(EM_GETFIRSTVISIBLELINE)) << step.message << " " << step.wParam;
         EXPECT_EQ(step.first, list.GetScrollPos(SB_VERT)) << step.message << " " << step.wParam;
     }
-    int start = -1;
-    int end = -1;
-    list.GetSel(start, end);
-    EXPECT_EQ(0, start);
-    EXPECT_EQ(0, end);
+    EXPECT_EQ(Selection(list), Range(0, 0)) << "scrolling leaves the caret";
     rest.SetWindowText(text.substr(text.find("row 3")).c_str());
     EXPECT_EQ(Pixels(list), Pixels(rest));
     owner.DestroyWindow();
