@@ -4,6 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/EditTypes.h"
+#include "platform/user/ScrollLayout.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -208,25 +209,9 @@ bool EditView::ScrollTo(int firstLine) {
 }
 
 bool EditView::Scroll(int code, int thumb) {
-    switch (code) {
-    case SB_LINEUP:
-        return ScrollTo(m_firstLine - 1);
-    case SB_LINEDOWN:
-        return ScrollTo(m_firstLine + 1);
-    case SB_PAGEUP:
-        return ScrollTo(m_firstLine - m_visibleLines);
-    case SB_PAGEDOWN:
-        return ScrollTo(m_firstLine + m_visibleLines);
-    case SB_TOP:
-        return ScrollTo(0);
-    case SB_BOTTOM:
-        return ScrollTo(m_lineCount);
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        return ScrollTo(thumb);
-    default:
-        return false;
-    }
+    const auto target =
+        platform::user::ScrollRequestTarget(code, m_firstLine, m_visibleLines, m_lineCount, thumb);
+    return target && ScrollTo(*target);
 }
 
 std::size_t EditView::NearestOn(HDC dc, const RECT& area, const EditModel& model, const Look& look,

@@ -6,6 +6,7 @@
 #include "platform/mfc/ItemListMessages.h"
 #include "platform/mfc/ListBoxTypes.h"
 #include "platform/mfc/OwnerDraw.h"
+#include "platform/user/ScrollLayout.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -220,31 +221,9 @@ void ListBox::OnChar(WPARAM key) {
 }
 
 void ListBox::OnScroll(int code, int thumb) {
-    switch (code) {
-    case SB_LINEUP:
-        SetTop(m_top - 1);
-        break;
-    case SB_LINEDOWN:
-        SetTop(m_top + 1);
-        break;
-    case SB_PAGEUP:
-        SetTop(m_top - PageRows());
-        break;
-    case SB_PAGEDOWN:
-        SetTop(m_top + PageRows());
-        break;
-    case SB_TOP:
-        SetTop(0);
-        break;
-    case SB_BOTTOM:
-        SetTop(m_items->Count());
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        SetTop(thumb);
-        break;
-    default:
-        break;
+    if (const auto target =
+            platform::user::ScrollRequestTarget(code, m_top, PageRows(), m_items->Count(), thumb)) {
+        SetTop(*target);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/HeaderTypes.h"
 #include "platform/mfc/OwnerDraw.h"
+#include "platform/user/ScrollLayout.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -1223,15 +1224,11 @@ void ListView::OnKeyDown(WPARAM key) {
 }
 
 void ListView::OnScroll(int bar, int code, int thumb) {
-    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-        if (bar == SB_HORZ) {
-            Scroll(thumb - m_scrollX, 0);
-        } else {
-            Scroll(0, (thumb - m_model.TopIndex()) * m_model.RowHeight());
-        }
-        return;
-    }
     if (bar == SB_HORZ) {
+        if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+            Scroll(thumb - m_scrollX, 0);
+            return;
+        }
         const int step = code == SB_LINELEFT    ? -10
                          : code == SB_LINERIGHT ? 10
                          : code == SB_PAGELEFT  ? -100
@@ -1240,29 +1237,11 @@ void ListView::OnScroll(int bar, int code, int thumb) {
         Scroll(step, 0);
         return;
     }
-    const int row = m_model.RowHeight();
-    const int page = std::max(GetCountPerPage(), 1) * row;
-    switch (code) {
-    case SB_LINEUP:
-        Scroll(0, -row);
-        break;
-    case SB_LINEDOWN:
-        Scroll(0, row);
-        break;
-    case SB_PAGEUP:
-        Scroll(0, -page);
-        break;
-    case SB_PAGEDOWN:
-        Scroll(0, page);
-        break;
-    case SB_TOP:
-        Scroll(0, -m_model.TopIndex() * row);
-        break;
-    case SB_BOTTOM:
-        Scroll(0, m_model.ItemCount() * row);
-        break;
-    default:
-        break;
+    const int top = m_model.TopIndex();
+    const int page = std::max(GetCountPerPage(), 1);
+    const int count = m_model.ItemCount();
+    if (const auto target = platform::user::ScrollRequestTarget(code, top, page, count, thumb)) {
+        Scroll(0, (*target - top) * m_model.RowHeight());
     }
 }
 

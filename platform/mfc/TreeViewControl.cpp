@@ -4,6 +4,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
+#include "platform/user/ScrollLayout.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -843,31 +844,9 @@ void TreeView::Scroll(int rows) {
 
 void TreeView::OnScroll(int code, int thumb) {
     const int page = std::max(static_cast<int>(GetVisibleCount()), 1);
-    switch (code) {
-    case SB_LINEUP:
-        Scroll(-1);
-        break;
-    case SB_LINEDOWN:
-        Scroll(1);
-        break;
-    case SB_PAGEUP:
-        Scroll(-page);
-        break;
-    case SB_PAGEDOWN:
-        Scroll(page);
-        break;
-    case SB_TOP:
-        Scroll(-m_top);
-        break;
-    case SB_BOTTOM:
-        Scroll(static_cast<int>(m_model.Rows().size()));
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        Scroll(thumb - m_top);
-        break;
-    default:
-        break;
+    const int count = static_cast<int>(m_model.Rows().size());
+    if (const auto target = platform::user::ScrollRequestTarget(code, m_top, page, count, thumb)) {
+        Scroll(*target - m_top);
     }
 }
 

@@ -76,6 +76,28 @@ int ScrollCodeOf(ScrollPart part) {
     }
 }
 
+std::optional<int> ScrollRequestTarget(int code, int first, int page, int count, int thumb) {
+    switch (code) {
+    case SB_LINEUP:
+        return first - 1;
+    case SB_LINEDOWN:
+        return first + 1;
+    case SB_PAGEUP:
+        return first - page;
+    case SB_PAGEDOWN:
+        return first + page;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return count;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return thumb;
+    default:
+        return std::nullopt;
+    }
+}
+
 void DrawScrollBar(HDC dc, const RECT& bar, bool vertical, const ScrollLayout& layout, ScrollPart pressed,
                    bool enabled) {
     ::FillRect(dc, &bar, ::GetSysColorBrush(COLOR_SCROLLBAR));

@@ -6,6 +6,8 @@
 #include "platform/base/Types.h"
 #include "platform/user/ScrollBars.h"
 
+#include <optional>
+
 namespace platform::user {
 
 enum class ScrollPart { None, LineBack, PageBack, Thumb, PageForward, LineForward };
@@ -35,6 +37,11 @@ constexpr UINT kScrollRepeatIntervalMs = 50;
 
 // The request a press on a part sends (SB_LINEUP ... SB_PAGEDOWN); -1 for the thumb and nowhere.
 int ScrollCodeOf(ScrollPart part);
+
+// The first row (or line) that a scroll request asks a view to show, for a view showing `first`
+// with `page` rows in view and `count` rows in all; the thumb's requests ask for `thumb`. The view
+// clamps it. Nothing for requests that move nothing (SB_ENDSCROLL).
+std::optional<int> ScrollRequestTarget(int code, int first, int page, int count, int thumb);
 
 // Draws the bar into `bar` (device coordinates): track, arrows (the pressed one sunken) and, when
 // enabled and there is room, the thumb.
