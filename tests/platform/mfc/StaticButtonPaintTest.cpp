@@ -296,6 +296,16 @@ TEST_F(StaticButtonPaintTest, BitmapAndIconStatics) {
     icon.GetClientRect(&rect);
     EXPECT_EQ(CSize(32, 32), rect.Size());
     EXPECT_GT(InkOf(icon, ::GetSysColor(COLOR_BTNFACE)).count, 100) << "the icon is drawn";
+    // A BS_BITMAP push button shows the bitmap centred on its face in place of its caption.
+    CButton pictured;
+    ASSERT_TRUE(
+        pictured.Create("OK", WS_CHILD | WS_VISIBLE | BS_BITMAP, CRect(10, 120, 90, 150), &parent, 411));
+    EXPECT_EQ(nullptr, pictured.SetBitmap(bitmap));
+    EXPECT_EQ(bitmap, pictured.GetBitmap());
+    pictured.UpdateWindow();
+    EXPECT_EQ(RGB(0, 0, 255), PixelOf(pictured, 40, 15));
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), PixelOf(pictured, 20, 15)) << "the face beside it";
+    pictured.DestroyWindow();
     picture.DestroyWindow();
     centred.DestroyWindow();
     ::DeleteObject(blue);
