@@ -88,6 +88,10 @@ BOOL CDialog::CreateFromTemplate(std::shared_ptr<const platform::DialogTemplate>
                   rect.right - rect.left, rect.bottom - rect.top, owner, nullptr)) {
         return FALSE;
     }
+    if (!t.fontFace.empty()) {
+        const LOGFONT logFont = platform::DialogFontOfTemplate(t);
+        m_font = ::CreateFontIndirect(&logFont);
+    }
     HWND firstStop = nullptr;
     bool defaultFound = false;
     for (const platform::DialogControlTemplate& c : t.controls) {
@@ -99,6 +103,9 @@ BOOL CDialog::CreateFromTemplate(std::shared_ptr<const platform::DialogTemplate>
         if (control == nullptr && (t.style & DS_NOFAILCREATE) == 0) {
             DestroyWindow();
             return FALSE;
+        }
+        if (control != nullptr && m_font != nullptr) {
+            ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         }
         // The first default push button is the one Enter presses.
         if (control != nullptr && !defaultFound &&
@@ -328,7 +335,13 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         return OnInitDialog();
     }
-    return CWnd::WindowProc(message, wParam, lParam);
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    // The controls are gone before the dialog's last message, so none still draws with the font.
+    if (message == WM_NCDESTROY && m_font != nullptr) {
+        ::DeleteObject(m_font);
+        m_font = nullptr;
+    }
+    return result;
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -358,6 +371,8 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                    answer != 0 ? reinterpret_cast<HBRUSH>(answer) : ::GetSysColorBrush(COLOR_BTNFACE));
         return TRUE;
     }
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_font);
     case DM_GETDEFID:
         return static_cast<LRESULT>(GetDefID());
     case DM_SETDEFID:

@@ -72,6 +72,7 @@ private:
     bool m_inModal = false;    // DoModal is between creating the window and destroying it
     bool m_endedEarly = false; // EndDialog came before the modal loop ran
     UINT m_defId = 1;          // the template's first default push button, else IDOK; DM_SETDEFID
+    HFONT m_font = nullptr;    // the template's font, given to its controls; freed after them
 };
 
 // The window class of the framework's dialogs.

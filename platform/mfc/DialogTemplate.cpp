@@ -1,5 +1,7 @@
 #include "platform/mfc/DialogTemplate.h"
 
+#include "platform/base/Gbk.h"
+
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -64,9 +66,26 @@ RECT DialogRectToPixels(short x, short y, short cx, short cy, DialogBaseUnits un
 
 namespace platform {
 
+namespace {
+
+int FontPixelHeight(const DialogTemplate& dialogTemplate) {
+    return MulDivRound(dialogTemplate.fontPoints > 0 ? dialogTemplate.fontPoints : 9, 96, 72);
+}
+
+} // namespace
+
 DialogBaseUnits DialogBaseUnitsOfTemplate(const DialogTemplate& dialogTemplate) {
-    const int height = MulDivRound(dialogTemplate.fontPoints > 0 ? dialogTemplate.fontPoints : 9, 96, 72);
+    const int height = FontPixelHeight(dialogTemplate);
     return DialogBaseUnitsFromFont(height / 2 * 52, height);
+}
+
+LOGFONT DialogFontOfTemplate(const DialogTemplate& dialogTemplate) {
+    LOGFONT font{};
+    font.lfHeight = -FontPixelHeight(dialogTemplate);
+    font.lfWeight = dialogTemplate.fontWeight;
+    font.lfCharSet = GB2312_CHARSET;
+    platform::CopyGbk(font.lfFaceName, dialogTemplate.fontFace);
+    return font;
 }
 
 } // namespace platform

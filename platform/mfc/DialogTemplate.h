@@ -3,6 +3,7 @@
 // units, styles and the controls), registered by number at start-up.
 
 #include "platform/base/Types.h"
+#include "platform/gdi/GdiTypes.h"
 
 #include <memory>
 #include <string>
@@ -22,8 +23,11 @@ struct DialogControlTemplate {
 struct DialogTemplate {
     UINT id = 0;
     std::string caption; // GBK
+    // The font the dialog gives its controls (GBK face name). An empty face: the template has no
+    // font and the controls keep the stock one.
     std::string fontFace = "宋体";
     WORD fontPoints = 9;
+    int fontWeight = FW_NORMAL; // FW_BOLD for a bold font
     DWORD style = 0;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0; // dialog units
@@ -53,4 +57,7 @@ namespace platform {
 // The base units of a template's font: its pixel height at 96 dots per inch, and half of it as the
 // average letter width (what the CJK dialog fonts measure).
 DialogBaseUnits DialogBaseUnitsOfTemplate(const DialogTemplate& dialogTemplate);
+// The font a template asks for: its face in the GBK character set, its point size at 96 dots per
+// inch as a character height, its weight. Only meaningful when the template has a face.
+LOGFONT DialogFontOfTemplate(const DialogTemplate& dialogTemplate);
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(DialogTemplate, RegisteredTemplatesAreFoundAndReplaced) {
@@ -35,6 +37,32 @@ TEST(DialogTemplate, DialogUnitsConvertWithTheFontBaseUnits) {
     EXPECT_EQ(86, r.right);  // 57 * 6 / 4 = 85.5 -> 86
     EXPECT_EQ(32, r.bottom); // 21 * 12 / 8 = 31.5 -> 32
     EXPECT_EQ(-2, platform::DialogUnitsToPixelsX(-1, units));
+}
+
+TEST(DialogTemplate, TheFontATemplateAsksFor) {
+    struct Case {
+        const char* face;
+        WORD points;
+        int weight;
+        LONG height;
+    };
+    const Case cases[] = {
+        {"宋体", 9, FW_NORMAL, -12}, // the default: as tall as the stock font
+        {"宋体", 12, FW_BOLD, -16},
+        {"新宋体", 10, FW_NORMAL, -13}, // 13.33 rounds down
+        {"宋体", 0, FW_NORMAL, -12},    // no size: 9 points, as the dialog units take it
+    };
+    for (const Case& c : cases) {
+        platform::DialogTemplate t;
+        t.fontFace = c.face;
+        t.fontPoints = c.points;
+        t.fontWeight = c.weight;
+        const LOGFONT lf = platform::DialogFontOfTemplate(t);
+        EXPECT_EQ(c.height, lf.lfHeight) << c.points;
+        EXPECT_EQ(c.weight, lf.lfWeight) << c.points;
+        EXPECT_EQ(GB2312_CHARSET, lf.lfCharSet);
+        EXPECT_STREQ(c.face, lf.lfFaceName);
+    }
 }
 
 } // namespace
