@@ -192,8 +192,15 @@ public:
                 1203);
         AddEdit("edit-multi", m_multi, "第一行\r\n第二行\r\n第三行\r\n第四行\r\n第五行\r\n第六行",
                 child | WS_BORDER | WS_VSCROLL | ES_MULTILINE, CRect(340, 72, 550, 176), 1204);
-        AddCombo("combo-dropdown", m_dropDown, child | CBS_DROPDOWN, CRect(10, 186, 165, 206), 1301);
-        AddCombo("combo-droplist", m_dropList, child | CBS_DROPDOWNLIST, CRect(175, 186, 330, 206), 1302);
+        AddCombo("combo-dropdown", m_dropDown, child | CBS_DROPDOWN, CRect(10, 186, 110, 206), 1301);
+        AddCombo("combo-droplist", m_dropList, child | CBS_DROPDOWNLIST, CRect(120, 186, 220, 206), 1302);
+        // An editable one showing what was typed into its edit, not one of its entries.
+        AddCombo("combo-editable", m_editable, child | CBS_DROPDOWN, CRect(230, 186, 330, 206), 1303);
+        const HWND comboEdit = ::GetDlgItem(m_editable.m_hWnd, kComboEditId);
+        ::SendMessage(comboEdit, EM_SETSEL, 0, -1);
+        for (const char c : std::string("自己输入")) {
+            ::SendMessage(comboEdit, WM_CHAR, static_cast<unsigned char>(c), 1);
+        }
 
         m_list.Create(child | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(10, 216, 330, 336), this,
                       1401);
@@ -411,7 +418,7 @@ private:
     COwnerDrawButton m_ownerDraw;
     CButton m_menuButton, m_boxButton, m_modalButton, m_modelessButton;
     CEdit m_single, m_password, m_digits, m_multi;
-    CComboBox m_dropDown, m_dropList;
+    CComboBox m_dropDown, m_dropList, m_editable;
     CListCtrl m_list;
     CTreeCtrl m_tree;
     CTabCtrl m_tab;

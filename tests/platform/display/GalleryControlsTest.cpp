@@ -85,6 +85,7 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
                              "edit-multi",
                              "combo-dropdown",
                              "combo-droplist",
+                             "combo-editable",
                              "list",
                              "tree",
                              "tab",
@@ -102,8 +103,8 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
     }
     // The ones that draw themselves show more than the flat background: the list and tree with
     // their scroll bars, the edits their text, the tool tip shown by a relayed move, the statics'
-    // text and icon, the buttons' faces and marks, the group's frame, the list box's rows, and the
-    // message box's dialog with its icon, text and buttons.
+    // text and icon, the buttons' faces and marks, the group's frame, the list box's rows, the
+    // editable combo's typed text, and the message box's dialog with its icon, text and buttons.
     for (const char* name : {"list",
                              "tree",
                              "tab",
@@ -130,6 +131,7 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
                              "owner-draw",
                              "group",
                              "list-box",
+                             "combo-editable",
                              "message-box"}) {
         EXPECT_GT(painted[name], 1) << name << " painted nothing";
     }
