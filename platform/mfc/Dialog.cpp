@@ -6,7 +6,10 @@
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinApp.h"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 LPCSTR AfxDialogClassName() {
     static const char* const name = "ZbDialog";
@@ -21,31 +24,80 @@ LPCSTR AfxDialogClassName() {
     return name;
 }
 
-HWND AfxNextTabControl(HWND hDlg, HWND from, bool previous) {
-    std::vector<HWND> stops;
-    for (HWND child = ::GetWindow(hDlg, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(child, GWL_STYLE));
-        if ((style & WS_TABSTOP) != 0 && ::IsWindowVisible(child) && ::IsWindowEnabled(child)) {
-            stops.push_back(child);
+namespace {
+
+DWORD StyleOf(HWND window) {
+    return static_cast<DWORD>(::GetWindowLongPtr(window, GWL_STYLE));
+}
+
+bool TakesFocus(HWND control) {
+    const DWORD style = StyleOf(control);
+    return (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0;
+}
+
+bool IsRadio(HWND control) {
+    return (::SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+
+// The controls [first, last) of the group that `controls[index]` is in: from the WS_GROUP control
+// at or before it to the next WS_GROUP control.
+std::pair<std::size_t, std::size_t> GroupOf(const std::vector<HWND>& controls, std::size_t index) {
+    std::size_t first = index;
+    while (first > 0 && (StyleOf(controls[first]) & WS_GROUP) == 0) {
+        --first;
+    }
+    std::size_t last = first + 1;
+    while (last < controls.size() && (StyleOf(controls[last]) & WS_GROUP) == 0) {
+        ++last;
+    }
+    return {first, last};
+}
+
+// A radio group is entered at its checked button when that one can take the focus.
+HWND EnterRadioGroup(const std::vector<HWND>& controls, std::size_t index) {
+    const auto [first, last] = GroupOf(controls, index);
+    for (std::size_t i = first; i < last; ++i) {
+        if (IsRadio(controls[i]) && TakesFocus(controls[i]) &&
+            ::SendMessage(controls[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            return controls[i];
         }
     }
-    if (stops.empty()) {
-        return nullptr;
+    return controls[index];
+}
+
+} // namespace
+
+HWND AfxNextTabControl(HWND hDlg, HWND from, bool previous) {
+    std::vector<HWND> controls;
+    for (HWND child = ::GetWindow(hDlg, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        controls.push_back(child);
     }
+    const std::size_t count = controls.size();
     // `from` may be a window inside a control (the edit of a combo box): its control counts.
     while (from != nullptr && from != hDlg && ::GetParent(from) != hDlg) {
         from = ::GetParent(from);
     }
-    const auto at = std::find(stops.begin(), stops.end(), from);
-    if (at == stops.end()) {
-        return previous ? stops.back() : stops.front();
+    const auto at = std::find(controls.begin(), controls.end(), from);
+    const bool known = at != controls.end();
+    // Without a known start the search begins just outside the ends, so it meets the first (or last).
+    const std::size_t start =
+        known ? static_cast<std::size_t>(at - controls.begin()) : (previous ? 0 : count - 1);
+    const bool fromRadio = known && IsRadio(from);
+    const auto fromGroup = known ? GroupOf(controls, start) : std::pair<std::size_t, std::size_t>{0, 0};
+    for (std::size_t step = 1; step <= count; ++step) {
+        const std::size_t i = previous ? (start + count - step) % count : (start + step) % count;
+        const HWND control = controls[i];
+        if ((StyleOf(control) & WS_TABSTOP) == 0 || !TakesFocus(control)) {
+            continue;
+        }
+        // Tab leaves a radio group as one stop, whichever of its buttons has the focus.
+        if (fromRadio && i >= fromGroup.first && i < fromGroup.second && IsRadio(control)) {
+            continue;
+        }
+        return IsRadio(control) ? EnterRadioGroup(controls, i) : control;
     }
-    const std::size_t index = static_cast<std::size_t>(at - stops.begin());
-    if (previous) {
-        return stops[(index + stops.size() - 1) % stops.size()];
-    }
-    return stops[(index + 1) % stops.size()];
+    return nullptr;
 }
 
 CDialog::CDialog() = default;
@@ -242,16 +294,16 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 void CDialog::NextDlgCtrl() const {
-    ::SetFocus(AfxNextTabControl(m_hWnd, ::GetFocus(), false));
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);
 }
 
 void CDialog::PrevDlgCtrl() const {
-    ::SetFocus(AfxNextTabControl(m_hWnd, ::GetFocus(), true));
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl != nullptr) {
-        ::SetFocus(pWndCtrl->m_hWnd);
+        ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->m_hWnd), TRUE);
     }
 }
 
@@ -373,6 +425,15 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
+    case WM_NEXTDLGCTL: {
+        // LOWORD(lParam): wParam is the control to go to; else wParam non-zero goes backwards.
+        const HWND target = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                                : AfxNextTabControl(m_hWnd, ::GetFocus(), wParam != 0);
+        if (target != nullptr) {
+            ::SetFocus(target);
+        }
+        return 0;
+    }
     case DM_GETDEFID:
         return static_cast<LRESULT>(GetDefID());
     case DM_SETDEFID:

@@ -77,5 +77,7 @@ private:
 
 // The window class of the framework's dialogs.
 LPCSTR AfxDialogClassName();
-// The next (or previous) control of the dialog that takes Tab after `from` (null: the first).
+// The next (or previous) control of the dialog that takes Tab after `from` (null: the first): a
+// visible, enabled WS_TABSTOP control; a radio group counts once and is entered at its checked
+// button. Null when there is none.
 HWND AfxNextTabControl(HWND hDlg, HWND from, bool previous);

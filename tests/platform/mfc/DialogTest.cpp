@@ -251,6 +251,63 @@ TEST_F(DialogTest, TabMovesTheFocusAlongTheTabStops) {
     dlg.DestroyWindow();
 }
 
+TEST_F(DialogTest, TabSkipsDisabledAndHiddenControlsAndEntersARadioGroupAtItsCheckedButton) {
+    enum : int { kFirst = 200, kR1, kR2, kR3, kDisabled, kHidden, kCheckBox, kOk = IDOK, kNone = 0 };
+    platform::DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION;
+    t.cx = 200;
+    t.cy = 120;
+    t.controls = {
+        {kFirst, "Edit", "", WS_VISIBLE | WS_TABSTOP, 10, 4, 100, 12},
+        {kR1, "Button", "一", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 10, 18, 40, 10},
+        {kR2, "Button", "二", WS_VISIBLE | BS_AUTORADIOBUTTON, 50, 18, 40, 10},
+        {kR3, "Button", "三", WS_VISIBLE | BS_AUTORADIOBUTTON, 90, 18, 40, 10},
+        {kDisabled, "Edit", "", WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_DISABLED, 10, 32, 100, 12},
+        {kHidden, "Edit", "", WS_TABSTOP, 10, 46, 100, 12},
+        {kCheckBox, "Button", "选项", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 10, 60, 80, 10},
+        {kOk, "Button", "确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 80, 100, 50, 14},
+    };
+    struct Case {
+        int checked;   // the radio button checked, kNone for none
+        bool disabled; // the checked one is disabled
+        int from;
+        bool previous;
+        int expected;
+    };
+    const Case cases[] = {
+        {kNone, false, kFirst, false, kR1},  // into the group at its tab stop
+        {kR2, false, kFirst, false, kR2},    // ... or at its checked button
+        {kR3, true, kFirst, false, kR1},     // not at a disabled one
+        {kR2, false, kR2, false, kCheckBox}, // past the disabled and the hidden edit
+        {kR2, false, kR2, true, kFirst},     // the group is one stop backwards too
+        {kR3, false, kCheckBox, true, kR3},  // entered backwards at its checked button
+        {kNone, false, kR1, true, kFirst},   {kNone, false, kOk, false, kFirst}, // wraps around
+        {kNone, false, kFirst, true, kOk},
+    };
+    for (const Case& c : cases) {
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(std::make_shared<platform::DialogTemplate>(t)));
+        dlg.ShowWindow(SW_SHOW);
+        if (c.checked != kNone) {
+            dlg.CheckRadioButton(kR1, kR3, c.checked);
+            ::EnableWindow(::GetDlgItem(dlg.m_hWnd, c.checked), c.disabled ? FALSE : TRUE);
+        }
+        ::SetFocus(::GetDlgItem(dlg.m_hWnd, c.from));
+        c.previous ? dlg.PrevDlgCtrl() : dlg.NextDlgCtrl();
+        EXPECT_EQ(c.expected, ::GetDlgCtrlID(::GetFocus()))
+            << "from " << c.from << (c.previous ? " back" : " on") << ", checked " << c.checked;
+        dlg.DestroyWindow();
+    }
+    // WM_NEXTDLGCTL with a handle goes to that control.
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(std::make_shared<platform::DialogTemplate>(t)));
+    dlg.ShowWindow(SW_SHOW);
+    const HWND checkBox = ::GetDlgItem(dlg.m_hWnd, kCheckBox);
+    dlg.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(checkBox), TRUE);
+    EXPECT_EQ(checkBox, ::GetFocus());
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogTest, MessageBoxesGoThroughTheResponder) {
     platform::MessageBoxRequest seen;
     platform::SetMessageBoxResponder([&seen](const platform::MessageBoxRequest& request) {
