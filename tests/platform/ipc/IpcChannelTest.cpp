@@ -94,7 +94,8 @@ TEST_F(IpcChannelTest, ConnectsAndCarriesPacketsBothWays) {
     EXPECT_EQ(ReceiveOne(7), (std::vector<BYTE>{1, 2, 0xff}));
     peer.Order("send 240 -"); // the frame's client refuses what the channel keeps for itself
     EXPECT_TRUE(peer.WaitLine("sent 1"));
-    EXPECT_GE(m_Owner.Count(IPC_NOTIFY_DATA), 1);
+    // The data can be read from the buffer before its notice has been pumped to the owner.
+    EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_DATA) >= 1; }));
 }
 
 TEST_F(IpcChannelTest, SendRefusesWhatTheChannelCannotCarry) {
