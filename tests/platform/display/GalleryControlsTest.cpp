@@ -68,13 +68,19 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
     }
     std::filesystem::remove_all(folder);
 
-    // Every kind of control is there.
+    // Every kind of control is there and draws more than the flat background: the list and tree
+    // with their scroll bars, the edits and combos their text, the tool tip shown by a relayed
+    // move, the statics' text and icon, the buttons' faces and marks, the group's frame, the list
+    // box's rows, and the message box's dialog with its icon, text and buttons.
     for (const char* name : {"static-left",
                              "static-centre",
                              "static-right",
+                             "static-icon",
+                             "static-disabled",
                              "push",
                              "default-push",
                              "check",
+                             "check-three-state",
                              "radio-one",
                              "radio-two",
                              "owner-draw",
@@ -95,44 +101,8 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
                              "image-list",
                              "tool-tip",
                              "list-box",
-                             "static-icon",
-                             "static-disabled",
-                             "check-three-state",
                              "message-box"}) {
-        EXPECT_EQ(painted.count(name), 1u) << name << " was not created";
-    }
-    // The ones that draw themselves show more than the flat background: the list and tree with
-    // their scroll bars, the edits their text, the tool tip shown by a relayed move, the statics'
-    // text and icon, the buttons' faces and marks, the group's frame, the list box's rows, the
-    // editable combo's typed text, and the message box's dialog with its icon, text and buttons.
-    for (const char* name : {"list",
-                             "tree",
-                             "tab",
-                             "progress",
-                             "scroll-bar",
-                             "hot-key",
-                             "image-list",
-                             "tool-tip",
-                             "edit-single",
-                             "edit-password",
-                             "edit-digits",
-                             "edit-multi",
-                             "static-left",
-                             "static-centre",
-                             "static-right",
-                             "static-icon",
-                             "static-disabled",
-                             "push",
-                             "default-push",
-                             "check",
-                             "check-three-state",
-                             "radio-one",
-                             "radio-two",
-                             "owner-draw",
-                             "group",
-                             "list-box",
-                             "combo-editable",
-                             "message-box"}) {
+        ASSERT_EQ(painted.count(name), 1u) << name << " was not created";
         EXPECT_GT(painted[name], 1) << name << " painted nothing";
     }
     // The menu (four items, the second chosen), the question box (answered Yes), the modal dialog
