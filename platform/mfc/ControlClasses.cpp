@@ -19,6 +19,8 @@
 #include "platform/mfc/ToolTipControl.h"
 #include "platform/mfc/ToolTipTypes.h"
 #include "platform/mfc/TreeViewControl.h"
+#include "platform/user/Frame.h"
+#include "platform/user/NonClientPaint.h"
 #include "platform/user/User.h"
 
 #include <cstring>
@@ -69,20 +71,15 @@ int FontHeight(HWND window, HFONT font) {
 void PaintControlFrame(HWND control) {
     const auto style = static_cast<DWORD>(::GetWindowLongPtr(control, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtr(control, GWL_EXSTYLE));
-    if ((style & WS_BORDER) == 0 && (exStyle & WS_EX_CLIENTEDGE) == 0) {
+    const RECT insets = platform::user::FrameInsets(style, exStyle);
+    if (insets.left == 0 && insets.top == 0) {
         return;
     }
     RECT window{};
     ::GetWindowRect(control, &window);
     RECT frame{0, 0, window.right - window.left, window.bottom - window.top};
     const HDC dc = ::GetWindowDC(control);
-    if ((style & WS_BORDER) != 0) {
-        ::FrameRect(dc, &frame, ::GetSysColorBrush(COLOR_WINDOWFRAME));
-        ::InflateRect(&frame, -1, -1);
-    }
-    if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
-        ::DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
-    }
+    platform::user::DrawFrameEdges(dc, frame, style, exStyle);
     ::ReleaseDC(control, dc);
 }
 

@@ -44,8 +44,9 @@ HBRUSH AskControlColors(HWND control, HWND part, HDC dc, UINT message);
 // The height (tmHeight) of a font on the window's device.
 int FontHeight(HWND window, HFONT font);
 
-// Draws the frame a control's style gives it outside its client area: the one-pixel border of
-// WS_BORDER and the sunken edge of WS_EX_CLIENTEDGE.
+// Draws the frame a control's style gives it outside its client area (the one-pixel border of
+// WS_BORDER, the sunken edges of WS_EX_CLIENTEDGE and WS_EX_STATICEDGE), with the window model's
+// frame drawing, which leaves a child's edges to the child.
 void PaintControlFrame(HWND control);
 
 // Fills a rectangle with a colour, leaving the device's background colour as it was.

@@ -3,6 +3,7 @@
 #include "platform/user/Frame.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
+#include "platform/user/NonClientPaint.h"
 #include "platform/user/Paint.h"
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
@@ -101,8 +102,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hwnd);
         return 0;
     case WM_SETTEXT: {
-        std::lock_guard lock(table.Mutex());
-        window->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        {
+            std::lock_guard lock(table.Mutex());
+            window->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        }
+        platform::user::RedrawCaption(hwnd);
         return TRUE;
     }
     case WM_GETTEXTLENGTH: {
@@ -128,12 +132,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PAINT:
         // Nobody paints: the update region is done with, so that WM_PAINT does not come again. The
-        // frame's bars are drawn all the same.
-        platform::user::PaintScrollBarsIfDirty(hwnd);
+        // frame is drawn all the same.
+        platform::user::PaintFrameIfDirty(hwnd);
         platform::user::ValidateWindow(hwnd, nullptr);
         return 0;
     case WM_NCPAINT:
-        platform::user::PaintWindowScrollBars(hwnd);
+        platform::user::PaintNonClient(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return 0;
@@ -144,6 +148,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL)) {
             platform::user::BeginScrollBarTracking(hwnd, static_cast<int>(wParam),
                                                    POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        }
+        if (wParam == static_cast<WPARAM>(HTCLOSE) || wParam == static_cast<WPARAM>(HTMINBUTTON) ||
+            wParam == static_cast<WPARAM>(HTMAXBUTTON)) {
+            platform::user::BeginCaptionButton(hwnd, static_cast<int>(wParam));
             return 0;
         }
         if (message == WM_NCLBUTTONDBLCLK) {
@@ -181,6 +190,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_NCACTIVATE:
+        // The caption shows the state it is told, which may differ from the activation (an owner
+        // kept looking active beside its popup).
+        {
+            std::lock_guard lock(table.Mutex());
+            window->ncActive = wParam != FALSE;
+        }
+        platform::user::RedrawCaption(hwnd);
         return TRUE;
     case WM_SYSCOMMAND:
         return SystemCommand(hwnd, wParam);

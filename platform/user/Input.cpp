@@ -4,6 +4,7 @@
 #include "platform/sys/Time.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/Focus.h"
+#include "platform/user/Frame.h"
 #include "platform/user/KeyboardState.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Presenter.h"
@@ -213,6 +214,14 @@ LRESULT DefaultHitTest(HWND hwnd, POINT screen) {
     POINT clientTop{0, 0};
     ClientToScreen(hwnd, &clientTop);
     if ((style & WS_CAPTION) == WS_CAPTION && screen.y < clientTop.y) {
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
+        const POINT at{screen.x - window.left, screen.y - window.top};
+        const CaptionButton button = CaptionButtonAt(style, exStyle, window.right - window.left, at);
+        if (CaptionButtonEnabled(style, button)) {
+            return button == CaptionButton::Close      ? HTCLOSE
+                   : button == CaptionButton::Maximize ? HTMAXBUTTON
+                                                       : HTMINBUTTON;
+        }
         return HTCAPTION;
     }
     return HTBORDER;

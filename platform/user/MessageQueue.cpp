@@ -4,6 +4,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
 #include "platform/user/KeyboardState.h"
+#include "platform/user/NonClientPaint.h"
 #include "platform/user/RemoteWindows.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Window.h"
@@ -149,8 +150,8 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (msg->hwnd == nullptr || WindowTable::Instance().ThreadOf(msg->hwnd) != GetCurrentThreadId()) {
         return 0;
     }
-    if (platform::user::TrackScrollBarMouse(*msg)) {
-        return 0; // the mouse belongs to a scroll bar of the window's frame while it is pressed
+    if (platform::user::TrackScrollBarMouse(*msg) || platform::user::TrackCaptionButtonMouse(*msg)) {
+        return 0; // the mouse belongs to a scroll bar or caption button of the frame while it is pressed
     }
     return platform::user::CallWindowProcOf(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

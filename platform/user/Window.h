@@ -46,7 +46,8 @@ struct Window {
     bool internalPaint = false;
     bool redraw = true;                      // WM_SETREDRAW
     std::optional<gdi::Region> windowRegion; // SetWindowRgn, window coordinates
-    bool ncDirty = true;                     // the frame's scroll bars are to be drawn again
+    bool ncDirty = true;                     // the frame is to be drawn again
+    bool ncActive = false;                   // the caption shows active (WM_NCACTIVATE)
     // SetLayeredWindowAttributes.
     BYTE alpha = 255;
     COLORREF colorKey = 0;

@@ -3,6 +3,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
+#include "platform/user/NonClientPaint.h"
 #include "platform/user/ScrollLayout.h"
 #include "platform/user/Styles.h"
 #include "platform/user/SystemMetrics.h"
@@ -205,22 +206,6 @@ void PaintWindowScrollBars(HWND hwnd) {
     ::ReleaseDC(hwnd, dc);
 }
 
-void PaintScrollBarsIfDirty(HWND hwnd) {
-    WindowTable& table = WindowTable::Instance();
-    const auto window = table.Find(hwnd);
-    if (!window) {
-        return;
-    }
-    {
-        std::lock_guard lock(table.Mutex());
-        if (!window->ncDirty || (window->style & (WS_VSCROLL | WS_HSCROLL)) == 0) {
-            return;
-        }
-        window->ncDirty = false; // a window procedure that draws its own frame is asked once
-    }
-    ::SendMessage(hwnd, WM_NCPAINT, 1, 0);
-}
-
 void ScrollBarChanged(HWND hwnd, BOOL redraw) {
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
@@ -232,7 +217,7 @@ void ScrollBarChanged(HWND hwnd, BOOL redraw) {
         window->ncDirty = true;
     }
     if (redraw && table.ThreadOf(hwnd) == ::GetCurrentThreadId()) {
-        PaintScrollBarsIfDirty(hwnd);
+        PaintFrameIfDirty(hwnd);
     }
 }
 
@@ -285,9 +270,7 @@ void BeginScrollBarTracking(HWND hwnd, int hit, POINT screen) {
 }
 
 bool TrackScrollBarMouse(const MSG& msg) {
-    const bool mouse = (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
-                       (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK);
-    if (t_tracking.hwnd == nullptr || msg.hwnd != t_tracking.hwnd || !mouse) {
+    if (t_tracking.hwnd == nullptr || msg.hwnd != t_tracking.hwnd || !IsMouseMessage(msg.message)) {
         return false;
     }
     const HWND hwnd = t_tracking.hwnd;

@@ -18,8 +18,6 @@ LRESULT HitTestScrollBars(HWND hwnd, POINT screen);
 
 // Draws the window's bars, if it has any, and marks them drawn.
 void PaintWindowScrollBars(HWND hwnd);
-// Sends WM_NCPAINT when the window has bars that are to be drawn again.
-void PaintScrollBarsIfDirty(HWND hwnd);
 // The bar's values changed: drawn at once when `redraw` and on the window's thread, otherwise at its
 // next paint.
 void ScrollBarChanged(HWND hwnd, BOOL redraw);

@@ -3,7 +3,7 @@
 // when the library loads, so that every program and test draws into real surfaces.
 
 #include "platform/gdi/WindowSurfaces.h"
-#include "platform/user/WindowScrollBars.h"
+#include "platform/user/NonClientPaint.h"
 #include "platform/user/WindowSurfaceStore.h"
 
 namespace platform::user {
@@ -21,14 +21,14 @@ public:
         out.clip = std::move(target.clip);
         return true;
     }
-    // The frame's scroll bars are drawn with the client area: before it, and after it when painting
+    // The frame (edges, caption, scroll bars) is drawn with the client area: before it, and after it when painting
     // the client changed them.
     bool TakeUpdate(HWND hWnd, gdi::Region& update, bool& erase) override {
-        PaintScrollBarsIfDirty(hWnd);
+        PaintFrameIfDirty(hWnd);
         return Store().TakeUpdate(hWnd, update, erase);
     }
     bool EraseBackground(HWND hWnd, HDC hdc) override { return Store().EraseBackground(hWnd, hdc); }
-    void EndPaint(HWND hWnd) override { PaintScrollBarsIfDirty(hWnd); }
+    void EndPaint(HWND hWnd) override { PaintFrameIfDirty(hWnd); }
     void SurfaceChanged(HWND hWnd, const RECT& area) override { Store().SurfaceChanged(hWnd, area); }
 
 private:

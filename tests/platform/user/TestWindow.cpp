@@ -1,5 +1,10 @@
 #include "tests/platform/user/TestWindow.h"
 
+#include "platform/gdi/Gdi.h"
+#include "platform/user/WindowSurfaceStore.h"
+
+#include <cairo.h>
+
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -118,6 +123,31 @@ void PumpPending() {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+}
+
+bool PaintWhite(HWND hwnd, UINT message, LRESULT& result) {
+    if (message != WM_PAINT) {
+        return false;
+    }
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EndPaint(hwnd, &ps);
+    result = 0;
+    return true;
+}
+
+COLORREF SurfacePixel(HWND top, int x, int y) {
+    cairo_surface_t* surface = platform::user::WindowSurfaceStore::Instance().Existing(top);
+    if (surface == nullptr) {
+        return CLR_INVALID;
+    }
+    cairo_surface_flush(surface);
+    const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
 } // namespace testwin

@@ -54,4 +54,10 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Dispatches whatever is waiting now.
 void PumpPending();
 
+// Paints the client area white (WM_PAINT, true with `result` set); false for any other message.
+bool PaintWhite(HWND hwnd, UINT message, LRESULT& result);
+
+// A pixel of a top-level window's surface, in window coordinates; CLR_INVALID without a surface.
+COLORREF SurfacePixel(HWND top, int x, int y);
+
 } // namespace testwin

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <tuple>
 
@@ -27,17 +25,7 @@ protected:
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
         hwnd_ = testwin::Create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
         Log::Instance().SetHandler(hwnd_, [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
-            if (message != WM_PAINT) {
-                return false;
-            }
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT client{};
-            GetClientRect(hwnd, &client);
-            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            EndPaint(hwnd, &ps);
-            result = 0;
-            return true;
+            return testwin::PaintWhite(hwnd, message, result);
         });
     }
     void TearDown() override {
@@ -54,16 +42,7 @@ protected:
         return SIZE{client.right, client.bottom};
     }
     // A pixel of the window's surface, in window coordinates.
-    COLORREF Pixel(int x, int y) const {
-        cairo_surface_t* surface = platform::user::WindowSurfaceStore::Instance().Existing(hwnd_);
-        if (surface == nullptr) {
-            return CLR_INVALID;
-        }
-        cairo_surface_flush(surface);
-        const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
+    COLORREF Pixel(int x, int y) const { return testwin::SurfacePixel(hwnd_, x, y); }
     // The scroll requests the window got: (message, code, position).
     std::vector<std::tuple<UINT, int, int>> Requests() const {
         std::vector<std::tuple<UINT, int, int>> out;
