@@ -204,6 +204,16 @@ void X11Presenter::SetAtomProperty(XWindow xid, XAtom property, XAtom value, boo
     }
 }
 
+void X11Presenter::AskNoDecorations(XWindow xid) {
+    // The window manager's hints record: flags, functions, decorations, input mode, status; the
+    // flag says that only the decorations are given.
+    constexpr unsigned long kDecorationsGiven = 1ul << 1;
+    unsigned long hints[5] = {kDecorationsGiven, 0, 0, 0, 0};
+    const XAtom property = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display_, xid, property, property, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+}
+
 void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
     int width = std::max<int>(1, state.rect.right - state.rect.left);
     int height = std::max<int>(1, state.rect.bottom - state.rect.top);
@@ -219,6 +229,9 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
                                    CopyFromParent, InputOutput, CopyFromParent,
                                    CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
         XSetWMProtocols(display_, xid, &wmDelete_, 1);
+        if (!state.popup) {
+            AskNoDecorations(xid);
+        }
         if (cursor_ != 0) {
             XDefineCursor(display_, xid, cursor_);
         }

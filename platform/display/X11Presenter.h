@@ -73,6 +73,8 @@ private:
     void WakeIfQueued();
     HWND WindowOf(XWindow xid) const;
     void SetAtomProperty(XWindow xid, XAtom property, XAtom value, bool on);
+    // Asks the window manager for no decorations: the window model draws the caption and frame.
+    void AskNoDecorations(XWindow xid);
     // Gives the X window the window region as its shape (none: the whole rectangle again).
     void ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region);
 
