@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -66,6 +69,17 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
             others.push_back(line);
         }
     }
+    // The controls window draws its own frame and caption: no black strip where the caption lies.
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const auto pixel = [&](int x, int y) {
+        const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    };
+    const std::uint32_t caption = pixel(400, 10);
+    EXPECT_TRUE(caption == 0x0A246A || caption == 0x808080) << std::hex << caption; // active, inactive
+    EXPECT_EQ(pixel(1, 200), 0xFFFFFFu) << "the sizing frame's light edge";
+    cairo_surface_destroy(image);
     std::filesystem::remove_all(folder);
 
     // Every kind of control is there and draws more than the flat background: the list and tree
