@@ -213,6 +213,21 @@ TEST_F(NonClientPaintTest, CaptionButtonsHitTestAndSendTheirCommandOnARelease) {
     Mouse(WM_LBUTTONUP, 100, 60);
     EXPECT_TRUE(Commands(hwnd).empty());
     EXPECT_EQ(GetCapture(), nullptr);
+    // A maximised window's maximise button restores it.
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    testwin::PumpPending();
+    RECT zoomed{};
+    GetWindowRect(hwnd, &zoomed);
+    const POINT restore{zoomed.right - (kWidth - 168), zoomed.top + 12};
+    EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(restore.x, restore.y)), HTMAXBUTTON);
+    Log::Instance().Clear();
+    for (const UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+        platform::user::InjectMouse(message, restore);
+        testwin::PumpPending();
+    }
+    EXPECT_EQ(Commands(hwnd), std::vector<WPARAM>{SC_RESTORE});
+    ShowWindow(hwnd, SW_RESTORE);
+    testwin::PumpPending();
     // Only the boxes the styles ask for answer: without WS_MINIMIZEBOX the minimise button is caption.
     SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~WS_MINIMIZEBOX);
     EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(100 + 152, 100 + 12)), HTCAPTION);
