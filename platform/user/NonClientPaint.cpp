@@ -175,12 +175,11 @@ void DrawCaption(HWND hwnd, HDC dc, const FrameState& state) {
     ::SelectObject(dc, oldFont);
 }
 
-bool HasFrameToDraw(const FrameState& state) {
-    if ((state.style & (WS_VSCROLL | WS_HSCROLL)) != 0 || HasCaption(state.style)) {
+bool HasFrameToDraw(const Window& window) {
+    if ((window.style & (WS_VSCROLL | WS_HSCROLL)) != 0 || HasCaption(window.style)) {
         return true;
     }
-    const RECT insets = FrameInsets(state.style, state.exStyle);
-    return state.topLevel && (insets.left != 0 || insets.top != 0);
+    return window.parent == nullptr && (window.clientInsets.left != 0 || window.clientInsets.top != 0);
 }
 
 WPARAM CommandOf(CaptionButton button, DWORD style) {
@@ -270,13 +269,9 @@ void PaintFrameIfDirty(HWND hwnd) {
     if (!window) {
         return;
     }
-    FrameState state;
-    if (!StateOf(hwnd, state) || !HasFrameToDraw(state)) {
-        return;
-    }
     {
         std::lock_guard lock(table.Mutex());
-        if (!window->ncDirty) {
+        if (!window->ncDirty || !HasFrameToDraw(*window)) {
             return;
         }
         window->ncDirty = false; // a window procedure that draws its own frame is asked once
