@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/ComboBoxTypes.h"
+#include "platform/mfc/ControlPaint.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/EditTypes.h"
@@ -349,14 +350,12 @@ void ComboBox::OnKeyDown(WPARAM key) {
 }
 
 void ComboBox::Paint() {
-    PAINTSTRUCT ps{};
-    const HDC dc = ::BeginPaint(m_hWnd, &ps);
+    ControlPainting painting(m_hWnd, m_font);
+    const HDC dc = painting.Dc();
     if (dc == nullptr) {
-        ::EndPaint(m_hWnd, &ps);
         return;
     }
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    const RECT& client = painting.Client();
     const bool enabled = ::IsWindowEnabled(m_hWnd) != FALSE;
     ::FillRect(dc, &client, ::GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     RECT edge = client;
@@ -377,8 +376,7 @@ void ComboBox::Paint() {
     ::SelectObject(dc, oldBrush);
 
     if (Editable()) {
-        ::EndPaint(m_hWnd, &ps); // the edit shows the text
-        return;
+        return; // the edit shows the text
     }
     // The field: a focused drop-down list shows its selection highlighted.
     RECT field{client.left + kEdge + 1, client.top + kEdge + 1, button.left - 1, client.bottom - kEdge - 1};
@@ -390,19 +388,15 @@ void ComboBox::Paint() {
                                      : highlight ? COLOR_HIGHLIGHTTEXT
                                                  : COLOR_WINDOWTEXT));
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    const HGDIOBJ oldFont = ::SelectObject(
-        dc, m_font != nullptr ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     char text[256] = {};
     const int length = ::GetWindowText(m_hWnd, text, sizeof text);
     RECT area = field;
     area.left += 1;
     ::DrawText(dc, text, length, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    ::SelectObject(dc, oldFont);
     ::SetBkMode(dc, oldMode);
     if (highlight) {
         ::DrawFocusRect(dc, &field);
     }
-    ::EndPaint(m_hWnd, &ps);
 }
 
 LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -21,6 +21,8 @@ public:
 
     HDC Dc() const { return m_dc; }
     const RECT& Client() const { return m_client; }
+    // The part that needs painting.
+    const RECT& Update() const { return m_paint.rcPaint; }
 
 private:
     HWND m_hWnd;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlPaint.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/EditTypes.h"
 #include "platform/user/ScrollLayout.h"
@@ -133,8 +134,7 @@ void EditView::KeepCaretInView(HDC dc, const RECT& area, const EditModel& model,
 }
 
 HGDIOBJ EditView::SelectFont(HDC dc, const Look& look, int* lineHeight) {
-    const HGDIOBJ old = ::SelectObject(
-        dc, look.font != nullptr ? look.font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    const HGDIOBJ old = ::SelectObject(dc, ControlFont(look.font));
     TEXTMETRIC metrics{};
     ::GetTextMetrics(dc, &metrics);
     *lineHeight = std::max<int>(metrics.tmHeight, 1);

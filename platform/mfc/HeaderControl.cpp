@@ -2,6 +2,7 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlPaint.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/HeaderTypes.h"
 #include "platform/mfc/ImageLists.h"
@@ -47,9 +48,7 @@ private:
     DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
     int Count() const { return static_cast<int>(m_items.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
-    HFONT Font() const {
-        return m_font != nullptr ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    }
+    HFONT Font() const { return ControlFont(m_font); }
     int Height() const { return FontHeight(m_hWnd, Font()) + 8; }
     bool ItemRect(int index, RECT* rect) const;
     int HitTest(HDHITTESTINFO* info) const;
@@ -387,16 +386,13 @@ void Header::PaintItem(HDC dc, int index, const RECT& rect, bool pressed) {
 }
 
 void Header::Paint() {
-    PAINTSTRUCT ps{};
-    const HDC dc = ::BeginPaint(m_hWnd, &ps);
+    ControlPainting painting(m_hWnd, m_font);
+    const HDC dc = painting.Dc();
     if (dc == nullptr) {
-        ::EndPaint(m_hWnd, &ps);
         return;
     }
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    const RECT& client = painting.Client();
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
-    const HGDIOBJ oldFont = ::SelectObject(dc, Font());
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     int right = 0;
@@ -413,8 +409,6 @@ void Header::Paint() {
         ::DrawEdge(dc, &rest, EDGE_RAISED, BF_RECT);
     }
     ::SetBkMode(dc, oldMode);
-    ::SelectObject(dc, oldFont);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 LRESULT Header::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #include "platform/mfc/HotKeyControl.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlPaint.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/EditTypes.h"
@@ -91,8 +92,7 @@ void HotKeyField::Paint() {
         ::GetClientRect(m_hWnd, &client);
         FillSolid(dc, client, ::GetSysColor(::IsWindowEnabled(m_hWnd) ? COLOR_WINDOW : COLOR_BTNFACE));
         ::DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
-        const HGDIOBJ old = ::SelectObject(
-            dc, m_font != nullptr ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        const HGDIOBJ old = ::SelectObject(dc, ControlFont(m_font));
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
         RECT text = client;

@@ -1,6 +1,7 @@
 #include "platform/mfc/ItemsControl.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlPaint.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/ImageLists.h"
@@ -83,7 +84,7 @@ int ItemsControl::ClientHeight() const {
 }
 
 HFONT ItemsControl::Font() const {
-    return m_font != nullptr ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    return ControlFont(m_font);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/mfc/ListBoxControl.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlPaint.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/ItemListMessages.h"
@@ -37,9 +38,7 @@ private:
     // Who hears of the list: its parent, or for a combo's list the combo's parent about the combo.
     HWND Owner() const { return InCombo() ? ::GetParent(m_link.combo) : ::GetParent(m_hWnd); }
     HWND Control() const { return InCombo() ? m_link.combo : m_hWnd; }
-    HFONT Font() const {
-        return m_font != nullptr ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    }
+    HFONT Font() const { return ControlFont(m_font); }
 
     void OnCreate(const CREATESTRUCT& cs);
     // The height of the items, measured (and for owner-drawn items asked of the owner with
@@ -335,30 +334,24 @@ void ListBox::PaintItem(HDC dc, int index, const RECT& rect) {
 }
 
 void ListBox::Paint() {
-    PAINTSTRUCT ps{};
-    const HDC dc = ::BeginPaint(m_hWnd, &ps);
+    ControlPainting painting(m_hWnd, m_font);
+    const HDC dc = painting.Dc();
     if (dc == nullptr) {
-        ::EndPaint(m_hWnd, &ps);
         return;
     }
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    const RECT& client = painting.Client();
     const HBRUSH brush = AskControlColors(Control(), m_hWnd, dc, WM_CTLCOLORLISTBOX);
     ::FillRect(dc, &client, brush);
-    const HGDIOBJ oldFont = ::SelectObject(dc, Font());
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const int last = std::min(m_items->Count(), m_top + PageRows() + 1);
     for (int index = m_top; index < last; ++index) {
         RECT rect{};
         ItemRect(index, &rect);
-        if (rect.bottom > ps.rcPaint.top && rect.top < ps.rcPaint.bottom) {
+        if (rect.bottom > painting.Update().top && rect.top < painting.Update().bottom) {
             PaintItem(dc, index, rect);
         }
     }
     ::SetBkMode(dc, oldMode);
-    ::SelectObject(dc, oldFont);
-    ::EndPaint(m_hWnd, &ps);
-    PaintControlFrame(m_hWnd);
 }
 
 LRESULT ListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

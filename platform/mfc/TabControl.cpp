@@ -2,6 +2,7 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlPaint.h"
 #include "platform/mfc/ControlState.h"
 #include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/ImageLists.h"
@@ -32,9 +33,7 @@ private:
         DWORD state = 0;
     };
 
-    HFONT Font() const {
-        return m_font != nullptr ? m_font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    }
+    HFONT Font() const { return ControlFont(m_font); }
     int RowHeight() const;
     bool ItemRect(int index, RECT* rect) const;
     int HitTest(POINT p) const;
@@ -129,19 +128,16 @@ bool TabStrip::Select(int index, bool notify) {
 }
 
 void TabStrip::Paint() {
-    PAINTSTRUCT ps{};
-    const HDC dc = ::BeginPaint(m_hWnd, &ps);
+    ControlPainting painting(m_hWnd, m_font);
+    const HDC dc = painting.Dc();
     if (dc == nullptr) {
-        ::EndPaint(m_hWnd, &ps);
         return;
     }
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    const RECT& client = painting.Client();
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
     RECT page = client;
     page.top = kSelectedRaise + RowHeight();
     ::DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
-    const HGDIOBJ oldFont = ::SelectObject(dc, Font());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     // The selected tab last, raised over its neighbours and open to the page.
@@ -182,8 +178,6 @@ void TabStrip::Paint() {
             ::DrawFocusRect(dc, &focus);
         }
     }
-    ::SelectObject(dc, oldFont);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 LRESULT TabStrip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
