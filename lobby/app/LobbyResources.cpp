@@ -1,7 +1,7 @@
 #include "lobby/app/LobbyResources.h"
 
 #include "platform/gdi/ResourceStore.h"
-#include "platform/mfc/StringTable.h"
+#include "platform/user/StringTable.h"
 
 #include <cmath>
 #include <cstring>

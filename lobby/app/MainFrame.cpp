@@ -8,9 +8,9 @@
 #include "lobby/core/LogoResourceHelper.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
-#include "platform/mfc/StringTable.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/user/HotKeys.h"
+#include "platform/user/StringTable.h"
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
 

@@ -1,6 +1,6 @@
 #include "lobby/core/DlgGlobalMessage.h"
 
-#include "platform/mfc/StaticTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/user/User.h"
 
 #include <algorithm>

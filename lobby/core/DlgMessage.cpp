@@ -1,8 +1,8 @@
 #include "lobby/core/DlgMessage.h"
 
 #include "platform/base/Format.h"
-#include "platform/mfc/ButtonTypes.h"
-#include "platform/mfc/StaticTypes.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/user/User.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "lobby/core/SettingsFiles.h"
 #include "platform/base/Format.h"
-#include "platform/mfc/EditTypes.h"
+#include "platform/controls/EditTypes.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/User.h"

@@ -11,7 +11,6 @@
 #include "lobby/core/SystemInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
-#include "platform/mfc/StringTable.h"
 #include "platform/skin/SkinMessageBox.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Folders.h"
@@ -21,6 +20,7 @@
 #include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/Time.h"
+#include "platform/user/StringTable.h"
 
 #include <cstdio>
 #include <cstdlib>
