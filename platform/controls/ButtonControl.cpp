@@ -12,17 +12,6 @@ namespace platform {
 
 namespace {
 
-struct ButtonState {
-    UINT check = BST_UNCHECKED;
-    bool pushed = false;
-    bool tracking = false;
-    bool focused = false;
-    HFONT font = nullptr;
-    HANDLE image = nullptr;
-    UINT imageType = IMAGE_BITMAP;
-    // The parent gave a hollow brush at the last paint (check boxes, radios, group boxes).
-    bool seeThrough = false;
-};
 
 DWORD Style(HWND hWnd) {
     return static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
@@ -44,17 +33,44 @@ bool IsPush(DWORD kind) {
     return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
+class ButtonControl {
+public:
+    explicit ButtonControl(HWND hWnd) : m_hWnd(hWnd) {}
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    bool ShowsDefault() const;
+    RECT DrawCaption(HDC dc, const RECT& area, UINT format, bool disabled) const;
+    void PaintPush(HDC dc, const RECT& client, bool disabled) const;
+    bool PaintMarked(HDC dc, const RECT& client, bool disabled) const;
+    void Paint();
+    void Click();
+    void SetPushed(bool pushed);
+
+    HWND m_hWnd;
+    UINT m_check = BST_UNCHECKED;
+    bool m_pushed = false;
+    bool m_tracking = false;
+    bool m_focused = false;
+    HFONT m_font = nullptr;
+    HANDLE m_image = nullptr;
+    UINT m_imageType = IMAGE_BITMAP;
+    // The parent gave a hollow brush at the last paint (check boxes, radios, group boxes).
+    bool m_seeThrough = false;
+};
+
 // Whether the button shows the default button's frame: a focused push button is the default
 // while it has the focus; the default push button is, unless another push button has the focus.
-bool ShowsDefault(HWND hWnd, const ButtonState& state) {
-    if (state.focused) {
+bool ButtonControl::ShowsDefault() const {
+    if (m_focused) {
         return true;
     }
-    if (Kind(hWnd) != BS_DEFPUSHBUTTON) {
+    if (Kind(m_hWnd) != BS_DEFPUSHBUTTON) {
         return false;
     }
     const HWND focus = ::GetFocus();
-    return focus == nullptr || focus == hWnd || ::GetParent(focus) != ::GetParent(hWnd) ||
+    return focus == nullptr || focus == m_hWnd || ::GetParent(focus) != ::GetParent(m_hWnd) ||
            !HasWindowClass(focus, "Button") || !IsPush(Kind(focus));
 }
 
@@ -91,13 +107,13 @@ UINT CaptionFormat(DWORD style, UINT horizontal) {
 
 // Draws the caption (text, or the image of BS_BITMAP / BS_ICON) aligned in `area`; gives back
 // where it went.
-RECT DrawCaption(HWND hWnd, const ButtonState& state, HDC dc, const RECT& area, UINT format, bool disabled) {
-    const DWORD style = Style(hWnd);
-    const bool image = (style & (BS_BITMAP | BS_ICON)) != 0 && state.image != nullptr;
-    const std::string text = image ? std::string() : ControlText(hWnd);
+RECT ButtonControl::DrawCaption(HDC dc, const RECT& area, UINT format, bool disabled) const {
+    const DWORD style = Style(m_hWnd);
+    const bool image = (style & (BS_BITMAP | BS_ICON)) != 0 && m_image != nullptr;
+    const std::string text = image ? std::string() : ControlText(m_hWnd);
     RECT placed = area;
     if (image) {
-        const SIZE size = ImageSize(state.image, state.imageType);
+        const SIZE size = ImageSize(m_image, m_imageType);
         placed.right = placed.left + size.cx;
         placed.bottom = placed.top + size.cy;
     } else {
@@ -119,7 +135,7 @@ RECT DrawCaption(HWND hWnd, const ButtonState& state, HDC dc, const RECT& area, 
     }
     placed = RECT{left, top, left + width, top + height};
     if (image) {
-        DrawControlImage(dc, state.image, state.imageType, POINT{left, top});
+        DrawControlImage(dc, m_image, m_imageType, POINT{left, top});
     } else {
         RECT line = placed;
         DrawControlText(dc, text, line, format & ~(DT_CENTER | DT_RIGHT), disabled);
@@ -127,18 +143,18 @@ RECT DrawCaption(HWND hWnd, const ButtonState& state, HDC dc, const RECT& area, 
     return placed;
 }
 
-void PaintPush(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client, bool disabled) {
+void ButtonControl::PaintPush(HDC dc, const RECT& client, bool disabled) const {
     // The parent is asked as for any button, but a push button's face keeps the system colours.
-    AskControlColors(hWnd, hWnd, dc, WM_CTLCOLORBTN);
+    AskControlColors(m_hWnd, m_hWnd, dc, WM_CTLCOLORBTN);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     ::SetBkMode(dc, TRANSPARENT);
-    const bool pushed = state.pushed || (!IsPush(Kind(hWnd)) && state.check == BST_CHECKED);
+    const bool pushed = m_pushed || (!IsPush(Kind(m_hWnd)) && m_check == BST_CHECKED);
     RECT face = client;
-    DrawPushFace(dc, face, pushed, IsPush(Kind(hWnd)) && ShowsDefault(hWnd, state));
+    DrawPushFace(dc, face, pushed, IsPush(Kind(m_hWnd)) && ShowsDefault());
     RECT area = face;
     ::InflateRect(&area, -2, -1);
-    DrawCaption(hWnd, state, dc, area, CaptionFormat(Style(hWnd), DT_CENTER), disabled);
-    if (state.focused) {
+    DrawCaption(dc, area, CaptionFormat(Style(m_hWnd), DT_CENTER), disabled);
+    if (m_focused) {
         RECT focus = face;
         ::InflateRect(&focus, -2, -2);
         ::DrawFocusRect(dc, &focus);
@@ -174,17 +190,17 @@ bool PaintGroup(HWND hWnd, HDC dc, const RECT& client, bool disabled) {
 }
 
 // Returns whether the parent made the button see-through.
-bool PaintMarked(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client, bool disabled) {
-    const HBRUSH brush = AskControlColors(hWnd, hWnd, dc, WM_CTLCOLORSTATIC);
+bool ButtonControl::PaintMarked(HDC dc, const RECT& client, bool disabled) const {
+    const HBRUSH brush = AskControlColors(m_hWnd, m_hWnd, dc, WM_CTLCOLORSTATIC);
     ::FillRect(dc, &client, brush);
-    const bool markRight = (Style(hWnd) & BS_RIGHTBUTTON) != 0;
+    const bool markRight = (Style(m_hWnd) & BS_RIGHTBUTTON) != 0;
     const LONG top = (client.top + client.bottom - kMarkSize) / 2;
     const LONG left = markRight ? client.right - kMarkSize : client.left;
     const RECT box{left, top, left + kMarkSize, top + kMarkSize};
-    if (IsRadio(Kind(hWnd))) {
-        DrawRadioMark(dc, box, state.check == BST_CHECKED, state.pushed, disabled);
+    if (IsRadio(Kind(m_hWnd))) {
+        DrawRadioMark(dc, box, m_check == BST_CHECKED, m_pushed, disabled);
     } else {
-        DrawCheckMark(dc, box, state.check, state.pushed, disabled);
+        DrawCheckMark(dc, box, m_check, m_pushed, disabled);
     }
     RECT area = client;
     if (markRight) {
@@ -192,8 +208,8 @@ bool PaintMarked(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client
     } else {
         area.left += kMarkSize + 4;
     }
-    RECT placed = DrawCaption(hWnd, state, dc, area, CaptionFormat(Style(hWnd), DT_LEFT), disabled);
-    if (state.focused) {
+    RECT placed = DrawCaption(dc, area, CaptionFormat(Style(m_hWnd), DT_LEFT), disabled);
+    if (m_focused) {
         ::InflateRect(&placed, 1, 1);
         ::IntersectRect(&placed, &placed, &client);
         ::DrawFocusRect(dc, &placed);
@@ -201,26 +217,26 @@ bool PaintMarked(HWND hWnd, const ButtonState& state, HDC dc, const RECT& client
     return IsHollowBrush(brush);
 }
 
-void Paint(HWND hWnd, ButtonState& state) {
-    const ControlPainting painting(hWnd, state.font);
+void ButtonControl::Paint() {
+    const ControlPainting painting(m_hWnd, m_font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
         return;
     }
     const RECT& client = painting.Client();
-    const bool disabled = ::IsWindowEnabled(hWnd) == FALSE;
-    const DWORD kind = Kind(hWnd);
+    const bool disabled = ::IsWindowEnabled(m_hWnd) == FALSE;
+    const DWORD kind = Kind(m_hWnd);
     if (kind == BS_OWNERDRAW) {
-        SendDrawItem(hWnd, ODT_BUTTON,
-                     (state.pushed ? ODS_SELECTED : 0) | (state.focused ? ODS_FOCUS : 0) |
+        SendDrawItem(m_hWnd, ODT_BUTTON,
+                     (m_pushed ? ODS_SELECTED : 0) | (m_focused ? ODS_FOCUS : 0) |
                          (disabled ? ODS_DISABLED : 0),
                      dc, client);
     } else if (kind == BS_GROUPBOX) {
-        state.seeThrough = PaintGroup(hWnd, dc, client, disabled);
-    } else if (IsPush(kind) || (Style(hWnd) & BS_PUSHLIKE) != 0) {
-        PaintPush(hWnd, state, dc, client, disabled);
+        m_seeThrough = PaintGroup(m_hWnd, dc, client, disabled);
+    } else if (IsPush(kind) || (Style(m_hWnd) & BS_PUSHLIKE) != 0) {
+        PaintPush(dc, client, disabled);
     } else if (IsCheck(kind) || IsRadio(kind)) {
-        state.seeThrough = PaintMarked(hWnd, state, dc, client, disabled);
+        m_seeThrough = PaintMarked(dc, client, disabled);
     }
 }
 
@@ -244,29 +260,29 @@ void UncheckOtherRadios(HWND hWnd) {
     }
 }
 
-void Click(HWND hWnd, ButtonState& state) {
-    switch (Kind(hWnd)) {
+void ButtonControl::Click() {
+    switch (Kind(m_hWnd)) {
     case BS_AUTOCHECKBOX:
-        state.check = state.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        m_check = m_check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         break;
     case BS_AUTO3STATE:
-        state.check = (state.check + 1) % 3;
+        m_check = (m_check + 1) % 3;
         break;
     case BS_AUTORADIOBUTTON:
-        state.check = BST_CHECKED;
-        UncheckOtherRadios(hWnd);
+        m_check = BST_CHECKED;
+        UncheckOtherRadios(m_hWnd);
         break;
     default:
         break;
     }
-    RedrawControl(hWnd, state.seeThrough);
-    NotifyParent(hWnd, BN_CLICKED);
+    RedrawControl(m_hWnd, m_seeThrough);
+    NotifyParent(m_hWnd, BN_CLICKED);
 }
 
-void SetPushed(HWND hWnd, ButtonState& state, bool pushed) {
-    if (state.pushed != pushed) {
-        state.pushed = pushed;
-        RedrawControl(hWnd, state.seeThrough);
+void ButtonControl::SetPushed(bool pushed) {
+    if (m_pushed != pushed) {
+        m_pushed = pushed;
+        RedrawControl(m_hWnd, m_seeThrough);
     }
 }
 
@@ -293,128 +309,121 @@ UINT DialogCode(HWND hWnd) {
     }
 }
 
-} // namespace
-
-LRESULT ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        MakeControlState<ButtonState>(hWnd);
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
-    }
-    ButtonState* state = FindControlState<ButtonState>(hWnd);
-    if (state == nullptr) {
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
-    }
+LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCDESTROY:
-        DropControlState<ButtonState>(hWnd);
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
     case WM_GETDLGCODE:
-        return DialogCode(hWnd);
+        return DialogCode(m_hWnd);
     case BM_GETCHECK:
-        return state->check;
+        return m_check;
     case BM_SETCHECK:
-        state->check = static_cast<UINT>(wParam) & 3;
-        RedrawControl(hWnd, state->seeThrough);
+        m_check = static_cast<UINT>(wParam) & 3;
+        RedrawControl(m_hWnd, m_seeThrough);
         return 0;
     case BM_GETSTATE:
-        return state->check | (state->pushed ? BST_PUSHED : 0) | (state->focused ? BST_FOCUS : 0);
+        return m_check | (m_pushed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
     case BM_SETSTATE:
-        SetPushed(hWnd, *state, wParam != 0);
+        SetPushed(wParam != 0);
         return 0;
     case BM_SETSTYLE: {
-        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
-        ::SetWindowLongPtr(hWnd, GWL_STYLE, static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
+        ::SetWindowLongPtr(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
         if (lParam != 0) {
-            RedrawControl(hWnd, state->seeThrough);
+            RedrawControl(m_hWnd, m_seeThrough);
         }
         return 0;
     }
     case BM_CLICK:
-        if (::IsWindowEnabled(hWnd)) {
-            Click(hWnd, *state);
+        if (::IsWindowEnabled(m_hWnd)) {
+            Click();
         }
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (Kind(hWnd) == BS_GROUPBOX) {
+        if (Kind(m_hWnd) == BS_GROUPBOX) {
             return 0;
         }
-        ::SetFocus(hWnd);
-        ::SetCapture(hWnd);
-        state->tracking = true;
-        SetPushed(hWnd, *state, true);
+        ::SetFocus(m_hWnd);
+        ::SetCapture(m_hWnd);
+        m_tracking = true;
+        SetPushed(true);
         return 0;
     case WM_MOUSEMOVE:
-        if (state->tracking) {
-            SetPushed(hWnd, *state, Inside(hWnd, lParam));
+        if (m_tracking) {
+            SetPushed(Inside(m_hWnd, lParam));
         }
         return 0;
     case WM_LBUTTONUP:
-        if (state->tracking) {
-            state->tracking = false;
-            const bool clicked = Inside(hWnd, lParam);
-            SetPushed(hWnd, *state, false);
+        if (m_tracking) {
+            m_tracking = false;
+            const bool clicked = Inside(m_hWnd, lParam);
+            SetPushed(false);
             ::ReleaseCapture();
             if (clicked) {
-                Click(hWnd, *state);
+                Click();
             }
         }
         return 0;
     case WM_CAPTURECHANGED:
-        state->tracking = false;
-        SetPushed(hWnd, *state, false);
+        m_tracking = false;
+        SetPushed(false);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) {
-            SetPushed(hWnd, *state, true);
+            SetPushed(true);
         }
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && state->pushed) {
-            SetPushed(hWnd, *state, false);
-            Click(hWnd, *state);
+        if (wParam == VK_SPACE && m_pushed) {
+            SetPushed(false);
+            Click();
         }
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        state->focused = message == WM_SETFOCUS;
-        RedrawControl(hWnd, state->seeThrough);
-        RedrawDefaultSiblings(hWnd);
-        if ((Style(hWnd) & BS_NOTIFY) != 0) {
-            NotifyParent(hWnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+        m_focused = message == WM_SETFOCUS;
+        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawDefaultSiblings(m_hWnd);
+        if ((Style(m_hWnd) & BS_NOTIFY) != 0) {
+            NotifyParent(m_hWnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         }
         return 0;
     case WM_ENABLE:
-        RedrawControl(hWnd, state->seeThrough);
+        RedrawControl(m_hWnd, m_seeThrough);
         return 0;
     case WM_PAINT:
-        Paint(hWnd, *state);
+        Paint();
         return 0;
     case WM_SETTEXT: {
-        const LRESULT result = ::DefWindowProc(hWnd, message, wParam, lParam);
-        RedrawControl(hWnd, state->seeThrough);
+        const LRESULT result = ::DefWindowProc(m_hWnd, message, wParam, lParam);
+        RedrawControl(m_hWnd, m_seeThrough);
         return result;
     }
     case WM_SETFONT:
-        state->font = reinterpret_cast<HFONT>(wParam);
+        m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam != 0) {
-            RedrawControl(hWnd, state->seeThrough);
+            RedrawControl(m_hWnd, m_seeThrough);
         }
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state->font);
+        return reinterpret_cast<LRESULT>(m_font);
     case BM_SETIMAGE: {
-        const HANDLE previous = state->image;
-        state->image = reinterpret_cast<HANDLE>(lParam);
-        state->imageType = static_cast<UINT>(wParam);
-        RedrawControl(hWnd, state->seeThrough);
+        const HANDLE previous = m_image;
+        m_image = reinterpret_cast<HANDLE>(lParam);
+        m_imageType = static_cast<UINT>(wParam);
+        RedrawControl(m_hWnd, m_seeThrough);
         return reinterpret_cast<LRESULT>(previous);
     }
     case BM_GETIMAGE:
-        return static_cast<UINT>(wParam) == state->imageType ? reinterpret_cast<LRESULT>(state->image) : 0;
+        return static_cast<UINT>(wParam) == m_imageType ? reinterpret_cast<LRESULT>(m_image) : 0;
     default:
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
     }
+}
+
+} // namespace
+
+LRESULT ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlWindowProc<ButtonControl>(hWnd, message, wParam, lParam);
 }
 
 } // namespace platform
