@@ -7,6 +7,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowProc.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -53,10 +54,15 @@ void PaintControlFrame(HWND control);
 void FillSolid(HDC dc, const RECT& rect, COLORREF color);
 
 // The window procedure of a control class whose state object (`State`, made from the handle at
-// WM_NCCREATE, gone after WM_NCDESTROY) handles its messages in `State::WindowProc`.
+// WM_NCCREATE, with the creation's arguments when it takes them, gone after WM_NCDESTROY) handles
+// its messages in `State::WindowProc`.
 template <typename State> LRESULT ControlWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        MakeControlState<State>(hWnd, hWnd);
+        if constexpr (std::is_constructible_v<State, HWND, const CREATESTRUCT&>) {
+            MakeControlState<State>(hWnd, hWnd, *reinterpret_cast<const CREATESTRUCT*>(lParam));
+        } else {
+            MakeControlState<State>(hWnd, hWnd);
+        }
         return ::DefWindowProc(hWnd, message, wParam, lParam);
     }
     State* state = FindControlState<State>(hWnd);

@@ -18,127 +18,151 @@ constexpr int kWheelLines = 3; // lines one notch of the wheel scrolls
 constexpr UINT_PTR kBlinkTimer = 0xE417;
 constexpr UINT kBlinkMs = 530;
 
-struct EditState {
-    EditModel model;
-    char passwordChar = 0;
-    EditView view;
-    HFONT font = nullptr;
-    bool dragging = false;
-    SCROLLINFO bar{}; // what the vertical bar was last given
-    bool caretOn = true;
+class EditControl {
+public:
+    // Made at WM_NCCREATE, before the window holds its text.
+    EditControl(HWND hWnd, const CREATESTRUCT& cs);
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    EditView::Look LookOf() const;
+    void UpdateBar();
+    void Scroll(int code);
+    void RestartBlink();
+    void CaretMoved();
+    void Blink();
+    void Paint();
+    void MoveCaret(std::size_t position, bool extend);
+    void PlaceCaret(LPARAM lParam, bool extend);
+    void MoveLines(int count);
+    void StoreText() const;
+    void Report(const EditModel::Outcome& outcome) const;
+    void Copy() const;
+    void Paste();
+    void Clear();
+
+    HWND m_hWnd;
+    EditModel m_model;
+    char m_passwordChar = 0;
+    EditView m_view;
+    HFONT m_font = nullptr;
+    bool m_dragging = false;
+    SCROLLINFO m_bar{}; // what the vertical bar was last given
+    bool m_caretOn = true;
 };
 
 bool ShiftDown() {
     return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
-EditView::Look LookOf(HWND hWnd, const EditState& state) {
-    const auto style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
+EditView::Look EditControl::LookOf() const {
+    const auto style = static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
     EditView::Look look;
-    look.font = state.font;
-    look.passwordChar = state.passwordChar;
-    look.focused = ::GetFocus() == hWnd;
-    look.caretOn = state.caretOn;
+    look.font = m_font;
+    look.passwordChar = m_passwordChar;
+    look.focused = ::GetFocus() == m_hWnd;
+    look.caretOn = m_caretOn;
     look.keepSelection = (style & ES_NOHIDESEL) != 0;
     look.alignment = style & (ES_CENTER | ES_RIGHT);
-    look.wrap = state.model.GetRules().multiline && (style & ES_AUTOHSCROLL) == 0;
+    look.wrap = m_model.GetRules().multiline && (style & ES_AUTOHSCROLL) == 0;
     return look;
 }
 
 // A multi-line edit with a vertical bar shows its lines on it; the bar stays, disabled, while all
 // lines fit.
-void UpdateBar(HWND hWnd, EditState& state) {
-    const auto style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
-    if (!state.model.GetRules().multiline || (style & WS_VSCROLL) == 0) {
+void EditControl::UpdateBar() {
+    const auto style = static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
+    if (!m_model.GetRules().multiline || (style & WS_VSCROLL) == 0) {
         return;
     }
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    bar.nMax = state.view.LineCount() - 1;
-    bar.nPage = static_cast<UINT>(state.view.VisibleLines());
-    bar.nPos = state.view.FirstLine();
-    if (bar.nMax != state.bar.nMax || bar.nPage != state.bar.nPage || bar.nPos != state.bar.nPos) {
-        state.bar = bar;
-        ::SetScrollInfo(hWnd, SB_VERT, &bar, TRUE);
+    bar.nMax = m_view.LineCount() - 1;
+    bar.nPage = static_cast<UINT>(m_view.VisibleLines());
+    bar.nPos = m_view.FirstLine();
+    if (bar.nMax != m_bar.nMax || bar.nPage != m_bar.nPage || bar.nPos != m_bar.nPos) {
+        m_bar = bar;
+        ::SetScrollInfo(m_hWnd, SB_VERT, &bar, TRUE);
     }
 }
 
-void Scroll(HWND hWnd, EditState& state, int code) {
+void EditControl::Scroll(int code) {
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_TRACKPOS;
-    ::GetScrollInfo(hWnd, SB_VERT, &bar);
-    if (state.view.Scroll(code, bar.nTrackPos)) {
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+    ::GetScrollInfo(m_hWnd, SB_VERT, &bar);
+    if (m_view.Scroll(code, bar.nTrackPos)) {
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
 }
 
 // The caret shows at once and the blink starts over: on the focus and on each move or edit.
-void RestartBlink(HWND hWnd, EditState& state) {
-    state.caretOn = true;
-    ::SetTimer(hWnd, kBlinkTimer, kBlinkMs, nullptr);
+void EditControl::RestartBlink() {
+    m_caretOn = true;
+    ::SetTimer(m_hWnd, kBlinkTimer, kBlinkMs, nullptr);
 }
 
 // The caret moved or the text changed under it: the caret shows at once.
-void CaretMoved(HWND hWnd, EditState& state) {
-    if (::GetFocus() == hWnd) {
-        RestartBlink(hWnd, state);
+void EditControl::CaretMoved() {
+    if (::GetFocus() == m_hWnd) {
+        RestartBlink();
     }
-    ::InvalidateRect(hWnd, nullptr, FALSE);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-void Blink(HWND hWnd, EditState& state) {
-    if (::GetFocus() != hWnd) {
-        ::KillTimer(hWnd, kBlinkTimer);
-        state.caretOn = true;
+void EditControl::Blink() {
+    if (::GetFocus() != m_hWnd) {
+        ::KillTimer(m_hWnd, kBlinkTimer);
+        m_caretOn = true;
         return;
     }
-    state.caretOn = !state.caretOn;
-    const RECT caret = state.view.CaretRect();
+    m_caretOn = !m_caretOn;
+    const RECT caret = m_view.CaretRect();
     if (!::IsRectEmpty(&caret)) {
-        ::InvalidateRect(hWnd, &caret, FALSE);
+        ::InvalidateRect(m_hWnd, &caret, FALSE);
     }
 }
 
 // The parent chooses the colours: as an edit, or as a static text when the edit is read-only or
 // disabled.
-void Paint(HWND hWnd, EditState& state) {
+void EditControl::Paint() {
     PAINTSTRUCT ps{};
-    const HDC dc = ::BeginPaint(hWnd, &ps);
+    const HDC dc = ::BeginPaint(m_hWnd, &ps);
     if (dc != nullptr) {
-        const bool inactive = state.model.GetRules().readOnly || !::IsWindowEnabled(hWnd);
-        const HBRUSH brush = AskControlColors(hWnd, hWnd, dc, inactive ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        const bool inactive = m_model.GetRules().readOnly || !::IsWindowEnabled(m_hWnd);
+        const HBRUSH brush = AskControlColors(m_hWnd, m_hWnd, dc, inactive ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         RECT client{};
-        ::GetClientRect(hWnd, &client);
+        ::GetClientRect(m_hWnd, &client);
         ::FillRect(dc, &client, brush);
-        state.view.Paint(hWnd, dc, state.model, LookOf(hWnd, state));
+        m_view.Paint(m_hWnd, dc, m_model, LookOf());
     }
-    ::EndPaint(hWnd, &ps);
-    PaintControlFrame(hWnd);
-    UpdateBar(hWnd, state);
+    ::EndPaint(m_hWnd, &ps);
+    PaintControlFrame(m_hWnd);
+    UpdateBar();
 }
 
 // The caret goes to `position`; with `extend` the selection's other end stays.
-void MoveCaret(HWND hWnd, EditState& state, std::size_t position, bool extend) {
+void EditControl::MoveCaret(std::size_t position, bool extend) {
     const auto pos = static_cast<long>(position);
-    state.model.SetSelection(extend ? static_cast<long>(state.model.SelectionStart() == state.model.Caret()
-                                                            ? state.model.SelectionEnd()
-                                                            : state.model.SelectionStart())
+    m_model.SetSelection(extend ? static_cast<long>(m_model.SelectionStart() == m_model.Caret()
+                                                            ? m_model.SelectionEnd()
+                                                            : m_model.SelectionStart())
                                     : pos,
                              pos);
-    CaretMoved(hWnd, state);
+    CaretMoved();
 }
 
-void PlaceCaret(HWND hWnd, EditState& state, LPARAM lParam, bool extend) {
+void EditControl::PlaceCaret(LPARAM lParam, bool extend) {
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    MoveCaret(hWnd, state, state.view.PositionAt(hWnd, state.model, LookOf(hWnd, state), point), extend);
+    MoveCaret(m_view.PositionAt(m_hWnd, m_model, LookOf(), point), extend);
 }
 
 // Up and down a line or a page in a multi-line edit.
-void MoveLines(HWND hWnd, EditState& state, int count) {
-    if (state.model.GetRules().multiline) {
-        MoveCaret(hWnd, state, state.view.LineMove(hWnd, state.model, LookOf(hWnd, state), count),
+void EditControl::MoveLines(int count) {
+    if (m_model.GetRules().multiline) {
+        MoveCaret(m_view.LineMove(m_hWnd, m_model, LookOf(), count),
                   ShiftDown());
     }
 }
@@ -153,74 +177,62 @@ EditModel::Rules RulesOf(DWORD style) {
     return rules;
 }
 
-// The window's own text follows the model, so that every way of reading it agrees.
-void StoreText(HWND hWnd, const EditState& state) {
-    ::DefWindowProc(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(state.model.Text().c_str()));
+EditControl::EditControl(HWND hWnd, const CREATESTRUCT& cs)
+    : m_hWnd(hWnd), m_model(RulesOf(static_cast<DWORD>(cs.style))),
+      m_passwordChar((cs.style & ES_PASSWORD) != 0 ? '*' : 0) {
+    m_model.SetText(cs.lpszName != nullptr ? cs.lpszName : "");
 }
 
-void Report(HWND hWnd, const EditState& state, const EditModel::Outcome& outcome) {
+// The window's own text follows the model, so that every way of reading it agrees.
+void EditControl::StoreText() const {
+    ::DefWindowProc(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_model.Text().c_str()));
+}
+
+void EditControl::Report(const EditModel::Outcome& outcome) const {
     if (outcome.changed) {
-        StoreText(hWnd, state);
-        ::InvalidateRect(hWnd, nullptr, TRUE);
-        NotifyParent(hWnd, EN_UPDATE);
-        NotifyParent(hWnd, EN_CHANGE);
+        StoreText();
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        NotifyParent(m_hWnd, EN_UPDATE);
+        NotifyParent(m_hWnd, EN_CHANGE);
     }
     if (outcome.maxText) {
-        NotifyParent(hWnd, EN_MAXTEXT);
+        NotifyParent(m_hWnd, EN_MAXTEXT);
     }
 }
 
-void Copy(const EditState& state) {
-    if (state.passwordChar == 0 && state.model.SelectionStart() != state.model.SelectionEnd()) {
-        SetClipboardText(state.model.SelectedText());
+void EditControl::Copy() const {
+    if (m_passwordChar == 0 && m_model.SelectionStart() != m_model.SelectionEnd()) {
+        SetClipboardText(m_model.SelectedText());
     }
 }
 
-void Paste(HWND hWnd, EditState& state) {
-    if (state.model.GetRules().readOnly) {
+void EditControl::Paste() {
+    if (m_model.GetRules().readOnly) {
         return;
     }
     const std::optional<std::string> text = GetClipboardText();
     if (text) {
-        Report(hWnd, state, state.model.ReplaceSelection(*text, true));
+        Report(m_model.ReplaceSelection(*text, true));
     }
 }
 
-void Clear(HWND hWnd, EditState& state) {
-    if (!state.model.GetRules().readOnly) {
-        Report(hWnd, state, state.model.ReplaceSelection("", false));
+void EditControl::Clear() {
+    if (!m_model.GetRules().readOnly) {
+        Report(m_model.ReplaceSelection("", false));
     }
 }
 
-} // namespace
-
-LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        EditState* state = MakeControlState<EditState>(hWnd);
-        state->model = EditModel(RulesOf(static_cast<DWORD>(cs->style)));
-        state->model.SetText(cs->lpszName != nullptr ? cs->lpszName : "");
-        state->passwordChar = (cs->style & ES_PASSWORD) != 0 ? '*' : 0;
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
-    }
-    EditState* state = FindControlState<EditState>(hWnd);
-    if (state == nullptr) {
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
-    }
-    EditModel& model = state->model;
+LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCDESTROY:
-        DropControlState<EditState>(hWnd);
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
     case WM_SETTEXT:
-        model.SetText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
-        Report(hWnd, *state, {true, false, false});
+        m_model.SetText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+        Report({true, false, false});
         return TRUE;
     case WM_GETDLGCODE: {
         UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
-        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
-        if (msg != nullptr && model.GetRules().multiline && (style & ES_WANTRETURN) != 0 &&
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
+        if (msg != nullptr && m_model.GetRules().multiline && (style & ES_WANTRETURN) != 0 &&
             (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN) {
             code |= DLGC_WANTMESSAGE;
         }
@@ -229,77 +241,77 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         switch (wParam) {
         case 0x01: // Ctrl+A
-            model.SelectAll();
+            m_model.SelectAll();
             break;
         case 0x03: // Ctrl+C
-            Copy(*state);
+            Copy();
             break;
         case 0x16: // Ctrl+V
-            Paste(hWnd, *state);
+            Paste();
             break;
         case 0x18: // Ctrl+X
-            Copy(*state);
-            if (state->passwordChar == 0) {
-                Clear(hWnd, *state);
+            Copy();
+            if (m_passwordChar == 0) {
+                Clear();
             }
             break;
         case 0x08:
-            Report(hWnd, *state, model.Backspace());
+            Report(m_model.Backspace());
             break;
         default:
-            Report(hWnd, *state, model.TypeChar(static_cast<unsigned char>(wParam)));
+            Report(m_model.TypeChar(static_cast<unsigned char>(wParam)));
             break;
         }
-        CaretMoved(hWnd, *state);
+        CaretMoved();
         return 0;
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_LEFT:
-            model.MoveLeft(ShiftDown());
+            m_model.MoveLeft(ShiftDown());
             break;
         case VK_RIGHT:
-            model.MoveRight(ShiftDown());
+            m_model.MoveRight(ShiftDown());
             break;
         case VK_HOME:
-            model.MoveHome(ShiftDown());
+            m_model.MoveHome(ShiftDown());
             break;
         case VK_END:
-            model.MoveEnd(ShiftDown());
+            m_model.MoveEnd(ShiftDown());
             break;
         case VK_DELETE:
-            Report(hWnd, *state, model.Delete());
+            Report(m_model.Delete());
             break;
         case VK_UP:
         case VK_DOWN:
-            MoveLines(hWnd, *state, wParam == VK_UP ? -1 : 1);
+            MoveLines(wParam == VK_UP ? -1 : 1);
             return 0;
         case VK_PRIOR:
         case VK_NEXT:
-            MoveLines(hWnd, *state, (wParam == VK_PRIOR ? -1 : 1) * state->view.VisibleLines());
+            MoveLines((wParam == VK_PRIOR ? -1 : 1) * m_view.VisibleLines());
             return 0;
         default:
             return 0;
         }
-        CaretMoved(hWnd, *state);
+        CaretMoved();
         return 0;
     case WM_COPY:
-        Copy(*state);
+        Copy();
         return 0;
     case WM_CUT:
-        Copy(*state);
-        if (state->passwordChar == 0) {
-            Clear(hWnd, *state);
+        Copy();
+        if (m_passwordChar == 0) {
+            Clear();
         }
         return 0;
     case WM_PASTE:
-        Paste(hWnd, *state);
+        Paste();
         return 0;
     case WM_CLEAR:
-        Clear(hWnd, *state);
+        Clear();
         return 0;
     case EM_GETSEL: {
-        const auto start = static_cast<DWORD>(model.SelectionStart());
-        const auto end = static_cast<DWORD>(model.SelectionEnd());
+        const auto start = static_cast<DWORD>(m_model.SelectionStart());
+        const auto end = static_cast<DWORD>(m_model.SelectionEnd());
         if (wParam != 0) {
             *reinterpret_cast<DWORD*>(wParam) = start;
         }
@@ -309,112 +321,117 @@ LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELONG(start, end);
     }
     case EM_SETSEL:
-        model.SetSelection(static_cast<long>(static_cast<int>(wParam)),
+        m_model.SetSelection(static_cast<long>(static_cast<int>(wParam)),
                            static_cast<long>(static_cast<int>(lParam)));
-        CaretMoved(hWnd, *state);
+        CaretMoved();
         return 0;
     case EM_REPLACESEL:
-        Report(hWnd, *state,
-               model.ReplaceSelection(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "", false));
+        Report(m_model.ReplaceSelection(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "", false));
         return 0;
     case EM_LIMITTEXT:
-        model.SetLimit(static_cast<std::size_t>(wParam));
+        m_model.SetLimit(static_cast<std::size_t>(wParam));
         return 0;
     case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(model.Limit());
+        return static_cast<LRESULT>(m_model.Limit());
     case EM_SETREADONLY: {
-        model.MutableRules().readOnly = wParam != 0;
-        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
-        ::SetWindowLongPtr(hWnd, GWL_STYLE,
+        m_model.MutableRules().readOnly = wParam != 0;
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
+        ::SetWindowLongPtr(m_hWnd, GWL_STYLE,
                            static_cast<LONG_PTR>(wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY));
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return TRUE;
     }
     case EM_SETPASSWORDCHAR:
-        state->passwordChar = static_cast<char>(wParam);
-        ::InvalidateRect(hWnd, nullptr, TRUE);
+        m_passwordChar = static_cast<char>(wParam);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
         return 0;
     case EM_GETPASSWORDCHAR:
-        return static_cast<unsigned char>(state->passwordChar);
+        return static_cast<unsigned char>(m_passwordChar);
     case EM_GETMODIFY:
-        return model.Modified() ? TRUE : FALSE;
+        return m_model.Modified() ? TRUE : FALSE;
     case EM_SETMODIFY:
-        model.SetModified(wParam != 0);
+        m_model.SetModified(wParam != 0);
         return 0;
     case EM_GETLINECOUNT:
-        return model.LineCount();
+        return m_model.LineCount();
     case WM_SETFOCUS:
-        RestartBlink(hWnd, *state);
-        ::InvalidateRect(hWnd, nullptr, FALSE);
-        NotifyParent(hWnd, EN_SETFOCUS);
+        RestartBlink();
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        NotifyParent(m_hWnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        ::KillTimer(hWnd, kBlinkTimer);
-        state->caretOn = true;
-        ::InvalidateRect(hWnd, nullptr, FALSE);
-        NotifyParent(hWnd, EN_KILLFOCUS);
+        ::KillTimer(m_hWnd, kBlinkTimer);
+        m_caretOn = true;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        NotifyParent(m_hWnd, EN_KILLFOCUS);
         return 0;
     case WM_PAINT:
-        Paint(hWnd, *state);
+        Paint();
         return 0;
     case WM_ERASEBKGND:
         return TRUE; // the paint fills the background with the parent's brush
     case WM_ENABLE:
-        ::InvalidateRect(hWnd, nullptr, FALSE);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
         return 0;
     case WM_SETFONT:
-        state->font = reinterpret_cast<HFONT>(wParam);
+        m_font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam) != 0) {
-            ::InvalidateRect(hWnd, nullptr, FALSE);
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
         }
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(state->font);
+        return reinterpret_cast<LRESULT>(m_font);
     case WM_LBUTTONDOWN:
-        ::SetFocus(hWnd);
-        PlaceCaret(hWnd, *state, lParam, ShiftDown());
-        state->dragging = true;
-        ::SetCapture(hWnd);
+        ::SetFocus(m_hWnd);
+        PlaceCaret(lParam, ShiftDown());
+        m_dragging = true;
+        ::SetCapture(m_hWnd);
         return 0;
     case WM_MOUSEMOVE:
-        if (state->dragging) {
-            PlaceCaret(hWnd, *state, lParam, true);
+        if (m_dragging) {
+            PlaceCaret(lParam, true);
         }
         return 0;
     case WM_LBUTTONUP:
-        state->dragging = false;
-        if (::GetCapture() == hWnd) {
+        m_dragging = false;
+        if (::GetCapture() == m_hWnd) {
             ::ReleaseCapture();
         }
         return 0;
     case WM_CAPTURECHANGED:
-        state->dragging = false;
+        m_dragging = false;
         return 0;
     case WM_VSCROLL:
-        if (model.GetRules().multiline) {
-            Scroll(hWnd, *state, LOWORD(wParam));
+        if (m_model.GetRules().multiline) {
+            Scroll(LOWORD(wParam));
         }
         return 0;
     case WM_MOUSEWHEEL:
-        if (!model.GetRules().multiline) {
-            return ::DefWindowProc(hWnd, message, wParam, lParam);
+        if (!m_model.GetRules().multiline) {
+            return ::DefWindowProc(m_hWnd, message, wParam, lParam);
         }
-        if (state->view.ScrollTo(state->view.FirstLine() -
+        if (m_view.ScrollTo(m_view.FirstLine() -
                                  static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * kWheelLines)) {
-            ::InvalidateRect(hWnd, nullptr, FALSE);
+            ::InvalidateRect(m_hWnd, nullptr, FALSE);
         }
         return 0;
     case WM_TIMER:
         if (wParam != kBlinkTimer) {
-            return ::DefWindowProc(hWnd, message, wParam, lParam);
+            return ::DefWindowProc(m_hWnd, message, wParam, lParam);
         }
-        Blink(hWnd, *state);
+        Blink();
         return 0;
     case EM_GETFIRSTVISIBLELINE:
-        return state->view.FirstLine();
+        return m_view.FirstLine();
     default:
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
     }
+}
+
+} // namespace
+
+LRESULT EditWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlWindowProc<EditControl>(hWnd, message, wParam, lParam);
 }
 
 } // namespace platform
