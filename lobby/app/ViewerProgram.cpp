@@ -1,6 +1,6 @@
 #include "lobby/app/ViewerProgram.h"
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "platform/sys/HandleTable.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessCommandLine.h"

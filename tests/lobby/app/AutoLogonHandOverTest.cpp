@@ -1,5 +1,5 @@
 #include "lobby/app/AutoLogonHandOver.h"
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "platform/sys/FileMapping.h"
 #include "platform/sys/HandleTable.h"
 #include "platform/sys/Synch.h"
