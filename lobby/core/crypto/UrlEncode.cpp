@@ -1,5 +1,7 @@
 #include "lobby/core/crypto/UrlEncode.h"
 
+#include "platform/base/Hex.h"
+
 namespace {
 
 bool IsAsciiAlnum(unsigned char c) {
@@ -8,19 +10,6 @@ bool IsAsciiAlnum(unsigned char c) {
 
 bool IsSpaceByte(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -64,8 +53,8 @@ void UrlDecode(char* text) {
             *out++ = *in;
             continue;
         }
-        const int high = HexValue(in[1]);
-        const int low = high < 0 ? -1 : HexValue(in[2]);
+        const int high = platform::HexDigitValue(in[1]);
+        const int low = high < 0 ? -1 : platform::HexDigitValue(in[2]);
         if (low >= 0) {
             *out++ = static_cast<char>(high << 4 | low);
             in += 2;
