@@ -4,7 +4,7 @@
 #include "lobby/core/settings/AutoLogonInfo.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/sys/FileMapping.h"
-#include "platform/sys/HandleTable.h"
+#include "platform/sys/Handle.h"
 #include "platform/sys/Synch.h"
 
 #include <cstring>

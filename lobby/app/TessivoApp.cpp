@@ -12,7 +12,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
 #include "platform/mfc/MessageBox.h"
-#include "platform/sys/HandleTable.h"
+#include "platform/sys/Handle.h"
 #include "platform/sys/Synch.h"
 #include "platform/user/User.h"
 
