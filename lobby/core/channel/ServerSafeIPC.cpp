@@ -2,14 +2,13 @@
 
 #include "platform/ipc/ChannelName.h"
 #include "platform/ipc/KeyStream.h"
+#include "platform/ipc/ScrambledPacket.h"
 
-#include <cstring>
 #include <thread>
 
 namespace {
 
-constexpr int kKeyWordSize = 2;
-constexpr int kMaxData = IPC_MAX_PAYLOAD - kKeyWordSize; // 4093
+constexpr int kMaxData = IPC_MAX_PAYLOAD - 2; // 4093: the key word goes in front
 constexpr DWORD kKeyExchangeWaitMs = 4000;
 
 WORD ReadWord(const BYTE* bytes) {
@@ -78,14 +77,9 @@ int CServerSafeIPC::Send(BYTE command, const void* data, int length) {
     if (length < 0 || length > kMaxData || (length > 0 && data == nullptr) || !IsSafe()) {
         return 1;
     }
-    BYTE packet[IPC_MAX_PAYLOAD];
-    const WORD next =
-        platform::ipc::ScramblePacket(packet, data, static_cast<std::size_t>(length), m_wSendKey);
-    const int result = m_Channel.Send(command, packet, length + kKeyWordSize);
-    if (result == 0) {
-        m_wSendKey = next;
-    }
-    return result;
+    return platform::ipc::SendScrambled(
+        data, length, &m_wSendKey,
+        [this, command](const BYTE* packet, int size) { return m_Channel.Send(command, packet, size); });
 }
 
 int CServerSafeIPC::Receive(BYTE* command, void* buffer, int* length) {
@@ -95,21 +89,8 @@ int CServerSafeIPC::Receive(BYTE* command, void* buffer, int* length) {
     if (result != platform::ipc::CIpcChannel::RECEIVE_OK) {
         return result;
     }
-    switch (platform::ipc::UnscramblePacket(packet, static_cast<std::size_t>(size), &m_wReceiveKey)) {
-    case platform::ipc::PacketCheck::Short:
-        return 1;
-    case platform::ipc::PacketCheck::WrongKey:
-        m_Channel.Disconnect();
-        return 1;
-    case platform::ipc::PacketCheck::Ok:
-        break;
-    }
-    const std::size_t data = static_cast<std::size_t>(size - kKeyWordSize);
-    if (data > 0) {
-        std::memcpy(buffer, packet + kKeyWordSize, data);
-    }
-    *length = static_cast<int>(data);
-    return 0;
+    return platform::ipc::TakeScrambled(packet, size, &m_wReceiveKey, buffer, length,
+                                        [this] { m_Channel.Disconnect(); });
 }
 
 void CServerSafeIPC::Reset() {
