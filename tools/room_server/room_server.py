@@ -1,0 +1,572 @@
+#!/usr/bin/python3
+"""A test game-room server: speaks the game-room protocol from the server's side over the link's
+framing and scrambling (tools/pylib/zblink.py), for the room's tests, its benchmark and the demo.
+
+    room_server.py [--host 127.0.0.1] [--port 0] [--users 500] [--tables 200] [--chairs 2]
+                   [--kind 11] [--verify 0|1|2] [--seat-allocation] [--log FILE]
+
+It prints "PORT <room port> CONTROL <control port>" on its first line once it listens, then serves
+until it is killed, its standard input closes, or the control connection says "quit".
+
+Log-on: user id 20001 with the password "secret" (main 150 sub 2) or the token "TOKEN-20001"
+(sub 3); anything else is refused with a closing system message. With --verify 1 (or 2) the server
+first asks a verification code (152/77, or 152/97 with the key 0x5EED) and goes on when the reply is
+"8888". It then sends the log-on success, the room information, the score columns, the column
+captions, the list columns, the room mode and the three room flags, every user (the logged-on user
+among them, with id 20001 and the name "alice"), the state of every table, and the log-on finish.
+
+The users are deterministic: user i (0-based) has id 30001 + i, index i + 1, index high 0x5A00 + i
+% 256, name "玩家<i>", a score buffer in the room's columns (score i * 7 - 100, wins i, losses i / 2,
+draws i % 3, flees i % 5), a signature, area texts, an avatar file name and, for every seventh user,
+the glory item. The first 2 * min(tables / 2, users / 4) users sit in pairs at tables 0, 1, ...:
+chair 0 and chair 1, the pairs at even tables playing.
+
+Seats: sit-down (152/50), look-on (152/51) and stand-up (152/52), and the older family's ready
+{4} and stand-up {3}, change the user's status, which goes to every room. When every chair of a table
+holds a ready user the game starts: the players become playing and every room at the table gets the
+frame's game start {255, 131}. Game data {sub; data} (short 3) from a player goes to the others at
+the table as {chair, sub, data}; a result {2, winner} from a player ends the game with {255, 135,
+winner}, and the players sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and
+crosses at a chair and is always ready.
+
+The control port takes one command a line in GBK and answers one line ("OK ..." or "ERR ..."); commands
+act on the newest logged-on room connection:
+  send MAIN SUB HEX       a command packet with that payload
+  short CMD HEX           a short packet
+  raw HEX                 bytes as they are (garbage)
+  badcheck MAIN SUB HEX   a command packet whose check byte is wrong
+  close                   close the room connection
+  system KIND             one system message of a kind: message, actionbox, timed, web, dialog,
+                          roombox, question, msgbox, update, notice1, notice2, notice3, notice4,
+                          admincheck, admintext, usertext, rights, chat, mobile, mailnotice
+  enter ID NAME           a new user enters (every room is told)
+  leave ID                the user leaves
+  move ID TABLE CHAIR STATUS   the user's status changes
+  score ID HEX            the user's score bytes
+  bot TABLE CHAIR         a bot sits there
+  received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
+                          short packets); "OK <count> <hex of the last payload>"
+  quit                    stop the server
+"""
+
+import argparse
+import os
+import socket
+import struct
+import sys
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pylib'))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import room_messages as m  # noqa: E402
+import zblink  # noqa: E402
+
+OWN_ID = 20001
+OWN_NAME = 'alice'
+PASSWORD = 'secret'
+TOKEN = 'TOKEN-20001'
+VERIFY_ANSWER = '8888'
+VERIFY_KEY = 0x5EED
+BOT_ID_FIRST = 90001
+
+SCORE_COLUMNS = [(4, 0, '积分'), (4, 1, '胜局'), (4, 2, '输局'), (4, 3, '和局'), (4, 4, '逃跑')]
+CAPTIONS = [(0, '用户名'), (1, '积分'), (2, '等级'), (35, '备注'), (79, '其它')]
+LIST_COLUMNS = [(0, 80, '用户名'), (1, 60, '积分'), (2, 60, '等级')]
+
+SYSTEM_TEXT = '系统维护通知：今晚十点停机。'
+
+# The lines of noughts and crosses, as the sample game plays it.
+LINES = [(0, 1, 2), (3, 4, 5), (6, 7, 8), (0, 3, 6), (1, 4, 7), (2, 5, 8), (0, 4, 8), (2, 4, 6)]
+
+
+class User:
+    def __init__(self, user_id, index, index_high, name, table=m.NO_TABLE, chair=m.NO_CHAIR, status=m.US_FREE,
+                 score=b'', items=b'', rights=0, club_id=0, club=''):
+        self.user_id, self.index, self.index_high, self.name = user_id, index, index_high, name
+        self.table, self.chair, self.status = table, chair, status
+        self.score, self.items, self.rights, self.club_id, self.club = score, items, rights, club_id, club
+        self.delay = 10
+        self.bot = False
+
+    def enter_record(self):
+        return m.user_enter(self.user_id, self.index, self.index_high, self.name, self.table, self.chair,
+                            self.status, face=self.index % 100, delay=self.delay, club_id=self.club_id,
+                            rights=self.rights, club=self.club, score=self.score, items=self.items)
+
+    def status_record(self):
+        return m.user_status(self.user_id, self.status, self.delay, self.table, self.chair)
+
+
+def score_bytes(score, win, lose, draw, flee):
+    return struct.pack('<iiiii', score, win, lose, draw, flee)
+
+
+def chosen_move(cells, chair):
+    """The sample game's move: complete a line, block one, else centre, corners, edges."""
+    for who in (chair, 1 - chair):
+        for line in LINES:
+            marks = [cells[c] for c in line]
+            if marks.count(who) == 2 and marks.count(None) == 1:
+                return line[marks.index(None)]
+    for cell in (4, 0, 2, 6, 8, 1, 3, 5, 7):
+        if cells[cell] is None:
+            return cell
+    return -1
+
+
+def finished(cells):
+    won = any(cells[a] is not None and cells[a] == cells[b] == cells[c] for a, b, c in LINES)
+    return won or all(c is not None for c in cells)
+
+
+class Room:
+    """What every connection shares: the users, the tables and the logged-on connections."""
+
+    def __init__(self, options):
+        self.options = options
+        self.lock = threading.RLock()
+        self.users = {}
+        self.tables = [dict(locked=False, playing=False, cells=[None] * 9) for _ in range(options.tables)]
+        self.connections = []
+        self.next_conn = 0
+        self.next_bot = BOT_ID_FIRST
+        self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
+        pairs = min(options.tables // 2, options.users // 4)
+        for i in range(options.users):
+            table, chair, status = m.NO_TABLE, m.NO_CHAIR, m.US_FREE
+            if i < 2 * pairs:
+                table, chair = i // 2, i % 2
+                status = m.US_PLAYING if table % 2 == 0 else m.US_SIT
+            items = (m.text_item(4, '签名%d' % i) + m.text_item(29, '华东') + m.text_item(28, '江苏') +
+                     m.text_item(27, '南京') + m.text_item(30, 'face%d.png' % i))
+            if i % 7 == 0:
+                items += m.glory_item(i * 3, 1 + i % 5, i % 4, (i % 100) << 16 | (1 + i % 5), 100, 50, 1)
+            user = User(30001 + i, i + 1, 0x5A00 + i % 256, '玩家%d' % i, table, chair, status,
+                        score_bytes(i * 7 - 100, i, i // 2, i % 3, i % 5), items, rights=512 if i == 3 else 0,
+                        club_id=7 if i % 11 == 0 else 0, club='俱乐部' if i % 11 == 0 else '')
+            self.users[user.user_id] = user
+        for t in range(pairs):
+            self.tables[t]['playing'] = t % 2 == 0
+
+    def log(self, line):
+        if self.log_file:
+            with self.lock:
+                self.log_file.write(line + '\n')
+                self.log_file.flush()
+
+    def newest(self):
+        with self.lock:
+            return self.connections[-1] if self.connections else None
+
+    def broadcast(self, main, sub, payload, skip=None):
+        with self.lock:
+            targets = [c for c in self.connections if c is not skip]
+        for conn in targets:
+            conn.send(main, sub, payload)
+
+    def at_table(self, table):
+        with self.lock:
+            return [c for c in self.connections if c.user is not None and c.user.table == table]
+
+    def send_table(self, table, payload, skip=None):
+        for conn in self.at_table(table):
+            if conn is not skip:
+                conn.send_short(m.OLD_GAME_DATA, payload)
+
+    def set_status(self, user, status, table=None, chair=None):
+        with self.lock:
+            user.status = status
+            if table is not None:
+                user.table, user.chair = table, chair
+        self.broadcast(m.MAIN_USER, m.SUB_USER_STATUS, user.status_record())
+
+    def seated(self, table):
+        with self.lock:
+            return {u.chair: u for u in self.users.values()
+                    if u.table == table and u.status in (m.US_SIT, m.US_READY, m.US_PLAYING, m.US_OFFLINE)}
+
+    def try_start(self, table):
+        chairs = self.seated(table)
+        if len(chairs) < self.options.chairs or any(u.status != m.US_READY for u in chairs.values()):
+            return
+        state = self.tables[table]
+        state['cells'] = [None] * 9
+        state['playing'] = True
+        for user in chairs.values():
+            self.set_status(user, m.US_PLAYING)
+        self.broadcast(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(table, state['locked'], True))
+        self.send_table(table, bytes([255, m.FRAME_GAME_START]))
+        self.bot_moves(table)
+
+    def end_game(self, table, winner):
+        state = self.tables[table]
+        if not state['playing']:
+            return
+        state['playing'] = False
+        self.send_table(table, bytes([255, m.FRAME_GAME_END, winner]))
+        for user in self.seated(table).values():
+            self.set_status(user, m.US_SIT)
+        self.broadcast(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(table, state['locked'], False))
+        for user in self.seated(table).values():
+            if user.bot:
+                self.set_status(user, m.US_READY)
+
+    def game_data(self, user, sub, data):
+        table = user.table
+        if table == m.NO_TABLE or table >= len(self.tables) or user.status != m.US_PLAYING:
+            return
+        state = self.tables[table]
+        if sub == 1 and len(data) == 1 and data[0] < 9 and state['cells'][data[0]] is None:
+            state['cells'][data[0]] = user.chair
+        self.send_table(table, bytes([user.chair, sub]) + bytes(data), skip=user.conn)
+        if sub == 2 and len(data) >= 1:
+            self.end_game(table, data[0])
+        elif sub == 1:
+            self.bot_moves(table)
+
+    def bot_moves(self, table):
+        state = self.tables[table]
+        cells = state['cells']
+        if not state['playing'] or finished(cells):
+            return
+        turn = 0 if cells.count(0) == cells.count(1) else 1
+        bot = self.seated(table).get(turn)
+        if bot is None or not bot.bot:
+            return
+        cell = chosen_move(cells, turn)
+        cells[cell] = turn
+        self.send_table(table, bytes([turn, 1, cell]))
+
+    def add_bot(self, table, chair):
+        with self.lock:
+            user_id = self.next_bot
+            self.next_bot += 1
+            bot = User(user_id, 60000 + user_id % 1000, 0x7B00, '机器人%d' % (user_id - BOT_ID_FIRST + 1), table,
+                       chair, m.US_READY, score_bytes(500, 10, 3, 1, 0))
+            bot.bot = True
+            bot.conn = None
+            self.users[user_id] = bot
+        self.broadcast(m.MAIN_USER, m.SUB_USER_ENTER, bot.enter_record())
+        self.try_start(table)
+        return bot
+
+
+class Connection:
+    def __init__(self, room, link):
+        self.room = room
+        self.link = link
+        self.user = None
+        self.send_lock = threading.Lock()
+        self.received = {}
+        with room.lock:
+            room.next_conn += 1
+            self.number = room.next_conn
+
+    def send(self, main, sub, payload=b''):
+        with self.send_lock:
+            try:
+                self.link.send_command(main, sub, payload)
+            except OSError:
+                pass
+
+    def send_short(self, command, payload=b''):
+        with self.send_lock:
+            try:
+                self.link.send_short(command, payload)
+            except OSError:
+                pass
+
+    def send_raw(self, data):
+        with self.send_lock:
+            self.link.send_raw(data)
+
+    def close(self):
+        try:
+            self.link.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def serve(self):
+        try:
+            while True:
+                try:
+                    packet = self.link.recv_packet(timeout=3600)
+                except (zblink.CheckDataError, zblink.CommandTooShort):
+                    continue
+                self.note(packet)
+                self.handle(packet)
+        except (zblink.LinkError, OSError, TimeoutError):
+            pass
+        finally:
+            with self.room.lock:
+                if self in self.room.connections:
+                    self.room.connections.remove(self)
+
+    def note(self, packet):
+        key = 'short/%d' % packet.command if packet.kind == 'short' else '%d/%d' % (packet.main, packet.sub)
+        with self.room.lock:
+            count, _ = self.received.get(key, (0, b''))
+            self.received[key] = (count + 1, packet.payload)
+        # The log-on records carry secrets: their payloads are not written.
+        shown = '-' if packet.kind == 'command' and packet.main == m.MAIN_LOGON else packet.payload.hex()
+        self.room.log('conn %d %s %d %s' % (self.number, key, len(packet.payload), shown))
+
+    def handle(self, packet):
+        if packet.kind == 'short':
+            self.handle_short(packet.command, packet.payload)
+            return
+        main, sub, payload = packet.main, packet.sub, packet.payload
+        if main == m.MAIN_LOGON and sub in (m.SUB_LOGON_ACCOUNT, m.SUB_LOGON_TOKEN):
+            self.logon(sub, payload)
+        elif main == m.MAIN_USER and sub in (m.SUB_VERIFY_CODE_REPLY, m.SUB_VERIFY_CODE2_REPLY):
+            self.verified(sub, payload)
+        elif self.user is None:
+            return
+        elif main == m.MAIN_USER and sub in (m.SUB_SIT_DOWN, m.SUB_LOOK_ON):
+            self.sit(sub, payload)
+        elif main == m.MAIN_USER and sub == m.SUB_STAND_UP:
+            self.stand_up()
+
+    def logon(self, sub, payload):
+        fields = m.parse_logon(sub, payload)
+        accepted = fields is not None and fields['user_id'] == OWN_ID and (
+            fields.get('secret') == PASSWORD or fields.get('token') == TOKEN)
+        if not accepted:
+            self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message('用户名或密码错误，请重新登录！', 2, close=1))
+            self.close()
+            return
+        if self.room.options.verify:
+            self.pending_key = VERIFY_KEY if self.room.options.verify == 2 else None
+            sub = m.SUB_VERIFY_CODE if self.pending_key is None else m.SUB_VERIFY_CODE2
+            self.send(m.MAIN_USER, sub, m.verify_code('89504E47' * 8, self.pending_key))
+            return
+        self.enter_room()
+
+    def verified(self, sub, payload):
+        code = m.text_str(payload[:16])
+        key_ok = sub == m.SUB_VERIFY_CODE_REPLY or (
+            len(payload) >= 20 and struct.unpack_from('<I', payload, 16)[0] == VERIFY_KEY)
+        if code != VERIFY_ANSWER or not key_ok:
+            self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message('验证码错误！', 2, close=1))
+            self.close()
+            return
+        self.enter_room()
+
+    def enter_room(self):
+        room = self.room
+        options = room.options
+        self.send(m.MAIN_LOGON, m.SUB_LOGON_SUCCESS, struct.pack('<I', OWN_ID))
+        self.send(m.MAIN_CONFIG, m.SUB_ROOM_INFO,
+                  m.room_info(options.kind, 1, options.tables, options.chairs, b'\x01\x02\x03'))
+        self.send(m.MAIN_CONFIG, m.SUB_SCORE_COLUMNS, b''.join(m.score_column(*c) for c in SCORE_COLUMNS))
+        self.send(m.MAIN_CONFIG, m.SUB_COLUMN_CAPTIONS, b''.join(m.column_caption(*c) for c in CAPTIONS))
+        self.send(m.MAIN_CONFIG, m.SUB_LIST_COLUMNS, b''.join(m.list_column(*c) for c in LIST_COLUMNS))
+        self.send(m.MAIN_CONFIG, m.SUB_ROOM_MODE, bytes([1 if options.seat_allocation else 0, 0]))
+        self.send(m.MAIN_CONFIG, m.SUB_BANK_FLAG, b'\x01')
+        self.send(m.MAIN_CONFIG, m.SUB_SEAT_BY_SERVER, b'\x00')
+        self.send(m.MAIN_CONFIG, m.SUB_PASSWORD_MODE, b'\x00')
+        with room.lock:
+            own = room.users.get(OWN_ID)
+            if own is None:
+                own = User(OWN_ID, options.users + 1, 0x6100, OWN_NAME, score=score_bytes(1234, 40, 20, 5, 1),
+                           items=m.text_item(4, '我的签名'))
+                room.users[OWN_ID] = own
+            own.conn = self
+            self.user = own
+            others = [c for c in room.connections]
+            room.connections.append(self)
+            users = list(room.users.values())
+        for user in users:
+            self.send(m.MAIN_USER, m.SUB_USER_ENTER, user.enter_record())
+        for conn in others:
+            conn.send(m.MAIN_USER, m.SUB_USER_ENTER, own.enter_record())
+        for t, state in enumerate(room.tables):
+            self.send(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(t, state['locked'], state['playing']))
+        self.send(m.MAIN_LOGON, m.SUB_LOGON_FINISH, struct.pack('<H', 0xFFFF))
+
+    def sit(self, sub, payload):
+        fields = m.parse_sit(payload)
+        if fields is None or fields['table'] >= len(self.room.tables) or fields['chair'] >= self.room.options.chairs:
+            self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 1))
+            return
+        table, chair = fields['table'], fields['chair']
+        if sub == m.SUB_LOOK_ON:
+            self.room.set_status(self.user, m.US_LOOKON, table, chair)
+            return
+        occupant = self.room.seated(table).get(chair)
+        if occupant is not None and occupant is not self.user:
+            self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 2))
+            return
+        self.room.set_status(self.user, m.US_SIT, table, chair)
+
+    def stand_up(self):
+        table = self.user.table
+        self.room.set_status(self.user, m.US_FREE, m.NO_TABLE, m.NO_CHAIR)
+        if table != m.NO_TABLE and table < len(self.room.tables) and self.room.tables[table]['playing']:
+            self.room.tables[table]['playing'] = False
+
+    def handle_short(self, command, payload):
+        if command == m.OLD_NET_CHECK or self.user is None or not payload and command != m.OLD_GAME_DATA:
+            return
+        if command == m.OLD_USER:
+            if payload[0] == m.USER_READY and self.user.status == m.US_SIT:
+                self.room.set_status(self.user, m.US_READY)
+                self.room.try_start(self.user.table)
+            elif payload[0] == m.USER_STAND_UP:
+                self.stand_up()
+        elif command == m.OLD_GAME_DATA and payload:
+            self.room.game_data(self.user, payload[0], payload[1:])
+
+
+SYSTEM_KINDS = {
+    'message': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message(SYSTEM_TEXT, 7)),
+    'actionbox': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_ACTION_BOX,
+                          m.action_box(SYSTEM_TEXT, 0x24, [(6, 1, 'http://127.0.0.1/a.htm'),
+                                                           (7, 2, 'http://127.0.0.1/b.htm')])),
+    'timed': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_TIMED_MESSAGE, m.timed_message(SYSTEM_TEXT, 5, 1)),
+    'web': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_WEB, m.web_open('http://127.0.0.1/web.htm', 3, 0, 400, 300)),
+    'dialog': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_DIALOG, m.sys_dialog(SYSTEM_TEXT, 10)),
+    'roombox': lambda: (m.MAIN_SYSTEM, m.SUB_ROOM_MSGBOX_EX,
+                        m.message_box(1, 2, '提示', SYSTEM_TEXT, [('确定', 1, ''), ('查看', 2, 'http://127.0.0.1/')],
+                                      countdown=15)),
+    'question': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_QUESTION, m.question(11, 12, '是否继续？')),
+    'msgbox': lambda: (m.MAIN_SYSTEM, m.SUB_MSGBOX, m.message_box(3, 4, '提示', SYSTEM_TEXT, [('关闭', 11, '')])),
+    'update': lambda: (m.MAIN_UPDATE, m.SUB_UPDATE_NOTICE,
+                       m.update_notice(1, 2, 0, '新版本', '2012.2.2', 'http://127.0.0.1/update/setup.exe')),
+    'notice1': lambda: ('short', m.OLD_NOTICE, b'\x01' + m.gbk('房间公告：欢迎！') + b'\0'),
+    'notice2': lambda: ('short', m.OLD_NOTICE, b'\x02' + m.gbk('第二公告')),
+    'notice3': lambda: ('short', m.OLD_NOTICE, b'\x03' + m.gbk('<b>聊天</b>文字')),
+    'notice4': lambda: ('short', m.OLD_NOTICE, b'\x04' + m.gbk('http://127.0.0.1/notice.htm')),
+    'admincheck': lambda: ('short', m.OLD_ADMIN, b'\x02' + struct.pack('<I', 0)),
+    'admintext': lambda: ('short', m.OLD_ADMIN, b'\x0a' + m.gbk('管理员消息')),
+    'usertext': lambda: ('short', m.OLD_ADMIN, b'\x14' + struct.pack('<HH', 1, 0) + m.gbk('你好')),
+    'rights': lambda: ('short', m.OLD_ADMIN, b'\x0c' + struct.pack('<I', 0x60)),
+    'chat': lambda: ('short', m.OLD_ROOM_CHAT, m.room_chat(1, 0xFFFF, (255, 0, 0), '<i>大家好</i>')),
+    'mobile': lambda: (m.MAIN_TABLE, m.SUB_MOBILE_MESSAGE, struct.pack('<i', 77)),
+    'mailnotice': lambda: (m.MAIN_USER, m.SUB_MAIL_NOTICE, struct.pack('<i', 3)),
+}
+
+
+class Control:
+    def __init__(self, room, server):
+        self.room = room
+        self.server = server
+
+    def answer(self, line):
+        words = line.split()
+        if not words:
+            return 'ERR empty'
+        verb, args = words[0], words[1:]
+        if verb == 'quit':
+            os._exit(0)
+        room = self.room
+        if verb == 'enter':
+            user_id = int(args[0])
+            user = User(user_id, 40000 + user_id % 10000, 0x4C00, ' '.join(args[1:]) or '新玩家',
+                        score=score_bytes(10, 1, 0, 0, 0))
+            user.conn = None
+            with room.lock:
+                room.users[user_id] = user
+            room.broadcast(m.MAIN_USER, m.SUB_USER_ENTER, user.enter_record())
+            return 'OK'
+        if verb == 'leave':
+            user_id = int(args[0])
+            with room.lock:
+                room.users.pop(user_id, None)
+            room.broadcast(m.MAIN_USER, m.SUB_USER_LEAVE, struct.pack('<I', user_id))
+            return 'OK'
+        if verb == 'move':
+            user = room.users.get(int(args[0]))
+            if user is None:
+                return 'ERR no such user'
+            room.set_status(user, int(args[3]), int(args[1]), int(args[2]))
+            return 'OK'
+        if verb == 'score':
+            user = room.users.get(int(args[0]))
+            if user is None:
+                return 'ERR no such user'
+            user.score = bytes.fromhex(args[1])
+            room.broadcast(m.MAIN_USER, m.SUB_USER_SCORE, m.user_score(user.user_id, user.score))
+            return 'OK'
+        if verb == 'bot':
+            bot = room.add_bot(int(args[0]), int(args[1]))
+            return 'OK %d' % bot.user_id
+        conn = room.newest()
+        if conn is None:
+            return 'ERR no room connection'
+        if verb == 'send':
+            conn.send(int(args[0]), int(args[1]), bytes.fromhex(args[2]) if len(args) > 2 else b'')
+        elif verb == 'short':
+            conn.send_short(int(args[0]), bytes.fromhex(args[1]) if len(args) > 1 else b'')
+        elif verb == 'raw':
+            conn.send_raw(bytes.fromhex(args[0]))
+        elif verb == 'badcheck':
+            body = zblink.plain_command_body(int(args[0]), int(args[1]), bytes.fromhex(args[2]) if len(args) > 2 else b'')
+            with conn.send_lock:
+                conn.link.send_raw(conn.link.codec.encode_body(bytes([body[0] ^ 0x55]) + body[1:], fix_check=False))
+        elif verb == 'close':
+            conn.close()
+        elif verb == 'system':
+            if args[0] not in SYSTEM_KINDS:
+                return 'ERR unknown kind'
+            main, sub, payload = SYSTEM_KINDS[args[0]]()
+            if main == 'short':
+                conn.send_short(sub, payload)
+            else:
+                conn.send(main, sub, payload)
+        elif verb == 'received':
+            with room.lock:
+                count, payload = conn.received.get(args[0], (0, b''))
+            return 'OK %d %s' % (count, payload.hex() or '-')
+        else:
+            return 'ERR unknown command'
+        return 'OK'
+
+    def serve_client(self, sock):
+        with sock, sock.makefile('rw', encoding='gbk', errors='replace', newline='\n') as stream:
+            for line in stream:
+                try:
+                    reply = self.answer(line.strip())
+                except (ValueError, IndexError, KeyError, OSError) as error:
+                    reply = 'ERR %s' % error
+                stream.write(reply + '\n')
+                stream.flush()
+
+    def run(self):
+        while True:
+            sock, _ = self.server.accept()
+            threading.Thread(target=self.serve_client, args=(sock,), daemon=True).start()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--host', default='127.0.0.1')
+    parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--users', type=int, default=500)
+    parser.add_argument('--tables', type=int, default=200)
+    parser.add_argument('--chairs', type=int, default=2)
+    parser.add_argument('--kind', type=int, default=11)
+    parser.add_argument('--verify', type=int, default=0, choices=(0, 1, 2))
+    parser.add_argument('--seat-allocation', action='store_true')
+    parser.add_argument('--log')
+    options = parser.parse_args()
+
+    room = Room(options)
+
+    def handler(link):
+        Connection(room, link).serve()
+
+    control_server = socket.create_server((options.host, 0))
+    with zblink.LinkServer(handler, host=options.host, port=options.port) as server:
+        server.start()
+        threading.Thread(target=Control(room, control_server).run, daemon=True).start()
+        print('PORT %d CONTROL %d' % (server.port, control_server.getsockname()[1]), flush=True)
+        try:
+            sys.stdin.read()
+        except KeyboardInterrupt:
+            pass
+
+
+if __name__ == '__main__':
+    main()
