@@ -1,0 +1,94 @@
+// The users of a room: the user records of a room of 10 000 users decoded and applied to the model,
+// and one user's status change in rooms of 1 000, 10 000 and 100 000 users, whose cost per record
+// must stay flat as the room grows.
+
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomContext.h"
+#include "lobby/room/RoomDispatcher.h"
+#include "lobby/room/RoomProtocol.h"
+#include "lobby/room/RoomReplySink.h"
+#include "lobby/room/UserItem.h"
+#include "tests/lobby/room/RecordBytes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using room_test::CRecordBytes;
+
+class CNoSink : public IRoomReplySink {};
+
+constexpr DWORD kCommandEnter = GR_MAIN_USER | GR_SUB_USER_ENTER << 8;
+constexpr DWORD kCommandStatus = GR_MAIN_USER | GR_SUB_USER_STATUS << 8;
+
+// A user-enter record as a room's server sends it: name, score buffer and a few items.
+CRecordBytes EnterRecord(DWORD index) {
+    CRecordBytes items;
+    items.Item(4, CRecordBytes().Text("签名" + std::to_string(index)));
+    items.Item(29, CRecordBytes().Text("华东")).Item(28, CRecordBytes().Text("江苏"));
+    items.Item(30, CRecordBytes().Text("face" + std::to_string(index) + ".png"));
+    std::vector<BYTE> score(20);
+    score[0] = static_cast<BYTE>(index);
+    auto record = room_test::UserEnterRecord(30001 + index, "玩家" + std::to_string(index), "", score, items);
+    record.PutWord(6, static_cast<int>(index + 1));
+    return record;
+}
+
+void Fill(CRoomDispatcher& dispatcher, CGameUserManage& users, int count) {
+    const CMD_GR_ScoreColumn columns[] = {{4, 0, 0, ""}, {4, 1, 0, ""}, {4, 2, 0, ""}, {4, 3, 0, ""}, {4, 4, 0, ""}};
+    users.SetScoreColumns(columns, 5);
+    for (int i = 0; i < count; ++i) {
+        const auto record = EnterRecord(static_cast<DWORD>(i));
+        dispatcher.OnSocketRead(kCommandEnter, record.Data(), record.Size());
+    }
+}
+
+void BM_DecodeAndApplyTheUsersOfARoom(benchmark::State& state) {
+    constexpr int kUsers = 10000;
+    std::vector<CRecordBytes> records;
+    for (int i = 0; i < kUsers; ++i) {
+        records.push_back(EnterRecord(static_cast<DWORD>(i)));
+    }
+    for (auto _ : state) {
+        tagRoomContext context;
+        context.dwGameKind = 11;
+        CGameUserManage users(context);
+        CNoSink sink;
+        CRoomDispatcher dispatcher(sink, users);
+        for (const auto& record : records) {
+            dispatcher.OnSocketRead(kCommandEnter, record.Data(), record.Size());
+        }
+        benchmark::DoNotOptimize(users.GetUserCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kUsers);
+}
+BENCHMARK(BM_DecodeAndApplyTheUsersOfARoom)->Unit(benchmark::kMillisecond);
+
+void BM_StatusChangeOfOneUser(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    tagRoomContext context;
+    context.dwGameKind = 11;
+    CGameUserManage users(context);
+    CNoSink sink;
+    CRoomDispatcher dispatcher(sink, users);
+    Fill(dispatcher, users, count);
+    CRecordBytes sit;
+    sit.Dword(30001 + count / 2).Byte(US_SIT).Word(20).Word(7).Byte(1);
+    CRecordBytes stand;
+    stand.Dword(30001 + count / 2).Byte(US_FREE).Word(20).Word(INVALID_TABLE).Byte(INVALID_CHAIR);
+    bool seated = false;
+    for (auto _ : state) {
+        const CRecordBytes& record = seated ? stand : sit;
+        seated = !seated;
+        benchmark::DoNotOptimize(dispatcher.OnSocketRead(kCommandStatus, record.Data(), record.Size()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StatusChangeOfOneUser)->Arg(1000)->Arg(10000)->Arg(100000);
+
+} // namespace
+
+BENCHMARK_MAIN();
