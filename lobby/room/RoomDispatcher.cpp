@@ -2,6 +2,7 @@
 
 #include "lobby/core/GlobalSettings.h"
 #include "lobby/logon/LogonProtocol.h"
+#include "lobby/logon/WebAddress.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomProtocol.h"
@@ -34,6 +35,24 @@ DWORD ReadDword(const void* data, std::size_t at = 0) {
 
 WORD ReadWord(const void* data, std::size_t at = 0) {
     return static_cast<WORD>(Bytes(data)[at] | Bytes(data)[at + 1] << 8);
+}
+
+// Only http and https addresses of the server are ever opened: any other address is taken out
+// before the record goes on, so that nothing downstream can open a path or a command.
+void KeepWebAddressesOnly(tagActionBox& box) {
+    for (tagActionEntry& entry : box.Entries) {
+        if (!IsWebAddress(entry.strAddress.c_str())) {
+            entry.strAddress.clear();
+        }
+    }
+}
+
+void KeepWebAddressesOnly(CMD_LS_MessageBoxEx& box) {
+    for (tagMsgBoxButton& button : box.MessageBox.Buttons) {
+        if (!IsWebAddress(button.WebInfo.szUrl)) {
+            std::memset(button.WebInfo.szUrl, 0, sizeof(button.WebInfo.szUrl));
+        }
+    }
 }
 
 } // namespace
@@ -450,19 +469,28 @@ BOOL CRoomDispatcher::OnSystemMessage(BYTE subCmdID, const void* data, WORD size
     case LS_SUB_SYS_MESSAGE:
         return Deliver(CLogonCodec::DecodeSysMessage(data, size), [this](const auto& v) { m_Sink.OnSysMessage(v); });
     case LS_SUB_SYS_ACTION_BOX:
-        return Deliver(CLogonCodec::DecodeActionBox(data, size), [this](const auto& v) { m_Sink.OnActionBox(v); });
+        return Deliver(CLogonCodec::DecodeActionBox(data, size), [this](auto v) {
+            KeepWebAddressesOnly(v);
+            m_Sink.OnActionBox(v);
+        });
     case LS_SUB_SYS_TIMED_MESSAGE:
         return Deliver(CLogonCodec::DecodeTimedMessage(data, size),
                        [this](const auto& v) { m_Sink.OnTimedMessage(v); });
     case LS_SUB_SYS_WEB:
-        return Deliver(CLogonCodec::DecodeSysWeb(data, size), [this](const auto& v) { m_Sink.OnSysWeb(v); });
+        return Deliver(CLogonCodec::DecodeSysWeb(data, size), [this](const auto& v) {
+            if (IsWebAddress(v.szUrl)) {
+                m_Sink.OnSysWeb(v);
+            }
+        });
     case LS_SUB_SYS_DIALOG:
         return Deliver(CLogonCodec::DecodeSysDialog(data, size), [this](const auto& v) { m_Sink.OnSysDialog(v); });
     case LS_SUB_ROOM_MSGBOX_EX:
     case LS_SUB_MSGBOX: {
         const bool withCountdown = subCmdID == LS_SUB_ROOM_MSGBOX_EX;
-        return Deliver(CLogonCodec::DecodeMessageBox(data, size, withCountdown),
-                       [&](const auto& v) { m_Sink.OnMessageBox(v, withCountdown); });
+        return Deliver(CLogonCodec::DecodeMessageBox(data, size, withCountdown), [&](auto v) {
+            KeepWebAddressesOnly(v);
+            m_Sink.OnMessageBox(v, withCountdown);
+        });
     }
     case LS_SUB_SYS_QUESTION:
         return Deliver(CLogonCodec::DecodeSysQuestion(data, size),
@@ -578,7 +606,11 @@ BOOL CRoomDispatcher::OnOldNotice(const void* data, WORD size) {
     if (type < GR_NOTICE_ROOM || type > GR_NOTICE_WEB) {
         return TRUE;
     }
-    m_Sink.OnNotice(type, CRoomCodec::TextFrom(data, size, 1));
+    const std::string text = CRoomCodec::TextFrom(data, size, 1);
+    if (type == GR_NOTICE_WEB && !IsWebAddress(text.c_str())) {
+        return TRUE;
+    }
+    m_Sink.OnNotice(type, text);
     return TRUE;
 }
 

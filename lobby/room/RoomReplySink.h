@@ -77,7 +77,7 @@ public:
     virtual void OnFrameDialog(const void* /*data*/, WORD /*size*/) {}
     virtual void OnFrameCloseText(const void* /*data*/, WORD /*size*/) {}
 
-    // ---- Mains 200 and 201 ----
+    // ---- Mains 200 and 201: every address in them is an http or https address, or empty ----
     virtual void OnSysMessage(const tagSysMessage&) {}
     virtual void OnActionBox(const tagActionBox&) {}
     virtual void OnTimedMessage(const tagTimedMessage&) {}

@@ -96,6 +96,10 @@ public:
     void OnActionBox(const tagActionBox& b) override {
         Note("action-box");
         m_nEntries = static_cast<int>(b.Entries.size());
+        m_ActionEntries.clear();
+        for (const auto& entry : b.Entries) {
+            m_ActionEntries.push_back(entry.strAddress);
+        }
     }
     void OnTimedMessage(const tagTimedMessage&) override { Note("timed-message"); }
     void OnSysWeb(const tagWebOpenInfo&) override { Note("sys-web"); }
@@ -155,6 +159,7 @@ public:
     tagPropAvatarRecord m_PropAvatar{};
     std::string m_strText;
     int m_nEntries = 0;
+    std::vector<std::string> m_ActionEntries;
     BYTE m_cbButtons = 0;
     std::vector<std::vector<BYTE>> m_Relayed;
     std::vector<std::vector<BYTE>> m_Answers;

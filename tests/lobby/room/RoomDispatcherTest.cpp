@@ -80,7 +80,6 @@ TEST_F(RoomDispatcherTest, EveryRecordBelowItsLeastLengthFailsWithoutEffect) {
         {GR_MAIN_PROP, GR_SUB_PROP_LEVEL, 1, "prop-level"},
         {GR_MAIN_PROP, GR_SUB_PROP_QUESTION, 1028, "prop-question"},
         {GR_MAIN_PROP, GR_SUB_PROP_SERVICE, 307, "prop-service"},
-        {LS_MAIN_SYSTEM, LS_SUB_SYS_WEB, 262, "sys-web"},
         {LS_MAIN_SYSTEM, LS_SUB_SYS_QUESTION, 1032, "sys-question"},
     };
     for (const Case& c : cases) {
@@ -235,6 +234,34 @@ TEST_F(RoomDispatcherTest, SystemMessagesAreCheckedByTheirOwnLengths) {
     update.Byte(0).Byte(0).Byte(0).Word(1).Word(1).Word(3).Text("ab").Text("url");
     EXPECT_TRUE(Send(LS_MAIN_UPDATE, LS_SUB_UPDATE_NOTICE, update));
     EXPECT_EQ(m_Sink.m_strText, "url");
+}
+
+TEST_F(RoomDispatcherTest, OnlyWebAddressesOfTheServerGoOn) {
+    auto web = [](const std::string& url) {
+        CRecordBytes r;
+        r.Text(url).Zeros(256 - url.size()).Byte(1).Byte(0).Word(0).Word(0);
+        return r;
+    };
+    EXPECT_TRUE(Send(LS_MAIN_SYSTEM, LS_SUB_SYS_WEB, web("file:///etc/passwd")));
+    EXPECT_TRUE(Send(LS_MAIN_SYSTEM, LS_SUB_SYS_WEB, web("C:\\evil.exe")));
+    EXPECT_EQ(m_Sink.Count("sys-web"), 0);
+    EXPECT_FALSE(Send(LS_MAIN_SYSTEM, LS_SUB_SYS_WEB, 261));
+    EXPECT_TRUE(Send(LS_MAIN_SYSTEM, LS_SUB_SYS_WEB, web("https://127.0.0.1/x.htm")));
+    EXPECT_EQ(m_Sink.Count("sys-web"), 1);
+
+    EXPECT_TRUE(Short(GR_OLD_NOTICE, CRecordBytes().Byte(4).Text("calc.exe")));
+    EXPECT_TRUE(Short(GR_OLD_NOTICE, CRecordBytes().Byte(4).Text("http://127.0.0.1/n.htm")));
+    EXPECT_EQ(m_Sink.Count("notice-4"), 1);
+    EXPECT_EQ(m_Sink.m_strText, "http://127.0.0.1/n.htm");
+
+    CRecordBytes box;
+    box.Byte(0).Dword(0).Word(2).Text("hi");
+    box.Word(7 + 8).Dword(6).Byte(2).Text("cmd.exe").Byte(0);
+    box.Word(7 + 11).Dword(7).Byte(1).Text("http://a.b").Byte(0);
+    EXPECT_TRUE(Send(LS_MAIN_SYSTEM, LS_SUB_SYS_ACTION_BOX, box));
+    ASSERT_EQ(m_Sink.m_ActionEntries.size(), 2u);
+    EXPECT_EQ(m_Sink.m_ActionEntries[0], "");
+    EXPECT_EQ(m_Sink.m_ActionEntries[1], "http://a.b");
 }
 
 TEST_F(RoomDispatcherTest, TheOlderFamilyRelaysAnswersAndSetsTheOwnUser) {
