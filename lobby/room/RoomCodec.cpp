@@ -36,6 +36,13 @@ template <std::size_t N> void CopyText(char (&field)[N], const BYTE* data, std::
     platform::CopyGbk(field, TextOf(data, size, N - 1));
 }
 
+// A received fixed text field, zero-ended inside itself and without a cut character.
+template <std::size_t N> void SealText(char (&field)[N]) {
+    const std::string text = TextOf(reinterpret_cast<const BYTE*>(field), N, N - 1);
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), text.size());
+}
+
 LONG ReadLong(const BYTE* at) {
     LONG value;
     std::memcpy(&value, at, sizeof(value));
@@ -375,8 +382,7 @@ CMD_GR_VerifyCode2Reply CRoomCodec::EncodeVerifyCode2Reply(LPCSTR code, DWORD ke
 std::optional<CMD_GR_GoldTable> CRoomCodec::DecodeGoldTable(const void* data, WORD size) {
     auto r = DecodeFixed<CMD_GR_GoldTable>(data, size);
     if (r) {
-        const std::string owner = TextOf(reinterpret_cast<const BYTE*>(r->szOwner), sizeof(r->szOwner), 31);
-        platform::CopyGbk(r->szOwner, owner);
+        SealText(r->szOwner);
     }
     return r;
 }
@@ -408,8 +414,7 @@ std::optional<CMD_GR_PropAvatarHead> CRoomCodec::DecodePropAvatar(const void* da
 std::optional<CMD_GR_PropQuestion> CRoomCodec::DecodePropQuestion(const void* data, WORD size) {
     auto r = DecodeFixed<CMD_GR_PropQuestion>(data, size);
     if (r) {
-        const std::string text = TextOf(reinterpret_cast<const BYTE*>(r->szText), sizeof(r->szText), 1023);
-        platform::CopyGbk(r->szText, text);
+        SealText(r->szText);
     }
     return r;
 }
