@@ -5,6 +5,7 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomDispatcher.h"
 #include "lobby/room/RoomProtocol.h"
+#include "platform/sys/Time.h"
 #include "tests/lobby/room/RecordBytes.h"
 #include "tests/lobby/room/RecordingRoomSink.h"
 #include "tests/lobby/room/RoomFixture.h"
@@ -277,6 +278,11 @@ TEST_F(RoomDispatcherTest, TheOlderFamilyRelaysAnswersAndSetsTheOwnUser) {
     EXPECT_EQ(m_Sink.Count("notice-3"), 1);
     EXPECT_TRUE(Short(GR_OLD_ADMIN, CRecordBytes().Byte(GR_ADMIN_RIGHTS).Dword(0x60)));
     EXPECT_EQ(own->m_dwRight, 0x60u);
+    EXPECT_TRUE(Short(GR_OLD_NET_CHECK, CRecordBytes().Byte(GR_NET_PROBE_ECHO).Dword(GetTickCount() - 70)));
+    EXPECT_GE(own->m_wNetDelay, 70);
+    EXPECT_LT(own->m_wNetDelay, 5000);
+    EXPECT_EQ(m_Sink.Count("own-delay"), 1);
+    EXPECT_FALSE(Short(GR_OLD_NET_CHECK, CRecordBytes().Byte(GR_NET_PROBE_ECHO).Word(1)));
     EXPECT_TRUE(Short(GR_OLD_NET_CHECK, CRecordBytes().Byte(GR_NET_PING).Dword(1).Dword(2)));
     EXPECT_EQ(m_Sink.m_Answers.back().size(), 9u);
     EXPECT_TRUE(Short(GR_OLD_ECHO26, CRecordBytes().Byte(1).Zeros(9)));
