@@ -505,10 +505,10 @@ std::optional<std::vector<BYTE>> CRoomCodec::AnswerPing(const void* data, WORD s
 }
 
 tagOldPacket CRoomCodec::EncodeOldUser(BYTE type, const void* data, WORD size) {
-    tagOldPacket packet{GR_OLD_USER, {type}};
-    if (data != nullptr) {
-        packet.Payload.insert(packet.Payload.end(), static_cast<const BYTE*>(data),
-                              static_cast<const BYTE*>(data) + size);
+    tagOldPacket packet{GR_OLD_USER, std::vector<BYTE>(1 + (data != nullptr ? size : 0))};
+    packet.Payload[0] = type;
+    if (data != nullptr && size != 0) {
+        std::memcpy(packet.Payload.data() + 1, data, size);
     }
     return packet;
 }
