@@ -47,6 +47,11 @@ act on the newest logged-on room connection:
   received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
                           short packets); "OK <count> <hex of the last payload>"
   quit                    stop the server
+
+--write-seeds DIR: no server; writes the records the server sends into DIR/room_users,
+DIR/room_tables, DIR/room_system and DIR/room_old, one file each, as the fuzz targets read them: a
+command packet as its four command bytes (main, sub, flag, zero) and the payload, a short packet as
+its command byte and the payload.
 """
 
 import argparse
@@ -308,8 +313,10 @@ class Connection:
         with self.room.lock:
             count, _ = self.received.get(key, (0, b''))
             self.received[key] = (count + 1, packet.payload)
-        # The log-on records carry secrets: their payloads are not written.
-        shown = '-' if packet.kind == 'command' and packet.main == m.MAIN_LOGON else packet.payload.hex()
+        # The log-on records and the verification answers carry secrets: their payloads are not written.
+        secret = packet.kind == 'command' and (packet.main == m.MAIN_LOGON or (
+            packet.main == m.MAIN_USER and packet.sub in (m.SUB_VERIFY_CODE_REPLY, m.SUB_VERIFY_CODE2_REPLY)))
+        shown = '-' if secret else packet.payload.hex()
         self.room.log('conn %d %s %d %s' % (self.number, key, len(packet.payload), shown))
 
     def handle(self, packet):
@@ -539,6 +546,76 @@ class Control:
             threading.Thread(target=self.serve_client, args=(sock,), daemon=True).start()
 
 
+def seed_records(options):
+    """(family, name, main or None, sub or command, payload) for every kind of record the server sends."""
+    room = Room(options)
+    users = list(room.users.values())
+    config = [
+        ('logon_success', m.MAIN_LOGON, m.SUB_LOGON_SUCCESS, struct.pack('<I', OWN_ID)),
+        ('logon_finish', m.MAIN_LOGON, m.SUB_LOGON_FINISH, struct.pack('<H', 0xFFFF)),
+        ('room_info', m.MAIN_CONFIG, m.SUB_ROOM_INFO, m.room_info(options.kind, 1, 200, 2, bytes(32))),
+        ('score_columns', m.MAIN_CONFIG, m.SUB_SCORE_COLUMNS, b''.join(m.score_column(*c) for c in SCORE_COLUMNS)),
+        ('captions', m.MAIN_CONFIG, m.SUB_COLUMN_CAPTIONS, b''.join(m.column_caption(*c) for c in CAPTIONS)),
+        ('list_columns', m.MAIN_CONFIG, m.SUB_LIST_COLUMNS, b''.join(m.list_column(*c) for c in LIST_COLUMNS)),
+        ('room_mode', m.MAIN_CONFIG, m.SUB_ROOM_MODE, b'\x01\x01'),
+        ('user_enter', m.MAIN_USER, m.SUB_USER_ENTER, users[0].enter_record()),
+        ('user_enter_glory', m.MAIN_USER, m.SUB_USER_ENTER, users[7].enter_record()),
+        ('user_status', m.MAIN_USER, m.SUB_USER_STATUS, m.user_status(30001, m.US_SIT, 20, 3, 1)),
+        ('user_score', m.MAIN_USER, m.SUB_USER_SCORE, m.user_score(30002, score_bytes(5, 1, 1, 1, 1))),
+        ('user_leave', m.MAIN_USER, m.SUB_USER_LEAVE, struct.pack('<I', 30003)),
+        ('user_member', m.MAIN_USER, m.SUB_USER_MEMBER, m.user_member(30001, 1, 2, 3, 4, 5, 6, 1)),
+        ('user_wealth', m.MAIN_USER, m.SUB_USER_WEALTH, m.user_wealth(30001, 1, 2, 3, 4, 5)),
+        ('user_face', m.MAIN_USER, m.SUB_USER_FACE, struct.pack('<IH', 30001, 9)),
+        ('find_result', m.MAIN_USER, m.SUB_FIND_USER_RESULT,
+         m.find_result(30001, 3, '玩家', '在线', m.text_item(4, 'sig') + m.item(32, struct.pack('<i', 5)),
+                       [bytes(64)])),
+        ('verify_code2', m.MAIN_USER, m.SUB_VERIFY_CODE2, m.verify_code('89504E47' * 8, VERIFY_KEY)),
+        ('invite', m.MAIN_USER, m.SUB_INVITE, struct.pack('<I', 30004)),
+    ]
+    tables = [
+        ('table_status', m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(5, True, True)),
+        ('placeholders', m.MAIN_TABLE, m.SUB_PLACEHOLDER_USERS, struct.pack('<HH', 2, 6)),
+        ('gold_table', m.MAIN_TABLE, m.SUB_GOLD_TABLE, m.gold_table(4, OWN_NAME, 1)),
+        ('msg_board', m.MAIN_TABLE, m.SUB_MSG_BOARD, bytes(113)),
+        ('prop_avatar', m.MAIN_PROP, m.SUB_PROP_AVATAR, m.prop_avatar(9, 30001, 30002, 'avatar.gif')),
+        ('prop_list', m.MAIN_PROP, m.SUB_PROP_LIST, bytes(range(12))),
+        ('prop_list_ex', m.MAIN_PROP, m.SUB_PROP_LIST_EX, bytes(range(20))),
+        ('prop_effect', m.MAIN_PROP, m.SUB_PROP_EFFECT, struct.pack('<III', 1, 30001, 20001) + bytes(50)),
+        ('frame_dialog', m.MAIN_FRAME, m.SUB_FRAME_DIALOG, m.message_box(1, 2, 't', 'x', [('ok', 1, '')])),
+    ]
+    system, old = [], []
+    for kind, make in SYSTEM_KINDS.items():
+        main, sub, payload = make()
+        if main == 'short':
+            old.append((kind, None, sub, payload))
+        elif main in (m.MAIN_SYSTEM, m.MAIN_UPDATE):
+            system.append((kind, main, sub, payload))
+        elif main == m.MAIN_TABLE:
+            tables.append((kind, main, sub, payload))
+        else:
+            config.append((kind, main, sub, payload))
+    old += [
+        ('game_start', None, m.OLD_GAME_DATA, bytes([255, m.FRAME_GAME_START])),
+        ('sit_result', None, m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 1)),
+        ('user_score15', None, m.OLD_USER, bytes([15]) + struct.pack('<H', 1) + bytes(20)),
+        ('echo', None, m.OLD_ECHO26, bytes([1, 2, 3, 4])),
+        ('ping', None, m.OLD_NET_CHECK, bytes([2]) + bytes(8)),
+        ('probe_echo', None, m.OLD_NET_CHECK, bytes([6, 1, 0, 0, 0])),
+    ]
+    for family, records in (('room_users', config), ('room_tables', tables), ('room_system', system),
+                            ('room_old', old)):
+        for name, main, sub, payload in records:
+            yield family, name, main, sub, payload
+
+
+def write_seeds(options, folder):
+    for family, name, main, sub, payload in seed_records(options):
+        os.makedirs(os.path.join(folder, family), exist_ok=True)
+        head = bytes([sub]) if main is None else bytes([main, sub, 0, 0])
+        with open(os.path.join(folder, family, name), 'wb') as out:
+            out.write(head + payload)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--host', default='127.0.0.1')
@@ -550,7 +627,11 @@ def main():
     parser.add_argument('--verify', type=int, default=0, choices=(0, 1, 2))
     parser.add_argument('--seat-allocation', action='store_true')
     parser.add_argument('--log')
+    parser.add_argument('--write-seeds')
     options = parser.parse_args()
+    if options.write_seeds:
+        write_seeds(options, options.write_seeds)
+        return
 
     room = Room(options)
 

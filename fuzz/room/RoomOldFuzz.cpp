@@ -1,0 +1,7 @@
+// The older family: short packets by their command byte.
+
+#include "fuzz/room/RoomFuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return room_fuzz::DispatchShort(data, size);
+}
