@@ -414,7 +414,7 @@ class Connection:
             self.room.tables[table]['playing'] = False
 
     def handle_short(self, command, payload):
-        if command == m.OLD_NET_CHECK or self.user is None or not payload and command != m.OLD_GAME_DATA:
+        if self.user is None or not payload or command == m.OLD_NET_CHECK:
             return
         if command == m.OLD_USER:
             if payload[0] == m.USER_READY and self.user.status == m.US_SIT:
@@ -422,7 +422,7 @@ class Connection:
                 self.room.try_start(self.user.table)
             elif payload[0] == m.USER_STAND_UP:
                 self.stand_up()
-        elif command == m.OLD_GAME_DATA and payload:
+        elif command == m.OLD_GAME_DATA:
             self.room.game_data(self.user, payload[0], payload[1:])
 
 
