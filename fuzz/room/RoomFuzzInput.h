@@ -5,7 +5,7 @@
 // its command byte and the payload. The payload is copied to a buffer of exactly its size, so that
 // any read past it is seen.
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"

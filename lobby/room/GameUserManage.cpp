@@ -1,6 +1,6 @@
 #include "lobby/room/GameUserManage.h"
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/ConnectionManage.h"
 #include "lobby/room/OldRelationList.h"
 #include "lobby/room/RoomContext.h"

@@ -1,6 +1,6 @@
 #include "lobby/room/OrderParser.h"
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/LevelTables.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/UserItem.h"

@@ -1,6 +1,6 @@
 #include "lobby/room/RoomCodec.h"
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/WebAddress.h"
 #include "platform/base/Gbk.h"
 

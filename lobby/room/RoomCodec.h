@@ -3,7 +3,7 @@
 // receives. Every decoder checks the length first and never reads past the record's end; the texts
 // it hands on are cut at their field's end, never inside a double-byte character, and zero-ended.
 
-#include "lobby/core/GameRuleOption.h"
+#include "lobby/core/options/GameRuleOption.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/RoomRecords.h"

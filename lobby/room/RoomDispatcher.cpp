@@ -1,6 +1,6 @@
 #include "lobby/room/RoomDispatcher.h"
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/logon/WebAddress.h"
 #include "lobby/room/GameUserManage.h"

@@ -3,7 +3,7 @@
 // Texts are GBK in fixed, zero-ended fields. The records of mains 200 to 202 are the log-on
 // server's (lobby/logon/LogonRecords.h).
 
-#include "lobby/core/ClientIdentity.h"
+#include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/ScoreColumn.h"
 #include "platform/base/Types.h"

@@ -1,5 +1,5 @@
 #include "lobby/room/UserItem.h"
 
-#include "lobby/core/LobbyOptions.h"
+#include "lobby/core/options/LobbyOptions.h"
 
 CUserItem::CUserItem() : m_crName(g_LobbyOptions.m_crUserListText) {}

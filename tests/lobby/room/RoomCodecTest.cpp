@@ -2,7 +2,7 @@
 
 #include "lobby/room/RoomCodec.h"
 #include "tests/lobby/room/RecordBytes.h"
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A room's surroundings for the model and protocol tests: fresh program and data folders in the
 // settings object, the logged-on user 20001, a recording marked-players store and the room context.
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/ConnectionManage.h"
 #include "lobby/room/RoomContext.h"
 #include "platform/base/Gbk.h"

@@ -1,13 +1,13 @@
 // The room's protocol end to end: the real link on loopback against the test room server, every
 // record through the room's dispatcher into the user model and the sink.
 
-#include "lobby/core/SocketLine.h"
+#include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomDispatcher.h"
 #include "lobby/room/RoomProtocol.h"
-#include "tests/lobby/core/LinkLoop.h"
+#include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/RecordingRoomSink.h"
 #include "tests/lobby/room/RoomFixture.h"
 #include "tests/lobby/room/TestRoomServer.h"
