@@ -17,7 +17,7 @@
 
 namespace {
 
-using room_test::CRecordBytes;
+using test::room::CRecordBytes;
 
 class CNoSink : public IRoomReplySink {};
 
@@ -32,7 +32,7 @@ CRecordBytes EnterRecord(DWORD index) {
     items.Item(30, CRecordBytes().Text("face" + std::to_string(index) + ".png"));
     std::vector<BYTE> score(20);
     score[0] = static_cast<BYTE>(index);
-    auto record = room_test::UserEnterRecord(30001 + index, "玩家" + std::to_string(index), "", score, items);
+    auto record = test::room::UserEnterRecord(30001 + index, "玩家" + std::to_string(index), "", score, items);
     record.PutWord(6, static_cast<int>(index + 1));
     return record;
 }

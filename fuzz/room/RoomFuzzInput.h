@@ -19,7 +19,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace room_fuzz {
+namespace test::room_fuzz {
 
 constexpr std::size_t kMaxCommandPayload = 4091;
 constexpr std::size_t kMaxShortPayload = 4094;
@@ -40,7 +40,7 @@ struct CFuzzRoom {
     }
     tagRoomContext context;
     CGameUserManage users{context};
-    room_test::CRecordingRoomSink sink;
+    test::room::CRecordingRoomSink sink;
     CRoomDispatcher dispatcher{sink, users};
 };
 
@@ -75,4 +75,4 @@ inline int DispatchShort(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-} // namespace room_fuzz
+} // namespace test::room_fuzz

@@ -3,5 +3,5 @@
 #include "fuzz/room/RoomFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return room_fuzz::DispatchShort(data, size);
+    return test::room_fuzz::DispatchShort(data, size);
 }

@@ -3,5 +3,5 @@
 #include "fuzz/room/RoomFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return room_fuzz::DispatchCommand(data, size, {200, 201});
+    return test::room_fuzz::DispatchCommand(data, size, {200, 201});
 }

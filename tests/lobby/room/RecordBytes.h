@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace room_test {
+namespace test::room {
 
 class CRecordBytes {
 public:
@@ -63,4 +63,4 @@ inline CRecordBytes UserEnterRecord(DWORD userID, const std::string& name, const
     return r.Append(items);
 }
 
-} // namespace room_test
+} // namespace test::room

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace room_test {
+namespace test::room {
 
 class CRecordingRoomSink : public IRoomReplySink {
 public:
@@ -169,4 +169,4 @@ protected:
     virtual void Note(const std::string& name) { ++m_Calls[name]; }
 };
 
-} // namespace room_test
+} // namespace test::room

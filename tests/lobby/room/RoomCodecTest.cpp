@@ -11,8 +11,8 @@
 
 namespace {
 
-using room_test::CRecordBytes;
-using room_test::UserEnterRecord;
+using test::room::CRecordBytes;
+using test::room::UserEnterRecord;
 
 CRecordBytes Bytes() {
     return CRecordBytes();

@@ -14,14 +14,14 @@
 
 namespace {
 
-using room_test::CRecordBytes;
-using room_test::UserEnterRecord;
+using test::room::CRecordBytes;
+using test::room::UserEnterRecord;
 
 DWORD Command(BYTE main, BYTE sub) {
     return main | sub << 8;
 }
 
-class RoomDispatcherTest : public room_test::RoomFixture {
+class RoomDispatcherTest : public test::room::RoomFixture {
 protected:
     BOOL Send(BYTE main, BYTE sub, const CRecordBytes& r) {
         return m_Dispatcher.OnSocketRead(Command(main, sub), r.Data(), r.Size());
@@ -38,7 +38,7 @@ protected:
     }
 
     BYTE m_Zeros[4096] = {};
-    room_test::CRecordingRoomSink m_Sink;
+    test::room::CRecordingRoomSink m_Sink;
     CGameUserManage m_Users{m_Context};
     CRoomDispatcher m_Dispatcher{m_Sink, m_Users};
 };

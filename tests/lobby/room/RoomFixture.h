@@ -6,7 +6,7 @@
 #include "lobby/room/ConnectionManage.h"
 #include "lobby/room/RoomContext.h"
 #include "platform/base/Gbk.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace room_test {
+namespace test::room {
 
 // The marked-players store: what the room told it, and what it answers.
 class CRecordingStore : public IConnectionManage {
@@ -60,10 +60,10 @@ protected:
     }
 
     static constexpr DWORD kOwnID = 20001;
-    platform::test::TempFolders m_Folders;
+    test::TempFolders m_Folders;
     tagLogonUserInfo m_SavedUser{};
     CRecordingStore m_Store;
     tagRoomContext m_Context;
 };
 
-} // namespace room_test
+} // namespace test::room

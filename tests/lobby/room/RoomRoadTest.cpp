@@ -18,12 +18,12 @@
 
 namespace {
 
-using room_test::CTestRoomServer;
-using link_test::PumpUntil;
+using test::room::CTestRoomServer;
+using test::link::PumpUntil;
 
 // The room as far as its protocol goes: logs on once connected, answers what the room answers at
 // once, and hands every packet to the dispatcher.
-class CRoomEnd : public room_test::CRecordingRoomSink, public IClientSocketService {
+class CRoomEnd : public test::room::CRecordingRoomSink, public IClientSocketService {
 public:
     explicit CRoomEnd(const tagRoomContext& context) : m_Users(context) {}
 
@@ -101,7 +101,7 @@ public:
     int m_nFailed = 0;
 };
 
-class RoomRoadTest : public room_test::RoomFixture {
+class RoomRoadTest : public test::room::RoomFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(CSocketLine::StartSockets()); }
     void TearDown() override { m_Room.m_Link.Close(FALSE, 0); }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using room_test::RoomFixture;
+using test::room::RoomFixture;
 
 CUserItem WithScoreBytes(std::initializer_list<std::pair<int, LONG>> values) {
     CUserItem user;

@@ -8,13 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace room_test {
+namespace test::room {
 
 CTestRoomServer::CTestRoomServer(const std::vector<std::string>& args) {
     std::vector<std::string> argv{ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/room_server/room_server.py"};
     argv.insert(argv.end(), args.begin(), args.end());
-    m_Process = std::make_unique<link_test::PeerProcess>(argv);
-    const std::string first = m_Process->FirstLine();
+    m_Process = std::make_unique<test::ChildProcess>(argv);
+    const std::string first = m_Process->NextLine();
     int control = 0;
     if (std::sscanf(first.c_str(), "PORT %d CONTROL %d", &m_nPort, &control) != 2) {
         ADD_FAILURE() << "the test room server did not start: " << first;
@@ -75,4 +75,4 @@ int CTestRoomServer::Received(const std::string& command, std::string* lastHex) 
     return count;
 }
 
-} // namespace room_test
+} // namespace test::room

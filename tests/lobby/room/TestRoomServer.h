@@ -2,13 +2,13 @@
 // The test room server (tools/room_server) as a test drives it: started with its arguments on
 // loopback, its room port for the link, and its control port for orders, one line each way.
 
-#include "tests/lobby/core/PeerProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace room_test {
+namespace test::room {
 
 class CTestRoomServer {
 public:
@@ -25,10 +25,10 @@ public:
     int Received(const std::string& command, std::string* lastHex = nullptr);
 
 private:
-    std::unique_ptr<link_test::PeerProcess> m_Process;
+    std::unique_ptr<test::ChildProcess> m_Process;
     int m_nPort = 0;
     int m_nControl = -1;
     std::string m_strPending;
 };
 
-} // namespace room_test
+} // namespace test::room

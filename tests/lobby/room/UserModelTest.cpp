@@ -12,7 +12,7 @@
 
 namespace {
 
-using room_test::RoomFixture;
+using test::room::RoomFixture;
 
 CUserItem MakeUser(DWORD id, const char* name, WORD index = 1) {
     CUserItem user;
