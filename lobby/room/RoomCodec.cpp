@@ -43,6 +43,16 @@ template <std::size_t N> void SealText(char (&field)[N]) {
     std::memcpy(field, text.data(), text.size());
 }
 
+// A fixed record with one text field, sealed.
+template <typename T, std::size_t N>
+std::optional<T> DecodeSealed(const void* data, WORD size, char (T::*field)[N]) {
+    auto r = CRoomCodec::DecodeFixed<T>(data, size);
+    if (r) {
+        SealText((*r).*field);
+    }
+    return r;
+}
+
 LONG ReadLong(const BYTE* at) {
     LONG value;
     std::memcpy(&value, at, sizeof(value));
@@ -380,11 +390,7 @@ CMD_GR_VerifyCode2Reply CRoomCodec::EncodeVerifyCode2Reply(LPCSTR code, DWORD ke
 // ---- Main 153 ----
 
 std::optional<CMD_GR_GoldTable> CRoomCodec::DecodeGoldTable(const void* data, WORD size) {
-    auto r = DecodeFixed<CMD_GR_GoldTable>(data, size);
-    if (r) {
-        SealText(r->szOwner);
-    }
-    return r;
+    return DecodeSealed(data, size, &CMD_GR_GoldTable::szOwner);
 }
 
 // ---- Main 154 ----
@@ -412,11 +418,7 @@ std::optional<CMD_GR_PropAvatarHead> CRoomCodec::DecodePropAvatar(const void* da
 }
 
 std::optional<CMD_GR_PropQuestion> CRoomCodec::DecodePropQuestion(const void* data, WORD size) {
-    auto r = DecodeFixed<CMD_GR_PropQuestion>(data, size);
-    if (r) {
-        SealText(r->szText);
-    }
-    return r;
+    return DecodeSealed(data, size, &CMD_GR_PropQuestion::szText);
 }
 
 CMD_GR_PropUse CRoomCodec::EncodePropUse(DWORD propID, DWORD targetID, int value1, int value2, const BYTE* block50) {
