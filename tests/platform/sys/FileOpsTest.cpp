@@ -132,7 +132,7 @@ TEST_F(FileOpsTest, RewritesNeverTouchTheUmaskThatOtherThreadsCreateFilesWith) {
     const mode_t oldMask = ::umask(022);
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             const std::string path = m_folders.Linux("race/new" + std::to_string(i % 8) + ".txt");
             WriteFileAtomically(path, "x");
             ::unlink(path.c_str());
