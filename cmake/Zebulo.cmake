@@ -37,6 +37,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(zb_options INTERFACE -Wno-overloaded-virtual)
 endif()
 
+# In the fuzz build every target carries the fuzzer's coverage instrumentation, so that a fuzz
+# target learns from the code it drives, libraries included, and not only from its harness.
+if(ZB_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # zb_library(NAME [SHARED|STATIC] SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # The platform's libraries are SHARED so that the programs, their components and the game modules
 # share one window table, one set of queues and one clock. The system's own code is STATIC.
@@ -101,7 +107,6 @@ function(zb_fuzz_target name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS} -fsanitize=fuzzer)
     set_property(GLOBAL APPEND PROPERTY ZB_FUZZ_TARGETS ${name})
 endfunction()

@@ -22,7 +22,7 @@ public:
 
     void OnLogonResult(const tagLogonResult&) override {}
     void OnToken(BYTE, const tagTokenReply&) override {}
-    void OnPswCard(const std::string&) override {}
+    void OnPswCard(const tagPswCardChallenge&) override {}
     void OnRegText(const std::string&) override {}
     void OnUserExtra(const CMD_LS_UserExtra&) override {}
     void OnListType(const std::vector<CMD_LS_TypeItem>& v) override { m_nRecords += v.size(); }

@@ -1,6 +1,6 @@
 #include "frame/core/FrameMessageBox.h"
 
-#include "platform/base/Gbk.h"
+#include "platform/base/TerminalText.h"
 
 #include <cstdio>
 
@@ -8,8 +8,8 @@ namespace frame {
 namespace {
 
 BoxAnswer PrintBox(HWND, const std::string& text, const std::string& caption, BoxKind kind) {
-    std::fprintf(stderr, "[%s] %s\n", platform::GbkToUtf8(caption).c_str(),
-                 platform::GbkToUtf8(text).c_str());
+    std::fprintf(stderr, "[%s] %s\n", platform::GbkToTerminal(caption).c_str(),
+                 platform::GbkToTerminal(text).c_str());
     return kind == BoxKind::ErrorYesNo ? BoxAnswer::No : BoxAnswer::Ok;
 }
 

@@ -128,9 +128,10 @@ CMD_LS_GetTokenQuisp CLogonCodec::EncodeGetTokenQuisp(DWORD userID, LPCSTR quisp
     return r;
 }
 
-CMD_LS_PswCardAnswer CLogonCodec::EncodePswCardAnswer(LPCSTR challenge, LPCSTR answer) {
+CMD_LS_PswCardAnswer CLogonCodec::EncodePswCardAnswer(const std::array<char, 32>& challenge, LPCSTR answer) {
     auto r = Zeroed<CMD_LS_PswCardAnswer>();
-    platform::CopyGbk(r.szChallenge, OrEmpty(challenge));
+    static_assert(sizeof(r.szChallenge) == sizeof(challenge));
+    std::memcpy(r.szChallenge, challenge.data(), sizeof(r.szChallenge));
     platform::CopyGbk(r.szAnswer, OrEmpty(answer));
     return r;
 }
@@ -280,13 +281,15 @@ std::optional<tagTokenReply> CLogonCodec::DecodeToken(WORD subCmdID, const void*
     return reply;
 }
 
-std::string CLogonCodec::DecodePswCard(const void* data, WORD size) {
+tagPswCardChallenge CLogonCodec::DecodePswCard(const void* data, WORD size) {
+    tagPswCardChallenge challenge{};
     if (data == nullptr) {
-        return {};
+        return challenge;
     }
-    const std::string text =
-        TextOf(data, std::min<std::size_t>(size, sizeof(CMD_LS_PswCardAnswer::szChallenge) - 1));
-    return text.substr(0, platform::GbkPrefixLength(text, text.size()));
+    std::memcpy(challenge.Received.data(), data, std::min<std::size_t>(size, challenge.Received.size()));
+    const std::string text = TextOf(data, std::min<std::size_t>(size, challenge.Received.size() - 1));
+    challenge.strText = text.substr(0, platform::GbkPrefixLength(text, text.size()));
+    return challenge;
 }
 
 std::optional<std::string> CLogonCodec::DecodeRegText(const void* data, WORD size) {

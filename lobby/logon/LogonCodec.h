@@ -6,6 +6,7 @@
 #include "lobby/logon/LogonRecords.h"
 #include "platform/base/Types.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ struct tagLogonResult {
 struct tagTokenReply {
     DWORD dwUserID;
     std::string strToken;
+};
+
+// A password-card challenge (LS_SUB_PSWCARD): the text shown to the player, and the first 32 bytes
+// of the reply as received (zero-filled), which the answer hands back unchanged.
+struct tagPswCardChallenge {
+    std::string strText;
+    std::array<char, 32> Received;
 };
 
 struct tagSysMessage {
@@ -92,7 +100,7 @@ public:
                                             const tagClientVersion& cv);
     static CMD_LS_GetToken EncodeGetToken(DWORD userID, LPCSTR password);
     static CMD_LS_GetTokenQuisp EncodeGetTokenQuisp(DWORD userID, LPCSTR quispAccount);
-    static CMD_LS_PswCardAnswer EncodePswCardAnswer(LPCSTR challenge, LPCSTR answer);
+    static CMD_LS_PswCardAnswer EncodePswCardAnswer(const std::array<char, 32>& challenge, LPCSTR answer);
     static CMD_LS_EditionReport EncodeEditionReport(DWORD userID, DWORD seconds,
                                                     const tagMachineIdentity& mi);
     static CMD_LS_GetServer EncodeGetServer(DWORD typeID, DWORD kindID, const tagClientVersion& cv);
@@ -110,8 +118,8 @@ public:
     // ---- Replies of main 100 ----
     static std::optional<tagLogonResult> DecodeLogonResult(WORD subCmdID, const void* data, WORD size);
     static std::optional<tagTokenReply> DecodeToken(WORD subCmdID, const void* data, WORD size);
-    // The challenge text, at most 31 bytes, never past the packet's end.
-    static std::string DecodePswCard(const void* data, WORD size);
+    // The challenge text at most 31 bytes long, and its 32 bytes; never past the packet's end.
+    static tagPswCardChallenge DecodePswCard(const void* data, WORD size);
     static std::optional<std::string> DecodeRegText(const void* data, WORD size);
     static std::optional<CMD_LS_UserExtra> DecodeUserExtra(const void* data, WORD size);
 

@@ -215,10 +215,10 @@ void CLogonLink::OnToken(BYTE subCmdID, const tagTokenReply& token) {
     m_Owner.OnToken(subCmdID, token);
 }
 
-void CLogonLink::OnPswCard(const std::string& challenge) {
+void CLogonLink::OnPswCard(const tagPswCardChallenge& challenge) {
     std::string answer;
-    if (m_Owner.RunPswCard(challenge, answer)) {
-        const auto reply = CLogonCodec::EncodePswCardAnswer(challenge.c_str(), answer.c_str());
+    if (m_Owner.RunPswCard(challenge.strText, answer)) {
+        const auto reply = CLogonCodec::EncodePswCardAnswer(challenge.Received, answer.c_str());
         m_SocketLine.SendCommand(&reply, sizeof(reply), LS_MAIN_LOGON, LS_SUB_PSWCARD_ANSWER, 0);
         return;
     }

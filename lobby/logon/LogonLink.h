@@ -65,7 +65,7 @@ private:
     // ILogonReplySink: what the dispatcher decoded.
     void OnLogonResult(const tagLogonResult& result) override;
     void OnToken(BYTE subCmdID, const tagTokenReply& token) override;
-    void OnPswCard(const std::string& challenge) override;
+    void OnPswCard(const tagPswCardChallenge& challenge) override;
     void OnRegText(const std::string& text) override;
     void OnUserExtra(const CMD_LS_UserExtra& extra) override;
     void OnListType(const std::vector<CMD_LS_TypeItem>& types) override;

@@ -12,7 +12,7 @@ class ILogonReplySink : public ILogonDataSink {
 public:
     // Main 100.
     virtual void OnLogonResult(const tagLogonResult& result) = 0;
-    virtual void OnPswCard(const std::string& challenge) = 0;
+    virtual void OnPswCard(const tagPswCardChallenge& challenge) = 0;
     virtual void OnRegText(const std::string& text) = 0;
 
     // Main 101: LS_SUB_LIST_FLAGS, the value in the third command byte.

@@ -10,6 +10,8 @@ namespace platform {
 
 // A byte that starts a double-byte GBK character.
 constexpr bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+// A byte that may end a double-byte GBK character.
+constexpr bool IsGbkTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 // GBK to UTF-8; a byte sequence that is not GBK becomes U+FFFD, never an error.
 std::string GbkToUtf8(std::string_view gbk);

@@ -427,11 +427,11 @@ bool CIpcChannel::DispatchPacket(BYTE command, const BYTE* payload, WORD length,
     if (command != IPC_CMD_CONNECT || !IsServer()) {
         return false;
     }
-    *stop = true;
     {
         std::lock_guard lock(m_StateLock);
         if (m_nState == STATE_CONNECTED) {
-            return true; // a second frame: the connected one is kept
+            *stop = true; // a second frame: the connected one is kept, the rest of its batch dropped
+            return true;
         }
         m_nState = STATE_CONNECTED;
         SetConnectCount(GetConnectCount() + 1);

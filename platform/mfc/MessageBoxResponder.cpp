@@ -1,6 +1,6 @@
 #include "platform/mfc/MessageBoxResponder.h"
 
-#include "platform/base/Gbk.h"
+#include "platform/base/TerminalText.h"
 #include "platform/mfc/MessageBoxTypes.h"
 
 #include <algorithm>
@@ -21,6 +21,13 @@ std::mutex& ResponderMutex() {
 MessageBoxResponder& Responder() {
     static MessageBoxResponder responder;
     return responder;
+}
+
+// What nobody sees and nobody answers goes to standard error, where a terminal may show it: the
+// text may come from a server, so it is made safe for a terminal first.
+void PrintUnseen(const MessageBoxRequest& request) {
+    std::fprintf(stderr, "[message box] %s: %s\n", GbkToTerminal(request.caption).c_str(),
+                 GbkToTerminal(request.text).c_str());
 }
 
 } // namespace
@@ -93,8 +100,7 @@ int AnswerUnseenMessageBox(const MessageBoxRequest& request) {
         if (responder) {
             answer = responder(request);
         } else {
-            std::fprintf(stderr, "[message box] %s: %s\n", GbkToUtf8(request.caption).c_str(),
-                         GbkToUtf8(request.text).c_str());
+            PrintUnseen(request);
         }
         return answer >= 1 && answer <= count ? answer : 0;
     }
@@ -106,8 +112,7 @@ int AnswerUnseenMessageBox(const MessageBoxRequest& request) {
         }
         return MessageBoxDefaultButton(request.flags);
     }
-    std::fprintf(stderr, "[message box] %s: %s\n", GbkToUtf8(request.caption).c_str(),
-                 GbkToUtf8(request.text).c_str());
+    PrintUnseen(request);
     return MessageBoxDefaultButton(request.flags);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/controls/ControlWindow.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/mfc/WinThread.h"
+#include "platform/user/WindowLifecycle.h"
 
 #include <cctype>
 #include <climits>
@@ -104,7 +105,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     if (found != table.objects.end()) {
         return found->second;
     }
-    // Objects of windows that are gone are dropped now and then.
+    // Objects of other processes' windows, which go without a word here, are dropped now and then.
     if (++table.temporariesSinceSweep >= 64) {
         table.temporariesSinceSweep = 0;
         for (auto it = table.objects.begin(); it != table.objects.end();) {
@@ -116,6 +117,21 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
             }
         }
     }
+    // The object of one of this process's windows goes with the window. (Set up here, in a member,
+    // so that the listener may look at the object's flag.)
+    static const bool listening = [] {
+        platform::user::SetWindowGoneListener([](HWND gone) {
+            WindowTable& table = Table();
+            std::lock_guard lock(table.mutex);
+            const auto found = table.objects.find(gone);
+            if (found != table.objects.end() && found->second->m_temporary) {
+                delete found->second;
+                table.objects.erase(found);
+            }
+        });
+        return true;
+    }();
+    (void)listening;
     CWnd* wnd = new CWnd;
     wnd->m_hWnd = hWnd;
     wnd->m_temporary = true;

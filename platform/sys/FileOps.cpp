@@ -2,10 +2,15 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
+#include "platform/sys/CreationModes.h"
 #include "platform/sys/Path.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -79,6 +84,30 @@ bool Exists(const std::string& linuxPath) {
     return ::lstat(linuxPath.c_str(), &st) == 0;
 }
 
+std::uint64_t MonotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
+// Creates a new file beside `linuxPath` under a name of its own, with the mode a new file there gets
+// (the umask applied by `open`, which is thread-safe where reading the umask is not); its name goes
+// to `temp`. -1 with errno set when it cannot.
+int CreateTemporaryBeside(const std::string& linuxPath, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    const mode_t mode = platform::FileCreationMode(linuxPath);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%d-%u", static_cast<int>(::getpid()), counter++);
+        temp = linuxPath + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
 // Copies a file into a new temporary file beside `target` and renames it over `target` unless
 // `noReplace`, in which case the copy is linked to `target` only when nothing is there.
 BOOL CopyLinuxFile(const std::string& source, const std::string& target, bool noReplace) {
@@ -89,7 +118,7 @@ BOOL CopyLinuxFile(const std::string& source, const std::string& target, bool no
     if (!noReplace) {
         return platform::WriteFileAtomically(target, content);
     }
-    Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, platform::FileCreationMode(target)));
     if (out.get() < 0) {
         return errno == EEXIST ? Fail(ERROR_FILE_EXISTS) : FailErrno();
     }
@@ -228,22 +257,15 @@ BOOL WriteFileAtomically(const std::string& linuxPath, std::string_view content)
     if (!IsFolder(folder) && !CreateFolders(folder)) {
         return FALSE;
     }
-    std::string temp = linuxPath + ".XXXXXX";
-    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp;
+    Fd out(CreateTemporaryBeside(linuxPath, temp));
     if (out.get() < 0) {
         return FailErrno();
     }
+    // An existing file keeps its mode; a new one has the mode `open` gave the temporary file.
     struct stat st;
-    mode_t mode;
-    if (::stat(linuxPath.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(out.get(), mode) == 0 && WriteAll(out.get(), content.data(), content.size()) &&
-              ::fsync(out.get()) == 0;
+    bool ok = (::stat(linuxPath.c_str(), &st) != 0 || ::fchmod(out.get(), st.st_mode & 07777) == 0) &&
+              WriteAll(out.get(), content.data(), content.size()) && ::fsync(out.get()) == 0;
     ok = out.Close() && ok;
     if (!ok || ::rename(temp.c_str(), linuxPath.c_str()) != 0) {
         int err = errno;
@@ -263,26 +285,46 @@ BOOL CreateFolders(const std::string& linuxPath) {
     }
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string prefix = path.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+        if (::mkdir(prefix.c_str(), FolderCreationMode(prefix)) != 0 && errno != EEXIST) {
             return FailErrno();
         }
         if (slash == std::string::npos) {
             break;
         }
     }
+    NarrowUserDataFolder(path);
     return IsFolder(path) ? TRUE : Fail(ERROR_PATH_NOT_FOUND);
 }
 
-FolderLock::FolderLock(const std::string& linuxFilePath) : m_fd(-1) {
+FolderLock::FolderLock(const std::string& linuxFilePath, DWORD timeoutMs) : m_fd(-1), m_bTimedOut(false) {
     std::string folder = FolderOf(linuxFilePath);
     if (!IsFolder(folder)) {
         CreateFolders(folder);
     }
     m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd >= 0) {
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+    if (m_fd < 0) {
+        return;
     }
+    // Polled rather than blocking, so that a holder that hangs cannot hang every settings write.
+    const std::uint64_t deadline = MonotonicMs() + timeoutMs;
+    timespec pause{0, 1000000};
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return; // no lock to be had here: the write that follows reports what is wrong
+        }
+        if (MonotonicMs() >= deadline) {
+            ::close(m_fd);
+            m_fd = -1;
+            m_bTimedOut = true;
+            return;
+        }
+        ::nanosleep(&pause, nullptr);
+        pause.tv_nsec = std::min<long>(pause.tv_nsec * 2, 20000000);
+    }
+}
+
+BOOL FolderLock::Check() const {
+    return m_bTimedOut ? Fail(ERROR_SHARING_VIOLATION) : TRUE;
 }
 
 FolderLock::~FolderLock() {

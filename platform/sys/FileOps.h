@@ -57,19 +57,27 @@ BOOL CreateFolders(const std::string& linuxPath);
 // file keeps its permissions. FALSE with the last error set on failure.
 BOOL WriteFileAtomically(const std::string& linuxPath, std::string_view content);
 
+// How long a settings write waits for another writer's folder lock.
+constexpr DWORD FOLDER_LOCK_TIMEOUT_MS = 5000;
+
 // Holds an exclusive lock on the folder of a file (a Linux path) for the read-modify-write of a
 // settings store, between threads and processes alike; released when destroyed. The folder is
 // created when missing; without rights it holds nothing, and the write that follows reports the
-// failure.
+// failure. When another holder keeps it past the timeout, Check() fails.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& linuxFilePath);
+    explicit FolderLock(const std::string& linuxFilePath, DWORD timeoutMs = FOLDER_LOCK_TIMEOUT_MS);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // FALSE with ERROR_SHARING_VIOLATION when the wait for the lock timed out; the store must then
+    // not be changed.
+    BOOL Check() const;
+
 private:
     int m_fd;
+    bool m_bTimedOut;
 };
 
 } // namespace platform

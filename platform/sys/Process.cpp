@@ -30,10 +30,10 @@ struct Launch {
 };
 
 // The absolute path: the child changes to its working folder before it runs the program, so a path
-// relative to this process's folder would name another file there.
+// relative to this process's folder would name another file there. A bare name is looked for in the
+// program folder only, never in the current folder, where anyone may have left a program.
 std::optional<std::string> FindProgram(std::string_view windowsName) {
-    auto found =
-        platform::FindWindowsFile(windowsName, platform::kProgramFile, {platform::ProgramFolder(), "."});
+    auto found = platform::FindWindowsFile(windowsName, platform::kProgramFile, {platform::ProgramFolder()});
     if (!found) {
         return std::nullopt;
     }

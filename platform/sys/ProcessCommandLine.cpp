@@ -13,9 +13,12 @@ bool IsBlank(char c) {
 }
 
 // One byte, or both bytes of a double-byte character, from `text` at `i` to `out`; the new index.
+// A lead byte takes the next byte only when that can end a character: a lone lead byte before a
+// quote or a blank would otherwise swallow it, and no quoting could give such an argument back.
 std::size_t CopyCharacter(std::string_view text, std::size_t i, std::string& out) {
     out += text[i];
-    if (IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+    if (IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+        IsGbkTrailByte(static_cast<unsigned char>(text[i + 1]))) {
         out += text[i + 1];
         return i + 2;
     }
@@ -84,20 +87,28 @@ std::string QuoteCommandLineArgument(std::string_view argument) {
     }
     std::string out = "\"";
     std::size_t slashes = 0;
+    bool loneLead = false; // the last byte out is a lead byte that no trail byte follows
     for (std::size_t i = 0; i < argument.size();) {
         char c = argument[i];
         if (c == '\\') {
             ++slashes;
             out += c;
             ++i;
+            loneLead = false;
             continue;
         }
-        if (c == '"') {
+        if (c == '"' && loneLead) {
+            // A backslash behind a lone lead byte would join it as its trail byte: the quote is
+            // doubled instead, which inside quotes gives one literal quote as well.
+            out += '"';
+        } else if (c == '"') {
             // The backslashes before a quote are doubled, and the quote itself escaped.
             out.append(slashes + 1, '\\');
         }
         slashes = 0;
-        i = CopyCharacter(argument, i, out);
+        const std::size_t next = CopyCharacter(argument, i, out);
+        loneLead = next == i + 1 && IsGbkLeadByte(static_cast<unsigned char>(c));
+        i = next;
     }
     // Backslashes before the closing quote are doubled too.
     out.append(slashes, '\\');

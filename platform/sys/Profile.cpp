@@ -78,6 +78,9 @@ template <typename Edit> BOOL Modify(LPCSTR fileName, bool create, Edit edit) {
     }
     std::string path = platform::ResolvePath(fileName);
     platform::FolderLock lock(path);
+    if (!lock.Check()) {
+        return FALSE;
+    }
     std::string content;
     if (!platform::ReadWholeFile(path, content)) {
         if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {

@@ -26,6 +26,15 @@ void AddOnce(std::vector<std::string>& names, std::string_view name) {
     }
 }
 
+// What goes before a line added at `at`: the line end that the text before it lacks. A last line
+// that ends in a bare CR gets only its LF, so that it keeps its value.
+std::string_view LineEndBefore(std::string_view text, std::size_t at) {
+    if (at == 0 || text[at - 1] == '\n') {
+        return {};
+    }
+    return text[at - 1] == '\r' ? "\n" : "\r\n";
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::string content) : m_content(std::move(content)) {
@@ -152,10 +161,7 @@ void ProfileFile::Replace(std::size_t begin, std::size_t end, std::string_view t
 bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
     auto range = FindSection(section);
     if (!range) {
-        std::string text;
-        if (!m_content.empty() && m_content.back() != '\n') {
-            text += "\r\n";
-        }
+        std::string text(LineEndBefore(m_content, m_content.size()));
         text += "[" + std::string(section) + "]\r\n" + std::string(key) + "=" + std::string(value) + "\r\n";
         Replace(m_content.size(), m_content.size(), text);
         return true;
@@ -178,7 +184,7 @@ bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::
         }
     }
     const Line& line = m_lines[after];
-    std::string text = line.next == line.end ? "\r\n" : "";
+    std::string text(LineEndBefore(m_content, line.next));
     text += std::string(key) + "=" + std::string(value) + "\r\n";
     Replace(line.next, line.next, text);
     return true;

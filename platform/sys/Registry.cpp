@@ -164,6 +164,9 @@ template <typename Read> LONG WithStore(const OpenKey& key, Read read) {
 template <typename Edit> LONG EditStore(const OpenKey& key, Edit edit) {
     std::string file = StoreFile(key.root);
     platform::FolderLock lock(file);
+    if (!lock.Check()) {
+        return static_cast<LONG>(GetLastError());
+    }
     LONG error = ERROR_SUCCESS;
     std::optional<RegistryStore> store = LoadStore(file, error);
     if (!store) {

@@ -342,9 +342,10 @@ void RemoteWindows::StartEndpoint() {
             return;
         }
         ::unlink(path.c_str()); // left by an earlier process with our id
-        const mode_t old = ::umask(077);
-        const bool bound = ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        ::umask(old);
+        // The folder is the user's alone, so the socket may have the umask's mode for the moment
+        // before it is narrowed; changing the process's umask would change it for every thread.
+        const bool bound = ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                           ::chmod(path.c_str(), 0600) == 0;
         if (!bound || ::listen(listener, 16) != 0) {
             ::close(listener);
             return;

@@ -15,6 +15,7 @@
 #include "platform/user/WindowTable.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::user {
 
@@ -81,7 +82,18 @@ void PrepareDestroy(HWND hwnd) {
     ForgetActiveAndFocus(hwnd, true);
 }
 
+namespace {
+std::atomic<WindowGoneListener> g_windowGoneListener{nullptr};
+} // namespace
+
+void SetWindowGoneListener(WindowGoneListener listener) {
+    g_windowGoneListener = listener;
+}
+
 void NotifyWindowGone(HWND hwnd) {
+    if (const WindowGoneListener listener = g_windowGoneListener.load()) {
+        listener(hwnd);
+    }
     DropHotKeys(hwnd);
     DropTrayIcons(hwnd);
     bool topLevel = false;

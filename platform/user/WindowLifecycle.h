@@ -17,4 +17,9 @@ void PrepareDestroy(HWND hwnd);
 // Just before WM_NCDESTROY: the last traces of the window go (timers are killed by the caller).
 void NotifyWindowGone(HWND hwnd);
 
+// Told of each window of this process as it goes, with the window model's own steps above: the
+// framework drops there the object it made for a window that has none of its own.
+using WindowGoneListener = void (*)(HWND hwnd);
+void SetWindowGoneListener(WindowGoneListener listener);
+
 } // namespace platform::user

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ using Bytes = std::vector<BYTE>;
 Bytes Status(WORD index, const char* name, int chair, DWORD status) {
     tagFrameUserStatus record{};
     record.wUserIndex = index;
-    std::strncpy(record.szName, name, sizeof(record.szName));
+    // The field as the room fills it: zero-filled, a name of the whole width without terminator.
+    std::memcpy(record.szName, name, std::min(std::strlen(name), sizeof(record.szName)));
     record.cbChair = static_cast<signed char>(chair);
     record.dwStatus = status;
     const BYTE* bytes = reinterpret_cast<const BYTE*>(&record);

@@ -135,10 +135,16 @@ TEST(LogonCodec, TokenAndCardTextsStopAtThePacketEnd) {
     EXPECT_EQ(CLogonCodec::DecodeToken(LS_SUB_TOKEN, full.data(), Size(full))->strToken.size(), 127u);
 
     auto* card = new BYTE[3]{'A', '1', 'C'};
-    EXPECT_EQ(CLogonCodec::DecodePswCard(card, 3), "A1C");
+    const tagPswCardChallenge shortCard = CLogonCodec::DecodePswCard(card, 3);
+    EXPECT_EQ(shortCard.strText, "A1C");
+    EXPECT_EQ(std::string(shortCard.Received.data(), 32), std::string("A1C") + std::string(29, '\0'));
     delete[] card;
+    // The text stops at 31 bytes; the bytes handed back are the reply's first 32.
     std::vector<BYTE> longCard(100, 'z');
-    EXPECT_EQ(CLogonCodec::DecodePswCard(longCard.data(), Size(longCard)), std::string(31, 'z'));
+    longCard[31] = 'Q';
+    const tagPswCardChallenge wide = CLogonCodec::DecodePswCard(longCard.data(), Size(longCard));
+    EXPECT_EQ(wide.strText, std::string(31, 'z'));
+    EXPECT_EQ(std::string(wide.Received.data(), 32), std::string(31, 'z') + "Q");
 }
 
 TEST(LogonCodec, SystemMessageLengthMustMatch) {

@@ -8,6 +8,7 @@
 #include "tests/lobby/logon/FakeSocketLine.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -335,9 +336,16 @@ TEST_F(LogonLinkTest, QuestionsAndPasswordCardAreAnswered) {
     ConnectEvent(0);
     m_Line.m_Sent.clear();
     m_Owner.m_strCardAnswer = "123456";
-    Deliver(LS_MAIN_LOGON, LS_SUB_PSWCARD, {'A', '1', 'B', '2'}); // no terminator
+    // A challenge that fills its 32 bytes, with no terminator: the answer carries all 32 back.
+    const std::string challenge = "A1B2C3D4E5F6G7H8A1B2C3D4E5F6G7H9";
+    Deliver(LS_MAIN_LOGON, LS_SUB_PSWCARD, std::vector<BYTE>(challenge.begin(), challenge.end()));
     ASSERT_EQ(m_Line.SentCommands(), Commands{"100/58"});
-    EXPECT_EQ(m_Line.m_Sent[0].payload, Raw(CLogonCodec::EncodePswCardAnswer("A1B2", "123456")));
+    std::vector<BYTE> expected(challenge.begin(), challenge.end());
+    const std::string typed = "123456";
+    expected.insert(expected.end(), typed.begin(), typed.end());
+    expected.resize(64);
+    EXPECT_EQ(m_Line.m_Sent[0].payload, expected);
+    EXPECT_THAT(m_Owner.m_Calls, ::testing::Contains("card " + challenge.substr(0, 31)));
 
     std::vector<BYTE> question(1032);
     question[0] = 7;

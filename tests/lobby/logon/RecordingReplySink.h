@@ -23,7 +23,7 @@ public:
 
     void OnLogonResult(const tagLogonResult& r) override { Note("logon", r.wSubCmdID), m_LogonResult = r; }
     void OnToken(BYTE sub, const tagTokenReply& t) override { Note("token", sub), m_Token = t; }
-    void OnPswCard(const std::string& c) override { Note("pswcard", 0), m_Text = c; }
+    void OnPswCard(const tagPswCardChallenge& c) override { Note("pswcard", 0), m_Text = c.strText; }
     void OnRegText(const std::string& t) override { Note("regtext", 0), m_Text = t; }
     void OnUserExtra(const CMD_LS_UserExtra& e) override { Note("extra", 0), m_Text = e.szText; }
     void OnListType(const std::vector<CMD_LS_TypeItem>& v) override { Note("types", v.size()); }

@@ -63,6 +63,24 @@ protected:
                << int{m_pShare->ServerSend.wLength} << ", connected " << m_Server.IsConnected();
     }
 
+    // Leaves a batch in the client's buffer and signals it, as a client's worker would.
+    void WriteClientBatch(const std::vector<BYTE>& batch) {
+        HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, m_Name.c_str());
+        ASSERT_NE(mapping, nullptr);
+        auto* share = static_cast<tagIPCShareMemory*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, (m_Name + "_ClientBufMutex").c_str());
+        HANDLE wrote = CreateEventA(nullptr, FALSE, FALSE, (m_Name + "_ClientWrite").c_str());
+        EXPECT_EQ(WaitForSingleObject(mutex, 2000), WAIT_OBJECT_0);
+        share->ClientSend.cbFull = 0;
+        EXPECT_TRUE(platform::ipc::WriteBatch(share->ClientSend, batch.data(), batch.size()));
+        ReleaseMutex(mutex);
+        SetEvent(wrote);
+        CloseHandle(wrote);
+        CloseHandle(mutex);
+        UnmapViewOfFile(share);
+        CloseHandle(mapping);
+    }
+
     DWORD ConnectCount() const {
         DWORD count;
         std::memcpy(&count, reinterpret_cast<const BYTE*>(m_pShare) + 2, sizeof(count));
@@ -229,25 +247,33 @@ TEST_F(IpcChannelTest, ABrokenBatchEndsTheConversationAndTellsBothEnds) {
     test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     // What a faulty peer could leave in its buffer: a wrong mark.
-    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, m_Name.c_str());
-    ASSERT_NE(mapping, nullptr);
-    auto* share = static_cast<tagIPCShareMemory*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, (m_Name + "_ClientBufMutex").c_str());
-    HANDLE wrote = CreateEventA(nullptr, FALSE, FALSE, (m_Name + "_ClientWrite").c_str());
-    ASSERT_EQ(WaitForSingleObject(mutex, 2000), WAIT_OBJECT_0);
-    const BYTE broken[] = {0x55, 0, 0, 1};
-    share->ClientSend.cbFull = 0;
-    ASSERT_TRUE(platform::ipc::WriteBatch(share->ClientSend, broken, sizeof(broken)));
-    ReleaseMutex(mutex);
-    SetEvent(wrote);
+    ASSERT_NO_FATAL_FAILURE(WriteClientBatch({0x55, 0, 0, 1}));
 
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
     EXPECT_FALSE(m_Server.IsConnected());
     EXPECT_TRUE(peer.WaitLine("closed"));
-    CloseHandle(wrote);
-    CloseHandle(mutex);
-    UnmapViewOfFile(share);
-    CloseHandle(mapping);
+}
+
+TEST_F(IpcChannelTest, PacketsBehindAFirstConnectInOneBatchAreDelivered) {
+    // A client's life sign, as its worker holds it, so that the server does not take it for dead.
+    HANDLE alive = CreateMutexA(nullptr, TRUE, (m_Name + "_ClientAlive").c_str());
+    ASSERT_NE(alive, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WriteClientBatch({0xAA, 0, 0, IPC_CMD_CONNECT, 0xAA, 2, 0, 7, 'h', 'i'}));
+    EXPECT_TRUE(m_Owner.Pump([&] { return m_Server.IsConnected() != FALSE; }));
+    EXPECT_EQ(ReceiveOne(7), (std::vector<BYTE>{'h', 'i'}));
+    EXPECT_EQ(ConnectCount(), 1u);
+    ReleaseMutex(alive);
+    CloseHandle(alive);
+}
+
+TEST_F(IpcChannelTest, PacketsBehindASecondConnectAreIgnored) {
+    CIpcPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    ASSERT_NO_FATAL_FAILURE(WriteClientBatch({0xAA, 0, 0, IPC_CMD_CONNECT, 0xAA, 1, 0, 7, 'x'}));
+    ASSERT_TRUE(m_Owner.Pump([&] { return m_pShare->ClientSend.cbFull == 0; })); // taken
+    peer.Order("send 8 abcd");
+    EXPECT_EQ(ReceiveOne(8), (std::vector<BYTE>{0xab, 0xcd}));
+    EXPECT_EQ(ConnectCount(), 1u);
 }
 
 TEST_F(IpcChannelTest, LayoutReadFromOutside) {

@@ -64,6 +64,13 @@ TEST(MessageBoxResponder, WithoutResponderTheDefaultButtonAnswersAndTheTextGoesT
     EXPECT_EQ(IDCANCEL, platform::AnswerUnseenMessageBox(request));
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, output.find(platform::GbkToUtf8("连接出错!下载失败!"))) << output;
+
+    // A server's text cannot send the terminal commands.
+    request.caption = "\x1B]0;title\x07";
+    request.text = "\x1B[2Jgone";
+    testing::internal::CaptureStderr();
+    platform::AnswerUnseenMessageBox(request);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[message box] ?]0;title?: ?[2Jgone\n");
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -164,13 +168,17 @@ protected:
     }
 };
 
-TEST(CWnd, SubclassedWindowSeesMessagesFirstAndDefaultIsTheOldProcedure) {
+// A window of that class, without an object of the framework.
+HWND CreatePlainWindow() {
     WNDCLASS wc{};
     wc.lpfnWndProc = &PlainProc;
     wc.lpszClassName = "MfcPlainTestClass";
     ::RegisterClass(&wc);
-    const HWND hWnd = ::CreateWindowEx(0, "MfcPlainTestClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                       nullptr, nullptr);
+    return ::CreateWindowEx(0, "MfcPlainTestClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(CWnd, SubclassedWindowSeesMessagesFirstAndDefaultIsTheOldProcedure) {
+    const HWND hWnd = CreatePlainWindow();
     ASSERT_NE(nullptr, hWnd);
     CWnd* temporary = CWnd::FromHandle(hWnd);
     ASSERT_NE(nullptr, temporary);
@@ -187,6 +195,22 @@ TEST(CWnd, SubclassedWindowSeesMessagesFirstAndDefaultIsTheOldProcedure) {
     EXPECT_EQ(1, wnd.seen);
     ::DestroyWindow(hWnd);
     EXPECT_EQ(nullptr, CWnd::FromHandle(hWnd));
+}
+
+// The framework's object for a window without one of its own lives as long as the window: it is
+// freed when the window goes, not left until a later sweep (the address sanitizer shows the free).
+TEST(TemporaryWindowObject, IsFreedWithItsWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+    const HWND hWnd = CreatePlainWindow();
+    ASSERT_NE(nullptr, hWnd);
+    CWnd* temporary = CWnd::FromHandle(hWnd);
+    ASSERT_NE(nullptr, temporary);
+    EXPECT_FALSE(__asan_address_is_poisoned(temporary));
+    ::DestroyWindow(hWnd);
+    EXPECT_TRUE(__asan_address_is_poisoned(temporary));
+#else
+    GTEST_SKIP() << "needs the address sanitizer to see the free";
+#endif
 }
 
 // An object that deletes itself after its window's last message.

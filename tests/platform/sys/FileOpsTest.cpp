@@ -3,9 +3,16 @@
 #include "platform/base/LastError.h"
 #include "tests/support/TempFolders.h"
 
+#include "platform/sys/Profile.h"
+
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -95,6 +102,56 @@ TEST_F(FileOpsTest, AFailedRewriteLeavesTheOldFile) {
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     ::chmod(m_folders.Linux("ro").c_str(), 0700);
     EXPECT_EQ(m_folders.Read("ro/store.txt"), "kept");
+}
+
+// Another writer that never lets go (a hung process) must not hang this one: the write fails after
+// a bounded wait and the file is left as it was. The holder lets go long after the bound.
+TEST_F(FileOpsTest, AFolderLockHeldTooLongFailsTheWriteInsteadOfWaitingForever) {
+    m_folders.Write("held/Settings.ini", "[a]\r\nb=1\r\n");
+    const int holder = ::open(m_folders.Linux("held").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::seconds(15));
+        ::close(holder);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WritePrivateProfileStringA("a", "b", "2", W("held\\Settings.ini").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(FOLDER_LOCK_TIMEOUT_MS));
+    EXPECT_LT(waited, std::chrono::milliseconds(FOLDER_LOCK_TIMEOUT_MS + 3000));
+    EXPECT_EQ(m_folders.Read("held/Settings.ini"), "[a]\r\nb=1\r\n");
+    release.join();
+    // Once let go, writes go through again.
+    EXPECT_TRUE(WritePrivateProfileStringA("a", "b", "2", W("held\\Settings.ini").c_str()));
+}
+
+// A rewrite must not change the process's umask, even for a moment: a file another thread creates
+// meanwhile would get the wrong mode.
+TEST_F(FileOpsTest, RewritesNeverTouchTheUmaskThatOtherThreadsCreateFilesWith) {
+    const mode_t oldMask = ::umask(022);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 1500; ++i) {
+            const std::string path = m_folders.Linux("race/new" + std::to_string(i % 8) + ".txt");
+            WriteFileAtomically(path, "x");
+            ::unlink(path.c_str());
+        }
+        done = true;
+    });
+    const std::string probe = m_folders.Linux("probe.txt");
+    int wrong = 0;
+    while (!done) {
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        struct stat st {};
+        ::fstat(fd, &st);
+        wrong += (st.st_mode & 0777) != 0644;
+        ::close(fd);
+        ::unlink(probe.c_str());
+    }
+    writer.join();
+    EXPECT_EQ(wrong, 0);
+    ::umask(oldMask);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/sys/Folders.h"
 
 #include "platform/base/LastError.h"
+#include "platform/sys/FileOps.h"
+#include "platform/sys/Profile.h"
 #include "tests/support/TempFolders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -38,6 +41,47 @@ TEST_F(FoldersTest, AppDataFollowsXdgConfigHomeAndFallsBackToDotConfig) {
 TEST_F(FoldersTest, UserDataFolderIsCreatedWhenFirstNeeded) {
     EXPECT_EQ(UserDataFolder(), m_folders.Windows("config/Vantorio"));
     EXPECT_TRUE(std::filesystem::is_directory(m_folders.Linux("config/Vantorio")));
+}
+
+mode_t ModeOf(const std::string& linuxPath) {
+    struct stat st {};
+    EXPECT_EQ(::stat(linuxPath.c_str(), &st), 0) << linuxPath;
+    return st.st_mode & 07777;
+}
+
+// The user data folder will hold remembered passwords: other users see nothing of it, whatever
+// the umask, while files elsewhere keep the umask's modes.
+TEST_F(FoldersTest, TheUserDataFolderAndWhatIsCreatedInItAreTheUsersAlone) {
+    const mode_t oldMask = ::umask(022);
+    const std::string data = UserDataFolder();
+    EXPECT_EQ(ModeOf(m_folders.Linux("config/Vantorio")), 0700u);
+    ASSERT_TRUE(WritePrivateProfileStringA("User", "Password", "x", (data + "\\Users.INI").c_str()));
+    EXPECT_EQ(ModeOf(m_folders.Linux("config/Vantorio/Users.INI")), 0600u);
+    ASSERT_TRUE(CopyFileA((data + "\\Users.INI").c_str(), (data + "\\Copy.INI").c_str(), TRUE));
+    EXPECT_EQ(ModeOf(m_folders.Linux("config/Vantorio/Copy.INI")), 0600u);
+    ASSERT_TRUE(CreateFolderTree(data + "\\Skins\\Blue"));
+    EXPECT_EQ(ModeOf(m_folders.Linux("config/Vantorio/Skins")), 0700u);
+    ASSERT_TRUE(WritePrivateProfileStringA("a", "b", "c", (data + "\\Skins\\Blue\\skin.ini").c_str()));
+    EXPECT_EQ(ModeOf(m_folders.Linux("config/Vantorio/Skins/Blue/skin.ini")), 0600u);
+
+    const std::string program = ProgramFolder();
+    ASSERT_TRUE(WritePrivateProfileStringA("a", "b", "c", (program + "\\Shared.ini").c_str()));
+    EXPECT_EQ(ModeOf(m_folders.Linux("program/Shared.ini")), 0644u);
+    ASSERT_TRUE(CreateFolderTree(program + "\\Games"));
+    EXPECT_EQ(ModeOf(m_folders.Linux("program/Games")), 0755u);
+    ::umask(oldMask);
+}
+
+TEST_F(FoldersTest, AWiderUserDataFolderIsNarrowedWhenTheProgramStarts) {
+    ASSERT_EQ(::mkdir(m_folders.Linux("config/vantorio").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(m_folders.Linux("config/vantorio").c_str(), 0755), 0);
+    m_folders.Write("config/vantorio/UserData.ini", "[a]\r\n");
+    char appData[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableA("APPDATA", appData, sizeof appData), 0u);
+    // What the lobby does at start: it makes sure that the folder exists.
+    ASSERT_TRUE(CreateFolderTree(std::string(appData) + "\\Vantorio\\"));
+    EXPECT_EQ(ModeOf(m_folders.Linux("config/vantorio")), 0700u);
+    EXPECT_EQ(m_folders.Read("config/vantorio/UserData.ini"), "[a]\r\n");
 }
 
 TEST_F(FoldersTest, CurrentDirectoryBufferRules) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -51,6 +53,37 @@ TEST(ProcessCommandLineTest, QuotedArgumentsSplitBackUnchanged) {
     ASSERT_EQ(split.size(), arguments.size() + 1);
     EXPECT_EQ(Args(split.begin() + 1, split.end()), arguments);
     EXPECT_EQ(platform::QuoteCommandLineArgument("plain"), "plain");
+}
+
+// Bytes that the rules treat specially come often: blanks, quotes, backslashes, lead bytes.
+std::string RandomArgument(std::mt19937& random) {
+    static const std::string special = " \t\"\\\x81\xB1\xFE\x5C\x40";
+    std::string argument(random() % 8, '\0');
+    for (char& c : argument) {
+        c = random() % 2 == 0 ? special[random() % special.size()] : static_cast<char>(1 + random() % 255);
+    }
+    return argument;
+}
+
+TEST(ProcessCommandLineTest, QuotingIsTheInverseOfSplittingForAnyBytes) {
+    // A lone lead byte at an argument's end, and before a quote or a blank.
+    const Args fixed = {"ab\x81", "c d", "\x81\"", "\x81 \x81", "\x81\\", "\x81\\\""};
+    std::mt19937 random(36);
+    for (int round = 0; round < 20000; ++round) {
+        Args arguments = fixed;
+        if (round > 0) {
+            arguments.resize(1 + random() % 4);
+            for (std::string& argument : arguments) {
+                argument = RandomArgument(random);
+            }
+        }
+        std::string line = "prog";
+        for (const std::string& argument : arguments) {
+            line += " " + platform::QuoteCommandLineArgument(argument);
+        }
+        const Args split = platform::SplitCommandLine(line);
+        ASSERT_EQ(Args(split.begin() + 1, split.end()), arguments) << "line: " << line;
+    }
 }
 
 TEST(ProcessCommandLineTest, OwnCommandLineHoldsTheProgram) {

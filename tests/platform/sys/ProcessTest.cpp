@@ -88,10 +88,16 @@ TEST_F(ProcessTest, UnquotedProgramPathWithBlanksAndWorkingFolder) {
     // A relative file lands in the working folder given.
     EXPECT_EQ(Run(nullptr, program + " argv out.txt x", m_folders.Windows("with space/sub").c_str()), 0u);
     EXPECT_EQ(Received(m_folders.Linux("with space/sub/out.txt")), std::vector<std::string>{"x"});
-    // A program found in the current folder still runs when the working folder is another one.
+    // A bare name is looked for in the program folder only: a program planted in the current folder
+    // does not run.
     std::filesystem::current_path(m_folders.Linux("with space"));
-    EXPECT_EQ(Run(nullptr, "peer.exe argv out.txt y", m_folders.Windows("with space/sub").c_str()), 0u);
-    EXPECT_EQ(Received(m_folders.Linux("with space/sub/out.txt")), std::vector<std::string>{"y"});
+    std::string line = "peer.exe argv out.txt y";
+    PROCESS_INFORMATION info{};
+    STARTUPINFO startup{};
+    EXPECT_FALSE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(WinExec("peer.exe argv out.txt y", 1), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Received(m_folders.Linux("with space/sub/out.txt")), std::vector<std::string>{"x"});
 }
 
 TEST_F(ProcessTest, FailuresAreReported) {

@@ -182,6 +182,32 @@ TEST_F(ProfileTest, TheFirstWriteCreatesFolderAndFile) {
     EXPECT_FALSE(std::filesystem::exists(m_folders.Linux("other/none.ini")));
 }
 
+TEST_F(ProfileTest, ALastLineEndingInABareCarriageReturnGetsItsLineEnd) {
+    // A new key behind it, and a new section behind it: neither is glued onto the last line.
+    for (const char* section : {"Last", "New"}) {
+        SCOPED_TRACE(section);
+        m_folders.Write("app/Settings.ini", "[Last]\r\ntail=end\r");
+        ASSERT_TRUE(WritePrivateProfileStringA(section, "more", "2", File().c_str()));
+        const std::string head = std::string(section) == "Last" ? "" : "[New]\r\n";
+        EXPECT_EQ(m_folders.Read("app/Settings.ini"), "[Last]\r\ntail=end\r\n" + head + "more=2\r\n");
+        char buffer[64];
+        GetPrivateProfileStringA("Last", "tail", "", buffer, sizeof(buffer), File().c_str());
+        EXPECT_STREQ(buffer, "end");
+        GetPrivateProfileStringA(section, "more", "", buffer, sizeof(buffer), File().c_str());
+        EXPECT_STREQ(buffer, "2");
+    }
+}
+
+TEST_F(ProfileTest, ATwentyMegabyteLineIsCutAtTheBufferAndLeftAlone) {
+    const std::string file = "[Main]\r\nLong=" + std::string(20 << 20, 'x') + "\r\nAfter=1\r\n";
+    m_folders.Write("app/Settings.ini", file);
+    char buffer[16];
+    EXPECT_EQ(GetPrivateProfileStringA("Main", "Long", "", buffer, sizeof(buffer), File().c_str()), 15u);
+    EXPECT_EQ(std::string(buffer), std::string(15, 'x'));
+    EXPECT_EQ(GetPrivateProfileIntA("Main", "After", 0, File().c_str()), 1u);
+    EXPECT_TRUE(m_folders.Read("app/Settings.ini") == file);
+}
+
 TEST_F(ProfileTest, ALineBreakInAValueCannotAddLines) {
     ASSERT_TRUE(WritePrivateProfileStringA("Last", "text", "one\r\n[Main]\r\nName=evil", File().c_str()));
     char buffer[64];

@@ -124,7 +124,7 @@ TEST(RemoteWindowsTest, EndpointsAreOwnerOnly) {
     const std::string own = folder + "/" + std::to_string(::getpid()) + ".sock";
     ASSERT_EQ(::stat(own.c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
-    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_uid, ::geteuid());
     DestroyWindow(mine);
 }

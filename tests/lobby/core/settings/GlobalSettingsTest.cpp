@@ -170,6 +170,39 @@ TEST_F(GlobalSettingsTest, UserCacheRoundTripsAndSaveOnExitWritesTheOptions) {
     EXPECT_NE(m_folders.Read(DataFile("UserData.ini")).find("[OptionsLogon]"), std::string::npos);
 }
 
+// Settings files as a crash, a full disk or an editor could leave them: the lobby still starts and
+// leaves each of them exactly as it was.
+TEST_F(GlobalSettingsTest, DamagedSettingsFilesStillLoadAndAreLeftAsTheyWere) {
+    const std::string binary("\0\xFF\x81[\r\n=\x01\x02]\0", 11);
+    const std::string truncated = "[OptionsLogon]\r\nAcceptAllP";
+    // Far past every buffer; the 20 MB line of the profile test would make each of the many reads
+    // of the start slow here.
+    const std::string longLine = "[OptionsLogon]\r\nAcceptAllProp=" + std::string(1 << 20, '7');
+    for (const std::string* damage : {&binary, &truncated, &longLine}) {
+        SCOPED_TRACE(damage->size());
+        for (const char* name : {"UserData.ini", "CorvaneRes.ini", "Users.INI", "SubStation.ini"}) {
+            m_folders.Write(DataFile(name), *damage);
+        }
+        FakeComponents components(TRUE);
+        {
+            CGlobalSettings settings;
+            settings.SetComponents(&components);
+            EXPECT_TRUE(settings.Load());
+        }
+        for (const char* name : {"UserData.ini", "CorvaneRes.ini", "Users.INI", "SubStation.ini"}) {
+            EXPECT_TRUE(m_folders.Read(DataFile(name)) == *damage) << name;
+        }
+    }
+    // A folder where a settings file should be.
+    std::filesystem::remove(m_folders.Linux(DataFile("UserData.ini")));
+    std::filesystem::create_directories(m_folders.Linux(DataFile("UserData.ini")));
+    FakeComponents components(TRUE);
+    CGlobalSettings settings;
+    settings.SetComponents(&components);
+    EXPECT_TRUE(settings.Load());
+    EXPECT_TRUE(std::filesystem::is_directory(m_folders.Linux(DataFile("UserData.ini"))));
+}
+
 TEST(GlobalSettingsParts, AutoLogonRecordIsCutAndCleared) {
     CGlobalSettings settings;
     EXPECT_EQ(nullptr, settings.GetAutoLogonInfo());

@@ -1,0 +1,113 @@
+// The lobby's channel end as the program runs it: a real server channel (CServerSafeIPC over the
+// channel's worker) whose client buffer holds what a peer could have written. The batch is the
+// connect the client sends, then the input; the worker walks and dispatches it, and the packets
+// are fetched and unscrambled. A second batch (one packet of command 240) marks the end of the
+// walk; a broken batch, a close or a wrong key ends the conversation instead.
+
+#include "lobby/core/channel/ServerSafeIPC.h"
+#include "platform/ipc/IpcBatch.h"
+#include "platform/sys/FileMapping.h"
+#include "platform/sys/Synch.h"
+#include "tests/platform/ipc/IpcOwnerWindow.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr BYTE kEndMark = IPC_CMD_LAST_DATA;
+
+// The client's half of the objects: its buffer, the buffer's mutex and its write event.
+class FakeClient {
+public:
+    explicit FakeClient(const std::string& name) {
+        m_hMapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
+        m_pShare = static_cast<tagIPCShareMemory*>(MapViewOfFile(m_hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        m_hMutex = CreateMutexA(nullptr, FALSE, (name + "_ClientBufMutex").c_str());
+        m_hWrote = CreateEventA(nullptr, FALSE, FALSE, (name + "_ClientWrite").c_str());
+        // The life sign a client's worker holds, so that the server does not take it for dead.
+        m_hAlive = CreateMutexA(nullptr, TRUE, (name + "_ClientAlive").c_str());
+    }
+    ~FakeClient() {
+        ReleaseMutex(m_hAlive);
+        CloseHandle(m_hAlive);
+        CloseHandle(m_hWrote);
+        CloseHandle(m_hMutex);
+        UnmapViewOfFile(m_pShare);
+        CloseHandle(m_hMapping);
+    }
+    FakeClient(const FakeClient&) = delete;
+    FakeClient& operator=(const FakeClient&) = delete;
+
+    bool IsOpen() const { return m_pShare != nullptr && m_hMutex != nullptr && m_hWrote != nullptr && m_hAlive != nullptr; }
+
+    // Writes one batch once the server took the last one; false when it never does.
+    bool Write(const std::vector<BYTE>& batch) {
+        for (int i = 0; i < 2000 && m_pShare->ClientSend.cbFull != 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        if (WaitForSingleObject(m_hMutex, 1000) != WAIT_OBJECT_0) {
+            return false;
+        }
+        const bool written = m_pShare->ClientSend.cbFull == 0 &&
+                             platform::ipc::WriteBatch(m_pShare->ClientSend, batch.data(), batch.size());
+        ReleaseMutex(m_hMutex);
+        SetEvent(m_hWrote);
+        return written;
+    }
+
+private:
+    HANDLE m_hMapping = nullptr;
+    tagIPCShareMemory* m_pShare = nullptr;
+    HANDLE m_hMutex = nullptr;
+    HANDLE m_hWrote = nullptr;
+    HANDLE m_hAlive = nullptr;
+};
+
+std::string ChannelName() {
+    static int counter = 0;
+    return "ZbFuzzChannel" + std::to_string(::getpid()) + "x" + std::to_string(counter++);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > IPC_MAX_BATCH - IPC_PACKET_HEAD_SIZE) {
+        return 0;
+    }
+    const std::string name = ChannelName();
+    static ipctest::CIpcOwnerWindow owner; // one for the run: windows are not made per input
+    owner.Notifications().clear();
+    CServerSafeIPC server;
+    if (!server.Create(name.c_str(), owner.GetHwnd())) {
+        return 0;
+    }
+    FakeClient client(name);
+    if (!client.IsOpen()) {
+        return 0;
+    }
+    std::vector<BYTE> batch = {IPC_PACKET_MARK, 0, 0, IPC_CMD_CONNECT};
+    batch.insert(batch.end(), data, data + size);
+    if (!client.Write(batch) || !client.Write({IPC_PACKET_MARK, 0, 0, kEndMark})) {
+        return 0;
+    }
+    // Fetched as the owner does, on each notice of data, until the end mark or the end of the
+    // conversation (a close in the input, a broken batch, a wrong key).
+    bool ended = false;
+    owner.Pump([&] {
+        BYTE command = 0;
+        BYTE packet[IPC_RECEIVE_BUFFER];
+        int length = 0;
+        // No batch holds more than 1025 packets; a channel that is not open answers 1 for ever.
+        for (int i = 0; i < 1100 && server.Receive(&command, packet, &length) != 2; ++i) {
+            ended = ended || command == kEndMark;
+        }
+        return ended || owner.Count(IPC_NOTIFY_CLOSED) > 0;
+    }, 2000);
+    return 0;
+}
