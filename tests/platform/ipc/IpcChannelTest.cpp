@@ -267,11 +267,11 @@ TEST_F(IpcChannelTest, PacketsBehindAFirstConnectInOneBatchAreDelivered) {
 }
 
 TEST_F(IpcChannelTest, PacketsBehindASecondConnectAreIgnored) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     ASSERT_NO_FATAL_FAILURE(WriteClientBatch({0xAA, 0, 0, IPC_CMD_CONNECT, 0xAA, 1, 0, 7, 'x'}));
     ASSERT_TRUE(m_Owner.Pump([&] { return m_pShare->ClientSend.cbFull == 0; })); // taken
-    peer.Order("send 8 abcd");
+    peer.WriteLine("send 8 abcd");
     EXPECT_EQ(ReceiveOne(8), (std::vector<BYTE>{0xab, 0xcd}));
     EXPECT_EQ(ConnectCount(), 1u);
 }
