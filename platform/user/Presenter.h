@@ -98,6 +98,10 @@ public:
 // Installs the presenter (nullptr: headless). It is told about the windows that exist already.
 void SetPresenter(IPresenter* presenter);
 IPresenter* CurrentPresenter();
+// Whether nobody can see the screen: no display, or the display forced headless
+// (PLATFORM_DISPLAY=headless). Whatever waits on a person (a message box, a tracked menu) is
+// answered without showing then.
+bool IsScreenUnseen();
 ScreenInfo Screen();
 int ScreenDpi();
 // The state the presenter is told for a top-level window (also for tests and snapshots).
