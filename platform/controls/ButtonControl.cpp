@@ -313,6 +313,9 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
         return DialogCode(m_hWnd);
+    case WM_NCHITTEST:
+        // A group box only frames the controls inside it: the mouse goes through to them.
+        return Kind(m_hWnd) == BS_GROUPBOX ? HTTRANSPARENT : ::DefWindowProc(m_hWnd, message, wParam, lParam);
     case BM_GETCHECK:
         return m_check;
     case BM_SETCHECK:

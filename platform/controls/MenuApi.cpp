@@ -1,6 +1,8 @@
 #include "platform/controls/MenuApi.h"
 
 #include "platform/base/Gbk.h"
+#include "platform/controls/MenuTracker.h"
+#include "platform/user/Presenter.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@ struct MenuItem {
     UINT flags;
     UINT_PTR id; // the sub-menu's handle for a popup item
     std::string text;
+    ULONG_PTR data = 0; // an owner-drawn item's value
 };
 
 struct MenuData {
@@ -97,8 +100,12 @@ void DestroyTree(HMENU hMenu) {
     }
 }
 
+// For an owner-drawn item the pointer is the owner's value, for a bitmap item a bitmap: only a
+// string item's pointer is text.
 MenuItem MakeItem(UINT flags, UINT_PTR id, LPCSTR text) {
-    return {flags & ~MF_BYPOSITION, id, (flags & MF_SEPARATOR) != 0 || text == nullptr ? "" : text};
+    const bool isText = (flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP)) == 0 && text != nullptr;
+    const ULONG_PTR data = (flags & MF_OWNERDRAW) != 0 ? reinterpret_cast<ULONG_PTR>(text) : 0;
+    return {flags & ~MF_BYPOSITION, id, isText ? text : "", data};
 }
 
 void Collect(HMENU hMenu, int depth, std::vector<platform::MenuRequest::Item>& items) {
@@ -293,7 +300,12 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
         Collect(hMenu, 0, request.items);
         responder = table.responder;
     }
-    UINT chosen = responder ? responder(request) : 0;
+    UINT chosen = 0;
+    if (responder) {
+        chosen = responder(request);
+    } else if (!platform::user::IsScreenUnseen() && platform::user::CurrentPresenter() != nullptr) {
+        chosen = platform::MenuTracker(uFlags, hWnd).Track(hMenu, POINT{x, y});
+    }
     // Only an enabled command item can be chosen.
     const auto valid = std::find_if(request.items.begin(), request.items.end(), [chosen](const auto& item) {
         return chosen != 0 && item.id == chosen &&
@@ -331,6 +343,19 @@ void RegisterMenuTemplate(UINT id, std::vector<MenuItemTemplate> items) {
     MenuTable& table = Table();
     std::lock_guard lock(table.mutex);
     table.templates[id] = std::move(items);
+}
+
+std::vector<MenuEntry> ReadMenu(HMENU hMenu) {
+    std::lock_guard lock(Table().mutex);
+    std::vector<MenuEntry> entries;
+    if (MenuData* menu = Find(hMenu)) {
+        for (const MenuItem& item : menu->items) {
+            const bool popup = (item.flags & MF_POPUP) != 0;
+            entries.push_back(MenuEntry{item.flags, popup ? 0U : static_cast<UINT>(item.id),
+                                        popup ? reinterpret_cast<HMENU>(item.id) : nullptr, item.text, item.data});
+        }
+    }
+    return entries;
 }
 
 MenuResponder SetMenuResponder(MenuResponder responder) {

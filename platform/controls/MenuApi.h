@@ -18,12 +18,14 @@ constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_BITMAP = 0x0004;
 constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_HILITE = 0x0080;
 constexpr UINT MF_MENUBARBREAK = 0x0020;
 constexpr UINT MF_MENUBREAK = 0x0040;
 constexpr UINT MF_OWNERDRAW = 0x0100;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_DEFAULT = 0x1000;
+constexpr UINT MF_MOUSESELECT = 0x8000;
 
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
@@ -56,7 +58,8 @@ HMENU GetSubMenu(HMENU hMenu, int nPos);
 UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
 int GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags);
 // With TPM_RETURNCMD returns the chosen id (0 when dismissed); otherwise posts WM_COMMAND with the
-// chosen id to the owner and returns whether an item was chosen.
+// chosen id to the owner and returns whether an item was chosen. On a display the menu is shown and
+// tracked (MenuTracker.h); a responder, or a screen nobody sees, answers it instead.
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
 HMENU LoadMenu(HINSTANCE hInstance, UINT nIDResource);
 
@@ -70,6 +73,16 @@ struct MenuItemTemplate {
     std::vector<MenuItemTemplate> popup;
 };
 void RegisterMenuTemplate(UINT id, std::vector<MenuItemTemplate> items);
+
+// An item as its menu holds it: a popup item's sub-menu, an owner-drawn item's data.
+struct MenuEntry {
+    UINT flags = 0;
+    UINT id = 0; // 0 for a popup item
+    HMENU subMenu = nullptr;
+    std::string text; // GBK; empty for separators, bitmaps and owner-drawn items
+    ULONG_PTR data = 0;
+};
+std::vector<MenuEntry> ReadMenu(HMENU menu);
 
 // What a responder sees of a tracked popup, and chooses from.
 struct MenuRequest {

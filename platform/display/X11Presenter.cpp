@@ -5,6 +5,7 @@
 #include "platform/display/Latin1.h"
 #include "platform/display/X11Clipboard.h"
 #include "platform/display/X11Tray.h"
+#include "platform/sys/Time.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -87,6 +89,12 @@ int IgnoreError(Display*, XErrorEvent*) {
 
 std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
     XInitThreads();
+    // Input methods speak in the terms of the character type locale: a UTF-8 one when the
+    // environment names none that Xlib knows.
+    if (std::setlocale(LC_CTYPE, "") == nullptr || !XSupportsLocale()) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    XSetLocaleModifiers("");
     Display* display = XOpenDisplay(displayName);
     if (display == nullptr) {
         return nullptr;
@@ -122,11 +130,42 @@ X11Presenter::X11Presenter(_XDisplay* display)
     XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     tray_ = std::make_unique<X11Tray>(display_, screen_, root_);
     clipboard_ = std::make_unique<X11Clipboard>(display_, root_);
+    OpenInputMethod();
+}
+
+void X11Presenter::OpenInputMethod() {
+    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    if (im_ == nullptr) {
+        return;
+    }
+    XIMStyles* styles = nullptr;
+    if (XGetIMValues(im_, XNQueryInputStyle, &styles, nullptr) == nullptr && styles != nullptr) {
+        // The input method shows its composition in a window of its own (or needs none): the
+        // programs draw no composition themselves.
+        for (const XIMStyle wanted : {XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone}) {
+            for (unsigned short i = 0; i < styles->count_styles && imStyle_ == 0; ++i) {
+                if (styles->supported_styles[i] == wanted) {
+                    imStyle_ = wanted;
+                }
+            }
+        }
+        XFree(styles);
+    }
+    if (imStyle_ == 0) {
+        XCloseIM(im_);
+        im_ = nullptr;
+    }
 }
 
 X11Presenter::~X11Presenter() {
     for (auto& [hwnd, top] : windows_) {
+        if (top.ic != nullptr) {
+            XDestroyIC(top.ic);
+        }
         XDestroyWindow(display_, top.xid);
+    }
+    if (im_ != nullptr) {
+        XCloseIM(im_);
     }
     if (cursor_ != 0) {
         XFreeCursor(display_, cursor_);
@@ -235,7 +274,15 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         if (cursor_ != 0) {
             XDefineCursor(display_, xid, cursor_);
         }
-        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false, std::nullopt}).first;
+        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false, std::nullopt, nullptr}).first;
+        if (im_ != nullptr) {
+            XIC ic = XCreateIC(im_, XNInputStyle, imStyle_, XNClientWindow, xid, XNFocusWindow, xid, nullptr);
+            long imEvents = 0;
+            if (ic != nullptr && XGetICValues(ic, XNFilterEvents, &imEvents, nullptr) == nullptr) {
+                XSelectInput(display_, xid, attributes.event_mask | imEvents);
+            }
+            it->second.ic = ic;
+        }
     }
     Top& top = it->second;
     std::string title = GbkToUtf8(state.title);
@@ -313,6 +360,12 @@ void X11Presenter::WindowGone(HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) {
         return;
+    }
+    if (it->second.ic != nullptr) {
+        if (focusedIc_ == it->second.ic) {
+            focusedIc_ = nullptr;
+        }
+        XDestroyIC(it->second.ic);
     }
     XDestroyWindow(display_, it->second.xid);
     windows_.erase(it);
@@ -429,24 +482,70 @@ bool X11Presenter::ForeignClipboard(std::optional<std::string>& text) {
     return foreign;
 }
 
+std::string X11Presenter::LookUpKey(_XEvent& keyEvent, bool down, unsigned long& keysym) const {
+    XKeyEvent& event = keyEvent.xkey;
+    const auto it = windows_.find(WindowOf(event.window));
+    XIC ic = down && it != windows_.end() ? it->second.ic : nullptr;
+    KeySym symbol = NoSymbol;
+    std::string text;
+    if (ic != nullptr) {
+        char buffer[64];
+        Status status = 0;
+        int length = Xutf8LookupString(ic, &event, buffer, sizeof buffer, &symbol, &status);
+        if (status == XBufferOverflow && length > 0) {
+            text.resize(static_cast<std::size_t>(length));
+            length = Xutf8LookupString(ic, &event, text.data(), length, &symbol, &status);
+        } else if (length > 0) {
+            text.assign(buffer, static_cast<std::size_t>(length));
+        }
+        text.resize(status == XLookupChars || status == XLookupBoth ? static_cast<std::size_t>(std::max(length, 0)) : 0);
+        if (status != XLookupKeySym && status != XLookupBoth) {
+            symbol = NoSymbol;
+        }
+    } else {
+        char buffer[32];
+        const int length = XLookupString(&event, buffer, sizeof buffer, &symbol, nullptr);
+        // XLookupString gives Latin-1.
+        text = Latin1ToUtf8(std::string(buffer, static_cast<std::size_t>(std::max(length, 0))));
+    }
+    keysym = symbol;
+    return text;
+}
+
+// The input method composes for one window at a time: the one keys go to. Without a window
+// manager no focus events come (the keys follow the pointer), so a key's window takes it too.
+void X11Presenter::FocusInputContext(XWindow xid) {
+    const auto it = windows_.find(WindowOf(xid));
+    XIC ic = it != windows_.end() ? it->second.ic : nullptr;
+    if (ic == focusedIc_) {
+        return;
+    }
+    if (focusedIc_ != nullptr) {
+        XUnsetICFocus(focusedIc_);
+    }
+    focusedIc_ = ic;
+    if (ic != nullptr) {
+        XSetICFocus(ic);
+    }
+}
+
 void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
     XKeyEvent& event = keyEvent.xkey;
-    char buffer[32];
-    KeySym keysym = 0;
-    int length = XLookupString(&event, buffer, sizeof buffer, &keysym, nullptr);
+    unsigned long keysym = 0;
+    const std::string typed = LookUpKey(keyEvent, down, keysym);
     int vk = VirtualKeyOf(keysym);
-    if (vk == 0) {
+    if (vk == 0 && event.keycode != 0) {
         // The unshifted symbol names the key (a shifted digit is still its digit key).
         vk = VirtualKeyOf(XLookupKeysym(&event, 0));
     }
     if (vk == 0) {
+        // What the input method composed and committed comes as text with no key.
+        if (down && !typed.empty()) {
+            platform::user::InjectText(Utf8ToGbk(typed));
+        }
         return;
     }
-    std::string text;
-    if (down && length > 0) {
-        // The text is Latin-1 from XLookupString: to UTF-8, then GBK.
-        text = Utf8ToGbk(Latin1ToUtf8(std::string(buffer, static_cast<std::size_t>(length))));
-    }
+    const std::string text = down ? Utf8ToGbk(typed) : std::string();
     // A grabbed key arrives at the root without its modifiers having reached the model: the
     // modifiers the event carries go in around it.
     bool grabbed = event.window == root_;
@@ -472,6 +571,28 @@ void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
     }
 }
 
+bool X11Presenter::HoldsBack(const _XEvent& event) {
+    const bool input = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
+                       event.type == KeyPress || event.type == KeyRelease;
+    if (!input || (event.xany.window != root_ && WindowOf(event.xany.window) == nullptr) ||
+        !platform::user::InputWaiting()) {
+        holdingSince_.reset();
+        return false;
+    }
+    // A thread that does not take its input (busy, or in a loop that looks at other messages) holds
+    // up the rest only for a moment.
+    constexpr DWORD kLongestHoldMs = 250;
+    const DWORD now = GetTickCount();
+    if (!holdingSince_) {
+        holdingSince_ = now;
+    }
+    if (now - *holdingSince_ > kLongestHoldMs) {
+        holdingSince_.reset();
+        return false;
+    }
+    return true;
+}
+
 void X11Presenter::Pump() {
     // Taken first: a wake-up given while the queue is emptied below is one more pass, never a lost one.
     std::uint64_t wakes = 0;
@@ -479,6 +600,20 @@ void X11Presenter::Pump() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (HoldsBack(event)) {
+            // Left for the pass after the loop has taken the input before it; the wake-up brings
+            // that pass, since Xlib's queue no longer shows on the connection.
+            XPutBackEvent(display_, &event);
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t put = write(wake_, &one, sizeof one);
+            return;
+        }
+        if (event.type == KeyPress) {
+            FocusInputContext(event.xkey.window);
+        }
+        if (im_ != nullptr && XFilterEvent(&event, None)) {
+            continue; // the input method's: a key it composes with, or its own traffic
+        }
         if (tray_->Handle(event) || clipboard_->Handle(event)) {
             continue;
         }
@@ -532,6 +667,7 @@ void X11Presenter::Pump() {
         case FocusIn:
         case FocusOut:
             if (HWND hwnd = WindowOf(event.xfocus.window)) {
+                FocusInputContext(event.type == FocusIn ? event.xfocus.window : 0);
                 platform::user::InjectActivate(hwnd, event.type == FocusIn);
             }
             break;

@@ -2,8 +2,9 @@
 // The X11 presenter: every visible top-level window is an X window with its UTF-8 title, position,
 // size, minimum size, top-most and layered state; painting copies the window's surface; X input
 // (pointer, buttons, wheel, keys with their text, focus, close requests, moves) goes into the window
-// model, which routes it to the window under the pointer, the capture or the focus. Global hot keys
-// are key grabs on the root window.
+// model, which routes it to the window under the pointer, the capture or the focus. Typing goes
+// through the X input method when one runs (XMODIFIERS), so that text composed there (Chinese)
+// arrives as characters. Global hot keys are key grabs on the root window.
 
 #include "platform/user/Presenter.h"
 
@@ -18,6 +19,8 @@
 struct _XDisplay;
 union _XEvent;
 struct _XGC;
+struct _XIM;
+struct _XIC;
 
 namespace platform::display {
 
@@ -59,6 +62,7 @@ private:
         RECT rect{};
         bool mapped = false;
         std::optional<platform::gdi::Region> shape; // the window region the X window has been given
+        _XIC* ic = nullptr;                          // the input context, when an input method runs
     };
 
     using XWindow = unsigned long;
@@ -67,6 +71,14 @@ private:
     explicit X11Presenter(_XDisplay* display);
     void Put(const Top& top, const RECT& area);
     void HandleKey(_XEvent& event, bool down);
+    // Connects to the input method XMODIFIERS names (or the default one), when there is one.
+    void OpenInputMethod();
+    // Gives the input method's focus to the window's input context (none: to no context).
+    void FocusInputContext(XWindow xid);
+    // The key's symbol and its text (UTF-8), through the window's input context when it has one.
+    std::string LookUpKey(_XEvent& event, bool down, unsigned long& keysym) const;
+    // Whether the event is input to hold back while the last input given in waits to be taken.
+    bool HoldsBack(const _XEvent& event);
     // Sends what is buffered; then, as after any call that may read (a round trip), wakes the loop
     // when events wait in the queue.
     void Flush();
@@ -89,6 +101,10 @@ private:
     std::map<HWND, Top> windows_;
     std::set<std::pair<UINT, UINT>> hotKeys_;
     unsigned long cursor_ = 0;
+    std::optional<DWORD> holdingSince_; // the tick count when input was first held back
+    _XIM* im_ = nullptr;
+    unsigned long imStyle_ = 0;
+    _XIC* focusedIc_ = nullptr;
     std::unique_ptr<X11Tray> tray_;
     std::unique_ptr<X11Clipboard> clipboard_;
 };

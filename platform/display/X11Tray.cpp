@@ -94,6 +94,13 @@ void X11Tray::Embed(Docked& icon) {
     long info[2] = {0, kEmbedMapped};
     XChangeProperty(display_, icon.xid, xembedInfo_, xembedInfo_, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(info), 2);
+    // A host sizes the slot from the icon's normal hints; without them it may give a sliver.
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PSize | PMinSize | PBaseSize;
+    hints->width = hints->min_width = hints->base_width = kDefaultSize;
+    hints->height = hints->min_height = hints->base_height = kDefaultSize;
+    XSetWMNormalHints(display_, icon.xid, hints);
+    XFree(hints);
     Name(icon);
     XEvent request{};
     request.xclient.type = ClientMessage;

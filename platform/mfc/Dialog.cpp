@@ -5,6 +5,7 @@
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/user/WorkArea.h"
 
 #include <algorithm>
 #include <mutex>
@@ -136,6 +137,10 @@ BOOL CDialog::CreateFromTemplate(std::shared_ptr<const platform::DialogTemplate>
     const DWORD style = t.style & ~WS_VISIBLE;
     RECT rect = platform::DialogRectToPixels(t.x, t.y, t.cx, t.cy, units);
     ::AdjustWindowRectEx(&rect, style, FALSE, t.exStyle);
+    if ((style & WS_CHILD) == 0) {
+        // A template at the origin would put the frame and caption above the screen's top.
+        rect = platform::user::KeptInWorkArea(rect);
+    }
     if (!CreateEx(t.exStyle, AfxDialogClassName(), t.caption.c_str(), style, rect.left, rect.top,
                   rect.right - rect.left, rect.bottom - rect.top, owner, nullptr)) {
         return FALSE;

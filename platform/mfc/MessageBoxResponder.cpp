@@ -2,11 +2,10 @@
 
 #include "platform/base/TerminalText.h"
 #include "platform/mfc/MessageBoxTypes.h"
+#include "platform/user/Presenter.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -77,15 +76,7 @@ int MessageBoxCancelButton(UINT flags) {
 }
 
 bool IsMessageBoxUnseen() {
-    if (HasMessageBoxResponder()) {
-        return true;
-    }
-    const char* forced = std::getenv("PLATFORM_DISPLAY");
-    if (forced != nullptr && std::strcmp(forced, "headless") == 0) {
-        return true;
-    }
-    const char* display = std::getenv("DISPLAY");
-    return display == nullptr || display[0] == '\0';
+    return HasMessageBoxResponder() || platform::user::IsScreenUnseen();
 }
 
 int AnswerUnseenMessageBox(const MessageBoxRequest& request) {

@@ -38,7 +38,7 @@ int MessageBoxDefaultButton(UINT flags);
 int MessageBoxCancelButton(UINT flags);
 
 // Whether a box is answered without being shown: a responder is installed, or nobody can see it
-// (no display, or the display forced headless).
+// (platform::user::IsScreenUnseen).
 bool IsMessageBoxUnseen();
 
 // Answers a box without showing it: through the responder when there is one, else its default

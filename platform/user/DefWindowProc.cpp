@@ -200,6 +200,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_SYSCOMMAND:
         return SystemCommand(hwnd, wParam);
+    case WM_IME_CHAR:
+        // A double-byte character from the input method reaches a window as its two bytes, lead
+        // byte first, as typed characters do.
+        if ((wParam & 0xFF00) != 0) {
+            PostMessage(hwnd, WM_CHAR, (wParam >> 8) & 0xFF, lParam);
+        }
+        PostMessage(hwnd, WM_CHAR, wParam & 0xFF, lParam);
+        return 0;
     case WM_SYSKEYDOWN:
         if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & (1 << 29)) != 0) {
             PostMessage(platform::user::RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);

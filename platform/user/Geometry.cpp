@@ -13,6 +13,7 @@
 #include "platform/user/WindowModel.h"
 #include "platform/user/WindowTable.h"
 #include "platform/user/WindowTree.h"
+#include "platform/user/WorkArea.h"
 
 #include <algorithm>
 #include <map>
@@ -401,6 +402,11 @@ BOOL CenterWindow(HWND hwnd, HWND relativeTo) {
         (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) != 0 ? GetAncestor(hwnd, GA_PARENT) : nullptr;
     if (parent != nullptr) {
         ScreenToClient(parent, &topLeft);
+    } else {
+        // Centred on a window near the screen's edge, it still keeps its caption on the screen.
+        const RECT kept =
+            platform::user::KeptInWorkArea(RECT{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height});
+        topLeft = POINT{kept.left, kept.top};
     }
     return SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -381,6 +381,29 @@ void InjectKey(int virtualKey, bool down, const std::string& text) {
                 WindowTable::Instance().CursorPos());
 }
 
+void InjectText(const std::string& text) {
+    std::lock_guard inject(InjectMutex());
+    HWND target = GetFocus();
+    target = target ? target : GetActiveWindow();
+    if (target == nullptr) {
+        return;
+    }
+    const POINT at = WindowTable::Instance().CursorPos();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size()) {
+            const auto trail = static_cast<unsigned char>(text[++i]);
+            PostInputTo(target, WM_IME_CHAR, static_cast<WPARAM>(lead << 8 | trail), 1, at);
+        } else {
+            PostInputTo(target, WM_CHAR, lead, 1, at);
+        }
+    }
+}
+
+bool InputWaiting() {
+    return ThreadQueue::InputWaiting();
+}
+
 void InjectClose(HWND hwnd) {
     PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

@@ -71,23 +71,37 @@ void InvalidateWindow(HWND hwnd, const Region* region, bool erase, int children)
         WakeOwner(*window);
         const bool withChildren = children == 1 || (children == -1 && (window->style & WS_CLIPCHILDREN) == 0);
         if (withChildren) {
-            for (HWND h : window->children) {
-                const auto child = table.Find(h);
-                if (!child || (child->style & WS_VISIBLE) == 0) {
-                    continue;
-                }
-                Region inChild = part.Intersect(Region(child->rect));
-                inChild.Offset(-child->rect.left - child->clientInsets.left,
-                               -child->rect.top - child->clientInsets.top);
-                if (!inChild.IsEmpty()) {
-                    childParts.emplace_back(h, std::move(inChild));
-                }
-            }
+            childParts = CoverChildrenLocked(*window, part);
         }
     }
     for (auto& [child, part] : childParts) {
         InvalidateWindow(child, &part, erase, children);
     }
+}
+
+std::vector<std::pair<HWND, Region>> CoverChildrenLocked(const Window& parent, const Region& part) {
+    WindowTable& table = WindowTable::Instance();
+    std::vector<std::pair<HWND, Region>> childParts;
+    for (HWND h : parent.children) {
+        const auto child = table.Find(h);
+        if (!child || (child->style & WS_VISIBLE) == 0) {
+            continue;
+        }
+        Region inChild = part.Intersect(Region(child->rect));
+        const RECT& r = child->rect;
+        const RECT& insets = child->clientInsets;
+        const Region client(r.left + insets.left, r.top + insets.top, r.right - insets.right, r.bottom - insets.bottom);
+        if (!inChild.Subtract(client).IsEmpty()) {
+            child->ncDirty = true;
+            child->internalPaint = true;
+            WakeOwner(*child);
+        }
+        inChild.Offset(-r.left - insets.left, -r.top - insets.top);
+        if (!inChild.IsEmpty()) {
+            childParts.emplace_back(h, std::move(inChild));
+        }
+    }
+    return childParts;
 }
 
 void ValidateWindow(HWND hwnd, const Region* region) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace platform::user {
@@ -36,6 +38,15 @@ void SetPresenter(IPresenter* next) {
 
 IPresenter* CurrentPresenter() {
     return presenter.load();
+}
+
+bool IsScreenUnseen() {
+    const char* forced = std::getenv("PLATFORM_DISPLAY");
+    if (forced != nullptr && std::strcmp(forced, "headless") == 0) {
+        return true;
+    }
+    const char* display = std::getenv("DISPLAY");
+    return display == nullptr || display[0] == '\0';
 }
 
 ScreenInfo Screen() {

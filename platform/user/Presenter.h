@@ -98,6 +98,10 @@ public:
 // Installs the presenter (nullptr: headless). It is told about the windows that exist already.
 void SetPresenter(IPresenter* presenter);
 IPresenter* CurrentPresenter();
+// Whether nobody can see the screen: no display, or the display forced headless
+// (PLATFORM_DISPLAY=headless). Whatever waits on a person (a message box, a tracked menu) is
+// answered without showing then.
+bool IsScreenUnseen();
 ScreenInfo Screen();
 int ScreenDpi();
 // The state the presenter is told for a top-level window (also for tests and snapshots).
@@ -110,9 +114,17 @@ void PresentTopLevel(HWND hwnd);
 void InjectMouse(UINT message, POINT screen, short wheelDelta = 0);
 // A key going down or up, with the GBK text the press produced (empty for none).
 void InjectKey(int virtualKey, bool down, const std::string& text = {});
+// Text an input method committed (GBK) with no key of its own: to the focus, each double-byte
+// character as WM_IME_CHAR (lead byte high), each single byte as WM_CHAR.
+void InjectText(const std::string& text);
 // The window manager asked to close the window (WM_CLOSE), moved or resized it, or (de)activated it.
 void InjectClose(HWND hwnd);
 void InjectMoveSize(HWND hwnd, const RECT& rect);
 void InjectActivate(HWND hwnd, bool active);
+// True while mouse or key input given in waits in a queue, not yet taken by its thread. A presenter
+// gives the next piece only once the last was taken, so that a press and its release read in one
+// batch still act as a click: the press's handler sees the button down and takes the capture (or
+// starts its tracking loop) before the release is routed.
+bool InputWaiting();
 
 } // namespace platform::user

@@ -42,6 +42,12 @@ Registry& TheRegistry() {
     return *registry;
 }
 
+// Input messages posted and not yet taken, in all queues together.
+std::atomic<int>& InputWaitingCount() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
 // Owns the calling thread's queue and ends it with the thread.
 struct QueueHolder {
     std::shared_ptr<ThreadQueue> queue;
@@ -160,9 +166,14 @@ bool ThreadQueue::PostInput(const MSG& msg) {
             return false;
         }
         input_.push_back(msg);
+        InputWaitingCount().fetch_add(1, std::memory_order_relaxed);
     }
     Wake();
     return true;
+}
+
+bool ThreadQueue::InputWaiting() {
+    return InputWaitingCount().load(std::memory_order_relaxed) > 0;
 }
 
 void ThreadQueue::PostQuit(int exitCode) {
@@ -372,6 +383,9 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
             }
         }
         if (TakeFrom(input_, filter, remove, msg)) {
+            if (remove) {
+                InputWaitingCount().fetch_sub(1, std::memory_order_relaxed);
+            }
             lastMessageTime_ = msg->time;
             lastMessagePos_ = msg->pt;
             return true;
@@ -503,6 +517,7 @@ void ThreadQueue::Shutdown() {
         alive_ = false;
         pending.swap(inbox_);
         posted_.clear();
+        InputWaitingCount().fetch_sub(static_cast<int>(input_.size()), std::memory_order_relaxed);
         input_.clear();
         timers_.clear();
         watches_.clear();

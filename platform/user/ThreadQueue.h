@@ -48,6 +48,8 @@ public:
     // From any thread.
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool PostInput(const MSG& msg);
+    // Whether input posted by PostInput waits in any thread's queue, not yet taken.
+    static bool InputWaiting();
     // From the thread of this queue.
     void PostQuit(int exitCode);
     // Called on the sending thread, whose queue is `sender`: hands the message to this queue's thread

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform::user {
 
@@ -32,6 +34,10 @@ gdi::Region VisibleRegionLocked(const Window& window, bool client);
 // children when -1.
 void InvalidateWindow(HWND hwnd, const gdi::Region* region, bool erase, int children);
 void ValidateWindow(HWND hwnd, const gdi::Region* region);
+// What `part` (the parent's client coordinates) covers of the parent's shown children: their
+// client parts, returned for invalidating, and their frames, marked to be drawn again (a frame
+// holds the border and the scroll bars). Called with the window table's lock held.
+std::vector<std::pair<HWND, gdi::Region>> CoverChildrenLocked(const Window& parent, const gdi::Region& part);
 
 // The first visible, enabled window under a screen point, skipping `skip` and its children.
 HWND HitTestAt(POINT screen, HWND skip = nullptr);

@@ -77,12 +77,23 @@ bool WindowSurfaceStore::TakeUpdate(HWND hwnd, gdi::Region& update, bool& erase)
     if (!window) {
         return false;
     }
-    std::lock_guard lock(table.Mutex());
-    update = window->update;
-    erase = window->erasePending;
-    window->update = gdi::Region();
-    window->erasePending = false;
-    window->internalPaint = false;
+    std::vector<std::pair<HWND, gdi::Region>> covered;
+    {
+        std::lock_guard lock(table.Mutex());
+        update = window->update;
+        erase = window->erasePending;
+        window->update = gdi::Region();
+        window->erasePending = false;
+        window->internalPaint = false;
+        // A parent that does not clip its children paints over them: what it covers of them, their
+        // frames too, is painted again after it, also for children made since it was invalidated.
+        if ((window->style & WS_CLIPCHILDREN) == 0 && !update.IsEmpty()) {
+            covered = CoverChildrenLocked(*window, update);
+        }
+    }
+    for (auto& [child, part] : covered) {
+        InvalidateWindow(child, &part, true, 0);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/gallery/GalleryWindow.h"
 
+#include "platform/base/Hex.h"
 #include "platform/display/Snapshot.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
@@ -24,6 +25,7 @@
 #include "platform/mfc/TabCtrl.h"
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/user/WindowSurfaceStore.h"
 
 #include <cairo.h>
@@ -39,6 +41,8 @@ namespace {
 constexpr UINT kModalTemplate = 9101;
 constexpr UINT kModelessTemplate = 9102;
 enum Command : UINT { kMenuButton = 2001, kBoxButton, kModalButton, kModelessButton, kMenuFirst = 2101 };
+constexpr ULONG_PTR kOwnerDrawnItemData = 0x5A5A;
+constexpr UINT kSingleLineEdit = 1201;
 
 // The distinct colours on an area (screen coordinates) of a top-level window's surface.
 int ColoursIn(HWND top, const RECT& area) {
@@ -148,6 +152,18 @@ public:
     }
 };
 
+// A list box that reports where it scrolled to: "list-box top INDEX".
+class CReportingListBox : public CListBox {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+        if (message == WM_VSCROLL && LOWORD(wParam) != SB_ENDSCROLL) {
+            Print("list-box top " + std::to_string(GetTopIndex()));
+        }
+        return result;
+    }
+};
+
 class CControlsGalleryWnd : public CWnd {
 public:
     explicit CControlsGalleryWnd(bool headless) : m_headless(headless) {}
@@ -185,7 +201,7 @@ public:
         m_controls.emplace_back("list-box", m_listBox.m_hWnd);
         AddButton("group", m_group, "编辑框", child | BS_GROUPBOX, CRect(10, 68, 330, 176), 1107);
         AddEdit("edit-single", m_single, "单行编辑框", child | WS_BORDER | ES_AUTOHSCROLL,
-                CRect(20, 88, 320, 110), 1201);
+                CRect(20, 88, 320, 110), kSingleLineEdit);
         AddEdit("edit-password", m_password, "secret", child | WS_BORDER | ES_PASSWORD,
                 CRect(20, 118, 165, 140), 1202);
         AddEdit("edit-digits", m_digits, "12345", child | WS_BORDER | ES_NUMBER, CRect(175, 118, 320, 140),
@@ -253,9 +269,9 @@ public:
         AddButton("modeless-button", m_modelessButton, "非模态...", child | WS_TABSTOP,
                   CRect(450, 392, 550, 414), kModelessButton);
 
+        // The tip keeps its usual delays on a display; the mouse reaches it through PreTranslateMessage.
         m_tip.Create(this);
         m_tip.AddTool(&m_push, "按钮的提示文字");
-        m_tip.SetDelayTime(0);
         m_tip.Activate(TRUE);
 
         // Three 16 x 16 cells drawn in code, magenta as the mask colour.
@@ -291,6 +307,7 @@ public:
         }
         Print("painted image-list " + std::to_string(m_imageColours));
         MSG move{m_push.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {0, 0}};
+        m_tip.SetDelayTime(0);
         m_tip.RelayEvent(&move);
         PaintNow(m_tip.m_hWnd);
         Print("painted tool-tip " + std::to_string(m_tip.IsWindowVisible() ? Colours(m_tip.m_hWnd) : 0));
@@ -339,8 +356,69 @@ public:
         // The image list has no window: its cells are measured on the surface here.
         m_imageColours = ImageColours();
     }
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        m_tip.RelayEvent(pMsg);
+        return CWnd::PreTranslateMessage(pMsg);
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == TTN_SHOW) {
+            Print("tip shown");
+        }
+        return CWnd::OnNotify(wParam, lParam, pResult);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType == ODT_MENU) {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            measure->itemWidth = 120;
+            measure->itemHeight = 24;
+            return TRUE;
+        }
+        if (message == WM_DRAWITEM && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_MENU) {
+            DrawMenuItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        if (message == WM_INITMENUPOPUP) {
+            Print("initmenupopup");
+        } else if (message == WM_MENUSELECT) {
+            Print("menuselect " + std::to_string(LOWORD(wParam)));
+        } else if (message == WM_SIZE && !m_headless) {
+            PrintOrigin("client");
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    // The owner-drawn menu item: a colour swatch with its name, lit when selected.
+    static void DrawMenuItem(const DRAWITEMSTRUCT& item) {
+        if (item.itemData != kOwnerDrawnItemData) {
+            return;
+        }
+        RECT rect = item.rcItem;
+        FillRect(item.hDC, &rect, GetSysColorBrush((item.itemState & ODS_SELECTED) != 0 ? COLOR_HIGHLIGHT : COLOR_MENU));
+        RECT swatch{rect.left + 4, rect.top + 4, rect.left + 20, rect.bottom - 4};
+        HBRUSH orange = CreateSolidBrush(RGB(240, 150, 40));
+        FillRect(item.hDC, &swatch, orange);
+        DeleteObject(orange);
+        SetBkMode(item.hDC, TRANSPARENT);
+        RECT text{rect.left + 26, rect.top, rect.right, rect.bottom};
+        DrawText(item.hDC, "自绘菜单项", -1, &text, DT_SINGLELINE | DT_VCENTER);
+    }
+    // "WHAT HWND X Y": the client area's origin on the screen.
+    void PrintOrigin(const char* what) {
+        POINT origin{0, 0};
+        ::ClientToScreen(m_hWnd, &origin);
+        Print(std::string(what) + " " + std::to_string(HandleToDword(m_hWnd)) + " " + std::to_string(origin.x) +
+              " " + std::to_string(origin.y));
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         const UINT id = LOWORD(wParam);
+        if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
+            Print("clicked " + std::to_string(id));
+        }
+        if (id == kSingleLineEdit && HIWORD(wParam) == EN_CHANGE) {
+            // The text's GBK bytes in hexadecimal, whatever the terminal's character set.
+            char text[256] = {};
+            m_single.GetWindowText(text, sizeof text);
+            Print("edit-single " + platform::HexEncode(text, platform::HexCase::Upper));
+        }
         if (id == kMenuButton) {
             ShowMenu();
         } else if (id == kBoxButton) {
@@ -400,6 +478,12 @@ private:
         menu.AppendMenu(MF_STRING | MF_CHECKED, kMenuFirst + 1, "显示在线好友");
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(MF_STRING | MF_GRAYED, kMenuFirst + 2, "不可用");
+        CMenu more;
+        more.CreatePopupMenu();
+        more.AppendMenu(MF_STRING, kMenuFirst + 3, "子菜单一");
+        more.AppendMenu(MF_STRING, kMenuFirst + 4, "子菜单二");
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(more.Detach()), "更多");
+        menu.AppendMenu(MF_OWNERDRAW, kMenuFirst + 5, reinterpret_cast<LPCSTR>(kOwnerDrawnItemData));
         CRect button;
         m_menuButton.GetWindowRect(&button);
         menu.TrackPopupMenu(TPM_LEFTBUTTON, button.left, button.bottom, this);
@@ -414,7 +498,7 @@ private:
     std::vector<std::pair<std::string, HWND>> m_controls;
     CStatic m_left, m_centre, m_right, m_icon, m_disabled;
     CButton m_push, m_default, m_check, m_radioOne, m_radioTwo, m_group, m_threeState;
-    CListBox m_listBox;
+    CReportingListBox m_listBox;
     COwnerDrawButton m_ownerDraw;
     CButton m_menuButton, m_boxButton, m_modalButton, m_modelessButton;
     CEdit m_single, m_password, m_digits, m_multi;
@@ -441,10 +525,13 @@ int RunControlsGallery(const char* snapshot) {
         std::fprintf(stderr, "gallery: cannot create the controls window\n");
         return 1;
     }
+    AfxGetApp()->m_pMainWnd = &window;
     window.Build();
     window.UpdateWindow();
     if (snapshot != nullptr) {
         window.Exercise();
+    } else {
+        window.PrintOrigin("ready");
     }
     return FinishGalleryWindow(window, snapshot);
 }

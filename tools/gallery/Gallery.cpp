@@ -12,6 +12,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Snapshot.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/user/User.h"
 #include "tools/gallery/ControlsGallery.h"
 #include "tools/gallery/SkinGallery.h"
@@ -19,6 +20,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+// The gallery's application object, as every program has one: its windows' dialogs and message
+// boxes are owned by its main window, and the boxes carry its name as their caption.
+CWinApp theApp("控件画廊");
 
 namespace {
 

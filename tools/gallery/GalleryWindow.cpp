@@ -1,6 +1,7 @@
 #include "tools/gallery/GalleryWindow.h"
 
 #include "platform/display/Snapshot.h"
+#include "platform/mfc/WinApp.h"
 
 int FinishGalleryWindow(CWnd& window, const char* snapshot) {
     MSG msg;
@@ -13,9 +14,9 @@ int FinishGalleryWindow(CWnd& window, const char* snapshot) {
         window.DestroyWindow();
         return ok ? 0 : 1;
     }
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    // The application's loop, as the programs run it: messages pass PreTranslateMessage first.
+    AfxGetApp()->m_pMainWnd = &window;
+    AfxGetApp()->Run();
+    AfxGetApp()->m_pMainWnd = nullptr;
     return 0;
 }

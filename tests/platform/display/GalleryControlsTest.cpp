@@ -119,9 +119,9 @@ TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
         ASSERT_EQ(painted.count(name), 1u) << name << " was not created";
         EXPECT_GT(painted[name], 1) << name << " painted nothing";
     }
-    // The menu (four items, the second chosen), the question box (answered Yes), the modal dialog
-    // (ended with IDOK) and the modeless one.
-    const std::vector<std::string> expected{"menu 4", "command 2102", "messagebox 36", "answer 6"};
+    // The menu (eight items with the sub-menu's two, the second chosen), the question box (answered
+    // Yes), the modal dialog (ended with IDOK) and the modeless one.
+    const std::vector<std::string> expected{"menu 8", "command 2102", "messagebox 36", "answer 6"};
     for (const std::string& line : expected) {
         EXPECT_NE(std::find(others.begin(), others.end(), line), others.end()) << line;
     }

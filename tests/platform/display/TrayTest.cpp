@@ -1,16 +1,14 @@
 // Tray icons and hot keys on a real X server: a program adds its icon before any tray host runs,
-// a real host (trayer) starts and embeds it, clicks on the docked icon come back to the program's
-// window as its tray message, and Alt+F12 pressed with xdotool arrives as WM_HOTKEY.
+// a real host (trayer) starts and embeds it at the icon's size, clicks on the docked icon come back
+// to the program's window as its tray message, and Alt+F12 pressed with xdotool arrives as WM_HOTKEY.
 
 #include "tests/platform/display/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
 // Xlib after gtest: its macros (None, Bool) would break gtest's templates.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <optional>
@@ -19,65 +17,6 @@
 namespace {
 
 const char* const kTrayer = "/usr/bin/trayer";
-
-std::string NameOf(Display* x, Window w) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    Atom property = XInternAtom(x, "_NET_WM_NAME", False);
-    if (XGetWindowProperty(x, w, property, 0, 256, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-        name.assign(reinterpret_cast<char*>(data), count);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return name;
-}
-
-// The window named `name` anywhere below `top`, with its parent; 0 when there is none.
-Window Find(Display* x, Window top, const std::string& name, Window& parent) {
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(x, top, &root, &up, &children, &count)) {
-        return 0;
-    }
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) {
-        if (NameOf(x, children[i]) == name) {
-            found = children[i];
-            parent = top;
-        } else {
-            found = Find(x, children[i], name, parent);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
-// The icon window once a host has embedded and shown it.
-Window DockedIcon(Display* x, const std::string& name, long limitMs) {
-    const long deadline = test::xvfb::NowMs() + limitMs;
-    do {
-        Window parent = 0;
-        Window icon = Find(x, DefaultRootWindow(x), name, parent);
-        XWindowAttributes attributes{};
-        if (icon != 0 && parent != DefaultRootWindow(x) && XGetWindowAttributes(x, icon, &attributes) &&
-            attributes.map_state == IsViewable) {
-            return icon;
-        }
-        poll(nullptr, 0, 50);
-    } while (test::xvfb::NowMs() < deadline);
-    return 0;
-}
 
 // The next mouse message of the tray icon other than a move.
 std::string NextClick(test::xvfb::Lines& lines) {
@@ -108,16 +47,20 @@ TEST(X11Tray, IconDocksWhenAHostAppearsAndClicksAndTheHotKeyReachTheWindow) {
     // Without a host the icon is kept quietly.
     ASSERT_EQ(probe->Next("ready ").value_or("none"), "ready 1 1");
     const std::string name = "zb-tray-probe-" + std::to_string(pid);
-    EXPECT_EQ(DockedIcon(x, name, 0), 0u);
+    EXPECT_EQ(session.WaitViewable(name, 0, true), 0u);
 
     std::optional<test::xvfb::Lines> host;
     ASSERT_GT(session.SpawnReading({kTrayer, "--edge", "top", "--align", "left", "--height", "32"}, host), 0);
-    const Window icon = DockedIcon(x, name, 15000);
+    const Window icon = session.WaitViewable(name, 15000, true);
     ASSERT_NE(icon, 0u) << "the icon was not docked";
     EXPECT_TRUE(probe->Next("taskbar-created"));
 
+    // The host gives the icon the width its normal hints ask for, not a sliver, and the panel's
+    // height less its edges.
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(x, icon, &attributes));
+    EXPECT_EQ(attributes.width, 24);
+    EXPECT_GE(attributes.height, 24);
     int cx = 0;
     int cy = 0;
     Window child = 0;

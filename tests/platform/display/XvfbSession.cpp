@@ -1,6 +1,7 @@
 #include "tests/platform/display/XvfbSession.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -142,6 +143,7 @@ std::vector<std::string> Session::Environment() const {
         }
     }
     env.push_back("DISPLAY=" + display_);
+    env.insert(env.end(), variables_.begin(), variables_.end());
     return env;
 }
 
@@ -195,6 +197,108 @@ bool Session::Xdotool(std::vector<std::string> args) const {
     args.insert(args.begin(), kXdotool);
     pid_t pid = Spawn(args);
     return pid > 0 && WaitExit(pid) == 0;
+}
+
+namespace {
+
+std::string NameOf(Display* x, Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    const Atom property = XInternAtom(x, "_NET_WM_NAME", False);
+    if (XGetWindowProperty(x, w, property, 0, 256, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        name.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return name;
+}
+
+Window FindBelow(Display* x, Window top, const std::string& name, Window& parent) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, top, &root, &up, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        if (NameOf(x, children[i]) == name) {
+            found = children[i];
+            parent = top;
+        } else {
+            found = FindBelow(x, children[i], name, parent);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+unsigned long Session::FindNamed(const std::string& name, unsigned long* parent) const {
+    Window up = 0;
+    const Window found = FindBelow(x_, DefaultRootWindow(x_), name, up);
+    if (parent != nullptr) {
+        *parent = up;
+    }
+    return found;
+}
+
+bool Session::Viewable(unsigned long window) const {
+    XWindowAttributes attributes{};
+    return window != 0 && XGetWindowAttributes(x_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+unsigned long Session::WaitViewable(const std::string& name, long limitMs, bool embedded) const {
+    const long deadline = NowMs() + limitMs;
+    do {
+        unsigned long parent = 0;
+        const unsigned long window = FindNamed(name, &parent);
+        if (Viewable(window) && (!embedded || parent != DefaultRootWindow(x_))) {
+            return window;
+        }
+        poll(nullptr, 0, 50);
+    } while (NowMs() < deadline);
+    return 0;
+}
+
+std::vector<int> Session::ScreenRect(unsigned long window) const {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x_, window, &attributes)) {
+        return {0, 0, 0, 0};
+    }
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
+    return {x, y, x + attributes.width, y + attributes.height};
+}
+
+std::vector<unsigned> Session::Pixels(int left, int top, int width, int height) const {
+    XSync(x_, False);
+    XImage* image = XGetImage(x_, DefaultRootWindow(x_), left, top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<unsigned> pixels;
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(static_cast<unsigned>(XGetPixel(image, x, y) & 0xFFFFFF));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
 }
 
 } // namespace test::xvfb

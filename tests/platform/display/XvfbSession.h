@@ -43,8 +43,11 @@ public:
 
     const std::string& DisplayName() const { return display_; }
     _XDisplay* X() const { return x_; }
-    // The environment with DISPLAY set and PLATFORM_DISPLAY removed (tests run headless otherwise).
+    // The environment with DISPLAY set and PLATFORM_DISPLAY removed (tests run headless otherwise),
+    // and the variables set here.
     std::vector<std::string> Environment() const;
+    // A variable ("NAME=value") for the programs started from now on.
+    void SetVariable(const std::string& assignment) { variables_.push_back(assignment); }
     // Starts a program on the display; its standard output goes to `stdoutFd` when given. -1 on failure.
     pid_t Spawn(const std::vector<std::string>& args, int stdoutFd = -1) const;
     // Starts a program whose lines the test reads; the program ends with the session.
@@ -54,11 +57,25 @@ public:
     // Runs xdotool and waits for it; true when it succeeded.
     bool Xdotool(std::vector<std::string> args) const;
 
+    // The window whose _NET_WM_NAME is `name` (UTF-8) anywhere on the screen, with its parent; 0
+    // when there is none.
+    unsigned long FindNamed(const std::string& name, unsigned long* parent = nullptr) const;
+    // The named window once it is viewable (and, with `embedded`, a child of another window than
+    // the root), waiting at most `limitMs`; 0 when it did not come.
+    unsigned long WaitViewable(const std::string& name, long limitMs, bool embedded = false) const;
+    // Whether the window is viewable; false for a window that is gone.
+    bool Viewable(unsigned long window) const;
+    // A window's rectangle on the screen: left, top, right, bottom.
+    std::vector<int> ScreenRect(unsigned long window) const;
+    // The screen's pixels (0xRRGGBB, row by row) in the rectangle.
+    std::vector<unsigned> Pixels(int left, int top, int width, int height) const;
+
 private:
     std::string display_;
     pid_t xvfb_ = -1;
     _XDisplay* x_ = nullptr;
     std::vector<pid_t> children_;
+    std::vector<std::string> variables_;
     std::vector<int> pipes_;
 };
 

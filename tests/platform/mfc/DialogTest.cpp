@@ -167,6 +167,51 @@ TEST_F(DialogTest, ModelessDialogHidesAndShowsAgain) {
     EXPECT_TRUE(dlg.DestroyWindow());
 }
 
+// A dialog the system places keeps its frame and caption on the work area: a template at the
+// origin (whose frame would start above the screen), one past the bottom-right corner, and one
+// centred on an owner that hangs over the screen's top-left corner.
+TEST_F(DialogTest, APlacedDialogKeepsItsCaptionOnTheWorkArea) {
+    HWND owner = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, -300, -200, 320, 220, nullptr,
+                                nullptr, nullptr, nullptr);
+    CWnd ownerWnd;
+    ownerWnd.Attach(owner);
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* name;
+        DWORD style;
+        short x, y;
+        CWnd* parent;
+    } cases[] = {
+        {"at the origin", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, nullptr},
+        {"past the corner", WS_POPUP | WS_CAPTION, 30000, 30000, nullptr},
+        {"centred on an owner off the corner", WS_POPUP | WS_CAPTION | DS_CENTER, 0, 0, &ownerWnd},
+    };
+    for (const auto& c : cases) {
+        platform::DialogTemplate t;
+        t.id = kTemplateId + 1;
+        t.caption = "位置";
+        t.style = c.style;
+        t.x = c.x;
+        t.y = c.y;
+        t.cx = 120;
+        t.cy = 60;
+        platform::RegisterDialogTemplate(t);
+        CDialog dlg(kTemplateId + 1, c.parent);
+        ASSERT_TRUE(dlg.Create(kTemplateId + 1, c.parent)) << c.name;
+        RECT rect{};
+        dlg.GetWindowRect(&rect);
+        EXPECT_GE(rect.left, work.left) << c.name;
+        EXPECT_GE(rect.top, work.top) << c.name;
+        EXPECT_LE(rect.right, work.right) << c.name;
+        EXPECT_LE(rect.bottom, work.bottom) << c.name;
+        EXPECT_GT(rect.right - rect.left, 120) << c.name << ": the frame keeps its size";
+        dlg.DestroyWindow();
+    }
+    ownerWnd.Detach();
+    DestroyWindow(owner);
+}
+
 TEST_F(DialogTest, DataExchangeRoundTripAndFailedChecks) {
     CTestDlg dlg(Action::None);
     ASSERT_TRUE(dlg.Create(kTemplateId));

@@ -1,0 +1,69 @@
+#pragma once
+// A popup menu tracked on a display: each level (the menu and any sub-menu opened from it) is a
+// top-most pop-up window of the menu class beside the pointer, drawn in the menu colours or by its
+// owner (WM_MEASUREITEM / WM_DRAWITEM with ODT_MENU for MF_OWNERDRAW items). It holds the capture:
+// moving over an item lights it (WM_MENUSELECT to the owner) and opens its sub-menu
+// (WM_INITMENUPOPUP first); releasing the button on an enabled command chooses it; a press outside
+// every level, Esc, or the owner losing the capture dismisses the menu. Up and Down move the light,
+// Right and Left open and close sub-menus, Enter chooses.
+
+#include "platform/base/Types.h"
+#include "platform/controls/MenuApi.h"
+#include "platform/user/NestedLoop.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class MenuTracker {
+public:
+    MenuTracker(UINT flags, HWND owner);
+    ~MenuTracker();
+    MenuTracker(const MenuTracker&) = delete;
+    MenuTracker& operator=(const MenuTracker&) = delete;
+
+    // Shows the menu at the point (aligned as the TPM_ flags say, kept on the work area) and runs
+    // until it is ended; returns the chosen command id, 0 when dismissed.
+    UINT Track(HMENU menu, POINT at);
+
+private:
+    struct Item {
+        MenuEntry entry;
+        RECT rect{}; // client coordinates of its level's window
+    };
+    struct Level {
+        HMENU menu = nullptr;
+        HWND hwnd = nullptr;
+        std::vector<Item> items;
+        int hot = -1;
+    };
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool PreTranslate(MSG& msg);
+
+    // Opens a level for the menu with its top-left at `at`, or (when it does not fit to the right
+    // or below) mirrored around `parentItem`, a screen rectangle.
+    void Open(HMENU menu, POINT at, const RECT* parentItem);
+    void CloseAbove(std::size_t keep);
+    void Measure(Level& level);
+    void Paint(const Level& level, HDC dc);
+    void PaintItem(const Level& level, std::size_t index, HDC dc);
+    // The level and item under a screen point; false when the point is on no level.
+    bool At(POINT screen, std::size_t& level, int& item) const;
+    void SetHot(std::size_t level, int item, bool openSubMenu);
+    void Choose(std::size_t level, int item);
+    void Step(int direction);
+    void Notify(UINT message, WPARAM wParam, LPARAM lParam) const;
+    bool Selectable(const Item& item) const;
+
+    UINT flags_;
+    HWND owner_;
+    std::vector<Level> levels_;
+    NestedLoop loop_;
+    UINT chosen_ = 0;
+    bool ending_ = false;
+};
+
+} // namespace platform

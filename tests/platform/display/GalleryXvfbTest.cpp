@@ -1,0 +1,306 @@
+// The controls gallery used as a person would on a real X server: xdotool's plain clicks (press and
+// release with no delay) on scroll arrows and caption buttons, the list box's and the other
+// controls' scroll bars before any scrolling and after maximising, the popup menu shown and chosen
+// from with the mouse and the keys, the tool tip shown on hover, a modal dialog that keeps the main
+// window from input, the message box's caption, the modeless dialog on the screen, and Chinese
+// typed through the input method.
+
+#include "platform/user/Frame.h"
+#include "platform/user/Styles.h"
+#include "platform/user/SystemMetrics.h"
+#include "tests/platform/display/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where the gallery puts its window and controls (client coordinates, as ControlsGallery.cpp has them).
+constexpr int kWindowX = 40;
+constexpr int kWindowY = 40;
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 460;
+const RECT kListBox{560, 36, 790, 176};
+const RECT kListView{10, 216, 330, 336};
+const RECT kTree{340, 186, 550, 336};
+const RECT kMultiEdit{340, 72, 550, 176};
+const RECT kPush{10, 36, 90, 60};
+const RECT kSingleLineEdit{20, 88, 320, 110};
+// The edit's text, 单行编辑框, in GBK.
+const std::string kSingleLineText = "B5A5D0D0B1E0BCADBFF2";
+const RECT kMenuButton{175, 386, 250, 408};
+const RECT kBoxButton{255, 386, 330, 408};
+const RECT kModalButton{340, 392, 440, 414};
+const RECT kModelessButton{450, 392, 550, 414};
+
+class GalleryOnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!session_.Start()) {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_NE(session_.X(), nullptr) << "Xvfb did not start";
+        ASSERT_GT(session_.SpawnReading({std::string(ZB_BIN_DIR) + "/gallery", "--controls"}, lines_), 0);
+        const auto ready = lines_->Next("ready ");
+        ASSERT_TRUE(ready) << "the gallery did not show its window";
+        ReadOrigin(*ready);
+        Settle(); // the children paint after the window reports
+    }
+
+    void ReadOrigin(const std::string& line) {
+        std::istringstream in(line.substr(line.find(' ') + 1));
+        unsigned hwnd = 0;
+        in >> hwnd >> originX_ >> originY_;
+    }
+    POINT Centre(const RECT& client) const {
+        return {originX_ + (client.left + client.right) / 2, originY_ + (client.top + client.bottom) / 2};
+    }
+    // (xdotool's --sync waits for a motion, which a move to where the pointer is never makes.)
+    void MoveTo(POINT at) {
+        if (at.x != pointer_.x || at.y != pointer_.y) {
+            ASSERT_TRUE(session_.Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
+            pointer_ = at;
+        }
+    }
+    // A plain click: press and release with no delay between them.
+    void ClickAt(POINT at, const char* button = "1") {
+        MoveTo(at);
+        ASSERT_TRUE(session_.Xdotool({"click", button}));
+    }
+    void Key(const char* key) { ASSERT_TRUE(session_.Xdotool({"key", key})); }
+    std::string Next(const std::string& prefix, long limitMs = 5000) {
+        return lines_->Next(prefix, limitMs).value_or("none");
+    }
+    // The screen's distinct colours in a client rectangle of the gallery.
+    int Colours(const RECT& client) const {
+        const auto pixels = session_.Pixels(originX_ + client.left, originY_ + client.top,
+                                            client.right - client.left, client.bottom - client.top);
+        return static_cast<int>(std::set<unsigned>(pixels.begin(), pixels.end()).size());
+    }
+    // A control's vertical scroll bar inside its one-pixel border, in client coordinates.
+    static RECT VerticalBar(const RECT& control) {
+        const int width = GetSystemMetrics(SM_CXVSCROLL);
+        return {control.right - 1 - width, control.top + 1, control.right - 1, control.bottom - 1};
+    }
+    static RECT DownArrow(const RECT& control) {
+        const RECT bar = VerticalBar(control);
+        return {bar.left, bar.bottom - GetSystemMetrics(SM_CYVSCROLL), bar.right, bar.bottom};
+    }
+    static RECT UpArrow(const RECT& control) {
+        const RECT bar = VerticalBar(control);
+        return {bar.left, bar.top, bar.right, bar.top + GetSystemMetrics(SM_CYVSCROLL)};
+    }
+    std::vector<unsigned> Shot(const RECT& client) const {
+        return session_.Pixels(originX_ + client.left, originY_ + client.top, client.right - client.left,
+                               client.bottom - client.top);
+    }
+    // A caption button of the main window on the screen, restored or maximised (over the screen's
+    // whole width).
+    static POINT CaptionButton(platform::user::CaptionButton which, bool maximised = false) {
+        RECT button{};
+        const DWORD style = WS_OVERLAPPEDWINDOW | (maximised ? WS_MAXIMIZE : 0);
+        platform::user::CaptionButtonRect(style, 0, maximised ? 1366 : kWindowWidth, which, button);
+        const POINT origin = maximised ? POINT{0, 0} : POINT{kWindowX, kWindowY};
+        return {origin.x + (button.left + button.right) / 2, origin.y + (button.top + button.bottom) / 2};
+    }
+    static void Settle() { poll(nullptr, 0, 300); }
+
+    test::xvfb::Session session_;
+    std::optional<test::xvfb::Lines> lines_;
+    LONG originX_ = 0;
+    LONG originY_ = 0;
+    POINT pointer_{-1, -1};
+};
+
+// A window's name as the X server holds it (this file's narrow literals are GBK).
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+// The top index in a list box's report, -1 for none.
+int TopOf(const std::string& line) {
+    return line.rfind("list-box top ", 0) == 0 ? std::stoi(line.substr(13)) : -1;
+}
+
+} // namespace
+
+TEST_F(GalleryOnX, PlainClicksOnScrollArrowsScrollOneRowEachAndLeaveNoArrowPressed) {
+    // The bar shows its arrows and thumb before the list was ever scrolled.
+    EXPECT_GT(Colours(VerticalBar(kListBox)), 2) << "the list box's bar is blank";
+    const std::vector<unsigned> downBefore = Shot(DownArrow(kListBox));
+
+    // Down to the end of the range, one row a click, then once more at the end.
+    int top = 0;
+    int last = -1;
+    for (int click = 0; click < 8 && top != last; ++click) {
+        last = top;
+        ClickAt(Centre(DownArrow(kListBox)));
+        top = TopOf(Next("list-box top "));
+        ASSERT_GE(top, 0) << "click " << click << " was ignored";
+        EXPECT_LE(top, last + 1) << "a plain click repeated";
+    }
+    ASSERT_EQ(top, last) << "the end of the range was not reached";
+    ASSERT_GT(top, 1);
+    // Up one row from the end: the click is neither ignored nor repeated to the top.
+    ClickAt(Centre(UpArrow(kListBox)));
+    EXPECT_EQ(TopOf(Next("list-box top ")), top - 1);
+    Settle();
+    EXPECT_EQ(Next("list-box top ", 500), "none") << "the arrow went on repeating";
+    EXPECT_EQ(Shot(DownArrow(kListBox)), downBefore) << "the down arrow is drawn pressed";
+}
+
+TEST_F(GalleryOnX, MaximisingKeepsEveryChildsScrollBar) {
+    const RECT bars[] = {VerticalBar(kListBox), VerticalBar(kListView), VerticalBar(kTree),
+                         VerticalBar(kMultiEdit)};
+    const POINT maximise = CaptionButton(platform::user::CaptionButton::Maximize);
+    ClickAt(maximise);
+    const auto client = lines_->Next("client ");
+    ASSERT_TRUE(client) << "a plain click on the maximise button at " << maximise.x << "," << maximise.y
+                        << " did nothing";
+    ReadOrigin(*client);
+    Settle();
+    for (const RECT& bar : bars) {
+        EXPECT_GT(Colours(bar), 2) << "the scroll bar at " << bar.left << "," << bar.top << " is wiped";
+    }
+    // And restoring again.
+    ClickAt(CaptionButton(platform::user::CaptionButton::Maximize, true));
+    const auto restored = lines_->Next("client ");
+    ASSERT_TRUE(restored);
+    ReadOrigin(*restored);
+    Settle();
+    for (const RECT& bar : bars) {
+        EXPECT_GT(Colours(bar), 2) << "the scroll bar at " << bar.left << "," << bar.top << " is wiped";
+    }
+}
+
+TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
+    // Below the button, where it hangs over the bare screen: the menu's face, its texts and the
+    // owner-drawn item's orange swatch.
+    const int left = originX_ + kMenuButton.left;
+    const int top = originY_ + kMenuButton.bottom;
+    const auto menuArea = [&] {
+        const auto pixels = session_.Pixels(left, kWindowY + kWindowHeight + 2, 120, 80);
+        return std::set<unsigned>(pixels.begin(), pixels.end());
+    };
+    EXPECT_LE(menuArea().size(), 2u);
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Settle();
+    const auto shown = menuArea();
+    EXPECT_GT(shown.size(), 3u) << "no menu below the button";
+    EXPECT_EQ(shown.count(0xF09628), 1u) << "the owner-drawn item was not drawn by its owner";
+
+    // The mouse lights the first item and a plain click chooses it; the menu goes.
+    const POINT first{left + 30, top + 9};
+    MoveTo(first);
+    EXPECT_EQ(Next("menuselect "), "menuselect 2101");
+    ClickAt(first);
+    EXPECT_EQ(Next("command "), "command 2101");
+    Settle();
+    EXPECT_LE(menuArea().size(), 2u) << "the menu stayed";
+
+    // The keys: Down lights items in turn, Enter chooses.
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Key("Down");
+    Key("Down");
+    EXPECT_EQ(Next("menuselect "), "menuselect 2101");
+    EXPECT_EQ(Next("menuselect "), "menuselect 2102");
+    Key("Return");
+    EXPECT_EQ(Next("command "), "command 2102");
+
+    // Up wraps to the last item; Right opens the sub-menu (by position 4) at its first item.
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Key("Up");
+    EXPECT_EQ(Next("menuselect "), "menuselect 2106");
+    Key("Up");
+    EXPECT_EQ(Next("menuselect "), "menuselect 4");
+    Key("Right");
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    EXPECT_EQ(Next("menuselect "), "menuselect 2104");
+    Key("Return");
+    EXPECT_EQ(Next("command "), "command 2104");
+
+    // A click elsewhere dismisses it without a command; so does Esc.
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    ClickAt(Centre(kListView));
+    EXPECT_EQ(Next("menuselect 0"), "menuselect 0");
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Key("Escape");
+    EXPECT_EQ(Next("menuselect 0"), "menuselect 0");
+    EXPECT_EQ(Next("command ", 500), "none");
+    Settle();
+    EXPECT_LE(menuArea().size(), 2u) << "the menu stayed";
+}
+
+TEST_F(GalleryOnX, TheToolTipShowsOnHoverAndGoesWhenThePointerLeaves) {
+    const POINT over = Centre(kPush);
+    const auto tipColour = [&] {
+        const auto pixels = session_.Pixels(over.x, over.y, 60, 40);
+        return std::count(pixels.begin(), pixels.end(), 0xFFFFE1u);
+    };
+    MoveTo(POINT{over.x - 5, over.y});
+    MoveTo(over);
+    EXPECT_EQ(Next("tip shown", 3000), "tip shown");
+    Settle();
+    EXPECT_GT(tipColour(), 100) << "no tip beside the pointer";
+    MoveTo(Centre(kListView));
+    Settle();
+    EXPECT_EQ(tipColour(), 0) << "the tip stayed";
+}
+
+TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
+    // The modal dialog keeps the main window from the mouse until it ends.
+    ClickAt(Centre(kModalButton));
+    ASSERT_NE(session_.WaitViewable(Utf8(u8"模态对话框"), 5000), 0u);
+    ClickAt(Centre(kPush));
+    EXPECT_EQ(Next("clicked 1101", 800), "none") << "the main window took a click under a modal dialog";
+    Key("Escape");
+    EXPECT_EQ(Next("modal ").substr(0, 8), "modal 2 ");
+
+    // The message box carries the application's name as its caption.
+    ClickAt(Centre(kBoxButton));
+    const unsigned long box = session_.WaitViewable(Utf8(u8"控件画廊"), 5000);
+    ASSERT_NE(box, 0u) << "the message box has no caption";
+    Key("Return");
+    EXPECT_EQ(Next("answer "), "answer 6");
+
+    // The modeless dialog lies on the screen, caption and all; a plain click on its close button
+    // closes it.
+    ClickAt(Centre(kModelessButton));
+    const unsigned long modeless = session_.WaitViewable(Utf8(u8"非模态对话框"), 5000);
+    ASSERT_NE(modeless, 0u);
+    const std::vector<int> rect = session_.ScreenRect(modeless);
+    EXPECT_GE(rect[0], 0);
+    EXPECT_GE(rect[1], 0);
+    RECT close{};
+    ASSERT_TRUE(platform::user::CaptionButtonRect(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, rect[2] - rect[0],
+                                                  platform::user::CaptionButton::Close, close));
+    ClickAt(POINT{rect[0] + (close.left + close.right) / 2, rect[1] + (close.top + close.bottom) / 2});
+    Settle();
+    EXPECT_FALSE(session_.Viewable(modeless)) << "a plain click on the close button did nothing";
+}
+
+// Chinese typed through the X input method: xdotool types 你好 as keys bound to the characters'
+// own symbols, which only the input method's lookup turns into text; it reaches the edit as GBK
+// bytes (C4E3 BAC3) after the Latin letter typed before, each character as WM_IME_CHAR.
+TEST_F(GalleryOnX, ChineseTypedThroughTheInputMethodReachesTheEdit) {
+    ClickAt(Centre(kSingleLineEdit));
+    Key("End");
+    ASSERT_TRUE(session_.Xdotool({"type", "--delay", "80", "a"}));
+    EXPECT_EQ(Next("edit-single ", 3000), "edit-single " + kSingleLineText + "61");
+    ASSERT_TRUE(session_.Xdotool({"type", "--delay", "80", Utf8(u8"你好")}));
+    EXPECT_EQ(Next("edit-single ", 3000), "edit-single " + kSingleLineText + "61C4E3");
+    EXPECT_EQ(Next("edit-single ", 3000), "edit-single " + kSingleLineText + "61C4E3BAC3");
+}
