@@ -1,5 +1,6 @@
 #include "lobby/app/LobbyResources.h"
 
+#include "lobby/core/LogonStatusLine.h"
 #include "platform/gdi/ResourceStore.h"
 #include "platform/mfc/StringTable.h"
 

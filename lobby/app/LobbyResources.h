@@ -11,7 +11,6 @@ constexpr UINT IDI_MESSAGE = 386;     // the message icon of the tray
 constexpr UINT IDC_HAND_POINT = 209;  // the pointing hand
 constexpr UINT IDS_APP_TITLE = 57344; // "Tessivo", the framework's application key
 constexpr UINT IDS_RESOURCE_FAILED = 57345;
-constexpr UINT IDS_GETTING_GAME_LIST = 57362;
 constexpr UINT IDS_SOCKET_FAILED = 57363;
 
 // Registers the texts, icons and cursor (once per process).

@@ -4,6 +4,7 @@
 #include "lobby/core/CrashReport.h"
 #include "lobby/core/GameModuleVersion.h"
 #include "lobby/core/LobbyOptions.h"
+#include "lobby/core/LogonStatusLine.h"
 #include "lobby/core/MachineIdentityBuilder.h"
 #include "lobby/core/PropertyOperateHelper.h"
 #include "lobby/core/RoomOptions.h"
@@ -316,7 +317,12 @@ BOOL CGlobalSettings::SaveUserCache() {
     return TRUE;
 }
 
-void CGlobalSettings::OnLogonSucceeded() {
+void CGlobalSettings::OnLogonSucceeded(ILogonStatusLine* logonWindow) {
+    if (logonWindow != nullptr) {
+        char text[64]{};
+        LoadString(nullptr, IDS_GETTING_GAME_LIST, text, sizeof(text));
+        logonWindow->SetStatusText(text);
+    }
     g_CrashReport.SetUser(m_LogonUser.szAccount, static_cast<int>(m_LogonUser.dwUserID));
     m_dwLogonTick = GetTickCount();
     InitPropsClient();
