@@ -118,16 +118,16 @@ void RegisterTemplate() {
         t.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | DS_CENTER;
         t.cx = Du(350);
         t.cy = Du(282);
-        const DWORD combo = WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+        const DWORD combo = WS_CHILD | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL;
         const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         const DWORD check = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
         const DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT;
         const DWORD edit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
         t.controls = {
-            {IDC_LOGON_MOBILE, "ComboBox", "", combo, Du(75), Du(136), Du(186), Du(120)},
-            {IDC_LOGON_ACCOUNT, "ComboBox", "", combo | WS_VISIBLE, Du(75), Du(136), Du(186), Du(120)},
-            {IDC_LOGON_GAMEID, "ComboBox", "", combo, Du(75), Du(136), Du(186), Du(120)},
-            {IDC_LOGON_QUISP, "ComboBox", "", combo, Du(75), Du(136), Du(186), Du(120)},
+            {IDC_LOGON_MOBILE, "ComboBox", "", combo, Du(75), Du(136), Du(186), Du(19)},
+            {IDC_LOGON_ACCOUNT, "ComboBox", "", combo | WS_VISIBLE, Du(75), Du(136), Du(186), Du(19)},
+            {IDC_LOGON_GAMEID, "ComboBox", "", combo, Du(75), Du(136), Du(186), Du(19)},
+            {IDC_LOGON_QUISP, "ComboBox", "", combo, Du(75), Du(136), Du(186), Du(19)},
             {IDC_LOGON_PASSWORD, "Edit", "", edit | ES_PASSWORD, Du(78), Du(164), Du(150), Du(12)},
             {IDC_LOGON_REMEMBER, "Button", "", check, Du(270), Du(164), 10, 10},
             {IDOK, "Button", "登录", button | BS_DEFPUSHBUTTON, Du(48), Du(200), Du(56), Du(40)},
@@ -147,10 +147,10 @@ void RegisterTemplate() {
             {IDC_LOGON_PROGRESS, "Static", "", WS_CHILD, Du(4), Du(88), Du(294), Du(6)},
             // The advanced area below the normal window.
             {57459, "Static", "登录服务器：", label, Du(26), Du(306), Du(74), Du(16)},
-            {IDC_LOGON_SERVER, "ComboBox", "", combo | WS_VISIBLE | CBS_SORT, Du(100), Du(302), Du(226), Du(120)},
+            {IDC_LOGON_SERVER, "ComboBox", "", combo | WS_VISIBLE | CBS_SORT, Du(100), Du(302), Du(226), Du(20)},
             {1272, "Static", "自动进入：", label, Du(26), Du(336), Du(74), Du(16)},
-            {IDC_LOGON_AUTO_KIND, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-             Du(100), Du(332), Du(226), Du(120)},
+            {IDC_LOGON_AUTO_KIND, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
+             Du(100), Du(332), Du(226), Du(20)},
             {IDC_LOGON_PROXY, "Button", "使用代理服务器", check, Du(26), Du(392), Du(120), Du(16)},
             {57453, "Static", "类型：", label, Du(160), Du(393), Du(40), Du(16)},
             {IDC_LOGON_SOCKS4, "Button", "SOCKS4", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, Du(200),
@@ -253,7 +253,7 @@ BOOL CDlgLogonEx::OnInitDialog() {
     m_PasswordEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont), TRUE);
     m_PasswordEdit.SetWindowPos(nullptr, 78, 164, 150, 14, SWP_NOZORDER | SWP_NOACTIVATE);
     for (CComboBox& combo : m_AccountCombos) {
-        combo.SetWindowPos(nullptr, 75, 136, 186, 19 + 120, SWP_NOZORDER | SWP_NOACTIVATE);
+        combo.SetWindowPos(nullptr, 75, 136, 186, 19, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     m_KindCombo.SetItemData(m_KindCombo.AddString("不自动进入游戏"), kNoAutoKind);

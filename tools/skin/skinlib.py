@@ -60,9 +60,10 @@ def centred_text(draw, box, text, size, fill):
     draw.text((x, y), text, font=face, fill=fill)
 
 
-def face_button(width, height, caption, top, bottom, text=WHITE, size=12, radius=4):
-    """One button face: a rounded, shaded plate with its caption."""
-    image = blank(width, height)
+def face_button(width, height, caption, top, bottom, text=WHITE, size=12, radius=4, outside=KEY):
+    """One button face: a rounded, shaded plate with its caption; `outside` fills the corners (the
+    key colour for shaped buttons, the window's colour for image buttons drawn whole)."""
+    image = blank(width, height, outside)
     plate = blank(width, height)
     vertical_gradient(plate, (0, 0, width, height), top, bottom)
     draw = ImageDraw.Draw(plate)
@@ -85,8 +86,10 @@ def strip(frames, horizontal=True):
     return out
 
 
-def button_states(width, height, caption, colours=((92, 190, 240), (20, 120, 200)), **kw):
-    """The four state pictures of an image button: normal, pointer over it, pressed, disabled."""
+def button_states(width, height, caption, colours=((92, 190, 240), (20, 120, 200)), outside=SKY, **kw):
+    """The four state pictures of an image button: normal, pointer over it, pressed, disabled.
+    Image buttons are drawn whole, so their corners take the colour of what lies under them."""
+    kw['outside'] = outside
     top, bottom = colours
     normal = face_button(width, height, caption, top, bottom, **kw)
     hot = face_button(width, height, caption, mix(top, WHITE, 0.3), mix(bottom, WHITE, 0.2), **kw)

@@ -48,7 +48,10 @@ def button(width, height, caption, **kw):
 
 
 def glyph_button(width, height, glyph):
-    return lambda: s.button_states(width, height, glyph, colours=((80, 170, 230), s.DEEP), size=13, radius=3)
+    # On the top strip the corners take the strip's colour; beside the fields the panel's.
+    outside = (20, 125, 195) if glyph != '×' or width > 20 else (226, 244, 252)
+    return lambda: s.button_states(width, height, glyph, colours=((80, 170, 230), s.DEEP), size=13, radius=3,
+                                   outside=outside)
 
 
 def advanced_option(arrow):
