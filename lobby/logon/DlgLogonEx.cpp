@@ -220,6 +220,10 @@ CDlgLogonEx::CDlgLogonEx(ISocketLine* link, CWnd* view)
 }
 
 CDlgLogonEx::~CDlgLogonEx() {
+    // The window goes while the controls' objects still exist: its last messages reach them.
+    if (m_hWnd != nullptr) {
+        DestroyWindow();
+    }
     WipeSecret(m_LogonRecord.szPassword, sizeof(m_LogonRecord.szPassword));
     WipeSecret(m_strProxyPassword);
     if (m_hBackBrush != nullptr) {
