@@ -28,6 +28,7 @@ void RegisterTemplate() {
     static const bool registered = [] {
         platform::DialogTemplate t;
         t.id = IDD_CONNECT;
+        t.caption = "连接服务器"; // not drawn: the window has no caption bar
         t.style = WS_POPUP | WS_BORDER;
         t.cx = 206;
         t.cy = 66;
