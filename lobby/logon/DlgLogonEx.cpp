@@ -206,6 +206,15 @@ bool ParseNumber(const std::string& text, unsigned long long limit, unsigned lon
     return at > 0;
 }
 
+// A key of [MobileLogon] in MobileGD.ini of the program folder, else in Mobile.ini.
+std::string ReadMobileSetting(LPCSTR key) {
+    char value[64]{};
+    if (g_SettingsFiles.ReadDirIniString(value, sizeof(value), "MobileGD.ini", "MobileLogon", key, "", FALSE) == 0) {
+        g_SettingsFiles.ReadDirIniString(value, sizeof(value), "Mobile.ini", "MobileLogon", key, "", FALSE);
+    }
+    return value;
+}
+
 template <std::size_t N> void CopyField(char (&field)[N], const std::string& text) {
     platform::CopyGbk(field, text.c_str());
 }
@@ -282,13 +291,8 @@ BOOL CDlgLogonEx::OnInitDialog() {
     LoadProxySettings();
 
     m_nLogonType = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "OptionsLogon", "LogonTypeV1", LOGON_TYPE_ACCOUNT);
-    char liveName[64]{};
-    if (g_SettingsFiles.ReadDirIniString(liveName, sizeof(liveName), "MobileGD.ini", "MobileLogon", "LiveName", "",
-                                         FALSE) == 0) {
-        g_SettingsFiles.ReadDirIniString(liveName, sizeof(liveName), "Mobile.ini", "MobileLogon", "LiveName", "",
-                                         FALSE);
-    }
-    if (m_nLogonType == LOGON_TYPE_CMDLINE || (liveName[0] != 0 && FindProcessByName(liveName) != 0)) {
+    const std::string liveName = ReadMobileSetting("LiveName");
+    if (m_nLogonType == LOGON_TYPE_CMDLINE || (!liveName.empty() && FindProcessByName(liveName.c_str()) != 0)) {
         m_nLogonType = LOGON_TYPE_MOBILE;
     }
     if (m_nLogonType < LOGON_TYPE_MOBILE || m_nLogonType > LOGON_TYPE_QUISP) {
@@ -457,13 +461,7 @@ void CDlgLogonEx::SetLogonType(int type) {
     }
     switch (type) {
     case LOGON_TYPE_MOBILE: {
-        char useWeb[8]{};
-        if (g_SettingsFiles.ReadDirIniString(useWeb, sizeof(useWeb), "MobileGD.ini", "MobileLogon", "UseWebLogin",
-                                             "", FALSE) == 0) {
-            g_SettingsFiles.ReadDirIniString(useWeb, sizeof(useWeb), "Mobile.ini", "MobileLogon", "UseWebLogin", "",
-                                             FALSE);
-        }
-        m_bMobileWeb = std::atoi(useWeb) != 0;
+        m_bMobileWeb = std::atoi(ReadMobileSetting("UseWebLogin").c_str()) != 0;
         if (m_bMobileWeb) {
             ShowLaterWindow(); // the mobile web window comes later: the form below stays usable
             m_bMobileWeb = FALSE;

@@ -52,17 +52,20 @@ protected:
         fs::create_directories(m_Folders.Linux("config/Vantorio"));
     }
 
-    // The service options: the test server's port and one named server for 127.0.0.1.
-    void WriteServiceOptions(int port) {
+    std::string ServiceOptionsPath() const { return m_Folders.Linux("config/Vantorio/CorvaneRes.ini"); }
+
+    // Service options for a port where nobody listens, with one named server for 127.0.0.1.
+    void WriteClosedPortOptions(int port) {
         std::ostringstream ini;
         ini << "[Service]\r\nLogonPort=" << port << "\r\n[CorvaneServerList]\r\n"
             << "本地服务器=127.0.0.1\r\n";
-        std::ofstream(m_Folders.Linux("config/Vantorio/CorvaneRes.ini"), std::ios::binary) << ini.str();
+        std::ofstream(ServiceOptionsPath(), std::ios::binary) << ini.str();
     }
 
     std::unique_ptr<link_test::PeerProcess> StartServer(const std::vector<std::string>& extra, int& port) {
         std::vector<std::string> argv = {ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py",
-                                         "--port", "0", "--log", m_Folders.Linux("server.log")};
+                                         "--port", "0", "--log", m_Folders.Linux("server.log"), "--service-ini",
+                                         ServiceOptionsPath()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         auto server = std::make_unique<link_test::PeerProcess>(argv);
         const std::string first = server->FirstLine();
@@ -99,6 +102,12 @@ protected:
     }
 
     pid_t StartLobby() { return m_Session.SpawnReading({std::string(ZB_BIN_DIR) + "/zebulo"}, m_LobbyLines); }
+
+    // A lobby started and its log-on window ("" when none).
+    std::string OpenLogonWindow(pid_t& lobby) {
+        lobby = StartLobby();
+        return FindWindow(Title(u8"用户登录"));
+    }
 
     void TypeAndLogOn(const std::string& window, const std::string& account, const std::string& password) {
         // A click into the account field, as a person starts.
@@ -145,9 +154,8 @@ TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
     {
         auto server = StartServer({}, port);
         ASSERT_GT(port, 0);
-        WriteServiceOptions(port);
-        const pid_t lobby = StartLobby();
-        const std::string window = FindWindow(logonTitle);
+        pid_t lobby = -1;
+        const std::string window = OpenLogonWindow(lobby);
         ASSERT_FALSE(window.empty()) << "the log-on window did not show";
 
         // The window looks as its expected picture, within a small tolerance.
@@ -168,9 +176,9 @@ TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
 
     // A closed port: the connect error in the road's box; the log-on window comes back.
     {
-        WriteServiceOptions(link_test::FreeLoopbackPort());
-        const pid_t lobby = StartLobby();
-        const std::string window = FindWindow(logonTitle);
+        WriteClosedPortOptions(link_test::FreeLoopbackPort());
+        pid_t lobby = -1;
+        const std::string window = OpenLogonWindow(lobby);
         ASSERT_FALSE(window.empty());
         TypeAndLogOn(window, "alice", "secret");
         EXPECT_FALSE(FindWindow(Title(u8"游戏广场：")).empty()) << "no connect-error box";
@@ -182,9 +190,8 @@ TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
         fs::remove(m_Folders.Linux("server.log"));
         auto server = StartServer({"--misbehave", "silent"}, port);
         ASSERT_GT(port, 0);
-        WriteServiceOptions(port);
-        const pid_t lobby = StartLobby();
-        const std::string window = FindWindow(logonTitle);
+        pid_t lobby = -1;
+        const std::string window = OpenLogonWindow(lobby);
         ASSERT_FALSE(window.empty());
         TypeAndLogOn(window, "alice", "secret");
         const std::string connecting = FindWindow(Title(u8"连接服务器"));
@@ -202,9 +209,8 @@ TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
     {
         auto server = StartServer({}, port);
         ASSERT_GT(port, 0);
-        WriteServiceOptions(port);
-        const pid_t lobby = StartLobby();
-        const std::string window = FindWindow(logonTitle);
+        pid_t lobby = -1;
+        const std::string window = OpenLogonWindow(lobby);
         ASSERT_FALSE(window.empty());
         TypeAndLogOn(window, "alice", "secret");
         EXPECT_FALSE(FindWindow("Vantorio \\(2012.1.2\\)").empty()) << "the main window did not show";

@@ -1,26 +1,12 @@
 // The sign-on validation hand-over: the record the component gets, and the component stand-in.
 
 #include "lobby/core/LogonUserInfo.h"
-#include "lobby/core/Md5Ctx.h"
 #include "lobby/core/NolvarHelper.h"
-#include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Md5Hex(const std::string& text) {
-    MD5_CTX md5;
-    md5.MD5Update(reinterpret_cast<const BYTE*>(text.data()), static_cast<UINT>(text.size()));
-    BYTE digest[16];
-    md5.MD5Final(digest);
-    std::string hex;
-    for (BYTE b : digest) {
-        hex += platform::FormatString("%02x", b);
-    }
-    return hex;
-}
 
 TEST(NolvarHelperTest, TheRecordNamesTheUserByPortalAccountOrPasswordDigest) {
     tagLogonUserInfo user{};
@@ -32,11 +18,12 @@ TEST(NolvarHelperTest, TheRecordNamesTheUserByPortalAccountOrPasswordDigest) {
     EXPECT_EQ(record.dwUserID, 20001u);
     EXPECT_STREQ(record.szSiteAddress, "http://site.test");
     EXPECT_STREQ(record.szAccount, "alice");
-    EXPECT_EQ(std::string(record.szDigest), Md5Hex("20001" + Md5Hex("20001secret") + "127.0.0.1SUFFIX"));
+    // md5("20001" + md5("20001secret") + "127.0.0.1SUFFIX"), as Python's hashlib gives it.
+    EXPECT_STREQ(record.szDigest, "206e81c47d38fe7d8ad49c4a2b2e085a");
 
     platform::CopyGbk(user.szPortalAccount, "portal-name");
     record = CINolvarHelper::BuildSignOn(user, address, "http://site.test", "SUFFIX");
-    EXPECT_EQ(std::string(record.szDigest), Md5Hex("20001portal-name127.0.0.1SUFFIX"));
+    EXPECT_STREQ(record.szDigest, "b38aef91c2170ce2cf9f3addf52ee1a2"); // md5("20001portal-name127.0.0.1SUFFIX")
 }
 
 TEST(NolvarHelperTest, TheStandInTakesTheHandOver) {
