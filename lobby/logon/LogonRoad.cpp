@@ -112,9 +112,6 @@ void CLogonRoad::HideConnectWindow() {
     if (m_ConnectWindow.m_hWnd != nullptr) {
         m_ConnectWindow.DestroyWindow();
     }
-    if (m_pLogonWindow && m_pLogonWindow->m_hWnd != nullptr) {
-        m_pLogonWindow->Reshow();
-    }
 }
 
 void CLogonRoad::ShowFailHelp() {

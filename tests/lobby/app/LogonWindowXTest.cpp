@@ -90,6 +90,18 @@ protected:
         return "";
     }
 
+    // Whether the server's log comes to hold the text within the limit.
+    bool ServerSaw(const std::string& text, long limitMs = 10000) {
+        const long deadline = xvfb::NowMs() + limitMs;
+        do {
+            if (ReadFile(m_Folders.Linux("server.log")).find(text) != std::string::npos) {
+                return true;
+            }
+            ::usleep(100 * 1000);
+        } while (xvfb::NowMs() < deadline);
+        return false;
+    }
+
     bool Gone(const std::string& name, long limitMs = 10000) {
         const long deadline = xvfb::NowMs() + limitMs;
         while (xvfb::NowMs() < deadline) {
@@ -103,10 +115,19 @@ protected:
 
     pid_t StartLobby() { return m_Session.SpawnReading({std::string(ZB_BIN_DIR) + "/zebulo"}, m_LobbyLines); }
 
-    // A lobby started and its log-on window ("" when none).
+    // A lobby started and its log-on window ("" when none). A lobby that ends at once found another
+    // lobby of the user running (a test elsewhere); it is started again once that one is gone.
     std::string OpenLogonWindow(pid_t& lobby) {
-        lobby = StartLobby();
-        return FindWindow(Title(u8"用户登录"));
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            lobby = StartLobby();
+            const std::string window = FindWindow(Title(u8"用户登录"), 10000);
+            if (!window.empty()) {
+                return window;
+            }
+            m_Session.End(lobby);
+            ::sleep(5);
+        }
+        return "";
     }
 
     void TypeAndLogOn(const std::string& window, const std::string& account, const std::string& password) {
@@ -169,7 +190,7 @@ TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
 
         TypeAndLogOn(window, "alice", "wrong");
         EXPECT_FALSE(FindWindow(Title(u8"提示:")).empty()) << "no refusal box";
-        EXPECT_NE(ReadFile(m_Folders.Linux("server.log")).find("100/2 92 account=616c696365"), std::string::npos);
+        EXPECT_TRUE(ServerSaw("100/2 92 account=616c696365"));
         EXPECT_FALSE(FindWindow(logonTitle).empty());
         m_Session.End(lobby);
     }
@@ -196,7 +217,7 @@ TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
         TypeAndLogOn(window, "alice", "secret");
         const std::string connecting = FindWindow(Title(u8"连接服务器"));
         ASSERT_FALSE(connecting.empty()) << "the connecting window did not show";
-        EXPECT_NE(ReadFile(m_Folders.Linux("server.log")).find("100/2"), std::string::npos);
+        EXPECT_TRUE(ServerSaw("100/2 92 account=616c696365")) << "the server did not see the request";
         EXPECT_TRUE(m_Session.Xdotool({"mousemove", "--window", connecting, std::to_string(kCancelX),
                                        std::to_string(kCancelY), "click", "1"}));
         EXPECT_TRUE(Gone(Title(u8"连接服务器"))) << "the cancel did not end the connect";
