@@ -27,19 +27,22 @@ INT_PTR RunCard(CDlgPswCard& card, std::function<void(HWND)> act) {
         CDlgPswCard* card;
         std::function<void(HWND)> act;
     } step{&card, std::move(act)};
-    // A posted message reaches the card's loop once it runs.
-    HWND host = CreateWindowEx(0, "Static", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    SetTimer(host, 1, 1, nullptr);
+    // A timer of a window of the test's own reaches it inside the card's loop.
     static Step* current = nullptr;
     current = &step;
-    SetWindowLongPtr(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    WNDCLASS wc{};
+    wc.lpszClassName = "PswCardTestHost";
+    wc.lpfnWndProc = +[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m == WM_TIMER && current != nullptr && current->card->m_hWnd != nullptr) {
             KillTimer(h, 1);
             current->act(current->card->m_hWnd);
             return 0;
         }
         return DefWindowProc(h, m, w, l);
-    }));
+    };
+    RegisterClass(&wc);
+    HWND host = CreateWindowEx(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    SetTimer(host, 1, 1, nullptr);
     const INT_PTR result = card.DoModal();
     current = nullptr;
     DestroyWindow(host);
