@@ -244,7 +244,9 @@ CDlgLogonEx::~CDlgLogonEx() {
 
 BOOL CDlgLogonEx::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_hBackBrush = CreateSolidBrush(kBackColour);
+    if (m_hBackBrush == nullptr) { // the object outlives its window: a later log-on makes it again
+        m_hBackBrush = CreateSolidBrush(kBackColour);
+    }
     for (std::size_t i = 0; i < m_AccountCombos.size(); ++i) {
         m_AccountCombos[i].SubclassDlgItem(kAccountComboIDs[i], this);
         m_AccountCombos[i].LimitText(kAccountLimits[i]);

@@ -1,6 +1,7 @@
 // The log-on window on the headless display: its checks, its server list and accounts, the
 // requests it builds, the files it writes, and the road's filling of the logged-on user.
 
+#include "lobby/core/CommandLineValues.h"
 #include "lobby/core/GlobalSettings.h"
 #include "lobby/core/LobbyOptions.h"
 #include "lobby/core/SettingsFiles.h"
@@ -351,6 +352,29 @@ TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
     char proxyPassword[32]{};
     next.GetDlgItemText(IDC_LOGON_PROXY_PASSWORD, proxyPassword, sizeof(proxyPassword));
     EXPECT_STREQ(proxyPassword, "proxy-secret");
+}
+
+TEST_F(DlgLogonExTest, TheCommandLineLogOnRunsOnlyBeforeTheFirstLogOn) {
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "s1", "IP");
+    g_dwCmdGameID = 10001;
+    platform::CopyGbk(g_szCmdPassword, "secret");
+    CDlgLogonEx& dialog = Open();
+    EXPECT_EQ(dialog.GetLogonType(), LOGON_TYPE_GAMEID);
+    char text[16]{};
+    Combo(IDC_LOGON_GAMEID).GetWindowText(text, sizeof(text));
+    EXPECT_STREQ(text, "10001");
+    ASSERT_TRUE(dialog.CheckInput(FALSE));
+    EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
+    dialog.SetLoggedOnUser(20001, "alice");
+    dialog.OnLogonSuccess();
+
+    // Switching the user later opens the same object's window again, as a normal log-on window;
+    // the command-line log-on did not become the stored log-on type.
+    ASSERT_TRUE(dialog.Create(IDD_LOGON, nullptr));
+    EXPECT_EQ(dialog.GetLogonCount(), 1);
+    EXPECT_EQ(dialog.GetLogonType(), LOGON_TYPE_ACCOUNT);
+    g_dwCmdGameID = 0;
+    std::memset(g_szCmdPassword, 0, sizeof(g_szCmdPassword));
 }
 
 TEST_F(DlgLogonExTest, TheRoadFillsTheLoggedOnUserByTheReplysKind) {
