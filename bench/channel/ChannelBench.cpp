@@ -5,7 +5,7 @@
 // - 4000-byte payloads one way, against memcpy of the same bytes.
 // Each benchmark reports its own time per round (or burst) and the ratio to its baseline.
 
-#include "lobby/core/MapIPC.h"
+#include "lobby/core/channel/MapIPC.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
 #include "tests/platform/ipc/IpcPeerProcess.h"
 

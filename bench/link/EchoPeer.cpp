@@ -1,6 +1,6 @@
 #include "bench/link/EchoPeer.h"
 
-#include "lobby/core/LinkCodec.h"
+#include "lobby/core/link/LinkCodec.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
 // Encode plus decode of the link's packets in memory (frame, check, scramble, unscramble), against a
 // memcpy of the same bytes measured in the same run.
 
-#include "lobby/core/LinkCodec.h"
+#include "lobby/core/link/LinkCodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // one packet and waits for its echo, the link through the message loop.
 
 #include "bench/link/EchoPeer.h"
-#include "lobby/core/SocketLine.h"
+#include "lobby/core/link/SocketLine.h"
 #include "platform/sys/Time.h"
 #include "platform/user/User.h"
 

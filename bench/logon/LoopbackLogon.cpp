@@ -1,6 +1,6 @@
 #include "bench/logon/LoopbackLogon.h"
 
-#include "lobby/core/SocketLine.h"
+#include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonLink.h"
 #include "platform/user/User.h"
 #include "tests/lobby/core/PeerProcess.h"

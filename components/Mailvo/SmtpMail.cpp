@@ -1,6 +1,6 @@
 #include "components/Mailvo/SmtpMail.h"
 
-#include "lobby/core/Base64.h"
+#include "lobby/core/crypto/Base64.h"
 
 #include <ctime>
 #include <curl/curl.h>

@@ -4,7 +4,7 @@
 #include "frame/core/FrameStart.h"
 #include "platform/base/Format.h"
 #include "platform/sys/Folders.h"
-#include "platform/sys/HandleTable.h"
+#include "platform/sys/Handle.h"
 #include "platform/sys/Library.h"
 #include "platform/sys/Process.h"
 #include "platform/user/MessageQueue.h"

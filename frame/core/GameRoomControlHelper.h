@@ -3,7 +3,7 @@
 // lobby room's window. The object is handed back only when it says it may be.
 
 #include "components/Jarnic/RoomGameControl.h"
-#include "lobby/core/ComponentLoader.h"
+#include "lobby/core/loaders/ComponentLoader.h"
 
 class CGameRoomControlHelper : public CComponentLoader {
 public:

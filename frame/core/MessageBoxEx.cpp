@@ -2,9 +2,9 @@
 
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
-#include "platform/mfc/ButtonTypes.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/mfc/MessageBoxResponder.h"
-#include "platform/mfc/StaticTypes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/QuilletOperations.h"
-#include "lobby/core/FileVersionInfo.h"
+#include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/sys/Folders.h"

@@ -9,7 +9,7 @@
 #include "frame/core/ReadyCountdowns.h"
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
-#include "lobby/core/PropertyOperateHelper.h"
+#include "lobby/core/loaders/PropertyOperateHelper.h"
 
 #include <set>
 #include <span>

@@ -8,7 +8,7 @@
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
-#include "lobby/core/FileVersionInfo.h"
+#include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/WinString.h"

@@ -1,14 +1,11 @@
 #include "frame/core/SafeLink.h"
 
 #include "platform/ipc/IpcProtocol.h"
-#include "platform/ipc/KeyStream.h"
+#include "platform/ipc/ScrambledPacket.h"
 #include "platform/sys/Time.h"
-
-#include <cstring>
 
 namespace {
 
-using platform::ipc::kKeyWordSize;
 constexpr BYTE kLastDataCommand = 238;
 
 } // namespace
@@ -33,15 +30,10 @@ int CSafeLink::Send(BYTE command, const void* data, int length) {
     if (command > kLastDataCommand || length < 0 || length > kMaxPayload || (length > 0 && data == nullptr)) {
         return 1;
     }
-    BYTE packet[kKeyWordSize + kMaxPayload];
-    const WORD next =
-        platform::ipc::ScramblePacket(packet, data, static_cast<std::size_t>(length), m_wSendKey);
-    // The key moves on only with a packet the lobby gets, so that a refused one leaves both ends in step.
-    const int result = m_Link.SendCmd(command, reinterpret_cast<const char*>(packet), length + kKeyWordSize);
-    if (result == 0) {
-        m_wSendKey = next;
-    }
-    return result;
+    return platform::ipc::SendScrambled(
+        data, length, &m_wSendKey, [this, command](const BYTE* packet, int size) {
+            return m_Link.SendCmd(command, reinterpret_cast<const char*>(packet), size);
+        });
 }
 
 int CSafeLink::Recv(BYTE* command, void* data, int* length) {
@@ -52,21 +44,10 @@ int CSafeLink::Recv(BYTE* command, void* data, int* length) {
     if (result != 0) {
         return result;
     }
-    BYTE* bytes = reinterpret_cast<BYTE*>(packet);
-    switch (platform::ipc::UnscramblePacket(bytes, static_cast<std::size_t>(size), &m_wReceiveKey)) {
-    case platform::ipc::PacketCheck::Short:
-        return 1;
-    case platform::ipc::PacketCheck::WrongKey:
-        m_Link.CloseConnect();
-        return 1;
-    case platform::ipc::PacketCheck::Ok:
-        break;
+    const int taken = platform::ipc::TakeScrambled(reinterpret_cast<BYTE*>(packet), size, &m_wReceiveKey,
+                                                   data, length, [this] { m_Link.CloseConnect(); });
+    if (taken == 0) {
+        *command = received;
     }
-    const std::size_t payload = static_cast<std::size_t>(size - kKeyWordSize);
-    if (payload > 0) {
-        std::memcpy(data, bytes + kKeyWordSize, payload);
-    }
-    *command = received;
-    *length = static_cast<int>(payload);
-    return 0;
+    return taken;
 }

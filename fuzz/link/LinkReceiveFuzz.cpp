@@ -1,7 +1,7 @@
 // The receive path of the link: header forms, check byte, unscrambling and the dispatch to an owner,
 // fed in pieces, with an owner that sometimes closes the link from inside its callback.
 
-#include "lobby/core/LinkStream.h"
+#include "lobby/core/link/LinkStream.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "lobby/app/AutoLogonHandOver.h"
 
-#include "lobby/core/AutoLogonInfo.h"
-#include "lobby/core/GlobalSettings.h"
-#include "lobby/core/SecretWipe.h"
+#include "lobby/core/crypto/SecretWipe.h"
+#include "lobby/core/settings/AutoLogonInfo.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "platform/sys/FileMapping.h"
-#include "platform/sys/HandleTable.h"
+#include "platform/sys/Handle.h"
 #include "platform/sys/Synch.h"
 
 #include <cstring>

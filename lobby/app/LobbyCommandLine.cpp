@@ -1,6 +1,6 @@
 #include "lobby/app/LobbyCommandLine.h"
 
-#include "lobby/core/SecretWipe.h"
+#include "lobby/core/crypto/SecretWipe.h"
 #include "platform/base/Gbk.h"
 
 #include <algorithm>

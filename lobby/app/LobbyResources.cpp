@@ -1,8 +1,8 @@
 #include "lobby/app/LobbyResources.h"
 
-#include "lobby/core/LogonStatusLine.h"
+#include "lobby/core/settings/LogonStatusLine.h"
 #include "platform/gdi/ResourceStore.h"
-#include "platform/mfc/StringTable.h"
+#include "platform/user/StringTable.h"
 
 #include <cmath>
 #include <cstring>

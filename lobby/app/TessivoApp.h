@@ -3,7 +3,7 @@
 // layer started, the command line taken over, and the main window created hidden. The message
 // loop and the exit are the framework's.
 
-#include "lobby/core/SettingsComponents.h"
+#include "lobby/core/settings/SettingsComponents.h"
 #include "platform/mfc/WinApp.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "lobby/app/ViewerProgram.h"
 
-#include "lobby/core/GlobalSettings.h"
-#include "platform/sys/HandleTable.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "platform/sys/Handle.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessCommandLine.h"
 

@@ -5,8 +5,8 @@
 // the link is up, shows a refusal, and after the game list has arrived saves its settings and the
 // accounts file and closes. Its background picture gives it its size and its shape.
 
-#include "lobby/core/LogonStatusLine.h"
-#include "lobby/core/TabButtonGroup.h"
+#include "lobby/core/settings/LogonStatusLine.h"
+#include "lobby/core/widgets/TabButtonGroup.h"
 #include "lobby/logon/LoginProgress.h"
 #include "lobby/logon/LogonStore.h"
 #include "lobby/logon/LogonTypes.h"

@@ -1,13 +1,13 @@
 #include "lobby/logon/DlgPswCard.h"
 
-#include "lobby/core/GlobalSettings.h"
-#include "lobby/core/SecretWipe.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/crypto/SecretWipe.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
-#include "platform/mfc/ButtonTypes.h"
-#include "platform/mfc/EditTypes.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/EditTypes.h"
 #include "platform/mfc/MessageBoxTypes.h"
-#include "platform/mfc/StaticTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/user/User.h"
 
 #include <cstring>

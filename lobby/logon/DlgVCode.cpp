@@ -1,11 +1,11 @@
 #include "lobby/logon/DlgVCode.h"
 
-#include "lobby/core/SecretWipe.h"
+#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/logon/VerifyCode.h"
 #include "platform/base/Gbk.h"
-#include "platform/mfc/ButtonTypes.h"
-#include "platform/mfc/EditTypes.h"
-#include "platform/mfc/StaticTypes.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/EditTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/user/User.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "lobby/logon/LogonLink.h"
 
-#include "lobby/core/LinkProtocol.h"
-#include "lobby/core/SocketLine.h"
+#include "lobby/core/link/LinkProtocol.h"
+#include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonLinkOwner.h"
 #include "lobby/logon/LogonProtocol.h"

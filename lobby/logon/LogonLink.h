@@ -5,7 +5,7 @@
 // the link object and this; what it does with the replies and its windows it does behind
 // ILogonLinkOwner.
 
-#include "lobby/core/LinkInterfaces.h"
+#include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonDispatcher.h"
 #include "lobby/logon/LogonReplySink.h"
 #include "lobby/logon/MissionHandle.h"

@@ -2,7 +2,7 @@
 // The records of the log-on server protocol, byte for byte as they travel (little-endian, packed).
 // Texts are GBK in fixed, zero-ended fields; a receiver reads at most n-1 bytes of a field of n.
 
-#include "lobby/core/ClientIdentity.h"
+#include "lobby/core/identity/ClientIdentity.h"
 #include "platform/base/Types.h"
 
 #pragma pack(push, 1)

@@ -6,8 +6,8 @@
 // WM_USER+10, WM_USER+502 and WM_TIMER to the matching calls below. The lobby view takes this
 // object over by owning it and forwarding the same messages.
 
-#include "lobby/core/LogonUserInfo.h"
-#include "lobby/core/SocketLine.h"
+#include "lobby/core/settings/LogonUserInfo.h"
+#include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/DlgPswCard.h"

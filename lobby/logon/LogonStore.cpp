@@ -1,8 +1,8 @@
 #include "lobby/logon/LogonStore.h"
 
-#include "lobby/core/GlobalSettings.h"
-#include "lobby/core/SecretWipe.h"
-#include "lobby/core/SettingsFiles.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/crypto/SecretWipe.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "platform/base/Format.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"

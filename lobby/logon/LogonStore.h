@@ -6,7 +6,7 @@
 // text encoding, a clear proxy password, the registry's masked password of an account) is read
 // once, stored sealed and the old value removed.
 
-#include "lobby/core/UserDataProtection.h"
+#include "lobby/core/settings/UserDataProtection.h"
 #include "platform/base/Types.h"
 
 #include <string>

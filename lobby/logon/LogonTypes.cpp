@@ -1,6 +1,6 @@
 #include "lobby/logon/LogonTypes.h"
 
-#include "platform/mfc/StringTable.h"
+#include "platform/user/StringTable.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #include "lobby/logon/MissionGetOpenPlatformUserToken.h"
 
-#include "lobby/core/LinkInterfaces.h"
+#include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonProtocol.h"
 

@@ -1,6 +1,6 @@
 #include "lobby/logon/Progress.h"
 
-#include "lobby/core/GlobalSettings.h"
+#include "lobby/core/settings/GlobalSettings.h"
 
 int CProgress::s_nAnimating = 0;
 

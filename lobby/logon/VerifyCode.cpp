@@ -1,6 +1,6 @@
 #include "lobby/logon/VerifyCode.h"
 
-#include "lobby/core/SecretWipe.h"
+#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/logon/DlgVCode.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/Hex.h"

@@ -26,7 +26,7 @@ public:
     CString& operator=(LPCSTR text);
     CString& operator=(char ch);
 
-    // The text of a string-table entry (defined with the framework's string table, platform/mfc);
+    // The text of a string-table entry (defined with the string table, platform/user/StringTable.cpp);
     // FALSE and the string unchanged when the table has no such entry.
     BOOL LoadString(UINT nID);
 

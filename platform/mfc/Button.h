@@ -2,9 +2,9 @@
 // The framework's button: push, default push, check box, radio, group box or owner-drawn
 // (WM_DRAWITEM comes back to DrawItem).
 
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/ButtonTypes.h"
-#include "platform/mfc/OwnerDraw.h"
 #include "platform/mfc/Wnd.h"
 
 class CButton : public CWnd {

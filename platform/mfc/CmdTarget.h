@@ -1,8 +1,8 @@
 #pragma once
 // The root of the framework's classes that take messages: it owns the lookup of message maps.
 
+#include "platform/controls/Notify.h"
 #include "platform/mfc/MessageMap.h"
-#include "platform/mfc/Notify.h"
 #include "platform/mfc/Object.h"
 #include "platform/user/Messages.h"
 

@@ -3,7 +3,7 @@
 // finding by prefix or whole text, ignoring case. A drop-down (CBS_DROPDOWN) holds an edit window
 // (id 1001, its first child) whose text is the box's.
 
-#include "platform/mfc/ComboBoxTypes.h"
+#include "platform/controls/ComboBoxTypes.h"
 #include "platform/mfc/Wnd.h"
 
 class CComboBox : public CWnd {

@@ -1,9 +1,9 @@
 #include "platform/mfc/DataExchange.h"
 
 #include "platform/base/Format.h"
-#include "platform/mfc/ButtonTypes.h"
-#include "platform/mfc/DialogTypes.h"
-#include "platform/mfc/EditTypes.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/DialogTypes.h"
+#include "platform/controls/EditTypes.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/Wnd.h"

@@ -1,7 +1,7 @@
 #include "platform/mfc/Dialog.h"
 
+#include "platform/controls/ButtonTypes.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/ButtonTypes.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinApp.h"

@@ -3,8 +3,8 @@
 // disabled and returns what EndDialog was given) or modeless (Create), with Enter, Esc and Tab
 // handled as dialogs do, and data exchange between controls and members.
 
+#include "platform/controls/DialogTypes.h"
 #include "platform/mfc/DialogTemplate.h"
-#include "platform/mfc/DialogTypes.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/Wnd.h"
 

@@ -2,7 +2,7 @@
 // The framework's edit control: single or multi-line, password, digits only, read-only, with a
 // limit, a selection, and copy, cut and paste.
 
-#include "platform/mfc/EditTypes.h"
+#include "platform/controls/EditTypes.h"
 #include "platform/mfc/Wnd.h"
 
 class CEdit : public CWnd {

@@ -2,8 +2,8 @@
 // The framework's header control: column items with text, width and format; owner-drawn items
 // come back to DrawItem.
 
-#include "platform/mfc/HeaderTypes.h"
-#include "platform/mfc/OwnerDraw.h"
+#include "platform/controls/HeaderTypes.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/mfc/Wnd.h"
 
 class CHeaderCtrl : public CWnd {

@@ -1,6 +1,6 @@
 #include "platform/mfc/HotKeyCtrl.h"
 
-#include "platform/mfc/HotKeyControl.h"
+#include "platform/controls/HotKeyControl.h"
 
 BOOL CHotKeyCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(HOTKEY_CLASS, "", dwStyle, rect, pParentWnd, nID);

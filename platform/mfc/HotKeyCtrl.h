@@ -2,7 +2,7 @@
 // The framework's hot-key control.
 
 #include "platform/base/CString.h"
-#include "platform/mfc/HotKeyTypes.h"
+#include "platform/controls/HotKeyTypes.h"
 #include "platform/mfc/Wnd.h"
 
 class CHotKeyCtrl : public CWnd {

@@ -1,8 +1,8 @@
 #pragma once
 // The framework's image list: owns its list of images and draws them on a device.
 
+#include "platform/controls/ImageListApi.h"
 #include "platform/mfc/DC.h"
-#include "platform/mfc/ImageLists.h"
 #include "platform/mfc/Object.h"
 
 class CImageList : public CObject {

@@ -3,8 +3,8 @@
 // prefix or whole text ignoring case; owner-drawn items come back to DrawItem and MeasureItem.
 
 #include "platform/base/CString.h"
-#include "platform/mfc/ListBoxTypes.h"
-#include "platform/mfc/OwnerDraw.h"
+#include "platform/controls/ListBoxTypes.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/mfc/Wnd.h"
 
 class CListBox : public CWnd {

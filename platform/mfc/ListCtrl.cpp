@@ -1,6 +1,6 @@
 #include "platform/mfc/ListCtrl.h"
 
-#include "platform/mfc/ListViewControl.h"
+#include "platform/controls/ListViewControl.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 // draw each row in DrawItem.
 
 #include "platform/base/CString.h"
+#include "platform/controls/ListViewTypes.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/mfc/HeaderCtrl.h"
 #include "platform/mfc/ImageList.h"
-#include "platform/mfc/ListViewTypes.h"
-#include "platform/mfc/OwnerDraw.h"
 #include "platform/mfc/Wnd.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's menu object over a menu handle.
 
-#include "platform/mfc/Menus.h"
+#include "platform/controls/MenuApi.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "platform/mfc/MessageBox.h"
 
 #include "platform/mfc/MessageBoxDialog.h"
-#include "platform/mfc/StringTable.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/user/StringTable.h"
 
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     platform::MessageBoxRequest request;

@@ -1,8 +1,8 @@
 #include "platform/mfc/MessageBoxDialog.h"
 
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/gdi/GdiImages.h"
-#include "platform/mfc/ButtonTypes.h"
-#include "platform/mfc/StaticTypes.h"
 
 #include <algorithm>
 #include <sstream>

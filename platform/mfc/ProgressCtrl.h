@@ -1,7 +1,7 @@
 #pragma once
 // The framework's progress bar.
 
-#include "platform/mfc/ProgressTypes.h"
+#include "platform/controls/ProgressTypes.h"
 #include "platform/mfc/Wnd.h"
 
 class CProgressCtrl : public CWnd {

@@ -2,9 +2,9 @@
 // The framework's static control: text with its alignment, a bitmap or an icon; with SS_NOTIFY a
 // click sends STN_CLICKED; an SS_OWNERDRAW static draws in DrawItem.
 
+#include "platform/controls/OwnerDraw.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/OwnerDraw.h"
-#include "platform/mfc/StaticTypes.h"
 #include "platform/mfc/Wnd.h"
 
 class CStatic : public CWnd {

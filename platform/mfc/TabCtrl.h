@@ -2,8 +2,8 @@
 // The framework's tab control: tabs with texts, images and data; TCN_SELCHANGE when the user picks
 // another tab.
 
+#include "platform/controls/TabTypes.h"
 #include "platform/mfc/ImageList.h"
-#include "platform/mfc/TabTypes.h"
 #include "platform/mfc/Wnd.h"
 
 class CTabCtrl : public CWnd {

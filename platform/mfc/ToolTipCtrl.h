@@ -4,8 +4,8 @@
 // relayed from PreTranslateMessage.
 
 #include "platform/base/CString.h"
+#include "platform/controls/ToolTipTypes.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/ToolTipTypes.h"
 #include "platform/mfc/Wnd.h"
 
 class CToolTipCtrl : public CWnd {

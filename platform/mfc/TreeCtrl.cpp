@@ -1,6 +1,6 @@
 #include "platform/mfc/TreeCtrl.h"
 
-#include "platform/mfc/TreeViewControl.h"
+#include "platform/controls/TreeViewControl.h"
 
 platform::TreeView* CTreeCtrl::View() const {
     return platform::TreeViewOf(m_hWnd);

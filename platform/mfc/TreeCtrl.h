@@ -3,8 +3,8 @@
 // sorted or after a sibling; navigation, expanding, selection, hit tests and item rectangles.
 
 #include "platform/base/CString.h"
+#include "platform/controls/TreeViewTypes.h"
 #include "platform/mfc/ImageList.h"
-#include "platform/mfc/TreeViewTypes.h"
 #include "platform/mfc/Wnd.h"
 
 namespace platform {

@@ -1,9 +1,9 @@
 #include "platform/mfc/Wnd.h"
 
 #include "platform/base/Format.h"
-#include "platform/mfc/ButtonTypes.h"
-#include "platform/mfc/ControlState.h"
-#include "platform/mfc/OwnerDraw.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/ControlWindow.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/mfc/WinThread.h"
 
 #include <cctype>

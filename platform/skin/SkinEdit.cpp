@@ -1,7 +1,7 @@
 #include "platform/skin/SkinEdit.h"
 
+#include "platform/controls/EditTypes.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/EditTypes.h"
 #include "platform/skin/SkinResource.h"
 
 CSkinEdit::CSkinEdit() {

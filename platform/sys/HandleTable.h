@@ -5,6 +5,7 @@
 // instead of naming another object.
 
 #include "platform/base/Types.h"
+#include "platform/sys/Handle.h"
 #include "platform/sys/KernelObject.h"
 
 #include <memory>
@@ -36,6 +37,3 @@ private:
 };
 
 } // namespace platform
-
-// Closes a handle of any kernel object kind.
-BOOL CloseHandle(HANDLE handle);

@@ -3,9 +3,9 @@
 // ("segv", "abort", "trap"). Arguments: the data folder and the report folder (Windows paths), the
 // kind of crash, the secret.
 
-#include "lobby/core/CrashReport.h"
-#include "lobby/core/DumvexLoader.h"
-#include "lobby/core/SettingsFiles.h"
+#include "lobby/core/crash/CrashReport.h"
+#include "lobby/core/crash/DumvexLoader.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "platform/sys/Folders.h"
 
 #include <cstdio>

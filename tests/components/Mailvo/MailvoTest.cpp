@@ -1,4 +1,4 @@
-#include "lobby/core/MailvoHelper.h"
+#include "lobby/core/loaders/MailvoHelper.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Path.h"
 #include "tests/components/Mailvo/SmtpTestServer.h"

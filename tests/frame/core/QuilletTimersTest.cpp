@@ -4,7 +4,7 @@
 #include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
-#include "lobby/core/ServerSafeIPC.h"
+#include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/sys/Clock.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"

@@ -2,8 +2,8 @@
 // shape both ways, the refused sends, and what a packet with a wrong key word or none does.
 
 #include "frame/core/SafeLink.h"
-#include "lobby/core/MapIPC.h"
-#include "lobby/core/ServerSafeIPC.h"
+#include "lobby/core/channel/MapIPC.h"
+#include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/ipc/KeyStream.h"
 
 #include <gtest/gtest.h>

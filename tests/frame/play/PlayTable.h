@@ -8,7 +8,7 @@
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"
-#include "lobby/core/ServerSafeIPC.h"
+#include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/ipc/IpcChannel.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "tests/frame/core/TestFrameWindow.h"

@@ -11,7 +11,7 @@
 //   send CMD HEX          one scrambled command to the frame; answers "sent R"
 //   close                 closes the room's side; answers "closed-local"
 
-#include "lobby/core/ServerSafeIPC.h"
+#include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowApi.h"

@@ -1,6 +1,6 @@
-#include "lobby/core/LogoResourceHelper.h"
-#include "lobby/core/PropertyOperateHelper.h"
-#include "lobby/core/QuerelHelper.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/loaders/PropertyOperateHelper.h"
+#include "lobby/core/loaders/QuerelHelper.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/platform/sys/TempFolders.h"
 

@@ -2,8 +2,8 @@
 // loader's text kept; present (the test probe under their file names), they get what the lobby
 // hands them, in order, and the props client is loaded once.
 
-#include "lobby/core/SettingsComponents.h"
-#include "lobby/core/CrashReport.h"
+#include "lobby/core/settings/SettingsComponents.h"
+#include "lobby/core/crash/CrashReport.h"
 #include "platform/sys/Library.h"
 #include "tests/lobby/components/OutsideProbe.h"
 #include "tests/platform/sys/TempFolders.h"

@@ -1,4 +1,4 @@
-#include "lobby/core/TempldateHelper.h"
+#include "lobby/core/loaders/TempldateHelper.h"
 #include "platform/sys/Path.h"
 #include "tests/lobby/components/LoaderProbe.h"
 

@@ -2,7 +2,7 @@
 // A fresh program folder and data folder per test, with the settings files pointed into them and
 // the process-wide option records set back to their state at start.
 
-#include "lobby/core/SettingsFiles.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "tests/platform/sys/TempFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // A link that keeps what was sent on it and is connected, refused or idle as the test says.
 
-#include "lobby/core/LinkInterfaces.h"
-#include "lobby/core/LinkProtocol.h"
+#include "lobby/core/link/LinkInterfaces.h"
+#include "lobby/core/link/LinkProtocol.h"
 
 #include <string>
 #include <vector>

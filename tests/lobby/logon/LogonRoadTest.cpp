@@ -1,7 +1,7 @@
 // The log-on road end to end: the real link against the test log-on server on loopback, the view's
 // commands and timers through the platform's message loop, its timers on the test clock.
 
-#include "lobby/core/SocketLine.h"
+#include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonLink.h"
 #include "lobby/logon/MissionGetServer.h"
 #include "platform/base/Format.h"

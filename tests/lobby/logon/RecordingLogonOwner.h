@@ -2,7 +2,7 @@
 // A lobby view and log-on window for the log-on link's tests: they keep what the link asked of them,
 // post commands into a list the test runs, and answer boxes and the password card as told.
 
-#include "lobby/core/LinkInterfaces.h"
+#include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonLinkOwner.h"
 #include "lobby/logon/LogonProtocol.h"

@@ -1,9 +1,9 @@
 // A dialog made from a template with a font gives that font to the controls the template creates,
 // answers WM_GETFONT with it and frees it after its controls are gone.
 
+#include "platform/controls/EditTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/mfc/Dialog.h"
-#include "platform/mfc/EditTypes.h"
-#include "platform/mfc/StaticTypes.h"
 
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"

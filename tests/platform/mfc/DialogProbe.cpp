@@ -3,11 +3,11 @@
 // text in UTF-8.
 
 #include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/EditTypes.h"
 #include "platform/display/Display.h"
-#include "platform/mfc/ButtonTypes.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/Dialog.h"
-#include "platform/mfc/EditTypes.h"
 
 #include <cstdio>
 

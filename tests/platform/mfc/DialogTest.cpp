@@ -1,10 +1,10 @@
-#include "platform/mfc/Dialog.h"
-#include "platform/mfc/ButtonTypes.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/EditTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/mfc/DataExchange.h"
-#include "platform/mfc/EditTypes.h"
+#include "platform/mfc/Dialog.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/MessageBoxResponder.h"
-#include "platform/mfc/StaticTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/mfc/ButtonTypes.h"
+#include "platform/controls/ButtonTypes.h"
 #include "platform/mfc/Wnd.h"
 
 #include <gtest/gtest.h>

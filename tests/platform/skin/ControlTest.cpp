@@ -1,8 +1,8 @@
 // The skinned edit's colours as the edit control asks its parent for them, and the skinned combo
 // box painted (headless).
 
+#include "platform/controls/EditTypes.h"
 #include "platform/display/Display.h"
-#include "platform/mfc/EditTypes.h"
 #include "platform/skin/SkinComboBox.h"
 #include "platform/skin/SkinEdit.h"
 #include "tests/platform/gdi/Canvas.h"

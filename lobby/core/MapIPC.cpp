@@ -1,7 +1,0 @@
-#include "lobby/core/MapIPC.h"
-
-#include "platform/mfc/MessageBox.h"
-
-void CMapIPC::OnOpenError() {
-    AfxMessageBox("Error : InitIPc() : error occur 0");
-}

@@ -1,7 +1,0 @@
-#include "lobby/core/SettingsComponents.h"
-
-void CSettingsComponents::ReleaseComponents() {
-    m_PropsClient.Release();
-    m_Complaint.Release();
-    m_LogoResource.Release();
-}

@@ -1,0 +1,7 @@
+#include "lobby/core/channel/MapIPC.h"
+
+#include "platform/mfc/MessageBox.h"
+
+void CMapIPC::OnOpenError() {
+    AfxMessageBox("Error : InitIPc() : error occur 0");
+}

@@ -1,0 +1,14 @@
+#include "lobby/core/settings/CommandLineValues.h"
+
+#include "lobby/core/crypto/SecretWipe.h"
+
+char g_szLogonTicket[256] = {};
+int g_nAutoEnterKind = 0xFFFF;
+DWORD g_dwCmdGameID = 0;
+char g_szCmdPassword[16] = {};
+int g_nAutoEnterServer = 0;
+WORD g_wAutoEnterTable = 0;
+
+void WipeCommandLinePassword() {
+    WipeSecret(g_szCmdPassword, sizeof(g_szCmdPassword));
+}

@@ -1,0 +1,251 @@
+#include "lobby/core/dialogs/DialogDpi.h"
+#include "lobby/core/dialogs/DlgGlobalMessage.h"
+#include "lobby/core/dialogs/DlgMessage.h"
+#include "lobby/core/dialogs/DlgMsgSystem.h"
+#include "lobby/core/options/WindowPlacement.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/Dialog.h"
+#include "platform/sys/Clock.h"
+#include "platform/user/User.h"
+#include "tests/lobby/core/LobbyFixture.h"
+
+#include <atomic>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The dialogs keep their rows and positions in the settings files.
+class DialogsTest : public lobby::test::LobbyFixture {};
+
+// A popup of 200 x 100 pixels with two children, made from a template of its own.
+class TestDialog : public CDialog {
+public:
+    TestDialog() {
+        auto t = std::make_shared<platform::DialogTemplate>();
+        t->style = WS_POPUP;
+        t->cx = 400;
+        t->cy = 200;
+        t->controls.push_back({11, "Static", "a", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10});
+        t->controls.push_back({12, "Static", "b", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10});
+        CreateIndirect(t, nullptr);
+        MoveWindow(0, 0, 200, 100, FALSE);
+        ::MoveWindow(::GetDlgItem(m_hWnd, 11), 120, 100, 60, 40, FALSE);
+        ::MoveWindow(::GetDlgItem(m_hWnd, 12), 40, 50, 20, 10, FALSE);
+    }
+    ~TestDialog() override { DestroyWindow(); }
+    RECT Child(int id) const {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(m_hWnd, id), &r);
+        ScreenToClient(&r);
+        return r;
+    }
+};
+
+void ExpectRect(const RECT& r, int left, int top, int right, int bottom) {
+    EXPECT_EQ(left, r.left);
+    EXPECT_EQ(top, r.top);
+    EXPECT_EQ(right, r.right);
+    EXPECT_EQ(bottom, r.bottom);
+}
+
+TEST_F(DialogsTest, WindowPositionsAreStoredPulledInsideAndCentredWhenMissing) {
+    TestDialog dialog;
+    const int screenW = GetSystemMetrics(SM_CXSCREEN);
+    const int screenH = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_FALSE(RestoreWindowPos("Test", dialog));
+    RECT r{};
+    dialog.GetWindowRect(&r);
+    EXPECT_EQ((screenW - 200) / 2, r.left);
+
+    dialog.MoveWindow(30, 40, 200, 100, FALSE);
+    SaveWindowPos("Test", dialog);
+    EXPECT_NE(m_folders.Read("data/UserData.ini").find(std::to_string(30 << 16 | 40)), std::string::npos);
+    dialog.MoveWindow(0, 0, 200, 100, FALSE);
+    EXPECT_TRUE(RestoreWindowPos("Test", dialog));
+    dialog.GetWindowRect(&r);
+    ExpectRect(r, 30, 40, 230, 140);
+
+    const struct {
+        int left, top, wantLeft, wantTop;
+    } cases[] = {{-5, 7, 1, 7}, {7, -3, 7, 1}, {5000, 5000, screenW - 200, screenH - 100}};
+    for (const auto& c : cases) {
+        g_SettingsFiles.WriteIniInt(INI_KIND_USER, "WindowPos", "Test",
+                                    static_cast<int>(static_cast<DWORD>(c.left) << 16 | (c.top & 0xFFFF)));
+        EXPECT_TRUE(RestoreWindowPos("Test", dialog));
+        dialog.GetWindowRect(&r);
+        ExpectRect(r, c.wantLeft, c.wantTop, c.wantLeft + 200, c.wantTop + 100);
+    }
+}
+
+TEST(DialogDpiTest, NothingAtNinetySixAndXByNinetyYByNinetySixAbove) {
+    TestDialog dialog;
+    ScaleChildrenForDpiAt(&dialog, 96);
+    ExpectRect(dialog.Child(11), 120, 100, 180, 140);
+    ScaleChildrenForDpiAt(&dialog, 120);
+    ExpectRect(dialog.Child(11), 90, 80, 135, 112); // x * 0.75, y * 0.8
+    ExpectRect(dialog.Child(12), 30, 40, 45, 48);
+
+    TestDialog other;
+    const UINT ids[] = {11};
+    ScaleControlsForDpiAt(&other, ids, 1, FALSE, 120);
+    ExpectRect(other.Child(11), 90, 80, 150, 120); // the corner moves, the size stays
+    ExpectRect(other.Child(12), 40, 50, 60, 60);   // not listed
+    ScaleControlsForDpi(&other, ids, 1, TRUE);     // the headless screen has 96 dots per inch
+    ExpectRect(other.Child(11), 90, 80, 150, 120);
+}
+
+void Pump() {
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+TEST(DlgGlobalMessageTest, NoticesShowOneAfterAnotherForTheirTime) {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    CDlgGlobalMessage notices;
+    EXPECT_EQ(1, notices.AddMessage("first", 2000, 0));
+    EXPECT_EQ(1, notices.AddMessage("新邮件", 0, 1));
+    EXPECT_EQ("first", notices.ShownText());
+    ASSERT_NE(nullptr, notices.GetSafeHwnd());
+    EXPECT_TRUE(notices.IsWindowVisible());
+    char text[64]{};
+    notices.GetDlgItemText(CDlgGlobalMessage::kTextId, text, sizeof(text));
+    EXPECT_STREQ("first", text);
+    clock.Advance(11999);
+    Pump();
+    EXPECT_EQ("first", notices.ShownText());
+    clock.Advance(2);
+    Pump();
+    EXPECT_EQ("新邮件", notices.ShownText());
+    EXPECT_EQ(1, notices.ShownKind());
+    clock.Advance(11001); // 0 ms counts as 1000, plus 10000
+    Pump();
+    EXPECT_EQ("", notices.ShownText());
+    EXPECT_FALSE(notices.IsWindowVisible());
+
+    notices.AddMessage("a", 1000, 0);
+    notices.AddMessage("b", 1000, 0);
+    EXPECT_EQ(1, notices.ClearMessages());
+    EXPECT_FALSE(notices.IsWindowVisible());
+    EXPECT_EQ(0u, notices.QueuedCount());
+    clock.Advance(60000);
+    Pump();
+    EXPECT_EQ("", notices.ShownText());
+}
+
+tagRecentGameUser Row(DWORD id, const char* name) {
+    tagRecentGameUser row{};
+    row.dwUserID = id;
+    std::strcpy(row.szName, name);
+    std::strcpy(row.szKindName, "象棋");
+    std::strcpy(row.szTime, "2026-12-15 10:00:00");
+    return row;
+}
+
+TEST_F(DialogsTest, RecentPartnersNewestFirstOnePerUserAtMostTwenty) {
+    CDlgMsgSystem window;
+    EXPECT_EQ(0, window.AttachToView(nullptr, 2));
+    EXPECT_EQ(1, window.CreateOnce());
+    EXPECT_EQ(0, window.CreateOnce());
+    for (DWORD id = 1; id <= 25; ++id) {
+        window.AddRecentUser(Row(id, "p"), 0);
+    }
+    window.AddRecentUser(Row(10, "again"), 0);
+    ASSERT_EQ(20u, window.Rows().size());
+    EXPECT_EQ(10u, window.Rows()[0].dwUserID);
+    EXPECT_STREQ("again", window.Rows()[0].szName);
+    EXPECT_EQ(25u, window.Rows()[1].dwUserID);
+    EXPECT_EQ(6u, window.Rows()[19].dwUserID);
+    window.SaveRecentUsers();
+
+    CDlgMsgSystem loaded;
+    loaded.LoadRecentUsers();
+    ASSERT_EQ(20u, loaded.Rows().size());
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(window.Rows()[i].dwUserID, loaded.Rows()[i].dwUserID);
+    }
+
+    TestDialog host;
+    host.ShowWindow(SW_SHOW);
+    EXPECT_EQ(1, window.AttachToView(&host, 2));
+    EXPECT_EQ(host.GetSafeHwnd(), ::GetParent(window));
+    EXPECT_TRUE(window.IsWindowVisible());
+    RECT target{10, 10, 110, 60};
+    window.MoveToRect(target);
+    // Mode 2: the list fills the window (its scroll bar is inside the list's own frame).
+    RECT list{};
+    ::GetWindowRect(::GetDlgItem(window, CDlgMsgSystem::kListId), &list);
+    EXPECT_EQ(100, list.right - list.left);
+    EXPECT_EQ(50, list.bottom - list.top);
+    window.DetachFromView();
+    EXPECT_FALSE(window.IsWindowVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Presses a button as soon as the dialog is up, and notes what the countdown button showed.
+class PressingDialog : public CDlgMessage {
+public:
+    PressingDialog(BOOL countdown, int seconds, BOOL yesNo, int press)
+        : CDlgMessage(countdown, seconds, yesNo, nullptr), m_press(press) {}
+    BOOL OnInitDialog() override {
+        CDlgMessage::OnInitDialog();
+        char text[32]{};
+        GetDlgItemText(IDNO, text, sizeof(text));
+        shownNo = text;
+        GetDlgItemText(IDOK, text, sizeof(text));
+        shownOk = text;
+        GetDlgItemText(kTextId, text, sizeof(text));
+        shownText = text;
+        if (m_press != 0) {
+            PostMessage(WM_COMMAND, static_cast<WPARAM>(m_press), 0);
+        }
+        return TRUE;
+    }
+    std::string shownNo, shownOk, shownText;
+
+private:
+    int m_press;
+};
+
+TEST(DlgMessageTest, ButtonsAnswerAndACountdownEndsWithoutYes) {
+    PressingDialog yes(FALSE, 0, TRUE, IDYES);
+    yes.SetMessage("继续？");
+    EXPECT_EQ(IDYES, yes.DoModal());
+    EXPECT_EQ("继续？", yes.shownText);
+    EXPECT_EQ("否", yes.shownNo);
+    PressingDialog cancel(FALSE, 0, TRUE, IDCANCEL);
+    EXPECT_EQ(IDNO, cancel.DoModal());
+
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    for (BOOL yesNo : {TRUE, FALSE}) {
+        PressingDialog counting(TRUE, 3, yesNo, 0);
+        std::atomic<bool> done{false};
+        // The seconds pass while the modal loop runs.
+        std::thread ticker([&] {
+            while (!done) {
+                clock.Advance(1000);
+                ::usleep(2000);
+            }
+        });
+        const INT_PTR result = counting.DoModal();
+        done = true;
+        ticker.join();
+        EXPECT_EQ(yesNo ? IDNO : IDOK, result);
+        EXPECT_EQ(yesNo ? "否(3)" : "确定(3)", yesNo ? counting.shownNo : counting.shownOk);
+    }
+    EXPECT_EQ("确定(12)", CDlgMessage::CountdownCaption(FALSE, 12));
+}
+
+} // namespace
