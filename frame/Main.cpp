@@ -3,22 +3,13 @@
 
 #include "frame/core/QuilletWndApp.h"
 #include "platform/display/Display.h"
-#include "platform/sys/ProcessCommandLine.h"
 
-#include <string>
+namespace {
+CQuilletWndApp theApp;
+}
 
-int main() {
+int main(int argc, char** argv) {
     // The windows show on the desktop when there is one; headless they only paint.
     platform::display::InstallPresenter();
-    // The words after the program's name, as the frame splits them.
-    const auto& arguments = platform::CommandLineArguments();
-    std::string words;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        words += (i > 1 ? " " : "") + arguments[i];
-    }
-    CQuilletWndApp app;
-    if (!app.InitInstance(words)) {
-        return 1;
-    }
-    return app.Run();
+    return AfxWinMain(argc, argv);
 }

@@ -7,7 +7,8 @@
 
 #include "lobby/core/channel/MapIPC.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
-#include "tests/platform/ipc/IpcPeerProcess.h"
+#include "tests/platform/ipc/IpcPeer.h"
+#include "tests/support/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,8 +41,8 @@ bool ReceiveNext(CMapIPC& channel, BYTE& command, BYTE* buffer, int& length) {
 }
 
 double PipeRoundTripNs(int rounds) {
-    ipctest::CIpcPeerProcess cat;
-    if (!cat.Spawn({"/bin/cat"})) {
+    test::ChildProcess cat;
+    if (!cat.Start({"/bin/cat"})) {
         return 0;
     }
     char message[64] = {1};
@@ -64,12 +65,13 @@ double PipeRoundTripNs(int rounds) {
 
 void BM_ChannelRoundTrip64(benchmark::State& state) {
     const double pipeNs = PipeRoundTripNs(2000);
-    ipctest::CIpcOwnerWindow owner;
+    test::ipc::CIpcOwnerWindow owner;
     CMapIPC channel;
     const std::string name = ChannelName("Echo");
-    ipctest::CIpcPeerProcess peer;
-    if (channel.CreateServer(name.c_str(), owner.GetHwnd()) == nullptr || !peer.Start(name, "echo") ||
-        !peer.WaitLine("connected 1") || !channel.WaitConnect(5000)) {
+    test::ChildProcess peer;
+    if (channel.CreateServer(name.c_str(), owner.GetHwnd()) == nullptr ||
+        !peer.Start(test::ipc::PeerArguments(name, "echo")) || !peer.WaitLine("connected 1") ||
+        !channel.WaitConnect(5000)) {
         state.SkipWithError("the echo peer did not connect");
         return;
     }
@@ -96,12 +98,13 @@ BENCHMARK(BM_ChannelRoundTrip64)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_ChannelThroughput4000(benchmark::State& state) {
     constexpr int kBurst = 64;
     constexpr int kPayload = 4000;
-    ipctest::CIpcOwnerWindow owner;
+    test::ipc::CIpcOwnerWindow owner;
     CMapIPC channel;
     const std::string name = ChannelName("Sink");
-    ipctest::CIpcPeerProcess peer;
-    if (channel.CreateServer(name.c_str(), owner.GetHwnd()) == nullptr || !peer.Start(name, "sink") ||
-        !peer.WaitLine("connected 1") || !channel.WaitConnect(5000)) {
+    test::ChildProcess peer;
+    if (channel.CreateServer(name.c_str(), owner.GetHwnd()) == nullptr ||
+        !peer.Start(test::ipc::PeerArguments(name, "sink")) || !peer.WaitLine("connected 1") ||
+        !channel.WaitConnect(5000)) {
         state.SkipWithError("the sink peer did not connect");
         return;
     }

@@ -3,8 +3,8 @@
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonLink.h"
 #include "platform/user/User.h"
-#include "tests/lobby/core/PeerProcess.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
+#include "tests/support/ChildProcess.h"
 
 #include <cstdio>
 #include <thread>
@@ -12,7 +12,7 @@
 struct CLoopbackLogon::Impl {
     explicit Impl(int count) : servers(static_cast<std::size_t>(count)) {}
     std::size_t servers;
-    std::unique_ptr<link_test::PeerProcess> process;
+    std::unique_ptr<test::ChildProcess> process;
     int port = 0;
 };
 
@@ -20,10 +20,10 @@ CLoopbackLogon::CLoopbackLogon(int servers) : m_pImpl(std::make_unique<Impl>(ser
     if (!CSocketLine::StartSockets()) {
         return;
     }
-    m_pImpl->process = std::make_unique<link_test::PeerProcess>(std::vector<std::string>{
+    m_pImpl->process = std::make_unique<test::ChildProcess>(std::vector<std::string>{
         ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--servers",
         std::to_string(servers), "--no-extras"});
-    std::sscanf(m_pImpl->process->FirstLine().c_str(), "PORT %d", &m_pImpl->port);
+    std::sscanf(m_pImpl->process->NextLine().c_str(), "PORT %d", &m_pImpl->port);
 }
 
 CLoopbackLogon::~CLoopbackLogon() = default;

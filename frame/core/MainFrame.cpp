@@ -28,77 +28,72 @@ constexpr UINT WM_LINK_EVENT = WM_USER + 293;
 
 CMainFrame::CMainFrame(FrameCommandLine commandLine) : m_CommandLine(std::move(commandLine)) {}
 
-bool CMainFrame::Create() {
+BOOL CMainFrame::Create() {
     static const bool registered = [] {
+        // The framework's own procedure, so that the object sees the window's first messages.
         WNDCLASS wc{};
         wc.style = CS_SAVEBITS;
-        wc.lpfnWndProc = WindowProc;
+        wc.lpfnWndProc = &AfxWndProc;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kClassName;
         return RegisterClass(&wc) != 0;
     }();
     if (!registered) {
-        return false;
+        return FALSE;
+    }
+    m_Creating = true;
+    const BOOL created = CFrameWnd::Create(kClassName, kClassName, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE);
+    m_Creating = false;
+    return created;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CFrameWnd::PreCreateWindow(cs)) {
+        return FALSE;
     }
     // The window is as large as a maximised one less its frame.
-    int width = GetSystemMetrics(SM_CXMAXIMIZED) - GetSystemMetrics(SM_CXEDGE) -
-                GetSystemMetrics(SM_CXDLGFRAME) - GetSystemMetrics(SM_CXBORDER);
-    int height =
-        GetSystemMetrics(SM_CYMAXIMIZED) - GetSystemMetrics(SM_CYEDGE) - GetSystemMetrics(SM_CYDLGFRAME);
-    m_Creating = true;
-    HWND window = CreateWindowEx(0, kClassName, kClassName, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, 0, width,
-                                 height, nullptr, nullptr, nullptr, this);
-    m_Creating = false;
-    if (window == nullptr) {
-        m_Window = nullptr;
-        return false;
-    }
-    ShowWindow(m_Window, m_ShowMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    return true;
+    cs.x = 0;
+    cs.y = 0;
+    cs.cx = GetSystemMetrics(SM_CXMAXIMIZED) - GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXDLGFRAME) -
+            GetSystemMetrics(SM_CXBORDER);
+    cs.cy = GetSystemMetrics(SM_CYMAXIMIZED) - GetSystemMetrics(SM_CYEDGE) - GetSystemMetrics(SM_CYDLGFRAME);
+    return CFrameWnd::PreCreateWindow(cs);
 }
 
-LRESULT CALLBACK CMainFrame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* frame = reinterpret_cast<CMainFrame*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        frame = static_cast<CMainFrame*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
-        frame->m_Window = hwnd;
-        SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1) {
+        return -1;
     }
-    if (frame == nullptr) {
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return frame->OnMessage(message, wParam, lParam);
+    return OnCreateClient() ? 0 : -1;
 }
 
-LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CREATE:
-        return OnCreateClient() ? 0 : -1;
-    case WM_SETFOCUS:
-        return 0;
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        break;
-    case WM_GETMINMAXINFO:
-        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
-        break;
-    case WM_TIMER:
-        m_Core.OnTimer(static_cast<UINT>(wParam));
-        return 0;
-    case WM_LINK_EVENT:
+void CMainFrame::OnSetFocus(CWnd*) {}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    m_Core.OnTimer(static_cast<UINT>(nIDEvent));
+}
+
+LRESULT CMainFrame::OnLinkEvent(WPARAM, LPARAM lParam) {
+    if (IsWindow()) {
         m_Core.OnLinkEvent(static_cast<int>(lParam));
-        return 0;
-    default:
-        break;
     }
-    return DefWindowProc(m_Window, message, wParam, lParam);
+    return 0;
+}
+
+void CMainFrame::OnDestroy() {
+    CFrameWnd::OnDestroy();
+    // The frame ends with its main window, also where no application object runs the loop.
+    PostQuitMessage(0);
+}
+
+void CMainFrame::PostNcDestroy() {
+    if (!m_Creating) {
+        CFrameWnd::PostNcDestroy();
+    }
 }
 
 bool CMainFrame::OnCreateClient() {
-    frame::CGameModuleLoader loader(m_Window);
+    frame::CGameModuleLoader loader(m_hWnd);
     m_Module = loader.LoadGameModule(m_CommandLine);
     if (m_Module == nullptr) {
         return false;
@@ -109,7 +104,7 @@ bool CMainFrame::OnCreateClient() {
     if (!loader.CreateGameView(m_Module, &m_Core, &view, &info, m_CommandLine)) {
         return false;
     }
-    if (!m_Core.Init(view, &info, m_Window, m_CommandLine.moduleName.c_str())) {
+    if (!m_Core.Init(view, &info, m_hWnd, m_CommandLine.moduleName.c_str())) {
         return false;
     }
     PlaceWindow(m_Core.GameInfo());
@@ -119,24 +114,24 @@ bool CMainFrame::OnCreateClient() {
         m_Core.SetRightView(&m_Panel);
     }
     // The frame dialog draws its own title bar.
-    LONG style = GetWindowLong(m_Window, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION | WS_THICKFRAME);
+    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION | WS_THICKFRAME);
     if (info.window.fixedSize) {
         style &= ~static_cast<LONG>(WS_MAXIMIZEBOX);
     }
-    SetWindowLong(m_Window, GWL_STYLE, style);
+    ::SetWindowLong(m_hWnd, GWL_STYLE, style);
 
     // Until the frame dialog hosts it, the game window is a child of the main window.
-    if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_Window, nullptr) || m_GameWindow == nullptr) {
-        frame::ShowMessageBox(m_Window, kCreateWindowFailed, frame::kApplicationTitle, frame::BoxKind::Error);
+    if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_hWnd, nullptr) || m_GameWindow == nullptr) {
+        frame::ShowMessageBox(m_hWnd, kCreateWindowFailed, frame::kApplicationTitle, frame::BoxKind::Error);
         return false;
     }
     m_Core.SetGameWindow(m_GameWindow);
-    SetWindowText(m_Window, m_Core.GameInfo().windowTitle);
+    ::SetWindowText(m_hWnd, m_Core.GameInfo().windowTitle);
 
-    bool connected = m_Core.Connect(m_CommandLine.channelName.c_str(), m_Window);
-    SendMessage(m_GameWindow, WM_GAME_WINDOW_HOSTED, 0, 0);
+    bool connected = m_Core.Connect(m_CommandLine.channelName.c_str(), m_hWnd);
+    ::SendMessage(m_GameWindow, WM_GAME_WINDOW_HOSTED, 0, 0);
     if (!connected && !view->vtbl->SupportsStandalone(view)) {
-        frame::ShowMessageBox(m_Window, kNoStandalone, frame::kApplicationTitle, frame::BoxKind::Information);
+        frame::ShowMessageBox(m_hWnd, kNoStandalone, frame::kApplicationTitle, frame::BoxKind::Information);
         return true;
     }
     view->vtbl->OnFrameEvent(view, kFrameEventStarted, 0, 0);
@@ -151,20 +146,20 @@ void CMainFrame::PlaceWindow(const tagGameInfo& info) {
     if (placement.fixedSize) {
         m_ShowMaximized = 0;
         const RECT& rect = placement.rect;
-        MoveWindow(m_Window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+        ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
     }
     m_TrackSize = placement.trackSize;
     m_FixedSize = placement.fixedSize;
 }
 
-void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) const {
-    if (info == nullptr || m_TrackSize.cx <= 0) {
-        return; // not placed yet
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    if (lpMMI != nullptr && m_TrackSize.cx > 0) { // placed
+        lpMMI->ptMinTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
+        if (m_FixedSize) {
+            lpMMI->ptMaxTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
+        }
     }
-    info->ptMinTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
-    if (m_FixedSize) {
-        info->ptMaxTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
-    }
+    CFrameWnd::OnGetMinMaxInfo(lpMMI);
 }
 
 void CMainFrame::OnClose() {
@@ -178,5 +173,15 @@ void CMainFrame::OnClose() {
     }
     m_Core.KillAllGameTimers();
     m_Core.CloseLink();
-    DestroyWindow(m_Window);
+    CFrameWnd::OnClose();
 }
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_SETFOCUS()
+ON_WM_GETMINMAXINFO()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_MESSAGE(WM_LINK_EVENT, &CMainFrame::OnLinkEvent)
+END_MESSAGE_MAP()

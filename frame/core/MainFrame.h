@@ -1,39 +1,48 @@
 #pragma once
 // The frame's main window: its creation runs the whole start-up (command line, game module, game
-// view, core, game window, channel), and afterwards it routes its messages to the core.
+// view, core, game window, channel), and afterwards its message map routes the window's messages
+// to the core.
 
 #include "frame/core/BuiltInPanel.h"
 #include "frame/core/FrameCommandLine.h"
 #include "frame/core/Quillet.h"
-#include "platform/user/WindowApi.h"
+#include "platform/mfc/FrameWnd.h"
 
-class CMainFrame {
+class CMainFrame : public CFrameWnd {
 public:
     static constexpr char kClassName[] = "Quillet_CMainFrame";
 
     explicit CMainFrame(FrameCommandLine commandLine);
-    CMainFrame(const CMainFrame&) = delete;
-    CMainFrame& operator=(const CMainFrame&) = delete;
 
-    // Registers the class once and creates the window; false when start-up failed. The object is
-    // the caller's: no message, not even a WM_CLOSE during creation, frees it.
-    bool Create();
-    HWND Window() const { return m_Window; }
+    // Registers the class once and creates the window; false when start-up failed. An object
+    // whose window was created deletes itself with it, as frames do; one whose creation failed
+    // stays its creator's.
+    BOOL Create();
+    HWND Window() const { return m_hWnd; }
     int IsShowMaximized() const { return m_ShowMaximized; }
     CQuillet& Core() { return m_Core; }
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    LRESULT OnLinkEvent(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    void PostNcDestroy() override;
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The start-up road; false makes the creation fail.
     bool OnCreateClient();
-    void OnClose();
     // The window's place and track size from the game's window record.
     void PlaceWindow(const tagGameInfo& info);
-    void OnGetMinMaxInfo(MINMAXINFO* info) const;
 
     FrameCommandLine m_CommandLine;
-    HWND m_Window = nullptr;
     bool m_Creating = false;
     int m_ShowMaximized = 1;
     SIZE m_TrackSize{};

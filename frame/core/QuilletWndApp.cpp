@@ -1,18 +1,44 @@
 #include "frame/core/QuilletWndApp.h"
 
-#include "platform/user/KeyboardState.h"
-#include "platform/user/MessageQueue.h"
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/MainFrame.h"
+#include "platform/sys/ProcessCommandLine.h"
 
-bool CQuilletWndApp::InitInstance(std::string_view commandLine) {
-    m_MainFrame = std::make_unique<CMainFrame>(FrameCommandLine::Parse(commandLine));
-    return m_MainFrame->Create();
+#include <string>
+
+namespace {
+
+constexpr char kRegistryKey[] = "Quillet";
+
+// The words after the program's name, as the frame splits them.
+std::string CommandWords() {
+    const auto& arguments = platform::CommandLineArguments();
+    std::string words;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        words += (i > 1 ? " " : "") + arguments[i];
+    }
+    return words;
 }
 
-int CQuilletWndApp::Run() {
-    MSG msg{};
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+} // namespace
+
+CQuilletWndApp::CQuilletWndApp() : CWinApp(frame::kApplicationTitle) {}
+
+BOOL CQuilletWndApp::InitInstance() {
+    SetRegistryKey(kRegistryKey);
+    // The frame deletes itself with its window; a creation that failed leaves it to us.
+    auto* frame = new CMainFrame(FrameCommandLine::Parse(CommandWords()));
+    if (!frame->Create()) {
+        delete frame;
+        return FALSE;
     }
-    return static_cast<int>(msg.wParam);
+    m_pMainWnd = frame;
+    frame->ShowWindow(frame->IsShowMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    m_Started = true;
+    return TRUE;
+}
+
+int CQuilletWndApp::ExitInstance() {
+    const int code = CWinApp::ExitInstance();
+    return m_Started ? code : 1;
 }

@@ -1,19 +1,18 @@
 #pragma once
-// The frame's application: it builds the main window from the command line and runs the message
-// loop until the window is closed or the channel ends the frame.
+// The frame's application object: it builds the main window from the command line; the message
+// loop, which runs until the window is closed or the channel ends the frame, is the framework's.
 
-#include "frame/core/MainFrame.h"
+#include "platform/mfc/WinApp.h"
 
-#include <memory>
-#include <string_view>
-
-class CQuilletWndApp {
+class CQuilletWndApp : public CWinApp {
 public:
+    CQuilletWndApp();
+
     // False when the main window could not be created (every start-up failure).
-    bool InitInstance(std::string_view commandLine);
-    // The exit code of the program.
-    int Run();
+    BOOL InitInstance() override;
+    // A start that failed ends the program with 1.
+    int ExitInstance() override;
 
 private:
-    std::unique_ptr<CMainFrame> m_MainFrame;
+    bool m_Started = false;
 };

@@ -8,39 +8,13 @@
 #include "frame/core/Quillet.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "tests/support/TestGameView.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-const IModuleGameViewVtbl kQuietView = {
-    .CreateGameWindow = [](IModuleGameView*, HWND*, HWND, void*) -> BOOL { return FALSE; },
-    .OnGameScene = [](IModuleGameView*, const void*, int) {},
-    .OnUserStatusChange = [](IModuleGameView*, int, int, int) {},
-    .GetClientInfo = [](IModuleGameView*, void* out) { std::memset(out, 0, 12); },
-    .OnGameStart = [](IModuleGameView*) {},
-    .OnGameMessage = [](IModuleGameView*, int, int, const void*, int) {},
-    .CanClose = [](IModuleGameView*, int, int) -> BOOL { return TRUE; },
-    .OnTimer = [](IModuleGameView*, UINT, int) {},
-    .SupportsStandalone = [](IModuleGameView*) -> BOOL { return FALSE; },
-    .OnGameEnd = [](IModuleGameView*, const void*, int) {},
-    .Slot10 = [](IModuleGameView*) {},
-    .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
-    .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
-    .OnFrameData = [](IModuleGameView*, int, const void*, int) {},
-    .OnUserSit = [](IModuleGameView*, int, WORD, BOOL) {},
-    .OnUserLeave = [](IModuleGameView*, int, WORD, BOOL) {},
-    .Slot16 = [](IModuleGameView*) {},
-    .GetChairCount = [](IModuleGameView*) { return 2; },
-    .Slot18 = [](IModuleGameView*) {},
-    .Slot19 = [](IModuleGameView*) {},
-    .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
-    .OnCountdown = [](IModuleGameView*, int, int, int) {},
-    .OnFrameEvent = [](IModuleGameView*, int, INT_PTR, INT_PTR) -> INT_PTR { return 0; },
-};
-IModuleGameView g_View{&kQuietView};
 
 void Seat(CQuillet& core, WORD index, int chair) {
     tagFrameUserStatus record{};
@@ -62,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tagGameInfo info;
     info.Reset();
     std::strcpy(info.moduleShortName, "FuzzGame");
+    test::TestGameView view;
     CQuillet core;
-    core.Init(&g_View, &info, nullptr, "FuzzGame");
+    core.Init(&view, &info, nullptr, "FuzzGame");
     BYTE self[34] = {5, 0, 'm', 'e'};
     core.OnChannelCommand(1, self, sizeof(self));
     Seat(core, 5, 0);

@@ -1,6 +1,6 @@
 #include "platform/base/Gbk.h"
 #include "tests/components/Mailvo/SmtpTestServer.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <csignal>
 #include <fstream>
@@ -47,7 +47,7 @@ int WaitFor(pid_t child, std::chrono::seconds limit) {
 
 class CrashReportTest : public ::testing::TestWithParam<CrashCase> {
 protected:
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
 };
 
 // A child that crashes writes the report and the dump into the report folder, then mails the
@@ -57,7 +57,7 @@ TEST_P(CrashReportTest, TheCrashedChildWritesItsFilesAndMailsTheDump) {
     const CrashCase& crash = GetParam();
     m_folders.Write("mails/.keep", "");
     m_folders.Write("report/.keep", "");
-    mail_test::SmtpTestServer server(m_folders.Linux("mails"));
+    test::mail::SmtpTestServer server(m_folders.Linux("mails"));
     ASSERT_GT(server.Port(), 0);
     m_folders.Write("config/Vantorio/Mailvo.ini",
                     "[SMTP]\nServer=127.0.0.1\nPort=" + std::to_string(server.Port()) + "\nTimeout=10\n");

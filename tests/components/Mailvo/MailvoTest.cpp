@@ -2,7 +2,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/sys/Path.h"
 #include "tests/components/Mailvo/SmtpTestServer.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -29,12 +29,12 @@ protected:
         return m_mailvo->GetMailFactory()->CreateMail(IID_IMailMessage, MAILVO_VERSION);
     }
 
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
     CIMailvoHelper m_mailvo;
 };
 
 TEST_F(MailvoTest, SendsTheComposedMailWithItsAttachment) {
-    mail_test::SmtpTestServer server(m_folders.Linux("mails"));
+    test::mail::SmtpTestServer server(m_folders.Linux("mails"));
     ASSERT_GT(server.Port(), 0);
     const std::string dump("MDMP\0\x01\x02\xff binary", 16);
     m_folders.Write("program/Corvane.dmp", dump);
@@ -62,7 +62,7 @@ TEST_F(MailvoTest, SendsTheComposedMailWithItsAttachment) {
 
 // A line break in a caller's text cannot add a header or a recipient.
 TEST_F(MailvoTest, LineBreaksInTextsStayInsideTheirHeader) {
-    mail_test::SmtpTestServer server(m_folders.Linux("mails"));
+    test::mail::SmtpTestServer server(m_folders.Linux("mails"));
     ASSERT_GT(server.Port(), 0);
     IMailMessage* mail = NewMail();
     ASSERT_NE(mail, nullptr);

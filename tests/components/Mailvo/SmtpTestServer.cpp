@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace mail_test {
+namespace test::mail {
 
 namespace {
 
@@ -20,9 +20,9 @@ std::string Unhex(const std::string& text) {
 } // namespace
 
 SmtpTestServer::SmtpTestServer(const std::string& folder) : m_folder(folder) {
-    m_process = std::make_unique<link_test::PeerProcess>(std::vector<std::string>{
+    m_process = std::make_unique<test::ChildProcess>(std::vector<std::string>{
         ZB_PYTHON, ZB_SOURCE_DIR "/tests/components/Mailvo/smtp_test_server.py", folder});
-    const std::string line = m_process->FirstLine();
+    const std::string line = m_process->NextLine();
     m_port = line.empty() ? 0 : std::stoi(line);
     EXPECT_GT(m_port, 0) << "the SMTP test server did not start";
 }
@@ -60,4 +60,4 @@ std::optional<ReceivedMail> SmtpTestServer::WaitForMail(int n, std::chrono::mill
     return mail;
 }
 
-} // namespace mail_test
+} // namespace test::mail

@@ -2,14 +2,14 @@
 // The mail tests' SMTP server (smtp_test_server.py, on aiosmtpd) on a free loopback port, and the
 // mails it received, read back from its summaries.
 
-#include "tests/lobby/core/PeerProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace mail_test {
+namespace test::mail {
 
 struct ReceivedMail {
     std::string from;
@@ -31,8 +31,8 @@ public:
 
 private:
     std::string m_folder;
-    std::unique_ptr<link_test::PeerProcess> m_process;
+    std::unique_ptr<test::ChildProcess> m_process;
     int m_port = 0;
 };
 
-} // namespace mail_test
+} // namespace test::mail

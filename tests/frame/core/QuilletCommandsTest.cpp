@@ -10,7 +10,7 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowState.h"
 #include "tests/frame/core/TestFrameWindow.h"
-#include "tests/frame/core/TestGameView.h"
+#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,12 @@ Bytes Text(const std::string& text, std::size_t size = 0) {
 class QuilletCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_View.chairCount = 4;
         m_Window = m_Frame.Hwnd();
         ASSERT_NE(m_Window, nullptr);
-        g_View = {};
         tagGameInfo info;
         info.Reset();
-        ASSERT_TRUE(m_Core.Init(&g_TestGameView, &info, m_Window, "Tictac"));
+        ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Window, "Tictac"));
         ASSERT_TRUE(m_Panel.vtbl->Initialize(&m_Panel, &m_Core, nullptr, 0, 2));
         m_Core.SetRightView(&m_Panel);
         frame::SetMessageBoxPresenter(
@@ -54,6 +54,7 @@ protected:
     }
     CBuiltInPanel::Record& Panel() { return m_Panel.Log(); }
 
+    test::TestGameView m_View;
     CTestFrameWindow m_Frame;
     HWND m_Window = nullptr;
     CBuiltInPanel m_Panel;

@@ -4,7 +4,7 @@
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Folders.h"
-#include "tests/frame/core/TestGameView.h"
+#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 class QuilletInitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_View = {};
+        m_View.chairCount = 4;
         frame::StartValues() = {};
         m_Name = "IniGame" + std::to_string(getpid());
         m_Folder = std::filesystem::path(ZB_BIN_DIR) / m_Name;
@@ -33,9 +33,10 @@ protected:
         info.Reset();
         platform::CopyGbk(info.moduleShortName, m_Name);
         info.scoreMode = 2;
-        return m_Core.Init(&g_TestGameView, &info, nullptr, m_Name.c_str());
+        return m_Core.Init(&m_View, &info, nullptr, m_Name.c_str());
     }
 
+    test::TestGameView m_View;
     std::string m_Name;
     std::filesystem::path m_Folder;
     CQuillet m_Core;
@@ -46,8 +47,8 @@ TEST_F(QuilletInitTest, SettingsFileTurnsSwitchesOffAndGivesTheLevelTexts) {
                   "ShowUserIO=-1\nLookonFlag=32896\n");
     ASSERT_TRUE(Init());
     // The game hears that sound is off before anything else happens.
-    ASSERT_EQ(g_View.events.size(), 2u);
-    EXPECT_EQ(g_View.events[1], std::make_pair(static_cast<int>(kFrameEventSoundSwitched), INT_PTR{0}));
+    ASSERT_EQ(m_View.events.size(), 2u);
+    EXPECT_EQ(m_View.events[1], std::make_pair(static_cast<int>(kFrameEventSoundSwitched), INT_PTR{0}));
     EXPECT_FALSE(frame::StartValues().soundOn);
     EXPECT_FALSE(frame::StartValues().showUserInOut);
     EXPECT_FALSE(m_Core.IsFlashEnabled());
@@ -61,8 +62,8 @@ TEST_F(QuilletInitTest, SettingsFileTurnsSwitchesOffAndGivesTheLevelTexts) {
 
 TEST_F(QuilletInitTest, WithoutASettingsFileEverySwitchIsOn) {
     ASSERT_TRUE(Init());
-    ASSERT_EQ(g_View.events.size(), 2u);
-    EXPECT_EQ(g_View.events[1], std::make_pair(static_cast<int>(kFrameEventSoundSwitched), INT_PTR{1}));
+    ASSERT_EQ(m_View.events.size(), 2u);
+    EXPECT_EQ(m_View.events[1], std::make_pair(static_cast<int>(kFrameEventSoundSwitched), INT_PTR{1}));
     EXPECT_TRUE(frame::StartValues().soundOn);
     EXPECT_TRUE(frame::StartValues().showUserInOut);
     EXPECT_TRUE(m_Core.IsFlashEnabled());

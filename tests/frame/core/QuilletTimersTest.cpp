@@ -11,7 +11,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowClass.h"
 #include "tests/frame/core/TestFrameWindow.h"
-#include "tests/frame/core/TestGameView.h"
+#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +28,13 @@ namespace {
 class QuilletTimersTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_View.chairCount = 4;
         m_Window = m_Frame.Hwnd();
         ASSERT_NE(m_Window, nullptr);
-        g_View = {};
-        g_View.chairCount = 4;
         m_Frame.Attach(&m_Core);
         tagGameInfo info;
         info.Reset();
-        ASSERT_TRUE(m_Core.Init(&g_TestGameView, &info, m_Window, "Tictac"));
+        ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Window, "Tictac"));
 
         static std::atomic<int> counter{0};
         const std::string name = "QuilletTimers" + std::to_string(getpid()) + "x" + std::to_string(counter++);
@@ -97,6 +96,7 @@ protected:
 
     platform::ManualClock m_Clock;
     platform::ScopedClock m_Scoped{m_Clock};
+    test::TestGameView m_View;
     CTestFrameWindow m_Frame;
     HWND m_Window = nullptr;
     CQuillet m_Core;
@@ -155,9 +155,9 @@ TEST_F(QuilletTimersTest, CountdownOfAnotherChairReportsRelativeChairsAndStops) 
     // A running countdown is not started again.
     m_Core.StartReadyCountdowns(chairs);
     Advance(30000);
-    ASSERT_EQ(g_View.countdowns.size(), 29u);
+    ASSERT_EQ(m_View.countdowns.size(), 29u);
     for (int i = 0; i < 29; ++i) {
-        EXPECT_EQ(g_View.countdowns[i], std::make_pair(1, 29 - i)); // chair 2 seen from chair 1 of 4
+        EXPECT_EQ(m_View.countdowns[i], std::make_pair(1, 29 - i)); // chair 2 seen from chair 1 of 4
     }
     EXPECT_FALSE(m_Core.Countdowns().IsActive(2));
     EXPECT_TRUE(m_Core.IsConnected());
@@ -169,13 +169,13 @@ TEST_F(QuilletTimersTest, OwnCountdownRunningOutClosesTheLinkAndTheFrame) {
     const int chairs[] = {1};
     m_Core.StartReadyCountdowns(chairs);
     Advance(29000);
-    ASSERT_EQ(g_View.countdowns.size(), 29u);
-    EXPECT_EQ(g_View.countdowns.back(), std::make_pair(0, 1));
+    ASSERT_EQ(m_View.countdowns.size(), 29u);
+    EXPECT_EQ(m_View.countdowns.back(), std::make_pair(0, 1));
     EXPECT_TRUE(m_Core.IsConnected());
     Advance(1000);
     EXPECT_FALSE(m_Core.IsConnected());
     EXPECT_EQ(m_Frame.CloseCount(), 1);
-    EXPECT_EQ(g_View.countdowns.size(), 29u); // the end value itself is never shown
+    EXPECT_EQ(m_View.countdowns.size(), 29u); // the end value itself is never shown
 }
 
 TEST_F(QuilletTimersTest, CountdownsFromOtherStartsAndStopped) {
@@ -186,12 +186,12 @@ TEST_F(QuilletTimersTest, CountdownsFromOtherStartsAndStopped) {
     };
     // A start at or below the end stops at the first step.
     for (const Case& c : {Case{5, 4u}, Case{1, 0u}, Case{0, 0u}, Case{-3, 0u}}) {
-        g_View.countdowns.clear();
+        m_View.countdowns.clear();
         m_Core.SetReadyCountdownStart(c.start);
         const int chairs[] = {0, 3};
         m_Core.StartReadyCountdowns(chairs);
         Advance(10000);
-        EXPECT_EQ(g_View.countdowns.size(), 2 * c.reports) << c.start;
+        EXPECT_EQ(m_View.countdowns.size(), 2 * c.reports) << c.start;
         EXPECT_FALSE(m_Core.Countdowns().IsActive(0));
     }
     m_Core.SetReadyCountdownStart(30);
@@ -200,7 +200,7 @@ TEST_F(QuilletTimersTest, CountdownsFromOtherStartsAndStopped) {
     Advance(3000);
     m_Core.StopReadyCountdown(0);
     Advance(5000);
-    EXPECT_EQ(g_View.countdowns.size(), 3u);
+    EXPECT_EQ(m_View.countdowns.size(), 3u);
     EXPECT_EQ(m_Frame.CloseCount(), 0); // a looker-on's countdowns never close his frame
 }
 
@@ -209,9 +209,9 @@ TEST_F(QuilletTimersTest, TheLocalPlayerLeavingEndsTheGameTimersNotTheKeepAlive)
     ASSERT_TRUE(m_Core.SetGameTimer(3, 500));
     const BYTE left[2] = {7, 0};
     m_Core.OnChannelCommand(IPC_CMD_USER_LEFT, left, sizeof(left));
-    g_View.timers.clear();
+    m_View.timers.clear();
     Advance(20000);
-    EXPECT_TRUE(g_View.timers.empty());
+    EXPECT_TRUE(m_View.timers.empty());
     EXPECT_EQ(KeepAlivesSoFar(), 3);
 }
 
@@ -219,11 +219,11 @@ TEST_F(QuilletTimersTest, GameTimersReachTheGameUntilAllAreKilled) {
     ASSERT_TRUE(m_Core.SetGameTimer(3, 500));
     ASSERT_TRUE(m_Core.SetGameTimer(64, 1500));
     Advance(3000, 500);
-    EXPECT_EQ(g_View.timers, (std::vector<UINT>{3, 3, 3, 64, 3, 3, 3, 64}));
+    EXPECT_EQ(m_View.timers, (std::vector<UINT>{3, 3, 3, 64, 3, 3, 3, 64}));
     m_Core.KillAllGameTimers();
-    g_View.timers.clear();
+    m_View.timers.clear();
     Advance(20000);
-    EXPECT_TRUE(g_View.timers.empty());
+    EXPECT_TRUE(m_View.timers.empty());
     EXPECT_EQ(KeepAlivesSoFar(), 1); // the keep-alive is one of them
 }
 

@@ -6,7 +6,7 @@
 #include "frame/core/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "tests/frame/core/TestFrameWindow.h"
-#include "tests/frame/core/TestGameView.h"
+#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,9 @@ Bytes Word(WORD value) {
 class QuilletUserCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_View = {};
-        g_View.chairCount = 2;
         tagGameInfo info;
         info.Reset();
-        ASSERT_TRUE(m_Core.Init(&g_TestGameView, &info, m_Frame.Hwnd(), "Tictac"));
+        ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Frame.Hwnd(), "Tictac"));
         ASSERT_TRUE(m_Panel.vtbl->Initialize(&m_Panel, &m_Core, nullptr, 0, 2));
         m_Core.SetRightView(&m_Panel);
         Feed(IPC_CMD_SELF_INFO, {3, 0, 'm', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -55,6 +53,7 @@ protected:
         return m_Core.UserList().FindUser(index, &user) != FALSE;
     }
 
+    test::TestGameView m_View;
     CTestFrameWindow m_Frame;
     CBuiltInPanel m_Panel;
     CQuillet m_Core;
@@ -142,8 +141,8 @@ TEST_F(QuilletUserCommandsTest, TheUserListEndEntersTheRoom) {
     Feed(IPC_CMD_USER_STATE, Status(3, "me", 1, 0));
     Feed(IPC_CMD_USER_LIST_END, {});
     EXPECT_EQ(m_Panel.Log().roomEntered, 1);
-    ASSERT_FALSE(g_View.events.empty());
-    EXPECT_EQ(g_View.events.back().first, static_cast<int>(kFrameEventRoomEntered));
+    ASSERT_FALSE(m_View.events.empty());
+    EXPECT_EQ(m_View.events.back().first, static_cast<int>(kFrameEventRoomEntered));
 }
 
 } // namespace

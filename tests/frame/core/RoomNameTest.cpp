@@ -8,7 +8,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowState.h"
 #include "tests/frame/play/PlayTable.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-class RoomNameTest : public playtest::PlayTable {
+class RoomNameTest : public test::play::PlayTable {
 protected:
     explicit RoomNameTest(bool withControl = true) : m_bWithControl(withControl) {}
     void SetUp() override {
@@ -41,7 +41,7 @@ protected:
         return platform::FormatString("%s  --  房间:%s", core.GameInfo().windowTitle, room);
     }
 
-    platform::test::TempFolders folders;
+    test::TempFolders folders;
     bool m_bWithControl;
 };
 

@@ -5,10 +5,10 @@
 #include "lobby/core/channel/MapIPC.h"
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/ipc/KeyStream.h"
+#include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -18,10 +18,7 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-std::string UniqueName(const char* what) {
-    static std::atomic<int> counter{0};
-    return std::string(what) + std::to_string(getpid()) + "x" + std::to_string(counter++);
-}
+using test::UniqueName;
 
 Bytes Pattern(std::size_t size) {
     Bytes bytes(size);

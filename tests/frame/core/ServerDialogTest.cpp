@@ -7,7 +7,7 @@
 #include "lobby/logon/LogonRecords.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/frame/play/PlayTable.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@
 
 namespace {
 
-using playtest::Bytes;
+using test::play::Bytes;
 
-class ServerDialogTest : public playtest::PlayTable {
+class ServerDialogTest : public test::play::PlayTable {
 protected:
     void TearDown() override {
         platform::SetMessageBoxResponder({});
@@ -140,7 +140,7 @@ TEST_F(ServerDialogTest, ShortLongAndMalformedDialogsUseOnlyWhatTheyHold) {
 }
 
 TEST_F(ServerDialogTest, EachLinkOfAMenuOpensItsOwnPage) {
-    platform::test::TempFolders folders;
+    test::TempFolders folders;
     const std::string script = folders.Linux("launcher.sh");
     const std::string log = folders.Linux("opened.txt");
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log << "'\n";

@@ -137,10 +137,11 @@ TEST_F(StartUpTest, TheSampleGameGivesItsViewAndTheRoomWindow) {
 }
 
 TEST_F(StartUpTest, TheMainWindowRunsTheSampleGameOfflineAndCloses) {
-    CMainFrame mainFrame(FrameCommandLine::Parse("Tictac"));
-    ASSERT_TRUE(mainFrame.Create());
+    // A frame whose window exists deletes itself with the window.
+    auto* mainFrame = new CMainFrame(FrameCommandLine::Parse("Tictac"));
+    ASSERT_TRUE(mainFrame->Create());
     EXPECT_TRUE(boxes.empty());
-    HWND hwnd = mainFrame.Window();
+    HWND hwnd = mainFrame->Window();
     ASSERT_TRUE(IsWindow(hwnd));
     char title[64] = {};
     GetWindowText(hwnd, title, sizeof(title));

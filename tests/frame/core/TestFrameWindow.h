@@ -1,31 +1,22 @@
 #pragma once
-// A stand-in for the frame's main window in the core's tests: it counts the WM_CLOSE it is asked
-// for and, once a core is attached, hands it the timers and the channel client's notifications.
+// A stand-in for the frame's main window in the core's tests, on the tests' own window: it counts
+// the WM_CLOSE it is asked for and, once a core is attached, hands it the timers and the channel
+// client's notifications.
 
 #include "frame/core/Quillet.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/Messages.h"
-#include "platform/user/WindowApi.h"
-#include "platform/user/WindowClass.h"
+#include "tests/support/TestWindow.h"
 
 class CTestFrameWindow {
 public:
-    CTestFrameWindow() {
-        static const bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = Proc;
-            wc.lpszClassName = "FrameCoreTestWindow";
-            return RegisterClass(&wc) != 0;
-        }();
-        if (registered) {
-            m_hWnd =
-                CreateWindow("FrameCoreTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        }
-        s_pActive = this;
+    CTestFrameWindow() : m_hWnd(test::CreateTestWindow(0, 0, 0, 10, 10)) {
+        test::MessageLog::Instance().SetHandler(
+            m_hWnd, [this](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+                return OnMessage(message, wParam, lParam, result);
+            });
     }
     ~CTestFrameWindow() {
+        test::MessageLog::Instance().SetHandler(m_hWnd, {});
         DestroyWindow(m_hWnd);
-        s_pActive = nullptr;
     }
     CTestFrameWindow(const CTestFrameWindow&) = delete;
     CTestFrameWindow& operator=(const CTestFrameWindow&) = delete;
@@ -36,34 +27,26 @@ public:
     void ResetCloseCount() { m_nCloses = 0; }
 
     // Runs what the thread's queue holds.
-    static void Pump() {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessage(&msg);
-        }
-    }
+    static void Pump() { test::PumpPending(); }
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        CTestFrameWindow* self = s_pActive;
-        if (self != nullptr && hwnd == self->m_hWnd) {
-            if (message == WM_CLOSE) {
-                ++self->m_nCloses;
-                return 0;
-            }
-            if (self->m_pCore != nullptr && message == WM_TIMER) {
-                self->m_pCore->OnTimer(static_cast<UINT>(wParam));
-                return 0;
-            }
-            if (self->m_pCore != nullptr && message == WM_USER + 293) {
-                self->m_pCore->OnLinkEvent(static_cast<int>(lParam));
-                return 0;
-            }
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        result = 0;
+        if (message == WM_CLOSE) {
+            ++m_nCloses;
+            return true;
         }
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        if (m_pCore != nullptr && message == WM_TIMER) {
+            m_pCore->OnTimer(static_cast<UINT>(wParam));
+            return true;
+        }
+        if (m_pCore != nullptr && message == WM_USER + 293) {
+            m_pCore->OnLinkEvent(static_cast<int>(lParam));
+            return true;
+        }
+        return false;
     }
 
-    static inline CTestFrameWindow* s_pActive = nullptr;
     HWND m_hWnd = nullptr;
     CQuillet* m_pCore = nullptr;
     int m_nCloses = 0;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace playtest {
+namespace test::play {
 namespace {
 
 using FrameSubCommandsTest = PlayTable;
@@ -31,9 +31,9 @@ TEST_F(FrameSubCommandsTest, GameDataReachesTheGameOnlyFromKnownChairs) {
     FeedGame(2, 5, {1});          // an empty chair
     FeedGame(200, 5, {1});        // no chair of the table
     Feed(IPC_CMD_GAME_DATA, {1}); // no sub
-    ASSERT_EQ(g_Game.messages.size(), 2u);
-    EXPECT_EQ(g_Game.messages[0], (std::pair<int, Bytes>{1, {3, 7, 8}}));
-    EXPECT_EQ(g_Game.messages[1], (std::pair<int, Bytes>{255, {4}}));
+    ASSERT_EQ(view.messages.size(), 2u);
+    EXPECT_EQ(view.messages[0], (std::pair<int, Bytes>{1, {3, 7, 8}}));
+    EXPECT_EQ(view.messages[1], (std::pair<int, Bytes>{255, {4}}));
 }
 
 TEST_F(FrameSubCommandsTest, PayloadsShorterLongerOrMalformedAreTakenOnlyAsFarAsTheyHold) {
@@ -46,26 +46,26 @@ TEST_F(FrameSubCommandsTest, PayloadsShorterLongerOrMalformedAreTakenOnlyAsFarAs
     };
     const std::string longText(2000, 'a');
     const Case cases[] = {
-        {"short scene", FRAME_SUB_GAME_SCENE, {1, 2, 3}, [] { EXPECT_TRUE(g_Game.scenes.empty()); }},
+        {"short scene", FRAME_SUB_GAME_SCENE, {1, 2, 3}, [this] { EXPECT_TRUE(view.scenes.empty()); }},
         {"scene",
          FRAME_SUB_GAME_SCENE_ALT,
          {0, 0, 0, 0, 9},
          [this] {
-             EXPECT_EQ(g_Game.scenes, std::vector<Bytes>{{9}});
+             EXPECT_EQ(view.scenes, std::vector<Bytes>{{9}});
              EXPECT_FALSE(core.IsGameIdle());
          }},
         {"short master", FRAME_SUB_SET_MASTER_CHAIR, {1, 0, 0}, [this] { EXPECT_EQ(core.MasterChair(), 0); }},
         {"ready of no chair", FRAME_SUB_CHAIR_READY, Dword(2),
          [this] {
              EXPECT_FALSE(core.UserList().IsChairReady(2));
-             EXPECT_TRUE(g_Game.statuses.empty());
+             EXPECT_TRUE(view.statuses.empty());
          }},
         {"ready of a huge chair", FRAME_SUB_CHAIR_READY, Dword(0xFFFFFFFF),
-         [] { EXPECT_TRUE(g_Game.statuses.empty()); }},
+         [this] { EXPECT_TRUE(view.statuses.empty()); }},
         {"ready", FRAME_SUB_CHAIR_READY, Dword(1),
          [this] {
              EXPECT_TRUE(core.UserList().IsChairReady(1));
-             EXPECT_EQ(g_Game.statuses, (std::vector<std::pair<int, int>>{{1, 1}}));
+             EXPECT_EQ(view.statuses, (std::vector<std::pair<int, int>>{{1, 1}}));
          }},
         {"long text", FRAME_SUB_SYSTEM_TEXT, Bytes(longText.begin(), longText.end()),
          [this] {
@@ -88,12 +88,12 @@ TEST_F(FrameSubCommandsTest, PayloadsShorterLongerOrMalformedAreTakenOnlyAsFarAs
              EXPECT_EQ(sent[0].first, IPC_CMD_FLOAT_MESSAGE);
              EXPECT_EQ(sent[0].second, Concat({{3, 0, 0, 0}, Repeat(31, 'n'), {0, 'h', 'i', 0}}));
          }},
-        {"short extra", FRAME_SUB_GAME_EXTRA, {1, 2}, [] { EXPECT_TRUE(g_Game.frameData.empty()); }},
+        {"short extra", FRAME_SUB_GAME_EXTRA, {1, 2}, [this] { EXPECT_TRUE(view.frameData.empty()); }},
         {"extra",
          FRAME_SUB_GAME_EXTRA,
          {5, 0, 0, 0},
-         [] {
-             EXPECT_EQ(g_Game.frameData, (std::vector<std::pair<int, Bytes>>{{5, {}}}));
+         [this] {
+             EXPECT_EQ(view.frameData, (std::vector<std::pair<int, Bytes>>{{5, {}}}));
          }},
         {"download past its record",
          FRAME_SUB_DOWNLOAD_FILE,
@@ -114,7 +114,7 @@ TEST_F(FrameSubCommandsTest, PayloadsShorterLongerOrMalformedAreTakenOnlyAsFarAs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_Game = {};
+        view.Clear();
         boxes.clear();
         FeedGame(255, c.sub, c.data);
         c.check();
@@ -132,8 +132,8 @@ TEST_F(FrameSubCommandsTest, AGameRunsFromStartToEnd) {
     SeatBoth();
     core.UserList().SetChairReady(-1, TRUE);
     FeedGame(255, FRAME_SUB_GAME_START, {0, 0, 0, 0, 4, 2});
-    EXPECT_EQ(g_Game.starts, 1);
-    EXPECT_EQ(g_Game.scenes, (std::vector<Bytes>{{4, 2}}));
+    EXPECT_EQ(view.starts, 1);
+    EXPECT_EQ(view.scenes, (std::vector<Bytes>{{4, 2}}));
     EXPECT_FALSE(core.UserList().IsChairReady(0));
     EXPECT_FALSE(core.IsGameIdle());
     CClientUserInfo* other = nullptr;
@@ -147,16 +147,16 @@ TEST_F(FrameSubCommandsTest, AGameRunsFromStartToEnd) {
     ASSERT_TRUE(core.UserList().RemoveUser(kOther, TRUE));
     EXPECT_EQ(core.UserList().GetChairUserIndex(1), kOther);
     FeedGame(255, FRAME_SUB_GAME_END, {1, 2});
-    EXPECT_EQ(g_Game.ends, (std::vector<Bytes>{{1, 2}}));
+    EXPECT_EQ(view.ends, (std::vector<Bytes>{{1, 2}}));
     EXPECT_TRUE(core.IsGameIdle());
     EXPECT_EQ(core.UserList().GetChairUserIndex(1), 0xFFFF);
 
     FeedGame(255, FRAME_SUB_GAME_END_TEXT, {'<', 'b', '>', 'w', '<', '/', 'b', '>'});
     EXPECT_NE(panel.Log().chat.back().find("<b>w</b>"), std::string::npos); // the server's own markup
-    EXPECT_EQ(g_Game.events.back(), 7);
+    EXPECT_EQ(view.events.back().first, 7);
     FeedGame(255, FRAME_SUB_KICKED_BY_HOST, {});
     EXPECT_NE(panel.Log().chat.back().find("您被桌主踢出房间!"), std::string::npos);
 }
 
 } // namespace
-} // namespace playtest
+} // namespace test::play

@@ -1,6 +1,6 @@
 #pragma once
 // The frame core in the test process as a game module sees it, with the lobby's channel end as the
-// room: what the core sends arrives there, unscrambled. A recording game view logs what the core
+// room: what the core sends arrives there, unscrambled. The test game view records what the core
 // tells the game.
 
 #include "frame/core/BuiltInPanel.h"
@@ -12,6 +12,7 @@
 #include "platform/ipc/IpcChannel.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "tests/frame/core/TestFrameWindow.h"
+#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -22,65 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace playtest {
+namespace test::play {
 
-using Bytes = std::vector<BYTE>;
-
-struct GameLog {
-    std::vector<Bytes> scenes;
-    std::vector<std::pair<int, Bytes>> messages; // chair and [sub][data]
-    std::vector<Bytes> ends;
-    std::vector<std::pair<int, int>> statuses; // chair, new status
-    std::vector<int> events;
-    std::vector<std::pair<int, Bytes>> frameData;
-    int starts = 0;
-};
-inline GameLog g_Game;
-
-inline Bytes Span(const void* data, int length) {
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    return length > 0 && bytes != nullptr ? Bytes(bytes, bytes + length) : Bytes{};
-}
-
-inline const IModuleGameViewVtbl kRecordingView = {
-    .CreateGameWindow = [](IModuleGameView*, HWND*, HWND, void*) -> BOOL { return FALSE; },
-    .OnGameScene = [](IModuleGameView*, const void* data,
-                      int length) { g_Game.scenes.push_back(Span(data, length)); },
-    .OnUserStatusChange = [](IModuleGameView*, int chair, int,
-                             int now) { g_Game.statuses.emplace_back(chair, now); },
-    .GetClientInfo = [](IModuleGameView*, void*) {},
-    .OnGameStart = [](IModuleGameView*) { ++g_Game.starts; },
-    .OnGameMessage =
-        [](IModuleGameView*, int chair, int sub, const void* data, int length) {
-            Bytes message{static_cast<BYTE>(sub)};
-            Bytes rest = Span(data, length);
-            message.insert(message.end(), rest.begin(), rest.end());
-            g_Game.messages.emplace_back(chair, message);
-        },
-    .CanClose = [](IModuleGameView*, int, int) -> BOOL { return TRUE; },
-    .OnTimer = [](IModuleGameView*, UINT, int) {},
-    .SupportsStandalone = [](IModuleGameView*) -> BOOL { return FALSE; },
-    .OnGameEnd = [](IModuleGameView*, const void* data,
-                    int length) { g_Game.ends.push_back(Span(data, length)); },
-    .Slot10 = [](IModuleGameView*) {},
-    .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
-    .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
-    .OnFrameData = [](IModuleGameView*, int value, const void* data,
-                      int length) { g_Game.frameData.emplace_back(value, Span(data, length)); },
-    .OnUserSit = [](IModuleGameView*, int, WORD, BOOL) {},
-    .OnUserLeave = [](IModuleGameView*, int, WORD, BOOL) {},
-    .Slot16 = [](IModuleGameView*) {},
-    .GetChairCount = [](IModuleGameView*) { return 2; },
-    .Slot18 = [](IModuleGameView*) {},
-    .Slot19 = [](IModuleGameView*) {},
-    .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
-    .OnCountdown = [](IModuleGameView*, int, int, int) {},
-    .OnFrameEvent = [](IModuleGameView*, int code, INT_PTR, INT_PTR) -> INT_PTR {
-        g_Game.events.push_back(code);
-        return 0;
-    },
-};
-inline IModuleGameView g_RecordingView{&kRecordingView};
+using Bytes = test::TestGameView::Bytes;
 
 class PlayTable : public ::testing::Test {
 protected:
@@ -90,7 +35,6 @@ protected:
     static constexpr BYTE kMarker = IPC_CMD_CALL_ADMIN;
 
     void SetUp() override {
-        g_Game = {};
         frame::StartValues() = {};
         frame::SetMessageBoxPresenter(
             [this](HWND, const std::string& text, const std::string& caption, frame::BoxKind) {
@@ -100,7 +44,7 @@ protected:
         tagGameInfo info;
         info.Reset();
         std::strcpy(info.moduleShortName, "PlayTest");
-        ASSERT_TRUE(core.Init(&g_RecordingView, &info, frame.Hwnd(), "PlayTest"));
+        ASSERT_TRUE(core.Init(&view, &info, frame.Hwnd(), "PlayTest"));
         frame.Attach(&core);
         ASSERT_TRUE(panel.vtbl->Initialize(&panel, &core, nullptr, 0, 2));
         core.SetRightView(&panel);
@@ -178,6 +122,7 @@ protected:
         return {LOBYTE(value), HIBYTE(value), LOBYTE(value >> 16), HIBYTE(value >> 16)};
     }
 
+    test::TestGameView view;
     CTestFrameWindow frame;
     CBuiltInPanel panel;
     CQuillet core;
@@ -185,4 +130,4 @@ protected:
     std::vector<std::string> boxes;
 };
 
-} // namespace playtest
+} // namespace test::play

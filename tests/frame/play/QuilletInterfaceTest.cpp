@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace playtest {
+namespace test::play {
 namespace {
 
 using QuilletInterfaceTest = PlayTable;
@@ -174,7 +174,7 @@ TEST_F(QuilletInterfaceTest, SettingsOfTheGameAreKeptInItsFile) {
     EXPECT_EQ(q->vtbl->ReadConfigInt(q, "EnableSound"), 0);
     EXPECT_EQ(q->vtbl->ReadConfigInt(q, "FlashWindow"), 0);
     EXPECT_EQ(q->vtbl->ReadConfigInt(q, "ShowUserIO"), 0);
-    EXPECT_EQ(g_Game.events.back(), kFrameEventSoundSwitched);
+    EXPECT_EQ(view.events.back().first, kFrameEventSoundSwitched);
     // With sound off only the stop request succeeds.
     EXPECT_TRUE(q->vtbl->PlaySound(q, "null.wav", FALSE, FALSE));
     EXPECT_TRUE(q->vtbl->PlaySound(q, nullptr, FALSE, FALSE));
@@ -207,4 +207,4 @@ TEST_F(QuilletInterfaceTest, TimersForwardedMessagesAndPanelsOfTheirOwn) {
 }
 
 } // namespace
-} // namespace playtest
+} // namespace test::play

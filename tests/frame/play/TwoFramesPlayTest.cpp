@@ -6,7 +6,7 @@
 
 #include "platform/sys/Profile.h"
 #include "tests/platform/ipc/IpcHex.h"
-#include "tests/platform/ipc/IpcPeerProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         // Both players let the game move for them.
         ASSERT_TRUE(WritePrivateProfileString("Config", "ManualPlay", "0", m_Settings.c_str()));
-        for (ipctest::CIpcPeerProcess& room : m_Rooms) {
-            ASSERT_TRUE(room.Spawn({std::string(ZB_BIN_DIR) + "/frame_test_room",
+        for (test::ChildProcess& room : m_Rooms) {
+            ASSERT_TRUE(room.Start({std::string(ZB_BIN_DIR) + "/frame_test_room",
                                     std::string(ZB_BIN_DIR) + "/frame", "Tictac"}));
             std::string line;
             ASSERT_TRUE(room.WaitLine("opened ", &line, 25000));
@@ -53,7 +53,7 @@ protected:
 
     // The room answers "sent R" among its other reports; the game loop checks every answer.
     void Send(int room, int command, const Bytes& data) {
-        m_Rooms[room].Order("send " + std::to_string(command) + " " + ipctest::Hex(data));
+        m_Rooms[room].WriteLine("send " + std::to_string(command) + " " + test::ipc::Hex(data));
         ++m_Orders[room];
     }
     void SendGame(int room, int chair, unsigned char sub, const Bytes& data) {
@@ -63,7 +63,7 @@ protected:
     }
 
     std::string m_Settings = std::string(ZB_BIN_DIR) + "/Tictac/Tictac.ini";
-    std::array<ipctest::CIpcPeerProcess, 2> m_Rooms;
+    std::array<test::ChildProcess, 2> m_Rooms;
     std::array<int, 2> m_Orders{};
 };
 
@@ -103,7 +103,7 @@ TEST_F(TwoFramesPlayTest, TwoFramesPlayAWholeGameThroughTheirChannels) {
             const std::size_t blank = line.find(' ', 5);
             const int command = std::stoi(line.substr(5, blank - 5));
             const std::string hex = line.substr(blank + 1);
-            const Bytes data = hex == "-" ? Bytes{} : ipctest::Unhex(hex);
+            const Bytes data = hex == "-" ? Bytes{} : test::ipc::Unhex(hex);
             if (command == 11) {
                 ready[room] = true;
                 if (ready[0] && ready[1] && !started) {
@@ -139,8 +139,8 @@ TEST_F(TwoFramesPlayTest, TwoFramesPlayAWholeGameThroughTheirChannels) {
         EXPECT_EQ(moves[i].first, static_cast<int>(i % 2));
     }
 
-    for (ipctest::CIpcPeerProcess& room : m_Rooms) {
-        room.Order("close");
+    for (test::ChildProcess& room : m_Rooms) {
+        room.WriteLine("close");
         EXPECT_TRUE(room.WaitLine("exited 0", nullptr, 10000));
     }
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-class DelayedEffectTest : public propstest::PropsTable {
+class DelayedEffectTest : public test::props::PropsTable {
 protected:
     void Advance(std::uint64_t ms) {
         clock.Advance(ms);

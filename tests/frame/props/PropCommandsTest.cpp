@@ -15,9 +15,9 @@
 
 namespace {
 
-using propstest::Bytes;
+using test::props::Bytes;
 
-class PropCommandsTest : public propstest::PropsTable {
+class PropCommandsTest : public test::props::PropsTable {
 protected:
     bool Called(const std::string& prefix) {
         const std::vector<std::string> calls = Calls();
@@ -37,8 +37,8 @@ TEST_F(PropCommandsTest, TheClientLoadsOnceTheLocalUserIsKnownAndIsSetUpInOrder)
     ASSERT_TRUE(Module()->vtbl->IsPropertyEnabled(Module()));
     const std::string folder = platform::ToWindowsPath(folders.Linux("program"));
     const std::vector<std::string> setUp = {
-        "Create",           "SetOption 2",
-        "Prepare",          "SetProgramFolder " + folder + "\\",
+        "Create",         "SetOption 2",
+        "Prepare",        "SetProgramFolder " + folder + "\\",
         "SetTarget me 0", "SetOption 4 " + folder + "\\skin\\framedefault",
         "OpenShop none",
     };
@@ -235,11 +235,11 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
     };
     for (const Case& c : cases) {
         panel.Log().chatData.clear();
-        playtest::g_Game.events.clear();
+        view.events.clear();
         Feed(IPC_CMD_CHANNEL_DATA, c.payload);
         if (c.text.empty()) {
             EXPECT_TRUE(panel.Log().chatData.empty()) << c.name;
-            EXPECT_TRUE(playtest::g_Game.events.empty()) << c.name;
+            EXPECT_TRUE(view.events.empty()) << c.name;
             continue;
         }
         ASSERT_EQ(panel.Log().chatData.size(), 1u) << c.name;
@@ -248,7 +248,8 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
         EXPECT_EQ(line[0] | (line[1] << 8), kLocal) << c.name;
         EXPECT_EQ(line[2] | (line[3] << 8), kOther) << c.name;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.data() + 7)), c.text) << c.name;
-        EXPECT_EQ(playtest::g_Game.events, std::vector<int>{16}) << c.name;
+        ASSERT_EQ(view.events.size(), 1u) << c.name;
+        EXPECT_EQ(view.events[0].first, 16) << c.name;
     }
 }
 

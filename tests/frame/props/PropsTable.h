@@ -5,18 +5,18 @@
 
 #include "platform/sys/Library.h"
 #include "tests/frame/play/PlayTable.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace propstest {
+namespace test::props {
 
-using playtest::Bytes;
+using test::play::Bytes;
 
-class PropsTable : public playtest::PlayTable {
+class PropsTable : public test::play::PlayTable {
 protected:
     void SetUp() override {
         std::filesystem::create_symlink(ZB_BIN_DIR "/FramePropsClient/Zallit.so",
@@ -63,7 +63,7 @@ protected:
         return record;
     }
 
-    platform::test::TempFolders folders;
+    test::TempFolders folders;
 
 private:
     template <typename F> F ClientExport(const char* name) {
@@ -72,4 +72,4 @@ private:
     }
 };
 
-} // namespace propstest
+} // namespace test::props

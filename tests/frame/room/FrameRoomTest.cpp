@@ -3,7 +3,7 @@
 // the room's commands taken, and both ways of ending.
 
 #include "tests/platform/ipc/IpcHex.h"
-#include "tests/platform/ipc/IpcPeerProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 class FrameRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_Room.Spawn(
+        ASSERT_TRUE(m_Room.Start(
             {std::string(ZB_BIN_DIR) + "/frame_test_room", std::string(ZB_BIN_DIR) + "/frame", "Tictac"}));
         ASSERT_TRUE(m_Room.WaitLine("channel ZebuloChannel"));
         ASSERT_TRUE(m_Room.WaitLine("started "));
@@ -33,13 +33,13 @@ protected:
     }
 
     void Send(const std::string& order) {
-        m_Room.Order("send " + order);
+        m_Room.WriteLine("send " + order);
         std::string line;
         ASSERT_TRUE(m_Room.WaitLine("sent ", &line));
         ASSERT_EQ(line, "sent 0");
     }
 
-    ipctest::CIpcPeerProcess m_Room;
+    test::ChildProcess m_Room;
 };
 
 TEST_F(FrameRoomTest, FrameGreetsTakesTheEchoAndEndsWithTheChannel) {
@@ -48,12 +48,12 @@ TEST_F(FrameRoomTest, FrameGreetsTakesTheEchoAndEndsWithTheChannel) {
     EXPECT_EQ(NextCommand(), "72 1c000f00");
     // The echo leaves the keys in step: the next command is taken and answered.
     Send("100 -");
-    std::string self = "0700" + ipctest::Hex(reinterpret_cast<const unsigned char*>("Alice"), 5);
+    std::string self = "0700" + test::ipc::Hex(reinterpret_cast<const unsigned char*>("Alice"), 5);
     self.resize(68, '0');
     Send("1 " + self);
     EXPECT_EQ(NextCommand(), "86 -");
 
-    m_Room.Order("close");
+    m_Room.WriteLine("close");
     EXPECT_TRUE(m_Room.WaitLine("closed-local"));
     EXPECT_TRUE(m_Room.WaitLine("exited 0", nullptr, 10000));
 }

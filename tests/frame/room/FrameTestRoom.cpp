@@ -63,7 +63,7 @@ void TakeWaitingCommands() {
     int length = 0;
     while (g_Channel.Receive(&command, buffer, &length) == 0) {
         Report("data " + std::to_string(command) + " " +
-               ipctest::Hex(buffer, static_cast<std::size_t>(length)));
+               test::ipc::Hex(buffer, static_cast<std::size_t>(length)));
     }
 }
 
@@ -87,7 +87,7 @@ void Order(const std::string& line) {
         int command = 0;
         std::string hex;
         words >> command >> hex;
-        const std::vector<unsigned char> data = ipctest::Unhex(hex);
+        const std::vector<unsigned char> data = test::ipc::Unhex(hex);
         Report("sent " + std::to_string(g_Channel.Send(static_cast<BYTE>(command), data.data(),
                                                        static_cast<int>(data.size()))));
     } else if (verb == "close") {

@@ -3,6 +3,7 @@
 #include "platform/sys/FileMapping.h"
 #include "platform/sys/Handle.h"
 #include "platform/sys/Synch.h"
+#include "tests/support/UniqueName.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -55,9 +56,7 @@ private:
     tagAutoLogonShare* m_view = nullptr;
 };
 
-std::string UniqueName(const char* what) {
-    return std::string("ZbHandOver_") + what + "_" + std::to_string(::getpid());
-}
+using test::UniqueName;
 
 TEST(AutoLogonHandOverTest, AValidBlockIsStoredCutAndTheCreatorTold) {
     for (DWORD type : {1u, 2u, 3u}) {

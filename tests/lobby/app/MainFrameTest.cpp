@@ -7,7 +7,7 @@
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/lobby/components/OutsideProbe.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +107,7 @@ protected:
         return lines;
     }
 
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
     std::string m_savedRuntime;
     CSettingsComponents m_components;
     CMainFrame* m_frame = nullptr;

@@ -4,7 +4,7 @@
 #include "lobby/app/MainFrame.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/User.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -119,7 +119,7 @@ std::string Hex(const std::string& text) {
 }
 
 TEST(ZebuloProcessTest, OneLobbyAtATimeHiddenUntilLogOnAndTheResourceFailure) {
-    platform::test::TempFolders folders;
+    test::TempFolders folders;
     // Lobbies of other runs are out of sight: a runtime folder of this test's own.
     fs::create_directories(folders.Linux("run"));
     ::chmod(folders.Linux("run").c_str(), 0700);

@@ -2,7 +2,8 @@
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 #include "lobby/core/loaders/QuerelHelper.h"
 #include "platform/gdi/Gdi.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/Canvas.h"
+#include "tests/support/TempFolders.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -11,39 +12,7 @@
 
 namespace {
 
-// A 32-bit memory device filled with one colour.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF colour)
-        : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateBitmap(width, height, 1, 32, nullptr)),
-          m_old(SelectObject(m_dc, m_bitmap)) {
-        HBRUSH brush = CreateSolidBrush(colour);
-        RECT all{0, 0, width, height};
-        FillRect(m_dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas() {
-        SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    HDC Dc() const { return m_dc; }
-    // The pixels of a rectangle, row by row.
-    std::vector<COLORREF> Pixels(int x, int y, int width, int height) const {
-        std::vector<COLORREF> pixels;
-        for (int row = y; row < y + height; ++row) {
-            for (int column = x; column < x + width; ++column) {
-                pixels.push_back(GetPixel(m_dc, column, row));
-            }
-        }
-        return pixels;
-    }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    GdiHandle m_old;
-};
+using test::Canvas;
 
 std::vector<COLORREF> BitmapPixels(HBITMAP bitmap, int x, int width) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -99,11 +68,11 @@ TEST(LogoResourceHelper, LoadsTheComponentAndDrawsEachFaceOfBothRanges) {
         // face shows in the middle, and nothing lands outside the 32 x 32 square.
         constexpr COLORREF kWhite = RGB(255, 255, 255);
         Canvas canvas(40, 40, kWhite);
-        ASSERT_TRUE(logo->DrawAvatar(canvas.Dc(), 4, 4, index));
+        ASSERT_TRUE(logo->DrawAvatar(canvas.dc(), 4, 4, index));
         const std::vector<COLORREF> drawn = canvas.Pixels(4, 4, LOGO_AVATAR_SIZE, LOGO_AVATAR_SIZE);
         EXPECT_EQ(std::count(drawn.begin(), drawn.end(), LOGO_FACE_KEY), 0);
-        EXPECT_EQ(GetPixel(canvas.Dc(), 4, 4 + LOGO_AVATAR_SIZE - 1), kWhite);
-        EXPECT_NE(GetPixel(canvas.Dc(), 4 + 16, 4 + 16), kWhite);
+        EXPECT_EQ(canvas.At(4, 4 + LOGO_AVATAR_SIZE - 1), kWhite);
+        EXPECT_NE(canvas.At(4 + 16, 4 + 16), kWhite);
         for (COLORREF outside : canvas.Pixels(0, 0, 40, 4)) {
             EXPECT_EQ(outside, kWhite);
         }
@@ -112,7 +81,7 @@ TEST(LogoResourceHelper, LoadsTheComponentAndDrawsEachFaceOfBothRanges) {
     // Every face of the strip is a picture of its own.
     EXPECT_EQ(faces.size(), indexes.size());
     Canvas canvas(40, 40, RGB(255, 255, 255));
-    EXPECT_FALSE(logo->DrawAvatar(canvas.Dc(), 0, 0, first + member));
+    EXPECT_FALSE(logo->DrawAvatar(canvas.dc(), 0, 0, first + member));
 
     // The face strip holds the same faces in list order, one 21 x 16 cell each.
     BITMAP strip{};
@@ -154,7 +123,7 @@ TEST(ComponentLoaders, AbsentComponentsFailWithTheLoadText) {
     EXPECT_EQ(complaint.GetInterface(), nullptr);
 
     // A program folder without "Tamsel.dll".
-    platform::test::TempFolders folders;
+    test::TempFolders folders;
     CLogoResourceHelper logo;
     EXPECT_FALSE(logo.Create());
     EXPECT_STREQ(logo.GetErrorText(), "组件加载失败");

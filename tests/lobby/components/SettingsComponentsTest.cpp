@@ -6,7 +6,7 @@
 #include "lobby/core/crash/CrashReport.h"
 #include "platform/sys/Library.h"
 #include "tests/lobby/components/OutsideProbe.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ protected:
         return lines;
     }
 
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
     CSettingsComponents m_components;
     CGlobalSettings m_settings;
 };

@@ -3,11 +3,11 @@
 // the process-wide option records set back to their state at start.
 
 #include "lobby/core/options/SettingsFiles.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
-namespace lobby::test {
+namespace test::lobby {
 
 class LobbyFixture : public ::testing::Test {
 protected:
@@ -18,7 +18,7 @@ protected:
     }
     ~LobbyFixture() override { g_SettingsFiles.SetFolders("", ""); }
 
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
 };
 
-} // namespace lobby::test
+} // namespace test::lobby

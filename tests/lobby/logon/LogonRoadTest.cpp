@@ -7,8 +7,8 @@
 #include "platform/base/Format.h"
 #include "platform/sys/Clock.h"
 #include "platform/user/User.h"
-#include "tests/lobby/core/PeerProcess.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ protected:
     CSocketLine m_Socket{&m_Link};
     CLogonLink m_Link{m_Owner, m_Socket, ApplyProxy};
     int m_nShowLogon = 0;
-    std::unique_ptr<link_test::PeerProcess> m_Server;
+    std::unique_ptr<test::ChildProcess> m_Server;
     std::string m_strLog;
     std::string m_strDump;
 
@@ -158,8 +158,8 @@ protected:
             "--log",   m_strLog,
             "--dump",  m_strDump};
         argv.insert(argv.end(), args.begin(), args.end());
-        m_Server = std::make_unique<link_test::PeerProcess>(argv);
-        const std::string first = m_Server->FirstLine();
+        m_Server = std::make_unique<test::ChildProcess>(argv);
+        const std::string first = m_Server->NextLine();
         int port = 0;
         ASSERT_EQ(std::sscanf(first.c_str(), "PORT %d", &port), 1) << first;
         m_Link.SetLogonPort(static_cast<WORD>(port));

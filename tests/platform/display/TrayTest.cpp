@@ -65,7 +65,7 @@ Window Find(Display* x, Window top, const std::string& name, Window& parent) {
 
 // The icon window once a host has embedded and shown it.
 Window DockedIcon(Display* x, const std::string& name, long limitMs) {
-    const long deadline = xvfb::NowMs() + limitMs;
+    const long deadline = test::xvfb::NowMs() + limitMs;
     do {
         Window parent = 0;
         Window icon = Find(x, DefaultRootWindow(x), name, parent);
@@ -75,12 +75,12 @@ Window DockedIcon(Display* x, const std::string& name, long limitMs) {
             return icon;
         }
         poll(nullptr, 0, 50);
-    } while (xvfb::NowMs() < deadline);
+    } while (test::xvfb::NowMs() < deadline);
     return 0;
 }
 
 // The next mouse message of the tray icon other than a move.
-std::string NextClick(xvfb::Lines& lines) {
+std::string NextClick(test::xvfb::Lines& lines) {
     for (;;) {
         auto line = lines.Next("tray ");
         if (!line) {
@@ -95,14 +95,14 @@ std::string NextClick(xvfb::Lines& lines) {
 } // namespace
 
 TEST(X11Tray, IconDocksWhenAHostAppearsAndClicksAndTheHotKeyReachTheWindow) {
-    xvfb::Session session;
+    test::xvfb::Session session;
     if (!session.Start() || access(kTrayer, X_OK) != 0) {
         GTEST_SKIP() << "Xvfb, xdotool or trayer is not installed";
     }
     Display* x = session.X();
     ASSERT_NE(x, nullptr) << "Xvfb did not start";
 
-    std::optional<xvfb::Lines> probe;
+    std::optional<test::xvfb::Lines> probe;
     const pid_t pid = session.SpawnReading({std::string(ZB_BIN_DIR) + "/zb_tray_probe"}, probe);
     ASSERT_GT(pid, 0);
     // Without a host the icon is kept quietly.
@@ -110,7 +110,7 @@ TEST(X11Tray, IconDocksWhenAHostAppearsAndClicksAndTheHotKeyReachTheWindow) {
     const std::string name = "zb-tray-probe-" + std::to_string(pid);
     EXPECT_EQ(DockedIcon(x, name, 0), 0u);
 
-    std::optional<xvfb::Lines> host;
+    std::optional<test::xvfb::Lines> host;
     ASSERT_GT(session.SpawnReading({kTrayer, "--edge", "top", "--align", "left", "--height", "32"}, host), 0);
     const Window icon = DockedIcon(x, name, 15000);
     ASSERT_NE(icon, 0u) << "the icon was not docked";

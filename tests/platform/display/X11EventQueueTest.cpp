@@ -43,7 +43,7 @@ void PumpPending() {
 
 // The top-level X window under the pointer, waited for (bounded) while the loop runs.
 Window UnderPointer(Display* x) {
-    const long deadline = xvfb::NowMs() + 3000;
+    const long deadline = test::xvfb::NowMs() + 3000;
     for (;;) {
         PumpPending();
         Window root = 0;
@@ -51,7 +51,7 @@ Window UnderPointer(Display* x) {
         int rx = 0, ry = 0, wx = 0, wy = 0;
         unsigned mask = 0;
         XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rx, &ry, &wx, &wy, &mask);
-        if (child != 0 || xvfb::NowMs() > deadline) {
+        if (child != 0 || test::xvfb::NowMs() > deadline) {
             return child;
         }
         poll(nullptr, 0, 10);
@@ -76,7 +76,7 @@ void SendButton(Display* x, Window xid, int type) {
 } // namespace
 
 TEST(X11EventQueue, AClickReadAheadByARoundTripReachesTheWindow) {
-    xvfb::Session session;
+    test::xvfb::Session session;
     if (!session.Start()) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }

@@ -113,9 +113,9 @@ protected:
     }
     // The presenter's requests travel on its own connection: wait, bounded, until the server shows them.
     static bool Eventually(const std::function<bool()>& done) {
-        const long deadline = xvfb::NowMs() + 3000;
+        const long deadline = test::xvfb::NowMs() + 3000;
         while (!done()) {
-            if (xvfb::NowMs() > deadline) {
+            if (test::xvfb::NowMs() > deadline) {
                 return false;
             }
             usleep(10000);
@@ -123,7 +123,7 @@ protected:
         return true;
     }
 
-    xvfb::Session session_;
+    test::xvfb::Session session_;
     std::unique_ptr<platform::display::X11Presenter> presenter_;
     HWND hwnd_ = nullptr;
 };

@@ -33,16 +33,16 @@ protected:
     }
     void Xdotool(std::vector<std::string> args) { ASSERT_TRUE(session_.Xdotool(std::move(args))); }
 
-    xvfb::Session session_;
+    test::xvfb::Session session_;
 };
 
 } // namespace
 
 TEST_F(X11Gallery, InputArrivesAsMessagesAndTheScreenMatchesTheSnapshot) {
     std::string gallery = std::string(ZB_BIN_DIR) + "/gallery";
-    std::optional<xvfb::Lines> reading;
+    std::optional<test::xvfb::Lines> reading;
     ASSERT_GT(session_.SpawnReading({gallery}, reading), 0);
-    xvfb::Lines& lines = *reading;
+    test::xvfb::Lines& lines = *reading;
     auto ready = lines.Next("ready ");
     ASSERT_TRUE(ready) << "the gallery did not show its window";
     std::istringstream in(ready->substr(6));
@@ -75,7 +75,7 @@ TEST_F(X11Gallery, InputArrivesAsMessagesAndTheScreenMatchesTheSnapshot) {
         (std::filesystem::temp_directory_path() / ("zb-gallery-" + std::to_string(getpid()) + ".png"))
             .string();
     pid_t headless = session_.Spawn({gallery, "--snapshot", png});
-    ASSERT_EQ(xvfb::WaitExit(headless), 0);
+    ASSERT_EQ(test::xvfb::WaitExit(headless), 0);
     cairo_surface_t* snapshot = cairo_image_surface_create_from_png(png.c_str());
     std::filesystem::remove(png);
     ASSERT_EQ(cairo_surface_status(snapshot), CAIRO_STATUS_SUCCESS);

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace xvfb {
+namespace test::xvfb {
 
 namespace {
 
@@ -197,4 +197,4 @@ bool Session::Xdotool(std::vector<std::string> args) const {
     return pid > 0 && WaitExit(pid) == 0;
 }
 
-} // namespace xvfb
+} // namespace test::xvfb

@@ -11,7 +11,7 @@
 
 struct _XDisplay;
 
-namespace xvfb {
+namespace test::xvfb {
 
 // Milliseconds on the monotonic clock.
 long NowMs();
@@ -62,4 +62,4 @@ private:
     std::vector<int> pipes_;
 };
 
-} // namespace xvfb
+} // namespace test::xvfb

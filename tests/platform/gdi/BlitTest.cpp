@@ -1,6 +1,10 @@
-#include "Canvas.h"
+#include "tests/support/Canvas.h"
 
 #include <vector>
+
+#include <gtest/gtest.h>
+
+using test::Canvas;
 
 namespace {
 

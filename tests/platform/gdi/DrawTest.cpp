@@ -1,6 +1,10 @@
-#include "Canvas.h"
+#include "tests/support/Canvas.h"
 
 #include "platform/gdi/RegionObject.h"
+
+#include <gtest/gtest.h>
+
+using test::Canvas;
 
 TEST(Draw, RegionFillsAndClipsFollowTheRegion) {
     Canvas canvas(40, 30);

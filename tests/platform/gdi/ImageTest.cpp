@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "tests/support/Canvas.h"
 
 #include "platform/gdi/GdiImages.h"
 #include "platform/gdi/Icon.h"
@@ -13,6 +13,10 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+using test::Canvas;
 
 extern char** environ;
 

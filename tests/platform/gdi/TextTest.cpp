@@ -1,7 +1,11 @@
-#include "Canvas.h"
+#include "tests/support/Canvas.h"
 
 #include <cstring>
 #include <string>
+
+#include <gtest/gtest.h>
+
+using test::Canvas;
 
 namespace {
 

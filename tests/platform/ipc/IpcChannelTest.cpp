@@ -7,7 +7,8 @@
 #include "platform/sys/FileMapping.h"
 #include "tests/platform/ipc/IpcHex.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
-#include "tests/platform/ipc/IpcPeerProcess.h"
+#include "tests/platform/ipc/IpcPeer.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 #include <vector>
 
 using platform::ipc::CIpcChannel;
-using namespace ipctest;
+using namespace test::ipc;
 
 namespace {
 
@@ -35,8 +36,8 @@ protected:
         ASSERT_NE(m_pShare, nullptr);
     }
 
-    void Connect(CIpcPeerProcess& peer) {
-        ASSERT_TRUE(peer.Start(m_Name));
+    void Connect(test::ChildProcess& peer) {
+        ASSERT_TRUE(peer.Start(PeerArguments(m_Name)));
         ASSERT_TRUE(peer.WaitLine("connected 1"));
         ASSERT_TRUE(m_Owner.Pump([&] { return m_Server.IsConnected() != FALSE; }));
     }
@@ -75,7 +76,7 @@ protected:
 };
 
 TEST_F(IpcChannelTest, ConnectsAndCarriesPacketsBothWays) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     // The worker marks the channel connected before its notice reaches the owner's queue.
     m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CONNECTED) > 0; });
@@ -89,10 +90,10 @@ TEST_F(IpcChannelTest, ConnectsAndCarriesPacketsBothWays) {
     EXPECT_TRUE(peer.WaitLine("data 5 68656c6c6f"));
     EXPECT_TRUE(peer.WaitLine("data 6 -"));
 
-    peer.Order("send 7 0102ff");
+    peer.WriteLine("send 7 0102ff");
     EXPECT_TRUE(peer.WaitLine("sent 0"));
     EXPECT_EQ(ReceiveOne(7), (std::vector<BYTE>{1, 2, 0xff}));
-    peer.Order("send 240 -"); // the frame's client refuses what the channel keeps for itself
+    peer.WriteLine("send 240 -"); // the frame's client refuses what the channel keeps for itself
     EXPECT_TRUE(peer.WaitLine("sent 1"));
     // The data can be read from the buffer before its notice has been pumped to the owner.
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_DATA) >= 1; }));
@@ -101,7 +102,7 @@ TEST_F(IpcChannelTest, ConnectsAndCarriesPacketsBothWays) {
 TEST_F(IpcChannelTest, SendRefusesWhatTheChannelCannotCarry) {
     const BYTE data[IPC_MAX_PAYLOAD + 1] = {};
     EXPECT_EQ(m_Server.Send(1, data, 1), 1); // not connected yet
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     EXPECT_EQ(m_Server.Send(240, data, 1), 1);
     EXPECT_EQ(m_Server.Send(1, data, IPC_MAX_PAYLOAD + 1), 1);
@@ -111,7 +112,7 @@ TEST_F(IpcChannelTest, SendRefusesWhatTheChannelCannotCarry) {
 }
 
 TEST_F(IpcChannelTest, BatchesFillAndAppendWhileThePeerHasNotRead) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
 
     ASSERT_TRUE(peer.Pause());
@@ -142,22 +143,22 @@ TEST_F(IpcChannelTest, BatchesFillAndAppendWhileThePeerHasNotRead) {
 
 TEST_F(IpcChannelTest, ClientCloseLetsTheSameChannelBeConnectedAgain) {
     {
-        CIpcPeerProcess peer;
+        test::ChildProcess peer;
         ASSERT_NO_FATAL_FAILURE(Connect(peer));
-        peer.Order("close");
+        peer.WriteLine("close");
         EXPECT_TRUE(peer.WaitLine("closed-local"));
         EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
         EXPECT_FALSE(m_Server.IsConnected());
         EXPECT_EQ(ConnectCount(), 0u);
     }
-    CIpcPeerProcess next;
+    test::ChildProcess next;
     ASSERT_NO_FATAL_FAILURE(Connect(next));
     ASSERT_EQ(m_Server.Send(9, "x", 1), 0);
     EXPECT_TRUE(next.WaitLine("data 9 78"));
 }
 
 TEST_F(IpcChannelTest, ServerCloseClosesTheClient) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     ASSERT_EQ(m_Server.Send(9, "last", 4), 0);
     m_Server.Close();
@@ -166,7 +167,7 @@ TEST_F(IpcChannelTest, ServerCloseClosesTheClient) {
 }
 
 TEST_F(IpcChannelTest, CloseGivesUpOnAPeerThatDoesNotRead) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     ASSERT_TRUE(peer.Pause());
     ASSERT_EQ(m_Server.Send(9, "stuck", 5), 0);
@@ -183,10 +184,10 @@ TEST_F(IpcChannelTest, CloseGivesUpOnAPeerThatDoesNotRead) {
 }
 
 TEST_F(IpcChannelTest, ASecondClientNeverDisturbsTheConnectedOne) {
-    CIpcPeerProcess first;
+    test::ChildProcess first;
     ASSERT_NO_FATAL_FAILURE(Connect(first));
-    CIpcPeerProcess second;
-    ASSERT_TRUE(second.Start(m_Name));
+    test::ChildProcess second;
+    ASSERT_TRUE(second.Start(PeerArguments(m_Name)));
     EXPECT_TRUE(second.WaitLine("connected 0"));
     EXPECT_TRUE(m_Server.IsConnected());
     ASSERT_EQ(m_Server.Send(9, "still", 5), 0);
@@ -196,9 +197,9 @@ TEST_F(IpcChannelTest, ASecondClientNeverDisturbsTheConnectedOne) {
 
 TEST_F(IpcChannelTest, AClientKilledHoldingItsBufferMutexIsNoticed) {
     {
-        CIpcPeerProcess peer;
+        test::ChildProcess peer;
         ASSERT_NO_FATAL_FAILURE(Connect(peer));
-        peer.Order("hold");
+        peer.WriteLine("hold");
         ASSERT_TRUE(peer.WaitLine("holding"));
         peer.Kill();
     }
@@ -206,26 +207,26 @@ TEST_F(IpcChannelTest, AClientKilledHoldingItsBufferMutexIsNoticed) {
     EXPECT_FALSE(m_Server.IsConnected());
     EXPECT_EQ(ConnectCount(), 0u);
 
-    CIpcPeerProcess next;
+    test::ChildProcess next;
     ASSERT_NO_FATAL_FAILURE(Connect(next));
-    next.Order("send 8 abcd");
+    next.WriteLine("send 8 abcd");
     EXPECT_EQ(ReceiveOne(8), (std::vector<BYTE>{0xab, 0xcd}));
 }
 
 TEST_F(IpcChannelTest, AClientThatDiesWithoutClosingIsNoticed) {
     {
-        CIpcPeerProcess peer;
+        test::ChildProcess peer;
         ASSERT_NO_FATAL_FAILURE(Connect(peer));
         peer.Kill();
     }
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
     EXPECT_EQ(ConnectCount(), 0u);
-    CIpcPeerProcess next;
+    test::ChildProcess next;
     ASSERT_NO_FATAL_FAILURE(Connect(next));
 }
 
 TEST_F(IpcChannelTest, ABrokenBatchEndsTheConversationAndTellsBothEnds) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     // What a faulty peer could leave in its buffer: a wrong mark.
     HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, m_Name.c_str());
@@ -250,14 +251,14 @@ TEST_F(IpcChannelTest, ABrokenBatchEndsTheConversationAndTellsBothEnds) {
 }
 
 TEST_F(IpcChannelTest, LayoutReadFromOutside) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     ASSERT_TRUE(peer.Pause());
     ASSERT_EQ(m_Server.Send(3, "abc", 3), 0);
     ASSERT_TRUE(WaitServerBuffer(1, 7));
-    CIpcPeerProcess reader;
+    test::ChildProcess reader;
     ASSERT_TRUE(
-        reader.Spawn({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/ipc/read_layout.py", m_Name}));
+        reader.Start({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/ipc/read_layout.py", m_Name}));
     std::string seen;
     EXPECT_TRUE(reader.WaitLine("", &seen));
     EXPECT_EQ(seen, "1555 1 1 7 0 0");

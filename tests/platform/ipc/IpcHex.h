@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace ipctest {
+namespace test::ipc {
 
 inline std::string Hex(const unsigned char* data, std::size_t length) {
     if (length == 0) {
@@ -32,4 +32,4 @@ inline std::vector<unsigned char> Unhex(const std::string& text) {
     return out;
 }
 
-} // namespace ipctest
+} // namespace test::ipc

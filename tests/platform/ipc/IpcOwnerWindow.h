@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace ipctest {
+namespace test::ipc {
 
 class CIpcOwnerWindow {
 public:
@@ -75,4 +75,4 @@ private:
     std::function<void()> m_OnData;
 };
 
-} // namespace ipctest
+} // namespace test::ipc

@@ -53,8 +53,8 @@ void TakeWaitingPackets() {
             }
         } else {
             Report("data " + std::to_string(command) + " " +
-                   ipctest::Hex(reinterpret_cast<const unsigned char*>(buffer),
-                                static_cast<std::size_t>(length)));
+                   test::ipc::Hex(reinterpret_cast<const unsigned char*>(buffer),
+                                  static_cast<std::size_t>(length)));
         }
         length = sizeof(buffer);
     }
@@ -68,7 +68,7 @@ void Obey(const std::string& line) {
         int command = 0;
         std::string hex;
         words >> command >> hex;
-        const std::vector<unsigned char> data = ipctest::Unhex(hex);
+        const std::vector<unsigned char> data = test::ipc::Unhex(hex);
         Report("sent " + std::to_string(g_Link.SendCmd(static_cast<BYTE>(command),
                                                        reinterpret_cast<const char*>(data.data()),
                                                        static_cast<int>(data.size()))));

@@ -1,15 +1,17 @@
 #include "platform/mfc/Bitmap.h"
 
 #include "platform/mfc/DC.h"
-#include "tests/platform/gdi/Canvas.h"
 #include "tests/platform/skin/SkinImages.h"
+#include "tests/support/Canvas.h"
 
 #include <gtest/gtest.h>
 #include <thread>
 
+using test::Canvas;
+
 namespace {
 
-using namespace platform::test;
+using namespace test::skin;
 
 constexpr UINT kBitmapId = 4601;
 

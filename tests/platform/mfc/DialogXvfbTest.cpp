@@ -39,10 +39,10 @@ std::string Utf8(const char8_t* text) {
 // 0 when it does not change in time.
 Window ClipboardOwnerOtherThan(Display* x, Window previous) {
     const Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
-    const long deadline = xvfb::NowMs() + 10000;
+    const long deadline = test::xvfb::NowMs() + 10000;
     Window owner = 0;
     while ((owner = XGetSelectionOwner(x, clipboard)) == previous) {
-        if (xvfb::NowMs() > deadline) {
+        if (test::xvfb::NowMs() > deadline) {
             return 0;
         }
         poll(nullptr, 0, 20);
@@ -53,7 +53,7 @@ Window ClipboardOwnerOtherThan(Display* x, Window previous) {
 } // namespace
 
 TEST(DialogOnX11, TypingPastingAndClickingReachARealDialog) {
-    xvfb::Session session;
+    test::xvfb::Session session;
     if (!session.Start() || access(kXclip, X_OK) != 0) {
         GTEST_SKIP() << "Xvfb, xdotool or xclip is not installed";
     }
@@ -63,12 +63,12 @@ TEST(DialogOnX11, TypingPastingAndClickingReachARealDialog) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("zb-clip-" + std::to_string(getpid()) + ".txt");
     std::ofstream(file) << Utf8(u8"粘贴");
-    std::optional<xvfb::Lines> xclipOut;
+    std::optional<test::xvfb::Lines> xclipOut;
     ASSERT_GT(
         session.SpawnReading({kXclip, "-quiet", "-selection", "clipboard", "-i", file.string()}, xclipOut),
         0);
 
-    std::optional<xvfb::Lines> dialog;
+    std::optional<test::xvfb::Lines> dialog;
     ASSERT_GT(session.SpawnReading({std::string(ZB_BIN_DIR) + "/zb_dialog_probe"}, dialog), 0);
     const auto edit = dialog->Next("edit ");
     const auto ok = dialog->Next("ok ");
@@ -86,7 +86,7 @@ TEST(DialogOnX11, TypingPastingAndClickingReachARealDialog) {
     ASSERT_TRUE(session.Xdotool({"key", "ctrl+a", "ctrl+c"}));
     // xdotool is done once the keys are sent; the dialog takes the clipboard when it has read them.
     ASSERT_NE(ClipboardOwnerOtherThan(session.X(), xclipWindow), 0u) << "the dialog did not copy";
-    std::optional<xvfb::Lines> copied;
+    std::optional<test::xvfb::Lines> copied;
     ASSERT_GT(session.SpawnReading({kXclip, "-selection", "clipboard", "-o"}, copied), 0);
     EXPECT_EQ(copied->Rest().value_or("none"), Utf8(u8"abc粘贴"));
 

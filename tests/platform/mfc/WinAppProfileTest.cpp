@@ -1,6 +1,6 @@
 #include "platform/mfc/WinApp.h"
 
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -24,7 +24,7 @@ protected:
         return result == ERROR_SUCCESS;
     }
 
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
     CWinApp m_app{"Tessivo"};
 };
 

@@ -6,7 +6,7 @@
 #include "platform/skin/RgnButton.h"
 #include "platform/user/Presenter.h"
 #include "tests/platform/skin/SkinImages.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace platform::test;
+using namespace test::skin;
 
 constexpr UINT kResourceId = 4601;
 const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x4600);
@@ -99,7 +99,7 @@ protected:
         PumpMessages();
     }
 
-    TempFolders folders_;
+    test::TempFolders folders_;
     ScopedBitmapResource resource_{kModule, kResourceId, Bmp24(12, 8, Corner)};
     CParent parent_;
 };

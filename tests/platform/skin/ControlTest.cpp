@@ -5,17 +5,19 @@
 #include "platform/display/Display.h"
 #include "platform/skin/SkinComboBox.h"
 #include "platform/skin/SkinEdit.h"
-#include "tests/platform/gdi/Canvas.h"
 #include "tests/platform/skin/SkinImages.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/Canvas.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+using test::Canvas;
+
 namespace {
 
-using namespace platform::test;
+using namespace test::skin;
 
 class SkinControl : public ::testing::Test {
 protected:
@@ -26,7 +28,7 @@ protected:
     }
     void TearDown() override { parent_.DestroyWindow(); }
 
-    TempFolders folders_;
+    test::TempFolders folders_;
     CWnd parent_;
 };
 

@@ -1,15 +1,17 @@
 #include "platform/skin/Image.h"
 #include "platform/skin/ImageHandle.h"
-#include "tests/platform/gdi/Canvas.h"
 #include "tests/platform/skin/SkinImages.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/Canvas.h"
+#include "tests/support/TempFolders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using test::Canvas;
+
 namespace {
 
-using namespace platform::test;
+using namespace test::skin;
 
 constexpr UINT kResourceId = 4501;
 const HINSTANCE kModule = reinterpret_cast<HINSTANCE>(0x4500);
@@ -45,7 +47,7 @@ protected:
         }
     }
 
-    TempFolders folders_;
+    test::TempFolders folders_;
     ScopedBitmapResource resource_{kModule, kResourceId, Bmp24(4, 2, Quad)};
 };
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::test {
+namespace test::skin {
 
 using PixelFn = std::function<COLORREF(int x, int y)>;
 
@@ -91,12 +91,13 @@ inline void PumpMessages() {
 class ScopedBitmapResource {
 public:
     ScopedBitmapResource(HINSTANCE module, UINT id, const std::string& bytes) : module_(module), id_(id) {
-        gdi::ResourceStore::Instance().Add(module_, gdi::ResourceStore::Kind::Bitmap, MAKEINTRESOURCE(id_),
-                                           std::vector<BYTE>(bytes.begin(), bytes.end()));
+        platform::gdi::ResourceStore::Instance().Add(module_, platform::gdi::ResourceStore::Kind::Bitmap,
+                                                     MAKEINTRESOURCE(id_),
+                                                     std::vector<BYTE>(bytes.begin(), bytes.end()));
     }
     ~ScopedBitmapResource() {
-        gdi::ResourceStore::Instance().Remove(module_, gdi::ResourceStore::Kind::Bitmap,
-                                              MAKEINTRESOURCE(id_));
+        platform::gdi::ResourceStore::Instance().Remove(module_, platform::gdi::ResourceStore::Kind::Bitmap,
+                                                        MAKEINTRESOURCE(id_));
     }
     ScopedBitmapResource(const ScopedBitmapResource&) = delete;
     ScopedBitmapResource& operator=(const ScopedBitmapResource&) = delete;
@@ -106,4 +107,4 @@ private:
     UINT id_;
 };
 
-} // namespace platform::test
+} // namespace test::skin

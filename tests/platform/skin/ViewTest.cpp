@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace platform::test;
+using namespace test::skin;
 
 constexpr POINT kParentAt{100, 100};
 

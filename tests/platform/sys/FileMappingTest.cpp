@@ -1,13 +1,13 @@
 #include "platform/sys/FileMapping.h"
 
-#include "PeerProcess.h"
+#include "tests/support/UniqueName.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::test::UniqueName;
+using test::UniqueName;
 
 TEST(FileMappingTest, NamedMappingIsSharedAndStartsZeroed) {
     std::string name = UniqueName("map");

@@ -1,7 +1,7 @@
 #include "platform/sys/FileOps.h"
 
-#include "TempFolders.h"
 #include "platform/base/LastError.h"
+#include "tests/support/TempFolders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/sys/Path.h"
 
-#include "TempFolders.h"
 #include "platform/base/Gbk.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 

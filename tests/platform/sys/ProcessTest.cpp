@@ -1,8 +1,8 @@
 #include "platform/sys/Process.h"
 
-#include "PeerProcess.h"
-#include "TempFolders.h"
 #include "platform/sys/Path.h"
+#include "tests/platform/sys/SysPeer.h"
+#include "tests/support/TempFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::test::PeerPath;
+using test::sys::PeerPath;
 
 constexpr DWORD kWait = 10000;
 
@@ -53,7 +53,7 @@ protected:
         return lines;
     }
 
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
     std::string m_peer = platform::ToWindowsPath(PeerPath());
 };
 

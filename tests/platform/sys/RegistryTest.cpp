@@ -1,7 +1,7 @@
 #include "platform/sys/Registry.h"
 
-#include "TempFolders.h"
 #include "platform/sys/RegistryStore.h"
+#include "tests/support/TempFolders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

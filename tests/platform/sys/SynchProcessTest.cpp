@@ -3,14 +3,15 @@
 #include "platform/sys/FileMapping.h"
 #include "platform/sys/Synch.h"
 
-#include "PeerProcess.h"
+#include "tests/platform/sys/SysPeer.h"
+#include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::test::PeerProcess;
-using platform::test::UniqueName;
+using test::UniqueName;
+using test::sys::SysPeer;
 
 constexpr DWORD kWait = 10000;
 
@@ -35,7 +36,7 @@ TEST(SynchProcessTest, MappingEventsAndMutexWorkAcrossProcesses) {
     HANDLE never = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     ASSERT_TRUE(request && answer && mutex && never);
 
-    PeerProcess peer({"channel", prefix});
+    SysPeer peer({"channel", prefix});
     HANDLE anyOf[] = {never, answer};
 
     // The value goes over and comes back raised, in order: the peer sees it only after the request.
@@ -74,7 +75,7 @@ TEST(SynchProcessTest, MutexOfAKilledProcessIsAbandonedToTheNextWaiter) {
     HANDLE other = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     ASSERT_TRUE(mutex && ready && other);
 
-    PeerProcess peer({"hold", name, name + "_ready"});
+    SysPeer peer({"hold", name, name + "_ready"});
     ASSERT_EQ(WaitForSingleObject(ready, kWait), WAIT_OBJECT_0);
     HANDLE anyOf[] = {other, mutex};
     EXPECT_EQ(WaitForMultipleObjects(2, anyOf, FALSE, 30), WAIT_TIMEOUT);
@@ -102,7 +103,7 @@ TEST(SynchProcessTest, ObjectsOfADeadProcessDoNotOutliveIt) {
     // A program that crashed must not leave a name behind (a single-instance mutex, a channel).
     std::string name = UniqueName("stale");
     HANDLE ready = CreateEvent(nullptr, TRUE, FALSE, (name + "_ready").c_str());
-    PeerProcess peer({"keep-event", name, name + "_ready"});
+    SysPeer peer({"keep-event", name, name + "_ready"});
     ASSERT_EQ(WaitForSingleObject(ready, kWait), WAIT_OBJECT_0);
     HANDLE seen = OpenEvent(EVENT_ALL_ACCESS, FALSE, name.c_str());
     EXPECT_NE(seen, nullptr);

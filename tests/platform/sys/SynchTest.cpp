@@ -2,7 +2,7 @@
 #include "platform/sys/SynchObjectName.h"
 #include "platform/sys/Thread.h"
 
-#include "PeerProcess.h"
+#include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::test::UniqueName;
+using test::UniqueName;
 using Clock = std::chrono::steady_clock;
 
 // Closes the handle at the end of the scope.

@@ -2,7 +2,7 @@
 #include "platform/display/HeadlessPresenter.h"
 #include "platform/user/GlobalMemory.h"
 #include "platform/user/Presenter.h"
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ protected:
 } // namespace
 
 TEST_F(ClipboardTest, TextRoundTripsAndTheClipboardIsOneThreadsAtATime) {
-    HWND owner = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 50, 50);
+    HWND owner = test::CreateTestWindow(WS_OVERLAPPEDWINDOW, 0, 0, 50, 50);
     ASSERT_TRUE(Copy(owner, "中文 text"));
     EXPECT_EQ(GetClipboardOwner(), owner);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));

@@ -1,6 +1,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/user/HandleAllocator.h"
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +13,24 @@
 
 namespace {
 
-using testwin::Log;
+using test::MessageLog;
 
 constexpr UINT WM_PING = WM_USER + 1;
 constexpr UINT WM_PONG = WM_USER + 2;
 
 class MessageLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::Instance().Clear(); }
+    void SetUp() override { MessageLog::Instance().Clear(); }
 };
 
 // A thread with a window and a loop of its own.
 class WindowThread {
 public:
-    explicit WindowThread(testwin::Handler handler = {}) {
+    explicit WindowThread(test::Handler handler = {}) {
         thread_ = std::thread([this, handler] {
-            HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 10, 10);
+            HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 10, 10);
             if (handler) {
-                Log::Instance().SetHandler(hwnd, handler);
+                MessageLog::Instance().SetHandler(hwnd, handler);
             }
             threadId_ = GetCurrentThreadId();
             hwnd_ = hwnd;
@@ -59,30 +59,30 @@ private:
 
 TEST_F(MessageLoopTest, CreationAndDestructionSendTheirMessagesInWindowsOrder) {
     int param = 42;
-    Log::Instance().SetNextHandler([&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+    MessageLog::Instance().SetNextHandler([&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
         if (message == WM_CREATE) {
             EXPECT_EQ(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams, &param);
         }
         return false;
     });
-    HWND parent = CreateWindowEx(0, testwin::ClassName(), "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+    HWND parent = CreateWindowEx(0, test::TestWindowClass(), "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
                                  nullptr, &param);
-    Log::Instance().SetNextHandler({});
+    MessageLog::Instance().SetNextHandler({});
     ASSERT_NE(parent, nullptr);
-    HWND child = testwin::Create(WS_CHILD, 0, 0, 10, 10, parent, 7);
+    HWND child = test::CreateTestWindow(WS_CHILD, 0, 0, 10, 10, parent, 7);
     ASSERT_NE(child, nullptr);
     EXPECT_NE(parent, child);
     EXPECT_EQ(GetWindowLongPtr(child, GWLP_ID), 7);
     EXPECT_TRUE(IsChild(parent, child));
 
     const std::vector<UINT> created =
-        Log::Instance().Messages(parent, {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE});
+        MessageLog::Instance().Messages(parent, {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE});
     EXPECT_EQ(created, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE}));
 
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     EXPECT_TRUE(DestroyWindow(parent));
     std::vector<std::pair<HWND, UINT>> order;
-    for (const auto& e : Log::Instance().Entries()) {
+    for (const auto& e : MessageLog::Instance().Entries()) {
         if (e.message == WM_DESTROY || e.message == WM_NCDESTROY) {
             order.emplace_back(e.hwnd, e.message);
         }
@@ -96,13 +96,13 @@ TEST_F(MessageLoopTest, CreationAndDestructionSendTheirMessagesInWindowsOrder) {
 }
 
 TEST_F(MessageLoopTest, CreationFailsWhenCreateSaysSoAndForUnknownClasses) {
-    Log::Instance().SetNextHandler([](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+    MessageLog::Instance().SetNextHandler([](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
         result = -1;
         return message == WM_CREATE;
     });
-    EXPECT_EQ(testwin::Create(WS_POPUP, 0, 0, 1, 1), nullptr);
-    Log::Instance().SetNextHandler({});
-    EXPECT_EQ(Log::Instance().Messages(nullptr, {WM_DESTROY, WM_NCDESTROY}),
+    EXPECT_EQ(test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1), nullptr);
+    MessageLog::Instance().SetNextHandler({});
+    EXPECT_EQ(MessageLog::Instance().Messages(nullptr, {WM_DESTROY, WM_NCDESTROY}),
               (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
     EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
@@ -124,7 +124,7 @@ TEST_F(MessageLoopTest, HandlesAreNeverZeroAndUniqueAcrossProcesses) {
     ::close(fds[1]);
     std::set<DWORD> mine;
     for (int i = 0; i < 500; ++i) {
-        const HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+        const HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
         ASSERT_NE(hwnd, nullptr);
         mine.insert(HandleToDword(hwnd));
         DestroyWindow(hwnd);
@@ -147,7 +147,7 @@ TEST_F(MessageLoopTest, HandlesAreNeverZeroAndUniqueAcrossProcesses) {
 TEST_F(MessageLoopTest, PostedMessagesComeBeforeTimersAndQuitEndsGetMessage) {
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
-    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     SetTimer(hwnd, 5, 100, nullptr);
     clock.Advance(100);
     PostMessage(hwnd, WM_PING, 1, 0);
@@ -171,8 +171,8 @@ TEST_F(MessageLoopTest, PostedMessagesComeBeforeTimersAndQuitEndsGetMessage) {
 }
 
 TEST_F(MessageLoopTest, PeekKeepsOrRemovesAndFilters) {
-    HWND a = testwin::Create(WS_POPUP, 0, 0, 1, 1);
-    HWND b = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    HWND a = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    HWND b = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     PostMessage(a, WM_PING, 0, 0);
     PostMessage(b, WM_PONG, 0, 0);
     PostThreadMessage(GetCurrentThreadId(), WM_USER + 9, 0, 0);
@@ -193,8 +193,8 @@ TEST_F(MessageLoopTest, PeekKeepsOrRemovesAndFilters) {
 }
 
 TEST_F(MessageLoopTest, SendToAnotherThreadWaitsForTheAnswerAndHandlesSendsMeanwhile) {
-    HWND mine = testwin::Create(WS_POPUP, 0, 0, 1, 1);
-    Log::Instance().SetHandler(mine, [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    HWND mine = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    MessageLog::Instance().SetHandler(mine, [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
         result = static_cast<LRESULT>(wParam * 10);
         return message == WM_PONG;
     });
@@ -207,7 +207,7 @@ TEST_F(MessageLoopTest, SendToAnotherThreadWaitsForTheAnswerAndHandlesSendsMeanw
         return true;
     });
     EXPECT_EQ(SendMessage(other.Hwnd(), WM_PING, 4, 0), 41);
-    EXPECT_EQ(Log::Instance().Messages(mine, {WM_PONG}).size(), 1u);
+    EXPECT_EQ(MessageLog::Instance().Messages(mine, {WM_PONG}).size(), 1u);
     DestroyWindow(mine);
 }
 
@@ -236,16 +236,16 @@ TEST_F(MessageLoopTest, TwoThreadsSendingToEachOtherAtOnceDoNotDeadlock) {
     peerOfB = a.Hwnd();
     PostMessage(a.Hwnd(), WM_PING, 0, 0);
     PostMessage(b.Hwnd(), WM_PING, 0, 0);
-    testwin::PumpUntil([&] { return Log::Instance().Messages(nullptr, {WM_PONG}).size() == 2; }, 10000);
-    EXPECT_EQ(Log::Instance().Messages(a.Hwnd(), {WM_PONG}).size(), 1u);
-    EXPECT_EQ(Log::Instance().Messages(b.Hwnd(), {WM_PONG}).size(), 1u);
+    test::PumpUntil([&] { return MessageLog::Instance().Messages(nullptr, {WM_PONG}).size() == 2; }, 10000);
+    EXPECT_EQ(MessageLog::Instance().Messages(a.Hwnd(), {WM_PONG}).size(), 1u);
+    EXPECT_EQ(MessageLog::Instance().Messages(b.Hwnd(), {WM_PONG}).size(), 1u);
 }
 
 TEST_F(MessageLoopTest, SendToAThreadThatEndsReturnsZero) {
     std::atomic<HWND> hwnd{nullptr};
     std::atomic<bool> release{false};
     std::thread t([&] {
-        hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+        hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
         while (!release) {
             std::this_thread::yield();
         }
@@ -266,10 +266,10 @@ TEST_F(MessageLoopTest, SendToAThreadThatEndsReturnsZero) {
 TEST_F(MessageLoopTest, NestedLoopRunsPostedMessagesAndTimersUntilEndedFromInside) {
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
-    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     platform::NestedLoop loop;
     int timers = 0;
-    Log::Instance().SetHandler(hwnd, [&](HWND h, UINT message, WPARAM, LPARAM, LRESULT&) {
+    MessageLog::Instance().SetHandler(hwnd, [&](HWND h, UINT message, WPARAM, LPARAM, LRESULT&) {
         if (message == WM_PING) {
             SetTimer(h, 1, 50, nullptr);
             clock.Advance(50);
@@ -301,10 +301,10 @@ TEST_F(MessageLoopTest, NestedLoopRunsPostedMessagesAndTimersUntilEndedFromInsid
 TEST_F(MessageLoopTest, TimersFollowTheTestClock) {
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
-    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     auto timerCount = [&] {
-        testwin::PumpPending();
-        return Log::Instance().Messages(hwnd, {WM_TIMER}).size();
+        test::PumpPending();
+        return MessageLog::Instance().Messages(hwnd, {WM_TIMER}).size();
     };
     SetTimer(hwnd, 1, 1000, nullptr);
     clock.Advance(999);
@@ -327,7 +327,7 @@ TEST_F(MessageLoopTest, TimersFollowTheTestClock) {
     SetTimer(hwnd, 2, 100, nullptr);
     DestroyWindow(hwnd);
     clock.Advance(1000);
-    testwin::PumpPending();
+    test::PumpPending();
     MSG msg{};
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)); // a destroyed window's timers end
     EXPECT_FALSE(SetTimer(hwnd, 3, 100, nullptr));
@@ -347,11 +347,11 @@ TEST_F(MessageLoopTest, TimerCallbacksAndThreadTimersAndForgedTimerMessages) {
     const UINT_PTR id = SetTimer(nullptr, 0, 20, CountTick);
     EXPECT_NE(id, 0u);
     clock.Advance(20);
-    testwin::PumpPending();
+    test::PumpPending();
     EXPECT_EQ(callbackTicks.load(), 1);
     // A posted WM_TIMER naming a callback that no timer has is not called.
     PostThreadMessage(GetCurrentThreadId(), WM_TIMER, 99, reinterpret_cast<LPARAM>(&CountTick));
-    testwin::PumpPending();
+    test::PumpPending();
     EXPECT_EQ(callbackTicks.load(), 1);
     EXPECT_TRUE(KillTimer(nullptr, id));
 }
@@ -362,7 +362,7 @@ TEST_F(MessageLoopTest, AdvancingTheClockWakesALoopWaitingForATimer) {
     std::atomic<bool> armed{false};
     std::atomic<bool> fired{false};
     std::thread t([&] {
-        HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+        HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
         SetTimer(hwnd, 1, 60'000, nullptr);
         armed = true;
         MSG msg{};
@@ -417,7 +417,7 @@ TEST_F(MessageLoopTest, PostThreadMessageReachesAnotherThreadsQueue) {
 }
 
 TEST_F(MessageLoopTest, TranslateMessageTurnsKeysIntoCharacters) {
-    HWND hwnd = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     MSG key{hwnd, WM_KEYDOWN, 'A', 1, 0, {0, 0}};
     EXPECT_TRUE(TranslateMessage(&key));
     key.wParam = VK_F5;

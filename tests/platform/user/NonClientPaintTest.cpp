@@ -1,6 +1,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Presenter.h"
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using testwin::Log;
+using test::MessageLog;
 
 constexpr COLORREF kFace = RGB(0xD4, 0xD0, 0xC8);   // COLOR_BTNFACE, COLOR_3DLIGHT
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);  // COLOR_BTNHIGHLIGHT, the client area here
@@ -25,7 +25,7 @@ constexpr int kHeight = 150;
 class NonClientPaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::Instance().Clear();
+        MessageLog::Instance().Clear();
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
     }
     void TearDown() override {
@@ -36,24 +36,24 @@ protected:
     }
     HWND Make(DWORD style, DWORD exStyle, LPCSTR text = "") {
         const HWND hwnd =
-            testwin::Create(style | WS_VISIBLE, 100, 100, kWidth, kHeight, nullptr, 0, exStyle, text);
+            test::CreateTestWindow(style | WS_VISIBLE, 100, 100, kWidth, kHeight, nullptr, 0, exStyle, text);
         windows_.push_back(hwnd);
-        Log::Instance().SetHandler(hwnd, [](HWND h, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        MessageLog::Instance().SetHandler(hwnd, [](HWND h, UINT message, WPARAM, LPARAM, LRESULT& result) {
             if (message == WM_CLOSE || message == WM_SYSCOMMAND) {
                 result = 0;
                 return true;
             }
-            return testwin::PaintWhite(h, message, result);
+            return test::PaintWhite(h, message, result);
         });
         InvalidateRect(hwnd, nullptr, TRUE);
-        testwin::PumpPending();
+        test::PumpPending();
         return hwnd;
     }
     // Whether any pixel of the rectangle (window coordinates) has the colour.
     static bool Shows(HWND hwnd, const RECT& area, COLORREF colour) {
         for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
-                if (testwin::SurfacePixel(hwnd, x, y) == colour) {
+                if (test::SurfacePixel(hwnd, x, y) == colour) {
                     return true;
                 }
             }
@@ -62,11 +62,11 @@ protected:
     }
     static void Mouse(UINT message, int x, int y) {
         platform::user::InjectMouse(message, POINT{100 + x, 100 + y});
-        testwin::PumpPending();
+        test::PumpPending();
     }
     std::vector<WPARAM> Commands(HWND hwnd) const {
         std::vector<WPARAM> out;
-        for (const auto& e : Log::Instance().Entries()) {
+        for (const auto& e : MessageLog::Instance().Entries()) {
             if (e.hwnd == hwnd && e.message == WM_SYSCOMMAND) {
                 out.push_back(e.wParam & 0xFFF0);
             }
@@ -121,7 +121,7 @@ TEST_F(NonClientPaintTest, EachStyleDrawsItsFrameEdges) {
         const HWND hwnd = Make(c.style, c.exStyle);
         for (const Spot& s : c.spots) {
             SCOPED_TRACE(testing::Message() << "at " << s.x << "," << s.y);
-            EXPECT_EQ(testwin::SurfacePixel(hwnd, s.x, s.y), s.colour);
+            EXPECT_EQ(test::SurfacePixel(hwnd, s.x, s.y), s.colour);
         }
     }
 }
@@ -144,25 +144,25 @@ TEST_F(NonClientPaintTest, TheCaptionShowsTheActiveStateAndTheText) {
         SCOPED_TRACE(c.what);
         const HWND hwnd = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, c.exStyle, "Caption");
         SetActiveWindow(c.active ? hwnd : other);
-        testwin::PumpPending();
-        EXPECT_EQ(testwin::SurfacePixel(hwnd, 100, 3), c.caption);
-        EXPECT_EQ(testwin::SurfacePixel(hwnd, 100, c.line - 1), c.caption);
-        EXPECT_EQ(testwin::SurfacePixel(hwnd, 100, c.line), kFace);
-        EXPECT_EQ(testwin::SurfacePixel(hwnd, 100, c.line + 1), kWhite); // the client area
+        test::PumpPending();
+        EXPECT_EQ(test::SurfacePixel(hwnd, 100, 3), c.caption);
+        EXPECT_EQ(test::SurfacePixel(hwnd, 100, c.line - 1), c.caption);
+        EXPECT_EQ(test::SurfacePixel(hwnd, 100, c.line), kFace);
+        EXPECT_EQ(test::SurfacePixel(hwnd, 100, c.line + 1), kWhite); // the client area
         // The text, in the caption text colour of the state, at the left.
         const RECT text{3, 3, 80, c.line};
         EXPECT_TRUE(Shows(hwnd, text, c.active ? kWhite : kFace));
         // The close button at the right: raised, with its black cross.
         const RECT close{kWidth - 3 - 2 - (c.line - 3 - 5), 5, kWidth - 5, c.line - 2};
-        EXPECT_EQ(testwin::SurfacePixel(hwnd, close.left + 1, close.top + 1), kWhite);
+        EXPECT_EQ(test::SurfacePixel(hwnd, close.left + 1, close.top + 1), kWhite);
         EXPECT_TRUE(Shows(hwnd, close, kBlack));
     }
     // Activation moves: the caption follows at once.
     const HWND hwnd = windows_.back();
     SetActiveWindow(other);
-    EXPECT_EQ(testwin::SurfacePixel(hwnd, 100, 3), kInactive);
+    EXPECT_EQ(test::SurfacePixel(hwnd, 100, 3), kInactive);
     SetActiveWindow(hwnd);
-    EXPECT_EQ(testwin::SurfacePixel(hwnd, 100, 3), kActive);
+    EXPECT_EQ(test::SurfacePixel(hwnd, 100, 3), kActive);
     // A new text is drawn at once; no text leaves the strip plain.
     SetWindowText(hwnd, "");
     EXPECT_FALSE(Shows(hwnd, RECT{3, 3, 80, 17}, kWhite));
@@ -173,7 +173,7 @@ TEST_F(NonClientPaintTest, TheCaptionShowsTheActiveStateAndTheText) {
 TEST_F(NonClientPaintTest, CaptionButtonsHitTestAndSendTheirCommandOnARelease) {
     const HWND hwnd = Make(WS_OVERLAPPEDWINDOW, 0, "Buttons");
     SetActiveWindow(hwnd);
-    testwin::PumpPending();
+    test::PumpPending();
     // The buttons for a 200-wide window with a sizing frame: 16 by 14, close apart at the right.
     struct Case {
         const char* what;
@@ -190,44 +190,44 @@ TEST_F(NonClientPaintTest, CaptionButtonsHitTestAndSendTheirCommandOnARelease) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(100 + c.x, 100 + c.y)), c.hit);
-        Log::Instance().Clear();
+        MessageLog::Instance().Clear();
         Mouse(WM_MOUSEMOVE, c.x, c.y);
         Mouse(WM_LBUTTONDOWN, c.x, c.y);
         if (c.command != 0) {
             EXPECT_EQ(GetCapture(), hwnd);
-            EXPECT_EQ(testwin::SurfacePixel(hwnd, c.x - 7, 6), kShadow); // pressed in
+            EXPECT_EQ(test::SurfacePixel(hwnd, c.x - 7, 6), kShadow); // pressed in
         }
         Mouse(WM_LBUTTONUP, c.x, c.y);
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_EQ(Commands(hwnd), c.command != 0 ? std::vector<WPARAM>{c.command} : std::vector<WPARAM>{});
         if (c.command != 0) {
-            EXPECT_EQ(testwin::SurfacePixel(hwnd, c.x - 7, 7), kWhite); // raised again
+            EXPECT_EQ(test::SurfacePixel(hwnd, c.x - 7, 7), kWhite); // raised again
         }
     }
     // A press on the close button released away from it does nothing; the button rises when the
     // pointer leaves it.
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Mouse(WM_LBUTTONDOWN, 187, 12);
     Mouse(WM_MOUSEMOVE, 100, 60);
-    EXPECT_EQ(testwin::SurfacePixel(hwnd, 180, 7), kWhite);
+    EXPECT_EQ(test::SurfacePixel(hwnd, 180, 7), kWhite);
     Mouse(WM_LBUTTONUP, 100, 60);
     EXPECT_TRUE(Commands(hwnd).empty());
     EXPECT_EQ(GetCapture(), nullptr);
     // A maximised window's maximise button restores it.
     ShowWindow(hwnd, SW_MAXIMIZE);
-    testwin::PumpPending();
+    test::PumpPending();
     RECT zoomed{};
     GetWindowRect(hwnd, &zoomed);
     const POINT restore{zoomed.right - (kWidth - 168), zoomed.top + 12};
     EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(restore.x, restore.y)), HTMAXBUTTON);
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     for (const UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
         platform::user::InjectMouse(message, restore);
-        testwin::PumpPending();
+        test::PumpPending();
     }
     EXPECT_EQ(Commands(hwnd), std::vector<WPARAM>{SC_RESTORE});
     ShowWindow(hwnd, SW_RESTORE);
-    testwin::PumpPending();
+    test::PumpPending();
     // Only the boxes the styles ask for answer: without WS_MINIMIZEBOX the minimise button is caption.
     SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~WS_MINIMIZEBOX);
     EXPECT_EQ(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(100 + 152, 100 + 12)), HTCAPTION);

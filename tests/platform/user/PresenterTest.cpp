@@ -3,7 +3,7 @@
 #include "platform/gdi/GdiImages.h"
 #include "platform/user/NotifyIcon.h"
 #include "platform/user/TrayIcons.h"
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using testwin::Log;
+using test::MessageLog;
 
 // Records what the window model tells a presenter.
 class RecordingPresenter : public platform::user::IPresenter {
@@ -42,20 +42,20 @@ public:
 
 class PresenterTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::Instance().Clear(); }
+    void SetUp() override { MessageLog::Instance().Clear(); }
     void TearDown() override { platform::user::SetPresenter(nullptr); }
     RecordingPresenter presenter;
 };
 
 TEST_F(PresenterTest, TopLevelChangesReachThePresenter) {
-    HWND before = testwin::Create(WS_POPUP, 5, 5, 20, 20);
+    HWND before = test::CreateTestWindow(WS_POPUP, 5, 5, 20, 20);
     platform::user::SetPresenter(&presenter);
     EXPECT_EQ(presenter.states.count(before), 1u); // windows that exist already are told
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
     EXPECT_EQ(platform::user::ScreenDpi(), 120);
 
-    HWND top = testwin::Create(WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, 0, 0, "大厅");
-    HWND child = testwin::Create(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+    HWND top = test::CreateTestWindow(WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, 0, 0, "大厅");
+    HWND child = test::CreateTestWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
     ASSERT_EQ(presenter.states.count(top), 1u);
     EXPECT_EQ(presenter.states.count(child), 0u); // only top-level windows
     EXPECT_FALSE(presenter.states[top].visible);
@@ -73,12 +73,12 @@ TEST_F(PresenterTest, TopLevelChangesReachThePresenter) {
 
     // Input fed in by the presenter lands on the window under the pointer.
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{200, 200});
-    testwin::PumpPending();
-    EXPECT_EQ(Log::Instance().Messages(top, {WM_MOUSEMOVE}).size(), 1u);
+    test::PumpPending();
+    EXPECT_EQ(MessageLog::Instance().Messages(top, {WM_MOUSEMOVE}).size(), 1u);
     platform::user::InjectMoveSize(top, RECT{0, 0, 400, 300});
     EXPECT_EQ(presenter.states[top].rect.right, 400);
     platform::user::InjectClose(top);
-    testwin::PumpPending(); // WM_SYSCOMMAND SC_CLOSE, WM_CLOSE, DefWindowProc destroys
+    test::PumpPending(); // WM_SYSCOMMAND SC_CLOSE, WM_CLOSE, DefWindowProc destroys
     EXPECT_FALSE(IsWindow(top));
     EXPECT_EQ(presenter.gone.back(), top);
     DestroyWindow(before);
@@ -86,14 +86,14 @@ TEST_F(PresenterTest, TopLevelChangesReachThePresenter) {
 
 TEST_F(PresenterTest, HotKeysAreGrabbedAndAttentionAsked) {
     platform::user::SetPresenter(&presenter);
-    HWND a = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
-    HWND b = testwin::Create(WS_POPUP | WS_VISIBLE, 100, 0, 50, 50);
+    HWND a = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    HWND b = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 100, 0, 50, 50);
     EXPECT_TRUE(RegisterHotKey(a, 1, MOD_ALT, 'Q'));
     EXPECT_EQ(presenter.grabs, (std::vector<std::pair<UINT, UINT>>{{MOD_ALT, 'Q'}}));
     DestroyWindow(a); // its hot keys go with it
     EXPECT_TRUE(presenter.grabs.empty());
 
-    HWND c = testwin::Create(WS_POPUP | WS_VISIBLE, 200, 0, 50, 50);
+    HWND c = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 200, 0, 50, 50);
     FLASHWINFO flash{sizeof flash, b, FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
     EXPECT_FALSE(FlashWindowEx(&flash)); // b is not the active window
     EXPECT_EQ(presenter.attention.back(), std::make_pair(b, true));
@@ -103,8 +103,8 @@ TEST_F(PresenterTest, HotKeysAreGrabbedAndAttentionAsked) {
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     EXPECT_EQ(GetActiveWindow(), b);
-    testwin::PumpPending();
-    EXPECT_EQ(Log::Instance().Messages(b, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+    test::PumpPending();
+    EXPECT_EQ(MessageLog::Instance().Messages(b, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
               (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
     SetCursor(LoadCursor(nullptr, IDC_HAND));
     EXPECT_EQ(presenter.cursors.back(), 32649);
@@ -130,7 +130,7 @@ NOTIFYICONDATA IconRecord(HWND hwnd, UINT id, UINT flags, const char* tip = "", 
 
 std::vector<std::pair<WPARAM, LPARAM>> Callbacks(HWND hwnd) {
     std::vector<std::pair<WPARAM, LPARAM>> seen;
-    for (const auto& e : Log::Instance().Entries()) {
+    for (const auto& e : MessageLog::Instance().Entries()) {
         if (e.hwnd == hwnd && e.message == WM_USER + 10) {
             seen.emplace_back(e.wParam, e.lParam);
         }
@@ -141,7 +141,7 @@ std::vector<std::pair<WPARAM, LPARAM>> Callbacks(HWND hwnd) {
 } // namespace
 
 TEST_F(PresenterTest, TrayIconsAreKeptToldAndCallTheirWindowBack) {
-    HWND top = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+    HWND top = test::CreateTestWindow(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
     platform::user::SetPresenter(&presenter);
     HICON picture = LoadIcon(nullptr, IDI_APPLICATION);
 
@@ -171,7 +171,7 @@ TEST_F(PresenterTest, TrayIconsAreKeptToldAndCallTheirWindowBack) {
     auto silent = IconRecord(top, 11, NIF_TIP, "no callback");
     EXPECT_TRUE(Shell_NotifyIcon(NIM_ADD, &silent));
     EXPECT_FALSE(platform::user::InjectTrayMouse(top, 11, WM_RBUTTONUP));
-    testwin::PumpPending();
+    test::PumpPending();
     EXPECT_EQ(Callbacks(top),
               (std::vector<std::pair<WPARAM, LPARAM>>{{10, WM_LBUTTONDBLCLK}, {10, WM_RBUTTONUP}}));
 
@@ -180,7 +180,7 @@ TEST_F(PresenterTest, TrayIconsAreKeptToldAndCallTheirWindowBack) {
     platform::user::TrayRestarted();
     EXPECT_EQ(presenter.trayTold.size(), 2u);
     const UINT created = RegisterWindowMessage("TaskbarCreated");
-    EXPECT_TRUE(testwin::PumpUntil([&] { return !Log::Instance().Messages(top, {created}).empty(); }));
+    EXPECT_TRUE(test::PumpUntil([&] { return !MessageLog::Instance().Messages(top, {created}).empty(); }));
 
     // Errors: unknown icons, windows that are not windows, a version we do not speak.
     auto unknown = IconRecord(top, 99, NIF_TIP, "x");

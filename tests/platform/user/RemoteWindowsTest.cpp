@@ -1,5 +1,5 @@
 #include "platform/user/RemoteWindows.h"
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(RemoteWindowsTest, AnotherProcessesWindowIsFoundShownAndReceivesCopyData) {
     EXPECT_FALSE(IsWindow(DwordToHandle<HWND>(0x7FF00000))); // nobody's
 
     // The owner answers; the data arrives whole, with dwData and the sender.
-    HWND mine = testwin::Create(WS_POPUP, 0, 0, 1, 1);
+    HWND mine = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     std::string data = "\x01\x02\x03";
     EXPECT_EQ(Copy(peer.Hwnd(), mine, 7, data), 7 * 1'000'000 + 6 * 10 + 1);
     std::string big(200'000, '\x01');
@@ -115,7 +115,7 @@ TEST(RemoteWindowsTest, AnotherProcessesWindowIsFoundShownAndReceivesCopyData) {
 }
 
 TEST(RemoteWindowsTest, EndpointsAreOwnerOnly) {
-    HWND mine = testwin::Create(WS_POPUP, 0, 0, 1, 1); // starts this process's endpoint
+    HWND mine = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1); // starts this process's endpoint
     const std::string folder = platform::user::RemoteWindows::EndpointFolder();
     ASSERT_FALSE(folder.empty());
     struct stat st {};

@@ -3,7 +3,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/user/Presenter.h"
 #include "platform/user/WindowSurfaceStore.h"
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 
 namespace {
 
-using testwin::Log;
+using test::MessageLog;
 
 class WindowModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::Instance().Clear();
+        MessageLog::Instance().Clear();
         // The pointer and buttons start away from every window.
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
     }
@@ -32,17 +32,17 @@ protected:
         ReleaseCapture();
     }
     HWND Top(int x, int y, int w, int h, DWORD style = WS_POPUP | WS_VISIBLE, DWORD exStyle = 0) {
-        HWND hwnd = testwin::Create(style, x, y, w, h, nullptr, 0, exStyle);
+        HWND hwnd = test::CreateTestWindow(style, x, y, w, h, nullptr, 0, exStyle);
         created_.push_back(hwnd);
         return hwnd;
     }
     static HWND Child(HWND parent, int id, int x, int y, int w, int h, DWORD style = WS_CHILD | WS_VISIBLE) {
-        return testwin::Create(style, x, y, w, h, parent, static_cast<UINT_PTR>(id));
+        return test::CreateTestWindow(style, x, y, w, h, parent, static_cast<UINT_PTR>(id));
     }
     // The mouse messages (client ones and WM_NC...) each window got, with their lParam points.
     static std::vector<std::tuple<HWND, UINT, POINT>> MouseLog() {
         std::vector<std::tuple<HWND, UINT, POINT>> out;
-        for (const auto& e : Log::Instance().Entries()) {
+        for (const auto& e : MessageLog::Instance().Entries()) {
             if ((e.message >= WM_MOUSEFIRST && e.message <= WM_MOUSELAST) || e.message == WM_MOUSELEAVE ||
                 (e.message >= WM_NCMOUSEMOVE && e.message <= WM_NCLBUTTONDBLCLK)) {
                 out.emplace_back(e.hwnd, e.message, POINT{GET_X_LPARAM(e.lParam), GET_Y_LPARAM(e.lParam)});
@@ -54,7 +54,7 @@ protected:
         platform::user::InjectMouse(WM_MOUSEMOVE, pt);
         platform::user::InjectMouse(down, pt);
         platform::user::InjectMouse(down + 1, pt);
-        testwin::PumpPending();
+        test::PumpPending();
     }
     std::vector<HWND> created_;
 };
@@ -94,13 +94,14 @@ TEST_F(WindowModelTest, GeometryFrameAndCoordinateMapping) {
     EXPECT_EQ(platform::user::ScreenDpi(), 96);
 
     // A move sends WM_WINDOWPOSCHANGED and, through DefWindowProc, WM_MOVE and WM_SIZE.
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     MoveWindow(child, 30, 30, 60, 40, TRUE);
-    EXPECT_EQ(Log::Instance().Messages(child, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
-              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
-    Log::Instance().Clear();
+    EXPECT_EQ(
+        MessageLog::Instance().Messages(child, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+        (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    MessageLog::Instance().Clear();
     SetWindowPos(child, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_TRUE(Log::Instance().Messages(child, {WM_MOVE, WM_SIZE}).empty()); // nothing changed
+    EXPECT_TRUE(MessageLog::Instance().Messages(child, {WM_MOVE, WM_SIZE}).empty()); // nothing changed
 }
 
 TEST_F(WindowModelTest, TreeQueriesReparentingAndText) {
@@ -146,7 +147,7 @@ TEST_F(WindowModelTest, TreeQueriesReparentingAndText) {
     EXPECT_EQ(GetWindowText(b, small, sizeof small), 2);
     EXPECT_STREQ(small, "游");
     EXPECT_EQ(GetWindowTextLength(b), 8);
-    EXPECT_EQ(FindWindow(testwin::ClassName(), "游戏大厅"), b);
+    EXPECT_EQ(FindWindow(test::TestWindowClass(), "游戏大厅"), b);
     EXPECT_EQ(FindWindow("NoSuchClass", nullptr), nullptr);
 }
 
@@ -156,7 +157,7 @@ TEST_F(WindowModelTest, ShowHideZOrderAndTopmost) {
     EXPECT_FALSE(ShowWindow(a, SW_SHOW));
     EXPECT_TRUE(IsWindowVisible(a));
     EXPECT_EQ(GetActiveWindow(), a);
-    EXPECT_EQ(Log::Instance().Messages(a, {WM_SHOWWINDOW}).size(), 1u);
+    EXPECT_EQ(MessageLog::Instance().Messages(a, {WM_SHOWWINDOW}).size(), 1u);
     HWND b = Top(50, 50, 100, 100);
     EXPECT_EQ(WindowFromPoint(POINT{60, 60}), b); // the newer window is in front
     SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -189,7 +190,7 @@ TEST_F(WindowModelTest, ShowHideZOrderAndTopmost) {
 
 TEST_F(WindowModelTest, MaximiseMinimiseRestoreAndMinimumTrackSize) {
     HWND top = Top(100, 100, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    Log::Instance().SetHandler(top, [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+    MessageLog::Instance().SetHandler(top, [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
         if (message == WM_GETMINMAXINFO) {
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{250, 180};
         }
@@ -201,14 +202,14 @@ TEST_F(WindowModelTest, MaximiseMinimiseRestoreAndMinimumTrackSize) {
     EXPECT_EQ(r.right - r.left, 250);
     EXPECT_EQ(r.bottom - r.top, 180);
 
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     ShowWindow(top, SW_MAXIMIZE);
     EXPECT_TRUE(IsZoomed(top));
     RECT client{};
     GetClientRect(top, &client);
     EXPECT_EQ(client.right, 1366);
     bool sawMaximized = false;
-    for (const auto& e : Log::Instance().Entries()) {
+    for (const auto& e : MessageLog::Instance().Entries()) {
         sawMaximized |= e.hwnd == top && e.message == WM_SIZE && e.wParam == SIZE_MAXIMIZED;
     }
     EXPECT_TRUE(sawMaximized);
@@ -225,24 +226,24 @@ TEST_F(WindowModelTest, MaximiseMinimiseRestoreAndMinimumTrackSize) {
 TEST_F(WindowModelTest, InvalidationPaintsParentsFirstAndOnlyWhatIsInvalid) {
     HWND top = Top(0, 0, 200, 200);
     HWND child = Child(top, 1, 10, 10, 50, 50);
-    testwin::PumpPending();
+    test::PumpPending();
     MSG msg{};
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)); // everything painted once
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
 
     RECT r{0, 0, 20, 20};
     InvalidateRect(top, &r, TRUE);
     PostMessage(top, WM_USER, 0, 0);
-    testwin::PumpPending();
+    test::PumpPending();
     // Posted messages first; then the parent; the child's overlapping part follows (no WS_CLIPCHILDREN).
-    EXPECT_EQ(Log::Instance().Messages(nullptr, {WM_USER, WM_PAINT}),
+    EXPECT_EQ(MessageLog::Instance().Messages(nullptr, {WM_USER, WM_PAINT}),
               (std::vector<UINT>{WM_USER, WM_PAINT, WM_PAINT}));
-    const auto entries = Log::Instance().Messages(child, {WM_PAINT});
+    const auto entries = MessageLog::Instance().Messages(child, {WM_PAINT});
     EXPECT_EQ(entries.size(), 1u);
 
     // With WS_CLIPCHILDREN the child keeps out of its parent's invalidation.
     SetWindowLong(top, GWL_STYLE, GetWindowLong(top, GWL_STYLE) | WS_CLIPCHILDREN);
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     InvalidateRect(top, nullptr, FALSE);
     RECT update{};
     EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
@@ -287,8 +288,8 @@ TEST_F(WindowModelTest, MouseGoesToTheChildUnderThePointerAndCaptureHoldsIt) {
     HWND top = Top(100, 100, 200, 200);
     HWND child = Child(top, 1, 50, 50, 40, 40);
     HWND disabled = Child(top, 2, 120, 120, 40, 40, WS_CHILD | WS_VISIBLE | WS_DISABLED);
-    testwin::PumpPending();
-    Log::Instance().Clear();
+    test::PumpPending();
+    MessageLog::Instance().Clear();
     Click(POINT{160, 165});
     const auto log = MouseLog();
     ASSERT_GE(log.size(), 3u);
@@ -298,22 +299,22 @@ TEST_F(WindowModelTest, MouseGoesToTheChildUnderThePointerAndCaptureHoldsIt) {
     EXPECT_EQ(std::get<2>(log[1]).y, 15);
     EXPECT_EQ(GetActiveWindow(), top);
 
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Click(POINT{225, 225}); // a disabled child leaves the click to its parent
     EXPECT_EQ(std::get<0>(MouseLog()[1]), top);
-    EXPECT_TRUE(Log::Instance().Messages(disabled, {WM_LBUTTONDOWN}).empty());
+    EXPECT_TRUE(MessageLog::Instance().Messages(disabled, {WM_LBUTTONDOWN}).empty());
 
     SetCapture(child);
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{10, 20}); // outside every window
-    testwin::PumpPending();
+    test::PumpPending();
     const auto captured = MouseLog();
     ASSERT_EQ(captured.size(), 1u);
     EXPECT_EQ(std::get<0>(captured[0]), child);
     EXPECT_EQ(std::get<2>(captured[0]).x, 10 - 150);
     HWND other = Top(500, 500, 10, 10);
     EXPECT_EQ(SetCapture(other), child);
-    EXPECT_EQ(Log::Instance().Messages(child, {WM_CAPTURECHANGED}).size(), 1u);
+    EXPECT_EQ(MessageLog::Instance().Messages(child, {WM_CAPTURECHANGED}).size(), 1u);
     ReleaseCapture();
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -327,14 +328,15 @@ TEST_F(WindowModelTest, MouseLeaveAndDoubleClicks) {
     TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, child, 0};
     EXPECT_TRUE(TrackMouseEvent(&tme));
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{30, 30});
-    testwin::PumpPending();
-    EXPECT_TRUE(Log::Instance().Messages(child, {WM_MOUSELEAVE}).empty());
+    test::PumpPending();
+    EXPECT_TRUE(MessageLog::Instance().Messages(child, {WM_MOUSELEAVE}).empty());
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{100, 100});
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{20, 20});
-    testwin::PumpPending();
-    EXPECT_EQ(Log::Instance().Messages(child, {WM_MOUSELEAVE}).size(), 1u); // once, until tracked again
+    test::PumpPending();
+    EXPECT_EQ(MessageLog::Instance().Messages(child, {WM_MOUSELEAVE}).size(),
+              1u); // once, until tracked again
 
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Click(POINT{20, 20});
     clock.Advance(100);
     Click(POINT{21, 21});
@@ -342,19 +344,19 @@ TEST_F(WindowModelTest, MouseLeaveAndDoubleClicks) {
     Click(POINT{21, 21}); // a third press starts over
     clock.Advance(600);
     Click(POINT{21, 21}); // too late
-    EXPECT_EQ(Log::Instance().Messages(child, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+    EXPECT_EQ(MessageLog::Instance().Messages(child, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
               (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
 }
 
 TEST_F(WindowModelTest, CaptionHitTestDragsTheWindow) {
     HWND top = Top(100, 100, 200, 150);
-    Log::Instance().SetHandler(top, [](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+    MessageLog::Instance().SetHandler(top, [](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
         result = HTCAPTION;
         return message == WM_NCHITTEST;
     });
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{150, 110});
     platform::user::InjectMouse(WM_LBUTTONDOWN, POINT{150, 110});
-    testwin::PumpPending(); // WM_NCLBUTTONDOWN reaches DefWindowProc, which starts the drag
+    test::PumpPending(); // WM_NCLBUTTONDOWN reaches DefWindowProc, which starts the drag
     platform::user::InjectMouse(WM_MOUSEMOVE, POINT{180, 140});
     platform::user::InjectMouse(WM_LBUTTONUP, POINT{180, 140});
     RECT r{};
@@ -362,7 +364,7 @@ TEST_F(WindowModelTest, CaptionHitTestDragsTheWindow) {
     EXPECT_EQ(r.left, 130);
     EXPECT_EQ(r.top, 130);
     EXPECT_EQ(r.right - r.left, 200);
-    EXPECT_EQ(Log::Instance().Messages(top, {WM_NCLBUTTONDOWN, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
+    EXPECT_EQ(MessageLog::Instance().Messages(top, {WM_NCLBUTTONDOWN, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
               (std::vector<UINT>{WM_NCLBUTTONDOWN, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 }
 
@@ -394,12 +396,12 @@ TEST_F(WindowModelTest, FocusActivationAndKeyboard) {
     HWND b = Top(200, 0, 100, 100);
     EXPECT_EQ(GetActiveWindow(), b);
     EXPECT_EQ(GetFocus(), b);
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     SetFocus(edit);
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), edit);
     std::vector<std::pair<HWND, UINT>> order;
-    for (const auto& e : Log::Instance().Entries()) {
+    for (const auto& e : MessageLog::Instance().Entries()) {
         if (e.message == WM_ACTIVATE || e.message == WM_SETFOCUS || e.message == WM_KILLFOCUS) {
             order.emplace_back(e.hwnd, e.message);
         }
@@ -410,19 +412,19 @@ TEST_F(WindowModelTest, FocusActivationAndKeyboard) {
     EXPECT_EQ(order, expected);
 
     // Keys go to the focus; TranslateMessage turns the press's text into WM_CHAR bytes (GBK).
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     platform::user::InjectKey('A', true, "中");
     platform::user::InjectKey('A', false);
     EXPECT_GE(GetKeyState('A'), 0); // up again
-    testwin::PumpPending();
+    test::PumpPending();
     std::vector<WPARAM> chars;
-    for (const auto& e : Log::Instance().Entries()) {
+    for (const auto& e : MessageLog::Instance().Entries()) {
         if (e.hwnd == edit && e.message == WM_CHAR) {
             chars.push_back(e.wParam);
         }
     }
     EXPECT_EQ(chars, (std::vector<WPARAM>{0xD6, 0xD0}));
-    EXPECT_EQ(Log::Instance().Messages(edit, {WM_KEYDOWN, WM_KEYUP}),
+    EXPECT_EQ(MessageLog::Instance().Messages(edit, {WM_KEYDOWN, WM_KEYUP}),
               (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
 
     // A destroyed focus leaves no dangling focus.
@@ -447,9 +449,9 @@ TEST_F(WindowModelTest, HotKeysShareAnIdAndBeatTheFocus) {
     press({VK_CONTROL, VK_MENU, 'Z'});
     press({VK_CONTROL, VK_SHIFT, 'Z'});
     press({VK_CONTROL, 'Z'}); // not registered: a plain key
-    testwin::PumpPending();
+    test::PumpPending();
     std::vector<WPARAM> ids;
-    for (const auto& e : Log::Instance().Entries()) {
+    for (const auto& e : MessageLog::Instance().Entries()) {
         if (e.message == WM_HOTKEY) {
             ids.push_back(e.wParam);
         }
@@ -461,15 +463,15 @@ TEST_F(WindowModelTest, HotKeysShareAnIdAndBeatTheFocus) {
 
 TEST_F(WindowModelTest, CloseDestroysThroughDefWindowProcAndDestroyTakesOwnedWindows) {
     HWND owner = Top(0, 0, 100, 100);
-    HWND owned = testwin::Create(WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, owner);
+    HWND owned = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, owner);
     EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
     EXPECT_EQ(GetParent(owned), owner); // a pop-up's parent is its owner
     SendMessage(owner, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(owner));
     EXPECT_FALSE(IsWindow(owned));
-    const auto order = Log::Instance().Messages(nullptr, {WM_DESTROY});
+    const auto order = MessageLog::Instance().Messages(nullptr, {WM_DESTROY});
     ASSERT_EQ(order.size(), 2u);
-    EXPECT_EQ(Log::Instance().Entries().back().hwnd, owner);
+    EXPECT_EQ(MessageLog::Instance().Entries().back().hwnd, owner);
 }
 
 } // namespace
@@ -477,9 +479,9 @@ TEST_F(WindowModelTest, CloseDestroysThroughDefWindowProcAndDestroyTakesOwnedWin
 namespace {
 
 TEST(WindowThreadTest, ChangesFromAnotherThreadRunOnTheWindowsThread) {
-    HWND top = testwin::Create(WS_POPUP, 0, 0, 50, 50);
+    HWND top = test::CreateTestWindow(WS_POPUP, 0, 0, 50, 50);
     std::atomic<DWORD> handledOn{0};
-    testwin::Log::Instance().SetHandler(top, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
+    test::MessageLog::Instance().SetHandler(top, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
         if (message == WM_WINDOWPOSCHANGED) {
             handledOn = GetCurrentThreadId();
         }
@@ -491,7 +493,7 @@ TEST(WindowThreadTest, ChangesFromAnotherThreadRunOnTheWindowsThread) {
         EXPECT_FALSE(ShowWindow(top, SW_SHOWNA));
         done = true;
     });
-    EXPECT_TRUE(testwin::PumpUntil([&] { return done.load(); })); // this thread handles them meanwhile
+    EXPECT_TRUE(test::PumpUntil([&] { return done.load(); })); // this thread handles them meanwhile
     other.join();
     EXPECT_EQ(handledOn.load(), GetCurrentThreadId());
     EXPECT_TRUE(IsWindowVisible(top));
@@ -506,8 +508,8 @@ TEST(WindowThreadTest, ChangesFromAnotherThreadRunOnTheWindowsThread) {
 namespace {
 
 TEST(WindowSurfaceTest, TakeUpdateHandsOverTheUpdateRegionOnce) {
-    HWND top = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 80, 60);
-    testwin::PumpPending();
+    HWND top = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 0, 0, 80, 60);
+    test::PumpPending();
     RECT part{10, 10, 30, 20};
     InvalidateRect(top, &part, TRUE);
     auto& store = platform::user::WindowSurfaceStore::Instance();
@@ -521,7 +523,7 @@ TEST(WindowSurfaceTest, TakeUpdateHandsOverTheUpdateRegionOnce) {
     ASSERT_TRUE(store.TakeUpdate(top, update, erase));
     EXPECT_TRUE(update.IsEmpty());
     EXPECT_FALSE(erase);
-    testwin::Log::Instance().SetHandler(top, [](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+    test::MessageLog::Instance().SetHandler(top, [](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
         result = 1;
         return message == WM_ERASEBKGND;
     });

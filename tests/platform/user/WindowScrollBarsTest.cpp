@@ -1,7 +1,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Presenter.h"
 #include "platform/user/WindowSurfaceStore.h"
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using testwin::Log;
+using test::MessageLog;
 
 constexpr COLORREF kFace = RGB(0xD4, 0xD0, 0xC8);  // COLOR_BTNFACE: arrows and thumb
 constexpr COLORREF kTrack = RGB(0xC8, 0xC8, 0xC8); // COLOR_SCROLLBAR
@@ -21,12 +21,13 @@ constexpr int kBar = 17; // SM_CXVSCROLL, SM_CYHSCROLL
 class WindowScrollBarsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::Instance().Clear();
+        MessageLog::Instance().Clear();
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
-        hwnd_ = testwin::Create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
-        Log::Instance().SetHandler(hwnd_, [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
-            return testwin::PaintWhite(hwnd, message, result);
-        });
+        hwnd_ = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
+        MessageLog::Instance().SetHandler(hwnd_,
+                                          [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
+                                              return test::PaintWhite(hwnd, message, result);
+                                          });
     }
     void TearDown() override {
         DestroyWindow(hwnd_);
@@ -42,11 +43,11 @@ protected:
         return SIZE{client.right, client.bottom};
     }
     // A pixel of the window's surface, in window coordinates.
-    COLORREF Pixel(int x, int y) const { return testwin::SurfacePixel(hwnd_, x, y); }
+    COLORREF Pixel(int x, int y) const { return test::SurfacePixel(hwnd_, x, y); }
     // The scroll requests the window got: (message, code, position).
     std::vector<std::tuple<UINT, int, int>> Requests() const {
         std::vector<std::tuple<UINT, int, int>> out;
-        for (const auto& e : Log::Instance().Entries()) {
+        for (const auto& e : MessageLog::Instance().Entries()) {
             if (e.hwnd == hwnd_ && (e.message == WM_VSCROLL || e.message == WM_HSCROLL)) {
                 out.emplace_back(e.message, LOWORD(e.wParam), static_cast<short>(HIWORD(e.wParam)));
             }
@@ -55,27 +56,27 @@ protected:
     }
     // Mouse messages that reached the window procedure's client side.
     std::vector<UINT> ClientMouse() const {
-        return Log::Instance().Messages(hwnd_,
-                                        {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+        return MessageLog::Instance().Messages(
+            hwnd_, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
     }
     static void Mouse(UINT message, int x, int y) {
         platform::user::InjectMouse(message, POINT{100 + x, 100 + y});
-        testwin::PumpPending();
+        test::PumpPending();
     }
     HWND hwnd_ = nullptr;
 };
 
 TEST_F(WindowScrollBarsTest, BarsShowWhileTheRangeExceedsThePageAndTakeTheirRoomFromTheClient) {
-    testwin::PumpPending();
+    test::PumpPending();
     EXPECT_EQ(Client().cx, 200);
     // Setting a range larger than the page shows the bar; the window hears of its smaller client area.
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     SetBar(SB_VERT, 99, 10, 0);
     EXPECT_NE(GetWindowLong(hwnd_, GWL_STYLE) & WS_VSCROLL, 0);
     EXPECT_EQ(Client().cx, 200 - kBar);
     EXPECT_EQ(Client().cy, 150);
     bool toldSize = false;
-    for (const auto& e : Log::Instance().Entries()) {
+    for (const auto& e : MessageLog::Instance().Entries()) {
         toldSize |= e.hwnd == hwnd_ && e.message == WM_SIZE && LOWORD(e.lParam) == 200 - kBar;
     }
     EXPECT_TRUE(toldSize);
@@ -115,7 +116,7 @@ TEST_F(WindowScrollBarsTest, BarsShowWhileTheRangeExceedsThePageAndTakeTheirRoom
 TEST_F(WindowScrollBarsTest, BarsAreDrawnInTheFrameFromTheScrollState) {
     SetBar(SB_VERT, 99, 10, 0);
     SetBar(SB_HORZ, 399, 183, 0);
-    testwin::PumpPending();
+    test::PumpPending();
     const int x = 200 - kBar / 2; // the middle of the vertical bar
     // The client area is the window's own; the bar lies right of it, the corner box below it.
     EXPECT_EQ(Pixel(200 - kBar - 1, 60), kWhite);
@@ -128,7 +129,7 @@ TEST_F(WindowScrollBarsTest, BarsAreDrawnInTheFrameFromTheScrollState) {
 
     // Moving the position redraws the bar: the thumb is at the end now.
     SetScrollPos(hwnd_, SB_VERT, 90, TRUE);
-    testwin::PumpPending();
+    test::PumpPending();
     EXPECT_EQ(Pixel(x, kBar + 5), kTrack);
     EXPECT_EQ(Pixel(x, 150 - 2 * kBar - 3), kFace);
 
@@ -136,14 +137,14 @@ TEST_F(WindowScrollBarsTest, BarsAreDrawnInTheFrameFromTheScrollState) {
     SetScrollPos(hwnd_, SB_VERT, 0, FALSE);
     EXPECT_EQ(Pixel(x, kBar + 5), kTrack);
     InvalidateRect(hwnd_, nullptr, TRUE);
-    testwin::PumpPending();
+    test::PumpPending();
     EXPECT_EQ(Pixel(x, kBar + 5), kFace);
 }
 
 TEST_F(WindowScrollBarsTest, PressesOnArrowsAndPagesSendTheirRequests) {
     SetBar(SB_VERT, 99, 10, 45);
     SetBar(SB_HORZ, 399, 183, 100);
-    testwin::PumpPending();
+    test::PumpPending();
     const int vx = 200 - kBar / 2;
     const int hy = 150 - kBar / 2;
     struct Case {
@@ -164,7 +165,7 @@ TEST_F(WindowScrollBarsTest, PressesOnArrowsAndPagesSendTheirRequests) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Log::Instance().Clear();
+        MessageLog::Instance().Clear();
         Mouse(WM_MOUSEMOVE, c.x, c.y);
         Mouse(WM_LBUTTONDOWN, c.x, c.y);
         EXPECT_EQ(GetCapture(), hwnd_);
@@ -175,7 +176,7 @@ TEST_F(WindowScrollBarsTest, PressesOnArrowsAndPagesSendTheirRequests) {
         EXPECT_TRUE(ClientMouse().empty());
     }
     // The corner and the client area send nothing.
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Mouse(WM_LBUTTONDOWN, 200 - 3, 150 - 3);
     Mouse(WM_LBUTTONUP, 200 - 3, 150 - 3);
     Mouse(WM_LBUTTONDOWN, 50, 50);
@@ -185,9 +186,9 @@ TEST_F(WindowScrollBarsTest, PressesOnArrowsAndPagesSendTheirRequests) {
 
 TEST_F(WindowScrollBarsTest, DraggingTheThumbTracksAndEndsWhereItIsLetGo) {
     SetBar(SB_VERT, 99, 10, 0); // no horizontal bar: the vertical one is 150 long
-    testwin::PumpPending();
+    test::PumpPending();
     const int x = 200 - kBar / 2;
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Mouse(WM_MOUSEMOVE, x, kBar + 2);
     Mouse(WM_LBUTTONDOWN, x, kBar + 2);
     Mouse(WM_MOUSEMOVE, x, kBar + 2 + 21);
@@ -217,28 +218,29 @@ TEST_F(WindowScrollBarsTest, DraggingTheThumbTracksAndEndsWhereItIsLetGo) {
 TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheThumbReachesThePointer) {
     SetBar(SB_VERT, 99, 10, 0); // no horizontal bar: the vertical one is 150 long
     // The window moves its position a page at a time, as a window showing a document would.
-    Log::Instance().SetHandler(hwnd_, [](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-        if (message != WM_VSCROLL || LOWORD(wParam) != SB_PAGEDOWN) {
-            return false;
-        }
-        SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) + 10, TRUE);
-        result = 0;
-        return true;
-    });
-    testwin::PumpPending();
+    MessageLog::Instance().SetHandler(hwnd_,
+                                      [](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+                                          if (message != WM_VSCROLL || LOWORD(wParam) != SB_PAGEDOWN) {
+                                              return false;
+                                          }
+                                          SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) + 10, TRUE);
+                                          result = 0;
+                                          return true;
+                                      });
+    test::PumpPending();
     const int x = 200 - kBar / 2;
     using R = std::tuple<UINT, int, int>;
     const auto count = [&](int code) {
         const auto requests = Requests();
         return std::count(requests.begin(), requests.end(), R{WM_VSCROLL, code, 0});
     };
-    const auto pumpFor = [](int ms) { testwin::PumpUntil([] { return false; }, ms); };
+    const auto pumpFor = [](int ms) { test::PumpUntil([] { return false; }, ms); };
 
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Mouse(WM_MOUSEMOVE, x, 150 - 5);
     Mouse(WM_LBUTTONDOWN, x, 150 - 5);
     EXPECT_EQ(count(SB_LINEDOWN), 1) << "the press itself, then a delay";
-    EXPECT_TRUE(testwin::PumpUntil([&] { return count(SB_LINEDOWN) >= 3; }, 3000));
+    EXPECT_TRUE(test::PumpUntil([&] { return count(SB_LINEDOWN) >= 3; }, 3000));
     Mouse(WM_LBUTTONUP, x, 150 - 5);
     const auto held = Requests();
     ASSERT_GE(held.size(), 4u);
@@ -248,9 +250,9 @@ TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheT
     EXPECT_EQ(Requests(), held) << "nothing repeats after the release";
 
     // Another window taking the mouse ends the press too.
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Mouse(WM_LBUTTONDOWN, x, 150 - 5);
-    EXPECT_TRUE(testwin::PumpUntil([&] { return count(SB_LINEDOWN) >= 2; }, 3000));
+    EXPECT_TRUE(test::PumpUntil([&] { return count(SB_LINEDOWN) >= 2; }, 3000));
     ReleaseCapture();
     const auto taken = Requests();
     pumpFor(150);
@@ -259,10 +261,10 @@ TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheT
 
     // Pressed at 100 below the thumb: positions 0, 10 ... move the 11-pixel thumb 105 * pos / 90
     // pixels down the track after the 17-pixel arrow; at 70 it covers 98 .. 108 and stops there.
-    Log::Instance().Clear();
+    MessageLog::Instance().Clear();
     Mouse(WM_MOUSEMOVE, x, 100);
     Mouse(WM_LBUTTONDOWN, x, 100);
-    EXPECT_TRUE(testwin::PumpUntil([&] { return GetScrollPos(hwnd_, SB_VERT) >= 70; }, 3000));
+    EXPECT_TRUE(test::PumpUntil([&] { return GetScrollPos(hwnd_, SB_VERT) >= 70; }, 3000));
     pumpFor(150);
     EXPECT_EQ(GetScrollPos(hwnd_, SB_VERT), 70);
     EXPECT_EQ(count(SB_PAGEDOWN), 7);
@@ -274,8 +276,8 @@ TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheT
 
 TEST_F(WindowScrollBarsTest, ABarThatCannotMoveTakesNoPressesAndShowsNoThumb) {
     SetBar(SB_VERT, 9, 10, 0, SIF_DISABLENOSCROLL); // shown, nothing to scroll
-    testwin::PumpPending();
-    Log::Instance().Clear();
+    test::PumpPending();
+    MessageLog::Instance().Clear();
     Mouse(WM_LBUTTONDOWN, 200 - kBar / 2, 5);
     Mouse(WM_LBUTTONUP, 200 - kBar / 2, 5);
     EXPECT_TRUE(Requests().empty());

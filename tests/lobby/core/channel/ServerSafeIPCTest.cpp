@@ -5,7 +5,8 @@
 #include "platform/ipc/KeyStream.h"
 #include "tests/platform/ipc/IpcHex.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
-#include "tests/platform/ipc/IpcPeerProcess.h"
+#include "tests/platform/ipc/IpcPeer.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-using namespace ipctest;
+using namespace test::ipc;
 using platform::ipc::XorKeyStream;
 
 namespace {
@@ -39,10 +40,10 @@ protected:
     }
 
     // Starts a peer and lets it send `exchange` as its key words.
-    BOOL StartFrame(CIpcPeerProcess& peer, const std::string& exchange) {
-        EXPECT_TRUE(peer.Start(m_Name));
+    BOOL StartFrame(test::ChildProcess& peer, const std::string& exchange) {
+        EXPECT_TRUE(peer.Start(PeerArguments(m_Name)));
         EXPECT_TRUE(peer.WaitLine("connected 1"));
-        peer.Order("send 239 " + exchange);
+        peer.WriteLine("send 239 " + exchange);
         return m_Channel.WaitConnect(5000);
     }
 
@@ -52,7 +53,7 @@ protected:
     }
 
     // What the peer reports for one packet from the lobby, unscrambled as the frame would.
-    std::vector<BYTE> FrameReceives(CIpcPeerProcess& peer, int command, WORD& key) {
+    std::vector<BYTE> FrameReceives(test::ChildProcess& peer, int command, WORD& key) {
         std::string line;
         EXPECT_TRUE(peer.WaitLine("data " + std::to_string(command) + " ", &line));
         std::vector<BYTE> packet = Unhex(line.substr(line.rfind(' ') + 1));
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(ServerSafeIPCTest, KeyExchangeThenScrambledPacketsBothWays) {
     EXPECT_EQ(m_Channel.Send(1, "x", 1), 1); // nothing before the key words
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_TRUE(StartFrame(peer, KeyWords()));
     EXPECT_TRUE(m_Channel.IsSafe());
 
@@ -98,8 +99,8 @@ TEST_F(ServerSafeIPCTest, KeyExchangeThenScrambledPacketsBothWays) {
     EXPECT_EQ(FrameReceives(peer, 19, frameReceive), (std::vector<BYTE>{'a', 'b'}));
 
     WORD frameSend = kFrameSendKey;
-    peer.Order("send 100 " + Hex(Scramble(frameSend, {})));
-    peer.Order("send 18 " + Hex(Scramble(frameSend, {0xC4, 9, 8})));
+    peer.WriteLine("send 100 " + Hex(Scramble(frameSend, {})));
+    peer.WriteLine("send 18 " + Hex(Scramble(frameSend, {0xC4, 9, 8})));
     BYTE command = 0;
     std::vector<BYTE> data;
     ASSERT_EQ(Receive(command, data), 0);
@@ -111,7 +112,7 @@ TEST_F(ServerSafeIPCTest, KeyExchangeThenScrambledPacketsBothWays) {
 }
 
 TEST_F(ServerSafeIPCTest, SendRefusesBeyondTheScramblersLimit) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_TRUE(StartFrame(peer, KeyWords()));
     const std::vector<BYTE> big(4094, 7);
     EXPECT_EQ(m_Channel.Send(1, big.data(), 4094), 1);
@@ -125,14 +126,14 @@ TEST_F(ServerSafeIPCTest, SendRefusesBeyondTheScramblersLimit) {
 
 TEST_F(ServerSafeIPCTest, KeyExchangeOfTheWrongSizeIsRefusedAndConsumed) {
     for (const char* words : {"010203", "0102030405"}) {
-        CIpcPeerProcess peer;
+        test::ChildProcess peer;
         EXPECT_FALSE(StartFrame(peer, words)) << words;
         EXPECT_FALSE(m_Channel.IsSafe());
         BYTE command;
         BYTE buffer[IPC_RECEIVE_BUFFER];
         int length;
         EXPECT_EQ(m_Channel.Receive(&command, buffer, &length), 2) << "consumed";
-        peer.Order("close");
+        peer.WriteLine("close");
         ASSERT_TRUE(m_Owner.Pump([&] { return !m_Channel.IsConnected(); }));
         m_Channel.Reset();
     }
@@ -140,10 +141,10 @@ TEST_F(ServerSafeIPCTest, KeyExchangeOfTheWrongSizeIsRefusedAndConsumed) {
 
 TEST_F(ServerSafeIPCTest, LeadWordMismatchClosesTheConversation) {
     {
-        CIpcPeerProcess peer;
+        test::ChildProcess peer;
         ASSERT_TRUE(StartFrame(peer, KeyWords()));
         WORD wrong = kFrameSendKey + 1;
-        peer.Order("send 18 " + Hex(Scramble(wrong, {1, 2})));
+        peer.WriteLine("send 18 " + Hex(Scramble(wrong, {1, 2})));
         BYTE command = 0;
         std::vector<BYTE> data;
         EXPECT_EQ(Receive(command, data), 1);
@@ -154,15 +155,15 @@ TEST_F(ServerSafeIPCTest, LeadWordMismatchClosesTheConversation) {
         EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
     }
     m_Channel.Reset();
-    CIpcPeerProcess next; // the room's next frame gets the same channel
+    test::ChildProcess next; // the room's next frame gets the same channel
     ASSERT_TRUE(StartFrame(next, KeyWords()));
     EXPECT_TRUE(m_Channel.IsSafe());
 }
 
 TEST_F(ServerSafeIPCTest, ShortPacketIsAnErrorWithoutClosing) {
-    CIpcPeerProcess peer;
+    test::ChildProcess peer;
     ASSERT_TRUE(StartFrame(peer, KeyWords()));
-    peer.Order("send 18 01");
+    peer.WriteLine("send 18 01");
     BYTE command = 0;
     std::vector<BYTE> data;
     EXPECT_EQ(Receive(command, data), 1);

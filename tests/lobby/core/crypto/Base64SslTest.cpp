@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using crypto_test::RandomBytes;
+using test::crypto::RandomBytes;
 
 namespace {
 

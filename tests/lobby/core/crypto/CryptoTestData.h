@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace crypto_test {
+namespace test::crypto {
 
 inline std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t length) {
     std::vector<std::uint8_t> bytes(length);
@@ -34,4 +34,4 @@ inline std::vector<std::uint8_t> FromHex(const std::string& text) {
     return bytes;
 }
 
-} // namespace crypto_test
+} // namespace test::crypto

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-using crypto_test::FromHex;
-using crypto_test::Hex;
-using crypto_test::RandomBytes;
+using test::crypto::FromHex;
+using test::crypto::Hex;
+using test::crypto::RandomBytes;
 
 namespace {
 

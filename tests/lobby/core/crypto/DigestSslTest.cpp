@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-using crypto_test::Hex;
-using crypto_test::RandomBytes;
+using test::crypto::Hex;
+using test::crypto::RandomBytes;
 
 namespace {
 

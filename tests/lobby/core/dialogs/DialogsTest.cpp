@@ -20,7 +20,7 @@
 namespace {
 
 // The dialogs keep their rows and positions in the settings files.
-class DialogsTest : public lobby::test::LobbyFixture {};
+class DialogsTest : public test::lobby::LobbyFixture {};
 
 // A popup of 200 x 100 pixels with two children, made from a template of its own.
 class TestDialog : public CDialog {

@@ -1,6 +1,6 @@
 #include "lobby/core/link/LinkCodec.h"
 #include "lobby/core/link/LinkStream.h"
-#include "tests/lobby/core/PeerProcess.h"
+#include "tests/lobby/core/link/LinkTestServer.h"
 #include "tests/lobby/core/link/RecordingOwner.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@
 #include <string>
 #include <thread> // std::chrono without <chrono>, whose micro sign GBK cannot hold
 
-using link_test::Heard;
-using link_test::Pattern;
-using link_test::RecordingOwner;
+using test::link::Heard;
+using test::link::Pattern;
+using test::link::RecordingOwner;
 
 namespace {
 
@@ -92,11 +92,11 @@ private:
 
 class LinkCodecPeer : public ::testing::Test {
 protected:
-    void SetUp() override { m_server = link_test::StartLinkTestServer(&m_port); }
+    void SetUp() override { m_server = test::link::StartLinkTestServer(&m_port); }
     int m_port = 0;
 
 private:
-    std::unique_ptr<link_test::PeerProcess> m_server;
+    std::unique_ptr<test::ChildProcess> m_server;
 };
 
 } // namespace

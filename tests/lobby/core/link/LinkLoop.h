@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace link_test {
+namespace test::link {
 
 inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000) {
     // A thread timer wakes the loop now and then, so that the limit is seen without traffic.
@@ -24,4 +24,4 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD limitMs = 10000) 
     return done();
 }
 
-} // namespace link_test
+} // namespace test::link

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace link_test {
+namespace test::link {
 
 struct Heard {
     enum Kind { CONNECT, SHORT, COMMAND, CLOSE } kind;
@@ -64,4 +64,4 @@ inline std::string Pattern(int i, std::size_t size) {
     return s;
 }
 
-} // namespace link_test
+} // namespace test::link

@@ -1,7 +1,8 @@
 #include "lobby/core/link/SocketLine.h"
-#include "tests/lobby/core/PeerProcess.h"
 #include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/lobby/core/link/LinkTestServer.h"
 #include "tests/lobby/core/link/RecordingOwner.h"
+#include "tests/support/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,10 @@
 #include <set>
 #include <string>
 
-using link_test::Heard;
-using link_test::Pattern;
-using link_test::PumpUntil;
-using link_test::RecordingOwner;
+using test::link::Heard;
+using test::link::Pattern;
+using test::link::PumpUntil;
+using test::link::RecordingOwner;
 
 namespace {
 
@@ -28,7 +29,7 @@ class SocketLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CSocketLine::StartSockets());
-        m_server = link_test::StartLinkTestServer(&m_port);
+        m_server = test::link::StartLinkTestServer(&m_port);
         ASSERT_GT(m_port, 0);
     }
 
@@ -65,7 +66,7 @@ protected:
     int m_port = 0;
 
 private:
-    std::unique_ptr<link_test::PeerProcess> m_server;
+    std::unique_ptr<test::ChildProcess> m_server;
 };
 
 } // namespace
@@ -234,7 +235,7 @@ TEST(SocketLineConnect, ARefusedConnectReports10061) {
     ASSERT_TRUE(CSocketLine::StartSockets());
     RecordingOwner owner;
     CSocketLine line(&owner);
-    ASSERT_TRUE(line.ConnectHost("127.0.0.1", static_cast<WORD>(link_test::FreeLoopbackPort())));
+    ASSERT_TRUE(line.ConnectHost("127.0.0.1", static_cast<WORD>(test::FreeLoopbackPort())));
     ASSERT_TRUE(PumpUntil([&] { return !owner.heard.empty(); }));
     EXPECT_EQ(owner.heard[0].kind, Heard::CONNECT);
     EXPECT_EQ(owner.heard[0].value, 10061u);
@@ -245,7 +246,7 @@ TEST(SocketLineConnect, ARefusedConnectReports10061) {
 TEST(SocketLineConnect, ConnectErrorsOfTheSocketLayerReachTheOwnerWithTheirTexts) {
     // A stand-in for the socket layer's verdict: the connect event with the error, as the layer posts it.
     ASSERT_TRUE(CSocketLine::StartSockets());
-    const int port = link_test::FreeLoopbackPort();
+    const int port = test::FreeLoopbackPort();
     const struct {
         WORD error;
         const char* text;

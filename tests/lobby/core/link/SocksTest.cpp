@@ -1,7 +1,8 @@
 #include "lobby/core/link/SocketLine.h"
-#include "tests/lobby/core/PeerProcess.h"
 #include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/lobby/core/link/LinkTestServer.h"
 #include "tests/lobby/core/link/RecordingOwner.h"
+#include "tests/support/Loopback.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@
 #include <string>
 #include <unistd.h>
 
-using link_test::Heard;
-using link_test::PeerProcess;
-using link_test::PumpUntil;
-using link_test::RecordingOwner;
+using test::ChildProcess;
+using test::link::Heard;
+using test::link::PumpUntil;
+using test::link::RecordingOwner;
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr char kDanted[] = "/usr/sbin/danted";
 
 // A SOCKS server on a loopback port, started for one test.
 struct Proxy {
-    std::unique_ptr<PeerProcess> process;
+    std::unique_ptr<ChildProcess> process;
     int port = 0;
 };
 
@@ -32,13 +33,13 @@ Proxy StartMicrosocks(const char* user = nullptr, const char* password = nullptr
         ADD_FAILURE() << "microsocks is missing (tools/packages.txt)";
         return proxy;
     }
-    proxy.port = link_test::FreeLoopbackPort();
+    proxy.port = test::FreeLoopbackPort();
     std::vector<std::string> argv = {kMicrosocks, "-i", "127.0.0.1", "-p", std::to_string(proxy.port)};
     if (user != nullptr) {
         argv.insert(argv.end(), {"-u", user, "-P", password});
     }
-    proxy.process = std::make_unique<PeerProcess>(argv);
-    EXPECT_TRUE(link_test::WaitForListener(proxy.port)) << "microsocks did not start";
+    proxy.process = std::make_unique<ChildProcess>(argv);
+    EXPECT_TRUE(test::WaitForListener(proxy.port)) << "microsocks did not start";
     return proxy;
 }
 
@@ -60,17 +61,17 @@ Proxy StartDante(const std::string& folder, const char* user = nullptr, const ch
         ADD_FAILURE() << "danted is missing (dante-server in tools/packages.txt)";
         return proxy;
     }
-    proxy.port = link_test::FreeLoopbackPort();
+    proxy.port = test::FreeLoopbackPort();
     WriteDanteConfig(folder, proxy.port, user != nullptr ? "username" : "none");
     if (user != nullptr) {
         // dante checks users against the system's user database: a launcher gives it one of its own.
-        proxy.process = std::make_unique<PeerProcess>(std::vector<std::string>{
+        proxy.process = std::make_unique<ChildProcess>(std::vector<std::string>{
             ZB_PYTHON, ZB_SOURCE_DIR "/tools/link/run_danted_with_user.py", folder, user, password});
     } else {
-        proxy.process = std::make_unique<PeerProcess>(std::vector<std::string>{
+        proxy.process = std::make_unique<ChildProcess>(std::vector<std::string>{
             kDanted, "-f", folder + "/danted.conf", "-p", folder + "/danted.pid", "-N", "1"});
     }
-    EXPECT_TRUE(link_test::WaitForListener(proxy.port)) << "danted did not start";
+    EXPECT_TRUE(test::WaitForListener(proxy.port)) << "danted did not start";
     return proxy;
 }
 
@@ -78,7 +79,7 @@ class SocksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CSocketLine::StartSockets());
-        m_server = link_test::StartLinkTestServer(&m_serverPort);
+        m_server = test::link::StartLinkTestServer(&m_serverPort);
         ASSERT_GT(m_serverPort, 0);
         char folder[] = "/tmp/zb-socks-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
@@ -128,7 +129,7 @@ protected:
     int m_serverPort = 0;
 
 private:
-    std::unique_ptr<PeerProcess> m_server;
+    std::unique_ptr<ChildProcess> m_server;
 };
 
 } // namespace
@@ -170,7 +171,7 @@ TEST_F(SocksTest, Socks5WithUserAndPasswordThroughDante) {
 }
 
 TEST_F(SocksTest, ARefusedProxy) {
-    ExpectFailure(CSocketLine::PROXY_SOCKS5, link_test::FreeLoopbackPort(), nullptr, nullptr,
+    ExpectFailure(CSocketLine::PROXY_SOCKS5, test::FreeLoopbackPort(), nullptr, nullptr,
                   "代理服务器连接繁忙，请联系网络管理员！");
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-class OptionRecordsTest : public lobby::test::LobbyFixture {
+class OptionRecordsTest : public test::lobby::LobbyFixture {
 protected:
     OptionRecordsTest() {
         g_RoomOptions = tagRoomOptions();

@@ -6,7 +6,7 @@
 
 namespace {
 
-using SettingsFilesTest = lobby::test::LobbyFixture;
+using SettingsFilesTest = test::lobby::LobbyFixture;
 
 TEST_F(SettingsFilesTest, KindsNameTheTwoFilesOfTheDataFolder) {
     EXPECT_EQ(std::string(g_SettingsFiles.GetIniPath(INI_KIND_USER)),

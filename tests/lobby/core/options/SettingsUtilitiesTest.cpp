@@ -8,7 +8,7 @@
 
 namespace {
 
-class SettingsUtilitiesTest : public lobby::test::LobbyFixture {};
+class SettingsUtilitiesTest : public test::lobby::LobbyFixture {};
 
 TEST_F(SettingsUtilitiesTest, ClickStatsResetOnlyWhatWasSent) {
     CountClick("A1");

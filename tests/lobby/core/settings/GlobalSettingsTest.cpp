@@ -25,7 +25,7 @@ private:
     BOOL m_result;
 };
 
-class GlobalSettingsTest : public lobby::test::LobbyFixture {
+class GlobalSettingsTest : public test::lobby::LobbyFixture {
 protected:
     // The data folder the load picks: "Vantorio" in the application-data folder.
     std::string DataFile(const std::string& name) const { return "config/Vantorio/" + name; }

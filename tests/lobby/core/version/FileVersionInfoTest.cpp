@@ -55,7 +55,7 @@ TEST(GameModuleVersionTest, FileVersionNumberTakesItsOwnBytes) {
     EXPECT_EQ(CGameModuleVersion::FileVersionNumber(fixed), 0x01000004u); // 1.2.3.4
 }
 
-class GameModuleVersionFolderTest : public lobby::test::LobbyFixture {
+class GameModuleVersionFolderTest : public test::lobby::LobbyFixture {
 protected:
     // The test game's module, installed in the program folder under `fileName`, which is made the
     // current folder as at start-up.

@@ -1,9 +1,12 @@
 #pragma once
-// A memory device on a 32-bit top-down DIB section for pixel checks.
+// A memory device on a 32-bit top-down DIB section, for drawing into and reading pixels back.
 
 #include "platform/gdi/Gdi.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
+
+namespace test {
 
 class Canvas {
 public:
@@ -43,6 +46,16 @@ public:
         DWORD p = bits_[y * width_ + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
+    // The colours of a rectangle, row by row.
+    std::vector<COLORREF> Pixels(int x, int y, int width, int height) const {
+        std::vector<COLORREF> pixels;
+        for (int row = y; row < y + height; ++row) {
+            for (int column = x; column < x + width; ++column) {
+                pixels.push_back(At(column, row));
+            }
+        }
+        return pixels;
+    }
     DWORD Raw(int x, int y) const { return bits_[y * width_ + x]; }
     void SetRaw(int x, int y, DWORD value) { bits_[y * width_ + x] = value; }
     // The box of pixels that differ from `background`; empty when none.
@@ -81,3 +94,5 @@ private:
     HGDIOBJ old_ = nullptr;
     DWORD* bits_ = nullptr;
 };
+
+} // namespace test

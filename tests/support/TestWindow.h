@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace testwin {
+namespace test {
 
 struct Logged {
     HWND hwnd;
@@ -22,9 +22,9 @@ struct Logged {
 // Returns true with `result` set when it handled the message; else DefWindowProc runs.
 using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& result)>;
 
-class Log {
+class MessageLog {
 public:
-    static Log& Instance();
+    static MessageLog& Instance();
     void Add(const Logged& entry);
     void Clear();
     std::vector<Logged> Entries() const;
@@ -43,11 +43,11 @@ private:
 };
 
 // The class name, registered on first use (styles CS_DBLCLKS).
-LPCSTR ClassName();
+LPCSTR TestWindowClass();
 
 // A visible or hidden window of the test class.
-HWND Create(DWORD style, int x, int y, int width, int height, HWND parent = nullptr, UINT_PTR id = 0,
-            DWORD exStyle = 0, LPCSTR text = "");
+HWND CreateTestWindow(DWORD style, int x, int y, int width, int height, HWND parent = nullptr,
+                      UINT_PTR id = 0, DWORD exStyle = 0, LPCSTR text = "");
 
 // Gets and dispatches messages until `done` is true or `timeoutMs` of real time passed.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -60,4 +60,4 @@ bool PaintWhite(HWND hwnd, UINT message, LRESULT& result);
 // A pixel of a top-level window's surface, in window coordinates; CLR_INVALID without a surface.
 COLORREF SurfacePixel(HWND top, int x, int y);
 
-} // namespace testwin
+} // namespace test

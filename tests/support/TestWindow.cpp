@@ -1,4 +1,4 @@
-#include "tests/platform/user/TestWindow.h"
+#include "tests/support/TestWindow.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/user/WindowSurfaceStore.h"
@@ -9,29 +9,29 @@
 #include <thread>
 #include <unistd.h>
 
-namespace testwin {
+namespace test {
 
-Log& Log::Instance() {
-    static Log log;
+MessageLog& MessageLog::Instance() {
+    static MessageLog log;
     return log;
 }
 
-void Log::Add(const Logged& entry) {
+void MessageLog::Add(const Logged& entry) {
     std::lock_guard lock(mutex_);
     entries_.push_back(entry);
 }
 
-void Log::Clear() {
+void MessageLog::Clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
 }
 
-std::vector<Logged> Log::Entries() const {
+std::vector<Logged> MessageLog::Entries() const {
     std::lock_guard lock(mutex_);
     return entries_;
 }
 
-std::vector<UINT> Log::Messages(HWND hwnd, std::vector<UINT> only) const {
+std::vector<UINT> MessageLog::Messages(HWND hwnd, std::vector<UINT> only) const {
     std::lock_guard lock(mutex_);
     std::vector<UINT> out;
     for (const Logged& e : entries_) {
@@ -43,17 +43,17 @@ std::vector<UINT> Log::Messages(HWND hwnd, std::vector<UINT> only) const {
     return out;
 }
 
-void Log::SetHandler(HWND hwnd, Handler handler) {
+void MessageLog::SetHandler(HWND hwnd, Handler handler) {
     std::lock_guard lock(mutex_);
     handlers_[hwnd] = std::move(handler);
 }
 
-void Log::SetNextHandler(Handler handler) {
+void MessageLog::SetNextHandler(Handler handler) {
     std::lock_guard lock(mutex_);
     next_ = std::move(handler);
 }
 
-Handler Log::HandlerFor(HWND hwnd) {
+Handler MessageLog::HandlerFor(HWND hwnd) {
     std::lock_guard lock(mutex_);
     const auto it = handlers_.find(hwnd);
     if (it != handlers_.end()) {
@@ -69,8 +69,8 @@ Handler Log::HandlerFor(HWND hwnd) {
 namespace {
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Log::Instance().Add(Logged{hwnd, message, wParam, lParam});
-    if (Handler handler = Log::Instance().HandlerFor(hwnd)) {
+    MessageLog::Instance().Add(Logged{hwnd, message, wParam, lParam});
+    if (Handler handler = MessageLog::Instance().HandlerFor(hwnd)) {
         LRESULT result = 0;
         if (handler(hwnd, message, wParam, lParam, result)) {
             return result;
@@ -81,7 +81,7 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-LPCSTR ClassName() {
+LPCSTR TestWindowClass() {
     static const std::string name = "ZbTestWindow" + std::to_string(::getpid());
     static const ATOM atom = [] {
         WNDCLASS wc{};
@@ -94,9 +94,9 @@ LPCSTR ClassName() {
     return name.c_str();
 }
 
-HWND Create(DWORD style, int x, int y, int width, int height, HWND parent, UINT_PTR id, DWORD exStyle,
-            LPCSTR text) {
-    return CreateWindowEx(exStyle, ClassName(), text, style, x, y, width, height, parent,
+HWND CreateTestWindow(DWORD style, int x, int y, int width, int height, HWND parent, UINT_PTR id,
+                      DWORD exStyle, LPCSTR text) {
+    return CreateWindowEx(exStyle, TestWindowClass(), text, style, x, y, width, height, parent,
                           reinterpret_cast<HMENU>(id), nullptr, nullptr);
 }
 
@@ -150,4 +150,4 @@ COLORREF SurfacePixel(HWND top, int x, int y) {
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
-} // namespace testwin
+} // namespace test

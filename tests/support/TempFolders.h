@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::test {
+namespace test {
 
 class TempFolders {
 public:
@@ -36,10 +36,10 @@ public:
         std::filesystem::create_directories(m_root + "/program");
         std::filesystem::create_directories(m_root + "/config");
         ::setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
-        SetProgramFolderForTest(m_root + "/program");
+        platform::SetProgramFolderForTest(m_root + "/program");
     }
     ~TempFolders() {
-        SetProgramFolderForTest("");
+        platform::SetProgramFolderForTest("");
         for (const auto& [name, value] : m_saved) {
             if (value) {
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -58,7 +58,9 @@ public:
     const std::string& Root() const { return m_root; }
     std::string Linux(const std::string& relative) const { return m_root + "/" + relative; }
     // The same path in the Windows form the system's code writes.
-    std::string Windows(const std::string& relative) const { return ToWindowsPath(Linux(relative)); }
+    std::string Windows(const std::string& relative) const {
+        return platform::ToWindowsPath(Linux(relative));
+    }
 
     // Writes a file below the root with exactly these bytes.
     void Write(const std::string& relative, const std::string& bytes) const {
@@ -77,4 +79,4 @@ private:
     std::string m_savedCwd;
 };
 
-} // namespace platform::test
+} // namespace test

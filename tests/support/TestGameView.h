@@ -1,0 +1,96 @@
+#pragma once
+// A game module's view for the frame's tests and fuzz targets: it plays no game, creates no window
+// and records what the frame tells it, each kind of call in its own list.
+
+#include "frame/core/GameModuleInterface.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+class TestGameView : public IModuleGameView {
+public:
+    using Bytes = std::vector<BYTE>;
+
+    TestGameView() : IModuleGameView{&kTable} {}
+    TestGameView(const TestGameView&) = delete;
+    TestGameView& operator=(const TestGameView&) = delete;
+
+    // Forgets what was recorded; the chair count stays.
+    void Clear() {
+        scenes.clear();
+        messages.clear();
+        ends.clear();
+        statuses.clear();
+        events.clear();
+        frameData.clear();
+        timers.clear();
+        countdowns.clear();
+        starts = 0;
+    }
+
+    int chairCount = 2;
+
+    std::vector<Bytes> scenes;
+    std::vector<std::pair<int, Bytes>> messages; // chair and [sub][data]
+    std::vector<Bytes> ends;
+    std::vector<std::pair<int, int>> statuses;    // chair, new status
+    std::vector<std::pair<int, INT_PTR>> events;  // frame event, first argument
+    std::vector<std::pair<int, Bytes>> frameData; // value, data
+    std::vector<UINT> timers;
+    std::vector<std::pair<int, int>> countdowns; // view chair, value
+    int starts = 0;
+
+private:
+    static TestGameView& Self(IModuleGameView* view) { return *static_cast<TestGameView*>(view); }
+    static Bytes Span(const void* data, int length) {
+        const BYTE* bytes = static_cast<const BYTE*>(data);
+        return length > 0 && bytes != nullptr ? Bytes(bytes, bytes + length) : Bytes{};
+    }
+
+    static const IModuleGameViewVtbl kTable;
+};
+
+inline const IModuleGameViewVtbl TestGameView::kTable = {
+    .CreateGameWindow = [](IModuleGameView*, HWND*, HWND, void*) -> BOOL { return FALSE; },
+    .OnGameScene = [](IModuleGameView* view, const void* data,
+                      int length) { Self(view).scenes.push_back(Span(data, length)); },
+    .OnUserStatusChange = [](IModuleGameView* view, int chair, int,
+                             int now) { Self(view).statuses.emplace_back(chair, now); },
+    .GetClientInfo = [](IModuleGameView*, void* out) { std::memset(out, 0, 12); },
+    .OnGameStart = [](IModuleGameView* view) { ++Self(view).starts; },
+    .OnGameMessage =
+        [](IModuleGameView* view, int chair, int sub, const void* data, int length) {
+            Bytes message{static_cast<BYTE>(sub)};
+            Bytes rest = Span(data, length);
+            message.insert(message.end(), rest.begin(), rest.end());
+            Self(view).messages.emplace_back(chair, message);
+        },
+    .CanClose = [](IModuleGameView*, int, int) -> BOOL { return TRUE; },
+    .OnTimer = [](IModuleGameView* view, UINT id, int) { Self(view).timers.push_back(id); },
+    .SupportsStandalone = [](IModuleGameView*) -> BOOL { return FALSE; },
+    .OnGameEnd = [](IModuleGameView* view, const void* data,
+                    int length) { Self(view).ends.push_back(Span(data, length)); },
+    .Slot10 = [](IModuleGameView*) {},
+    .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
+    .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
+    .OnFrameData = [](IModuleGameView* view, int value, const void* data,
+                      int length) { Self(view).frameData.emplace_back(value, Span(data, length)); },
+    .OnUserSit = [](IModuleGameView*, int, WORD, BOOL) {},
+    .OnUserLeave = [](IModuleGameView*, int, WORD, BOOL) {},
+    .Slot16 = [](IModuleGameView*) {},
+    .GetChairCount = [](IModuleGameView* view) { return Self(view).chairCount; },
+    .Slot18 = [](IModuleGameView*) {},
+    .Slot19 = [](IModuleGameView*) {},
+    .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
+    .OnCountdown = [](IModuleGameView* view, int chair, int value,
+                      int) { Self(view).countdowns.emplace_back(chair, value); },
+    .OnFrameEvent = [](IModuleGameView* view, int code, INT_PTR first, INT_PTR) -> INT_PTR {
+        Self(view).events.emplace_back(code, first);
+        return 0;
+    },
+};
+
+} // namespace test
