@@ -3,9 +3,10 @@
 // single-instance mutex), so the cases run one after the other in one test.
 
 #include "platform/base/Gbk.h"
-#include "tests/lobby/core/PeerProcess.h"
 #include "tests/platform/display/XvfbSession.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -62,22 +63,22 @@ protected:
         std::ofstream(ServiceOptionsPath(), std::ios::binary) << ini.str();
     }
 
-    std::unique_ptr<link_test::PeerProcess> StartServer(const std::vector<std::string>& extra, int& port) {
+    std::unique_ptr<test::ChildProcess> StartServer(const std::vector<std::string>& extra, int& port) {
         std::vector<std::string> argv = {ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py",
                                          "--port", "0", "--log", m_Folders.Linux("server.log"), "--service-ini",
                                          ServiceOptionsPath()};
         argv.insert(argv.end(), extra.begin(), extra.end());
-        auto server = std::make_unique<link_test::PeerProcess>(argv);
-        const std::string first = server->FirstLine();
+        auto server = std::make_unique<test::ChildProcess>(argv);
+        const std::string first = server->NextLine();
         port = first.rfind("PORT ", 0) == 0 ? std::atoi(first.c_str() + 5) : 0;
         return server;
     }
 
     // The first visible window of that name, waiting up to the limit; "" when none came.
     std::string FindWindow(const std::string& name, long limitMs = 15000) {
-        const long deadline = xvfb::NowMs() + limitMs;
-        while (xvfb::NowMs() < deadline) {
-            std::optional<xvfb::Lines> lines;
+        const long deadline = test::xvfb::NowMs() + limitMs;
+        while (test::xvfb::NowMs() < deadline) {
+            std::optional<test::xvfb::Lines> lines;
             const pid_t pid = m_Session.SpawnReading({"/usr/bin/xdotool", "search", "--onlyvisible", "--name",
                                                       "^" + name + "$"}, lines);
             const std::optional<std::string> found = lines->Rest(3000);
@@ -92,19 +93,19 @@ protected:
 
     // Whether the server's log comes to hold the text within the limit.
     bool ServerSaw(const std::string& text, long limitMs = 10000) {
-        const long deadline = xvfb::NowMs() + limitMs;
+        const long deadline = test::xvfb::NowMs() + limitMs;
         do {
             if (ReadFile(m_Folders.Linux("server.log")).find(text) != std::string::npos) {
                 return true;
             }
             ::usleep(100 * 1000);
-        } while (xvfb::NowMs() < deadline);
+        } while (test::xvfb::NowMs() < deadline);
         return false;
     }
 
     bool Gone(const std::string& name, long limitMs = 10000) {
-        const long deadline = xvfb::NowMs() + limitMs;
-        while (xvfb::NowMs() < deadline) {
+        const long deadline = test::xvfb::NowMs() + limitMs;
+        while (test::xvfb::NowMs() < deadline) {
             if (FindWindow(name, 1).empty()) {
                 return true;
             }
@@ -143,7 +144,7 @@ protected:
 
     void Snapshot(const std::string& window, const std::string& png) {
         m_Session.Xdotool({"sleep", "0.5"});
-        std::optional<xvfb::Lines> lines;
+        std::optional<test::xvfb::Lines> lines;
         const pid_t pid = m_Session.SpawnReading({"/usr/bin/import", "-window", window, png}, lines);
         lines->Rest(10000);
         m_Session.End(pid);
@@ -157,14 +158,14 @@ protected:
             "if a.size!=b.size: print(1.0); sys.exit()\n"
             "d=ImageChops.difference(a,b).convert('L').point(lambda v: 255 if v>40 else 0)\n"
             "print(sum(1 for v in d.getdata() if v)/(a.size[0]*a.size[1]))\n";
-        link_test::PeerProcess python({ZB_PYTHON, "-c", script, a, b});
-        const std::string line = python.FirstLine();
+        test::ChildProcess python({ZB_PYTHON, "-c", script, a, b});
+        const std::string line = python.NextLine();
         return line.empty() ? 1.0 : std::atof(line.c_str());
     }
 
-    xvfb::Session m_Session;
-    platform::test::TempFolders m_Folders;
-    std::optional<xvfb::Lines> m_LobbyLines;
+    test::xvfb::Session m_Session;
+    test::TempFolders m_Folders;
+    std::optional<test::xvfb::Lines> m_LobbyLines;
 };
 
 TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
@@ -197,7 +198,7 @@ TEST_F(LogonWindowXTest, APersonLogsOnAndSeesEachFailure) {
 
     // A closed port: the connect error in the road's box; the log-on window comes back.
     {
-        WriteClosedPortOptions(link_test::FreeLoopbackPort());
+        WriteClosedPortOptions(test::FreeLoopbackPort());
         pid_t lobby = -1;
         const std::string window = OpenLogonWindow(lobby);
         ASSERT_FALSE(window.empty());

@@ -16,7 +16,7 @@
 #include "platform/sys/Profile.h"
 #include "platform/user/User.h"
 #include "tests/lobby/core/LobbyFixture.h"
-#include "tests/lobby/core/PeerProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/lobby/logon/FakeSocketLine.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kAccountIds[] = {IDC_LOGON_MOBILE, IDC_LOGON_ACCOUNT, IDC_LOGON_GAMEID, IDC_LOGON_QUISP};
 
-class DlgLogonExTest : public lobby::test::LobbyFixture {
+class DlgLogonExTest : public test::lobby::LobbyFixture {
 protected:
     DlgLogonExTest() {
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
@@ -342,9 +342,9 @@ TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
         " o['Socke5'], o['ProxyPort'], o['UserCheck'], o['ProxyName'], str(o['ProxyPass'].startswith('ZBP1:')),"
         " str('proxy-secret' in o['ProxyPass']), a['20001']['UserAccount'], str(a['20001']['EData'].startswith('ZBP1:')),"
         " s['Connection']['RuboUser']]))\n";
-    link_test::PeerProcess python({ZB_PYTHON, "-c", script, m_folders.Linux("data/UserData.ini"),
+    test::ChildProcess python({ZB_PYTHON, "-c", script, m_folders.Linux("data/UserData.ini"),
                                    m_folders.Linux("data/Users.INI"), m_folders.Linux("data/UserSetup.INI")});
-    EXPECT_EQ(python.FirstLine(), "1|本地服务器|20001|1|proxy.local|1|1090|1|pu|True|False|alice|True|0");
+    EXPECT_EQ(python.NextLine(), "1|本地服务器|20001|1|proxy.local|1|1090|1|pu|True|False|alice|True|0");
 
     // The next window reads the sealed secrets back.
     CDlgLogonEx& next = Open();

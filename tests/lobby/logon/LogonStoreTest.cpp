@@ -13,7 +13,7 @@
 
 namespace {
 
-class LogonStoreTest : public lobby::test::LobbyFixture {
+class LogonStoreTest : public test::lobby::LobbyFixture {
 protected:
     std::string Ini(LPCSTR file, LPCSTR section, LPCSTR key) {
         char value[512]{};

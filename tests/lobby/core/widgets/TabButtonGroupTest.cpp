@@ -3,7 +3,7 @@
 
 #include "lobby/core/widgets/TabButtonGroup.h"
 #include "platform/user/User.h"
-#include "tests/platform/sys/TempFolders.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ class TabButtonGroupTest : public ::testing::Test {
 protected:
     TabButtonGroupTest() { EXPECT_TRUE(m_Owner.Make()); }
     CTabOwner m_Owner;
-    platform::test::TempFolders m_folders;
+    test::TempFolders m_folders;
 };
 
 TEST_F(TabButtonGroupTest, OnlyANewSelectionTellsTheOwner) {
