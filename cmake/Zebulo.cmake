@@ -68,13 +68,14 @@ function(zb_program name)
     target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS})
 endfunction()
 
-# zb_test(NAME SOURCES ... DEPS ... [ENV VAR=VALUE ...])
+# zb_test(NAME SOURCES ... DEPS ... [ENV VAR=VALUE ...] [LOCK NAME])
+# LOCK: tests of the same lock never run at the same time (ctest RESOURCE_LOCK).
 # A GoogleTest executable whose tests ctest discovers one by one.
 function(zb_test name)
     if(NOT ZB_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "LOCK" "SOURCES;DEPS;ENV" ${ARGN})
     if(NOT ARG_SOURCES)
         return()
     endif()
@@ -83,7 +84,12 @@ function(zb_test name)
     target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         ZB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZB_BIN_DIR="${ZB_BIN_DIR}" ZB_PYTHON="${ZB_PYTHON}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PLATFORM_DISPLAY=headless;${ARG_ENV}")
+    set(lock)
+    if(ARG_LOCK)
+        set(lock RESOURCE_LOCK ${ARG_LOCK})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "PLATFORM_DISPLAY=headless;${ARG_ENV}" ${lock})
 endfunction()
 
 # zb_benchmark(NAME SOURCES ... DEPS ...): a Google Benchmark program; not run as a test.

@@ -1,5 +1,6 @@
 #include "lobby/app/LobbyResources.h"
 
+#include "lobby/core/settings/LogonStatusLine.h"
 #include "platform/gdi/ResourceStore.h"
 #include "platform/user/StringTable.h"
 
@@ -81,6 +82,38 @@ std::vector<DWORD> DrawHandCursor() {
     return pixels;
 }
 
+// The built-in banner of the log-on and connecting windows, for when no downloaded or skin banner
+// is there: a blue band, lighter at the top, as a 24-bit bitmap file.
+std::vector<BYTE> DrawBanner() {
+    constexpr int kWidth = 334, kHeight = 52;
+    constexpr unsigned kRow = (kWidth * 3 + 3) / 4 * 4;
+    std::vector<BYTE> out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, 54 + kRow * kHeight);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, kWidth);
+    Put32(out, kHeight);
+    Put16(out, 1);
+    Put16(out, 24);
+    for (int i = 0; i < 6; ++i) {
+        Put32(out, 0);
+    }
+    for (int y = kHeight - 1; y >= 0; --y) {
+        const std::size_t start = out.size();
+        for (int x = 0; x < kWidth; ++x) {
+            const int stripe = ((x + y) / 12) % 2 == 0 ? 12 : 0;
+            out.push_back(static_cast<BYTE>(235 - y + stripe)); // blue
+            out.push_back(static_cast<BYTE>(170 - y * 2 + stripe));
+            out.push_back(static_cast<BYTE>(60 - y / 2));
+        }
+        out.resize(start + kRow, 0);
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<BYTE> MakeIconFile(const std::vector<DWORD>& pixels, int width, int height, bool cursor,
@@ -141,6 +174,7 @@ void RegisterLobbyResources() {
                   MakeIconFile(DrawNormalIcon(), kSize, kSize, false, {}));
         store.Add(nullptr, ResourceStore::Kind::Icon, MAKEINTRESOURCE(IDI_MESSAGE),
                   MakeIconFile(DrawMessageIcon(), kSize, kSize, false, {}));
+        store.Add(nullptr, ResourceStore::Kind::Bitmap, MAKEINTRESOURCE(IDB_BANNER), DrawBanner());
         store.Add(nullptr, ResourceStore::Kind::Cursor, MAKEINTRESOURCE(IDC_HAND_POINT),
                   MakeIconFile(DrawHandCursor(), kSize, kSize, true, {5, 1}), POINT{5, 1});
     });

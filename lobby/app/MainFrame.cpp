@@ -101,6 +101,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     CenterWindow();
     BringWindowToTop(m_hWnd);
+
+    // The log-on window opens once the main window is made; the main window stays hidden until
+    // the game list has arrived.
+    m_pLogonRoad = std::make_unique<CLogonRoadWnd>();
+    if (m_pLogonRoad->CreateRoad()) {
+        m_pLogonRoad->PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
+    }
     return 0;
 }
 
@@ -208,6 +215,7 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnNcDestroy() {
+    m_pLogonRoad.reset();
     g_GlobalSettings.SaveOnExit();
     m_TrayIcon.Remove();
     UnregisterHotKey(m_hWnd, BOSS_KEY_ID);

@@ -4,7 +4,10 @@
 // when its window goes.
 
 #include "lobby/app/TrayIcon.h"
+#include "lobby/logon/LogonRoadWnd.h"
 #include "platform/skin/SkinFrameWnd.h"
+
+#include <memory>
 
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 10;
 constexpr UINT TRAY_ICON_ID = 10;
@@ -54,4 +57,6 @@ private:
     int m_bNoticePending = 0;
     RECT m_rcPage{};
     bool m_bFlashToggle = false;
+    // The log-on road, until the control bar's lobby view takes it over.
+    std::unique_ptr<CLogonRoadWnd> m_pLogonRoad;
 };

@@ -37,6 +37,11 @@ counts, token requests, the change of the own user's data.
   unknown          before the real answers: main 150, main 100 sub 99, main 202 sub 1
   close-after-list close the connection once the game list is sent
 
+--service-ini FILE: once listening, writes a lobby's service options file (GBK, CRLF) that points
+the lobby at this server: [Service] LogonPort and a server list [CorvaneServerList] with the
+entries "本地服务器" (this host), "备用服务器" (this host) and "IP" style names that stand for
+themselves ("127.0.0.1=IP").
+
 --log FILE: one line for every packet received: "conn <n> <main>/<sub> <size> [field=value ...]"
 --dump FILE: one line for every game-list record sent, in order, in the canonical text form that
 the lobby's tests print their decoded records in (names as hexadecimal GBK bytes).
@@ -356,6 +361,15 @@ class LogonServer:
         Connection(self, link).serve()
 
 
+def write_service_ini(path, host, port):
+    """The lobby's service options for this server: its port and a server list to choose from."""
+    lines = ['[Service]', 'LogonPort=%d' % port, '[CorvaneServerList]',
+             '本地服务器=%s' % host, '备用服务器=%s' % host, '%s=IP' % host]
+    with open(path + '.tmp', 'wb') as out:
+        out.write(('\r\n'.join(lines) + '\r\n').encode('gbk'))
+    os.replace(path + '.tmp', path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--host', default='127.0.0.1')
@@ -367,6 +381,7 @@ def main():
     parser.add_argument('--dump')
     parser.add_argument('--no-extras', action='store_true')
     parser.add_argument('--record')
+    parser.add_argument('--service-ini')
     options = parser.parse_args()
     server = LogonServer(options)
     if options.record:
@@ -376,6 +391,8 @@ def main():
         return
     link_server = zblink.LinkServer(server.handle, options.host, options.port)
     link_server.start()
+    if options.service_ini:
+        write_service_ini(options.service_ini, options.host, link_server.port)
     print('PORT %d' % link_server.port, flush=True)
     # Serve until the parent closes our standard input (or kills us).
     try:

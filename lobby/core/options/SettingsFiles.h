@@ -35,6 +35,9 @@ public:
 
     // The program folder without its final backslash.
     LPCSTR ProgramFolder() const { return m_programFolder.c_str(); }
+    // The data folder without its final backslash; a file of it by name.
+    LPCSTR DataFolder() const { return m_dataFolder.c_str(); }
+    std::string DataFile(LPCSTR file) const { return DirPath(file, TRUE); }
 
 private:
     std::string DirPath(LPCSTR file, BOOL dataFolder) const;

@@ -8,6 +8,7 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/AccountsText.h"
+#include "lobby/core/settings/LogonStatusLine.h"
 #include "lobby/core/version/GameModuleVersion.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -316,7 +317,12 @@ BOOL CGlobalSettings::SaveUserCache() {
     return TRUE;
 }
 
-void CGlobalSettings::OnLogonSucceeded() {
+void CGlobalSettings::OnLogonSucceeded(ILogonStatusLine* logonWindow) {
+    if (logonWindow != nullptr) {
+        char text[64]{};
+        LoadString(nullptr, IDS_GETTING_GAME_LIST, text, sizeof(text));
+        logonWindow->SetStatusText(text);
+    }
     g_CrashReport.SetUser(m_LogonUser.szAccount, static_cast<int>(m_LogonUser.dwUserID));
     m_dwLogonTick = GetTickCount();
     InitPropsClient();

@@ -19,6 +19,7 @@
 class CPropertyOperateHelper;
 class CQuerelHelper;
 class ICallMethod;
+class ILogonStatusLine;
 class IPropertyOperate;
 
 // The outside components that the settings object loads and releases when it goes. The program
@@ -65,9 +66,9 @@ public:
     void LoadUserCache();
     BOOL SaveUserCache();
     void CopyUsersIni();
-    // After each successful log-on reply: the crash report learns the user, the props client is
-    // loaded once.
-    void OnLogonSucceeded();
+    // After each successful log-on reply: the log-on window's status line says the game list is
+    // coming, the crash report learns the user, the props client is loaded once.
+    void OnLogonSucceeded(ILogonStatusLine* logonWindow);
 
     // Loads the props client when it is not loaded yet and gives it the program folder.
     void InitPropsClient();

@@ -125,14 +125,14 @@ TEST_F(SettingsComponentsTest, TheComplaintFormIsSetUpOnceAndToldTheUserEachTime
 TEST_F(SettingsComponentsTest, ALogOnTellsTheCrashReportAndLoadsThePropsClientOnce) {
     InstallProbes();
     LogOn();
-    m_settings.OnLogonSucceeded();
+    m_settings.OnLogonSucceeded(nullptr);
     ASSERT_NE(m_settings.GetPropsClient(), nullptr);
     EXPECT_EQ(Calls("Zallit.dll"),
               (std::vector<std::string>{"dllCreatePropertyOperate 262147",
                                         "SetProgramFolder " + m_folders.Windows("program") + "\\"}));
     EXPECT_NE(g_CrashReport.ReportBody().find("用户名：player\r\n用户ID：77\r\n"), std::string::npos);
 
-    m_settings.OnLogonSucceeded();
+    m_settings.OnLogonSucceeded(nullptr);
     m_settings.InitPropsClient();
     EXPECT_TRUE(Calls("Zallit.dll").empty());
 }

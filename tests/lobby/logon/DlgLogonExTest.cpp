@@ -1,0 +1,407 @@
+// The log-on window on the headless display: its checks, its server list and accounts, the
+// requests it builds, the files it writes, and the road's filling of the logged-on user.
+
+#include "lobby/core/settings/CommandLineValues.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/options/SettingsFiles.h"
+#include "lobby/logon/DlgLogonEx.h"
+#include "lobby/logon/DlgPswCard.h"
+#include "lobby/logon/LogonProtocol.h"
+#include "lobby/logon/LogonRoad.h"
+#include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "platform/user/StringTable.h"
+#include "platform/sys/Profile.h"
+#include "platform/user/User.h"
+#include "tests/lobby/core/LobbyFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/lobby/logon/FakeSocketLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kAccountIds[] = {IDC_LOGON_MOBILE, IDC_LOGON_ACCOUNT, IDC_LOGON_GAMEID, IDC_LOGON_QUISP};
+
+class DlgLogonExTest : public test::lobby::LobbyFixture {
+protected:
+    DlgLogonExTest() {
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return IDOK;
+        });
+        g_LobbyOptions = CLobbyOptions();
+    }
+    ~DlgLogonExTest() override {
+        m_pDialog.reset();
+        platform::SetMessageBoxResponder({});
+    }
+
+    // Settings files in Windows form below the test's data folder.
+    void WriteIni(LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR value) {
+        g_SettingsFiles.WriteDirIniString(file, section, key, value, TRUE);
+    }
+
+    CDlgLogonEx& Open() {
+        m_pDialog = std::make_unique<CDlgLogonEx>(&m_Link, nullptr);
+        EXPECT_TRUE(m_pDialog->Create(IDD_LOGON, nullptr));
+        return *m_pDialog;
+    }
+    void Text(int id, LPCSTR text) { m_pDialog->SetDlgItemText(id, text); }
+    // Ticks or unticks a box as a click does, so that the window hears of it.
+    void Check(int id, bool on) {
+        m_pDialog->CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
+        m_pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(::GetDlgItem(m_pDialog->m_hWnd, id)));
+    }
+    void TypePassword(LPCSTR text) {
+        Text(IDC_LOGON_PASSWORD, text); // the edit's change notice marks it typed
+    }
+    CComboBox& Combo(int id) { return *static_cast<CComboBox*>(m_pDialog->GetDlgItem(id)); }
+
+    CFakeSocketLine m_Link;
+    std::unique_ptr<CDlgLogonEx> m_pDialog;
+    std::vector<std::string> m_Boxes;
+};
+
+struct tagCheckCase {
+    const char* name;
+    int type;
+    const char* server;
+    const char* account;
+    const char* password;
+    bool customProxy;
+    const char* proxyHost;
+    const char* proxyPort;
+    bool proxyAuth;
+    const char* proxyUser;
+    const char* proxyPassword;
+    UINT expectedString;
+    int expectedFocus;
+};
+
+TEST_F(DlgLogonExTest, CheckInputReportsTheFirstFaultInItsOrderAndFocusesItsControl) {
+    const tagCheckCase cases[] = {
+        {"no server", 1, " ", "alice", "secret", false, "", "", false, "", "", IDS_LOGON_NO_SERVER, IDC_LOGON_SERVER},
+        {"no account", 1, "s1", "  ", "secret", false, "", "", false, "", "", IDS_LOGON_NO_ACCOUNT, IDC_LOGON_ACCOUNT},
+        {"no password", 1, "s1", "alice", "", false, "", "", false, "", "", IDS_LOGON_NO_PASSWORD, IDC_LOGON_PASSWORD},
+        {"game id 0", 2, "s1", "0", "secret", false, "", "", false, "", "", IDS_LOGON_BAD_GAMEID, IDC_LOGON_GAMEID},
+        {"game id letters", 2, "s1", "x12", "secret", false, "", "", false, "", "", IDS_LOGON_BAD_GAMEID,
+         IDC_LOGON_GAMEID},
+        {"game id above 32 bits", 2, "s1", "4294967296", "secret", false, "", "", false, "", "",
+         IDS_LOGON_BAD_GAMEID, IDC_LOGON_GAMEID},
+        {"game id at 32 bits", 2, "s1", "4294967295", "secret", false, "", "", false, "", "", 0, 0},
+        {"mobile empty", 0, "s1", "", "secret", false, "", "", false, "", "", IDS_LOGON_NO_ACCOUNT, IDC_LOGON_MOBILE},
+        {"proxy host", 1, "s1", "alice", "secret", true, " ", "1080", false, "", "", IDS_LOGON_NO_PROXY_HOST,
+         IDC_LOGON_PROXY_HOST},
+        {"proxy port empty", 1, "s1", "alice", "secret", true, "h", "", false, "", "", IDS_LOGON_NO_PROXY_PORT,
+         IDC_LOGON_PROXY_PORT},
+        {"proxy port 0", 1, "s1", "alice", "secret", true, "h", "0", false, "", "", IDS_LOGON_NO_PROXY_PORT,
+         IDC_LOGON_PROXY_PORT},
+        {"proxy port above 65535", 1, "s1", "alice", "secret", true, "h", "65536", false, "", "",
+         IDS_LOGON_NO_PROXY_PORT, IDC_LOGON_PROXY_PORT},
+        {"proxy user", 1, "s1", "alice", "secret", true, "h", "1080", true, " ", "p", IDS_LOGON_NO_PROXY_USER,
+         IDC_LOGON_PROXY_USER},
+        {"proxy password", 1, "s1", "alice", "secret", true, "h", "1080", true, "u", "", IDS_LOGON_NO_PROXY_PASSWORD,
+         IDC_LOGON_PROXY_PASSWORD},
+        {"complete with proxy", 1, "s1", "alice", "secret", true, "h", "65535", true, "u", "p", 0, 0},
+    };
+    for (const tagCheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgLogonEx& dialog = Open();
+        dialog.SetLogonType(c.type);
+        Combo(IDC_LOGON_SERVER).SetWindowText(c.server);
+        Combo(kAccountIds[c.type]).SetWindowText(c.account);
+        TypePassword(c.password);
+        Check(IDC_LOGON_PROXY, c.customProxy);
+        Text(IDC_LOGON_PROXY_HOST, c.proxyHost);
+        Text(IDC_LOGON_PROXY_PORT, c.proxyPort);
+        Check(IDC_LOGON_PROXY_AUTH, c.proxyAuth);
+        Text(IDC_LOGON_PROXY_USER, c.proxyUser);
+        Text(IDC_LOGON_PROXY_PASSWORD, c.proxyPassword);
+        const tagInputFault fault = dialog.ValidateInput();
+        EXPECT_EQ(fault.uStringID, c.expectedString);
+        EXPECT_EQ(fault.nControlID, c.expectedFocus);
+        if (c.expectedString != 0) {
+            m_Boxes.clear();
+            EXPECT_FALSE(dialog.CheckInput(TRUE));
+            ASSERT_EQ(m_Boxes.size(), 1u);
+            char expected[256]{};
+            LoadString(nullptr, c.expectedString, expected, sizeof(expected));
+            EXPECT_EQ(m_Boxes[0], expected);
+            CWnd* focus = CWnd::GetFocus();
+            ASSERT_NE(focus, nullptr);
+            // A combo's focus is in its edit.
+            const HWND focused = focus->m_hWnd;
+            const HWND control = ::GetDlgItem(dialog.m_hWnd, c.expectedFocus);
+            EXPECT_TRUE(focused == control || ::GetParent(focused) == control);
+        }
+        m_pDialog.reset();
+    }
+}
+
+TEST_F(DlgLogonExTest, TheOperatorProxyWinsOverACustomOneAndMapsToSocksTypes) {
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "RuboOption", "RuboProxyDns", "proxy.rubo");
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "RuboOption", "RuboProxyPort", "3128");
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "RuboOption", "RuboUseSocket5", "0");
+    CDlgLogonEx& dialog = Open();
+    Combo(IDC_LOGON_ACCOUNT).SetWindowText("alice");
+    TypePassword("secret");
+    // Both ticked, as stored settings may have them.
+    dialog.CheckDlgButton(IDC_LOGON_PROXY, BST_CHECKED);
+    dialog.CheckDlgButton(IDC_LOGON_OPERATOR, BST_CHECKED);
+    Text(IDC_LOGON_PROXY_HOST, "custom");
+    ASSERT_TRUE(dialog.CheckInput(FALSE));
+    tagLogonProxy proxy = dialog.GetProxy();
+    EXPECT_EQ(proxy.nProxyType, 4);
+    EXPECT_EQ(proxy.strHost, "proxy.rubo");
+    EXPECT_EQ(proxy.wPort, 3128);
+
+    Check(IDC_LOGON_OPERATOR, false);
+    Check(IDC_LOGON_PROXY, true);
+    Text(IDC_LOGON_PROXY_PORT, "1081");
+    dialog.CheckRadioButton(IDC_LOGON_SOCKS4, IDC_LOGON_SOCKS5, IDC_LOGON_SOCKS5);
+    ASSERT_TRUE(dialog.CheckInput(FALSE));
+    proxy = dialog.GetProxy();
+    EXPECT_EQ(proxy.nProxyType, 5);
+    EXPECT_EQ(proxy.strHost, "custom");
+    EXPECT_EQ(proxy.wPort, 1081);
+
+    Check(IDC_LOGON_PROXY, false);
+    ASSERT_TRUE(dialog.CheckInput(FALSE));
+    EXPECT_EQ(dialog.GetProxy().nProxyType, 0);
+}
+
+TEST_F(DlgLogonExTest, SelectNextServerRotatesOnlyWithThreeServersOrMore) {
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "a", "1.1.1.1");
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "b", "IP");
+    CDlgLogonEx& two = Open();
+    EXPECT_FALSE(two.SelectNextServer());
+    m_pDialog.reset();
+
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "c", "");
+    CDlgLogonEx& three = Open();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(three.SelectNextServer());
+        visited.push_back(three.GetServerText());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"b", "c", "a", "b"}));
+}
+
+TEST_F(DlgLogonExTest, LoadServerListPutsTheLastServerFirstAndAddsTheListOnce) {
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsLogon", "LastServer", "Zeta");
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "Alpha", "10.0.0.1");
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "zeta", "10.0.0.2");
+    CDlgLogonEx& dialog = Open();
+    CComboBox& servers = Combo(IDC_LOGON_SERVER);
+    ASSERT_EQ(servers.GetCount(), 2); // "zeta" is the last server in another case
+    char shown[256]{};
+    servers.GetWindowText(shown, sizeof(shown));
+    EXPECT_STREQ(shown, "Zeta");
+    EXPECT_EQ(dialog.GetServerText(), "Zeta");
+    dialog.LoadServerList(); // loading again adds nothing
+    EXPECT_EQ(servers.GetCount(), 2);
+    m_pDialog.reset();
+
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsLogon", "LastServer", nullptr);
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", nullptr, nullptr);
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "Service", "LogonServer", "logon.test");
+    Open();
+    ASSERT_EQ(Combo(IDC_LOGON_SERVER).GetCount(), 1);
+    Combo(IDC_LOGON_SERVER).GetWindowText(shown, sizeof(shown));
+    EXPECT_STREQ(shown, "logon.test");
+}
+
+TEST_F(DlgLogonExTest, AccountsFillTheFourCombosAndClearingRemovesTheUser) {
+    CLogonStore store;
+    store.WriteValue(20001, "UserAccount", "alice");
+    store.WriteValue(20001, "UserMobileNum", "13800000000");
+    store.WritePassword(20001, "secret");
+    store.WriteValue(20002, "UserAccount", "bob");
+    store.WriteValue(20002, "QuispUserAccount", "bob@portal");
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsLogon", "LastUserID", "20001");
+    g_LobbyOptions.m_bRememberPassword = TRUE;
+    CDlgLogonEx& dialog = Open();
+    EXPECT_EQ(Combo(IDC_LOGON_GAMEID).GetCount(), 2);
+    EXPECT_EQ(Combo(IDC_LOGON_ACCOUNT).GetCount(), 2);
+    EXPECT_EQ(Combo(IDC_LOGON_QUISP).GetCount(), 1);
+    EXPECT_EQ(Combo(IDC_LOGON_MOBILE).GetCount(), 1);
+    char text[64]{};
+    Combo(IDC_LOGON_ACCOUNT).GetWindowText(text, sizeof(text));
+    EXPECT_STREQ(text, "alice");
+    EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
+    ::GetWindowText(::GetDlgItem(dialog.m_hWnd, IDC_LOGON_PASSWORD), text, sizeof(text));
+    EXPECT_STREQ(text, "**********");
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_LOGON_REMEMBER), BST_CHECKED);
+
+    // Clearing alice removes her section and her entries from every combo.
+    dialog.OnClearAccount();
+    EXPECT_EQ(store.GetUserIDs(), (std::vector<DWORD>{20002}));
+    EXPECT_EQ(Combo(IDC_LOGON_GAMEID).GetCount(), 1);
+    EXPECT_EQ(Combo(IDC_LOGON_MOBILE).GetCount(), 0);
+    Combo(IDC_LOGON_ACCOUNT).GetWindowText(text, sizeof(text));
+    EXPECT_STREQ(text, "bob");
+    EXPECT_STREQ(dialog.GetLogonRecord().szPassword, ""); // bob has no stored password
+
+    // An entry without user id goes alone; the accounts file stays.
+    Combo(IDC_LOGON_ACCOUNT).SetItemData(Combo(IDC_LOGON_ACCOUNT).AddString("carol"), 0);
+    Combo(IDC_LOGON_ACCOUNT).SetWindowText("carol");
+    dialog.OnClearAccount();
+    EXPECT_EQ(Combo(IDC_LOGON_ACCOUNT).FindStringExact(-1, "carol"), CB_ERR);
+    EXPECT_EQ(store.GetUserIDs(), (std::vector<DWORD>{20002}));
+}
+
+TEST_F(DlgLogonExTest, AStoredPasswordIsNeverSentForAnotherAccount) {
+    CLogonStore store;
+    store.WriteValue(20001, "UserAccount", "alice");
+    store.WritePassword(20001, "secret");
+    CDlgLogonEx& dialog = Open();
+    ASSERT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
+    Combo(IDC_LOGON_ACCOUNT).SetWindowText("ALICE"); // the same account, other case
+    EXPECT_TRUE(dialog.CheckInput(FALSE));
+    EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
+    Combo(IDC_LOGON_ACCOUNT).SetWindowText("mallory");
+    EXPECT_EQ(dialog.ValidateInput().uStringID, IDS_LOGON_NO_PASSWORD);
+    EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "");
+}
+
+TEST_F(DlgLogonExTest, EachLogonTypeSendsItsRequest) {
+    struct Case {
+        int type;
+        const char* account;
+        BYTE sub;
+        std::size_t size;
+        std::size_t passwordAt;
+    } cases[] = {
+        {LOGON_TYPE_MOBILE, "13800000000", LS_SUB_LOGON_MOBILE, sizeof(CMD_LS_LogonMobile), 16},
+        {LOGON_TYPE_ACCOUNT, "alice", LS_SUB_LOGON_ACCOUNT, sizeof(CMD_LS_LogonAccount), 32},
+        {LOGON_TYPE_GAMEID, "10001", LS_SUB_LOGON_GAMEID, sizeof(CMD_LS_LogonGameID), 4},
+        {LOGON_TYPE_QUISP, "quispuser", LS_SUB_LOGON_QUISP, sizeof(CMD_LS_LogonQuisp), 128},
+    };
+    m_Link.m_nState = LINK_STATE_CONNECTED;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CDlgLogonEx& dialog = Open();
+        dialog.SetLogonType(c.type);
+        Combo(IDC_LOGON_SERVER).SetWindowText("s1");
+        Combo(kAccountIds[c.type]).SetWindowText(c.account);
+        TypePassword("secret");
+        ASSERT_TRUE(dialog.CheckInput(FALSE));
+        m_Link.m_Sent.clear();
+        EXPECT_TRUE(dialog.SendLogonRequest(&m_Link));
+        ASSERT_EQ(m_Link.m_Sent.size(), 1u);
+        const auto& sent = m_Link.m_Sent[0];
+        EXPECT_EQ(sent.main, LS_MAIN_LOGON);
+        EXPECT_EQ(sent.sub, c.sub);
+        ASSERT_EQ(sent.payload.size(), c.size);
+        if (c.type == LOGON_TYPE_GAMEID) {
+            DWORD id = 0;
+            std::memcpy(&id, sent.payload.data(), 4);
+            EXPECT_EQ(id, 10001u);
+        } else {
+            EXPECT_STREQ(reinterpret_cast<const char*>(sent.payload.data()), c.account);
+        }
+        EXPECT_STREQ(reinterpret_cast<const char*>(sent.payload.data() + c.passwordAt), "secret");
+        m_pDialog.reset();
+    }
+}
+
+TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
+    CDlgLogonEx& dialog = Open();
+    Combo(IDC_LOGON_SERVER).SetWindowText("本地服务器");
+    Combo(IDC_LOGON_ACCOUNT).SetWindowText("alice");
+    TypePassword("secret");
+    Check(IDC_LOGON_REMEMBER, true);
+    Check(IDC_LOGON_PROXY, true);
+    Text(IDC_LOGON_PROXY_HOST, "proxy.local");
+    Text(IDC_LOGON_PROXY_PORT, "1090");
+    Check(IDC_LOGON_PROXY_AUTH, true);
+    Text(IDC_LOGON_PROXY_USER, "pu");
+    Text(IDC_LOGON_PROXY_PASSWORD, "proxy-secret");
+    ASSERT_TRUE(dialog.CheckInput(FALSE));
+    dialog.SetLoggedOnUser(20001, "alice");
+    dialog.OnLogonSuccess();
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_EQ(dialog.GetLogonCount(), 1);
+    EXPECT_TRUE(g_LobbyOptions.m_bRememberPassword);
+
+    // Read back by another INI reader: the files stay plain INI text, the secrets sealed.
+    const std::string script =
+        "import configparser,sys\n"
+        "sys.stdout.reconfigure(encoding='gbk')\n"
+        "u=configparser.ConfigParser(interpolation=None); u.read(sys.argv[1], encoding='gbk')\n"
+        "a=configparser.ConfigParser(interpolation=None); a.read(sys.argv[2], encoding='gbk')\n"
+        "s=configparser.ConfigParser(interpolation=None); s.read(sys.argv[3], encoding='gbk')\n"
+        "o=u['OptionsLogon']\n"
+        "print('|'.join([o['LogonTypeV1'], o['LastServer'], o['LastUserID'], o['UserProxy'], o['ProxyServer'],"
+        " o['Socke5'], o['ProxyPort'], o['UserCheck'], o['ProxyName'], str(o['ProxyPass'].startswith('ZBP1:')),"
+        " str('proxy-secret' in o['ProxyPass']), a['20001']['UserAccount'], str(a['20001']['EData'].startswith('ZBP1:')),"
+        " s['Connection']['RuboUser']]))\n";
+    test::ChildProcess python({ZB_PYTHON, "-c", script, m_folders.Linux("data/UserData.ini"),
+                                   m_folders.Linux("data/Users.INI"), m_folders.Linux("data/UserSetup.INI")});
+    EXPECT_EQ(python.NextLine(), "1|本地服务器|20001|1|proxy.local|1|1090|1|pu|True|False|alice|True|0");
+
+    // The next window reads the sealed secrets back.
+    CDlgLogonEx& next = Open();
+    EXPECT_STREQ(next.GetLogonRecord().szPassword, "secret");
+    char proxyPassword[32]{};
+    next.GetDlgItemText(IDC_LOGON_PROXY_PASSWORD, proxyPassword, sizeof(proxyPassword));
+    EXPECT_STREQ(proxyPassword, "proxy-secret");
+}
+
+TEST_F(DlgLogonExTest, TheCommandLineLogOnRunsOnlyBeforeTheFirstLogOn) {
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "s1", "IP");
+    g_dwCmdGameID = 10001;
+    platform::CopyGbk(g_szCmdPassword, "secret");
+    CDlgLogonEx& dialog = Open();
+    EXPECT_EQ(dialog.GetLogonType(), LOGON_TYPE_GAMEID);
+    char text[16]{};
+    Combo(IDC_LOGON_GAMEID).GetWindowText(text, sizeof(text));
+    EXPECT_STREQ(text, "10001");
+    ASSERT_TRUE(dialog.CheckInput(FALSE));
+    EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
+    dialog.SetLoggedOnUser(20001, "alice");
+    dialog.OnLogonSuccess();
+
+    // Switching the user later opens the same object's window again, as a normal log-on window;
+    // the command-line log-on did not become the stored log-on type.
+    ASSERT_TRUE(dialog.Create(IDD_LOGON, nullptr));
+    EXPECT_EQ(dialog.GetLogonCount(), 1);
+    EXPECT_EQ(dialog.GetLogonType(), LOGON_TYPE_ACCOUNT);
+    g_dwCmdGameID = 0;
+    std::memset(g_szCmdPassword, 0, sizeof(g_szCmdPassword));
+}
+
+TEST_F(DlgLogonExTest, TheRoadFillsTheLoggedOnUserByTheReplysKind) {
+    CDlgPswCard card;
+    tagLogonResult result{};
+    result.dwUserID = 20002;
+    platform::CopyGbk(result.szAccount, "keyuser");
+    platform::CopyGbk(result.szPassword, "SRVKEY-20002");
+    platform::CopyGbk(result.szQuispAccount, "portal");
+    tagLogonUserInfo user{};
+    platform::CopyGbk(user.szPortalAccount, "old");
+
+    result.wSubCmdID = LS_SUB_LOGON_SUCCESS;
+    CLogonRoad::FillLogonUser(user, result, "typed", card);
+    EXPECT_STREQ(user.szLogonKey, "typed");
+    EXPECT_STREQ(user.szPortalAccount, "");
+    EXPECT_STREQ(user.szAccount, "keyuser");
+
+    result.wSubCmdID = LS_SUB_LOGON_SUCCESS_KEY;
+    CLogonRoad::FillLogonUser(user, result, "typed", card);
+    EXPECT_STREQ(user.szLogonKey, "SRVKEY-20002");
+
+    result.wSubCmdID = LS_SUB_LOGON_SUCCESS_QUISP;
+    CLogonRoad::FillLogonUser(user, result, "typed", card);
+    EXPECT_STREQ(user.szLogonKey, "typed");
+    EXPECT_STREQ(user.szPortalAccount, "portal");
+    EXPECT_STREQ(user.szPasswordCard[0], ""); // no card in this log-on
+}
+
+} // namespace
