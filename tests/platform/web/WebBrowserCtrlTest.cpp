@@ -6,7 +6,7 @@
 
 #include "platform/sys/Folders.h"
 #include "platform/web/WebAddressPolicy.h"
-#include "tests/lobby/core/LinkLoop.h"
+#include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/platform/web/PageServer.h"
 #include "tests/platform/web/WebEventRecorder.h"
 
