@@ -28,8 +28,8 @@ void CVistalWindow::Open(LPCSTR url, int width, int height) {
     ::AdjustWindowRectEx(&frame, style, FALSE, 0);
     const int cx = frame.right - frame.left;
     const int cy = frame.bottom - frame.top;
-    SetWindowPos(nullptr, (::GetSystemMetrics(SM_CXSCREEN) - cx) / 2, (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2,
-                 cx, cy, SWP_NOZORDER);
+    SetWindowPos(nullptr, (::GetSystemMetrics(SM_CXSCREEN) - cx) / 2,
+                 (::GetSystemMetrics(SM_CYSCREEN) - cy) / 2, cx, cy, SWP_NOZORDER);
     m_wndBrowser.Navigate(url);
     ShowWindow(SW_SHOW);
 }

@@ -383,6 +383,12 @@ void X11Presenter::PlaceEmbedSlot(unsigned long slot, const RECT& rect, bool vis
 
 void X11Presenter::DestroyEmbedSlot(unsigned long slot) {
     if (slots_.erase(slot) != 0) {
+        // The other program's window leaves first: that program ends by itself, and a window
+        // destroyed under it would be an error there.
+        for (unsigned long child : ChildrenOf(slot)) {
+            XUnmapWindow(display_, child);
+            XReparentWindow(display_, child, root_, 0, 0);
+        }
         XDestroyWindow(display_, slot);
         Flush();
     }

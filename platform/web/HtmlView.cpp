@@ -13,7 +13,8 @@ BOOL CHtmlView::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     if (lpszClassName == nullptr) {
         lpszClassName = AfxRegisterWndClass(0);
     }
-    if (!CWnd::Create(lpszClassName, lpszWindowName, dwStyle | WS_CLIPCHILDREN, rect, pParentWnd, nID, lpParam)) {
+    if (!CWnd::Create(lpszClassName, lpszWindowName, dwStyle | WS_CLIPCHILDREN, rect, pParentWnd, nID,
+                      lpParam)) {
         return FALSE;
     }
     CRect client;

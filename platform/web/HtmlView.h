@@ -12,8 +12,8 @@ public:
     CHtmlView() = default;
     ~CHtmlView() override = default;
 
-    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, LPVOID lpParam = nullptr) override;
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr) override;
 
     void Navigate(LPCSTR lpszURL, DWORD dwFlags = 0, LPCSTR lpszTargetFrameName = nullptr) {
         m_wndBrowser.Navigate(lpszURL, dwFlags, lpszTargetFrameName);
@@ -31,7 +31,9 @@ public:
     CString GetLocationURL() const { return m_wndBrowser.GetLocationURL(); }
     READYSTATE GetReadyState() const { return m_wndBrowser.GetReadyState(); }
     BOOL GetBusy() const { return m_wndBrowser.GetBusy(); }
-    std::shared_ptr<platform::web::CHtmlDocument> GetHtmlDocument() const { return m_wndBrowser.GetDocument(); }
+    std::shared_ptr<platform::web::CHtmlDocument> GetHtmlDocument() const {
+        return m_wndBrowser.GetDocument();
+    }
     // The control inside the view.
     CWebBrowserCtrl& GetBrowser() { return m_wndBrowser; }
 

@@ -32,7 +32,8 @@ class IScriptHost {
 public:
     virtual bool HasFunction(const std::string& name) = 0;
     // The result, or nothing when the call failed (no page, a script error, no answer in time).
-    virtual std::optional<ScriptValue> CallFunction(const std::string& name, const std::vector<ScriptValue>& args) = 0;
+    virtual std::optional<ScriptValue> CallFunction(const std::string& name,
+                                                    const std::vector<ScriptValue>& args) = 0;
 
 protected:
     ~IScriptHost() = default;

@@ -1,5 +1,6 @@
 #include "platform/web/WebAddressPolicy.h"
 
+#include "platform/base/Hex.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 
@@ -36,14 +37,6 @@ std::string SchemeOf(std::string_view address) {
     return Lower(address.substr(0, colon));
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(c | 0x20);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 // The path of a file address, its escapes undone; empty when it is not one this control reads.
 std::string FilePathOf(std::string_view address) {
     std::string_view rest = address.substr(5); // after "file:"
@@ -71,10 +64,12 @@ std::string FilePathOf(std::string_view address) {
             path += rest[i];
             continue;
         }
-        if (i + 2 >= rest.size() || HexValue(rest[i + 1]) < 0 || HexValue(rest[i + 2]) < 0) {
+        const int high = i + 2 < rest.size() ? HexDigitValue(rest[i + 1]) : -1;
+        const int low = i + 2 < rest.size() ? HexDigitValue(rest[i + 2]) : -1;
+        if (high < 0 || low < 0) {
             return {};
         }
-        const char byte = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+        const char byte = static_cast<char>(high * 16 + low);
         if (byte == '\0') {
             return {};
         }

@@ -54,7 +54,8 @@ public:
         return answer && answer->Field(1) == "string" && answer->Field(2) == "function";
     }
 
-    std::optional<ScriptValue> CallFunction(const std::string& name, const std::vector<ScriptValue>& args) override {
+    std::optional<ScriptValue> CallFunction(const std::string& name,
+                                            const std::vector<ScriptValue>& args) override {
         std::vector<std::string> fields = {name};
         for (const ScriptValue& arg : args) {
             if (arg.type == ScriptValue::Type::Number) {
@@ -109,7 +110,8 @@ CWebBrowserCtrl::~CWebBrowserCtrl() {
     EndHost();
 }
 
-BOOL CWebBrowserCtrl::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+BOOL CWebBrowserCtrl::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                             UINT nID) {
     LPCSTR windowClass = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     if (!CWnd::Create(windowClass, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID)) {
         return FALSE;
@@ -124,14 +126,19 @@ pid_t CWebBrowserCtrl::GetHostProcessId() const {
     return m_host != nullptr && m_host->Alive() ? m_host->Pid() : -1;
 }
 
-void CWebBrowserCtrl::StartHost() {
-    EndHost();
-    CWnd* top = GetTopLevelParent();
+RECT CWebBrowserCtrl::PlaceInTopLevel() const {
     CRect mine;
     CRect outer;
     GetWindowRect(&mine);
-    top->GetWindowRect(&outer);
-    const RECT place{mine.left - outer.left, mine.top - outer.top, mine.right - outer.left, mine.bottom - outer.top};
+    GetTopLevelParent()->GetWindowRect(&outer);
+    return RECT{mine.left - outer.left, mine.top - outer.top, mine.right - outer.left,
+                mine.bottom - outer.top};
+}
+
+void CWebBrowserCtrl::StartHost() {
+    EndHost();
+    CWnd* top = GetTopLevelParent();
+    const RECT place = PlaceInTopLevel();
     const bool visible = IsWindowVisible() != FALSE;
     if (auto* presenter = platform::user::CurrentPresenter()) {
         m_slot = presenter->CreateEmbedSlot(top->GetSafeHwnd(), place, visible);
@@ -143,7 +150,8 @@ void CWebBrowserCtrl::StartHost() {
     options.embedInto = m_slot;
     options.width = std::max<int>(1, place.right - place.left);
     options.height = std::max<int>(1, place.bottom - place.top);
-    if (!host->Start(HostProgram(), options, [this](const HostMessage& message) { OnHostMessage(message); })) {
+    if (!host->Start(HostProgram(), options,
+                     [this](const HostMessage& message) { OnHostMessage(message); })) {
         EndHost();
         return;
     }
@@ -175,12 +183,7 @@ void CWebBrowserCtrl::UpdatePlacement() {
     if (m_hWnd == nullptr || m_host == nullptr) {
         return;
     }
-    CWnd* top = GetTopLevelParent();
-    CRect mine;
-    CRect outer;
-    GetWindowRect(&mine);
-    top->GetWindowRect(&outer);
-    const RECT place{mine.left - outer.left, mine.top - outer.top, mine.right - outer.left, mine.bottom - outer.top};
+    const RECT place = PlaceInTopLevel();
     const bool visible = IsWindowVisible() != FALSE;
     if (std::memcmp(&place, &m_placed, sizeof place) == 0 && visible == m_placedVisible) {
         return;

@@ -69,6 +69,8 @@ protected:
 private:
     class Scripting;
 
+    // The control's rectangle in its top-level window's window coordinates.
+    RECT PlaceInTopLevel() const;
     void StartHost();
     void EndHost();
     void OnHostMessage(const platform::web::HostMessage& message);

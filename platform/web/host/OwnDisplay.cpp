@@ -44,10 +44,10 @@ std::string StartOwnDisplay() {
             dup2(null, 1);
             dup2(null, 2);
         }
-        char* const args[] = {const_cast<char*>(kXvfb), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
-                              const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),
-                              const_cast<char*>("-screen"), const_cast<char*>("0"),
-                              const_cast<char*>("1366x768x24"), nullptr};
+        char* const args[] = {
+            const_cast<char*>(kXvfb),       const_cast<char*>("-displayfd"),  const_cast<char*>("3"),
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),         const_cast<char*>("-screen"),
+            const_cast<char*>("0"),         const_cast<char*>("1366x768x24"), nullptr};
         execv(kXvfb, args);
         _exit(127);
     }

@@ -219,7 +219,8 @@ void WebHost::Handle(const HostMessage& message) {
         webkit_web_view_load_uri(view_, message.Field(0).c_str());
     } else if (verb == "html") {
         const std::string& base = message.Field(1);
-        webkit_web_view_load_html(view_, message.Field(0).c_str(), base.empty() ? "about:blank" : base.c_str());
+        webkit_web_view_load_html(view_, message.Field(0).c_str(),
+                                  base.empty() ? "about:blank" : base.c_str());
     } else if (verb == "decide") {
         auto it = pending_.find(message.Number(0));
         if (it != pending_.end()) {
@@ -274,7 +275,8 @@ void WebHost::RunScript(const HostMessage& message) {
         arguments += ScriptArgument(message.fields[i], message.fields[i + 1]);
     }
     const std::string script = "(function(){var f=window[" + name +
-                               "];if(typeof f!=='function')return {zbMissing:true};return f(" + arguments + ");})()";
+                               "];if(typeof f!=='function')return {zbMissing:true};return f(" + arguments +
+                               ");})()";
     Evaluate(message.Field(0), script);
 }
 
@@ -285,7 +287,8 @@ void WebHost::Evaluate(const std::string& id, const std::string& script) {
         [](GObject* source, GAsyncResult* result, gpointer data) {
             auto* call = static_cast<ScriptCall*>(data);
             GError* error = nullptr;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
             HostMessage answer = Message("result", {call->id});
             if (value == nullptr) {
                 answer.fields.push_back("error");
@@ -317,8 +320,8 @@ void WebHost::Evaluate(const std::string& id, const std::string& script) {
         call);
 }
 
-gboolean WebHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer self) {
+gboolean WebHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self) {
     auto* host = static_cast<WebHost*>(self);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -372,10 +375,12 @@ void WebHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer
     }
 }
 
-gboolean WebHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error, gpointer self) {
+gboolean WebHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
+                               gpointer self) {
     auto* host = static_cast<WebHost*>(self);
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
         return FALSE; // stopped or refused on purpose: the control has said so already
     }
     if (!host->failed_) {
@@ -409,7 +414,8 @@ gboolean WebHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self
     return FALSE;
 }
 
-gboolean WebHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self) {
+gboolean WebHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                gpointer self) {
     auto* host = static_cast<WebHost*>(self);
     const bool show = host->contextMenu_;
     host->contextMenu_ = false;

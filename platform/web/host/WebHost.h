@@ -38,14 +38,17 @@ private:
     std::string Ask(const HostMessage& question, const std::string& answerVerb);
 
     static gboolean OnInputReady(GIOChannel*, GIOCondition, gpointer self);
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType type, gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType type,
+                                   gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, const char* uri, GError* error, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, const char* uri, GError* error,
+                                 gpointer self);
     static void OnTitle(GObject*, GParamSpec*, gpointer self);
     static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
     static void OnDownload(WebKitWebContext* context, WebKitDownload* download, gpointer self);
-    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                  gpointer self);
 
     unsigned long embedInto_;
     GtkWidget* window_ = nullptr;
@@ -57,8 +60,8 @@ private:
     std::map<long long, WebKitPolicyDecision*> pending_;
     long long nextDecision_ = 1;
     bool silent_ = false;
-    bool failed_ = false;       // the current navigation has been reported as failed
-    bool contextMenu_ = false;  // the control let the last right click through
+    bool failed_ = false;      // the current navigation has been reported as failed
+    bool contextMenu_ = false; // the control let the last right click through
 };
 
 } // namespace platform::web::host

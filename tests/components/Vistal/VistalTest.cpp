@@ -35,7 +35,8 @@ TEST(Vistal, OpensAPageInItsOwnWindowAndTellsTheSink) {
     helper->OpenUrl(url.c_str());
     // The window takes the page's title once the page is there.
     HWND hwnd = nullptr;
-    ASSERT_TRUE(link_test::PumpUntil([&] { return (hwnd = ::FindWindow(nullptr, "Plain page")) != nullptr; }, 60000));
+    ASSERT_TRUE(
+        link_test::PumpUntil([&] { return (hwnd = ::FindWindow(nullptr, "Plain page")) != nullptr; }, 120000));
     EXPECT_EQ(sink.urls, (std::vector<std::string>{url}));
     EXPECT_TRUE(::IsWindowVisible(hwnd));
     RECT client{};

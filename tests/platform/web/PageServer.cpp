@@ -8,8 +8,9 @@
 namespace web_test {
 
 PageServer::PageServer()
-    : log_((std::filesystem::temp_directory_path() / ("zb-pages-" + std::to_string(getpid()) + "-" +
-                                                       std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
+    : log_((std::filesystem::temp_directory_path() /
+            ("zb-pages-" + std::to_string(getpid()) + "-" +
+             std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
                .string()) {
     process_ = std::make_unique<link_test::PeerProcess>(std::vector<std::string>{
         ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/web/page_server.py", log_});

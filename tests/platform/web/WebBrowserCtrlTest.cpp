@@ -2,6 +2,7 @@
 // against the test page server on loopback. Events, their order, scripts, refusals and the host's
 // life with the control.
 
+#include "platform/web/HtmlView.h"
 #include "platform/web/WebBrowserCtrl.h"
 
 #include "platform/sys/Folders.h"
@@ -27,7 +28,7 @@ using web_test::PageServer;
 using web_test::WebEventRecorder;
 
 // The engine starts slowly on a busy machine: its first page may take a while.
-constexpr DWORD kPageLimitMs = 60000;
+constexpr DWORD kPageLimitMs = 120000;
 
 bool ProcessGone(pid_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
@@ -37,8 +38,8 @@ class WebBrowserCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(server.Port(), 0) << "the page server did not start";
-        ASSERT_TRUE(owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "web", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
-                                   nullptr, nullptr));
+        ASSERT_TRUE(owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "web", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                                   300, nullptr, nullptr));
         ASSERT_TRUE(browser.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 310, 210}, &owner, 100));
         browser.SetEventSink(&events);
     }
@@ -98,7 +99,7 @@ TEST_F(WebBrowserCtrlTest, APageLoadsWithItsEventsInOrderAndAnswersItsScript) {
     const std::string url = server.Url("/size.html");
     EXPECT_EQ(events.Navigation(),
               (std::vector<std::string>{"before " + url, "complete " + url, "document " + url}));
-    EXPECT_TRUE(events.Has("title Size page"));
+    EXPECT_TRUE(PumpUntil([&] { return events.Has("title Size page"); }, kPageLimitMs));
     EXPECT_EQ(browser.GetReadyState(), READYSTATE_COMPLETE);
     EXPECT_STREQ(browser.GetLocationURL(), url.c_str());
 
@@ -116,12 +117,13 @@ TEST_F(WebBrowserCtrlTest, APageLoadsWithItsEventsInOrderAndAnswersItsScript) {
     // A page from a string is the document of about:blank, with its own script.
     events.events.clear();
     const std::size_t from = events.events.size();
-    browser.LoadFromString("<html><head><title>From a string</title><script>function GetSize(){return 300200;}"
-                           "</script></head><body>text</body></html>");
+    browser.LoadFromString(
+        "<html><head><title>From a string</title><script>function GetSize(){return 300200;}"
+        "</script></head><body>text</body></html>");
     WaitForEnd(from);
-    EXPECT_EQ(events.Navigation(),
-              (std::vector<std::string>{"before about:blank", "complete about:blank", "document about:blank"}));
-    EXPECT_TRUE(events.Has("title From a string"));
+    EXPECT_EQ(events.Navigation(), (std::vector<std::string>{"before about:blank", "complete about:blank",
+                                                             "document about:blank"}));
+    EXPECT_TRUE(PumpUntil([&] { return events.Has("title From a string"); }, kPageLimitMs));
     const auto fromString = Call("GetSize", {ScriptValue::Number(1366)});
     ASSERT_TRUE(fromString.has_value());
     EXPECT_EQ(fromString->ToLong(), 300200);
@@ -134,15 +136,16 @@ TEST_F(WebBrowserCtrlTest, PagesThatMoveOnAreSeenAndCanBeStopped) {
     WaitForEnd(afterFirst);
     const std::string first = server.Url("/scriptnav.html");
     const std::string second = server.Url("/plain.html");
-    EXPECT_EQ(events.Navigation(), (std::vector<std::string>{"before " + first, "complete " + first,
-                                                             "document " + first, "before " + second,
-                                                             "complete " + second, "document " + second}));
+    EXPECT_EQ(events.Navigation(),
+              (std::vector<std::string>{"before " + first, "complete " + first, "document " + first,
+                                        "before " + second, "complete " + second, "document " + second}));
 
     // A link to a return address: seen, cancelled, never fetched.
     events.events.clear();
     events.cancelBefore = "/return";
     browser.Navigate(server.Url("/link.html").c_str());
-    ASSERT_TRUE(PumpUntil([&] { return events.Has("before " + server.Url("/return?code=42")); }, kPageLimitMs));
+    ASSERT_TRUE(
+        PumpUntil([&] { return events.Has("before " + server.Url("/return?code=42")); }, kPageLimitMs));
     // The next page proves the engine went on without fetching the cancelled one.
     Load("/plain.html?next");
     EXPECT_FALSE(server.Saw("/return"));
@@ -151,7 +154,8 @@ TEST_F(WebBrowserCtrlTest, PagesThatMoveOnAreSeenAndCanBeStopped) {
     // A new window goes to NewWindow; cancelled, nothing is fetched.
     events.events.clear();
     Load("/newwindow.html");
-    ASSERT_TRUE(PumpUntil([&] { return events.Has("newwindow " + server.Url("/plain.html?popup")); }, kPageLimitMs));
+    ASSERT_TRUE(
+        PumpUntil([&] { return events.Has("newwindow " + server.Url("/plain.html?popup")); }, kPageLimitMs));
     Load("/plain.html?after-popup");
     EXPECT_FALSE(server.Saw("?popup"));
 }
@@ -167,13 +171,13 @@ TEST_F(WebBrowserCtrlTest, FailuresAndRefusedAddressesEndInNavigateError) {
     browser.Navigate(closed.c_str());
     WaitForEnd(from);
     EXPECT_EQ(events.Navigation(),
-              (std::vector<std::string>{"before " + closed, "error " + closed + " " +
-                                                                std::to_string(INET_E_CANNOT_CONNECT)}));
+              (std::vector<std::string>{"before " + closed,
+                                        "error " + closed + " " + std::to_string(INET_E_CANNOT_CONNECT)}));
 
     // Addresses the control never loads: shown to BeforeNavigate2, then refused at once.
     const std::string refused = std::to_string(INET_E_UNKNOWN_PROTOCOL);
-    for (const char* address : {"javascript:alert(1)", "data:text/html,hi", "file:///etc/passwd", "ftp://127.0.0.1/",
-                                "chatsink://user:1"}) {
+    for (const char* address : {"javascript:alert(1)", "data:text/html,hi", "file:///etc/passwd",
+                                "ftp://127.0.0.1/", "chatsink://user:1"}) {
         events.events.clear();
         browser.Navigate(address);
         EXPECT_EQ(events.events, (std::vector<std::string>{std::string("before ") + address,
@@ -185,7 +189,8 @@ TEST_F(WebBrowserCtrlTest, FailuresAndRefusedAddressesEndInNavigateError) {
     events.events.clear();
     Load("/badscheme.html");
     ASSERT_TRUE(PumpUntil([&] { return !events.Of("error data:").empty(); }, kPageLimitMs));
-    EXPECT_EQ(events.Of("error data:").front().substr(events.Of("error data:").front().rfind(' ') + 1), refused);
+    EXPECT_EQ(events.Of("error data:").front().substr(events.Of("error data:").front().rfind(' ') + 1),
+              refused);
 }
 
 TEST_F(WebBrowserCtrlTest, TheHostLivesAndDiesWithTheControl) {
@@ -234,7 +239,7 @@ TEST(WebBrowserFiles, OnlyFilesInTheProgramAndUserDataFoldersLoad) {
         {"file://localhost" + fs::canonical(root / "program").string() + "/page.htm", true},
         {program + "/page.htm?x=1", false},
         {program + "/missing.htm", false},
-        {program + "/link.htm", false},          // a link out of the folder
+        {program + "/link.htm", false}, // a link out of the folder
         {program + "/../elsewhere/page.htm", false},
         {program + "/%2E%2E/elsewhere/page.htm", false},
         {elsewhere + "/page.htm", false},
@@ -249,6 +254,39 @@ TEST(WebBrowserFiles, OnlyFilesInTheProgramAndUserDataFoldersLoad) {
         EXPECT_EQ(platform::web::IsLoadableAddress(c.address, folders), c.loads) << c.address;
     }
     fs::remove_all(root);
+}
+
+} // namespace
+
+namespace {
+
+class CRecordingView : public CHtmlView {
+public:
+    std::vector<std::string> documents;
+
+protected:
+    void OnDocumentComplete(LPCSTR lpszURL) override { documents.push_back(lpszURL); }
+};
+
+TEST(HtmlView, ItsBrowserFillsItAndItsHandlersHearTheEvents) {
+    PageServer server;
+    ASSERT_NE(server.Port(), 0);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    CRecordingView view;
+    ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{5, 5, 205, 105}, &owner, 100));
+    view.MoveWindow(10, 10, 300, 200);
+    CRect inside;
+    view.GetBrowser().GetWindowRect(&inside);
+    CRect outside;
+    view.GetWindowRect(&outside);
+    EXPECT_EQ(inside, outside);
+
+    view.Navigate2(server.Url("/plain.html").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return !view.documents.empty(); }, kPageLimitMs));
+    EXPECT_EQ(view.documents, (std::vector<std::string>{server.Url("/plain.html")}));
+    EXPECT_EQ(view.GetReadyState(), READYSTATE_COMPLETE);
+    owner.DestroyWindow();
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace web_test {
 class WebEventRecorder : public CWebBrowserEvents {
 public:
     std::vector<std::string> events;
-    std::string cancelBefore;   // navigations whose address contains this are cancelled (empty: none)
+    std::string cancelBefore;    // navigations whose address contains this are cancelled (empty: none)
     bool cancelNewWindow = true; // a test never opens the desktop's browser
 
     // The events of one kind ("document "), without the kind.

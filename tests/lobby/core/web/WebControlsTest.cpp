@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr DWORD kPageLimitMs = 60000;
+constexpr DWORD kPageLimitMs = 120000;
 
 TEST(WebBrowser2, RightClicksAreTakenUnlessAllowed) {
     CWebBrowser2 browser;
@@ -35,7 +35,8 @@ TEST(WebBrowser2, RightClicksAreTakenUnlessAllowed) {
 
 TEST(HtmlViewEx, EnterIsTranslatedForThePageAndOtherKeysAreNot) {
     CWnd target;
-    ASSERT_TRUE(target.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    ASSERT_TRUE(
+        target.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     CHtmlViewEx view;
     for (const auto& [key, character] : {std::pair{VK_RETURN, true}, std::pair{int('A'), false}}) {
         MSG msg{};
@@ -44,7 +45,8 @@ TEST(HtmlViewEx, EnterIsTranslatedForThePageAndOtherKeysAreNot) {
         msg.wParam = static_cast<WPARAM>(key);
         EXPECT_FALSE(view.PreTranslateMessage(&msg));
         MSG got{};
-        EXPECT_EQ(::PeekMessage(&got, target.GetSafeHwnd(), WM_CHAR, WM_CHAR, PM_REMOVE) != FALSE, character) << key;
+        EXPECT_EQ(::PeekMessage(&got, target.GetSafeHwnd(), WM_CHAR, WM_CHAR, PM_REMOVE) != FALSE, character)
+            << key;
         if (character) {
             EXPECT_EQ(got.wParam, static_cast<WPARAM>('\r'));
         }
@@ -61,7 +63,8 @@ TEST(WebBrowser2, ThePageSizeComesFromItsGetSizeFunction) {
     web_test::PageServer server;
     ASSERT_NE(server.Port(), 0);
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
     CWebBrowser2 browser;
     ASSERT_TRUE(browser.Create("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, &owner, 1059));
     web_test::WebEventRecorder events;

@@ -36,8 +36,8 @@ public:
     void SayPlace() {
         RECT r{};
         browser.GetWindowRect(&r);
-        Say("rect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-            std::to_string(r.bottom));
+        Say("rect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+            " " + std::to_string(r.bottom));
     }
 
     void Order(const std::string& line) {
@@ -91,7 +91,8 @@ int main() {
     CProbe probe;
     const HBRUSH grey = ::CreateSolidBrush(RGB(0x80, 0x80, 0x80));
     if (!probe.window.CreateEx(0, CWnd::AfxRegisterWndClass(0, nullptr, grey), "web probe",
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 50, 50, 500, 400, nullptr, nullptr) ||
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 50, 50, 500, 400, nullptr,
+                               nullptr) ||
         !probe.browser.Create("", WS_CHILD | WS_VISIBLE, RECT{20, 20, 320, 220}, &probe.window, 1059)) {
         Say("failed");
         return 1;

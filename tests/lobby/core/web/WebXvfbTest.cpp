@@ -25,7 +25,7 @@
 namespace {
 
 // The engine starts slowly on a busy machine.
-constexpr long kPageLimitMs = 60000;
+constexpr long kPageLimitMs = 120000;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -71,8 +71,9 @@ bool GreenExactly(Display* x, const Rect& r) {
     for (int i = 0; i <= 4; ++i) {
         const int px = r.left + inset + (r.right - r.left - 2 * inset) * i / 4;
         const int py = r.top + inset + (r.bottom - r.top - 2 * inset) * i / 4;
-        for (auto [ax, ay] : {std::pair{px, r.top + inset}, std::pair{px, r.bottom - 1 - inset},
-                              std::pair{r.left + inset, py}, std::pair{r.right - 1 - inset, py}, std::pair{px, py}}) {
+        for (auto [ax, ay] :
+             {std::pair{px, r.top + inset}, std::pair{px, r.bottom - 1 - inset},
+              std::pair{r.left + inset, py}, std::pair{r.right - 1 - inset, py}, std::pair{px, py}}) {
             if (PixelAt(x, ax, ay) != 0x00FF00) {
                 return false;
             }
@@ -98,29 +99,34 @@ protected:
     }
 
     // Starts the probe and reads its control's place and its host.
-    pid_t StartProbe(std::optional<xvfb::Lines>& lines, int& input, Rect& place, pid_t& host) {
+    void StartProbe() {
         int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            return -1;
-        }
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
         // The probe's standard input is the read end; Session::Spawn gives it ours otherwise.
         const int saved = dup(0);
         dup2(fds[0], 0);
-        const pid_t pid = session.SpawnReading({std::string(ZB_BIN_DIR) + "/zb_web_probe"}, lines);
+        pid = session.SpawnReading({std::string(ZB_BIN_DIR) + "/zb_web_probe"}, probe);
         dup2(saved, 0);
         close(saved);
         close(fds[0]);
         input = fds[1];
-        const auto rect = lines->Next("rect ", kPageLimitMs);
-        const auto hostLine = lines->Next("host ", kPageLimitMs);
-        if (!rect || !hostLine) {
-            return -1;
-        }
+        ASSERT_GT(pid, 0);
+        const auto rect = probe->Next("rect ", kPageLimitMs);
+        const auto hostLine = probe->Next("host ", kPageLimitMs);
+        ASSERT_TRUE(rect && hostLine) << "the probe did not come up";
         place = ParseRect(*rect);
         host = std::stoi(hostLine->substr(5));
-        return pid;
+        ASSERT_GT(host, 0);
     }
-    void Order(int input, const std::string& line) {
+    void TearDown() override {
+        if (input >= 0) {
+            close(input);
+        }
+        if (pid > 0) {
+            session.End(pid);
+        }
+    }
+    void Order(const std::string& line) {
         const std::string text = line + "\n";
         ASSERT_EQ(write(input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
@@ -131,38 +137,39 @@ protected:
 
     xvfb::Session session;
     web_test::PageServer server;
+    std::optional<xvfb::Lines> probe;
+    int input = -1;
+    pid_t pid = -1;
+    Rect place;
+    pid_t host = -1;
 };
 
 TEST_F(WebOnX11, APageLivesInsideTheControlAndIsUsedAsAPersonWould) {
-    std::optional<xvfb::Lines> probe;
-    int input = -1;
-    Rect place;
-    pid_t host = -1;
-    const pid_t pid = StartProbe(probe, input, place, host);
-    ASSERT_GT(pid, 0) << "the probe did not come up";
-    ASSERT_GT(host, 0);
+    StartProbe();
 
     // The page's colour fills the control and nothing else; the events come in a browser's order.
     const std::string size = server.Url("/size.html");
-    Order(input, "navigate " + size);
+    Order("navigate " + size);
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event before " + size);
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event complete " + size);
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event document " + size);
-    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session.X(), place); }, 10000)) << "the page is not in place";
-    Order(input, "pagesize");
+    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session.X(), place); }, 10000))
+        << "the page is not in place";
+    Order("pagesize");
     EXPECT_EQ(probe->Next("pagesize ").value_or("none"), "pagesize 1 800 600");
 
     // The page follows the control's new size.
-    Order(input, "resize 200 150");
+    Order("resize 200 150");
     const auto resized = probe->Next("rect ");
     ASSERT_TRUE(resized.has_value());
     place = ParseRect(*resized);
     EXPECT_EQ(place.right - place.left, 200);
-    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session.X(), place); }, 10000)) << "the page did not follow";
+    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session.X(), place); }, 10000))
+        << "the page did not follow";
 
     // A right click never reaches the page; a left click does.
     const std::string mouse = server.Url("/mouse.html");
-    Order(input, "navigate " + mouse);
+    Order("navigate " + mouse);
     ASSERT_TRUE(probe->Next("event document " + mouse, kPageLimitMs));
     const int cx = (place.left + place.right) / 2;
     const int cy = (place.top + place.bottom) / 2;
@@ -174,7 +181,7 @@ TEST_F(WebOnX11, APageLivesInsideTheControlAndIsUsedAsAPersonWould) {
 
     // Typing into the page's field and Enter submit its form.
     const std::string form = server.Url("/form.html");
-    Order(input, "navigate " + form);
+    Order("navigate " + form);
     ASSERT_TRUE(probe->Next("event document " + form, kPageLimitMs));
     ASSERT_TRUE(Click(place.left + 20, place.top + 12, "1"));
     ASSERT_TRUE(session.Xdotool({"type", "--delay", "30", "hello"}));
@@ -184,36 +191,27 @@ TEST_F(WebOnX11, APageLivesInsideTheControlAndIsUsedAsAPersonWould) {
     EXPECT_TRUE(server.Saw("/submitted?q=hello"));
 
     // A cancelled navigation is never fetched.
-    Order(input, "cancel /return");
-    Order(input, "navigate " + server.Url("/link.html"));
+    Order("cancel /return");
+    Order("navigate " + server.Url("/link.html"));
     EXPECT_TRUE(probe->Next("event before " + server.Url("/return?code=42"), kPageLimitMs));
     const std::string plain = server.Url("/plain.html");
-    Order(input, "navigate " + plain);
+    Order("navigate " + plain);
     ASSERT_TRUE(probe->Next("event document " + plain, kPageLimitMs));
     EXPECT_FALSE(server.Saw("/return"));
 
     // The host goes with the control's window.
-    Order(input, "destroy");
+    Order("destroy");
     ASSERT_TRUE(probe->Next("destroyed"));
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(host); }, 5000)) << "the host outlived the window";
-    close(input);
-    session.End(pid);
 }
 
 TEST_F(WebOnX11, TheHostEndsWithAKilledProgram) {
-    std::optional<xvfb::Lines> probe;
-    int input = -1;
-    Rect place;
-    pid_t host = -1;
-    const pid_t pid = StartProbe(probe, input, place, host);
-    ASSERT_GT(pid, 0) << "the probe did not come up";
+    StartProbe();
     const std::string plain = server.Url("/plain.html");
-    Order(input, "navigate " + plain);
+    Order("navigate " + plain);
     ASSERT_TRUE(probe->Next("event document " + plain, kPageLimitMs));
     kill(pid, SIGKILL);
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(host); }, 5000)) << "the host outlived the program";
-    close(input);
-    session.End(pid);
 }
 
 } // namespace
