@@ -4,7 +4,7 @@
 // on the same one (warm), and the same page given as a string.
 
 #include "platform/web/WebBrowserCtrl.h"
-#include "tests/lobby/core/LinkLoop.h"
+#include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/platform/web/PageServer.h"
 
 #include <benchmark/benchmark.h>
