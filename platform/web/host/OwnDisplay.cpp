@@ -13,6 +13,8 @@ namespace platform::web::host {
 namespace {
 
 const char* const kXvfb = "/usr/bin/Xvfb";
+// Xvfb reads its fonts and keyboard maps first: on a busy machine that takes seconds.
+constexpr int kStartLimitMs = 30000;
 
 } // namespace
 
@@ -54,7 +56,7 @@ std::string StartOwnDisplay() {
     close(fds[1]);
     std::string number;
     pollfd pfd{fds[0], POLLIN, 0};
-    while (poll(&pfd, 1, 5000) > 0) {
+    while (poll(&pfd, 1, kStartLimitMs) > 0) {
         char c = 0;
         if (read(fds[0], &c, 1) != 1 || c == '\n') {
             break;

@@ -7,7 +7,7 @@
 namespace platform::web::host {
 
 // Starts Xvfb and returns its display name (":N"); empty when Xvfb is missing or does not start
-// within five seconds. The server receives SIGKILL when the host ends, however it ends.
+// within 30 seconds. The server receives SIGKILL when the host ends, however it ends.
 std::string StartOwnDisplay();
 
 } // namespace platform::web::host
