@@ -4,7 +4,7 @@
 // on the same one (warm), and the same page given as a string.
 
 #include "platform/web/WebBrowserCtrl.h"
-#include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/support/TestWindow.h"
 #include "tests/platform/web/PageServer.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr DWORD kLimitMs = 60000;
+constexpr int kLimitMs = 60000;
 
 class DoneSink : public CWebBrowserEvents {
 public:
@@ -27,8 +27,8 @@ public:
     void OnNavigateError(LPCSTR, LPCSTR, DWORD, BOOL*) override { ++errors; }
 };
 
-web_test::PageServer& Server() {
-    static web_test::PageServer server;
+test::web::PageServer& Server() {
+    static test::web::PageServer server;
     return server;
 }
 
@@ -48,7 +48,7 @@ struct Control {
     bool Loaded() {
         const int before = sink.documents;
         const int errorsBefore = sink.errors;
-        return link_test::PumpUntil([&] { return sink.documents > before || sink.errors > errorsBefore; },
+        return test::PumpUntil([&] { return sink.documents > before || sink.errors > errorsBefore; },
                                     kLimitMs) &&
                sink.errors == errorsBefore;
     }

@@ -4,7 +4,7 @@
 
 #include "components/Vistal/Vistal.h"
 #include "lobby/core/loaders/VistalHelper.h"
-#include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/support/TestWindow.h"
 #include "tests/platform/web/PageServer.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ public:
 };
 
 TEST(Vistal, OpensAPageInItsOwnWindowAndTellsTheSink) {
-    web_test::PageServer server;
+    test::web::PageServer server;
     ASSERT_NE(server.Port(), 0);
     CIVistalHelper helper;
     ASSERT_TRUE(helper.Open());
@@ -36,7 +36,7 @@ TEST(Vistal, OpensAPageInItsOwnWindowAndTellsTheSink) {
     // The window takes the page's title once the page is there.
     HWND hwnd = nullptr;
     ASSERT_TRUE(
-        link_test::PumpUntil([&] { return (hwnd = ::FindWindow(nullptr, "Plain page")) != nullptr; }, 120000));
+        test::PumpUntil([&] { return (hwnd = ::FindWindow(nullptr, "Plain page")) != nullptr; }, 120000));
     EXPECT_EQ(sink.urls, (std::vector<std::string>{url}));
     EXPECT_TRUE(::IsWindowVisible(hwnd));
     RECT client{};

@@ -5,23 +5,22 @@
 #include <filesystem>
 #include <fstream>
 
-namespace web_test {
+namespace test::web {
 
 PageServer::PageServer()
     : log_((std::filesystem::temp_directory_path() /
             ("zb-pages-" + std::to_string(getpid()) + "-" +
              std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
                .string()) {
-    process_ = std::make_unique<link_test::PeerProcess>(std::vector<std::string>{
-        ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/web/page_server.py", log_});
-    const std::string line = process_->FirstLine();
-    if (line.rfind("port ", 0) == 0) {
+    std::string line;
+    if (process_.Start({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/web/page_server.py", log_}) &&
+        process_.WaitLine("port ", &line, 10000)) {
         port_ = std::stoi(line.substr(5));
     }
 }
 
 PageServer::~PageServer() {
-    process_.reset();
+    process_.End();
     std::filesystem::remove(log_);
 }
 
@@ -40,4 +39,4 @@ bool PageServer::Saw(const std::string& part) const {
     return false;
 }
 
-} // namespace web_test
+} // namespace test::web

@@ -1,12 +1,11 @@
 #pragma once
 // The web tests' page server (page_server.py) on a free loopback port, with what it was asked for.
 
-#include "tests/lobby/core/PeerProcess.h"
+#include "tests/support/ChildProcess.h"
 
-#include <memory>
 #include <string>
 
-namespace web_test {
+namespace test::web {
 
 class PageServer {
 public:
@@ -22,8 +21,8 @@ public:
 
 private:
     std::string log_;
-    std::unique_ptr<link_test::PeerProcess> process_;
+    test::ChildProcess process_;
     int port_ = 0;
 };
 
-} // namespace web_test
+} // namespace test::web

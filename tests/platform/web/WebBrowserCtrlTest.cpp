@@ -7,7 +7,8 @@
 
 #include "platform/sys/Folders.h"
 #include "platform/web/WebAddressPolicy.h"
-#include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/TestWindow.h"
 #include "tests/platform/web/PageServer.h"
 #include "tests/platform/web/WebEventRecorder.h"
 
@@ -22,13 +23,13 @@
 
 namespace {
 
-using link_test::PumpUntil;
+using test::PumpUntil;
 using platform::web::ScriptValue;
-using web_test::PageServer;
-using web_test::WebEventRecorder;
+using test::web::PageServer;
+using test::web::WebEventRecorder;
 
 // The engine starts slowly on a busy machine: its first page may take a while.
-constexpr DWORD kPageLimitMs = 120000;
+constexpr int kPageLimitMs = 120000;
 
 bool ProcessGone(pid_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
@@ -166,7 +167,7 @@ TEST_F(WebBrowserCtrlTest, FailuresAndRefusedAddressesEndInNavigateError) {
     EXPECT_TRUE(events.Of("document ").empty());
 
     events.events.clear();
-    const std::string closed = "http://127.0.0.1:" + std::to_string(link_test::FreeLoopbackPort()) + "/";
+    const std::string closed = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/";
     const std::size_t from = events.events.size();
     browser.Navigate(closed.c_str());
     WaitForEnd(from);

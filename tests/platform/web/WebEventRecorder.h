@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace web_test {
+namespace test::web {
 
 class WebEventRecorder : public CWebBrowserEvents {
 public:
@@ -66,4 +66,4 @@ private:
     static std::string Utf8(LPCSTR text) { return platform::GbkToUtf8(text != nullptr ? text : ""); }
 };
 
-} // namespace web_test
+} // namespace test::web

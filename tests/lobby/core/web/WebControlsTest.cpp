@@ -5,7 +5,7 @@
 #include "lobby/core/web/HtmlViewEx.h"
 #include "lobby/core/web/WebBrowser2.h"
 #include "platform/user/VirtualKeys.h"
-#include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/support/TestWindow.h"
 #include "tests/platform/web/PageServer.h"
 #include "tests/platform/web/WebEventRecorder.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr DWORD kPageLimitMs = 120000;
+constexpr int kPageLimitMs = 120000;
 
 TEST(WebBrowser2, RightClicksAreTakenUnlessAllowed) {
     CWebBrowser2 browser;
@@ -60,19 +60,19 @@ TEST(WebBrowser2, ThePageSizeComesFromItsGetSizeFunction) {
     long height = -1;
     EXPECT_FALSE(unmade.GetPageSize(width, height)) << "no document";
 
-    web_test::PageServer server;
+    test::web::PageServer server;
     ASSERT_NE(server.Port(), 0);
     CWnd owner;
     ASSERT_TRUE(
         owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
     CWebBrowser2 browser;
     ASSERT_TRUE(browser.Create("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, &owner, 1059));
-    web_test::WebEventRecorder events;
+    test::web::WebEventRecorder events;
     browser.SetEventSink(&events);
     const auto load = [&](const std::string& path) {
         events.events.clear();
         browser.Navigate(server.Url(path).c_str());
-        return link_test::PumpUntil([&] { return !events.Of("document ").empty(); }, kPageLimitMs);
+        return test::PumpUntil([&] { return !events.Of("document ").empty(); }, kPageLimitMs);
     };
     ASSERT_TRUE(load("/size.html"));
     EXPECT_TRUE(browser.GetPageSize(width, height));

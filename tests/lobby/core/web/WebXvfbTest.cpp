@@ -43,9 +43,9 @@ bool ProcessGone(pid_t pid) {
 }
 
 bool WaitFor(const std::function<bool()>& done, long limitMs) {
-    const long deadline = xvfb::NowMs() + limitMs;
+    const long deadline = test::xvfb::NowMs() + limitMs;
     while (!done()) {
-        if (xvfb::NowMs() > deadline) {
+        if (test::xvfb::NowMs() > deadline) {
             return false;
         }
         poll(nullptr, 0, 50);
@@ -135,9 +135,9 @@ protected:
                session.Xdotool({"click", button});
     }
 
-    xvfb::Session session;
-    web_test::PageServer server;
-    std::optional<xvfb::Lines> probe;
+    test::xvfb::Session session;
+    test::web::PageServer server;
+    std::optional<test::xvfb::Lines> probe;
     int input = -1;
     pid_t pid = -1;
     Rect place;
