@@ -142,8 +142,8 @@ void CreationWarm(benchmark::State& state) {
 
 // The first creation pays for the engine's files coming from the disk; the later ones are warm.
 BENCHMARK(CreationCold)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CreationWarm)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(NavigateCold)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CreationWarm)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NavigateCold)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NavigateWarm)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FromStringWarm)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
