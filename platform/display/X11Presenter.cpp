@@ -367,9 +367,92 @@ void X11Presenter::WindowGone(HWND hwnd) {
         }
         XDestroyIC(it->second.ic);
     }
+    // The slots inside go with the X window.
+    std::vector<Window> children = ChildrenOf(it->second.xid);
+    for (Window child : children) {
+        slots_.erase(child);
+    }
     XDestroyWindow(display_, it->second.xid);
     windows_.erase(it);
     Flush();
+}
+
+std::vector<unsigned long> X11Presenter::ChildrenOf(XWindow xid) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<unsigned long> out;
+    if (XQueryTree(display_, xid, &root, &parent, &children, &count) != 0) {
+        out.assign(children, children + count);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return out;
+}
+
+unsigned long X11Presenter::CreateEmbedSlot(HWND topLevel, const RECT& rect, bool visible) {
+    auto it = windows_.find(topLevel);
+    if (it == windows_.end()) {
+        return 0;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(display_, screen_);
+    // Input inside belongs to the program that draws there: none of it reaches the top-level's window.
+    attributes.do_not_propagate_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                                       KeyReleaseMask;
+    const Window slot = XCreateWindow(display_, it->second.xid, rect.left, rect.top,
+                                      static_cast<unsigned>(std::max<LONG>(1, rect.right - rect.left)),
+                                      static_cast<unsigned>(std::max<LONG>(1, rect.bottom - rect.top)), 0,
+                                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWDontPropagate,
+                                      &attributes);
+    if (cursor_ != 0) {
+        XDefineCursor(display_, slot, cursor_);
+    }
+    if (visible) {
+        XMapWindow(display_, slot);
+    }
+    slots_.insert(slot);
+    XSync(display_, False); // the slot must exist before another program is told of it
+    WakeIfQueued();
+    return slot;
+}
+
+void X11Presenter::PlaceEmbedSlot(unsigned long slot, const RECT& rect, bool visible) {
+    if (slots_.count(slot) == 0) {
+        return;
+    }
+    XMoveResizeWindow(display_, slot, rect.left, rect.top,
+                      static_cast<unsigned>(std::max<LONG>(1, rect.right - rect.left)),
+                      static_cast<unsigned>(std::max<LONG>(1, rect.bottom - rect.top)));
+    if (visible) {
+        XMapWindow(display_, slot);
+    } else {
+        XUnmapWindow(display_, slot);
+    }
+    Flush();
+}
+
+void X11Presenter::DestroyEmbedSlot(unsigned long slot) {
+    if (slots_.erase(slot) != 0) {
+        // The other program's window leaves first: that program ends by itself, and a window
+        // destroyed under it would be an error there.
+        for (unsigned long child : ChildrenOf(slot)) {
+            XUnmapWindow(display_, child);
+            XReparentWindow(display_, child, root_, 0, 0);
+        }
+        XDestroyWindow(display_, slot);
+        Flush();
+    }
+}
+
+void X11Presenter::FocusTopLevel(HWND topLevel) {
+    auto it = windows_.find(topLevel);
+    if (it != windows_.end() && it->second.mapped) {
+        XSetInputFocus(display_, it->second.xid, RevertToParent, CurrentTime);
+        Flush();
+    }
 }
 
 void X11Presenter::Put(const Top& top, const RECT& area) {
@@ -666,6 +749,10 @@ void X11Presenter::Pump() {
             break;
         case FocusIn:
         case FocusOut:
+            // Focus going into an embedded view, or coming back from one, leaves the window active.
+            if (event.xfocus.detail == NotifyInferior) {
+                break;
+            }
             if (HWND hwnd = WindowOf(event.xfocus.window)) {
                 FocusInputContext(event.type == FocusIn ? event.xfocus.window : 0);
                 platform::user::InjectActivate(hwnd, event.type == FocusIn);

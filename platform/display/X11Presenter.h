@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 // Xlib's types, declared here so that its macros (CursorShape, None, Bool ...) stay out of the
 // headers that include this one.
@@ -47,6 +48,10 @@ public:
     void TrayIconGone(HWND hwnd, UINT id) override;
     void ClipboardChanged(const std::optional<std::string>& text) override;
     bool ForeignClipboard(std::optional<std::string>& text) override;
+    unsigned long CreateEmbedSlot(HWND topLevel, const RECT& rect, bool visible) override;
+    void PlaceEmbedSlot(unsigned long slot, const RECT& rect, bool visible) override;
+    void DestroyEmbedSlot(unsigned long slot) override;
+    void FocusTopLevel(HWND topLevel) override;
 
     // The descriptors the loop watches, both handled by Pump: the connection's, and one that is
     // woken when a call here has read events ahead into the connection's queue, where the
@@ -84,6 +89,7 @@ private:
     void Flush();
     void WakeIfQueued();
     HWND WindowOf(XWindow xid) const;
+    std::vector<unsigned long> ChildrenOf(XWindow xid);
     void SetAtomProperty(XWindow xid, XAtom property, XAtom value, bool on);
     // Asks the window manager for no decorations: the window model draws the caption and frame.
     void AskNoDecorations(XWindow xid);
@@ -99,6 +105,7 @@ private:
     XAtom wmProtocols_, wmDelete_, netWmName_, utf8String_, netWmState_, netWmStateAbove_, netWmOpacity_,
         netWmWindowType_, netWmWindowTypeUtility_;
     std::map<HWND, Top> windows_;
+    std::set<unsigned long> slots_; // embed slots; they go with their top-level window's X window
     std::set<std::pair<UINT, UINT>> hotKeys_;
     unsigned long cursor_ = 0;
     std::optional<DWORD> holdingSince_; // the tick count when input was first held back

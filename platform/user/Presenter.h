@@ -93,6 +93,23 @@ public:
         static_cast<void>(text);
         return false;
     }
+    // A native window inside a top-level window for a view that another program draws (the web
+    // engine's): made at `rect` (the top-level window's window coordinates), it is the window that
+    // program puts its own into. 0 when the presenter shows no native windows.
+    virtual unsigned long CreateEmbedSlot(HWND topLevel, const RECT& rect, bool visible) {
+        static_cast<void>(topLevel);
+        static_cast<void>(rect);
+        static_cast<void>(visible);
+        return 0;
+    }
+    virtual void PlaceEmbedSlot(unsigned long slot, const RECT& rect, bool visible) {
+        static_cast<void>(slot);
+        static_cast<void>(rect);
+        static_cast<void>(visible);
+    }
+    virtual void DestroyEmbedSlot(unsigned long slot) { static_cast<void>(slot); }
+    // Gives the keyboard back to a top-level window after a slot's program had it.
+    virtual void FocusTopLevel(HWND topLevel) { static_cast<void>(topLevel); }
 };
 
 // Installs the presenter (nullptr: headless). It is told about the windows that exist already.

@@ -1,0 +1,433 @@
+#include "platform/web/host/WebHost.h"
+
+#include <gdk/gdkx.h>
+#include <jsc/jsc.h>
+
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace platform::web::host {
+
+namespace {
+
+// The control's failure codes, as the control reports them to its pages' users.
+constexpr long long kCannotConnect = 0x800C0004LL;
+constexpr long long kNotFound = 0x800C0005LL;
+constexpr long long kDownloadRefused = 0x800C0008LL;
+
+long NowMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+HostMessage Message(std::string verb, std::vector<std::string> fields = {}) {
+    return HostMessage{std::move(verb), std::move(fields)};
+}
+
+std::string Text(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+// A script argument: "n" and a decimal number, or "s" and a text (a JSON string, so any text is safe).
+std::string ScriptArgument(const std::string& kind, const std::string& value) {
+    if (kind == "n") {
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        if (end != value.c_str() && *end == '\0') {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.17g", number);
+            return buffer;
+        }
+        return "undefined";
+    }
+    std::string quoted = "\"";
+    for (unsigned char c : value) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            quoted += buffer;
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    quoted += "\"";
+    // U+2028 and U+2029 end a line in older script engines: leave them escaped.
+    for (const char* separator : {"\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+        for (std::size_t at; (at = quoted.find(separator)) != std::string::npos;) {
+            quoted.replace(at, 3, separator[2] == '\xA8' ? "\\u2028" : "\\u2029");
+        }
+    }
+    return quoted;
+}
+
+struct ScriptCall {
+    WebHost* host;
+    std::string id;
+};
+
+} // namespace
+
+WebHost::WebHost(unsigned long embedInto, int width, int height) : embedInto_(embedInto) {
+    // Cookies and caches live as long as the host: nothing of a page stays on the disk.
+    context_ = webkit_web_context_new_ephemeral();
+    g_signal_connect(context_, "download-started", G_CALLBACK(OnDownload), this);
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_));
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    // No GPU behind an X server without one; pages draw in software either way.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    // A page's window.open reaches the control's NewWindow like a link to a new window; the engine
+    // itself never opens one.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+    if (embedInto_ != 0) {
+        // An unmanaged window of our own, put inside the control's window: the window manager never
+        // sees it, and it moves, shows and hides with the control's window.
+        window_ = gtk_window_new(GTK_WINDOW_POPUP);
+    } else {
+        window_ = gtk_offscreen_window_new();
+    }
+    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+    gtk_widget_set_size_request(window_, 1, 1);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_widget_realize(window_);
+    unsigned long own = 0;
+    if (embedInto_ != 0) {
+        GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdkWindow));
+        own = GDK_WINDOW_XID(gdkWindow);
+        XReparentWindow(display, own, embedInto_, 0, 0);
+        XSync(display, False);
+    }
+    gtk_widget_show_all(window_);
+    gtk_window_resize(GTK_WINDOW(window_), width, height);
+    loop_ = g_main_loop_new(nullptr, FALSE);
+    GIOChannel* input = g_io_channel_unix_new(0);
+    g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnInputReady, this);
+    g_io_channel_unref(input);
+    Send(Message("ready", {std::to_string(own)}));
+}
+
+WebHost::~WebHost() {
+    for (auto& [id, decision] : pending_) {
+        webkit_policy_decision_ignore(decision);
+        g_object_unref(decision);
+    }
+    gtk_widget_destroy(window_);
+    g_object_unref(context_);
+    g_main_loop_unref(loop_);
+}
+
+void WebHost::Run() {
+    g_main_loop_run(loop_);
+}
+
+void WebHost::Send(const HostMessage& message) {
+    const std::string line = EncodeHostMessage(message);
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t put = write(1, line.data() + done, line.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            g_main_loop_quit(loop_); // the control is gone
+            return;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+gboolean WebHost::OnInputReady(GIOChannel*, GIOCondition, gpointer self) {
+    static_cast<WebHost*>(self)->OnInput();
+    return TRUE;
+}
+
+void WebHost::OnInput() {
+    char buffer[65536];
+    const ssize_t got = read(0, buffer, sizeof buffer);
+    if (got <= 0) {
+        if (got < 0 && errno == EINTR) {
+            return;
+        }
+        g_main_loop_quit(loop_); // the control closed its end, or its program ended
+        return;
+    }
+    reader_.Append(buffer, static_cast<std::size_t>(got));
+    while (auto line = reader_.Next()) {
+        if (auto message = DecodeHostMessage(*line)) {
+            waiting_.push_back(std::move(*message));
+        }
+    }
+    std::vector<HostMessage> orders;
+    orders.swap(waiting_);
+    for (const HostMessage& order : orders) {
+        Handle(order);
+    }
+}
+
+std::string WebHost::Ask(const HostMessage& question, const std::string& answerVerb) {
+    Send(question);
+    const long deadline = NowMs() + 1000;
+    for (;;) {
+        for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+            if (it->verb == answerVerb) {
+                std::string answer = it->Field(0);
+                waiting_.erase(it);
+                return answer;
+            }
+        }
+        const long left = deadline - NowMs();
+        pollfd pfd{0, POLLIN, 0};
+        if (left <= 0 || poll(&pfd, 1, static_cast<int>(left)) <= 0) {
+            return {};
+        }
+        char buffer[4096];
+        const ssize_t got = read(0, buffer, sizeof buffer);
+        if (got <= 0) {
+            return {};
+        }
+        reader_.Append(buffer, static_cast<std::size_t>(got));
+        while (auto line = reader_.Next()) {
+            if (auto message = DecodeHostMessage(*line)) {
+                waiting_.push_back(std::move(*message));
+            }
+        }
+    }
+}
+
+void WebHost::Handle(const HostMessage& message) {
+    const std::string& verb = message.verb;
+    if (verb == "navigate") {
+        webkit_web_view_load_uri(view_, message.Field(0).c_str());
+    } else if (verb == "html") {
+        const std::string& base = message.Field(1);
+        webkit_web_view_load_html(view_, message.Field(0).c_str(),
+                                  base.empty() ? "about:blank" : base.c_str());
+    } else if (verb == "decide") {
+        auto it = pending_.find(message.Number(0));
+        if (it != pending_.end()) {
+            if (message.Field(1) == "use") {
+                webkit_policy_decision_use(it->second);
+            } else {
+                webkit_policy_decision_ignore(it->second);
+            }
+            g_object_unref(it->second);
+            pending_.erase(it);
+        }
+    } else if (verb == "back") {
+        webkit_web_view_go_back(view_);
+    } else if (verb == "forward") {
+        webkit_web_view_go_forward(view_);
+    } else if (verb == "reload") {
+        webkit_web_view_reload(view_);
+    } else if (verb == "stop") {
+        webkit_web_view_stop_loading(view_);
+    } else if (verb == "silent") {
+        silent_ = message.Number(0) != 0;
+    } else if (verb == "size") {
+        const int width = static_cast<int>(std::max<long long>(1, message.Number(0, 1)));
+        const int height = static_cast<int>(std::max<long long>(1, message.Number(1, 1)));
+        gtk_window_resize(GTK_WINDOW(window_), width, height);
+    } else if (verb == "focus") {
+        gtk_widget_grab_focus(GTK_WIDGET(view_));
+        if (embedInto_ != 0) {
+            GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+            XSetInputFocus(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdkWindow)), GDK_WINDOW_XID(gdkWindow),
+                           RevertToParent, CurrentTime);
+        }
+    } else if (verb == "script") {
+        RunScript(message);
+    } else if (verb == "lookup") {
+        Evaluate(message.Field(0), "typeof window[" + ScriptArgument("s", message.Field(1)) + "]");
+    } else if (verb == "quit") {
+        g_main_loop_quit(loop_);
+    }
+}
+
+// "script", id, function name, then kind and value of each argument. The answer is "result", id and
+// "missing" (no such function), "number" with the value, "string" with the text, "other" or "error".
+// "lookup", id, name answers the type of the page's global of that name as a string.
+void WebHost::RunScript(const HostMessage& message) {
+    const std::string name = ScriptArgument("s", message.Field(1));
+    std::string arguments;
+    for (std::size_t i = 2; i + 1 < message.fields.size(); i += 2) {
+        if (!arguments.empty()) {
+            arguments += ",";
+        }
+        arguments += ScriptArgument(message.fields[i], message.fields[i + 1]);
+    }
+    const std::string script = "(function(){var f=window[" + name +
+                               "];if(typeof f!=='function')return {zbMissing:true};return f(" + arguments +
+                               ");})()";
+    Evaluate(message.Field(0), script);
+}
+
+void WebHost::Evaluate(const std::string& id, const std::string& script) {
+    auto* call = new ScriptCall{this, id};
+    webkit_web_view_evaluate_javascript(
+        view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* call = static_cast<ScriptCall*>(data);
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            HostMessage answer = Message("result", {call->id});
+            if (value == nullptr) {
+                answer.fields.push_back("error");
+                answer.fields.push_back(error != nullptr ? Text(error->message) : "");
+            } else if (jsc_value_is_object(value) && jsc_value_object_has_property(value, "zbMissing")) {
+                answer.fields.push_back("missing");
+            } else if (jsc_value_is_number(value)) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.17g", jsc_value_to_double(value));
+                answer.fields.push_back("number");
+                answer.fields.push_back(buffer);
+            } else if (jsc_value_is_string(value)) {
+                char* text = jsc_value_to_string(value);
+                answer.fields.push_back("string");
+                answer.fields.push_back(Text(text));
+                g_free(text);
+            } else {
+                answer.fields.push_back("other");
+            }
+            if (error != nullptr) {
+                g_error_free(error);
+            }
+            if (value != nullptr) {
+                g_object_unref(value);
+            }
+            call->host->Send(answer);
+            delete call;
+        },
+        call);
+}
+
+gboolean WebHost::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self) {
+    auto* host = static_cast<WebHost*>(self);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+            return FALSE;
+        }
+        WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+        const std::string uri = Text(webkit_uri_response_get_uri(answer));
+        const guint status = webkit_uri_response_get_status_code(answer);
+        if (status >= 400) {
+            host->failed_ = true;
+            host->Send(Message("failed", {uri, std::to_string(status)}));
+            return FALSE; // the server's own page for the error shows
+        }
+        if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+            // Something the engine would save rather than show: no downloads unless asked for.
+            host->failed_ = true;
+            webkit_policy_decision_ignore(decision);
+            host->Send(Message("failed", {uri, std::to_string(kDownloadRefused)}));
+            return TRUE;
+        }
+        return FALSE;
+    }
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const std::string uri = Text(webkit_uri_request_get_uri(request));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        // No window of the engine's own: the control decides where the page goes.
+        webkit_policy_decision_ignore(decision);
+        host->Send(Message("newwindow", {uri}));
+        return TRUE;
+    }
+    const long long id = host->nextDecision_++;
+    g_object_ref(decision);
+    host->pending_[id] = decision;
+    const char* frame = webkit_navigation_action_get_frame_name(action);
+    host->Send(Message("before", {std::to_string(id), uri, Text(frame)}));
+    return TRUE;
+}
+
+void WebHost::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* host = static_cast<WebHost*>(self);
+    const std::string uri = Text(webkit_web_view_get_uri(view));
+    if (event == WEBKIT_LOAD_STARTED) {
+        host->failed_ = false;
+    } else if (event == WEBKIT_LOAD_COMMITTED && !host->failed_) {
+        host->Send(Message("committed", {uri}));
+    } else if (event == WEBKIT_LOAD_FINISHED && !host->failed_) {
+        host->Send(Message("finished", {uri}));
+    }
+}
+
+gboolean WebHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error,
+                               gpointer self) {
+    auto* host = static_cast<WebHost*>(self);
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        return FALSE; // stopped or refused on purpose: the control has said so already
+    }
+    if (!host->failed_) {
+        host->failed_ = true;
+        const bool network = error->domain == G_IO_ERROR || error->domain == WEBKIT_NETWORK_ERROR;
+        host->Send(Message("failed", {Text(uri), std::to_string(network ? kCannotConnect : kNotFound)}));
+    }
+    return TRUE; // no error page of the engine's own
+}
+
+void WebHost::OnTitle(GObject*, GParamSpec*, gpointer self) {
+    auto* host = static_cast<WebHost*>(self);
+    host->Send(Message("title", {Text(webkit_web_view_get_title(host->view_))}));
+}
+
+gboolean WebHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+    auto* host = static_cast<WebHost*>(self);
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_2BUTTON_PRESS) {
+        return FALSE;
+    }
+    const std::string x = std::to_string(static_cast<int>(event->x));
+    const std::string y = std::to_string(static_cast<int>(event->y));
+    if (event->button == 3) {
+        // The control's window sees the click first, as its own would; unanswered counts as taken.
+        const std::string verdict = host->Ask(
+            Message("rbutton", {x, y, event->type == GDK_2BUTTON_PRESS ? "2" : "1"}), "rbutton-answer");
+        host->contextMenu_ = verdict == "pass";
+        return host->contextMenu_ ? FALSE : TRUE;
+    }
+    host->Send(Message("pressed", {x, y}));
+    return FALSE;
+}
+
+gboolean WebHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                gpointer self) {
+    auto* host = static_cast<WebHost*>(self);
+    const bool show = host->contextMenu_;
+    host->contextMenu_ = false;
+    return show ? FALSE : TRUE; // the keyboard's menu key asks nobody: no menu
+}
+
+gboolean WebHost::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) {
+    return static_cast<WebHost*>(self)->silent_ ? TRUE : FALSE;
+}
+
+void WebHost::OnDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    webkit_download_cancel(download);
+}
+
+} // namespace platform::web::host

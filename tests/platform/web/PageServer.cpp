@@ -1,0 +1,42 @@
+#include "tests/platform/web/PageServer.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace test::web {
+
+PageServer::PageServer()
+    : log_((std::filesystem::temp_directory_path() /
+            ("zb-pages-" + std::to_string(getpid()) + "-" +
+             std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
+               .string()) {
+    std::string line;
+    if (process_.Start({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/web/page_server.py", log_}) &&
+        process_.WaitLine("port ", &line, 10000)) {
+        port_ = std::stoi(line.substr(5));
+    }
+}
+
+PageServer::~PageServer() {
+    process_.End();
+    std::filesystem::remove(log_);
+}
+
+std::string PageServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+bool PageServer::Saw(const std::string& part) const {
+    std::ifstream in(log_);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace test::web
