@@ -112,6 +112,24 @@ protected:
         return {origin.x + (button.left + button.right) / 2, origin.y + (button.top + button.bottom) / 2};
     }
     static void Settle() { poll(nullptr, 0, 300); }
+    // The children repaint after the window reports its new size, later on a loaded machine: wait
+    // (a few seconds at most) until every bar shows, then require it.
+    template <std::size_t N> void ExpectBarsShown(const RECT (&bars)[N]) {
+        const auto allShown = [&] {
+            for (const RECT& bar : bars) {
+                if (Colours(bar) <= 2) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (int tries = 0; tries < 25 && !allShown(); ++tries) {
+            Settle();
+        }
+        for (const RECT& bar : bars) {
+            EXPECT_GT(Colours(bar), 2) << "the scroll bar at " << bar.left << "," << bar.top << " is wiped";
+        }
+    }
 
     test::xvfb::Session session_;
     std::optional<test::xvfb::Lines> lines_;
@@ -166,19 +184,13 @@ TEST_F(GalleryOnX, MaximisingKeepsEveryChildsScrollBar) {
     ASSERT_TRUE(client) << "a plain click on the maximise button at " << maximise.x << "," << maximise.y
                         << " did nothing";
     ReadOrigin(*client);
-    Settle();
-    for (const RECT& bar : bars) {
-        EXPECT_GT(Colours(bar), 2) << "the scroll bar at " << bar.left << "," << bar.top << " is wiped";
-    }
+    ExpectBarsShown(bars);
     // And restoring again.
     ClickAt(CaptionButton(platform::user::CaptionButton::Maximize, true));
     const auto restored = lines_->Next("client ");
     ASSERT_TRUE(restored);
     ReadOrigin(*restored);
-    Settle();
-    for (const RECT& bar : bars) {
-        EXPECT_GT(Colours(bar), 2) << "the scroll bar at " << bar.left << "," << bar.top << " is wiped";
-    }
+    ExpectBarsShown(bars);
 }
 
 TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
