@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <linux/futex.h>
 #include <poll.h>
+#include <sys/syscall.h>
+#include <ctime>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -52,6 +55,12 @@ struct QueueHolder {
     }
 };
 thread_local QueueHolder tlsQueue;
+
+// The word under an atomic count, for the futex calls.
+std::uint32_t* CountWord(std::atomic<std::uint32_t>& count) {
+    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+    return reinterpret_cast<std::uint32_t*>(&count);
+}
 
 } // namespace
 
@@ -128,9 +137,17 @@ void ThreadQueue::Wake() {
     // Sequentially consistent on both sides: either this sees the sleeper's flag, or the sleeper
     // sees this count before it sleeps.
     m_wakes.fetch_add(1);
-    if (m_sleeping.load()) {
+    switch (m_sleeping.load()) {
+    case Sleeping::No:
+        break;
+    case Sleeping::OnCount:
+        ::syscall(SYS_futex, CountWord(m_wakes), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+        break;
+    case Sleeping::InPoll: {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(m_eventFd, &one, sizeof one);
+        break;
+    }
     }
 }
 
@@ -326,15 +343,20 @@ void ThreadQueue::Sleep(int timeoutMs, bool watches) {
             }
         }
     }
-    m_sleeping.store(true);
+    const bool onCount = tokens.empty();
+    m_sleeping.store(onCount ? Sleeping::OnCount : Sleeping::InPoll);
     const std::uint32_t wakes = m_wakes.load();
     if (wakes != m_wakesSeen) {
         timeoutMs = 0; // woken since the last sleep: only look, at the watches if any
     }
-    if (timeoutMs != 0 || !tokens.empty()) {
+    if (onCount && timeoutMs != 0) {
+        timespec relative{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+        ::syscall(SYS_futex, CountWord(m_wakes), FUTEX_WAIT_PRIVATE, wakes, timeoutMs < 0 ? nullptr : &relative,
+                  nullptr, 0);
+    } else if (!onCount) {
         Poll(fds, tokens, timeoutMs);
     }
-    m_sleeping.store(false);
+    m_sleeping.store(Sleeping::No);
     // Every wake counted so far is taken: the caller tests again for what they announced.
     m_wakesSeen = m_wakes.load();
 }

@@ -119,11 +119,14 @@ private:
 
     const DWORD m_threadId;
     const int m_eventFd;
-    // Wake() counts here and writes the eventfd only while the thread sleeps (or is about to): a post
-    // to a busy queue, and every post to one's own, costs no system call. The sleeper compares the
-    // count with what its last sleep saw, so a wake is never lost between its test and its sleep.
+    // Wake() counts here and wakes the thread only while it sleeps (or is about to): a post to a busy
+    // queue, and every post to one's own, costs no system call. A thread with no watches sleeps on
+    // the count itself as a futex, one with watches in poll() on them and the eventfd. The sleeper
+    // compares the count with what its last sleep saw, so a wake is never lost between its test and
+    // its sleep.
+    enum class Sleeping : std::uint32_t { No, OnCount, InPoll };
     std::atomic<std::uint32_t> m_wakes{0};
-    std::atomic<bool> m_sleeping{false};
+    std::atomic<Sleeping> m_sleeping{Sleeping::No};
     std::uint32_t m_wakesSeen = 0;
     std::chrono::steady_clock::time_point m_lastWatchPoll;
     mutable std::mutex m_mutex;
