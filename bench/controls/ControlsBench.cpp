@@ -3,11 +3,13 @@
 #include "platform/display/Display.h"
 #include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
+#include "platform/controls/ListViewModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <thread> // the clocks
 
 namespace {
 
@@ -49,6 +51,41 @@ void BM_ListInsertAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListInsertAndPaint)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Filling the list window under SetRedraw(FALSE) against filling its model alone with the same
+// rows, in the same run: the window's share is its messages and notifications, not painting.
+void BM_ListFillAgainstModel(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int rows = static_cast<int>(state.range(0));
+    Window window;
+    double windowNs = 0;
+    double modelNs = 0;
+    for (auto _ : state) {
+        CListCtrl list;
+        auto start = Clock::now();
+        FillList(list, window.owner, rows);
+        windowNs += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        list.DestroyWindow();
+
+        start = Clock::now();
+        platform::ListViewModel model;
+        model.InsertColumn(0, "昵称", 120);
+        model.InsertColumn(1, "积分", 60);
+        model.InsertColumn(2, "级别", 60);
+        for (int i = 0; i < rows; ++i) {
+            const int at = model.InsertItem(i, "玩家" + std::to_string(i));
+            model.SetItemText(at, 1, std::to_string(i * 13 % 9973));
+            model.SetItemText(at, 2, "初级");
+        }
+        benchmark::DoNotOptimize(model);
+        modelNs += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    }
+    const double perRows = static_cast<double>(state.iterations()) * rows;
+    state.counters["window_us_per_row"] = windowNs / perRows / 1000;
+    state.counters["model_us_per_row"] = modelNs / perRows / 1000;
+    state.counters["ratio_to_model"] = modelNs > 0 ? windowNs / modelNs : 0;
+}
+BENCHMARK(BM_ListFillAgainstModel)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A paint of the list scrolled to the middle, at 1 000 and at 100 000 rows.
 void BM_ListPaintVisibleRows(benchmark::State& state) {

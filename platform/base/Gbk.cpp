@@ -23,34 +23,44 @@ public:
 
     // Converts `in`, calling `onBad(remaining)` for every sequence iconv refuses; it returns how
     // many input bytes to skip and appends its replacement to the output.
+    // The output is converted in place into a string sized for the whole input (one pass where
+    // the text is good), grown only when a replacement or a wider encoding overruns it.
     template <typename OnBad> std::string Run(std::string_view in, OnBad onBad) {
-        std::string out;
-        out.reserve(in.size() * 3 / 2 + 4);
+        std::string out(RoomFor(in.size()), '\0');
+        std::size_t used = 0;
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in.data());
         std::size_t srcLeft = in.size();
-        char buffer[1024];
         while (srcLeft > 0) {
-            char* dst = buffer;
-            std::size_t dstLeft = sizeof(buffer);
+            char* dst = out.data() + used;
+            std::size_t dstLeft = out.size() - used;
             std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
             int err = errno;
-            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            used = static_cast<std::size_t>(dst - out.data());
             if (rc != static_cast<std::size_t>(-1)) {
                 continue;
             }
             if (err == E2BIG) {
+                out.resize(out.size() + RoomFor(srcLeft));
                 continue;
             }
+            out.resize(used);
             std::size_t skip = onBad(std::string_view(src, srcLeft), out);
+            used = out.size();
             src += skip;
             srcLeft -= skip;
+            out.resize(used + RoomFor(srcLeft));
             iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         }
+        out.resize(used);
         return out;
     }
 
 private:
+    // Enough for good text either way: a GBK character of two bytes is three in UTF-8, and a UTF-8
+    // sequence is never shorter than its GBK form.
+    static std::size_t RoomFor(std::size_t bytes) { return bytes * 3 / 2 + 4; }
+
     iconv_t m_cd;
 };
 

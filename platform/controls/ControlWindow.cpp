@@ -23,6 +23,7 @@
 #include "platform/user/NonClientPaint.h"
 #include "platform/user/User.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -87,6 +88,18 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     const COLORREF old = ::SetBkColor(dc, color);
     ::ExtTextOut(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
     ::SetBkColor(dc, old);
+}
+
+namespace {
+std::atomic<std::uint64_t> g_controlStateGeneration{1};
+} // namespace
+
+std::uint64_t ControlStateGeneration() {
+    return g_controlStateGeneration.load(std::memory_order_acquire);
+}
+
+void ChangeControlStateGeneration() {
+    g_controlStateGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool HasWindowClass(HWND hWnd, const char* className) {

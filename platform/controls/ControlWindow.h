@@ -7,6 +7,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowProc.h"
 
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -14,22 +15,47 @@ namespace platform {
 
 constexpr const char* kControlStateProp = "ZbControlState";
 
+// Whether the window is of the named class (so that its state is of the class's kind).
+bool HasWindowClass(HWND hWnd, const char* className);
+
+// Counts the control states made and dropped, so that a lookup cached under an older count is
+// known to be stale.
+std::uint64_t ControlStateGeneration();
+void ChangeControlStateGeneration();
+
 template <typename State> State* FindControlState(HWND hWnd) {
     return static_cast<State*>(::GetProp(hWnd, kControlStateProp));
+}
+
+// The state of a window of the named class (null for another class), remembered per thread for
+// the last window asked about: a fill calls the control's member functions row by row, and the
+// class and property lookups would cost more than the row.
+template <typename State> State* FindControlStateOfClass(HWND hWnd, const char* className) {
+    struct Cached {
+        HWND hWnd = nullptr;
+        State* state = nullptr;
+        std::uint64_t generation = 0;
+    };
+    thread_local Cached cached;
+    const std::uint64_t generation = ControlStateGeneration();
+    if (hWnd == nullptr || cached.hWnd != hWnd || cached.generation != generation) {
+        State* state = HasWindowClass(hWnd, className) ? FindControlState<State>(hWnd) : nullptr;
+        cached = Cached{hWnd, state, generation};
+    }
+    return cached.state;
 }
 
 template <typename State, typename... Args> State* MakeControlState(HWND hWnd, Args&&... args) {
     auto* state = new State{std::forward<Args>(args)...};
     ::SetProp(hWnd, kControlStateProp, state);
+    ChangeControlStateGeneration();
     return state;
 }
 
 template <typename State> void DropControlState(HWND hWnd) {
+    ChangeControlStateGeneration();
     delete static_cast<State*>(::RemoveProp(hWnd, kControlStateProp));
 }
-
-// Whether the window is of the named class (so that its state is of the class's kind).
-bool HasWindowClass(HWND hWnd, const char* className);
 
 // Tells the control's parent: WM_COMMAND with the control's id and the code.
 void NotifyParent(HWND control, UINT code);

@@ -46,6 +46,7 @@ bool ItemsControl::HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lPara
         return true;
     case WM_SETREDRAW:
         *result = ::DefWindowProc(m_hWnd, message, wParam, lParam);
+        m_redraws = wParam != 0;
         if (wParam != 0) {
             Invalidate();
         }

@@ -22,6 +22,9 @@ protected:
     int ClientHeight() const;
     // The font set with WM_SETFONT, else the default one.
     HFONT Font() const;
+    // False between WM_SETREDRAW FALSE and TRUE: a fill then invalidates nothing, as the TRUE
+    // invalidates the whole control.
+    bool Redraws() const { return m_redraws; }
 
     virtual void Paint(HDC dc, const RECT& dirty) = 0;
     virtual void Invalidate() = 0;
@@ -36,6 +39,7 @@ protected:
 
     HWND m_hWnd;
     HFONT m_font = nullptr;
+    bool m_redraws = true;
 };
 
 } // namespace platform

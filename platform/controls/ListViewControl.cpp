@@ -169,7 +169,9 @@ LRESULT ListView::OnHeaderNotify(NMHDR* header) {
 void ListView::Invalidate() {
     // The scroll bars follow at the next paint, so that filling a list costs no scroll-bar updates.
     m_scrollBarsStale = true;
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (Redraws()) {
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
 }
 
 void ListView::UpdateScrollBars() {
@@ -195,7 +197,7 @@ void ListView::UpdateScrollBars() {
 }
 
 void ListView::InvalidateItem(int item) {
-    if (item < m_model.TopIndex() || item > m_model.TopIndex() + m_model.VisibleRows(ClientHeight())) {
+    if (!Redraws() || item < m_model.TopIndex() || item > m_model.TopIndex() + m_model.VisibleRows(ClientHeight())) {
         return; // out of view
     }
     RECT rect{};
@@ -1367,7 +1369,7 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 ListView* ListViewOf(HWND hWnd) {
-    return HasWindowClass(hWnd, WC_LISTVIEW) ? FindControlState<ListView>(hWnd) : nullptr;
+    return FindControlStateOfClass<ListView>(hWnd, WC_LISTVIEW);
 }
 
 LRESULT ListViewWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

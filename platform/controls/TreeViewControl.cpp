@@ -931,7 +931,7 @@ LRESULT TreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TreeView* TreeViewOf(HWND hWnd) {
-    return HasWindowClass(hWnd, WC_TREEVIEW) ? FindControlState<TreeView>(hWnd) : nullptr;
+    return FindControlStateOfClass<TreeView>(hWnd, WC_TREEVIEW);
 }
 
 LRESULT TreeViewWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

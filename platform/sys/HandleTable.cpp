@@ -33,6 +33,19 @@ std::shared_ptr<KernelObject> HandleTable::Find(HANDLE handle) const {
     return it == m_objects.end() ? nullptr : it->second;
 }
 
+bool HandleTable::FindAll(std::span<const HANDLE> handles,
+                          std::span<std::shared_ptr<KernelObject>> objects) const {
+    std::lock_guard lock(m_lock);
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        auto it = m_objects.find(reinterpret_cast<UINT_PTR>(handles[i]));
+        if (it == m_objects.end()) {
+            return false;
+        }
+        objects[i] = it->second;
+    }
+    return true;
+}
+
 bool HandleTable::Remove(HANDLE handle) {
     std::shared_ptr<KernelObject> object;
     {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 namespace platform {
@@ -25,6 +26,9 @@ public:
     template <typename T> std::shared_ptr<T> FindAs(HANDLE handle) const {
         return std::dynamic_pointer_cast<T>(Find(handle));
     }
+    // The objects several handles name, all looked up under one lock; false (with `objects` partly
+    // filled) when one of the handles is not open.
+    bool FindAll(std::span<const HANDLE> handles, std::span<std::shared_ptr<KernelObject>> objects) const;
     // Drops the reference; false when the handle was not open.
     bool Remove(HANDLE handle);
 

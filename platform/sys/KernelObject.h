@@ -5,12 +5,18 @@
 
 namespace platform {
 
+class SynchWaitable;
+
 class KernelObject {
 public:
     KernelObject() = default;
     KernelObject(const KernelObject&) = delete;
     KernelObject& operator=(const KernelObject&) = delete;
     virtual ~KernelObject() = default;
+
+    // The object as something the wait functions can wait on, or null; cheaper than a cast on the
+    // path of every wait.
+    virtual SynchWaitable* Waitable() { return nullptr; }
 };
 
 } // namespace platform

@@ -24,7 +24,7 @@ public:
 
     Take TryTake() override;
     void Untake() override {}
-    std::uint32_t* ChangeWord() override { return &m_change; }
+    synch::ChangeWord* ChangeWord() override { return &m_change; }
 
 private:
     explicit ProcessObject(pid_t pid) : m_pid(pid) {}
@@ -36,7 +36,7 @@ private:
     DWORD m_terminateCode = 0;
     std::uint32_t m_done = 0;
     DWORD m_exitCode = 0;
-    std::uint32_t m_change = 0;
+    synch::ChangeWord m_change;
 };
 
 } // namespace platform

@@ -3,7 +3,8 @@
 #include "platform/sys/SynchEvent.h"
 #include "platform/sys/SynchMutex.h"
 
-#include <vector>
+#include <array>
+#include <span>
 
 namespace {
 
@@ -109,15 +110,18 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
     }
     // The wait holds its objects, so that a handle closed meanwhile by another thread does not pull
     // them away under it.
-    std::vector<std::shared_ptr<platform::SynchWaitable>> held;
-    std::vector<platform::SynchWaitable*> waitables;
+    std::array<std::shared_ptr<platform::KernelObject>, MAXIMUM_WAIT_OBJECTS> held;
+    std::array<platform::SynchWaitable*, MAXIMUM_WAIT_OBJECTS> waitables{};
+    if (!HandleTable::Instance().FindAll(std::span(objects, count), std::span(held.data(), count))) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
     for (DWORD i = 0; i < count; ++i) {
-        auto waitable = Find<platform::SynchWaitable>(objects[i]);
-        if (!waitable) {
+        waitables[i] = held[i]->Waitable();
+        if (waitables[i] == nullptr) {
+            SetLastError(ERROR_INVALID_HANDLE);
             return WAIT_FAILED;
         }
-        waitables.push_back(waitable.get());
-        held.push_back(std::move(waitable));
     }
-    return platform::SynchWaitable::Wait(waitables, waitAll != FALSE, milliseconds);
+    return platform::SynchWaitable::Wait(std::span(waitables.data(), count), waitAll != FALSE, milliseconds);
 }

@@ -5,7 +5,7 @@ namespace platform {
 struct SynchEvent::State {
     std::uint32_t signalled;
     std::uint32_t manualReset;
-    std::uint32_t change;
+    synch::ChangeWord change;
 };
 
 synch::SynchSegment::Result SynchEvent::Create(std::string_view name, bool manualReset, bool initialState) {
@@ -38,7 +38,7 @@ SynchWaitable::Take SynchEvent::TryTake() {
                : Take::No;
 }
 
-std::uint32_t* SynchEvent::ChangeWord() {
+synch::ChangeWord* SynchEvent::ChangeWord() {
     return &state()->change;
 }
 

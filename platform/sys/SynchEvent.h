@@ -19,7 +19,7 @@ public:
 
     Take TryTake() override;
     void Untake() override { Set(); }
-    std::uint32_t* ChangeWord() override;
+    synch::ChangeWord* ChangeWord() override;
 
     void Set();
     void Reset();

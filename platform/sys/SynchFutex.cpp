@@ -1,6 +1,7 @@
 #include "platform/sys/SynchFutex.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -9,13 +10,15 @@
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace platform::synch {
 namespace {
 
 // The size flag of a vectored futex wait entry (a 32-bit word).
 constexpr std::uint32_t kFutexSize32 = 0x02;
+
+// The most words the vectored wait takes at once.
+constexpr std::size_t kMaxWords = FUTEX_WAITV_MAX;
 
 // Older kernels lack the vectored wait: there a wait on several words sleeps in short slices.
 constexpr auto kFallbackSlice = std::chrono::milliseconds(2);
@@ -31,43 +34,47 @@ timespec ToTimespec(std::chrono::steady_clock::time_point when) {
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanos.count())};
 }
 
-bool WaitSingle(std::uint32_t* word, std::uint32_t expected, const Deadline& deadline) {
+bool WaitSingle(ChangeWord* word, std::uint32_t expected, const Deadline& deadline) {
     timespec when{};
     if (deadline) {
         when = ToTimespec(*deadline);
     }
-    long rc = ::syscall(SYS_futex, word, FUTEX_WAIT_BITSET, expected, deadline ? &when : nullptr, nullptr,
+    long rc = ::syscall(SYS_futex, &word->value, FUTEX_WAIT_BITSET, expected, deadline ? &when : nullptr, nullptr,
                         FUTEX_BITSET_MATCH_ANY);
     return rc == 0 || errno != ENOSYS;
 }
 
-bool WaitVector(std::span<std::uint32_t* const> words, std::span<const std::uint32_t> expected,
+bool WaitVector(std::span<ChangeWord* const> words, std::span<const std::uint32_t> expected,
                 const Deadline& deadline) {
-    std::vector<futex_waitv> waiters(words.size());
+    std::array<futex_waitv, kMaxWords> waiters{};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        waiters[i] = futex_waitv{expected[i], reinterpret_cast<std::uint64_t>(words[i]), kFutexSize32, 0};
+        waiters[i] = futex_waitv{expected[i], reinterpret_cast<std::uint64_t>(&words[i]->value), kFutexSize32, 0};
     }
     timespec when{};
     if (deadline) {
         when = ToTimespec(*deadline);
     }
-    long rc = ::syscall(SYS_futex_waitv, waiters.data(), static_cast<unsigned>(waiters.size()), 0,
+    long rc = ::syscall(SYS_futex_waitv, waiters.data(), static_cast<unsigned>(words.size()), 0,
                         deadline ? &when : nullptr, CLOCK_MONOTONIC);
     return rc >= 0 || errno != ENOSYS;
 }
 
 } // namespace
 
-void BumpAndWake(std::uint32_t* word) {
-    __atomic_fetch_add(word, 1, __ATOMIC_SEQ_CST);
-    ::syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+void BumpAndWake(ChangeWord* word) {
+    // Both steps are sequentially consistent, as are the sleeper's count and its wait: either this
+    // sees the sleeper counted, or the sleeper's wait sees the new value and does not sleep.
+    __atomic_fetch_add(&word->value, 1, __ATOMIC_SEQ_CST);
+    if (__atomic_load_n(&word->sleepers, __ATOMIC_SEQ_CST) != 0) {
+        ::syscall(SYS_futex, &word->value, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+    }
 }
 
-std::uint32_t LoadWord(const std::uint32_t* word) {
-    return __atomic_load_n(word, __ATOMIC_SEQ_CST);
+std::uint32_t LoadWord(const ChangeWord* word) {
+    return __atomic_load_n(&word->value, __ATOMIC_SEQ_CST);
 }
 
-void WaitOnAny(std::span<std::uint32_t* const> words, std::span<const std::uint32_t> expected,
+void WaitOnAny(std::span<ChangeWord* const> words, std::span<const std::uint32_t> expected,
                Deadline deadline) {
     if (words.empty()) {
         if (deadline) {
@@ -75,8 +82,15 @@ void WaitOnAny(std::span<std::uint32_t* const> words, std::span<const std::uint3
         }
         return;
     }
-    if (words.size() == 1 ? WaitSingle(words[0], expected[0], deadline)
-                          : WaitVector(words, expected, deadline)) {
+    for (ChangeWord* word : words) {
+        __atomic_fetch_add(&word->sleepers, 1, __ATOMIC_SEQ_CST);
+    }
+    const bool slept = words.size() == 1 ? WaitSingle(words[0], expected[0], deadline)
+                                         : words.size() <= kMaxWords && WaitVector(words, expected, deadline);
+    for (ChangeWord* word : words) {
+        __atomic_fetch_sub(&word->sleepers, 1, __ATOMIC_SEQ_CST);
+    }
+    if (slept) {
         return;
     }
     auto slice = std::chrono::steady_clock::now() + kFallbackSlice;

@@ -7,7 +7,7 @@ namespace platform {
 
 struct SynchMutex::State {
     pthread_mutex_t mutex;
-    std::uint32_t change;
+    synch::ChangeWord change;
 };
 
 namespace {
@@ -52,7 +52,7 @@ SynchWaitable::Take SynchMutex::TryTake() {
     return Take::No;
 }
 
-std::uint32_t* SynchMutex::ChangeWord() {
+synch::ChangeWord* SynchMutex::ChangeWord() {
     return &state()->change;
 }
 

@@ -19,7 +19,7 @@ public:
 
     Take TryTake() override;
     void Untake() override { Release(); }
-    std::uint32_t* ChangeWord() override;
+    synch::ChangeWord* ChangeWord() override;
     bool NeedsPolling() const override { return true; }
 
     // False when the calling thread does not own it.

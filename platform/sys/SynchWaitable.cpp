@@ -3,10 +3,13 @@
 #include "platform/sys/Synch.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace platform {
 namespace {
+
+// The most objects one wait takes, as WaitForMultipleObjects allows.
+constexpr std::size_t kMostObjects = MAXIMUM_WAIT_OBJECTS;
 
 // How soon a wait notices that the owner of a mutex it waits for has died.
 constexpr auto kPollSlice = std::chrono::milliseconds(25);
@@ -51,12 +54,16 @@ DWORD SynchWaitable::Wait(std::span<SynchWaitable* const> objects, bool waitAll,
     }
     bool polling =
         std::any_of(objects.begin(), objects.end(), [](SynchWaitable* o) { return o->NeedsPolling(); });
-    std::vector<std::uint32_t*> words;
-    std::vector<std::uint32_t> seen;
-    for (SynchWaitable* object : objects) {
-        words.push_back(object->ChangeWord());
+    // Fixed arrays: a wait is on the path of every hand-off between threads, and allocates nothing.
+    const std::size_t count = std::min(objects.size(), kMostObjects);
+    objects = objects.first(count);
+    std::array<synch::ChangeWord*, kMostObjects> wordStore;
+    std::array<std::uint32_t, kMostObjects> seenStore;
+    const std::span<synch::ChangeWord*> words(wordStore.data(), count);
+    const std::span<std::uint32_t> seen(seenStore.data(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        words[i] = objects[i]->ChangeWord();
     }
-    seen.resize(words.size());
     for (;;) {
         // The words are read before the objects are tested: a signal after the test changes a word,
         // so the sleep below returns at once instead of missing it.

@@ -16,11 +16,13 @@ class SynchWaitable : public KernelObject {
 public:
     enum class Take { No, Yes, Abandoned };
 
+    SynchWaitable* Waitable() final { return this; }
+
     // Takes the object when it is signalled (a mutex is then owned, an auto-reset event reset).
     virtual Take TryTake() = 0;
     // Gives back what TryTake took, for a wait on all objects that could not take them all.
     virtual void Untake() = 0;
-    virtual std::uint32_t* ChangeWord() = 0;
+    virtual synch::ChangeWord* ChangeWord() = 0;
     // True for objects whose signal may come without a wake on the change word (a mutex whose owner
     // died): a wait that includes one wakes now and then to look.
     virtual bool NeedsPolling() const { return false; }

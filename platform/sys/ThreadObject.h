@@ -25,7 +25,7 @@ public:
 
     Take TryTake() override;
     void Untake() override {}
-    std::uint32_t* ChangeWord() override { return &m_change; }
+    synch::ChangeWord* ChangeWord() override { return &m_change; }
 
 private:
     ThreadObject() = default;
@@ -37,7 +37,7 @@ private:
     bool m_suspended = false;
     std::uint32_t m_done = 0;
     DWORD m_exitCode = 0;
-    std::uint32_t m_change = 0;
+    synch::ChangeWord m_change;
 };
 
 } // namespace platform

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <linux/futex.h>
 #include <poll.h>
+#include <sys/syscall.h>
+#include <ctime>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -59,6 +62,12 @@ struct QueueHolder {
 };
 thread_local QueueHolder tlsQueue;
 
+// The word under an atomic count, for the futex calls.
+std::uint32_t* CountWord(std::atomic<std::uint32_t>& count) {
+    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+    return reinterpret_cast<std::uint32_t*>(&count);
+}
+
 } // namespace
 
 bool MessageFilter::Matches(const MSG& msg) const {
@@ -76,11 +85,11 @@ bool MessageFilter::Matches(const MSG& msg) const {
 }
 
 ThreadQueue::ThreadQueue(DWORD threadId)
-    : threadId_(threadId), eventFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    : m_threadId(threadId), m_eventFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 ThreadQueue::~ThreadQueue() {
-    if (eventFd_ >= 0) {
-        ::close(eventFd_);
+    if (m_eventFd >= 0) {
+        ::close(m_eventFd);
     }
 }
 
@@ -91,7 +100,7 @@ std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
         tlsQueue.queue = std::shared_ptr<ThreadQueue>(new ThreadQueue(GetCurrentThreadId()));
         Registry& r = TheRegistry();
         std::lock_guard lock(r.mutex);
-        r.byThread[tlsQueue.queue->threadId_] = tlsQueue.queue;
+        r.byThread[tlsQueue.queue->m_threadId] = tlsQueue.queue;
     }
     return tlsQueue.queue;
 }
@@ -126,13 +135,26 @@ void ThreadQueue::SetPaintSource(MessageSource source) {
 }
 
 bool ThreadQueue::IsAlive() const {
-    std::lock_guard lock(mutex_);
-    return alive_;
+    std::lock_guard lock(m_mutex);
+    return m_alive;
 }
 
 void ThreadQueue::Wake() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(eventFd_, &one, sizeof one);
+    // Sequentially consistent on both sides: either this sees the sleeper's flag, or the sleeper
+    // sees this count before it sleeps.
+    m_wakes.fetch_add(1);
+    switch (m_sleeping.load()) {
+    case Sleeping::No:
+        break;
+    case Sleeping::OnCount:
+        ::syscall(SYS_futex, CountWord(m_wakes), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+        break;
+    case Sleeping::InPoll: {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_eventFd, &one, sizeof one);
+        break;
+    }
+    }
 }
 
 MSG ThreadQueue::MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -149,11 +171,11 @@ MSG ThreadQueue::MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 bool ThreadQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const MSG msg = MakeMsg(hwnd, message, wParam, lParam);
     {
-        std::lock_guard lock(mutex_);
-        if (!alive_) {
+        std::lock_guard lock(m_mutex);
+        if (!m_alive) {
             return false;
         }
-        posted_.push_back(msg);
+        m_posted.push_back(msg);
     }
     Wake();
     return true;
@@ -161,11 +183,11 @@ bool ThreadQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool ThreadQueue::PostInput(const MSG& msg) {
     {
-        std::lock_guard lock(mutex_);
-        if (!alive_) {
+        std::lock_guard lock(m_mutex);
+        if (!m_alive) {
             return false;
         }
-        input_.push_back(msg);
+        m_input.push_back(msg);
         InputWaitingCount().fetch_add(1, std::memory_order_relaxed);
     }
     Wake();
@@ -178,9 +200,9 @@ bool ThreadQueue::InputWaiting() {
 
 void ThreadQueue::PostQuit(int exitCode) {
     {
-        std::lock_guard lock(mutex_);
-        quitPending_ = true;
-        quitCode_ = exitCode;
+        std::lock_guard lock(m_mutex);
+        m_quitPending = true;
+        m_quitCode = exitCode;
     }
     Wake();
 }
@@ -209,11 +231,11 @@ bool ThreadQueue::Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage
                           LRESULT* result) {
     sent->sender = sender.shared_from_this();
     {
-        std::lock_guard lock(mutex_);
-        if (!alive_) {
+        std::lock_guard lock(m_mutex);
+        if (!m_alive) {
             return false;
         }
-        inbox_.push_back(sent);
+        m_inbox.push_back(sent);
     }
     Wake();
     Clock& clock = CurrentClock();
@@ -230,13 +252,8 @@ bool ThreadQueue::Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage
             SetLastError(ERROR_TIMEOUT);
             return false;
         }
-        // Only the sender's eventfd: its posted messages, timers and watches wait until the send ends.
-        pollfd pfd{sender.eventFd_, POLLIN, 0};
-        const int timeout = deadline == UINT64_MAX ? -1 : clock.PollTimeout(deadline);
-        if (::poll(&pfd, 1, timeout) > 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t got = ::read(sender.eventFd_, &count, sizeof count);
-        }
+        // Only the sender's wakes: its posted messages, timers and watches wait until the send ends.
+        sender.Sleep(deadline == UINT64_MAX ? -1 : clock.PollTimeout(deadline), false);
     }
     if (result != nullptr) {
         *result = sent->result;
@@ -248,21 +265,21 @@ void ThreadQueue::HandleSent() {
     for (;;) {
         std::shared_ptr<SentMessage> sent;
         {
-            std::lock_guard lock(mutex_);
-            if (inbox_.empty()) {
+            std::lock_guard lock(m_mutex);
+            if (m_inbox.empty()) {
                 return;
             }
-            sent = inbox_.front();
-            inbox_.pop_front();
+            sent = m_inbox.front();
+            m_inbox.pop_front();
         }
-        ++sendDepth_;
+        ++m_sendDepth;
         LRESULT result = 0;
         if (sent->task) {
             result = sent->task();
-        } else if (WindowTable::Instance().ThreadOf(sent->hwnd) == threadId_) {
+        } else if (WindowTable::Instance().ThreadOf(sent->hwnd) == m_threadId) {
             result = CallWindowProcOf(sent->hwnd, sent->message, sent->wParam, sent->lParam);
         }
-        --sendDepth_;
+        --m_sendDepth;
         sent->result = result;
         sent->done.store(true, std::memory_order_release);
         if (auto sender = sent->sender.lock()) {
@@ -272,7 +289,7 @@ void ThreadQueue::HandleSent() {
 }
 
 bool ThreadQueue::TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     const auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return filter.Matches(m); });
     if (it == queue.end()) {
         return false;
@@ -286,9 +303,9 @@ bool ThreadQueue::TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, 
 
 bool ThreadQueue::TakeTimer(const MessageFilter& filter, bool remove, MSG* msg) {
     const std::uint64_t now = CurrentClock().NowMs();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Timer* due = nullptr;
-    for (Timer& timer : timers_) {
+    for (Timer& timer : m_timers) {
         if (timer.dueMs > now) {
             continue;
         }
@@ -317,77 +334,119 @@ bool ThreadQueue::TakeTimer(const MessageFilter& filter, bool remove, MSG* msg) 
 int ThreadQueue::NextTimeout() const {
     std::uint64_t next = UINT64_MAX;
     {
-        std::lock_guard lock(mutex_);
-        for (const Timer& timer : timers_) {
+        std::lock_guard lock(m_mutex);
+        for (const Timer& timer : m_timers) {
             next = std::min(next, timer.dueMs);
         }
     }
     return next == UINT64_MAX ? -1 : CurrentClock().PollTimeout(next);
 }
 
-void ThreadQueue::PollOnce(int timeoutMs) {
-    std::vector<pollfd> fds;
+void ThreadQueue::Sleep(int timeoutMs, bool watches) {
+    std::vector<pollfd> fds{pollfd{m_eventFd, POLLIN, 0}};
     std::vector<int> tokens;
-    {
-        std::lock_guard lock(mutex_);
-        fds.reserve(watches_.size() + 1);
-        fds.push_back(pollfd{eventFd_, POLLIN, 0});
-        for (const auto& [token, watch] : watches_) {
+    if (watches) {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [token, watch] : m_watches) {
             if (watch.events != 0) {
                 fds.push_back(pollfd{watch.fd, watch.events, 0});
                 tokens.push_back(token);
             }
         }
     }
+    const bool onCount = tokens.empty();
+    m_sleeping.store(onCount ? Sleeping::OnCount : Sleeping::InPoll);
+    const std::uint32_t wakes = m_wakes.load();
+    if (wakes != m_wakesSeen) {
+        timeoutMs = 0; // woken since the last sleep: only look, at the watches if any
+    }
+    if (onCount && timeoutMs != 0) {
+        timespec relative{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+        ::syscall(SYS_futex, CountWord(m_wakes), FUTEX_WAIT_PRIVATE, wakes, timeoutMs < 0 ? nullptr : &relative,
+                  nullptr, 0);
+    } else if (!onCount) {
+        Poll(fds, tokens, timeoutMs);
+    }
+    m_sleeping.store(Sleeping::No);
+    // Every wake counted so far is taken: the caller tests again for what they announced.
+    m_wakesSeen = m_wakes.load();
+}
+
+void ThreadQueue::PollWatches() {
+    std::vector<pollfd> fds;
+    std::vector<int> tokens;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_watches.empty() || ((!m_posted.empty() || !m_input.empty()) &&
+                                  now - m_lastWatchPoll < std::chrono::milliseconds(1))) {
+            return;
+        }
+        for (const auto& [token, watch] : m_watches) {
+            if (watch.events != 0) {
+                fds.push_back(pollfd{watch.fd, watch.events, 0});
+                tokens.push_back(token);
+            }
+        }
+    }
+    m_lastWatchPoll = now;
+    if (!fds.empty()) {
+        Poll(fds, tokens, 0);
+    }
+}
+
+void ThreadQueue::Poll(std::vector<pollfd>& fds, const std::vector<int>& tokens, int timeoutMs) {
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) {
         return;
     }
-    if (fds[0].revents != 0) {
+    const bool withEventFd = fds.size() > tokens.size();
+    if (withEventFd && fds[0].revents != 0) {
         std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t got = ::read(eventFd_, &count, sizeof count);
+        [[maybe_unused]] const ssize_t got = ::read(m_eventFd, &count, sizeof count);
     }
-    for (std::size_t i = 1; i < fds.size(); ++i) {
-        if (fds[i].revents == 0) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const pollfd& ready = fds[i + (withEventFd ? 1 : 0)];
+        if (ready.revents == 0) {
             continue;
         }
         std::shared_ptr<FdCallback> callback;
         {
-            std::lock_guard lock(mutex_);
-            const auto it = watches_.find(tokens[i - 1]);
-            if (it == watches_.end() || it->second.events == 0) {
+            std::lock_guard lock(m_mutex);
+            const auto it = m_watches.find(tokens[i]);
+            if (it == m_watches.end() || it->second.events == 0) {
                 continue; // ended or paused by an earlier callback
             }
             callback = it->second.callback;
         }
-        (*callback)(fds[i].revents);
+        (*callback)(ready.revents);
     }
 }
 
 bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool wait) {
     for (;;) {
-        PollOnce(0);
+        PollWatches();
         HandleSent();
-        if (TakeFrom(posted_, filter, remove, msg)) {
-            lastMessageTime_ = msg->time;
-            lastMessagePos_ = msg->pt;
+        if (TakeFrom(m_posted, filter, remove, msg)) {
+            m_lastMessageTime = msg->time;
+            m_lastMessagePos = msg->pt;
             return true;
         }
         {
-            std::lock_guard lock(mutex_);
-            if (quitPending_) {
-                *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0);
+            std::lock_guard lock(m_mutex);
+            if (m_quitPending) {
+                *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0);
                 if (remove) {
-                    quitPending_ = false;
+                    m_quitPending = false;
                 }
                 return true;
             }
         }
-        if (TakeFrom(input_, filter, remove, msg)) {
+        if (TakeFrom(m_input, filter, remove, msg)) {
             if (remove) {
                 InputWaitingCount().fetch_sub(1, std::memory_order_relaxed);
             }
-            lastMessageTime_ = msg->time;
-            lastMessagePos_ = msg->pt;
+            m_lastMessageTime = msg->time;
+            m_lastMessagePos = msg->pt;
             return true;
         }
         MessageSource paint;
@@ -396,7 +455,7 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
             std::lock_guard lock(r.mutex);
             paint = r.paintSource;
         }
-        if (paint && paint(threadId_, filter, remove, msg)) {
+        if (paint && paint(m_threadId, filter, remove, msg)) {
             return true;
         }
         if (TakeTimer(filter, remove, msg)) {
@@ -405,38 +464,38 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
         if (!wait) {
             return false;
         }
-        PollOnce(NextTimeout());
+        Sleep(NextTimeout(), true);
     }
 }
 
 void ThreadQueue::WaitForInput() {
     {
-        std::lock_guard lock(mutex_);
-        if (!posted_.empty() || !input_.empty() || !inbox_.empty() || quitPending_) {
+        std::lock_guard lock(m_mutex);
+        if (!m_posted.empty() || !m_input.empty() || !m_inbox.empty() || m_quitPending) {
             return;
         }
     }
-    PollOnce(NextTimeout());
+    Sleep(NextTimeout(), true);
 }
 
 UINT_PTR ThreadQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     const UINT period = std::clamp(elapseMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     const std::uint64_t due = CurrentClock().NowMs() + period;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         if (hwnd == nullptr) {
-            const bool known = std::any_of(timers_.begin(), timers_.end(),
+            const bool known = std::any_of(m_timers.begin(), m_timers.end(),
                                            [&](const Timer& t) { return t.hwnd == nullptr && t.id == id; });
             if (id == 0 || !known) {
-                id = ++nextThreadTimerId_;
+                id = ++m_nextThreadTimerId;
             }
         }
-        const auto it = std::find_if(timers_.begin(), timers_.end(),
+        const auto it = std::find_if(m_timers.begin(), m_timers.end(),
                                      [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-        if (it != timers_.end()) {
+        if (it != m_timers.end()) {
             *it = Timer{hwnd, id, period, due, proc}; // re-setting restarts the period
         } else {
-            timers_.push_back(Timer{hwnd, id, period, due, proc});
+            m_timers.push_back(Timer{hwnd, id, period, due, proc});
         }
     }
     Wake();
@@ -444,24 +503,24 @@ UINT_PTR ThreadQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC 
 }
 
 bool ThreadQueue::KillTimer(HWND hwnd, UINT_PTR id) {
-    std::lock_guard lock(mutex_);
-    const auto it = std::find_if(timers_.begin(), timers_.end(),
+    std::lock_guard lock(m_mutex);
+    const auto it = std::find_if(m_timers.begin(), m_timers.end(),
                                  [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-    if (it == timers_.end()) {
+    if (it == m_timers.end()) {
         return false;
     }
-    timers_.erase(it);
+    m_timers.erase(it);
     return true;
 }
 
 void ThreadQueue::KillWindowTimers(HWND hwnd) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd; });
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
 }
 
 bool ThreadQueue::HasTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc) const {
-    std::lock_guard lock(mutex_);
-    return std::any_of(timers_.begin(), timers_.end(),
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_timers.begin(), m_timers.end(),
                        [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.proc == proc; });
 }
 
@@ -469,8 +528,8 @@ int ThreadQueue::Watch(int fd, short events, FdCallback callback) {
     Registry& r = TheRegistry();
     const int token = r.nextWatch.fetch_add(1);
     {
-        std::lock_guard lock(mutex_);
-        watches_[token] = FdWatch{fd, events, std::make_shared<FdCallback>(std::move(callback))};
+        std::lock_guard lock(m_mutex);
+        m_watches[token] = FdWatch{fd, events, std::make_shared<FdCallback>(std::move(callback))};
     }
     {
         std::lock_guard lock(r.mutex);
@@ -482,9 +541,9 @@ int ThreadQueue::Watch(int fd, short events, FdCallback callback) {
 
 void ThreadQueue::SetWatchEvents(int token, short events) {
     {
-        std::lock_guard lock(mutex_);
-        const auto it = watches_.find(token);
-        if (it == watches_.end()) {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_watches.find(token);
+        if (it == m_watches.end()) {
             return;
         }
         it->second.events = events;
@@ -494,8 +553,8 @@ void ThreadQueue::SetWatchEvents(int token, short events) {
 
 void ThreadQueue::Unwatch(int token) {
     {
-        std::lock_guard lock(mutex_);
-        watches_.erase(token);
+        std::lock_guard lock(m_mutex);
+        m_watches.erase(token);
     }
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
@@ -510,17 +569,17 @@ std::shared_ptr<ThreadQueue> ThreadQueue::ForWatch(int token) {
 }
 
 void ThreadQueue::Shutdown() {
-    WindowTable::Instance().ForgetThreadWindows(threadId_);
+    WindowTable::Instance().ForgetThreadWindows(m_threadId);
     std::deque<std::shared_ptr<SentMessage>> pending;
     {
-        std::lock_guard lock(mutex_);
-        alive_ = false;
-        pending.swap(inbox_);
-        posted_.clear();
-        InputWaitingCount().fetch_sub(static_cast<int>(input_.size()), std::memory_order_relaxed);
-        input_.clear();
-        timers_.clear();
-        watches_.clear();
+        std::lock_guard lock(m_mutex);
+        m_alive = false;
+        pending.swap(m_inbox);
+        m_posted.clear();
+        InputWaitingCount().fetch_sub(static_cast<int>(m_input.size()), std::memory_order_relaxed);
+        m_input.clear();
+        m_timers.clear();
+        m_watches.clear();
     }
     for (auto& sent : pending) {
         sent->done.store(true, std::memory_order_release);
@@ -530,7 +589,7 @@ void ThreadQueue::Shutdown() {
     }
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    const auto it = r.byThread.find(threadId_);
+    const auto it = r.byThread.find(m_threadId);
     if (it != r.byThread.end() && it->second.lock().get() == this) {
         r.byThread.erase(it);
     }

@@ -7,12 +7,15 @@
 #include "platform/user/Timers.h"
 #include "platform/user/WatchFd.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <poll.h>
+#include <thread> // the clocks (<chrono> holds a text that GBK cannot encode)
 #include <vector>
 
 namespace platform::user {
@@ -41,7 +44,7 @@ public:
     using MessageSource = std::function<bool(DWORD threadId, const MessageFilter&, bool remove, MSG*)>;
     static void SetPaintSource(MessageSource source);
 
-    DWORD ThreadId() const { return threadId_; }
+    DWORD ThreadId() const { return m_threadId; }
     bool IsAlive() const;
     void Wake();
 
@@ -66,9 +69,9 @@ public:
     void HandleSent();
     // Sleeps until something arrives for this thread (from this queue's thread).
     void WaitForInput();
-    bool InSend() const { return sendDepth_ > 0; }
-    DWORD LastMessageTime() const { return lastMessageTime_; }
-    POINT LastMessagePos() const { return lastMessagePos_; }
+    bool InSend() const { return m_sendDepth > 0; }
+    DWORD LastMessageTime() const { return m_lastMessageTime; }
+    POINT LastMessagePos() const { return m_lastMessagePos; }
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
@@ -104,25 +107,43 @@ private:
     MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg);
     bool TakeTimer(const MessageFilter& filter, bool remove, MSG* msg);
-    // One poll over the eventfd and the watches; runs the callbacks of the ready watches.
-    void PollOnce(int timeoutMs);
+    // Sleeps in poll() for at most `timeoutMs` (-1: no limit) until a wake, or (with `watches`) a
+    // watched descriptor, is ready; returns at once when a wake came since the last sleep. Runs the
+    // callbacks of the ready watches.
+    void Sleep(int timeoutMs, bool watches);
+    // Looks at the watches without sleeping, when there are any; while messages wait, at most once
+    // a millisecond, so that a busy queue neither starves its descriptors nor makes a system call for
+    // every message.
+    void PollWatches();
+    // Polls the eventfd (when first in `fds`) and the watches of `tokens`; runs the ready callbacks.
+    void Poll(std::vector<pollfd>& fds, const std::vector<int>& tokens, int timeoutMs);
     int NextTimeout() const;
 
-    const DWORD threadId_;
-    const int eventFd_;
-    mutable std::mutex mutex_;
-    bool alive_ = true;
-    std::deque<MSG> posted_;
-    std::deque<MSG> input_;
-    std::deque<std::shared_ptr<SentMessage>> inbox_;
-    bool quitPending_ = false;
-    int quitCode_ = 0;
-    std::vector<Timer> timers_;
-    UINT_PTR nextThreadTimerId_ = 0x7FFF;
-    std::map<int, FdWatch> watches_;
-    int sendDepth_ = 0;
-    DWORD lastMessageTime_ = 0;
-    POINT lastMessagePos_{0, 0};
+    const DWORD m_threadId;
+    const int m_eventFd;
+    // Wake() counts here and wakes the thread only while it sleeps (or is about to): a post to a busy
+    // queue, and every post to one's own, costs no system call. A thread with no watches sleeps on
+    // the count itself as a futex, one with watches in poll() on them and the eventfd. The sleeper
+    // compares the count with what its last sleep saw, so a wake is never lost between its test and
+    // its sleep.
+    enum class Sleeping : std::uint32_t { No, OnCount, InPoll };
+    std::atomic<std::uint32_t> m_wakes{0};
+    std::atomic<Sleeping> m_sleeping{Sleeping::No};
+    std::uint32_t m_wakesSeen = 0;
+    std::chrono::steady_clock::time_point m_lastWatchPoll;
+    mutable std::mutex m_mutex;
+    bool m_alive = true;
+    std::deque<MSG> m_posted;
+    std::deque<MSG> m_input;
+    std::deque<std::shared_ptr<SentMessage>> m_inbox;
+    bool m_quitPending = false;
+    int m_quitCode = 0;
+    std::vector<Timer> m_timers;
+    UINT_PTR m_nextThreadTimerId = 0x7FFF;
+    std::map<int, FdWatch> m_watches;
+    int m_sendDepth = 0;
+    DWORD m_lastMessageTime = 0;
+    POINT m_lastMessagePos{0, 0};
 };
 
 } // namespace platform::user
