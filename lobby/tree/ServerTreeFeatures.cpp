@@ -471,7 +471,8 @@ BOOL CServerTreeManage::SaveKindFile() const {
     for (const auto& kind : m_arKinds) {
         char record[20]{};
         std::memcpy(record, &kind->m_KindItem.dwKindID, 4);
-        platform::CopyGbk(record + 4, 16, kind->m_KindItem.szKindName); // cut at a character boundary
+        const std::string_view name = WholeGbkPrefix(kind->m_KindItem.szKindName, 15);
+        std::memcpy(record + 4, name.data(), name.size());
         file.write(record, sizeof record);
     }
     return file.good() ? TRUE : FALSE;
