@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace lobby::test {
+namespace test::lobby {
 
 inline CMD_LS_KindItem Kind(DWORD typeID, DWORD kindID, const char* name, DWORD online = 0) {
     CMD_LS_KindItem item{};
@@ -87,4 +87,4 @@ protected:
     CServerTreeManage m_Tree;
 };
 
-} // namespace lobby::test
+} // namespace test::lobby

@@ -4,14 +4,14 @@
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonLink.h"
 #include "lobby/tree/GameTreeFeed.h"
-#include "tests/lobby/core/PeerProcess.h"
-#include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
 #include "tests/lobby/tree/GameTreeFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
-namespace lobby::test {
+namespace test::lobby {
 namespace {
 
 // The lobby view's part for the tree: every game-list reply goes to the feed as well.
@@ -54,14 +54,14 @@ protected:
     CTreeViewOwner m_ViewOwner{m_Tree};
     CSocketLine m_Socket{&m_Link};
     CLogonLink m_Link{m_ViewOwner, m_Socket, ApplyProxy};
-    std::unique_ptr<link_test::PeerProcess> m_Server;
+    std::unique_ptr<test::ChildProcess> m_Server;
 
     void StartServer(const char* servers) {
         ASSERT_TRUE(CSocketLine::StartSockets());
-        m_Server = std::make_unique<link_test::PeerProcess>(std::vector<std::string>{
+        m_Server = std::make_unique<test::ChildProcess>(std::vector<std::string>{
             ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--servers", servers});
         int port = 0;
-        const std::string first = m_Server->FirstLine();
+        const std::string first = m_Server->NextLine();
         ASSERT_EQ(std::sscanf(first.c_str(), "PORT %d", &port), 1) << first;
         m_Link.SetLogonPort(static_cast<WORD>(port));
     }
@@ -75,7 +75,7 @@ protected:
 TEST_F(GameTreeRoadTest, TheListOfTenThousandServersFillsTheTree) {
     StartServer("10000");
     m_Link.OnConnectLogon();
-    ASSERT_TRUE(link_test::PumpUntil([&] { return m_ViewOwner.m_Servers.size() == 10000; }, 60000))
+    ASSERT_TRUE(test::PumpUntil([&] { return m_ViewOwner.m_Servers.size() == 10000; }, 60000))
         << m_ViewOwner.m_Servers.size();
     EXPECT_EQ(m_Tree.GetServerCount(), 10000u);
     EXPECT_EQ(m_Tree.GetKindCount(), m_ViewOwner.m_Kinds.size());
@@ -106,4 +106,4 @@ TEST_F(GameTreeRoadTest, TheListOfTenThousandServersFillsTheTree) {
 }
 
 } // namespace
-} // namespace lobby::test
+} // namespace test::lobby

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lobby::test {
+namespace test::lobby {
 namespace {
 
 TEST(ServerNameRulesTest, OnlyBareNamesStayInTheirFolder) {
@@ -47,4 +47,4 @@ TEST_F(KindImageTest, AMissingOrForeignModuleShowsNotInstalled) {
 }
 
 } // namespace
-} // namespace lobby::test
+} // namespace test::lobby

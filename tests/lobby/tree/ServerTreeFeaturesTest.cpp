@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace lobby::test {
+namespace test::lobby {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -246,4 +246,4 @@ TEST_F(ServerTreeFeaturesTest, TheSubStationShowsUpToItsRoomLimit) {
 }
 
 } // namespace
-} // namespace lobby::test
+} // namespace test::lobby

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lobby::test {
+namespace test::lobby {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -164,4 +164,4 @@ TEST_F(ServerTreeMergeTest, LookupsExpandingAndKindAt) {
 }
 
 } // namespace
-} // namespace lobby::test
+} // namespace test::lobby
