@@ -54,6 +54,16 @@ HTREEITEM CTreeBase::TakeOverItem(HTREEITEM item, LPCSTR text, int image, CTreeB
     return item;
 }
 
+BOOL CTreeBase::ChangeCount(DWORD& stored, DWORD count) {
+    CServerTreeManage* tree = TreeControl();
+    if (tree == nullptr || m_hItem == nullptr || count == stored) {
+        return FALSE;
+    }
+    stored = count;
+    tree->SetItemText(m_hItem, ItemText().c_str());
+    return TRUE;
+}
+
 void CTreeBase::AddPlaceholder() {
     HTREEITEM* slot = PlaceholderSlot();
     if (slot != nullptr && *slot == nullptr && m_arChildren.empty()) {

@@ -81,6 +81,9 @@ protected:
     // Creates the server child; null (nothing kept) when its item cannot be inserted.
     CTreeServer* NewServerChild(const CMD_LS_ServerItemEx* item, DWORD moduleVersion, int image, bool sorted);
 
+    // Stores a new online count and rebuilds the item text; FALSE when unchanged or without item.
+    BOOL ChangeCount(DWORD& stored, DWORD count);
+
     std::multimap<DWORD, CTreeServer*, std::greater<>> m_ServerOrder;
 
 private:

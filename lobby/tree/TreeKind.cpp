@@ -42,11 +42,5 @@ int CTreeKind::NeedServerList(BOOL stamp) {
 }
 
 BOOL CTreeKind::SetOnlineCount(DWORD count) {
-    CServerTreeManage* tree = TreeControl();
-    if (tree == nullptr || m_hItem == nullptr || count == m_KindItem.dwOnLineCount) {
-        return FALSE;
-    }
-    m_KindItem.dwOnLineCount = count;
-    tree->SetItemText(m_hItem, ItemText().c_str());
-    return TRUE;
+    return ChangeCount(m_KindItem.dwOnLineCount, count);
 }

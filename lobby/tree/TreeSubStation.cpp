@@ -28,11 +28,5 @@ int CTreeSubStation::NeedServerList(BOOL stamp) {
 }
 
 BOOL CTreeSubStation::SetOnlineCount(DWORD count) {
-    CServerTreeManage* tree = TreeControl();
-    if (tree == nullptr || m_hItem == nullptr || count == m_SubStation.dwOnlineCount) {
-        return FALSE;
-    }
-    m_SubStation.dwOnlineCount = count;
-    tree->SetItemText(m_hItem, ItemText().c_str());
-    return TRUE;
+    return ChangeCount(m_SubStation.dwOnlineCount, count);
 }

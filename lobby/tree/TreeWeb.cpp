@@ -15,11 +15,5 @@ std::string CTreeWeb::ItemText() const {
 }
 
 BOOL CTreeWeb::SetOnlineCount(DWORD count) {
-    CServerTreeManage* tree = TreeControl();
-    if (tree == nullptr || m_hItem == nullptr || count == m_WebItem.dwOnLineCount) {
-        return FALSE;
-    }
-    m_WebItem.dwOnLineCount = count;
-    tree->SetItemText(m_hItem, ItemText().c_str());
-    return TRUE;
+    return ChangeCount(m_WebItem.dwOnLineCount, count);
 }
