@@ -1,7 +1,8 @@
 #pragma once
-// The frame's plain message boxes. Until the skinned library's boxes come, a box is shown through a
-// replaceable presenter: by default it writes the caption and text to the error stream and answers
-// as a user who takes the safe choice (OK, or No to a Yes/No question). Tests install their own.
+// The frame's plain message boxes, shown through a replaceable presenter. By default a box is the
+// platform's message box on a display (or the test responder's, when one is installed); headless with
+// no responder it writes caption and text to the error stream and answers as a user who takes the
+// safe choice (OK, or No to a Yes/No question). Tests may install a presenter of their own.
 
 #include "platform/base/Types.h"
 

@@ -3,6 +3,7 @@
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
@@ -35,6 +36,9 @@ BOOL CMainFrame::Create() {
         wc.style = CS_SAVEBITS;
         wc.lpfnWndProc = &AfxWndProc;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        // What the game window and the panels leave uncovered (the strips a maximised frame shows
+        // beyond them) is painted in the face colour, not left as whatever the surface held.
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         wc.lpszClassName = kClassName;
         return RegisterClass(&wc) != 0;
     }();
@@ -119,6 +123,9 @@ bool CMainFrame::OnCreateClient() {
         style &= ~static_cast<LONG>(WS_MAXIMIZEBOX);
     }
     ::SetWindowLong(m_hWnd, GWL_STYLE, style);
+    // The client area now takes the whole window: recompute it and paint the part the frame held.
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
     // Until the frame dialog hosts it, the game window is a child of the main window.
     if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_hWnd, nullptr) || m_GameWindow == nullptr) {
