@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string name = ChannelName();
-    static ipctest::CIpcOwnerWindow owner; // one for the run: windows are not made per input
+    static test::ipc::CIpcOwnerWindow owner; // one for the run: windows are not made per input
     owner.Notifications().clear();
     CServerSafeIPC server;
     if (!server.Create(name.c_str(), owner.GetHwnd())) {
