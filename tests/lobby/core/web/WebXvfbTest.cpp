@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 // Xlib after gtest: its macros (None, Bool) would break gtest's templates.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -53,20 +51,15 @@ bool WaitFor(const std::function<bool()>& done, long limitMs) {
     return true;
 }
 
-// The screen's pixel at (x, y) as 0xRRGGBB.
-unsigned long PixelAt(Display* x, int px, int py) {
-    XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return 0xFFFFFFFF;
-    }
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
+// The screen's pixel at (x, y) as 0xRRGGBB, read through the session's own reader.
+unsigned PixelAt(const test::xvfb::Session& session, int px, int py) {
+    const std::vector<unsigned> pixel = session.Pixels(px, py, 1, 1);
+    return pixel.empty() ? 0xFFFFFFFFu : pixel.front();
 }
 
 // The page's green fills the rectangle (points a little inside each edge and across it) and stops
 // at it (points just outside each edge).
-bool GreenExactly(Display* x, const Rect& r) {
+bool GreenExactly(const test::xvfb::Session& session, const Rect& r) {
     const int inset = 3;
     for (int i = 0; i <= 4; ++i) {
         const int px = r.left + inset + (r.right - r.left - 2 * inset) * i / 4;
@@ -74,13 +67,13 @@ bool GreenExactly(Display* x, const Rect& r) {
         for (auto [ax, ay] :
              {std::pair{px, r.top + inset}, std::pair{px, r.bottom - 1 - inset},
               std::pair{r.left + inset, py}, std::pair{r.right - 1 - inset, py}, std::pair{px, py}}) {
-            if (PixelAt(x, ax, ay) != 0x00FF00) {
+            if (PixelAt(session, ax, ay) != 0x00FF00) {
                 return false;
             }
         }
         for (auto [ax, ay] : {std::pair{px, r.top - inset}, std::pair{px, r.bottom + inset},
                               std::pair{r.left - inset, py}, std::pair{r.right + inset, py}}) {
-            if (PixelAt(x, ax, ay) == 0x00FF00) {
+            if (PixelAt(session, ax, ay) == 0x00FF00) {
                 return false;
             }
         }
@@ -153,7 +146,7 @@ TEST_F(WebOnX11, APageLivesInsideTheControlAndIsUsedAsAPersonWould) {
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event before " + size);
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event complete " + size);
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event document " + size);
-    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session.X(), place); }, 10000))
+    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session, place); }, 10000))
         << "the page is not in place";
     Order("pagesize");
     EXPECT_EQ(probe->Next("pagesize ").value_or("none"), "pagesize 1 800 600");
@@ -164,7 +157,7 @@ TEST_F(WebOnX11, APageLivesInsideTheControlAndIsUsedAsAPersonWould) {
     ASSERT_TRUE(resized.has_value());
     place = ParseRect(*resized);
     EXPECT_EQ(place.right - place.left, 200);
-    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session.X(), place); }, 10000))
+    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session, place); }, 10000))
         << "the page did not follow";
 
     // A right click never reaches the page; a left click does.
