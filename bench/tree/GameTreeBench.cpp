@@ -2,7 +2,7 @@
 // online count and repainting the rows in view. Servers find their place without walking their
 // siblings, so the cost per server stays flat as the list grows, and a paint costs the same at
 // every size.
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 

@@ -1,7 +1,7 @@
-#include "lobby/tree/TreeSubStation.h"
+#include "lobby/logon/TreeSubStation.h"
 
-#include "lobby/tree/ServerTreeManage.h"
-#include "lobby/tree/TreeKind.h"
+#include "lobby/logon/ServerTreeManage.h"
+#include "lobby/logon/TreeKind.h"
 
 #include <cstdio>
 

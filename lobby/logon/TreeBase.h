@@ -6,7 +6,7 @@
 
 #include "lobby/logon/LogonRecords.h"
 #include "lobby/core/settings/LogonUserInfo.h"
-#include "lobby/tree/GameTreeTypes.h"
+#include "lobby/logon/GameTreeTypes.h"
 #include "platform/controls/TreeViewTypes.h"
 #include "platform/gdi/GdiTypes.h"
 

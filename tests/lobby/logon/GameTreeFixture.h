@@ -3,7 +3,7 @@
 // the game-list records the tests feed it.
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "tests/lobby/core/LobbyFixture.h"

@@ -1,4 +1,4 @@
-#include "lobby/tree/ServerNameRules.h"
+#include "lobby/logon/ServerNameRules.h"
 
 #include "platform/base/Gbk.h"
 

@@ -2,7 +2,7 @@
 // The sub-station named in the settings, below the root: its stations and servers arrive on
 // request like a kind's.
 
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 class CTreeSubStation : public CTreeBase {
 public:

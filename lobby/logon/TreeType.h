@@ -1,7 +1,7 @@
 #pragma once
 // A game type below the root.
 
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 class CTreeType : public CTreeBase {
 public:

@@ -1,6 +1,6 @@
-#include "lobby/tree/TreeWeb.h"
+#include "lobby/logon/TreeWeb.h"
 
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A game kind below its type; its servers arrive on request, until then the placeholder stands in.
 
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 class CTreeKind : public CTreeBase {
 public:

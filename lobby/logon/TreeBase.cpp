@@ -1,8 +1,8 @@
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "platform/base/Gbk.h"
 
 CServerTreeManage* TreeControl() {

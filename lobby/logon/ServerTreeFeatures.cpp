@@ -1,12 +1,12 @@
 // The built-in content of the game tree: the root and its branches, hot recommendations,
 // favourites and recent rooms, fast enter, the kind file and the sub-station branch.
 
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/tree/ServerNameRules.h"
+#include "lobby/logon/ServerNameRules.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/sys/FileOps.h"

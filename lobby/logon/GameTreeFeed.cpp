@@ -1,7 +1,7 @@
-#include "lobby/tree/GameTreeFeed.h"
+#include "lobby/logon/GameTreeFeed.h"
 
 #include "lobby/logon/LogonProtocol.h"
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 
 template <class Merge> void CGameTreeFeed::Merging(Merge&& merge) {
     const bool window = m_Tree.GetSafeHwnd() != nullptr;

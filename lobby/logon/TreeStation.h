@@ -1,7 +1,7 @@
 #pragma once
 // A station: a group of servers below a kind, a station or the sub-station.
 
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 class CTreeStation : public CTreeBase {
 public:

@@ -2,7 +2,7 @@
 // A game server. Its image follows from three states at once: whether its room is open or was
 // closed, whether it is full, and the picture it was inserted with.
 
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 class CTreeServer : public CTreeBase {
 public:

@@ -1,6 +1,6 @@
-#include "lobby/tree/TreeKind.h"
+#include "lobby/logon/TreeKind.h"
 
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "platform/sys/Time.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "lobby/tree/TreeType.h"
+#include "lobby/logon/TreeType.h"
 
 #include "platform/base/Gbk.h"
 

@@ -3,9 +3,9 @@
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonLink.h"
-#include "lobby/tree/GameTreeFeed.h"
+#include "lobby/logon/GameTreeFeed.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
-#include "tests/lobby/tree/GameTreeFixture.h"
+#include "tests/lobby/logon/GameTreeFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 

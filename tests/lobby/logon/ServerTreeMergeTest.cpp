@@ -1,4 +1,4 @@
-#include "tests/lobby/tree/GameTreeFixture.h"
+#include "tests/lobby/logon/GameTreeFixture.h"
 
 #include "platform/sys/Clock.h"
 

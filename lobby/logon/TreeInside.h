@@ -1,7 +1,7 @@
 #pragma once
 // A built-in entry: the root, a branch, a hot recommendation, an offline game.
 
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 class CTreeInside : public CTreeBase {
 public:

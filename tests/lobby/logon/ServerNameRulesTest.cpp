@@ -1,6 +1,6 @@
-#include "lobby/tree/ServerNameRules.h"
+#include "lobby/logon/ServerNameRules.h"
 
-#include "tests/lobby/tree/GameTreeFixture.h"
+#include "tests/lobby/logon/GameTreeFixture.h"
 
 #include <gtest/gtest.h>
 

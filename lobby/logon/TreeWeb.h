@@ -1,7 +1,7 @@
 #pragma once
 // A web page at the top level of the tree.
 
-#include "lobby/tree/TreeBase.h"
+#include "lobby/logon/TreeBase.h"
 
 class CTreeWeb : public CTreeBase {
 public:

@@ -1,9 +1,9 @@
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/tree/ServerNameRules.h"
+#include "lobby/logon/ServerNameRules.h"
 #include "platform/base/Gbk.h"
 #include "platform/gdi/GdiImages.h"
 #include "platform/gdi/GdiObjects.h"

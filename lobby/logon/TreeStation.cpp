@@ -1,4 +1,4 @@
-#include "lobby/tree/TreeStation.h"
+#include "lobby/logon/TreeStation.h"
 
 BOOL CTreeStation::SetOnlineCount(int count) {
     if (m_hItem == nullptr || TreeControl() == nullptr || count == m_nOnline) {

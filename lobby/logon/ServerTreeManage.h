@@ -5,16 +5,16 @@
 // played and favourite rooms, offline games, the sub-station), fast enter and the kind file.
 // It owns every node; the nodes' children arrays, copy items and item data are references.
 
-#include "lobby/tree/GameTreeTypes.h"
-#include "lobby/tree/ServerListConfigINI.h"
-#include "lobby/tree/ServerTreeCallBack.h"
-#include "lobby/tree/TreeInside.h"
-#include "lobby/tree/TreeKind.h"
-#include "lobby/tree/TreeServer.h"
-#include "lobby/tree/TreeStation.h"
-#include "lobby/tree/TreeSubStation.h"
-#include "lobby/tree/TreeType.h"
-#include "lobby/tree/TreeWeb.h"
+#include "lobby/logon/GameTreeTypes.h"
+#include "lobby/logon/ServerListConfigINI.h"
+#include "lobby/logon/ServerTreeCallBack.h"
+#include "lobby/logon/TreeInside.h"
+#include "lobby/logon/TreeKind.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/logon/TreeStation.h"
+#include "lobby/logon/TreeSubStation.h"
+#include "lobby/logon/TreeType.h"
+#include "lobby/logon/TreeWeb.h"
 #include "platform/mfc/ImageList.h"
 #include "platform/skin/SkinTreeCtrl.h"
 

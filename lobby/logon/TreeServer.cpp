@@ -1,6 +1,6 @@
-#include "lobby/tree/TreeServer.h"
+#include "lobby/logon/TreeServer.h"
 
-#include "lobby/tree/ServerTreeManage.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "platform/base/Gbk.h"
 
 #include <algorithm>

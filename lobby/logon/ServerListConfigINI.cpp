@@ -1,4 +1,4 @@
-#include "lobby/tree/ServerListConfigINI.h"
+#include "lobby/logon/ServerListConfigINI.h"
 
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
