@@ -89,9 +89,11 @@ public:
     static void FillLogonUser(tagLogonUserInfo& user, const tagLogonResult& result, LPCSTR typedPassword,
                               const CDlgPswCard& card);
 
+protected:
+    CWnd* MainWindow() const;
+
 private:
     static void ApplyProxy(ISocketLine& link, const tagLogonProxy& proxy);
-    CWnd* MainWindow() const;
 
     CWnd& m_View;
     CSocketLine m_SocketLine;

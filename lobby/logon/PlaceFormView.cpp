@@ -1,0 +1,327 @@
+#include "lobby/logon/PlaceFormView.h"
+
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/NavigationBarDock.h"
+#include "lobby/logon/PlaceFormLayout.h"
+#include "lobby/logon/WebAddress.h"
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiPaint.h"
+#include "platform/mfc/DialogTemplate.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/user/StringTable.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/skin/SkinResource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT IDS_APPLICATION_TITLE = 128;
+constexpr UINT ROOT_PAGE_FIRST_MS = 3000;
+constexpr COLORREF kPageFrame = RGB(101, 186, 230);
+constexpr int kSplitterLowerLimit = 160;
+constexpr int kSplitterRightReserve = 500; // the web page keeps at least this much of the width
+
+void RegisterTemplate() {
+    static const bool registered = [] {
+        platform::DialogTemplate t;
+        t.id = IDD_PLACE_FORM;
+        t.style = WS_CHILD | WS_CLIPCHILDREN;
+        t.cx = 400;
+        t.cy = 300;
+        platform::RegisterDialogTemplate(std::move(t));
+        return true;
+    }();
+    (void)registered;
+}
+
+void Defer(HDWP& batch, CWnd& window, const RECT& rc) {
+    if (batch != nullptr && window.GetSafeHwnd() != nullptr) {
+        batch = DeferWindowPos(batch, window.GetSafeHwnd(), nullptr, rc.left, rc.top, rc.right - rc.left,
+                               rc.bottom - rc.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+} // namespace
+
+CPlaceFormView::CPlaceFormView()
+    : CDialog(IDD_PLACE_FORM, nullptr), CLogonRoad(static_cast<CWnd&>(*this)), m_Splitter(1, this), m_Tree(this),
+      m_Feed(m_Tree) {
+    RegisterTemplate();
+}
+
+CPlaceFormView::~CPlaceFormView() {
+    // The children go while their objects still exist.
+    if (m_hWnd != nullptr) {
+        DestroyWindow();
+    }
+}
+
+BOOL CPlaceFormView::CreateView(CWnd* parent) {
+    return Create(IDD_PLACE_FORM, parent);
+}
+
+// ---- Creation ----
+
+BOOL CPlaceFormView::OnInitDialog() {
+    CDialog::OnInitDialog();
+    char title[128]{};
+    LoadString(AfxGetInstanceHandle(), IDS_APPLICATION_TITLE, title, sizeof(title));
+    m_strTitle = title;
+    SetApplicationTitle();
+
+    if (m_WebView.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_PLACE_WEB)) {
+        m_WebView.SetSilent(TRUE);
+    }
+    m_Tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this, IDC_PLACE_TREE);
+    m_Tree.BuildRoot();
+    m_Splitter.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, PLACE_SPLITTER_WIDTH, 0), this,
+                      IDC_PLACE_SPLITTER);
+
+    m_SearchLeft.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_FINDGAME_LEFT.BMP"));
+    m_SearchMid.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_FINDGAME_MID.BMP"));
+    m_SearchRight.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_FINDGAME_RIGHT.BMP"));
+
+    m_Splitter.SetButtonImage(g_GlobalSettings.GetSkinPath("\\Common\\BTN_SPLITTER_VOR_L.BMP"));
+    m_btLastServer.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 59, 19), this, IDC_PLACE_LAST_SERVER);
+    m_btLastServer.SetButtonImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_LAST_SERVER.bmp"), FALSE);
+
+    SetTimer(IDT_PLACE_ROOT_PAGE, ROOT_PAGE_FIRST_MS, nullptr);
+    PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
+
+    m_SearchEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, IDC_PLACE_SEARCH);
+    m_SearchEdit.SetWindowText("查找游戏...");
+    m_SearchEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont), TRUE);
+    DockNavigationBar(nullptr);
+    return TRUE;
+}
+
+void CPlaceFormView::SetApplicationTitle() {
+    if (CWnd* main = MainWindow()) {
+        main->SetWindowText(m_strTitle.c_str());
+    }
+}
+
+// ---- Layout ----
+
+int CPlaceFormView::NavigationBarHeight() {
+    return m_pNavigationBar != nullptr ? m_pNavigationBar->GetBarHeight() : 0;
+}
+
+void CPlaceFormView::SplitterEdges(int& left, int& right) const {
+    CRect rc;
+    m_Splitter.GetWindowRect(&rc);
+    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&rc.left));
+    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&rc.right));
+    left = rc.left;
+    right = rc.right;
+}
+
+void CPlaceFormView::ArrangeControls(int cx, int cy) {
+    if (m_WebView.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    int left = 0;
+    int right = 0;
+    SplitterEdges(left, right);
+    const tagPlaceLayout layout = ComputePlaceLayout(cx, cy, left, right, NavigationBarHeight());
+    HDWP batch = BeginDeferWindowPos(8);
+    Defer(batch, m_Tree, layout.rcTree);
+    Defer(batch, m_WebView, layout.rcWeb);
+    Defer(batch, m_SearchEdit, layout.rcSearch);
+    Defer(batch, m_btLastServer, layout.rcLastServer);
+    if (m_pNavigationBar != nullptr && m_pNavigationBar->GetBarWnd() != nullptr) {
+        Defer(batch, *m_pNavigationBar->GetBarWnd(), layout.rcNavigation);
+    }
+    if (batch != nullptr) {
+        EndDeferWindowPos(batch);
+    }
+    m_Tree.Invalidate(FALSE);
+    m_Splitter.Invalidate(FALSE);
+    if (m_pNavigationBar != nullptr) {
+        m_pNavigationBar->SetLayout(left, TRUE, FALSE);
+    }
+    Invalidate(FALSE);
+}
+
+void CPlaceFormView::ArrangeClient() {
+    CRect client;
+    GetClientRect(&client);
+    ArrangeControls(client.Width(), client.Height());
+}
+
+void CPlaceFormView::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    if (m_Splitter.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    m_Splitter.SetDragLimits(kSplitterLowerLimit, cx - kSplitterRightReserve);
+    m_Splitter.SetWindowPos(nullptr, PlaceSplitterLeft(cx, m_bLeftCollapsed), 0, PLACE_SPLITTER_WIDTH, cy,
+                            SWP_NOZORDER | SWP_NOACTIVATE);
+    ArrangeControls(cx, cy);
+}
+
+void CPlaceFormView::OnSplitterButton(CSkinSplitter* splitter, CRgnButton*) {
+    if (splitter != &m_Splitter) {
+        return;
+    }
+    m_bLeftCollapsed = !m_bLeftCollapsed;
+    CRect client;
+    GetClientRect(&client);
+    m_Splitter.SetButtonImage(
+        g_GlobalSettings.GetSkinPath(m_bLeftCollapsed ? "\\Common\\BTN_SPLITTER_VOR_R.bmp" : "\\Common\\BTN_SPLITTER_VOR_L.bmp"));
+    m_Splitter.SetWindowPos(nullptr, PlaceSplitterLeft(client.Width(), m_bLeftCollapsed), 0, PLACE_SPLITTER_WIDTH,
+                            client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_Splitter.EnableDrag(m_bLeftCollapsed ? 0 : 1);
+    ArrangeControls(client.Width(), client.Height());
+}
+
+void CPlaceFormView::OnSplitterMove(CSkinSplitter*, UINT, int, int) {
+    ArrangeClient();
+}
+
+void CPlaceFormView::ShowLeftPane() {
+    if (m_bLeftCollapsed) {
+        OnSplitterButton(&m_Splitter, nullptr);
+    }
+}
+
+void CPlaceFormView::DockNavigationBar(INavigationBarDock* bar) {
+    if (bar != nullptr) {
+        m_pNavigationBar = bar;
+    }
+    if (m_pNavigationBar == nullptr || m_pNavigationBar->GetBarWnd() == nullptr || m_hWnd == nullptr) {
+        return;
+    }
+    CWnd* window = m_pNavigationBar->GetBarWnd();
+    m_pNavigationBar->SetParentWnd(this);
+    int left = 0;
+    int right = 0;
+    SplitterEdges(left, right);
+    window->SetWindowPos(nullptr, 0, 0, left, m_pNavigationBar->GetBarHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+    window->ShowWindow(SW_SHOW);
+    ArrangeClient();
+}
+
+// ---- Painting and showing ----
+
+void CPlaceFormView::OnPaint() {
+    PAINTSTRUCT paint{};
+    CDC dc(BeginPaint(m_hWnd, &paint));
+    CRect client;
+    GetClientRect(&client);
+    int left = 0;
+    int right = 0;
+    SplitterEdges(left, right);
+    const int y = NavigationBarHeight();
+    // The search strip: left end, the middle repeated, right end ending at the splitter.
+    const HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
+    RECT whole = client;
+    FillRect(dc, &whole, back);
+    DeleteObject(back);
+    if (!m_SearchLeft.IsNull() && !m_SearchMid.IsNull() && !m_SearchRight.IsNull()) {
+        m_SearchLeft.DrawImage(&dc, 0, y);
+        const int rightStart = left - m_SearchRight.GetWidth();
+        for (int x = m_SearchLeft.GetWidth(); x < rightStart; x += m_SearchMid.GetWidth()) {
+            m_SearchMid.DrawImage(&dc, x, y, std::min(m_SearchMid.GetWidth(), rightStart - x), m_SearchMid.GetHeight(),
+                                  0, 0, std::min(m_SearchMid.GetWidth(), rightStart - x), m_SearchMid.GetHeight());
+        }
+        m_SearchRight.DrawImage(&dc, rightStart, y);
+    }
+    const HBRUSH frame = CreateSolidBrush(kPageFrame);
+    RECT page{right, PLACE_WEB_BAR_HEIGHT, client.right, client.bottom};
+    FrameRect(dc, &page, frame);
+    DeleteObject(frame);
+    EndPaint(m_hWnd, &paint);
+}
+
+void CPlaceFormView::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow) {
+        return;
+    }
+    SetApplicationTitle();
+    if (m_pNavigationBar != nullptr) {
+        int left = 0;
+        int right = 0;
+        SplitterEdges(left, right);
+        m_pNavigationBar->SetLayout(left, TRUE, FALSE);
+    }
+}
+
+// ---- The web page ----
+
+BOOL CPlaceFormView::NavigateWeb(LPCSTR address, int, int, BOOL respectKeepPage) {
+    if (m_WebView.GetSafeHwnd() == nullptr) {
+        return FALSE;
+    }
+    if (respectKeepPage && m_bKeepPage) {
+        return TRUE;
+    }
+    m_bKeepPage = FALSE;
+    KillTimer(IDT_PLACE_ROOT_PAGE);
+    if (address != nullptr && address[0] != 0) {
+        m_WebView.Navigate(address);
+    }
+    return TRUE;
+}
+
+void CPlaceFormView::NavigatePlaceWeb(LPCSTR address) {
+    NavigateWeb(address, 0, 0, FALSE);
+}
+
+void CPlaceFormView::ShowFailHelp() {
+    char page[MAX_PATH]{};
+    g_GlobalSettings.ReadIniString(page, sizeof(page), INI_KIND_SERVICE, "URL", "Fail_Help", "");
+    const std::string address = page[0] != 0 ? std::string(page) : g_GlobalSettings.GetServicePage("/MyGames/FailHelp.htm");
+    if (IsWebAddress(address.c_str())) {
+        NavigateWeb(address.c_str(), 0, 0, FALSE);
+    }
+    SetApplicationTitle();
+}
+
+// ---- Commands, timers and the road's messages ----
+
+BOOL CPlaceFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case IDM_SHOW_LOGON:
+        OnShowLogon();
+        return TRUE;
+    case IDM_CONNECT_LOGON:
+        OnConnectLogon();
+        return TRUE;
+    default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void CPlaceFormView::OnTimer(UINT_PTR nIDEvent) {
+    const UINT id = static_cast<UINT>(nIDEvent);
+    if (CLogonRoad::OnTimer(id)) {
+        return;
+    }
+    switch (id) {
+    case IDT_PLACE_ROOT_PAGE:
+        m_bKeepPage = FALSE;
+        if (CTreeInside* root = m_Tree.GetInside(0); root != nullptr && root->m_InsideItem.szText[0] != 0) {
+            NavigateWeb(root->m_InsideItem.szText, 0, 0, FALSE);
+        }
+        return;
+    default:
+        CDialog::OnTimer(nIDEvent);
+    }
+}
+
+LRESULT CPlaceFormView::OnLogonFinishedMessage(WPARAM, LPARAM) {
+    OnLogonFinished();
+    return 0;
+}
+
+BEGIN_MESSAGE_MAP(CPlaceFormView, CDialog)
+ON_MESSAGE(WM_CONNECT_CANCEL, &CPlaceFormView::OnConnectCancelMessage)
+ON_MESSAGE(WM_LOGON_FINISHED, &CPlaceFormView::OnLogonFinishedMessage)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNAMIC(CPlaceFormView, CDialog)
