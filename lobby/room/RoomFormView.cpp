@@ -1,0 +1,314 @@
+#include "lobby/room/RoomFormView.h"
+
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/LogonProtocol.h"
+#include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomProtocol.h"
+#include "lobby/logon/TreeServer.h"
+#include "platform/controls/EditTypes.h"
+#include "platform/mfc/MessageBoxTypes.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/sys/Time.h"
+#include "platform/user/StringTable.h"
+#include "platform/user/User.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+IRoomOwner* g_pRoomOwner = nullptr;
+
+namespace {
+
+// The rooms alive now: a pointer is a room only while it is in here.
+std::unordered_set<const CRoomFormView*>& LiveRooms() {
+    static std::unordered_set<const CRoomFormView*> rooms;
+    return rooms;
+}
+
+void RegisterTemplate() {
+    static const bool registered = [] {
+        platform::DialogTemplate t;
+        t.id = IDD_ROOM_FORM;
+        t.style = WS_CHILD | WS_CLIPCHILDREN;
+        t.cx = 640;
+        t.cy = 400;
+        t.controls = {
+            {IDC_ROOM_TITLE, "Edit", "", WS_CHILD | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 7, 4, 170, 9},
+        };
+        platform::RegisterDialogTemplate(std::move(t));
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
+    : CDialog(IDD_ROOM_FORM, nullptr), m_pServer(server), m_UserManage(m_Context),
+      m_Dispatcher(*this, m_UserManage), m_Link(this) {
+    RegisterTemplate();
+    if (kindName != nullptr) {
+        std::snprintf(m_szKindName, sizeof(m_szKindName), "%s", kindName);
+    }
+    if (server != nullptr) {
+        m_Context.dwGameKind = server->m_ServerItem.ServerItem.dwKindID;
+        std::memcpy(m_Context.szModuleName, server->m_ServerItem.szModuleName, sizeof(m_Context.szModuleName));
+        m_Context.szModuleName[sizeof(m_Context.szModuleName) - 1] = 0;
+    }
+    m_Context.pRoom = this;
+    m_Context.pChannel = &m_Channel;
+    m_Context.pLink = &m_Link;
+    m_Context.pUserManage = &m_UserManage;
+    LiveRooms().insert(this);
+}
+
+CRoomFormView::~CRoomFormView() {
+    LiveRooms().erase(this);
+    m_Link.Close(FALSE, 0);
+    m_Channel.Close();
+    if (m_hWnd != nullptr) {
+        DestroyWindow();
+    }
+}
+
+bool CRoomFormView::IsValidRoom(const CRoomFormView* room) {
+    return room != nullptr && LiveRooms().count(room) != 0;
+}
+
+void CRoomFormView::SetGameVersion(DWORD first, DWORD second) {
+    m_dwGameVersion[0] = first;
+    m_dwGameVersion[1] = second;
+}
+
+void CRoomFormView::SetRequestedSeat(WORD table, BYTE chair) {
+    m_wRequestTable = table;
+    m_cbRequestChair = chair;
+}
+
+BOOL CRoomFormView::CreateRoom(CWnd* parent) {
+    return Create(IDD_ROOM_FORM, parent);
+}
+
+WORD CRoomFormView::GetServerID() const {
+    return m_pServer != nullptr ? static_cast<WORD>(m_pServer->m_ServerItem.ServerItem.dwServerID) : 0;
+}
+
+LPCSTR CRoomFormView::GetRoomName() const {
+    return m_pServer != nullptr ? m_pServer->m_ServerItem.ServerItem.szServerName : "";
+}
+
+int CRoomFormView::ShowMessage(LPCSTR text, UINT flags) {
+    if (m_hWnd == nullptr) {
+        return 0;
+    }
+    char caption[64];
+    std::snprintf(caption, sizeof(caption), "%s：", GetRoomName());
+    return g_GlobalSettings.ShowSystemMessage(caption, text, flags);
+}
+
+int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
+    char text[1024]{};
+    LoadString(nullptr, stringId, text, sizeof(text));
+    return ShowMessage(text, flags);
+}
+
+int CRoomFormView::SendFrameCommand(BYTE command, const void* data, int length) {
+    return m_Channel.Send(command, data, length);
+}
+
+// The props client, the navigation bar and the room's windows for these commands come with their
+// own parts; a room without them does nothing here.
+void CRoomFormView::AttachPropPanel() {}
+void CRoomFormView::DockNavigationBar() {}
+void CRoomFormView::FindSeat(int, int) {}
+void CRoomFormView::CallNetAdmin() {}
+void CRoomFormView::ShowRoomOptions(UINT) {}
+void CRoomFormView::ShowTransfer() {}
+void CRoomFormView::ShowSafeBox() {}
+void CRoomFormView::ShowPropShop() {}
+
+BOOL CRoomFormView::OnInitDialog() {
+    CDialog::OnInitDialog();
+    char title[128];
+    std::snprintf(title, sizeof(title), "%s > %s", m_szKindName, GetRoomName());
+    SetDlgItemText(IDC_ROOM_TITLE, title);
+    PostMessage(WM_ROOM_START_CONNECT, 0, 0);
+    return TRUE;
+}
+
+LRESULT CRoomFormView::OnStartConnect(WPARAM, LPARAM) {
+    LPCSTR failure = nullptr;
+    if (!CServerSafeIPC::MakeChannelName(m_szChannelName, sizeof(m_szChannelName)) ||
+        !m_Channel.Create(m_szChannelName, m_hWnd)) {
+        failure = "建立游戏的通讯通道失败！";
+    } else {
+        m_lState = ROOM_STATE_CONNECTING;
+        const CMD_LS_ServerItem& item = m_pServer->m_ServerItem.ServerItem;
+        if (!m_Link.ConnectAddress(item.dwServerAddr, static_cast<WORD>(item.dwServerPort))) {
+            failure = "连接游戏服务器产生错误，请检查是否正确配置网络协议！";
+        } else if (m_Link.GetState() == LINK_STATE_CONNECTED) {
+            OnSocketConnect(0, &m_Link);
+        }
+    }
+    if (failure != nullptr) {
+        m_lState = ROOM_STATE_CREATED;
+        CloseThroughOwner();
+        g_GlobalSettings.ShowSystemMessage("系统错误：", failure, MB_ICONERROR);
+    }
+    return 0;
+}
+
+BOOL CRoomFormView::OnSocketConnect(int error, ISocketLine*) {
+    if (!IsValidRoom(this) || m_hWnd == nullptr) {
+        return TRUE;
+    }
+    if (error != 0) {
+        m_lState = ROOM_STATE_CREATED;
+        ShowMessage(GetConnectErrorText(error).c_str(), MB_ICONERROR);
+        CloseThroughOwner();
+        return TRUE;
+    }
+    m_Context.pOwnUser = nullptr;
+    m_lState = ROOM_STATE_LOGGING_ON;
+    SendLogon();
+    return TRUE;
+}
+
+void CRoomFormView::SendLogon() {
+    tagMachineIdentity identity{};
+    g_GlobalSettings.GetMachineIdentity(identity);
+    tagClientVersion version{};
+    g_GlobalSettings.GetClientVersion(version);
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    const CMD_GR_Logon logon = CRoomCodec::EncodeLogon(user.dwUserID, user.szLogonKey, m_dwGameVersion,
+                                                       m_Link.GetSendIdleTime(), identity, version);
+    m_Link.SendCommand(&logon, sizeof(logon), GR_MAIN_LOGON, GR_SUB_LOGON_ACCOUNT, 0);
+}
+
+BOOL CRoomFormView::OnSocketReadShort(DWORD command, const void* payload, WORD size, ISocketLine*) {
+    if (!IsValidRoom(this)) {
+        return TRUE;
+    }
+    return m_Dispatcher.OnSocketReadShort(command, payload, size);
+}
+
+BOOL CRoomFormView::OnSocketRead(DWORD command, const void* payload, WORD size, ISocketLine*) {
+    if (!IsValidRoom(this)) {
+        return TRUE;
+    }
+    m_Dispatcher.OnSocketRead(command, payload, size);
+    return TRUE;
+}
+
+BOOL CRoomFormView::OnSocketClose(ISocketLine*, int reason) {
+    if (!IsValidRoom(this) || m_hWnd == nullptr) {
+        return TRUE;
+    }
+    const LONG before = m_lState;
+    m_lState = ROOM_STATE_CLOSED;
+    m_Channel.Close();
+    KillTimer(ROOM_TIMER_DELAY_PROBE);
+    char text[256];
+    if (reason == 1) {
+        if (before == ROOM_STATE_READY) {
+            std::snprintf(text, sizeof(text), "房间 [ %s ] 与服务器的连接中断了，是否现在关闭游戏房间？", GetRoomName());
+            if (ShowMessage(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES && IsValidRoom(this)) {
+                CloseThroughOwner();
+            }
+            return TRUE;
+        }
+        std::snprintf(text, sizeof(text), "[ %s ] 服务器中断连接！", GetRoomName());
+    } else {
+        std::snprintf(text, sizeof(text), "由于数据处理发生错误，与 [ %s ] 服务器的连接中断了！", GetRoomName());
+    }
+    ShowMessage(text, MB_ICONERROR);
+    if (IsValidRoom(this)) {
+        CloseThroughOwner();
+    }
+    return TRUE;
+}
+
+void CRoomFormView::OnLogonSuccess() {
+    m_lState = ROOM_STATE_READING;
+    m_wNetDelay = static_cast<WORD>(m_Link.GetSendIdleTime());
+    SetTimer(ROOM_TIMER_DELAY_PROBE, ROOM_DELAY_PROBE_MS, nullptr);
+    const CMD_LS_ReportModule report{0, 0};
+    m_Link.SendCommand(&report, sizeof(report), LS_MAIN_REPORT, LS_SUB_REPORT_MODULE, 0);
+}
+
+void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>&) {
+    if (g_pRoomOwner != nullptr) {
+        g_pRoomOwner->AddRoom(this);
+    }
+    m_lState = ROOM_STATE_LAID_OUT;
+}
+
+void CRoomFormView::OnLogonFinish(WORD) {
+    m_lState = ROOM_STATE_READY;
+}
+
+void CRoomFormView::OnUserEnter(CUserItem& user) {
+    if (user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID) {
+        m_Context.pOwnUser = &user;
+    }
+}
+
+void CRoomFormView::OnUserLeave(CUserItem& user, WORD, BYTE) {
+    if (&user == m_Context.pOwnUser) {
+        m_Context.pOwnUser = nullptr;
+    }
+}
+
+void CRoomFormView::SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) {
+    m_Link.SendShort(command, payload.data(), static_cast<WORD>(payload.size()));
+}
+
+void CRoomFormView::CloseThroughOwner() {
+    if (g_pRoomOwner != nullptr) {
+        g_pRoomOwner->CloseRoom(this);
+    } else {
+        CloseRoom();
+    }
+}
+
+int CRoomFormView::CloseRoom() {
+    if (!IsValidRoom(this)) {
+        return 0;
+    }
+    m_Channel.Close();
+    m_Link.Close(FALSE, 0);
+    if (m_pServer != nullptr) {
+        m_pServer->SetRoomState(2);
+    }
+    if (m_hWnd != nullptr) {
+        ShowWindow(SW_HIDE);
+        SetTimer(ROOM_TIMER_DESTROY, ROOM_DESTROY_DELAY_MS, nullptr);
+    }
+    return 1;
+}
+
+void CRoomFormView::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == ROOM_TIMER_DELAY_PROBE) {
+        const tagOldPacket probe = CRoomCodec::EncodeDelayProbe(GetTickCount());
+        m_Link.SendShort(probe.cbCommand, probe.Payload.data(), static_cast<WORD>(probe.Payload.size()));
+    } else if (nIDEvent == ROOM_TIMER_DESTROY) {
+        KillTimer(ROOM_TIMER_DESTROY);
+        DestroyWindow();
+        CWinApp* app = AfxGetApp();
+        if (CWnd* main = app != nullptr ? app->GetMainWnd() : nullptr; main != nullptr && main->m_hWnd != nullptr) {
+            main->PostMessage(WM_ROOM_DELETE, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(this));
+        }
+    }
+}
+
+void CRoomFormView::OnDestroy() {
+    CDialog::OnDestroy();
+    m_Channel.Close();
+}
+
+BEGIN_MESSAGE_MAP(CRoomFormView, CDialog)
+ON_MESSAGE(WM_ROOM_START_CONNECT, &CRoomFormView::OnStartConnect)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNAMIC(CRoomFormView, CDialog)

@@ -1,0 +1,122 @@
+// The room window against the test room server on loopback: created as its owner creates it, it
+// connects once its window is up, logs on, is added to its owner's tabs, becomes ready, and closes
+// in its steps.
+
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/lobby/room/RoomFixture.h"
+#include "tests/lobby/room/TestRoomServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using test::link::PumpUntil;
+
+// The owner of the open rooms as the room sees it.
+class CTestRoomOwner : public IRoomOwner {
+public:
+    BOOL AddRoom(CRoomFormView* room) override {
+        m_Added.push_back(room);
+        return TRUE;
+    }
+    BOOL CloseRoom(CRoomFormView* room) override {
+        m_Closed.push_back(room);
+        return room->CloseRoom();
+    }
+    BOOL ActivateRoom(WORD serverID) override {
+        m_Activated.push_back(serverID);
+        return TRUE;
+    }
+    BOOL NavigatePlaceWeb(LPCSTR, int, int) override { return TRUE; }
+
+    std::vector<CRoomFormView*> m_Added;
+    std::vector<CRoomFormView*> m_Closed;
+    std::vector<WORD> m_Activated;
+};
+
+CMD_LS_ServerItemEx LoopbackServer(int port) {
+    CMD_LS_ServerItemEx item{};
+    const BYTE loopback[4] = {127, 0, 0, 1};
+    std::memcpy(&item.ServerItem.dwServerAddr, loopback, 4);
+    item.ServerItem.dwServerID = 301;
+    item.ServerItem.dwKindID = 11;
+    item.ServerItem.dwServerPort = static_cast<DWORD>(port);
+    item.ServerItem.wMaxCount = 500;
+    std::strcpy(item.ServerItem.szServerName, "Loopback");
+    std::strcpy(item.szModuleName, "Tictac");
+    return item;
+}
+
+class RoomFormViewTest : public test::room::RoomFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CSocketLine::StartSockets());
+        ASSERT_TRUE(m_Page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
+        std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
+        g_pRoomOwner = &m_Owner;
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return IDYES;
+        });
+    }
+    void TearDown() override {
+        m_pRoom.reset();
+        m_pServerNode.reset();
+        g_pRoomOwner = nullptr;
+        platform::SetMessageBoxResponder({});
+    }
+
+    void Open(const std::vector<std::string>& args = {"--users", "20", "--tables", "10"}) {
+        m_Server = std::make_unique<test::room::CTestRoomServer>(args);
+        ASSERT_NE(m_Server->Port(), 0);
+        m_pServerNode = std::make_unique<CTreeServer>(LoopbackServer(m_Server->Port()), 0, 0);
+        m_pRoom = std::make_unique<CRoomFormView>(m_pServerNode.get(), "Tictac");
+        m_pRoom->SetGameVersion(1, 2);
+        m_pRoom->SetRequestedSeat(0xFFFF, 255);
+        ASSERT_TRUE(m_pRoom->CreateRoom(&m_Page));
+        m_pRoom->ShowWindow(SW_SHOW);
+    }
+
+    CWnd m_Page; // the owner's page area
+    CTestRoomOwner m_Owner;
+    std::vector<std::string> m_Boxes;
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    std::unique_ptr<CTreeServer> m_pServerNode;
+    std::unique_ptr<CRoomFormView> m_pRoom;
+};
+
+TEST_F(RoomFormViewTest, TheRoomConnectsLogsOnIsAddedAndBecomesReady) {
+    Open();
+    EXPECT_EQ(m_pRoom->GetState(), ROOM_STATE_CREATED) << "connecting waits for the window's own message";
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    ASSERT_EQ(m_Owner.m_Added.size(), 1u);
+    EXPECT_EQ(m_Owner.m_Added[0], m_pRoom.get());
+    EXPECT_EQ(m_pRoom->GetServerID(), 301);
+    EXPECT_NE(m_pRoom->GetContext().pOwnUser, nullptr);
+    EXPECT_TRUE(m_Boxes.empty());
+
+    EXPECT_EQ(m_pRoom->CloseRoom(), 1);
+    EXPECT_FALSE(m_pRoom->IsWindowVisible());
+    EXPECT_NE(m_pRoom->GetSafeHwnd(), nullptr) << "the window goes two seconds later";
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetSafeHwnd() == nullptr; }, 4000));
+    EXPECT_EQ(m_pServerNode->m_nRoomState, 2);
+}
+
+TEST_F(RoomFormViewTest, OnlyLiveRoomsAreValid) {
+    Open();
+    CRoomFormView* room = m_pRoom.get();
+    EXPECT_TRUE(CRoomFormView::IsValidRoom(room));
+    m_pRoom.reset();
+    EXPECT_FALSE(CRoomFormView::IsValidRoom(room));
+    EXPECT_FALSE(CRoomFormView::IsValidRoom(nullptr));
+}
+
+} // namespace
