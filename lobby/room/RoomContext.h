@@ -5,9 +5,13 @@
 #include "platform/base/Types.h"
 
 class IConnectionManage;
+class ITableFrameHandle;
+class ITableFrameView;
 
 struct tagRoomContext {
     DWORD dwGameKind = 0;      // the game kind of the room's server record, then of its room information
     char szModuleName[16]{};   // the game module name of the room's server record
     IConnectionManage* pConnectionManage = nullptr; // the marked-players store; null: none
+    ITableFrameView* pTableFrameView = nullptr;     // the room's table view
+    ITableFrameHandle* pTableFrameHandle = nullptr; // the room, hearing of chair and table clicks
 };
