@@ -29,6 +29,6 @@ struct tagRoomContext {
     IUserListView* pUserList = nullptr;            // the user lists
     IGameUserManage* pUserManage = nullptr;        // the users
     IConnectionManage* pConnectionManage = nullptr; // the marked-players store; null: none
-    ITableFrameView* pTableView = nullptr;         // the table view
-    ITableFrameHandle* pTableHandle = nullptr;     // the room's table handle
+    ITableFrameView* pTableFrameView = nullptr;     // the room's table view
+    ITableFrameHandle* pTableFrameHandle = nullptr; // the room, hearing of chair and table clicks
 };
