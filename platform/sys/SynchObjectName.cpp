@@ -2,6 +2,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/sys/Session.h"
 
 #include <unistd.h>
 
@@ -60,6 +61,11 @@ std::optional<std::string> SharedFileName(std::string_view name) {
     if (encoded.size() > kMaxEncoded) {
         encoded.resize(cut);
         encoded += FormatString("+%016llx", static_cast<unsigned long long>(Fnv1a64(bare)));
+    }
+    // "Global\" names are the user's across sessions; the others belong to the process's session.
+    const std::string session = StartsWithNoCase(name, "Global\\") ? std::string() : SessionName();
+    if (!session.empty()) {
+        return FormatString("zb.%u.s-%s.%s", static_cast<unsigned>(::getuid()), session.c_str(), encoded.c_str());
     }
     return FormatString("zb.%u.%s", static_cast<unsigned>(::getuid()), encoded.c_str());
 }

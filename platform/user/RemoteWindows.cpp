@@ -1,6 +1,7 @@
 #include "platform/user/RemoteWindows.h"
 
 #include "platform/base/CurrentThread.h"
+#include "platform/sys/Session.h"
 #include "platform/user/Focus.h"
 #include "platform/user/HandleAllocator.h"
 #include "platform/user/MessageQueue.h"
@@ -325,7 +326,9 @@ std::string RemoteWindows::EndpointFolder() {
             return {};
         }
     }
-    const std::string folder = base + "/zb-windows";
+    // Each session finds only its own windows, as each log-on session on Windows.
+    const std::string session = SessionName();
+    const std::string folder = base + (session.empty() ? "/zb-windows" : "/zb-windows-" + session);
     return MakePrivateFolder(folder) ? folder : std::string();
 }
 

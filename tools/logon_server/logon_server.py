@@ -17,6 +17,7 @@ Accounts (account / password; game ID; mobile number):
   any known account with another password: refused with a closing system message (wrong password)
   any other account: refused with a closing system message (no such account)
   oldclient: refused with a closing system message naming the version it needs
+  the demo accounts of tools/pylib/demo_accounts.py: LS_SUB_LOGON_SUCCESS
 
 After a successful log-on the server sends, in this order: the list flags (--list-flags), the types,
 the kinds (the last kinds packet with third command byte 0, which completes the lobby's log-on), the
@@ -58,6 +59,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pylib'))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import demo_accounts  # noqa: E402
 import logon_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -71,6 +73,8 @@ ACCOUNTS = {
     'frozen': dict(user_id=20005, password='secret', refuse='frozen'),
     'oldclient': dict(user_id=20006, password='secret', refuse='version'),
 }
+ACCOUNTS.update({a['account']: dict(user_id=a['user_id'], password=demo_accounts.DEMO_PASSWORD,
+                                     reply=m.SUB_LOGON_SUCCESS) for a in demo_accounts.DEMO_ACCOUNTS})
 GAME_IDS = {10001: 'alice'}
 MOBILES = {'13800000000': 'alice'}
 
@@ -383,6 +387,8 @@ def main():
     parser.add_argument('--record')
     parser.add_argument('--service-ini')
     options = parser.parse_args()
+    if not zblink.is_loopback(options.host):
+        parser.error('--host must be a loopback address: a test server serves this machine alone')
     server = LogonServer(options)
     if options.record:
         link = RecordingLink(options.record)

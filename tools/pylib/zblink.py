@@ -63,8 +63,10 @@ LinkSocket(sock, role='server', seed=None): a codec on a connected socket.
 LinkServer(handler, host='127.0.0.1', port=0): a threaded TCP server on loopback that calls
   handler(link_socket) for each connection on its own thread and closes the socket after it.
   .port, .start() (serves on a background thread), .stop(); usable as a context manager.
+  A host that is not a loopback address is refused with ValueError (is_loopback(host)).
 """
 
+import ipaddress
 import os
 import socket
 import socketserver
@@ -415,6 +417,17 @@ def connect(host, port, seed=None, timeout=10.0):
     return LinkSocket(sock, 'client', seed)
 
 
+def is_loopback(host):
+    """Whether `host` is a loopback address (literal, or the name "localhost"): the test servers
+    serve this machine alone."""
+    if host == 'localhost':
+        return True
+    try:
+        return ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        return False
+
+
 class _Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -422,6 +435,8 @@ class _Server(socketserver.ThreadingTCPServer):
 
 class LinkServer:
     def __init__(self, handler, host='127.0.0.1', port=0):
+        if not is_loopback(host):
+            raise ValueError('a test server listens on loopback only, not on %r' % host)
         outer = self
 
         class _Handler(socketserver.BaseRequestHandler):

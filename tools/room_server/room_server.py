@@ -9,7 +9,7 @@ It prints "PORT <room port> CONTROL <control port>" on its first line once it li
 until it is killed, its standard input closes, or the control connection says "quit".
 
 Log-on: user id 20001 with the password "secret" (main 150 sub 2) or the token "TOKEN-20001"
-(sub 3); anything else is refused with a closing system message. With --verify 1 (or 2) the server
+(sub 3), or a demo account of tools/pylib/demo_accounts.py with its password or "TOKEN-<id>"; anything else is refused with a closing system message. With --verify 1 (or 2) the server
 first asks a verification code (152/77, or 152/97 with the key 0x5EED) and goes on when the reply is
 "8888". It then sends the log-on success, the room information, the score columns, the column
 captions, the list columns, the room mode and the three room flags, every user (the logged-on user
@@ -64,6 +64,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pylib'))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import demo_accounts  # noqa: E402
 import room_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -71,6 +72,10 @@ OWN_ID = 20001
 OWN_NAME = 'alice'
 PASSWORD = 'secret'
 TOKEN = 'TOKEN-20001'
+# user id: (name, password, token)
+ACCOUNTS = {OWN_ID: (OWN_NAME, PASSWORD, TOKEN)}
+ACCOUNTS.update({a['user_id']: (a['name'], demo_accounts.DEMO_PASSWORD, 'TOKEN-%d' % a['user_id'])
+                 for a in demo_accounts.DEMO_ACCOUNTS})
 VERIFY_ANSWER = '8888'
 VERIFY_KEY = 0x5EED
 BOT_ID_FIRST = 90001
@@ -262,6 +267,7 @@ class Connection:
         self.room = room
         self.link = link
         self.user = None
+        self.user_id = None  # set by an accepted log-on
         self.send_lock = threading.Lock()
         self.received = {}
         with room.lock:
@@ -337,12 +343,13 @@ class Connection:
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
-        accepted = fields is not None and fields['user_id'] == OWN_ID and (
-            fields.get('secret') == PASSWORD or fields.get('token') == TOKEN)
+        account = ACCOUNTS.get(fields['user_id']) if fields is not None else None
+        accepted = account is not None and (fields.get('secret') == account[1] or fields.get('token') == account[2])
         if not accepted:
             self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message('用户名或密码错误，请重新登录！', 2, close=1))
             self.close()
             return
+        self.user_id = fields['user_id']
         if self.room.options.verify:
             self.pending_key = VERIFY_KEY if self.room.options.verify == 2 else None
             sub = m.SUB_VERIFY_CODE if self.pending_key is None else m.SUB_VERIFY_CODE2
@@ -351,6 +358,8 @@ class Connection:
         self.enter_room()
 
     def verified(self, sub, payload):
+        if self.user_id is None:
+            return
         code = m.text_str(payload[:16])
         key_ok = sub == m.SUB_VERIFY_CODE_REPLY or (
             len(payload) >= 20 and struct.unpack_from('<I', payload, 16)[0] == VERIFY_KEY)
@@ -363,7 +372,8 @@ class Connection:
     def enter_room(self):
         room = self.room
         options = room.options
-        self.send(m.MAIN_LOGON, m.SUB_LOGON_SUCCESS, struct.pack('<I', OWN_ID))
+        user_id = self.user_id
+        self.send(m.MAIN_LOGON, m.SUB_LOGON_SUCCESS, struct.pack('<I', user_id))
         self.send(m.MAIN_CONFIG, m.SUB_ROOM_INFO,
                   m.room_info(options.kind, 1, options.tables, options.chairs, b'\x01\x02\x03'))
         self.send(m.MAIN_CONFIG, m.SUB_SCORE_COLUMNS, b''.join(m.score_column(*c) for c in SCORE_COLUMNS))
@@ -374,11 +384,12 @@ class Connection:
         self.send(m.MAIN_CONFIG, m.SUB_SEAT_BY_SERVER, b'\x00')
         self.send(m.MAIN_CONFIG, m.SUB_PASSWORD_MODE, b'\x00')
         with room.lock:
-            own = room.users.get(OWN_ID)
+            own = room.users.get(user_id)
             if own is None:
-                own = User(OWN_ID, options.users + 1, 0x6100, OWN_NAME, score=score_bytes(1234, 40, 20, 5, 1),
+                index = options.users + 1 + sorted(ACCOUNTS).index(user_id)
+                own = User(user_id, index, 0x6100, ACCOUNTS[user_id][0], score=score_bytes(1234, 40, 20, 5, 1),
                            items=m.text_item(4, '我的签名'))
-                room.users[OWN_ID] = own
+                room.users[user_id] = own
             own.conn = self
             self.user = own
             others = [c for c in room.connections]
@@ -629,6 +640,8 @@ def main():
     parser.add_argument('--log')
     parser.add_argument('--write-seeds')
     options = parser.parse_args()
+    if not zblink.is_loopback(options.host):
+        parser.error('--host must be a loopback address: a test server serves this machine alone')
     if options.write_seeds:
         write_seeds(options, options.write_seeds)
         return

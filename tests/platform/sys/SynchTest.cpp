@@ -5,9 +5,12 @@
 #include "tests/support/UniqueName.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +146,49 @@ TEST(SynchTest, AnyByteMayStandInAName) {
     // Longer than Windows allows.
     EXPECT_EQ(CreateEvent(nullptr, TRUE, FALSE, std::string(300, 'z').c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
+}
+
+// Sets PLATFORM_SESSION for the scope (nullptr: unset) and puts back what was there.
+class SessionScope {
+public:
+    explicit SessionScope(const char* name) {
+        if (const char* old = std::getenv("PLATFORM_SESSION")) {
+            m_old = old;
+        }
+        name != nullptr ? ::setenv("PLATFORM_SESSION", name, 1) : ::unsetenv("PLATFORM_SESSION");
+    }
+    ~SessionScope() { m_old ? ::setenv("PLATFORM_SESSION", m_old->c_str(), 1) : ::unsetenv("PLATFORM_SESSION"); }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+TEST(SynchTest, EachSessionHasItsOwnLocalNamesAndSharesTheGlobalOnes) {
+    const std::string name = UniqueName("single");
+    Handle mine = [&] {
+        SessionScope session(nullptr);
+        return CreateMutex(nullptr, TRUE, name.c_str());
+    }();
+    ASSERT_NE(mine.h, nullptr);
+    Handle global(CreateEvent(nullptr, TRUE, FALSE, ("Global\\" + name + "g").c_str()));
+    {
+        // Another person's single-instance mutex of the same name is his own.
+        SessionScope session("second-1");
+        Handle other(CreateMutex(nullptr, TRUE, name.c_str()));
+        ASSERT_NE(other.h, nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+        EXPECT_EQ(*platform::synch::SharedFileName(name), *platform::synch::SharedFileName("Local\\" + name));
+        Handle seen(OpenEvent(EVENT_ALL_ACCESS, FALSE, ("Global\\" + name + "g").c_str()));
+        EXPECT_NE(seen.h, nullptr);
+    }
+    // A name that is no session name (a separator, too long, empty) is the default session.
+    for (const char* invalid : {"a/b", "x y", "", "012345678901234567890123456789012"}) {
+        SessionScope session(invalid);
+        EXPECT_EQ(*platform::synch::SharedFileName(name), "zb." + std::to_string(::getuid()) + "." + name)
+            << invalid;
+        Handle again(CreateMutex(nullptr, TRUE, name.c_str()));
+        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS) << invalid;
+    }
 }
 
 TEST(SynchTest, MutexIsRecursiveAndOnlyItsOwnerReleasesIt) {
