@@ -2,7 +2,7 @@
 first in for the newcomer, ./run.sh --second the second. The password is printed in the README and
 stored where anyone may read it: it is no secret, and says so."""
 
-DEMO_PASSWORD = 'demo-not-a-secret'
+DEMO_PASSWORD = 'not-a-secret'  # at most 15 characters, as the log-on window takes
 
 # account, user id, the name other players see
 DEMO_ACCOUNTS = [
