@@ -17,6 +17,8 @@ UINT BoxFlags(BoxKind kind) {
         return MB_YESNO | MB_ICONERROR;
     case BoxKind::Information:
         return MB_OK | MB_ICONINFORMATION;
+    case BoxKind::InformationYesNo:
+        return MB_YESNO | MB_ICONINFORMATION;
     case BoxKind::Warning:
         return MB_OK | MB_ICONWARNING;
     }
@@ -29,7 +31,7 @@ BoxAnswer PrintBox(const std::string& text, const std::string& caption, BoxKind 
     // The text may come from the room or a server: made safe for a terminal first.
     std::fprintf(stderr, "[%s] %s\n", platform::GbkToTerminal(caption).c_str(),
                  platform::GbkToTerminal(text).c_str());
-    return kind == BoxKind::ErrorYesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    return kind == BoxKind::ErrorYesNo || kind == BoxKind::InformationYesNo ? BoxAnswer::No : BoxAnswer::Ok;
 }
 
 // On a display the box is the platform's own; a test's responder answers it in its place.

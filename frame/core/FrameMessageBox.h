@@ -11,7 +11,7 @@
 
 namespace frame {
 
-enum class BoxKind { Error, ErrorYesNo, Information, Warning };
+enum class BoxKind { Error, ErrorYesNo, Information, InformationYesNo, Warning };
 enum class BoxAnswer { Ok, Yes, No };
 
 // The application title, the caption of the boxes that name none.

@@ -20,6 +20,13 @@ struct FrameStartValues {
     int scoreMode = 0;
     // The site of the lobby's and the games' setup pages.
     std::string downloadSite = "http://download.zebulo.example";
+    // The service's pages the panel's buttons open.
+    std::string memberSite = "http://member.zebulo.example";
+    std::string memberHome = "http://www.zebulo.example";
+    std::string statisticsSite = "http://stat.zebulo.example";
+    std::string goldPage = "http://www.zebulo.example/gold";
+    std::string showPropsPage = "http://www.zebulo.example/show";
+    std::string paymentPage = "http://pay.zebulo.example";
     // Whether the room's score flag is set (the room's level table sets it).
     bool roomScoreFlag = false;
 };

@@ -223,7 +223,7 @@ void CQuillet::OnDownloadFileRecord(const BYTE* data, int length) {
     const std::string name(reinterpret_cast<const char*>(data + 3 + urlLength),
                            static_cast<std::size_t>(nameLength));
     const BOOL run = data[3 + urlLength + nameLength] != 0;
-    vtbl->DownloadFile(this, url.c_str(), name.c_str(), data[0], run);
+    IQuillet::vtbl->DownloadFile(this, url.c_str(), name.c_str(), data[0], run);
 }
 
 void CQuillet::PromptModuleDownload() {

@@ -9,7 +9,6 @@
 struct IQuillet;
 struct IModuleGameView;
 struct IClientUserInfo;
-struct tagLevelQuery;
 struct IRightView;
 
 #pragma pack(push, 1)
@@ -23,6 +22,13 @@ struct tagGloryInfo {
 };
 static_assert(sizeof(tagGloryInfo) == 43);
 #pragma pack(pop)
+
+// What a level text is asked for: a score, the games played (compared unsigned) and the user.
+struct tagLevelQuery {
+    int nScore;
+    int nGames;
+    WORD wUserIndex;
+};
 
 // One user at the table as the module and the panel read him. A text getter copies into the
 // buffer given (at most length - 1 bytes and a zero) and returns it, or returns the record's own

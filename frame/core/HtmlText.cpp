@@ -1,5 +1,7 @@
 #include "frame/core/HtmlText.h"
 
+#include "platform/base/Format.h"
+
 namespace frame {
 
 std::string EscapeHtml(std::string_view text) {
@@ -27,6 +29,13 @@ std::string EscapeHtml(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string UserLinkHtml(unsigned long userId, std::string_view name, int red, int green, int blue) {
+    return platform::FormatString("<a href = '%s%s:%d' style='text-decoration:none'><font color ='#%02x%02x%02x' "
+                                  "style = 'font-size:9pt'>%s</font></a>",
+                                  "chatsink://", "user", static_cast<int>(userId), red, green, blue,
+                                  EscapeHtml(name).c_str());
 }
 
 std::string StripTags(std::string_view text) {

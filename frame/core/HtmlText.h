@@ -11,6 +11,10 @@ namespace frame {
 // is escaped byte by byte.
 std::string EscapeHtml(std::string_view text);
 
+// A user's name as a link of the chat view ("chatsink://user:<id>") in the colour given; the name
+// is escaped.
+std::string UserLinkHtml(unsigned long userId, std::string_view name, int red, int green, int blue);
+
 // Removes every tag, from '<' to the next '>' (an unclosed '<' to the end).
 std::string StripTags(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "frame/core/MainFrame.h"
 
+#include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
@@ -114,7 +115,7 @@ bool CMainFrame::OnCreateClient() {
     PlaceWindow(m_Core.GameInfo());
     // A game with a panel of its own hands it over itself.
     if (info.panelMode != kPanelModeOwn &&
-        m_Panel.vtbl->Initialize(&m_Panel, &m_Core, nullptr, 0, m_Core.ChairCount())) {
+        m_Panel.vtbl->Initialize(&m_Panel, &m_Core, m_Core.PanelSink(), 0, m_Core.ChairCount())) {
         m_Core.SetRightView(&m_Panel);
     }
     // The frame dialog draws its own title bar.
@@ -128,7 +129,7 @@ bool CMainFrame::OnCreateClient() {
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
     // Until the frame dialog hosts it, the game window is a child of the main window.
-    if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_hWnd, nullptr) || m_GameWindow == nullptr) {
+    if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_hWnd, g_ComponentContext.GetInterface()) || m_GameWindow == nullptr) {
         frame::ShowMessageBox(m_hWnd, kCreateWindowFailed, frame::kApplicationTitle, frame::BoxKind::Error);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/Library.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Time.h"
 #include "platform/user/MessageQueue.h"
@@ -17,10 +18,15 @@
 #include <algorithm>
 #include <cstring>
 
-CQuillet::CQuillet() : IQuillet{&frame::QuilletOperations()} {}
+CQuillet::CQuillet()
+    : IQuillet{&frame::QuilletOperations()}, IRightViewSink{&frame::PanelSinkOperations()},
+      IChatChannelManagerSink{&frame::ChatSinkOperations()} {}
 
 CQuillet::~CQuillet() {
     CloseLink();
+    if (m_hRankModule != nullptr) {
+        FreeLibrary(m_hRankModule);
+    }
 }
 
 BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWindow,
@@ -46,6 +52,8 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     start.gameFolder = start.programFolder + "\\" + m_GameInfo.moduleShortName;
     SetCurrentDirectory(start.gameFolder.c_str());
     LoadGameSettings();
+    CreateChatManager();
+    LoadRankModule();
     start.scoreMode = m_GameInfo.scoreMode;
     // Props need a props client of the second generation or later.
     CFileVersionInfo props;

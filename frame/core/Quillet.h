@@ -1,12 +1,16 @@
 #pragma once
 // The frame core: the object the game module talks to (its IQuillet), owner of the scrambled link
 // to the room and of every timer on the frame's main window, and the keeper of the core's life from
-// initialisation to closing.
+// initialisation to closing. The panel, the chat component's channel manager and the props client
+// call back into it through its three sinks, the bases after IQuillet.
 
+#include "components/Zallit/PropertySink.h"
 #include "frame/core/BuiltInPanel.h"
+#include "frame/core/ChatChannelManagerHelper.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/GameRoomControlHelper.h"
 #include "frame/core/ReadyCountdowns.h"
+#include "frame/core/RightViewSink.h"
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
@@ -16,7 +20,7 @@
 #include <string>
 #include <vector>
 
-class CQuillet : public IQuillet {
+class CQuillet : public IQuillet, public IRightViewSink, public IChatChannelManagerSink, public IPropertySink {
 public:
     // Ids 0-64 are the module's game timers; the frame's own start at 65.
     static constexpr UINT kLastGameTimer = 64;
@@ -139,7 +143,8 @@ public:
 
     // The props client, loaded on first need once the local user is known and props are enabled
     // (QuilletPropCommands.cpp).
-    BOOL EnsurePropsClient();
+    // Asked: the player hears that the props need a newer lobby and may fetch it.
+    BOOL EnsurePropsClient(BOOL ask = FALSE);
     IPropertyOperate* PropsClient() const { return m_PropsClient.GetInterface(); }
     // Whether the game module takes the frame's prop effects.
     BOOL IsModuleRecentEnough() const;
@@ -162,7 +167,78 @@ public:
     BOOL LookonAllowed() const { return m_LookonAllowed; }
     UINT LevelCount() const { return m_LevelCount; }
 
+    // The core's sinks (QuilletPanelSink.cpp, QuilletChatSink.cpp, QuilletPropertySink.cpp).
+    IRightViewSink* PanelSink() { return this; }
+    IChatChannelManagerSink* ChatSink() { return this; }
+    IPropertySink* PropSink() { return this; }
+    int CheckNetwork(WORD userIndex);
+    void DoCommand(int code);
+    int SendChatText(const char* text, WORD target, const tagChatFormat* format);
+    int SetUserRelation(WORD userIndex, int relation);
+    void DoUserCommand(int code, INT_PTR a, INT_PTR b);
+    INT_PTR GetOption(int code, void* out);
+    WORD ChatTarget() const { return m_wChatTarget; }
+    void SetChatTarget(WORD userIndex) { m_wChatTarget = userIndex; }
+    WORD MasterChairUserIndex();
+    BOOL GetUserNameAndID(WORD userIndex, int length, char* buffer, DWORD* outUserId);
+    const CIChatChannelManagerHelper& ChatManager() const { return m_ChatManager; }
+    IChatChannel* ChatChannel() const { return m_pChatChannel; }
+    // The prop the avatar-prop command leaves for the player to aim (IPropertySink::SelectProperty).
+    void SetPendingPropUse(DWORD propId, const char* targetName, const BYTE data[16], int slot);
+    int SelectedPropSlot() const { return m_nSelectedPropSlot; }
+    BOOL GameShowsProps() const { return m_bGameShowsProps; }
+    void SetGameShowsProps(BOOL on) { m_bGameShowsProps = on; }
+
+    BOOL UseProperty(int propId, LPCSTR targetName, int reserved1, int reserved2, const void* data64) override;
+    int BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) override;
+    BOOL GiveProperty(int propId, LPCSTR receiverName) override;
+    int BuyProperty(int propId) override;
+    void EndPickTarget() override {}
+    void OnPickTargetMove(HWND window) override;
+    BOOL BeginPickTarget(LPSTR buffer, int size, HWND window) override;
+    void Reserved7() override {}
+    void OpenUrl(LPCSTR) override {}
+    BOOL GetTargetAtCursor(LPSTR buffer, int size, HWND window) override;
+    void SelectProperty(int index) override;
+    int PropertyRequest(int kind, const void* data, int length) override;
+
+    // The prop kind of show props.
+    static constexpr int kShowPropKind = 14;
+    // Whether the prop information names the prop of that kind.
+    BOOL IsPropOfKind(int propId, int kind);
+
+    // Look-on (QuilletLookon.cpp): who may watch the local player, by the LookonFlag bits.
+    BOOL IsLookonAllowed(WORD userIndex);
+    void SetLookonFlag(int value);
+    void AddLookonException(WORD userIndex);
+    void RemoveLookonException(WORD userIndex);
+    BOOL IsLookonException(WORD userIndex) const;
+    BOOL IsSameClub(WORD userIndex);
+
+    // Services (QuilletServices.cpp).
+    // Opens a web page (http or https only); above 32 when it opened.
+    int OpenUrlWithShow(const char* url, int show);
+    void OpenPropsForUser(WORD userIndex);
+    WORD FindUserIndexByName(const char* name);
+    void FormatUserLink(char* buffer, int size, WORD userIndex, COLORREF colour);
+    void ListSpectators();
+    void RepaintGameWindow();
+    int GetLocalTableID();
+    void PostLeaveMessage(BYTE kind, BYTE choice);
+
+    // Level texts (QuilletLevels.cpp): the ranking component, the game, the settings file's two
+    // rules and the built-in ladders, in that order.
+    BOOL LoadRankModule();
+    BOOL IsRankModuleLoaded() const { return m_pfnGetRank != nullptr; }
+    const char* GetLevelText(const tagLevelQuery* query, int* outLevel, char* text, int length);
+
 private:
+    // The panel's prop list used on a user; a show prop only on a player, in a game that shows them.
+    void UsePropFromList(int slot, WORD targetIndex);
+    BOOL CheckShowPropUse(CClientUserInfo& target);
+    // Makes the chat channel manager and hands it its colours.
+    void CreateChatManager();
+
     // The handlers of the room's commands about users (QuilletUserCommands.cpp); false for another
     // command.
     bool OnUserCommand(BYTE command, const BYTE* data, int length);
@@ -281,4 +357,22 @@ private:
     int m_nLastEffectChair = -1;
     tagPropertyItem m_PropList[kMaxProps]{};
     int m_nPropCount = 0;
+
+    // The sinks' state.
+    struct PendingPropUse {
+        char szTarget[260];
+        BYTE cbData[16];
+        DWORD dwPropID;
+        int nSlot;
+    };
+    CIChatChannelManagerHelper m_ChatManager;
+    IChatChannel* m_pChatChannel = nullptr;
+    BOOL m_bGameShowsProps = FALSE;
+    PendingPropUse m_PendingProp{};
+    int m_nSelectedPropSlot = -1;
+    WORD m_LookonExceptions[64] = {};
+    BYTE m_cbLookonExceptionCount = 0;
+    HMODULE m_hRankModule = nullptr;
+    using GetRankProc = int (*)(int, int, int, int, int, int, int*, char*, int);
+    GetRankProc m_pfnGetRank = nullptr;
 };

@@ -4,11 +4,13 @@
 #include "frame/core/QuilletOperations.h"
 
 #include "frame/core/ChannelCommands.h"
+#include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
 #include "frame/core/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"
+#include "frame/core/SkinBitmap.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Profile.h"
 
@@ -24,6 +26,7 @@ constexpr char kConfigSection[] = "Config";
 constexpr WORD kEverybody = 0xFFFF;
 constexpr DWORD kLookonAllowEverybody = 0x80;
 constexpr DWORD kLookonDenyEverybody = 0x8000;
+constexpr int kGameKindLookonList = 5;
 using frame::kStatusLookingOn;
 using frame::kStatusPlaying;
 using frame::kStatusSitting;
@@ -103,17 +106,8 @@ const IQuilletVtbl kQuilletTable = {
                   int length) { return Core(self)->SendCmd(command, data, length); },
     .SetLookonPermission = [](IQuillet* self, BOOL allow,
                               WORD userIndex) { Core(self)->SetLookonPermission(allow, userIndex); },
-    // Level texts need the ranking rules, which the frame does not load yet: the text is empty.
-    .GetLevelText = [](IQuillet*, const tagLevelQuery*, int* outLevel, char* buffer,
-                       int length) -> const char* {
-        if (outLevel != nullptr) {
-            *outLevel = 0;
-        }
-        if (buffer != nullptr && length > 0) {
-            buffer[0] = '\0';
-        }
-        return buffer;
-    },
+    .GetLevelText = [](IQuillet* self, const tagLevelQuery* query, int* outLevel, char* buffer,
+                       int length) { return Core(self)->GetLevelText(query, outLevel, buffer, length); },
     .GetMyUserInfo =
         [](IQuillet* self, IClientUserInfo** out) {
             return GetUserInfo(self, Core(self)->LocalUserIndex(), out);
@@ -137,11 +131,15 @@ const IQuilletVtbl kQuilletTable = {
     // Downloads are not built yet: nothing is fetched, nothing started, and the frame stays open.
     .DownloadFile = [](IQuillet*, const char*, const char*, int, BOOL) -> BOOL { return FALSE; },
     .IsLookonAllowed = [](IQuillet* self) { return Core(self)->LookonAllowed(); },
-    // No browser is driven yet: no page opens.
-    .OpenURL = [](IQuillet*, const char*) -> BOOL { return FALSE; },
+    .OpenURL = [](IQuillet* self, const char* url) -> BOOL {
+        if (url == nullptr) {
+            return FALSE;
+        }
+        Core(self)->PanelSink()->vtbl->OpenURL(Core(self)->PanelSink(), url);
+        return TRUE;
+    },
     .SetRightView = [](IQuillet* self, IRightView* view) { return Core(self)->AttachRightView(view); },
-    // The skin's resource component is not loaded yet.
-    .LoadSkinBitmap = [](IQuillet*, UINT) -> HBITMAP { return nullptr; },
+    .LoadSkinBitmap = [](IQuillet*, UINT id) { return frame::LoadSkinBitmap(id); },
     .AddForwardedMessage = [](IQuillet*, UINT message) -> BOOL {
         ForwardedMessages().insert(message);
         return TRUE;
@@ -165,8 +163,18 @@ const IQuilletVtbl kQuilletTable = {
         if (buffer == nullptr || length <= 0 || !Core(self)->UserList().FindUser(userIndex, &user)) {
             return FALSE;
         }
-        const char* title = user->GetLevelTitle();
-        platform::CopyGbk(buffer, static_cast<std::size_t>(length), title != nullptr ? title : "");
+        if (const char* title = user->GetLevelTitle(); title != nullptr && title[0] != '\0') {
+            platform::CopyGbk(buffer, static_cast<std::size_t>(length), title);
+            return TRUE;
+        }
+        // Without a title from the lobby the level comes from the score and the games.
+        int block[5] = {};
+        user->GetScoreBlock(block, sizeof(block));
+        user->GetScore(0, &block[0], sizeof(int));
+        user->GetScore(5, &block[1], sizeof(int));
+        tagLevelQuery query{block[0], block[1], userIndex};
+        int level = 0;
+        Core(self)->GetLevelText(&query, &level, buffer, length);
         return TRUE;
     },
     // Using a prop waits for the core's props sink.
@@ -175,7 +183,13 @@ const IQuilletVtbl kQuilletTable = {
         [](IQuillet* self, int code) {
             return Core(self)->EnsurePropsClient() ? Core(self)->PropsClient()->Query(code) : 0;
         },
-    .UseProperty = [](IQuillet*, int, WORD) { return 0; },
+    .UseProperty = [](IQuillet* self, int propId, WORD userIndex) -> int {
+        CClientUserInfo* user = nullptr;
+        if (!Core(self)->UserList().FindUser(userIndex, &user)) {
+            return 0;
+        }
+        return Core(self)->UseProperty(propId, user->GetUserName(nullptr, 0), 0, 0, nullptr);
+    },
     // Only a sound device with volume and pan plays these, and there is none yet.
     .PlaySoundEx = [](IQuillet*, const char* file, int, int) -> BOOL { return IsStopName(file); },
     .RequestNewSeat = [](IQuillet* self) { return Core(self)->RequestNewSeat(); },
@@ -265,6 +279,10 @@ void CQuillet::SetUserLookon(WORD userIndex, BOOL allow) {
         std::strcmp(looker->GetLookonTarget(nullptr, 0), local->GetUserName(nullptr, 0)) != 0) {
         return;
     }
+    // Games of kind 5 keep who was allowed, to grant it again at each game's start.
+    if (m_GameInfo.gameKind == kGameKindLookonList) {
+        allow ? AddLookonException(userIndex) : RemoveLookonException(userIndex);
+    }
     const BYTE record[10] = {1,
                              0,
                              LOBYTE(userIndex),
@@ -331,9 +349,14 @@ BOOL CQuillet::AttachRightView(IRightView* view) {
     if (m_GameInfo.panelMode != 2 || view == nullptr) {
         return FALSE;
     }
-    SetRightView(view);
-    view->vtbl->Initialize(view, this, nullptr, 0,
+    m_pPanel = view;
+    view->vtbl->Initialize(view, this, PanelSink(), 0,
                            m_View != nullptr ? m_View->vtbl->GetChairCount(m_View) : m_ChairCount);
+    void* context = nullptr;
+    if (view->vtbl->GetComponentContext(view, &context) && context != nullptr) {
+        g_ComponentContext.Attach(static_cast<IComponentContext*>(context));
+    }
+    SetRightView(view);
     return TRUE;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
-// The operations of the frame's plug-in interface, as the table the core hands to the game module.
+// The operations of the frame's plug-in interface, as the table the core hands to the game module,
+// and the tables of the core's two plain-function sinks.
 
 #include "frame/core/GameModuleInterface.h"
+#include "frame/core/RightViewSink.h"
 
 namespace frame {
 const IQuilletVtbl& QuilletOperations();
+// The tables of the core's panel sink and chat channel manager sink.
+const IRightViewSinkVtbl& PanelSinkOperations();
+const IChatChannelManagerSinkVtbl& ChatSinkOperations();
 } // namespace frame

@@ -3,6 +3,7 @@
 // the server's prop notices and services, and the chat component's channel data.
 
 #include "frame/core/ChannelCommands.h"
+#include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/HtmlText.h"
@@ -69,17 +70,25 @@ std::string EffectFile(DWORD propId, char role, const CClientUserInfo* user) {
 
 } // namespace
 
-BOOL CQuillet::EnsurePropsClient() {
+BOOL CQuillet::EnsurePropsClient(BOOL ask) {
     if (m_PropsClient.IsLoaded()) {
         return TRUE;
     }
     CClientUserInfo* local = LocalUser();
-    if (local == nullptr || !m_bPropsEnabled || !m_PropsClient.Create()) {
+    if (local == nullptr) {
+        return FALSE;
+    }
+    if (!m_bPropsEnabled || !m_PropsClient.Create()) {
+        if (ask && frame::ShowMessageBox(nullptr,
+                                         "道具系统已升级，想体验更多更新的道具功能，马上点击确定下载安装最新版大厅！",
+                                         "提示", frame::BoxKind::InformationYesNo) == frame::BoxAnswer::Yes) {
+            OpenWebPage((frame::StartValues().downloadSite + "/MyGames/DownLoad/Setup-Corvane.exe").c_str());
+        }
         return FALSE;
     }
     IPropertyOperate* props = m_PropsClient.GetInterface();
     const frame::FrameStartValues& start = frame::StartValues();
-    props->SetOption(PROPERTY_OPTION_CONTEXT, nullptr, 0);
+    props->SetOption(PROPERTY_OPTION_CONTEXT, g_ComponentContext.GetInterface(), 0);
     props->Prepare();
     props->SetProgramFolder((start.programFolder + "\\").c_str());
     props->SetTarget(local->GetUserName(nullptr, 0), 0);

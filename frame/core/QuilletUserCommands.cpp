@@ -43,11 +43,8 @@ constexpr int kOrange[3] = {255, 150, 0};
 // A user's name as a link in the panel, in orange. The name is the user's own text, so it is
 // escaped.
 std::string UserLink(const CClientUserInfo& user) {
-    return platform::FormatString(
-        "<a href = '%s%s:%d' style='text-decoration:none'><font color ='#%02x%02x%02x' style = "
-        "'font-size:9pt'>%s</font></a>",
-        "chatsink://", "user", static_cast<int>(user.GetUserID()), kOrange[0], kOrange[1], kOrange[2],
-        frame::EscapeHtml(user.GetUserName(nullptr, 0)).c_str());
+    return frame::UserLinkHtml(user.GetUserID(), user.GetUserName(nullptr, 0), kOrange[0], kOrange[1],
+                               kOrange[2]);
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+#include "components/Korrin/KorrinChannelManager.h"
+
+#include "platform/base/Format.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Colour(COLORREF colour) {
+    return platform::FormatString("#%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+} // namespace
+
+BOOL CKorrinChatChannel::PickPhrase(LPSTR buffer, int size) {
+    if (buffer != nullptr && size > 0) {
+        buffer[0] = '\0';
+    }
+    return FALSE;
+}
+
+int CKorrinChatChannel::SendText(int target, LPCSTR text, const tagChatFormat* format) {
+    return m_Manager.Send(*this, target, text, format);
+}
+
+BOOL CKorrinChatChannel::ShowEmotionPicker(HWND, HWND* popup, HWND) {
+    if (popup != nullptr) {
+        *popup = nullptr;
+    }
+    return FALSE;
+}
+
+CKorrinChannelManager::CKorrinChannelManager(IChatChannelManagerSink* sink, LPCSTR) : m_pSink(sink) {}
+
+IChatChannel* CKorrinChannelManager::CreateChannel(IChatView* view) {
+    if (view == nullptr) {
+        return nullptr;
+    }
+    m_Channels.push_back(std::make_unique<CKorrinChatChannel>(*this, view));
+    return m_Channels.back().get();
+}
+
+void CKorrinChannelManager::SetLocalUser(WORD userIndex, LPCSTR name, const BYTE*, DWORD) {
+    m_wLocalIndex = userIndex;
+    m_strLocalName = name != nullptr ? name : "";
+}
+
+void CKorrinChannelManager::SetColors(COLORREF name, COLORREF local, COLORREF) {
+    m_crName = name;
+    m_crLocal = local;
+}
+
+std::string CKorrinChannelManager::UserName(WORD userIndex) const {
+    char name[64] = {};
+    DWORD userId = 0;
+    if (m_pSink == nullptr ||
+        !m_pSink->vtbl->GetUserNameAndID(m_pSink, userIndex, sizeof(name), name, &userId)) {
+        // Names stay hidden while seats are given out, and unknown senders show no name.
+        return "玩家";
+    }
+    return name;
+}
+
+std::string CKorrinChannelManager::LineHtml(const korrin::ChatLineData& line) const {
+    const COLORREF nameColour = line.sender == m_wLocalIndex ? m_crLocal : m_crName;
+    std::string html = platform::FormatString("<font color='%s'>%s</font>", Colour(nameColour).c_str(),
+                                              korrin::EscapeText(UserName(line.sender)).c_str());
+    if (line.target != korrin::kEverybody) {
+        html += platform::FormatString(" 对 <font color='%s'>%s</font>", Colour(m_crName).c_str(),
+                                       korrin::EscapeText(UserName(line.target)).c_str());
+    }
+    return html + platform::FormatString(" 说：<font color='%s'>%s</font>", Colour(line.format.crColor).c_str(),
+                                         korrin::EscapeText(line.text).c_str());
+}
+
+int CKorrinChannelManager::Send(CKorrinChatChannel& channel, int target, LPCSTR text,
+                                const tagChatFormat* format) {
+    if (text == nullptr || text[0] == '\0' || m_pSink == nullptr) {
+        return 1;
+    }
+    korrin::ChatLineData line;
+    line.sender = m_wLocalIndex;
+    line.target = target < 0 ? korrin::kEverybody : static_cast<WORD>(target);
+    if (format != nullptr) {
+        line.format = *format;
+    }
+    line.text = text;
+    const std::vector<BYTE> record = korrin::EncodeLine(line);
+    if (record.empty()) {
+        return 1;
+    }
+    const int result = m_pSink->vtbl->SendChannelData(m_pSink, record.data(), static_cast<int>(record.size()));
+    if (result == 0) {
+        channel.View()->AppendHtml(LineHtml(line).c_str(), TRUE, 0);
+    }
+    return result;
+}
+
+void CKorrinChannelManager::OnChannelData(const void* data, int length) {
+    korrin::ChatLineData line;
+    if (!korrin::DecodeLine(data, length, &line)) {
+        return;
+    }
+    // A private line shows only to its sender and its target.
+    if (line.target != korrin::kEverybody && line.target != m_wLocalIndex && line.sender != m_wLocalIndex) {
+        return;
+    }
+    const std::string html = LineHtml(line);
+    for (const auto& channel : m_Channels) {
+        channel->View()->AppendHtml(html.c_str(), TRUE, 0);
+    }
+}

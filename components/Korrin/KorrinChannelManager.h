@@ -1,0 +1,69 @@
+#pragma once
+// The chat component's channel manager: one channel per view. A line typed into a channel goes to
+// the other frames of the table as channel data through the manager's sink and shows in the
+// channel's own view; channel data relayed from another frame shows in every view, unless it is a
+// private line for somebody else.
+
+#include "components/Korrin/ChatChannelData.h"
+#include "components/Korrin/ChatComponent.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CKorrinChannelManager;
+
+class CKorrinChatChannel final : public IChatChannel {
+public:
+    CKorrinChatChannel(CKorrinChannelManager& manager, IChatView* view) : m_Manager(manager), m_pView(view) {}
+
+    void Slot0() override {}
+    void Slot1() override {}
+    void Slot2() override {}
+    void Slot3() override {}
+    void Slot4() override {}
+    void Slot5() override {}
+    // The stand-in has no phrase list: nothing is picked.
+    BOOL PickPhrase(LPSTR buffer, int size) override;
+    void Slot7() override {}
+    void Slot8() override {}
+    void Slot9() override {}
+    int SendText(int target, LPCSTR text, const tagChatFormat* format) override;
+    // The stand-in has no emotion pictures: no pop-up.
+    BOOL ShowEmotionPicker(HWND owner, HWND* popup, HWND input) override;
+
+    IChatView* View() const { return m_pView; }
+
+private:
+    CKorrinChannelManager& m_Manager;
+    IChatView* m_pView;
+};
+
+class CKorrinChannelManager final : public IChatChannelManager {
+public:
+    CKorrinChannelManager(IChatChannelManagerSink* sink, LPCSTR programFolder);
+
+    IChatChannel* CreateChannel(IChatView* view) override;
+    void SetLocalUser(WORD userIndex, LPCSTR name, const BYTE* block, DWORD userId) override;
+    void OnChannelData(const void* data, int length) override;
+    void Slot3() override {}
+    void Slot4() override {}
+    void Slot5() override {}
+    void Slot6() override {}
+    void Release() override { delete this; }
+    void SetColors(COLORREF name, COLORREF local, COLORREF link) override;
+
+    // Sends a typed line and shows it in the sender's view; 0 when it went out.
+    int Send(CKorrinChatChannel& channel, int target, LPCSTR text, const tagChatFormat* format);
+
+private:
+    std::string LineHtml(const korrin::ChatLineData& line) const;
+    std::string UserName(WORD userIndex) const;
+
+    IChatChannelManagerSink* m_pSink;
+    std::vector<std::unique_ptr<CKorrinChatChannel>> m_Channels;
+    WORD m_wLocalIndex = korrin::kEverybody;
+    std::string m_strLocalName;
+    COLORREF m_crName = 0x0096FF;
+    COLORREF m_crLocal = 0xF0DCBE;
+};

@@ -1,0 +1,181 @@
+#include "components/Korrin/KorrinChatView.h"
+
+#include "components/Korrin/ComponentContext.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/sys/FileOps.h"
+#include "platform/sys/Path.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Paint.h"
+#include "platform/user/WindowApi.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowGeometry.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr char kClassName[] = "KorrinChatView";
+constexpr std::size_t kMaxLines = 500;
+constexpr int kLineHeight = 16;
+
+// The text of a line as it shows: tags out, the common entities back to their characters.
+std::string PlainText(std::string_view html) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}};
+    std::string out;
+    bool inTag = false;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const char c = html[i];
+        if (inTag) {
+            inTag = c != '>';
+            continue;
+        }
+        if (c == '<') {
+            inTag = true;
+            continue;
+        }
+        bool replaced = false;
+        for (const auto& [entity, character] : kEntities) {
+            if (html.substr(i, entity.size()) == entity) {
+                out += character;
+                i += entity.size() - 1;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* view = reinterpret_cast<CKorrinChatView*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    if (view != nullptr) {
+        switch (message) {
+        case WM_PAINT:
+            view->Paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            break;
+        }
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+bool RegisterViewClass() {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ViewProc;
+        wc.lpszClassName = kClassName;
+        return RegisterClass(&wc) != 0;
+    }();
+    return registered;
+}
+
+} // namespace
+
+CKorrinChatView::CKorrinChatView(IChatViewSink* sink, LPCSTR programFolder)
+    : m_pSink(sink), m_strProgramFolder(programFolder != nullptr ? programFolder : "") {}
+
+CKorrinChatView* CKorrinChatView::Create(IChatViewSink* sink, HWND parent, LPCSTR programFolder) {
+    if (parent == nullptr || !RegisterViewClass()) {
+        return nullptr;
+    }
+    RECT client{};
+    GetClientRect(parent, &client);
+    auto* view = new CKorrinChatView(sink, programFolder);
+    view->m_hWnd = CreateWindowEx(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
+                                  parent, nullptr, nullptr, nullptr);
+    if (view->m_hWnd == nullptr) {
+        delete view;
+        return nullptr;
+    }
+    SetWindowLongPtr(view->m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+    return view;
+}
+
+void CKorrinChatView::AppendHtml(LPCSTR html, BOOL, int) {
+    if (html == nullptr || !m_bShow) {
+        return;
+    }
+    m_Lines.push_back(PlainText(html));
+    if (m_Lines.size() > kMaxLines) {
+        m_Lines.pop_front();
+    }
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CKorrinChatView::AppendSystemMessage(LPCSTR html) {
+    AppendHtml(html, TRUE, 0);
+}
+
+void CKorrinChatView::SetTextFormat(const tagChatViewFormat* format) {
+    if (format != nullptr) {
+        m_crText = format->crColor;
+        InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
+}
+
+void CKorrinChatView::Clear() {
+    m_Lines.clear();
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CKorrinChatView::SaveToFile(int) {
+    std::string text;
+    for (const std::string& line : m_Lines) {
+        text += line + "\n";
+    }
+    platform::WriteFileAtomically(platform::ResolvePath(m_strProgramFolder + "\\ChatHistory\\ChatView.txt"), text);
+}
+
+void CKorrinChatView::Release() {
+    if (m_hWnd != nullptr) {
+        SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
+        DestroyWindow(m_hWnd);
+    }
+    delete this;
+}
+
+void CKorrinChatView::GetComponentContext(void** out) {
+    if (out != nullptr) {
+        *out = &korrin::SharedContext();
+    }
+}
+
+void CKorrinChatView::SetBackColor(COLORREF colour) {
+    m_crBack = colour;
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CKorrinChatView::EnableDisplay(BOOL show, BOOL) {
+    m_bShow = show != FALSE;
+}
+
+void CKorrinChatView::Paint() {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    if (dc == nullptr) {
+        EndPaint(m_hWnd, &paint);
+        return;
+    }
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    HBRUSH back = CreateSolidBrush(m_crBack);
+    FillRect(dc, &client, back);
+    DeleteObject(back);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, m_crText);
+    // The newest line at the bottom, older ones above as far as they fit.
+    int bottom = client.bottom;
+    for (auto line = m_Lines.rbegin(); line != m_Lines.rend() && bottom > 0; ++line) {
+        RECT row{client.left + 2, bottom - kLineHeight, client.right - 2, bottom};
+        DrawText(dc, line->c_str(), static_cast<int>(line->size()), &row, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        bottom -= kLineHeight;
+    }
+    EndPaint(m_hWnd, &paint);
+}

@@ -1,0 +1,398 @@
+// The core as the panel's sink: the function buttons, typed chat with its console words, network
+// checks, relations, the panel's and the menus' commands and the switches the panel reads.
+
+#include "frame/core/ChannelCommands.h"
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/FrameSubCommands.h"
+#include "frame/core/FrameUserRecords.h"
+#include "frame/core/Quillet.h"
+#include "frame/core/RightViewInterface.h"
+#include "lobby/core/crypto/UrlEncode.h"
+#include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/Time.h"
+#include "platform/user/WindowState.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr WORD kEverybody = 0xFFFF;
+constexpr int kChatRecordSize = 1024;
+constexpr int kChatRecordHead = 5;
+constexpr DWORD kRightDismissLookers = 0x800;
+constexpr int kGameKindMemberHome = 86;
+constexpr int kPropOptionUseOnSelf = 3;
+// A check the room never answered stops blocking the next after this long.
+constexpr DWORD kNetCheckStaleMs = 30000;
+constexpr char kPrintSpectators[] = "print spectators";
+constexpr char kDismiss[] = "Dismiss";
+
+CQuillet* Core(IRightViewSink* self) {
+    return static_cast<CQuillet*>(self);
+}
+
+const IRightViewSinkVtbl kPanelSinkTable = {
+    .CheckNetwork = [](IRightViewSink* self, WORD userIndex) { return Core(self)->CheckNetwork(userIndex); },
+    .SetUserLookon = [](IRightViewSink* self, WORD userIndex,
+                        BOOL allow) { Core(self)->SetUserLookon(userIndex, allow); },
+    .DoCommand = [](IRightViewSink* self, int code) { Core(self)->DoCommand(code); },
+    .SendChatText = [](IRightViewSink* self, const char* text, WORD target,
+                       const tagChatFormat* format) { return Core(self)->SendChatText(text, target, format); },
+    .FindUserByID = [](IRightViewSink* self, DWORD userId, IClientUserInfo** out) -> BOOL {
+        CClientUserInfo* user = nullptr;
+        if (out == nullptr || !Core(self)->UserList().FindUserByID(userId, &user)) {
+            return FALSE;
+        }
+        *out = user;
+        return TRUE;
+    },
+    .Reserved5 = [](IRightViewSink*) { return 0; },
+    .Reserved6 = [](IRightViewSink*) {},
+    .SetUserRelation = [](IRightViewSink* self, WORD userIndex,
+                          int relation) { return Core(self)->SetUserRelation(userIndex, relation); },
+    .DoUserCommand = [](IRightViewSink* self, int code, INT_PTR a,
+                        INT_PTR b) { Core(self)->DoUserCommand(code, a, b); },
+    .GetOption = [](IRightViewSink* self, int code, void* out) { return Core(self)->GetOption(code, out); },
+    .UseChatChannel = [](IRightViewSink*) { return 1; },
+    .OpenURL =
+        [](IRightViewSink* self, const char* url) {
+            if (url != nullptr) {
+                Core(self)->OpenUrlWithShow(url, SW_SHOWMAXIMIZED);
+            }
+        },
+    .Reserved12 = [](IRightViewSink*) { return 0; },
+    .GetChatTarget = [](IRightViewSink* self) { return Core(self)->ChatTarget(); },
+    .SetChatTarget = [](IRightViewSink* self, WORD userIndex) { Core(self)->SetChatTarget(userIndex); },
+    .GetMasterChairUserIndex = [](IRightViewSink* self) { return Core(self)->MasterChairUserIndex(); },
+    .GetGameInfo = [](IRightViewSink* self) -> const tagGameInfo* { return &Core(self)->GameInfo(); },
+    // The user menu belongs to the panel's own windows; a game's panel brings its own.
+    .ShowUserMenu = [](IRightViewSink*, WORD) {},
+    .EnsurePropsClient = [](IRightViewSink* self) { return Core(self)->EnsurePropsClient(FALSE); },
+    .GetPropsClient = [](IRightViewSink* self) { return Core(self)->PropsClient(); },
+    // A flag of the panel that nothing reads.
+    .SetPropertyFlag = [](IRightViewSink*) {},
+};
+
+std::string Encoded(const char* text) {
+    std::string out;
+    UrlEncode(text, out);
+    return out;
+}
+
+} // namespace
+
+namespace frame {
+
+const IRightViewSinkVtbl& PanelSinkOperations() {
+    return kPanelSinkTable;
+}
+
+} // namespace frame
+
+int CQuillet::CheckNetwork(WORD userIndex) {
+    CClientUserInfo* user = nullptr;
+    if (userIndex == kEverybody || !m_UserList.FindUser(userIndex, &user)) {
+        return 0;
+    }
+    const DWORD now = GetTickCount();
+    if (const DWORD running = user->GetNetCheckTick(); running != 0 && now - running < kNetCheckStaleMs) {
+        return static_cast<int>(running);
+    }
+    user->SetNetCheckTick(now);
+    if (CClientUserInfo* local = LocalUser()) {
+        local->SetNetCheckTick(now);
+    }
+    const BYTE record[2] = {LOBYTE(userIndex), HIBYTE(userIndex)};
+    SendCmd(IPC_CMD_NET_CHECK, record, sizeof(record));
+    return 0;
+}
+
+void CQuillet::DoCommand(int code) {
+    const frame::FrameStartValues& start = frame::StartValues();
+    switch (code) {
+    case kSinkMemberPage:
+        if (m_View == nullptr || m_View->vtbl->OnFrameEvent(m_View, 11, 0, 0) == 0) {
+            OpenWebPage((start.memberSite + "/MyGames/" + Encoded(m_GameInfo.moduleShortName)).c_str());
+        }
+        return;
+    case kSinkGameSettings: {
+        int sound = start.soundOn ? 1 : 0;
+        int flash = m_nFlash ? 1 : 0;
+        int showUserIO = start.showUserInOut ? 1 : 0;
+        int extra = 0;
+        if (m_View != nullptr && m_View->vtbl->ShowSettings(m_View, &sound, &flash, &showUserIO, &extra)) {
+            EnableSound(sound);
+            EnableFlashWindow(flash);
+            ShowUserInOut(showUserIO);
+        }
+        return;
+    }
+    case kSinkClose:
+        CloseFrameWindow();
+        return;
+    case kSinkShowLobby:
+        if (IsConnected()) {
+            SendCmd(IPC_CMD_SHOW_LOBBY, nullptr, 0);
+        }
+        return;
+    case kSinkInvite:
+        if (m_GameInfo.gameKind == kGameKindMemberHome) {
+            OpenWebPage(start.memberHome.c_str());
+        } else if (IRoomGameControl* control = RoomControl()) {
+            if (control->Invite(1) > 0) {
+                frame::ShowMessageBox(nullptr, "您的邀请已发出,请耐心等待!", "提示", frame::BoxKind::Information);
+            } else {
+                frame::ShowMessageBox(nullptr, "对不起,没有找到符合条件的邀请对象,此次邀请失败!",
+                                      frame::kErrorCaption, frame::BoxKind::Error);
+            }
+        }
+        return;
+    case kSinkCallAdmin:
+        SendCmd(IPC_CMD_CALL_ADMIN, nullptr, 0);
+        return;
+    case kSinkVisitStatistics: {
+        int userId = -1;
+        char roomName[33] = {};
+        CClientUserInfo* local = LocalUser();
+        if (IRoomGameControl* control = RoomControl(); local != nullptr && control != nullptr) {
+            userId = static_cast<int>(local->GetUserID());
+            tagRoomGameInfo info{};
+            if (control->GetRoomInfo(&info)) {
+                std::memcpy(roomName, info.szRoomName, sizeof(info.szRoomName));
+            }
+        }
+        // Names go into the address percent-encoded, so that they stay one parameter each.
+        OpenWebPage(platform::FormatString(
+                        "%s/visitstat/gameroomlinkcount.aspx?linkid=2&userid=%dID&gamename=%s&roomname=%s",
+                        start.statisticsSite.c_str(), userId, Encoded(m_GameInfo.moduleShortName).c_str(),
+                        Encoded(roomName).c_str())
+                        .c_str());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+int CQuillet::SendChatText(const char* text, WORD target, const tagChatFormat* format) {
+    if (!IsConnected() || text == nullptr) {
+        return 0;
+    }
+    const std::size_t length = std::strlen(text);
+    if (length + kChatRecordHead >= kChatRecordSize) {
+        return 0;
+    }
+    if (std::strcmp(text, kPrintSpectators) == 0) {
+        ListSpectators();
+        return 0;
+    }
+    if (std::strcmp(text, kDismiss) == 0) {
+        if (CClientUserInfo* local = LocalUser();
+            local != nullptr && (local->GetUserRight() & kRightDismissLookers) != 0) {
+            const BYTE none[4] = {};
+            SendGameMessage(FRAME_SUB_DISMISS_LOOKERS, none, sizeof(none));
+            return 0;
+        }
+    }
+    if (m_pChatChannel != nullptr) {
+        return m_pChatChannel->SendText(target == kEverybody ? -1 : target, text, format);
+    }
+    BYTE record[kChatRecordSize] = {LOBYTE(target), HIBYTE(target)};
+    if (format != nullptr) {
+        std::memcpy(record + 2, &format->crColor, 3);
+    }
+    std::memcpy(record + kChatRecordHead, text, length);
+    return SendCmd(IPC_CMD_SEND_TABLE_CHAT, record, static_cast<int>(length) + kChatRecordHead);
+}
+
+int CQuillet::SetUserRelation(WORD userIndex, int relation) {
+    CClientUserInfo* user = nullptr;
+    if (!m_UserList.FindUser(userIndex, &user) || user->GetRelation() == relation) {
+        return 0;
+    }
+    BYTE record[6] = {LOBYTE(userIndex), HIBYTE(userIndex)};
+    std::memcpy(record + 2, &relation, sizeof(relation));
+    SendCmd(IPC_CMD_SET_RELATION, record, sizeof(record));
+    user->SetRelation(relation);
+    CClientUserInfo* seat = nullptr;
+    if (user->IsPlayer() && m_UserList.GetChairUser(user->GetChairID(), &seat) && seat != user) {
+        seat->SetRelation(relation);
+    }
+    if (m_pPanel != nullptr) {
+        m_pPanel->vtbl->UpdateUser(m_pPanel, userIndex);
+    }
+    return 1;
+}
+
+void CQuillet::DoUserCommand(int code, INT_PTR a, INT_PTR b) {
+    const frame::FrameStartValues& start = frame::StartValues();
+    const WORD userIndex = static_cast<WORD>(a);
+    switch (code) {
+    case kUserShowInOut:
+        ShowUserInOut(a != 0);
+        return;
+    case kUserSound:
+        EnableSound(a != 0);
+        return;
+    case kUserFlash:
+        EnableFlashWindow(a != 0);
+        return;
+    case kUserOpenPage:
+        if (a != 0) {
+            OpenUrlWithShow(reinterpret_cast<const char*>(a), SW_SHOWMAXIMIZED);
+        }
+        return;
+    case kUserOpenForum:
+        SendCmd(IPC_CMD_OPEN_FORUM, nullptr, 0);
+        return;
+    case kUserLookonFlag:
+        SetLookonFlag(static_cast<int>(a));
+        return;
+    case kUserGoldPage:
+        OpenWebPage(start.goldPage.c_str());
+        return;
+    case kUserVoiceCall:
+        if (IRoomGameControl* control = RoomControl(); control != nullptr && control->InviteToCall(userIndex)) {
+            frame::ShowMessageBox(m_FrameWindow, "发送Tellisk邀请成功,请耐心等待对方回应!", "提示",
+                                  frame::BoxKind::Information);
+        } else {
+            frame::ShowMessageBox(m_FrameWindow, "发送Tellisk邀请失败!", frame::kErrorCaption,
+                                  frame::BoxKind::Error);
+        }
+        return;
+    case kUserShowProps:
+        OpenPropsForUser(userIndex);
+        return;
+    case kUserRepaintGame:
+        RepaintGameWindow();
+        return;
+    case kUserShowPropsByName:
+        if (PropsClient() != nullptr && a != 0) {
+            PropsClient()->SetTarget(reinterpret_cast<const char*>(a), 0);
+        }
+        return;
+    case kUserLoudspeaker:
+        if (LocalUser() != nullptr && EnsurePropsClient(TRUE)) {
+            PropsClient()->Loudspeaker(PropSink(), m_szLocalName);
+        } else {
+            frame::ShowMessageBox(nullptr, "该道具马上推出！敬请期待", "提示", frame::BoxKind::Information);
+        }
+        return;
+    case kUserSpecialProp:
+        if (EnsurePropsClient(TRUE)) {
+            PropsClient()->SelectSpecialProp(static_cast<int>(a));
+            PropsClient()->OpenShop(PropSink());
+        }
+        return;
+    case kUserGameShowsProps:
+        m_bGameShowsProps = TRUE;
+        return;
+    case kUserKick: {
+        const BYTE record[2] = {LOBYTE(userIndex), HIBYTE(userIndex)};
+        SendCmd(IPC_CMD_KICK_USER, record, sizeof(record));
+        return;
+    }
+    case kUserShowPropsPage:
+        OpenWebPage(start.showPropsPage.c_str());
+        return;
+    case kUserPaymentPage:
+        OpenWebPage(start.paymentPage.c_str());
+        return;
+    case kUserUseProp:
+        UsePropFromList(static_cast<int>(a), static_cast<WORD>(b));
+        return;
+    case kUserMyProps:
+        if (PropsClient() == nullptr) {
+            return;
+        }
+        if (m_bGameShowsProps) {
+            PropsClient()->ShowMyProps(0);
+        } else {
+            PropsClient()->OpenShop(PropSink());
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CQuillet::UsePropFromList(int slot, WORD targetIndex) {
+    CClientUserInfo* target = nullptr;
+    if (slot < 0 || slot >= m_nPropCount || !m_UserList.FindUser(targetIndex, &target)) {
+        return;
+    }
+    const tagPropertyItem& item = m_PropList[slot];
+    if (IsPropOfKind(static_cast<int>(item.dwPropID), kShowPropKind) && !CheckShowPropUse(*target)) {
+        return;
+    }
+    if (item.nCount <= 0) {
+        const std::string question =
+            platform::FormatString("您当前没有[%s]道具，确实要直接购买并使用吗（消耗[%0.2f]Zo币）？",
+                                   std::string(item.szName, strnlen(item.szName, sizeof(item.szName))).c_str(),
+                                   static_cast<double>(item.fPrice));
+        if (frame::ShowMessageBox(m_FrameWindow, question, "提示", frame::BoxKind::InformationYesNo) !=
+            frame::BoxAnswer::Yes) {
+            return;
+        }
+    }
+    if (targetIndex == m_wLocalUserIndex && item.nCount > 0 && PropsClient() != nullptr) {
+        const DWORD propId = item.dwPropID;
+        PropsClient()->SetOption(kPropOptionUseOnSelf, &propId, 0);
+        return;
+    }
+    BuyPropertyFor(4, item.dwPropID, 1, target->GetUserName(nullptr, 0));
+}
+
+BOOL CQuillet::CheckShowPropUse(CClientUserInfo& target) {
+    const char* failure = nullptr;
+    if (!target.IsPlayer()) {
+        failure = "道具使用失败，秀类道具只能对玩家使用!";
+    } else if (!m_bGameShowsProps) {
+        failure = "道具使用失败，此游戏不支持Vanto秀!";
+    } else if (!IsModuleRecentEnough()) {
+        failure = "道具使用失败，游戏客户端版本太低!";
+    }
+    if (failure != nullptr) {
+        frame::ShowMessageBox(m_FrameWindow, failure, "提示", frame::BoxKind::Information);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+INT_PTR CQuillet::GetOption(int code, void* out) {
+    const frame::FrameStartValues& start = frame::StartValues();
+    switch (code) {
+    case kOptionShowUserInOut:
+        return start.showUserInOut ? 1 : 0;
+    case kOptionSound:
+        return start.soundOn ? 1 : 0;
+    case kOptionFlash:
+        return m_nFlash ? 1 : 0;
+    case kOptionLookonFlag:
+        return m_nLookonFlag;
+    case kOptionLookonAllowed:
+        return m_LookonAllowed;
+    case kOptionLevelTable:
+        return m_LevelTablePresent;
+    case kOptionChatManager:
+        return reinterpret_cast<INT_PTR>(m_ChatManager.GetInterface());
+    case kOptionAutoSeat:
+        return m_bAutoSeat;
+    case kOptionPropList:
+        if (out != nullptr) {
+            BYTE* bytes = static_cast<BYTE*>(out);
+            bytes[0] = static_cast<BYTE>(m_nPropCount);
+            std::memcpy(bytes + 1, m_PropList, sizeof(m_PropList));
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+WORD CQuillet::MasterChairUserIndex() {
+    CClientUserInfo* user = nullptr;
+    return m_UserList.GetChairUser(MasterChair(), &user) ? user->GetUserIndex() : kEverybody;
+}
