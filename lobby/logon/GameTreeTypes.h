@@ -30,6 +30,10 @@ constexpr int TREE_IMAGE_WEB = 21;
 constexpr int TREE_IMAGE_HOT = 22;
 constexpr int TREE_IMAGE_CELLS = 23;
 
+// Open modes of the built-in entries: a page in the lobby web page, a program of the program folder.
+constexpr BYTE INSIDE_OPEN_PAGE = 1;
+constexpr BYTE INSIDE_OPEN_PROGRAM = 2;
+
 // Entry types of the built-in entries.
 constexpr BYTE INSIDE_TYPE_WEB = 1;
 constexpr BYTE INSIDE_TYPE_PROGRAM = 2;

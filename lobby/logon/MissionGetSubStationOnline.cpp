@@ -5,10 +5,10 @@
 #include "lobby/logon/LogonProtocol.h"
 
 int CMissionGetSubStationOnline::Execute() {
-    if (m_dwSubStationID == 0) {
+    if (m_SubStation.nSubStationID == 0) {
         return 0; // no sub-station: nothing to ask
     }
-    const auto request = CLogonCodec::EncodeGetSubStation(m_dwSubStationID, LOBBY_CLIENT_VERSION);
+    const auto request = CLogonCodec::EncodeGetSubStation(static_cast<DWORD>(m_SubStation.nSubStationID), LOBBY_CLIENT_VERSION);
     m_pSocketLine->SendCommand(&request, sizeof(request), LS_MAIN_SERVER_LIST, LS_SUB_GET_SUBSTATION_ONLINE,
                                0);
     return 1;

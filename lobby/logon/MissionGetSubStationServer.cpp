@@ -5,7 +5,7 @@
 #include "lobby/logon/LogonProtocol.h"
 
 int CMissionGetSubStationServer::Execute() {
-    const auto request = CLogonCodec::EncodeGetSubStation(m_dwSubStationID, LOBBY_CLIENT_VERSION);
+    const auto request = CLogonCodec::EncodeGetSubStation(static_cast<DWORD>(m_SubStation.nSubStationID), LOBBY_CLIENT_VERSION);
     m_pSocketLine->SendCommand(&request, sizeof(request), LS_MAIN_SERVER_LIST, LS_SUB_GET_SUBSTATION_SERVER,
                                0);
     return 1;

@@ -1,16 +1,19 @@
 #pragma once
 // The server list of the sub-station.
 
+#include "lobby/core/settings/LogonUserInfo.h"
 #include "lobby/logon/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionGetSubStationServer : public CMissionBase {
 public:
-    CMissionGetSubStationServer(ISocketLine* link, DWORD subStationID)
-        : CMissionBase(link), m_dwSubStationID(subStationID) {}
+    // The id is read from `subStation` when the request is sent: a sub-station chosen while the
+    // mission waited for the link is the one asked about.
+    CMissionGetSubStationServer(ISocketLine* link, const tagSubStationInfo& subStation)
+        : CMissionBase(link), m_SubStation(subStation) {}
     int Execute() override;
     std::string GetTitle() const override { return "获取分站房间列表"; }
 
 private:
-    DWORD m_dwSubStationID;
+    const tagSubStationInfo& m_SubStation;
 };

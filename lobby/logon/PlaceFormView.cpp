@@ -1,7 +1,9 @@
 #include "lobby/logon/PlaceFormView.h"
 
+#include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/NavigationBarDock.h"
+#include "lobby/logon/LogonProtocol.h"
 #include "lobby/logon/PlaceFormLayout.h"
 #include "lobby/logon/WebAddress.h"
 #include "platform/gdi/GdiDraw.h"
@@ -11,6 +13,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/user/StringTable.h"
 #include "platform/user/User.h"
+#include "platform/sys/Time.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/skin/SkinResource.h"
 
@@ -23,6 +26,9 @@ constexpr UINT ROOT_PAGE_FIRST_MS = 3000;
 constexpr COLORREF kPageFrame = RGB(101, 186, 230);
 constexpr int kSplitterLowerLimit = 160;
 constexpr int kSplitterRightReserve = 500; // the web page keeps at least this much of the width
+constexpr UINT UPDATER_DELAY_MS = 5000;
+constexpr UINT ONLINE_FIRST_MS = 2000;
+constexpr COLORREF kButtonKey = RGB(255, 0, 255);
 
 void RegisterTemplate() {
     static const bool registered = [] {
@@ -48,8 +54,9 @@ void Defer(HDWP& batch, CWnd& window, const RECT& rc) {
 
 CPlaceFormView::CPlaceFormView()
     : CDialog(IDD_PLACE_FORM, nullptr), CLogonRoad(static_cast<CWnd&>(*this)), m_Splitter(1, this), m_Tree(this),
-      m_Feed(m_Tree) {
+      m_Feed(m_Tree), m_ServerMsgBox(this), m_dwOnlineTick(GetTickCount()) {
     RegisterTemplate();
+    m_ServerMsgBox.SetPageOpener([this](const tagWebOpenInfo& page) { OpenServerPage(page); });
 }
 
 CPlaceFormView::~CPlaceFormView() {
@@ -77,6 +84,7 @@ BOOL CPlaceFormView::OnInitDialog() {
     }
     m_Tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this, IDC_PLACE_TREE);
     m_Tree.BuildRoot();
+    m_wPendingKind = static_cast<WORD>(g_LobbyOptions.m_nAutoGameKind);
     m_Splitter.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, PLACE_SPLITTER_WIDTH, 0), this,
                       IDC_PLACE_SPLITTER);
 
@@ -88,8 +96,18 @@ BOOL CPlaceFormView::OnInitDialog() {
     m_btLastServer.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 59, 19), this, IDC_PLACE_LAST_SERVER);
     m_btLastServer.SetButtonImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_LAST_SERVER.bmp"), FALSE);
 
+    m_btFastEnter.LoadRgnImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_FAST_ENTER.BMP"), kButtonKey);
+    m_btEnter.LoadRgnImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_ENTER.BMP"), kButtonKey);
+
     SetTimer(IDT_PLACE_ROOT_PAGE, ROOT_PAGE_FIRST_MS, nullptr);
+    SetTimer(IDT_PLACE_UPDATER, UPDATER_DELAY_MS, nullptr);
     PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
+
+    for (auto [button, id] : {std::pair{&m_btFastEnter, IDC_PLACE_FAST_ENTER}, std::pair{&m_btEnter, IDC_PLACE_ENTER}}) {
+        button->SetTarget(this);
+        button->Create("", WS_CHILD | BS_OWNERDRAW, CRect(0, 0, PLACE_ENTER_BUTTON_CX, PLACE_ENTER_BUTTON_CY), &m_Tree,
+                       static_cast<UINT>(id));
+    }
 
     m_SearchEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, IDC_PLACE_SEARCH);
     m_SearchEdit.SetWindowText("查找游戏...");
@@ -243,6 +261,7 @@ void CPlaceFormView::OnShowWindow(BOOL bShow, UINT nStatus) {
         return;
     }
     SetApplicationTitle();
+    SetTimer(IDT_PLACE_ONLINE_FIRST, ONLINE_FIRST_MS, nullptr);
     if (m_pNavigationBar != nullptr) {
         int left = 0;
         int right = 0;
@@ -268,6 +287,25 @@ BOOL CPlaceFormView::NavigateWeb(LPCSTR address, int, int, BOOL respectKeepPage)
     return TRUE;
 }
 
+void CPlaceFormView::OpenServerPage(const tagWebOpenInfo& page) {
+    if (!IsWebAddress(page.szUrl)) {
+        return;
+    }
+    switch (page.cbMode) {
+    case LS_WEB_MODE_PLACE:
+        NavigateWeb(page.szUrl, 0, 0, FALSE);
+        break;
+    case LS_WEB_MODE_BROWSER:
+        OpenUrlInBrowser(page.szUrl, page.cbMaximize != 0);
+        break;
+    case LS_WEB_MODE_POPUP:
+        ShowWebPopup(page.szUrl, page.wWidth, page.wHeight);
+        break;
+    default:
+        break;
+    }
+}
+
 void CPlaceFormView::NavigatePlaceWeb(LPCSTR address) {
     NavigateWeb(address, 0, 0, FALSE);
 }
@@ -280,38 +318,6 @@ void CPlaceFormView::ShowFailHelp() {
         NavigateWeb(address.c_str(), 0, 0, FALSE);
     }
     SetApplicationTitle();
-}
-
-// ---- Commands, timers and the road's messages ----
-
-BOOL CPlaceFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
-    switch (LOWORD(wParam)) {
-    case IDM_SHOW_LOGON:
-        OnShowLogon();
-        return TRUE;
-    case IDM_CONNECT_LOGON:
-        OnConnectLogon();
-        return TRUE;
-    default:
-        return CDialog::OnCommand(wParam, lParam);
-    }
-}
-
-void CPlaceFormView::OnTimer(UINT_PTR nIDEvent) {
-    const UINT id = static_cast<UINT>(nIDEvent);
-    if (CLogonRoad::OnTimer(id)) {
-        return;
-    }
-    switch (id) {
-    case IDT_PLACE_ROOT_PAGE:
-        m_bKeepPage = FALSE;
-        if (CTreeInside* root = m_Tree.GetInside(0); root != nullptr && root->m_InsideItem.szText[0] != 0) {
-            NavigateWeb(root->m_InsideItem.szText, 0, 0, FALSE);
-        }
-        return;
-    default:
-        CDialog::OnTimer(nIDEvent);
-    }
 }
 
 LRESULT CPlaceFormView::OnLogonFinishedMessage(WPARAM, LPARAM) {

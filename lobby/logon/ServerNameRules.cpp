@@ -21,3 +21,18 @@ std::string_view WholeGbkPrefix(std::string_view gbk, std::size_t maxBytes) {
     }
     return gbk.substr(0, length);
 }
+
+bool ContainsGbk(std::string_view gbk, std::string_view part) {
+    gbk = gbk.substr(0, gbk.find('\0'));
+    for (std::size_t at = 0; at < gbk.size();) {
+        if (gbk.substr(at, part.size()) == part) {
+            return true;
+        }
+        at += platform::IsGbkLeadByte(static_cast<unsigned char>(gbk[at])) ? 2 : 1;
+    }
+    return false;
+}
+
+bool IsWebTypeName(std::string_view typeName) {
+    return ContainsGbk(typeName, "WEB") || ContainsGbk(typeName, "网页");
+}

@@ -108,8 +108,9 @@ TEST_F(LogonLinkTest, TheRoadFromConnectToTheLastKindsPacket) {
 TEST_F(LogonLinkTest, QueuedMissionsConnectOnceWaitOrRunByLinkState) {
     LogOn();
     m_Line.m_nState = LINK_STATE_IDLE;
+    const tagSubStationInfo noSubStation{};
     m_Link.AddMission(new CMissionGetServer(&m_Line, 1, 101));
-    m_Link.AddMission(new CMissionGetSubStationOnline(&m_Line, 0)); // id 0: sends nothing, result 0
+    m_Link.AddMission(new CMissionGetSubStationOnline(&m_Line, noSubStation)); // id 0: sends nothing, result 0
     m_Link.AddMission(new CMissionGetOnline(&m_Line, 0xFFFFFFFF, 0xFFFF));
     EXPECT_EQ(m_Owner.m_Commands.size(), 1u) << "one connect for the three";
     RunCommands();
@@ -380,8 +381,10 @@ TEST(MissionManager, ClearMissionsDeletesTheFirstN) {
     CMissionManager manager(nullptr);
     manager.AddMission(new CMissionGetServer(&line, 1, 1));
     manager.AddMission(new CMissionGetOnline(&line, 1, 1));
-    manager.AddMission(new CMissionGetSubStationOnline(&line, 5));
+    tagSubStationInfo subStation{};
+    manager.AddMission(new CMissionGetSubStationOnline(&line, subStation));
     EXPECT_EQ(manager.ClearMissions(2), (Commands{"获取游戏房间列表", "获取在线人数"}));
+    subStation.nSubStationID = 5; // chosen while the mission waited: its id is read when it is sent
     EXPECT_EQ(manager.GetCount(), 1);
     line.m_nState = LINK_STATE_CONNECTED;
     EXPECT_EQ(manager.RunMission(MISSION_LINK_LOGON), 1);

@@ -1,0 +1,83 @@
+#pragma once
+// The message box a server describes (dialog 313): its title, text, up to ten buttons with the
+// default one, modal or not, and a countdown that presses the default button by itself. A button
+// answers the server on the link the record came from (main 200 sub 14), opens a page, or both.
+
+#include "lobby/logon/LogonRecords.h"
+#include "platform/mfc/Static.h"
+#include "platform/skin/CoolButtonEx.h"
+#include "platform/skin/SkinDialog.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ISocketLine;
+
+constexpr UINT IDD_MSGBOX = 313;
+constexpr int IDC_MSGBOX_TEXT = 1207;
+constexpr int IDC_MSGBOX_FIRST_BUTTON = 103;
+constexpr UINT IDT_MSGBOX_COUNTDOWN = 10;
+constexpr int MSGBOX_MAX_BUTTONS = 10;
+constexpr int MSGBOX_ACTION_ANSWER = 1;
+constexpr int MSGBOX_ACTION_OPEN = 2;
+constexpr int MSGBOX_ACTION_ANSWER_OPEN = 3;
+constexpr int MSGBOX_ACTION_ANSWER_MARK = 11;
+
+class CDlgMsgBox : public CSkinDialog {
+    DECLARE_DYNAMIC(CDlgMsgBox)
+
+public:
+    // Opens a button's page (the owner knows its web page, the browser and the web pop-up).
+    using PageOpener = std::function<void(const tagWebOpenInfo& page)>;
+
+    explicit CDlgMsgBox(CWnd* parent);
+    ~CDlgMsgBox() override;
+
+    // Copies the record and keeps the link the answers go to (null: no answer); no countdown.
+    void SetMessageBox(const CMD_LS_MessageBox& record, ISocketLine* link);
+    void SetCountdown(WORD seconds);
+    void SetPageOpener(PageOpener opener) { m_PageOpener = std::move(opener); }
+    // Ends a modal run and destroys the window.
+    void CloseBox();
+    // Shows the record: modally when its modal byte is set, else modeless and shown at once.
+    void ShowRecord();
+
+    // Runs the action of a button (answer, page, both); beyond the button count nothing.
+    void DoButtonAction(int index);
+    int GetResultAction() const { return m_nResultAction; }
+    const CMD_LS_MessageBox& GetRecord() const { return m_Record; }
+    // The width of a button for its caption, with the box's character width.
+    static int ButtonWidth(int averageCharWidth, std::size_t captionBytes) {
+        return averageCharWidth * static_cast<int>(captionBytes) + 31;
+    }
+    // The text's height for the box width: lines of (width - 40) / (char width + 1) bytes.
+    static int TextHeight(int width, int averageCharWidth, int charHeight, std::size_t textBytes);
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnClose() override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Layout();
+    void CreateButtons(int averageCharWidth);
+    void Answer(int index);
+    void PressAndClose(int index);
+
+    CStatic m_stText;
+    BOOL m_bButtonPressed = FALSE;
+    CMD_LS_MessageBox m_Record{};
+    std::vector<std::unique_ptr<CCoolButtonEx>> m_arrButtons;
+    ISocketLine* m_pLink = nullptr;
+    BOOL m_bCountdown = FALSE;
+    int m_nCountdown = 0;
+    std::string m_strDefaultCaption;
+    int m_nResultAction = 0;
+    BOOL m_bRunningModal = FALSE;
+    PageOpener m_PageOpener;
+};
