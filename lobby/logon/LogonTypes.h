@@ -41,6 +41,9 @@ constexpr UINT IDS_LOGON_NO_PROXY_USER = 57351;
 constexpr UINT IDS_LOGON_NO_PROXY_PASSWORD = 57352;
 constexpr UINT IDS_LOGON_NO_PROXY_PORT = 57353;
 constexpr UINT IDS_LOGON_BAD_GAMEID = 57359;
+// The lobby view's auto-enter failures.
+constexpr UINT IDS_NO_FAST_ENTER_SERVER = 57371;
+constexpr UINT IDS_AUTO_KIND_MISSING = 57372;
 
 // Registers the log-on road's strings, once.
 void RegisterLogonStrings();

@@ -2,6 +2,7 @@
 // entered automatically, and the enter that waits for a kind's servers to arrive.
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/LogonTypes.h"
 #include "lobby/logon/MissionGetServer.h"
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr UINT IDS_NO_FAST_ENTER_SERVER = 57371;
 constexpr const char* TEXT_NOT_LOGGED_ON = "请先登录游戏广场！";
 constexpr const char* TEXT_SELECT_FIRST =
     "\n请先选择一种游戏或者一个游戏房间\n\n例如：选择 [ 棋类 ] ==>  [ 升级 ] ==> [ 升级服务器 ]  ";

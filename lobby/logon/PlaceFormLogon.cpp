@@ -7,6 +7,7 @@
 #include "lobby/core/settings/CommandLineValues.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonProtocol.h"
+#include "lobby/logon/LogonTypes.h"
 #include "lobby/logon/MissionGetOnline.h"
 #include "lobby/logon/MissionGetOpenPlatformUserToken.h"
 #include "lobby/logon/MissionGetOpenPlatformUserTokenQuisp.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr UINT IDS_AUTO_KIND_MISSING = 57372;
 constexpr UINT REFRESH_KINDS_MS = 10000;
 constexpr UINT YIX_START_MS = 2000;
 constexpr UINT ROOT_PAGE_AGAIN_MS = 5000;
@@ -148,7 +148,7 @@ void CPlaceFormView::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CPlaceFormView::RefreshOnline() {
-    if (!IsLoggedOn() || !IsWindowVisible() || GetTickCount() - m_dwOnlineTick < PLACE_ONLINE_PERIOD_MS) {
+    if (!OnlineRefreshDue(IsLoggedOn(), IsWindowVisible(), GetTickCount(), m_dwOnlineTick)) {
         return;
     }
     m_dwOnlineTick = GetTickCount();

@@ -292,6 +292,8 @@ void CPlaceFormView::OnTreeRClick(CTreeBase* node, CPoint screen) {
     }
 }
 
+// A node whose list is due asks for it; the items below stay (resetting them would leave the nodes
+// of the servers already there without their items), and the user's next expand asks again.
 void CPlaceFormView::OnTreeExpanding(CTreeBase* node) {
     if (node == nullptr) {
         return;
@@ -304,7 +306,6 @@ void CPlaceFormView::OnTreeExpanding(CTreeBase* node) {
             if (!listFlag) {
                 GetLink().AddMission(new CMissionGetSubStationServer(&GetSocketLine(), g_GlobalSettings.m_SubStation));
             }
-            m_Tree.Expand(sub->m_hItem, TVE_COLLAPSE | TVE_COLLAPSERESET);
         } else {
             m_dwOnlineTick = GetTickCount();
             GetLink().AddMission(new CMissionGetSubStationOnline(&GetSocketLine(), g_GlobalSettings.m_SubStation));
@@ -321,7 +322,6 @@ void CPlaceFormView::OnTreeExpanding(CTreeBase* node) {
                 GetLink().AddMission(
                     new CMissionGetServer(&GetSocketLine(), kind->m_KindItem.dwTypeID, kind->m_KindItem.dwKindID));
             }
-            m_Tree.Expand(kind->m_hItem, TVE_COLLAPSE | TVE_COLLAPSERESET);
         } else {
             m_dwOnlineTick = GetTickCount();
             GetLink().AddMission(

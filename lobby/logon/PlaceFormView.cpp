@@ -4,6 +4,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/NavigationBarDock.h"
 #include "lobby/logon/LogonProtocol.h"
+#include "lobby/logon/LogonTypes.h"
 #include "lobby/logon/PlaceFormLayout.h"
 #include "lobby/logon/WebAddress.h"
 #include "platform/gdi/GdiDraw.h"
@@ -56,6 +57,7 @@ CPlaceFormView::CPlaceFormView()
     : CDialog(IDD_PLACE_FORM, nullptr), CLogonRoad(static_cast<CWnd&>(*this)), m_Splitter(1, this), m_Tree(this),
       m_Feed(m_Tree), m_ServerMsgBox(this), m_dwOnlineTick(GetTickCount()) {
     RegisterTemplate();
+    RegisterLogonStrings();
     m_ServerMsgBox.SetPageOpener([this](const tagWebOpenInfo& page) { OpenServerPage(page); });
 }
 

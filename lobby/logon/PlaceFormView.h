@@ -100,6 +100,12 @@ public:
     // A stand-alone program kind's server waits for a game token (missions 100/53 and 100/64).
     BOOL QueueTokenMission(CTreeServer* server, CTreeKind* kind);
 
+    // Whether the online counts are due again: logged on, the page visible, and a whole period
+    // since the last refresh (the tick wraps around like the platform's millisecond tick).
+    static bool OnlineRefreshDue(BOOL loggedOn, BOOL visible, DWORD now, DWORD lastTick) {
+        return loggedOn && visible && now - lastTick >= PLACE_ONLINE_PERIOD_MS;
+    }
+
     // Log-out: empty tree, closed link, the root page again (the control bar then shows the
     // log-on window).
     void ResetLogon();

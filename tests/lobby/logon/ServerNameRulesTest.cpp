@@ -26,6 +26,18 @@ TEST(ServerNameRulesTest, ACutCharacterEndsTheText) {
     EXPECT_EQ(WholeGbkPrefix(gbk.substr(0, 5), 15), "ab中"); // a lone lead byte at the end
 }
 
+TEST(ServerNameRulesTest, WebTypesAreFoundAtCharacterBoundaries) {
+    const struct {
+        const char* name;
+        bool web;
+    } cases[] = {{"WEB游戏", true}, {"网页游戏", true}, {"休闲网页", true}, {"棋类", false}, {"web", false},
+                 // "\xB5W" is one character whose second byte is 'W': "EB" after it is no "WEB".
+                 {"\xB5WEB", false}, {"", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWebTypeName(c.name), c.web) << c.name;
+    }
+}
+
 class KindImageTest : public GameTreeFixture {};
 
 TEST_F(KindImageTest, AMissingOrForeignModuleShowsNotInstalled) {
