@@ -2,7 +2,7 @@
 """A test log-on server: speaks the log-on server protocol from the server's side over the link's
 framing and scrambling (tools/pylib/zblink.py), for the lobby's tests, its benchmark and the demo.
 
-    logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--list-flags 1]
+    logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--list-flags 1] [--full-list]
                     [--misbehave WHAT[,WHAT...]] [--log FILE] [--dump FILE] [--no-extras]
 
 It prints "PORT <n>" on its first line of output once it listens, then serves until it is killed
@@ -25,8 +25,13 @@ stations, the servers of each kind (the last packet of each kind with third byte
 and the kinds' online counts; then, unless --no-extras, the own user's data (link info, complaint
 server, exit advertisement, user extra), a notice and an update notice without question.
 
-One-shot requests get their answers: server lists of a kind, online counts, sub-station lists and
-counts, token requests, the change of the own user's data.
+One-shot requests get their answers: server lists of a kind, online counts, the servers asked for
+by address (101/53), sub-station lists and counts, token requests, the change of the own user's
+data.
+
+--full-list: the game list of game_list.py with web types, hall, quiet and program kinds, nested
+stations, full and placeless servers, hot servers, a sub-station (id 66) and online counts that
+move with every online request.
 
 --misbehave (comma-separated, for the lobby's tests of bad input):
   close-on-logon   close the connection when the log-on request arrives
@@ -61,9 +66,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import demo_accounts  # noqa: E402
 import logon_messages as m  # noqa: E402
+from game_list import ADDRESS_LOCAL, GameList, hexname  # noqa: E402
 import zblink  # noqa: E402
-
-ADDRESS_LOCAL = 0x0100007F  # 127.0.0.1, first dotted part in the least significant byte
 
 ACCOUNTS = {
     'alice': dict(user_id=20001, password='secret', reply=m.SUB_LOGON_SUCCESS),
@@ -83,49 +87,6 @@ TEXT_NO_ACCOUNT = '帐号不存在，请先注册！'
 TEXT_FROZEN = '您的帐号已被冻结，请联系客服。'
 TEXT_VERSION = '您的游戏大厅版本过低，请升级到 2012.2.1 以后的版本！'
 TEXT_NOTICE = '欢迎光临游戏广场！'
-
-
-def hexname(data):
-    return m.text_of(data).hex()
-
-
-class GameList:
-    """A deterministic game list of the given number of servers."""
-
-    def __init__(self, servers):
-        self.types = [(t, '类型%d' % t) for t in range(1, 5)]
-        self.kinds = []
-        for k in range(1, 21):
-            type_id = (k - 1) % 4 + 1
-            self.kinds.append(dict(value=k * 3, online=(k * 131) % 997, type_id=type_id, kind_id=100 + k,
-                                   name='游戏%d' % k, module='Game%02d.dll' % k))
-        self.stations = [(kind['kind_id'], 500 + i, '站点%d' % i) for i, kind in enumerate(self.kinds) if i % 2 == 0]
-        station_of = {parent: sid for parent, sid, _ in self.stations}
-        self.servers = []
-        for i in range(servers):
-            kind = self.kinds[i % len(self.kinds)]
-            station = station_of.get(kind['kind_id'], 0) if i % 3 == 0 else 0
-            self.servers.append(dict(address=ADDRESS_LOCAL + ((i % 200) << 24), server_id=1000 + i,
-                                     kind_id=kind['kind_id'], station_id=station, online=(i * 37) % 500,
-                                     capacity=500, port=9000 + i % 1000, name='房间%d' % i,
-                                     kind_value=kind['value'], module=kind['module']))
-        self.webs = [(900 + w, w * 11, '网页%d' % w, 'http://127.0.0.1/web/%d.htm' % w, w % 2) for w in range(3)]
-
-    def servers_of(self, kind_id):
-        return [s for s in self.servers if s['kind_id'] == kind_id]
-
-    @staticmethod
-    def server_record(s):
-        return m.server_item_ex(s['address'], s['server_id'], s['kind_id'], s['station_id'], s['online'],
-                                s['capacity'], s['port'], s['name'], s['kind_value'], s['module'])
-
-    @staticmethod
-    def server_line(record):
-        v = struct.unpack_from('<IIIIHHI', record)
-        name = record[24:56]
-        kind_value, = struct.unpack_from('<I', record, 56)
-        return 'server addr=%d id=%d kind=%d station=%d online=%d max=%d port=%d name=%s value=%d module=%s' % (
-            v + (hexname(name), kind_value, hexname(record[60:76])))
 
 
 class Connection:
@@ -193,13 +154,21 @@ class Connection:
         elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_SERVER):
             self.send_servers(self.server.game_list.servers_of(fields['kind_id']), dump=False)
         elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_ONLINE):
-            self.send_kind_online()
+            self.send_online(fields['kind_id'])
+        elif key == (m.MAIN_SERVER_LIST, m.SUB_EXPANDED_KINDS):
+            self.send_servers(self.server.game_list.hot_servers_at(fields['servers']), dump=False)
         elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_SUBSTATION_SERVER):
-            servers = self.server.game_list.servers[:3]
-            records = [struct.pack('<I', fields['substation_id']) + GameList.server_record(s) for s in servers]
+            game_list = self.server.game_list
+            if game_list.full:
+                records = game_list.substation_records(fields['substation_id'])
+            else:
+                records = [struct.pack('<I', fields['substation_id']) + GameList.server_record(s)
+                           for s in game_list.servers[:3]]
             self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SUBSTATION_SERVER, b''.join(records))
         elif key == (m.MAIN_SERVER_LIST, m.SUB_GET_SUBSTATION_ONLINE):
-            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SUBSTATION_ONLINE, m.online_count(fields['substation_id'], 77))
+            game_list = self.server.game_list
+            count = game_list.substation_online() if game_list.full else 77
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SUBSTATION_ONLINE, m.online_count(fields['substation_id'], count))
         elif key == (m.MAIN_USER_INFO, m.SUB_CHANGE_INFO):
             new_password = fields['new_password'] or fields['password']
             self.send(m.MAIN_USER_INFO, m.SUB_INFO_CHANGED,
@@ -280,20 +249,30 @@ class Connection:
         types = [m.type_item_ex(t, name, 1) for t, name in game_list.types]
         dump(['typeex id=%d name=%s show=%d' % (t, hexname(m.field(name, 16)), 1) for t, name in game_list.types])
         self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_TYPE_EX, b''.join(types))
+        groups = game_list.kinds_by_sub()
+        plain = groups.pop(m.SUB_LIST_KIND)
         kinds = [m.kind_item(k['value'], k['online'], k['type_id'], k['kind_id'], k['name'], k['module'])
-                 for k in game_list.kinds]
+                 for k in plain]
         dump(['kind value=%d online=%d type=%d id=%d name=%s module=%s' % (
             k['value'], k['online'], k['type_id'], k['kind_id'], hexname(m.field(k['name'], 16)),
-            hexname(m.field(k['module'], 16))) for k in game_list.kinds])
-        # The kinds in two packets: the first with third byte 1, the last with 0.
+            hexname(m.field(k['module'], 16))) for k in plain])
+        # The kinds in two packets: the first with third byte 1, the last with 0; the hall, quiet
+        # and program kinds between them.
         half = len(kinds) // 2
         self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[:half]), flag=1)
+        for sub, group in groups.items():
+            self.send(m.MAIN_SERVER_LIST, sub, b''.join(
+                m.kind_item(k['value'], k['online'], k['type_id'], k['kind_id'], k['name'], k['module'])
+                for k in group))
         if 'truncated' in self.server.misbehave:
             self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[half:])[:-1], flag=1)
         self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[half:]), flag=0)
         stations = [m.station_item(p, s, n) for p, s, n in game_list.stations]
         dump(['station parent=%d id=%d name=%s' % (p, s, hexname(m.field(n, 32))) for p, s, n in game_list.stations])
         self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_STATION, b''.join(stations))
+        if game_list.substation_stations:
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SUBSTATION,
+                      b''.join(m.station_item(p, s, n) for p, s, n in game_list.substation_stations))
         for kind in game_list.kinds:
             self.send_servers(game_list.servers_of(kind['kind_id']), dump=True)
         webs = [m.web_item(*w) for w in game_list.webs]
@@ -319,8 +298,21 @@ class Connection:
             self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SERVER_EX, payload, flag=0 if i == len(packets) - 1 else 1)
 
     def send_kind_online(self):
-        counts = [m.online_count(k['kind_id'], k['online']) for k in self.server.game_list.kinds]
-        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND_ONLINE, b''.join(counts))
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND_ONLINE, self.server.game_list.kind_online_records())
+
+    def send_online(self, kind_id):
+        """An online request: the kinds' counts, and with the full list the counts moved on, the
+        servers' of the kind asked for (all for 0xFFFF) and the web links'."""
+        game_list = self.server.game_list
+        with self.server.list_lock:
+            game_list.advance_online()
+            self.send_kind_online()
+            if not game_list.full:
+                return
+            servers = game_list.server_online_records(None if kind_id == 0xFFFF else kind_id)
+            for payload in m.chunks(servers, 8):
+                self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SERVER_ONLINE, payload)
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_STATION_ONLINE, game_list.web_online_records())
 
 
 class RecordingLink:
@@ -344,7 +336,8 @@ class LogonServer:
         self.misbehave = set(filter(None, (options.misbehave or '').split(',')))
         self.list_flags = options.list_flags
         self.extras = not options.no_extras
-        self.game_list = GameList(options.servers)
+        self.game_list = GameList(options.servers, full=options.full_list)
+        self.list_lock = threading.Lock()
         self._log = open(options.log, 'a', encoding='utf-8') if options.log else None
         self._dump = open(options.dump, 'a', encoding='utf-8') if options.dump else None
         self._lock = threading.Lock()
@@ -384,6 +377,7 @@ def main():
     parser.add_argument('--log')
     parser.add_argument('--dump')
     parser.add_argument('--no-extras', action='store_true')
+    parser.add_argument('--full-list', action='store_true')
     parser.add_argument('--record')
     parser.add_argument('--service-ini')
     options = parser.parse_args()

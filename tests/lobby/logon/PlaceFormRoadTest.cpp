@@ -1,0 +1,143 @@
+// The lobby view logs on to the test log-on server on loopback through its real log-on window and
+// link, fills its tree from the full game list (web types, hall, quiet and program kinds, nested
+// stations, hot servers asked for by address, webs), enters a server by double click through the
+// control bar, and sees the online counts move when it asks again.
+
+#include "lobby/core/link/SocketLine.h"
+#include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgLogonEx.h"
+#include "lobby/logon/PlaceControlBar.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "tests/lobby/core/LobbyFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class CEnteringBar : public IPlaceControlBar {
+public:
+    std::vector<DWORD> m_Entered;
+    BOOL EnterServer(CTreeServer* server, CTreeKind*, WORD, BYTE) override {
+        m_Entered.push_back(server->m_ServerItem.ServerItem.dwServerID);
+        return TRUE;
+    }
+    BOOL RunProgram(LPCSTR, LPCSTR) override { return TRUE; }
+    BOOL RunGameProgram(CTreeServer*, CTreeKind*, LPCSTR) override { return TRUE; }
+    void SetLoggedOn() override {}
+    void StartYixThread() override {}
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class PlaceFormRoadTest : public test::lobby::LobbyFixture {
+protected:
+    void SetUp() override {
+        platform::display::InstallPresenter();
+        platform::SetMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDOK; });
+        platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_folders.Windows("data") + "\\");
+        g_GlobalSettings.m_SubStation = {};
+        g_LobbyOptions = CLobbyOptions();
+        // A hot entry the lobby asks the server for by address: 127.0.0.1, port 9801.
+        m_folders.Write("data/ZUDazi.ini", "[Common_Game]\r\nCount=1\r\nName0=热门象棋\r\nGameID0=102\r\n"
+                                           "IPPort0=16777343,9801\r\n");
+        m_strLog = m_folders.Linux("server.log");
+        ASSERT_TRUE(CSocketLine::StartSockets());
+        m_Server = std::make_unique<test::ChildProcess>(std::vector<std::string>{
+            ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--full-list",
+            "--list-flags", "0", "--servers", "60", "--no-extras", "--log", m_strLog});
+        const std::string first = m_Server->NextLine();
+        ASSERT_EQ(std::sscanf(first.c_str(), "PORT %d", &m_nPort), 1) << first;
+        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
+        m_View = std::make_unique<CPlaceFormView>();
+        m_View->GetLink().SetLogonPort(static_cast<WORD>(m_nPort));
+        m_View->SetControlBar(&m_Bar);
+        ASSERT_TRUE(m_View->CreateView(&m_Parent));
+        m_View->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        m_View.reset();
+        m_Parent.DestroyWindow();
+        m_Server.reset();
+        platform::SetMessageBoxResponder({});
+    }
+    // The packets the server received with this command ("101/52").
+    std::size_t Received(const std::string& command) {
+        std::size_t n = 0;
+        for (const std::string& line : Lines(m_strLog)) {
+            n += line.find(" " + command + " ") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+    void LogOn() {
+        ASSERT_TRUE(test::PumpUntil([&] { return m_View->GetLogonDialog() != nullptr; }));
+        CDlgLogonEx& logon = *m_View->GetLogonDialog();
+        logon.GetDlgItem(IDC_LOGON_SERVER)->SetWindowText("127.0.0.1");
+        logon.GetDlgItem(IDC_LOGON_ACCOUNT)->SetWindowText("alice");
+        logon.SetDlgItemText(IDC_LOGON_PASSWORD, "secret");
+        logon.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(test::PumpUntil([&] { return m_View->IsLoggedOn(); }, 20000));
+    }
+
+    CWnd m_Parent;
+    std::unique_ptr<CPlaceFormView> m_View;
+    CEnteringBar m_Bar;
+    std::unique_ptr<test::ChildProcess> m_Server;
+    std::string m_strLog;
+    int m_nPort = 0;
+};
+
+TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
+    LogOn();
+    CServerTreeManage& tree = m_View->GetTree();
+    ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1906) != nullptr && tree.FindWeb(902) != nullptr; }));
+    // Every kind of record found its place.
+    EXPECT_NE(tree.FindType(9), nullptr) << "the web type";
+    ASSERT_NE(tree.FindKind(191), nullptr);
+    EXPECT_TRUE(tree.FindKind(191)->m_bHallKind);
+    EXPECT_TRUE(tree.FindKind(193)->m_bProgramKind);
+    EXPECT_NE(tree.FindStation(581), nullptr) << "a station below a station";
+    EXPECT_NE(tree.FindKind(101)->FindServerBelow(1904), nullptr);
+    EXPECT_TRUE(tree.FindServer(1905)->IsFull());
+    // The hot server came because the lobby asked for its address (101/53) at log-on.
+    ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1951) != nullptr; }));
+    EXPECT_EQ(Received("101/53"), 1u);
+    EXPECT_EQ(tree.FindServer(1950), nullptr) << "only the hot servers asked for";
+
+    // A double click on a server enters it; a web type's server is not entered.
+    m_View->OnTreeDblClick(tree.FindServer(1901));
+    m_View->OnTreeDblClick(tree.FindServer(1900));
+    EXPECT_EQ(m_Bar.m_Entered, std::vector<DWORD>{1901});
+
+    // Expanding a kind whose list is there asks for its online counts, which have moved on.
+    CTreeKind* kind = tree.FindKind(101);
+    kind->NeedServerList(TRUE); // its list came with the log-on
+    const DWORD before = tree.FindServer(1904)->OnLine();
+    kind->Collapse();
+    tree.Expand(kind->m_hItem, TVE_EXPAND);
+    m_View->OnTreeExpanding(kind);
+    ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1904)->OnLine() != before; }, 20000));
+    EXPECT_GE(Received("101/52"), 1u);
+    EXPECT_NE(std::string(tree.GetItemText(tree.FindServer(1904)->m_hItem).GetString()).find(
+                  std::to_string(tree.FindServer(1904)->OnLine())),
+              std::string::npos);
+}
+
+} // namespace
