@@ -9,6 +9,7 @@
 #include "lobby/logon/ServerNameRules.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/ComboBox.h"
+#include "platform/skin/ImageEx.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Profile.h"
@@ -108,9 +109,15 @@ void CServerTreeManage::CreateImageList() {
         return;
     }
     if (!m_ImageList.Create(250, 18, 8, RGB(255, 0, 255))) {
-        // Without the picture strip the cells stay empty, the indices keep their meaning.
+        // The program carries no strip: the skin's, else empty cells (the indices keep their
+        // meaning either way).
         m_ImageList.Create(18, 18, ILC_COLOR24 | ILC_MASK, TREE_IMAGE_CELLS, 8);
-        m_ImageList.SetImageCount(TREE_IMAGE_CELLS);
+        CImageEx strip;
+        if (!strip.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\SERVER_TREE_IMAGES.bmp")) ||
+            m_ImageList.Add(strip.GetBitmap(), RGB(255, 0, 255)) < 0 ||
+            m_ImageList.GetImageCount() < TREE_IMAGE_CELLS) {
+            m_ImageList.SetImageCount(TREE_IMAGE_CELLS);
+        }
     }
     SetImageList(&m_ImageList, TVSIL_NORMAL);
 }
