@@ -114,8 +114,20 @@ BOOL CPlaceFormView::OnInitDialog() {
     m_SearchEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, IDC_PLACE_SEARCH);
     m_SearchEdit.SetWindowText("查找游戏...");
     m_SearchEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont), TRUE);
+    if (m_ToolTip.Create(this)) {
+        m_ToolTip.Activate(TRUE);
+        m_ToolTip.SetDelayTime(0);
+        m_ToolTip.AddTool(&m_btLastServer, "可以回到上次登陆时第一个进入的服务器");
+    }
     DockNavigationBar(nullptr);
     return TRUE;
+}
+
+BOOL CPlaceFormView::PreTranslateMessage(MSG* pMsg) {
+    if (m_ToolTip.GetSafeHwnd() != nullptr) {
+        m_ToolTip.RelayEvent(pMsg);
+    }
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CPlaceFormView::SetApplicationTitle() {

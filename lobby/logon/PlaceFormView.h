@@ -15,6 +15,7 @@
 #include "lobby/logon/ServerTreeManage.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Edit.h"
+#include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
 
@@ -132,6 +133,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // Every message passes the tool tip first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnOK() override {}
     void OnCancel() override {}
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -228,6 +231,7 @@ private:
     CImageEx m_SearchMid;
     CImageEx m_SearchRight;
     CDlgMsgBox m_ServerMsgBox;
+    CToolTipCtrl m_ToolTip;
     INavigationBarDock* m_pNavigationBar = nullptr;
     IPlaceControlBar* m_pControlBar = nullptr;
 
