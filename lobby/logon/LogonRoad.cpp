@@ -74,7 +74,9 @@ void CLogonRoad::OnLogonFinished() {
 // ---- ILogonLinkOwner ----
 
 ILogonWindow* CLogonRoad::GetLogonWindow() {
-    return m_pLogonWindow && m_pLogonWindow->m_hWnd != nullptr ? m_pLogonWindow.get() : nullptr;
+    // The window closes once the log-on is complete; its server and proxy stay for every later
+    // reconnect of the link.
+    return m_pLogonWindow.get();
 }
 
 void CLogonRoad::PostViewCommand(UINT id) {

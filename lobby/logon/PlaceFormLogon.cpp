@@ -92,8 +92,9 @@ void CPlaceFormView::ChooseAutoEnter() {
     if (g_LobbyOptions.m_bExpandedList == 1) {
         const int typeID = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "OptionsCorvane", "LastListType", 0);
         const int kindID = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "OptionsCorvane", "LastListKind", 0);
+        // The root opens even when no kind was listed last time.
+        m_Tree.ExpandKind(static_cast<DWORD>(typeID), static_cast<DWORD>(kindID));
         if (CTreeKind* kind = m_Tree.FindKind(static_cast<DWORD>(kindID))) {
-            m_Tree.ExpandKind(static_cast<DWORD>(typeID), kind->m_KindItem.dwKindID);
             m_Tree.SelectItem(kind->m_hItem);
             m_Tree.EnsureVisible(kind->m_hItem);
         }

@@ -42,7 +42,7 @@ void RegisterTreeMenu() {
             {platform::MenuItemTemplate{0, "【 游戏类型菜单 】", MF_POPUP,
                                         {Item(IDM_AUTO_ENTER, "自动进入游戏房间"), Item(IDM_EXPAND_NODE, "展开房间列表"),
                                          Item(IDM_COLLECT_KIND, "收藏游戏类型", grayed),
-                                         Item(IDM_DOWNLOAD_GAME, "下载最新版本"), Separator(),
+                                         Item(IDM_DOWNLOAD_GAME, "下载最新版本"),
                                          Item(IDM_NODE_VERSION, "当前版本", grayed)}},
              platform::MenuItemTemplate{0, "【 服务器房间菜单 】", MF_POPUP,
                                         {Item(IDM_ENTER_SERVER, "进入房间"), Item(IDM_COLLECT_SERVER, "收藏房间"),

@@ -3,6 +3,7 @@
 // The game list reaches the view through its own log-on link, as from the server.
 
 #include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/logon/PlaceControlBar.h"
@@ -207,6 +208,16 @@ TEST_F(PlaceFormEnterTest, AMissingAutoEnterKindIsForgottenWith57372) {
     EXPECT_EQ(view.GetPendingKind(), PLACE_NO_KIND);
     EXPECT_EQ(g_LobbyOptions.m_nAutoGameKind, PLACE_NO_KIND);
     view.DestroyWindow();
+}
+
+TEST_F(PlaceFormEnterTest, TheLogOnOpensTheRootAndTheKindListedLastTime) {
+    g_LobbyOptions.m_bExpandedList = 1;
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsCorvane", "LastListType", "1");
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsCorvane", "LastListKind", "12");
+    ReceiveGameList();
+    EXPECT_TRUE(m_View.GetTree().GetInside(0)->IsExpanded());
+    EXPECT_TRUE(m_View.GetTree().FindType(1)->IsExpanded());
+    EXPECT_EQ(m_View.GetTree().GetSelectedNode(FALSE), KindNode(12));
 }
 
 TEST_F(PlaceFormEnterTest, ResetLogonEmptiesTheTreeAndLogsOut) {

@@ -108,6 +108,7 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     LogOn();
     CServerTreeManage& tree = m_View->GetTree();
     ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1906) != nullptr && tree.FindWeb(902) != nullptr; }));
+    EXPECT_TRUE(tree.GetInside(0)->IsExpanded()) << "the root is open after the log-on";
     // Every kind of record found its place.
     EXPECT_NE(tree.FindType(9), nullptr) << "the web type";
     ASSERT_NE(tree.FindKind(191), nullptr);
@@ -126,7 +127,9 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     m_View->OnTreeDblClick(tree.FindServer(1900));
     EXPECT_EQ(m_Bar.m_Entered, std::vector<DWORD>{1901});
 
-    // Expanding a kind whose list is there asks for its online counts, which have moved on.
+    // Expanding a kind whose list is there asks for its online counts, which have moved on; the
+    // link closed meanwhile (as the idle close does) and reconnects without a new log-on.
+    m_View->GetSocketLine().Close(FALSE, 0);
     CTreeKind* kind = tree.FindKind(101);
     kind->NeedServerList(TRUE); // its list came with the log-on
     const DWORD before = tree.FindServer(1904)->OnLine();
@@ -135,6 +138,7 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     m_View->OnTreeExpanding(kind);
     ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1904)->OnLine() != before; }, 20000));
     EXPECT_GE(Received("101/52"), 1u);
+    EXPECT_EQ(Received("100/2"), 1u) << "no second log-on request";
     EXPECT_NE(std::string(tree.GetItemText(tree.FindServer(1904)->m_hItem).GetString()).find(
                   std::to_string(tree.FindServer(1904)->OnLine())),
               std::string::npos);
