@@ -145,28 +145,26 @@ void CPlaceFormView::OnTreeSelChanged(CTreeBase* node) {
     case TREE_NODE_INSIDE:
         ShowInsidePage(static_cast<CTreeInside*>(node)->m_InsideItem, node == m_Tree.GetInside(0));
         break;
-    case TREE_NODE_SUBSTATION: {
-        const tagSubStationInfo& sub = static_cast<CTreeSubStation*>(node)->m_SubStation;
-        if (sub.szStationPage[0] != 0 && IsWebAddress(sub.szStationPage)) {
-            NavigateWeb(sub.szStationPage, 0, 0, FALSE);
-        }
+    case TREE_NODE_SUBSTATION:
+        ShowPage(static_cast<CTreeSubStation*>(node)->m_SubStation.szStationPage, FALSE);
         break;
-    }
-    case TREE_NODE_WEB: {
-        const CMD_LS_WebItem& web = static_cast<CTreeWeb*>(node)->m_WebItem;
-        if (IsWebAddress(web.szUrl)) {
-            NavigateWeb(web.szUrl, 0, 0, FALSE);
-        }
+    case TREE_NODE_WEB:
+        ShowPage(static_cast<CTreeWeb*>(node)->m_WebItem.szUrl, FALSE);
         break;
-    }
     default:
         break;
     }
 }
 
+void CPlaceFormView::ShowPage(LPCSTR address, BOOL respectKeepPage) {
+    if (address[0] != 0 && IsWebAddress(address)) {
+        NavigateWeb(address, 0, 0, respectKeepPage);
+    }
+}
+
 void CPlaceFormView::ShowInsidePage(const tagInsideItem& item, BOOL respectKeepPage) {
-    if (item.cbOpenMode == INSIDE_OPEN_PAGE && item.szText[0] != 0 && IsWebAddress(item.szText)) {
-        NavigateWeb(item.szText, 0, 0, respectKeepPage);
+    if (item.cbOpenMode == INSIDE_OPEN_PAGE) {
+        ShowPage(item.szText, respectKeepPage);
     }
 }
 
@@ -222,13 +220,9 @@ void CPlaceFormView::OnTreeDblClick(CTreeBase* node) {
         }
         break;
     }
-    case TREE_NODE_WEB: {
-        const CMD_LS_WebItem& web = static_cast<CTreeWeb*>(node)->m_WebItem;
-        if (IsWebAddress(web.szUrl)) {
-            NavigateWeb(web.szUrl, 0, 0, FALSE);
-        }
+    case TREE_NODE_WEB:
+        ShowPage(static_cast<CTreeWeb*>(node)->m_WebItem.szUrl, FALSE);
         break;
-    }
     default:
         break;
     }

@@ -198,6 +198,8 @@ private:
     // Places a visible button at the right of the selected item's text.
     void PlaceButtonAtSelection(CButtonFastEnter& button);
     void ShowKindButton(CTreeKind* kind);
+    // A page of a node in the lobby web page; only http and https addresses are shown.
+    void ShowPage(LPCSTR address, BOOL respectKeepPage);
     void ShowInsidePage(const tagInsideItem& item, BOOL respectKeepPage);
     // Starts the program of an inside node of open mode 2; FALSE when it cannot be started.
     BOOL StartInsideProgram(const tagInsideItem& item);
