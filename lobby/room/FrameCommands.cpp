@@ -1,5 +1,6 @@
 #include "lobby/room/FrameCommands.h"
 
+#include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
 
@@ -130,6 +131,20 @@ std::array<BYTE, FRAME_MSG_BOARD_SIZE> CFrameCommands::EncodeMsgBoard(const BYTE
     seconds = seconds > secondsPassed ? seconds - secondsPassed : 0;
     std::memcpy(record.data() + FRAME_MSG_BOARD_TIME_AT, &seconds, sizeof(seconds));
     return record;
+}
+
+std::vector<BYTE> CFrameCommands::EncodePropList(const tagPropList& list) {
+    if (list.cbSubCmdID != GR_SUB_PROP_LIST) {
+        return list.Bytes;
+    }
+    constexpr std::size_t kShortEntry = 6;
+    std::vector<BYTE> entries;
+    for (std::size_t at = 0; at + kShortEntry <= list.Bytes.size(); at += kShortEntry) {
+        entries.insert(entries.end(), list.Bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       list.Bytes.begin() + static_cast<std::ptrdiff_t>(at + kShortEntry));
+        entries.resize(entries.size() + FRAME_PROP_ENTRY_SIZE - kShortEntry, 0);
+    }
+    return entries;
 }
 
 std::optional<std::vector<BYTE>> CFrameCommands::RewriteUserList(const void* data, int size, const KeyOf& key) {

@@ -20,6 +20,7 @@ constexpr int FRAME_SELF_INFO_SIZE = 34;
 constexpr int FRAME_MSG_BOARD_SIZE = 113;
 // Where the board record keeps its time in seconds, which the room ages before it passes it on.
 constexpr int FRAME_MSG_BOARD_TIME_AT = 109;
+constexpr int FRAME_PROP_ENTRY_SIZE = 10;
 
 class CFrameCommands {
 public:
@@ -43,6 +44,11 @@ public:
     // The board record with its time reduced by the seconds since it arrived, never below 0.
     static std::array<BYTE, FRAME_MSG_BOARD_SIZE> EncodeMsgBoard(const BYTE (&board)[FRAME_MSG_BOARD_SIZE],
                                                                  DWORD secondsPassed);
+
+    // The kept prop list in the frame's form, 10-byte entries: a list of 6-byte entries
+    // (GR_SUB_PROP_LIST) has each entry widened with four zero bytes, so that the frame's count
+    // (length / 10) is the list's count.
+    static std::vector<BYTE> EncodePropList(const tagPropList& list);
 
     // IPC_CMD_GAME_DATA_TO_USERS {WORD c; c indexes; rest} into {WORD c; c keys; rest}. Nothing when
     // the count does not fit the length or an index names nobody of the room (a user who left

@@ -177,6 +177,10 @@ private:
     void SendOld(BYTE command, const void* data, int size);
     std::optional<DWORD> UserKeyOf(WORD userIndex);
     void OnFrameClosed();
+    // The channel's peer is the frame this room started (checked by process id).
+    bool IsOwnFrameConnected() const;
+    // True when a peer other than the room's frame was connected and has been sent away.
+    bool RefuseForeignPeer();
 
     CTreeServer* m_pServer;
     char m_szChannelName[260]{};

@@ -48,20 +48,42 @@ LRESULT CRoomFormView::OnChannelNotify(WPARAM, LPARAM lParam) {
     if (!IsValidRoom(this)) {
         return 0;
     }
-    if (lParam == IPC_NOTIFY_CLOSED) {
+    if (lParam == IPC_NOTIFY_CONNECTED) {
+        RefuseForeignPeer();
+    } else if (lParam == IPC_NOTIFY_CLOSED) {
         OnFrameClosed();
-    } else if (lParam == IPC_NOTIFY_DATA) {
+    } else if (lParam == IPC_NOTIFY_DATA && !RefuseForeignPeer()) {
         ReadFrameCommands();
     }
     return 0;
 }
 
+bool CRoomFormView::IsOwnFrameConnected() const {
+    const DWORD frame = m_FrameProcess.GetProcessId();
+    return frame != 0 && m_Channel.GetClientProcess() == frame;
+}
+
+bool CRoomFormView::RefuseForeignPeer() {
+    if (!m_Channel.IsConnected() || IsOwnFrameConnected()) {
+        return false;
+    }
+    // Only the frame this room started may speak on its channel: another process that opened it is
+    // told to close, and the channel waits for the room's own frame again.
+    m_Channel.Disconnect();
+    m_Channel.Reset();
+    return true;
+}
+
 void CRoomFormView::OnFrameClosed() {
-    // The frame went away: the player stands up, and the channel waits for the next frame.
-    if (const CUserItem* own = m_Context.pOwnUser; own != nullptr && own->m_cbStatus >= US_SIT) {
+    // The room's frame went away: the player stands up, and the channel waits for the next frame.
+    // The end of a refused peer's conversation stands nobody up.
+    const bool ownFrame = m_FrameProcess.GetProcessId() != 0;
+    if (const CUserItem* own = m_Context.pOwnUser; ownFrame && own != nullptr && own->m_cbStatus >= US_SIT) {
         SendOld(CRoomCodec::EncodeOldUser(GR_OLD_USER_STAND_UP));
     }
-    m_FrameProcess.Release();
+    if (ownFrame && !m_FrameProcess.IsRunning()) {
+        m_FrameProcess.Release();
+    }
     m_Channel.Reset();
 }
 
@@ -213,7 +235,8 @@ bool CRoomFormView::OnFramePropCommand(BYTE command, const BYTE* data, int size)
     switch (command) {
     case IPC_CMD_ROOM_READY:
         if (m_PropList) {
-            SendFrameCommand(IPC_CMD_PROP_LIST, m_PropList->Bytes.data(), static_cast<int>(m_PropList->Bytes.size()));
+            const std::vector<BYTE> entries = CFrameCommands::EncodePropList(*m_PropList);
+            SendFrameCommand(IPC_CMD_PROP_LIST, entries.data(), static_cast<int>(entries.size()));
         } else {
             SendFrameCommand(IPC_CMD_PROP_LIST, nullptr, 0);
         }

@@ -41,7 +41,10 @@ int CRoomFormView::StartGameFrame() {
     while (!m_Channel.IsConnected() && m_FrameProcess.IsRunning() && GetTickCount() - start < ROOM_FRAME_OPEN_MS) {
         Sleep(kWaitStepMs);
     }
-    if (!m_Channel.IsConnected() || !m_Channel.WaitKeyExchange(ROOM_FRAME_KEYS_MS)) {
+    if (!m_Channel.IsConnected() || !IsOwnFrameConnected() || !m_Channel.WaitKeyExchange(ROOM_FRAME_KEYS_MS)) {
+        if (m_Channel.IsConnected()) {
+            m_Channel.Disconnect();
+        }
         m_FrameProcess.Stop();
         m_Channel.Reset();
         ShowMessage(IDS_FRAME_NO_ANSWER, MB_ICONERROR);
@@ -277,7 +280,8 @@ void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
 void CRoomFormView::OnPropList(const tagPropList& list) {
     m_PropList = list;
     if (m_Channel.IsSafe()) {
-        SendFrameCommand(IPC_CMD_PROP_LIST, list.Bytes.data(), static_cast<int>(list.Bytes.size()));
+        const std::vector<BYTE> entries = CFrameCommands::EncodePropList(list);
+        SendFrameCommand(IPC_CMD_PROP_LIST, entries.data(), static_cast<int>(entries.size()));
     }
 }
 

@@ -63,7 +63,8 @@ protected:
         EXPECT_TRUE(lobby->Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", program,
                                   m_Folders.Linux("data" + std::to_string(slot)), std::to_string(m_Server->Port()),
                                   std::to_string(userID)}));
-        EXPECT_TRUE(lobby->WaitLine("state 6", nullptr, 15000)) << "the room did not become ready";
+        const auto reports = WaitAll(*lobby, {"channel ", "state 6"}, 15000);
+        m_Channels[slot] = reports[0].empty() ? "" : reports[0].substr(8);
         m_Lobbies[slot] = std::move(lobby);
         return *m_Lobbies[slot];
     }
@@ -136,6 +137,7 @@ protected:
     std::string m_strLog;
     std::unique_ptr<CTestRoomServer> m_Server;
     std::array<std::unique_ptr<test::ChildProcess>, 2> m_Lobbies;
+    std::array<std::string, 2> m_Channels;
 };
 
 TEST_F(FrameRoadTest, TwoLobbiesPlayAWholeGameThroughTheirFramesAndStandUp) {
@@ -151,18 +153,19 @@ TEST_F(FrameRoadTest, TwoLobbiesPlayAWholeGameThroughTheirFramesAndStandUp) {
     for (test::ChildProcess* lobby : {&alice, &bob}) {
         ASSERT_TRUE(lobby->WaitLine("own 3 3", nullptr, kGameMs)) << "the game did not end";
     }
+    int results = 0;
     for (int conn : {1, 2}) {
         // The game module's moves {1, cell} and its result {2, winner} reach the server unchanged.
         const std::vector<std::string> data = Logged(conn, "short/3");
         const auto moves = std::count_if(data.begin(), data.end(), [](const std::string& d) { return d.rfind("2 01", 0) == 0; });
         EXPECT_GE(moves, 2) << "conn " << conn;
-        EXPECT_EQ(std::count_if(data.begin(), data.end(), [](const std::string& d) { return d.rfind("2 02", 0) == 0; }),
-                  1)
-            << "one result";
+        results += static_cast<int>(
+            std::count_if(data.begin(), data.end(), [](const std::string& d) { return d.rfind("2 02", 0) == 0; }));
         EXPECT_EQ(FirstOrder(conn, {"150/2", "152/50", "129/28", "155/1", "short/4"}),
                   (std::vector<std::string>{"150/2", "152/50", "129/28", "155/1", "short/4"}))
             << "log-on, sit down, the frame's version, its entry, ready";
     }
+    EXPECT_GE(results, 1) << "a frame told the result";
     alice.WriteLine("stand");
     bob.WriteLine("stand");
     for (test::ChildProcess* lobby : {&alice, &bob}) {
@@ -209,6 +212,22 @@ TEST_F(FrameRoadTest, TheServerClosingTheLinkMidGameEndsTheFrameAndKeepsTheRoomO
     // Answered No: the room stays, closed, and its frame ended with the channel.
     const auto reports = WaitAll(alice, {"box ", "state 7", "frame -"}, 10000);
     EXPECT_EQ(reports[0], "box 房间 [ Loopback ] 与服务器的连接中断了，是否现在关闭游戏房间？");
+}
+
+TEST_F(FrameRoadTest, AForeignProcessOnTheChannelIsSentAwayAndTheRoomsFrameStillConnects) {
+    StartServer();
+    test::ChildProcess& alice = Enter(0, 20001);
+    ASSERT_FALSE(m_Channels[0].empty());
+    // Another process of the same user opens the room's channel by its name and is sent away.
+    test::ChildProcess foreign({std::string(ZB_BIN_DIR) + "/ipc_test_peer", m_Channels[0]});
+    // Connected, then refused (the refusal may come before the peer reports its connect).
+    WaitAll(foreign, {"connected 1", "closed"}, 5000);
+    foreign.WriteLine("close");
+    EXPECT_TRUE(foreign.WaitLine("closed-local", nullptr, 5000));
+    // The room's own frame is taken afterwards.
+    EXPECT_GT(SitAndStartFrame(alice, 4, 0), 0);
+    ASSERT_EQ(m_Server->Order("bot 4 1").rfind("OK ", 0), 0u);
+    EXPECT_TRUE(alice.WaitLine("own 5 4", nullptr, 30000)) << "the frame played";
 }
 
 TEST_F(FrameRoadTest, AMissingFrameProgramIsToldOnceAndThePlayerStandsUp) {

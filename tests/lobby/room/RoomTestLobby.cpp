@@ -162,9 +162,11 @@ int main(int argc, char** argv) {
     std::string pending;
     bool channelReported = false;
     for (;;) {
+        // Every message is looked after, so that no passing state goes unreported.
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessage(&msg);
+            watch.Look(room.get());
         }
         if (!channelReported && room->GetChannelName()[0] != 0) {
             channelReported = true;
