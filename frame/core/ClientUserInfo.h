@@ -3,7 +3,7 @@
 // own marks (network check, presence), and the score block or raw score buffer the game reads
 // through IClientUserInfo.
 
-#include "frame/core/FrameUserRecords.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/GameModuleInterface.h"
 #include "platform/base/Types.h"
 

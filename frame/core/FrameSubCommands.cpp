@@ -5,7 +5,7 @@
 
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
-#include "frame/core/FrameUserRecords.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"

@@ -1,6 +1,6 @@
 #include "frame/core/Quillet.h"
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/QuilletOperations.h"
 #include "lobby/core/version/FileVersionInfo.h"

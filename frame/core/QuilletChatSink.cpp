@@ -1,7 +1,7 @@
 // The core as the chat component's channel manager sink: the manager's channel data goes to the
 // room, and the manager learns the table's names from the core.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"

@@ -1,6 +1,6 @@
 // The core's handlers of the room's commands, each given the unscrambled payload and its length.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/PayloadFields.h"

@@ -1,7 +1,7 @@
 // Who may watch the local player: the LookonFlag bits allow or deny each kind of looker-on, the
 // first kind that applies and has a bit set decides, and the default decides for the rest.
 
-#include "frame/core/FrameUserRecords.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"
 

@@ -3,11 +3,11 @@
 
 #include "frame/core/QuilletOperations.h"
 
-#include "frame/core/ChannelCommands.h"
 #include "frame/core/ComponentContextHolder.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
-#include "frame/core/FrameUserRecords.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"
 #include "frame/core/SkinBitmap.h"

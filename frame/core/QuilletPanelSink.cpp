@@ -1,11 +1,11 @@
 // The core as the panel's sink: the function buttons, typed chat with its console words, network
 // checks, relations, the panel's and the menus' commands and the switches the panel reads.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
-#include "frame/core/FrameUserRecords.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"
 #include "lobby/core/crypto/UrlEncode.h"

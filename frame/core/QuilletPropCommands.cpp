@@ -2,8 +2,8 @@
 // table (a prop of the delayed kind waits two seconds in its chair's slot), the player's prop list,
 // the server's prop notices and services, and the chat component's channel data.
 
-#include "frame/core/ChannelCommands.h"
 #include "frame/core/ComponentContextHolder.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/HtmlText.h"

@@ -1,7 +1,7 @@
 // The core as the props client's sink: a prop used, bought or given at the table goes to the room;
 // the client's target picking asks the panel; the chosen prop-bar slot runs a pending prop use.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"

@@ -2,7 +2,7 @@
 // the frame's message box with the buttons the server chose, and the button pressed decides what
 // happens: a reply to the server, a web page, or nothing.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameSubCommands.h"
 #include "frame/core/MessageBoxEx.h"
 #include "frame/core/PayloadFields.h"

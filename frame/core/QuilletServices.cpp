@@ -2,7 +2,7 @@
 // chat notices, user links and lookups, web pages, the leave-message post and the main window's bid
 // for attention.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/HtmlText.h"

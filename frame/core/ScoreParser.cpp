@@ -16,9 +16,9 @@ BOOL CScoreParser::Parse(const void* data, int length) {
         ScoreColumnDetailInfo detail{};
         std::memcpy(&detail.column, m_Description + at, sizeof(detail.column));
         detail.offset = offset;
-        offset += detail.column.cbValueLength;
+        offset += detail.column.cbSize;
         // A later column of the same type stands for it; the earlier still takes its bytes.
-        m_Columns[detail.column.cbColumnType] = detail;
+        m_Columns[detail.column.cbType] = detail;
     }
     m_Total = offset;
     m_Loaded = TRUE;
@@ -32,12 +32,12 @@ BOOL CScoreParser::GetColumnValue(const void* buffer, int bufferLength, int type
         return FALSE;
     }
     auto found = m_Columns.find(type);
-    if (found == m_Columns.end() || outLength < found->second.column.cbValueLength) {
+    if (found == m_Columns.end() || outLength < found->second.column.cbSize) {
         return FALSE;
     }
     std::memset(out, 0, static_cast<std::size_t>(outLength));
     std::memcpy(out, static_cast<const BYTE*>(buffer) + found->second.offset,
-                found->second.column.cbValueLength);
+                found->second.column.cbSize);
     return TRUE;
 }
 

@@ -2,7 +2,7 @@
 // The layout of the room's score buffers: the column descriptors as the room sent them, each
 // column's offset in a user's raw score buffer, and reads of one column from such a buffer.
 
-#include "frame/core/FrameUserRecords.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "platform/base/Types.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 
 #include "lobby/room/OrderParser.h"
 #include "lobby/room/ScoreBufParser.h"
-#include "lobby/room/ScoreColumn.h"
+#include "lobby/core/channel/ScoreColumn.h"
 #include "platform/base/Types.h"
 
 #include <memory>

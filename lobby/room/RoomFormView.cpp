@@ -1,11 +1,13 @@
 #include "lobby/room/RoomFormView.h"
 
+#include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/logon/TreeServer.h"
 #include "platform/controls/EditTypes.h"
+#include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/Time.h"
@@ -60,6 +62,7 @@ CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
     m_Context.pChannel = &m_Channel;
     m_Context.pLink = &m_Link;
     m_Context.pUserManage = &m_UserManage;
+    m_Context.pRuleOptions = &m_RuleOption;
     LiveRooms().insert(this);
 }
 
@@ -111,10 +114,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
     char text[1024]{};
     LoadString(nullptr, stringId, text, sizeof(text));
     return ShowMessage(text, flags);
-}
-
-int CRoomFormView::SendFrameCommand(BYTE command, const void* data, int length) {
-    return m_Channel.Send(command, data, length);
 }
 
 // The props client, the navigation bar and the room's windows for these commands come with their
@@ -238,6 +237,7 @@ void CRoomFormView::OnLogonSuccess() {
 }
 
 void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>&) {
+    m_RuleOption.Load(static_cast<WORD>(m_Context.dwGameKind));
     if (g_pRoomOwner != nullptr) {
         g_pRoomOwner->AddRoom(this);
     }
@@ -251,12 +251,18 @@ void CRoomFormView::OnLogonFinish(WORD) {
 void CRoomFormView::OnUserEnter(CUserItem& user) {
     if (user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID) {
         m_Context.pOwnUser = &user;
+    } else if (IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
+        // A user who enters the room already seated at the own table: the frame learns him as it
+        // would learn a user who sat down.
+        SendUserToFrame(user);
     }
 }
 
-void CRoomFormView::OnUserLeave(CUserItem& user, WORD, BYTE) {
+void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE) {
     if (&user == m_Context.pOwnUser) {
         m_Context.pOwnUser = nullptr;
+    } else if (m_Context.pOwnUser != nullptr && oldTable != 0xFFFF && oldTable == m_Context.pOwnUser->m_wTableID) {
+        SendIndexCommand(IPC_CMD_USER_LEFT, user.m_wUserIndex);
     }
 }
 
@@ -276,7 +282,9 @@ int CRoomFormView::CloseRoom() {
     if (!IsValidRoom(this)) {
         return 0;
     }
+    m_RuleOption.Save();
     m_Channel.Close();
+    m_FrameProcess.Release();
     m_Link.Close(FALSE, 0);
     if (m_pServer != nullptr) {
         m_pServer->SetRoomState(2);
@@ -305,10 +313,13 @@ void CRoomFormView::OnTimer(UINT_PTR nIDEvent) {
 void CRoomFormView::OnDestroy() {
     CDialog::OnDestroy();
     m_Channel.Close();
+    m_FrameProcess.Release();
+    m_RuleOption.Save();
 }
 
 BEGIN_MESSAGE_MAP(CRoomFormView, CDialog)
 ON_MESSAGE(WM_ROOM_START_CONNECT, &CRoomFormView::OnStartConnect)
+ON_MESSAGE(WM_IPC_NOTIFY, &CRoomFormView::OnChannelNotify)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CRoomFormView, CDialog)

@@ -7,12 +7,17 @@
 
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/options/GameRuleOption.h"
+#include "lobby/room/FrameProcess.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"
 #include "lobby/room/RoomReplySink.h"
 #include "platform/mfc/Dialog.h"
 
+#include <array>
+#include <map>
+#include <optional>
 #include <string>
 
 class CTreeServer;
@@ -26,6 +31,10 @@ constexpr UINT WM_ROOM_CLUB_LINE = WM_USER + 502;
 constexpr UINT WM_ROOM_CLUB_DECLARATION = WM_USER + 503;
 // Posted to the lobby's main window when a closed room's window is gone: delete the room.
 constexpr UINT WM_ROOM_DELETE = WM_USER + 501;
+
+// How long the room waits for a frame it started: to open the channel, then for its key words.
+constexpr DWORD ROOM_FRAME_OPEN_MS = 20000;
+constexpr DWORD ROOM_FRAME_KEYS_MS = 4000;
 
 constexpr UINT_PTR ROOM_TIMER_DELAY_PROBE = 11;
 constexpr UINT_PTR ROOM_TIMER_DESTROY = 12;
@@ -67,6 +76,7 @@ public:
     LPCSTR GetKindName() const { return m_szKindName; }
     LPCSTR GetRoomName() const;
     LONG GetState() const { return m_lState; }
+    LPCSTR GetChannelName() const { return m_szChannelName; }
     WORD GetRequestedTable() const { return m_wRequestTable; }
     BYTE GetRequestedChair() const { return m_cbRequestChair; }
     tagRoomContext& GetContext() { return m_Context; }
@@ -78,6 +88,13 @@ public:
 
     // One command to the frame of this room's table: 0 sent, 1 refused (no frame connected).
     int SendFrameCommand(BYTE command, const void* data, int length);
+    // The frame of the own table: started when the channel has none (1 when it connected, 0 when
+    // not). The program folder's frame program, started with an argument vector.
+    int StartGameFrame();
+    // The users of the own table, own user first, then the players, then those who look on.
+    BOOL SendTableUsers(WORD table);
+    BOOL SendUserToFrame(CUserItem& user);
+    const CFrameProcess& GetFrameProcess() const { return m_FrameProcess; }
 
     // What the owner calls when the room becomes the current page.
     void OnPageShown() {}
@@ -108,19 +125,62 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnDestroy() override;
     LRESULT OnStartConnect(WPARAM wParam, LPARAM lParam);
+    // WM_IPC_NOTIFY: the frame closed the channel (2) or commands are waiting (3).
+    LRESULT OnChannelNotify(WPARAM wParam, LPARAM lParam);
 
 private:
     // ---- IRoomReplySink ----
     void OnLogonSuccess() override;
     void OnListColumns(const std::vector<CMD_GR_ListColumn>& columns) override;
     void OnLogonFinish(WORD waitMs) override;
+    void OnRoomInfo(const CMD_GR_RoomInfo& info) override;
+    void OnRoomMode(const CMD_GR_RoomMode& mode) override;
     void OnUserEnter(CUserItem& user) override;
     void OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) override;
+    void OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) override;
+    void OnUserScore(CUserItem& user, const std::vector<BYTE>& score) override;
+    void OnUserChanged(CUserItem& user, BYTE subCmdID) override;
+    void OnTableRecord(BYTE subCmdID, const void* data, WORD size) override;
+    void OnPropList(const tagPropList& list) override;
+    void OnPropService(const CMD_GR_PropService& service) override;
+    void OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem& source,
+                      CUserItem& target) override;
+    void OnFrameDialog(const void* data, WORD size) override;
+    void OnFrameCloseText(const void* data, WORD size) override;
+    void OnFrameRelay(BYTE command, const void* data, WORD size) override;
+    void OnOldUserRelay(BYTE type, CUserItem* user, const void* data, WORD size) override;
+    void OnNotice(BYTE type, const std::string& text) override;
+    void OnAdminText(CUserItem* user, const std::string& text) override;
+    void OnNetCheckResult(WORD userIndex, DWORD delay) override;
     void SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) override;
 
     void SendLogon();
     // Closes the room through its owner (or at once without one).
     void CloseThroughOwner();
+
+    // ---- The frame (RoomFrameRelay.cpp, RoomFrameCommands.cpp) ----
+    void SendStartUpRecords();
+    void OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus);
+    void OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldStatus);
+    void ApplyDislikeRule(CUserItem& user);
+    void SendIndexCommand(BYTE command, WORD userIndex);
+    bool IsOwnTableUser(const CUserItem& user) const;
+    // Reads the channel until it is empty or a command asks to wait for the next notification.
+    void ReadFrameCommands();
+    // One command from the frame: false when the rest of the queue waits for the next notification.
+    bool OnFrameCommand(BYTE command, const BYTE* data, int size);
+    bool OnFrameUserCommand(BYTE command, const BYTE* data, int size);
+    bool OnFramePropCommand(BYTE command, const BYTE* data, int size);
+    bool OnFrameLobbyCommand(BYTE command, const BYTE* data, int size);
+    bool SendReady();
+    void SendOld(const tagOldPacket& packet);
+    void SendOld(BYTE command, const void* data, int size);
+    std::optional<DWORD> UserKeyOf(WORD userIndex);
+    void OnFrameClosed();
+    // The channel's peer is the frame this room started (checked by process id).
+    bool IsOwnFrameConnected() const;
+    // True when a peer other than the room's frame was connected and has been sent away.
+    bool RefuseForeignPeer();
 
     CTreeServer* m_pServer;
     char m_szChannelName[260]{};
@@ -130,6 +190,17 @@ private:
     WORD m_wRequestTable = 0xFFFF;
     BYTE m_cbRequestChair = 255;
     WORD m_wNetDelay = 0;
+    CMD_GR_RoomInfo m_RoomInfo{};
+    BOOL m_bSeatAllocation = FALSE;
+    BOOL m_bReadyByGameData = FALSE;
+    std::string m_strNotice[2]; // GR_OLD_NOTICE types 1 and 2
+    std::optional<tagPropList> m_PropList;
+    CMD_GR_PropService m_PropService{};
+    std::optional<std::array<BYTE, 72>> m_PendingPropAvatar;
+    // The latest message board of each table, with the tick it arrived at.
+    std::map<WORD, std::pair<std::array<BYTE, 113>, DWORD>> m_MsgBoards;
+    CFrameProcess m_FrameProcess;
+    CGameRuleOption m_RuleOption;
     tagRoomContext m_Context;
     CGameUserManage m_UserManage;
     CRoomDispatcher m_Dispatcher;

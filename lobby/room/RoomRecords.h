@@ -5,7 +5,7 @@
 
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/room/GameUserManage.h"
-#include "lobby/room/ScoreColumn.h"
+#include "lobby/core/channel/ScoreColumn.h"
 #include "platform/base/Types.h"
 
 #pragma pack(push, 1)

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the known counters out of a user's score buffer at the offsets the score columns give.
 
-#include "lobby/room/ScoreColumn.h"
+#include "lobby/core/channel/ScoreColumn.h"
 #include "platform/base/Types.h"
 
 class CUserItem;

@@ -5,6 +5,7 @@
 #include "platform/ipc/IpcBatch.h"
 #include "platform/sys/FileMapping.h"
 #include "platform/sys/Synch.h"
+#include "platform/sys/SynchMutex.h"
 #include "platform/sys/Time.h"
 #include "platform/user/MessageQueue.h"
 
@@ -556,6 +557,12 @@ void CIpcChannel::Notify(LPARAM code) const {
     if (m_hOwner != nullptr) {
         PostMessage(m_hOwner, WM_IPC_NOTIFY, 0, code);
     }
+}
+
+DWORD CIpcChannel::GetClientProcess() const {
+    return IsServer() ? platform::SynchMutex::OwnerProcess(std::string(m_szName) +
+                                                           kMutexSuffixes[MUTEX_CLIENT_ALIVE])
+                      : 0;
 }
 
 } // namespace platform::ipc

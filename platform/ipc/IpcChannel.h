@@ -51,6 +51,9 @@ public:
     void Close();
 
     LPCSTR GetName() const { return m_szName; }
+    // Server side: the id of the process whose worker holds the client's end of a connected
+    // channel; 0 when none does.
+    DWORD GetClientProcess() const;
 
 protected:
     // A named object could not be made; the opening fails after this.

@@ -1,7 +1,10 @@
 #include "platform/sys/SynchMutex.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <pthread.h>
+#include <string>
 
 namespace platform {
 
@@ -29,6 +32,28 @@ synch::SynchSegment::Result SynchMutex::Create(std::string_view name) {
 
 synch::SynchSegment::Result SynchMutex::Open(std::string_view name) {
     return synch::SynchSegment::Open(name, synch::SynchSegment::Kind::Mutex);
+}
+
+DWORD SynchMutex::OwnerProcess(std::string_view name) {
+    const auto opened = Open(name);
+    if (!opened.segment) {
+        return 0;
+    }
+    // A robust mutex keeps its owner's thread id (the kernel's), with two flag bits above it.
+    constexpr unsigned kThreadIdMask = 0x3FFFFFFF;
+    const auto* mutex = static_cast<const pthread_mutex_t*>(opened.segment->Data());
+    const unsigned thread = static_cast<unsigned>(__atomic_load_n(&mutex->__data.__owner, __ATOMIC_ACQUIRE)) &
+                            kThreadIdMask;
+    if (thread == 0) {
+        return 0;
+    }
+    std::ifstream status("/proc/" + std::to_string(thread) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Tgid:", 0) == 0) {
+            return static_cast<DWORD>(std::strtoul(line.c_str() + 5, nullptr, 10));
+        }
+    }
+    return 0;
 }
 
 SynchMutex::SynchMutex(std::shared_ptr<synch::SynchSegment> segment) : m_segment(std::move(segment)) {}

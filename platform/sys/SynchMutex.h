@@ -14,6 +14,9 @@ public:
     // Creates a mutex (empty name: unnamed) or opens the live one of that name.
     static synch::SynchSegment::Result Create(std::string_view name);
     static synch::SynchSegment::Result Open(std::string_view name);
+    // The id of the process whose thread owns the named mutex now; 0 when nobody owns it or no
+    // such mutex exists.
+    static DWORD OwnerProcess(std::string_view name);
 
     explicit SynchMutex(std::shared_ptr<synch::SynchSegment> segment);
 

@@ -8,12 +8,13 @@ framing and scrambling (tools/pylib/zblink.py), for the room's tests, its benchm
 It prints "PORT <room port> CONTROL <control port>" on its first line once it listens, then serves
 until it is killed, its standard input closes, or the control connection says "quit".
 
-Log-on: user id 20001 with the password "secret" (main 150 sub 2) or the token "TOKEN-20001"
-(sub 3), or a demo account of tools/pylib/demo_accounts.py with its password or "TOKEN-<id>"; anything else is refused with a closing system message. With --verify 1 (or 2) the server
+Log-on: user id 20001 ("alice") with the password "secret" (main 150 sub 2) or the token
+"TOKEN-20001" (sub 3), the same for 20002 ("bob"), or a demo account of tools/pylib/demo_accounts.py with its password or "TOKEN-<id>"; anything else is refused with a closing system message. With --verify 1 (or 2) the server
 first asks a verification code (152/77, or 152/97 with the key 0x5EED) and goes on when the reply is
 "8888". It then sends the log-on success, the room information, the score columns, the column
 captions, the list columns, the room mode and the three room flags, every user (the logged-on user
-among them, with id 20001 and the name "alice"), the state of every table, and the log-on finish.
+among them), the state of every table, and the log-on finish; the rooms already there are told the
+new user. A user whose connection closes leaves every room.
 
 The users are deterministic: user i (0-based) has id 30001 + i, index i + 1, index high 0x5A00 + i
 % 256, name "玩家<i>", a score buffer in the room's columns (score i * 7 - 100, wins i, losses i / 2,
@@ -73,7 +74,7 @@ OWN_NAME = 'alice'
 PASSWORD = 'secret'
 TOKEN = 'TOKEN-20001'
 # user id: (name, password, token)
-ACCOUNTS = {OWN_ID: (OWN_NAME, PASSWORD, TOKEN)}
+ACCOUNTS = {OWN_ID: (OWN_NAME, PASSWORD, TOKEN), 20002: ('bob', PASSWORD, 'TOKEN-20002')}
 ACCOUNTS.update({a['user_id']: (a['name'], demo_accounts.DEMO_PASSWORD, 'TOKEN-%d' % a['user_id'])
                  for a in demo_accounts.DEMO_ACCOUNTS})
 VERIFY_ANSWER = '8888'
@@ -252,7 +253,8 @@ class Room:
         with self.lock:
             user_id = self.next_bot
             self.next_bot += 1
-            bot = User(user_id, 60000 + user_id % 1000, 0x7B00, '机器人%d' % (user_id - BOT_ID_FIRST + 1), table,
+            # Frames take user indexes below 2000 only.
+            bot = User(user_id, 1500 + user_id - BOT_ID_FIRST, 0x7B00, '机器人%d' % (user_id - BOT_ID_FIRST + 1), table,
                        chair, m.US_READY, score_bytes(500, 10, 3, 1, 0))
             bot.bot = True
             bot.conn = None
@@ -313,6 +315,12 @@ class Connection:
             with self.room.lock:
                 if self in self.room.connections:
                     self.room.connections.remove(self)
+                gone = self.user is not None and self.room.users.get(self.user.user_id) is self.user
+                if gone:
+                    del self.room.users[self.user.user_id]
+            if gone:
+                self.leave_tables()
+                self.room.broadcast(m.MAIN_USER, m.SUB_USER_LEAVE, struct.pack('<I', self.user.user_id))
 
     def note(self, packet):
         key = 'short/%d' % packet.command if packet.kind == 'short' else '%d/%d' % (packet.main, packet.sub)
@@ -417,6 +425,11 @@ class Connection:
             self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 2))
             return
         self.room.set_status(self.user, m.US_SIT, table, chair)
+
+    def leave_tables(self):
+        table = self.user.table
+        if table != m.NO_TABLE and table < len(self.room.tables) and self.room.tables[table]['playing']:
+            self.room.tables[table]['playing'] = False
 
     def stand_up(self):
         table = self.user.table

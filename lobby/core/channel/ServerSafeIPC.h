@@ -38,6 +38,10 @@ public:
     void Close();
 
     LPCSTR GetName() const { return m_Channel.GetName(); }
+    // The process that holds the frame's end of the connected channel; 0 when none does.
+    DWORD GetClientProcess() const { return m_Channel.GetClientProcess(); }
+    // Ends a connected conversation: the frame is told to close, the owner notified.
+    void Disconnect() { m_Channel.Disconnect(); }
 
 private:
     CMapIPC m_Channel;

@@ -1,7 +1,7 @@
 // The core's handlers of the room's commands fed directly: the sizes each accepts, texts cut to
 // their buffers, and what reaches the panel, the window and the message box.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/Quillet.h"
 #include "platform/user/MessageQueue.h"

@@ -2,8 +2,8 @@
 // indexes out of range are dropped, typed text and names are escaped in the panel, score buffers
 // longer than their field are refused.
 
-#include "frame/core/ChannelCommands.h"
-#include "frame/core/FrameUserRecords.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "tests/frame/core/TestFrameWindow.h"
 #include "tests/support/TestGameView.h"

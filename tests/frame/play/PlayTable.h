@@ -4,7 +4,7 @@
 // tells the game.
 
 #include "frame/core/BuiltInPanel.h"
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"

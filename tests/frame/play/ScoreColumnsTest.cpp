@@ -16,8 +16,8 @@ std::vector<BYTE> Columns(std::initializer_list<std::pair<int, int>> lengthAndTy
     std::vector<BYTE> bytes;
     for (auto [length, type] : lengthAndType) {
         CMD_GR_ScoreColumn column{};
-        column.cbValueLength = static_cast<BYTE>(length);
-        column.cbColumnType = static_cast<BYTE>(type);
+        column.cbSize = static_cast<BYTE>(length);
+        column.cbType = static_cast<BYTE>(type);
         const BYTE* raw = reinterpret_cast<const BYTE*>(&column);
         bytes.insert(bytes.end(), raw, raw + sizeof(column));
     }

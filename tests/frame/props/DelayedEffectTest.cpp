@@ -1,7 +1,7 @@
 // The seat effect of the delayed prop on the test clock: it waits two seconds in the chair slot of
 // the user who used it and then replays; another one while the slot waits plays at once.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "platform/sys/Clock.h"
 #include "tests/frame/props/PropsTable.h"
 

@@ -2,7 +2,7 @@
 // is set up, seat effects by the files present, the animation's rectangle, the prop list, the
 // server's notices and services, and what every handler does with short and long payloads.
 
-#include "frame/core/ChannelCommands.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/WindowGeometry.h"
 #include "tests/frame/props/PropsTable.h"

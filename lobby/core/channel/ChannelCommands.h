@@ -1,6 +1,7 @@
 #pragma once
-// The commands between a room and its game frame over the scrambled channel. Each direction has its
-// own numbers; a few numbers mean one thing to the frame and another to the room.
+// The commands between a room and its game frame over the scrambled channel, one list for both
+// programs. Each direction has its own numbers; a few numbers mean one thing to the frame and
+// another to the room. A payload carries at most 4093 bytes (the key word goes in front).
 
 #include "platform/base/Types.h"
 
@@ -15,6 +16,7 @@ constexpr BYTE IPC_CMD_GAME_START = 7;
 constexpr BYTE IPC_CMD_USER_SIT = 8;
 constexpr BYTE IPC_CMD_OLD_USER12 = 9;
 constexpr BYTE IPC_CMD_USER_SCORE = 10;
+constexpr BYTE IPC_CMD_TABLE_MSG8 = 13;
 constexpr BYTE IPC_CMD_TABLE_CHAT = 15;
 constexpr BYTE IPC_CMD_GAME_DATA = 17;
 constexpr BYTE IPC_CMD_USER_GAME_DATA = 20;
@@ -33,6 +35,7 @@ constexpr BYTE IPC_CMD_USER_INFO = 41;
 constexpr BYTE IPC_CMD_CHANNEL_DATA = 71;
 constexpr BYTE IPC_CMD_SCORE_COLUMNS = 77;
 constexpr BYTE IPC_CMD_USER_SCORE_DATA = 78;
+constexpr BYTE IPC_CMD_LOBBY_VERSION = 80;
 constexpr BYTE IPC_CMD_MSG81 = 81;
 constexpr BYTE IPC_CMD_PROP_AVATAR = 83;
 constexpr BYTE IPC_CMD_PROP_ANIMATION = 85;
@@ -50,14 +53,25 @@ constexpr BYTE IPC_CMD_MSG_BOARD = 121;
 // Both ways: the frame's keep-alive and the room's echo of it.
 constexpr BYTE IPC_CMD_KEEP_ALIVE = 100;
 
-// From the frame to the room.
+// From the frame to the room. Commands 12, 14, 24, 26, 31, 37 to 39, 44 and 60 may also come from a
+// game module through the frame's general send operation.
 constexpr BYTE IPC_CMD_READY = 11;
+constexpr BYTE IPC_CMD_SEND_USER6 = 12;
+constexpr BYTE IPC_CMD_SEND_MSG8 = 14;
 constexpr BYTE IPC_CMD_SEND_TABLE_CHAT = 16;
 constexpr BYTE IPC_CMD_SEND_GAME_DATA = 18;
 constexpr BYTE IPC_CMD_GAME_DATA_TO_USERS = 19;
 constexpr BYTE IPC_CMD_SHOW_LOBBY = 21;
+constexpr BYTE IPC_CMD_BOSS_KEY = 24;
+constexpr BYTE IPC_CMD_SEND_MSG16 = 26;
+constexpr BYTE IPC_CMD_SEND_MSG20 = 31;
 constexpr BYTE IPC_CMD_NET_CHECK = 33;
 constexpr BYTE IPC_CMD_KICK_USER = 35;
+constexpr BYTE IPC_CMD_SEND_USER20 = 37;
+constexpr BYTE IPC_CMD_SEND_MSG23 = 38;
+constexpr BYTE IPC_CMD_SEND_USER21 = 39;
+constexpr BYTE IPC_CMD_SEND_MSG27 = 44;
+constexpr BYTE IPC_CMD_FILE_TRANSFER = 60;
 constexpr BYTE IPC_CMD_SEND_CHANNEL_DATA = 70;
 constexpr BYTE IPC_CMD_FRAME_VERSION = 72;
 constexpr BYTE IPC_CMD_SET_RELATION = 73;

@@ -1,8 +1,12 @@
 #pragma once
-// The user records the room sends the frame over the channel: a user's seat and score, everything
-// else about him, and the descriptors of the room's score columns. Little-endian, packed.
+// The user records the room sends the frame over the channel: a user's seat and score, and
+// everything else about him; the score columns travel as the room received them. Little-endian,
+// packed.
 
+#include "lobby/core/channel/ScoreColumn.h"
 #include "platform/base/Types.h"
+
+#include <cstddef>
 
 #pragma pack(push, 1)
 
@@ -61,15 +65,6 @@ static_assert(offsetof(tagFrameUserInfo, szMaxim) == 265);
 static_assert(offsetof(tagFrameUserInfo, szLevelTitle) == 400);
 static_assert(offsetof(tagFrameUserInfo, cbMemberLevel) == 474);
 static_assert(offsetof(tagFrameUserInfo, wTableID) == 487);
-
-// One score column of the room: how many bytes its value takes and what it holds.
-struct CMD_GR_ScoreColumn {
-    BYTE cbValueLength;
-    BYTE
-        cbColumnType; // 0 score, 1 wins, 2 losses, 3 draws, 4 flees, 5 games, 17 second score, 19 level index
-    BYTE cbFlagAndCaption[17];
-};
-static_assert(sizeof(CMD_GR_ScoreColumn) == 19);
 
 #pragma pack(pop)
 

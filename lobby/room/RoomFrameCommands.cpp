@@ -1,0 +1,348 @@
+// The commands from the room's frame: game traffic and table requests go to the server, with the
+// frame's 16-bit user indexes rewritten into the server's 32-bit user keys; the rest are the
+// lobby's own actions. The channel's end and the keep-alive echo are here too.
+
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/LogonRecords.h"
+#include "lobby/logon/WebAddress.h"
+#include "lobby/room/ConnectionManage.h"
+#include "lobby/room/FrameCommands.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomProtocol.h"
+#include "platform/base/Gbk.h"
+#include "platform/ipc/IpcProtocol.h"
+#include "platform/mfc/MessageBoxTypes.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kMsg8Most = 256;
+constexpr BYTE kReadyGameData = 0xC4;
+constexpr LPCSTR kPropCaption = "Vanto道具";
+
+WORD ReadWord(const BYTE* at) {
+    return static_cast<WORD>(at[0] | at[1] << 8);
+}
+
+DWORD ReadDword(const BYTE* at) {
+    DWORD value = 0;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
+}
+
+std::string TextAt(const BYTE* data, int size, int offset) {
+    if (size <= offset) {
+        return {};
+    }
+    const char* text = reinterpret_cast<const char*>(data + offset);
+    return {text, strnlen(text, static_cast<std::size_t>(size - offset))};
+}
+
+} // namespace
+
+LRESULT CRoomFormView::OnChannelNotify(WPARAM, LPARAM lParam) {
+    if (!IsValidRoom(this)) {
+        return 0;
+    }
+    if (lParam == IPC_NOTIFY_CONNECTED) {
+        RefuseForeignPeer();
+    } else if (lParam == IPC_NOTIFY_CLOSED) {
+        OnFrameClosed();
+    } else if (lParam == IPC_NOTIFY_DATA && !RefuseForeignPeer()) {
+        ReadFrameCommands();
+    }
+    return 0;
+}
+
+bool CRoomFormView::IsOwnFrameConnected() const {
+    const DWORD frame = m_FrameProcess.GetProcessId();
+    return frame != 0 && m_Channel.GetClientProcess() == frame;
+}
+
+bool CRoomFormView::RefuseForeignPeer() {
+    if (!m_Channel.IsConnected() || IsOwnFrameConnected()) {
+        return false;
+    }
+    // Only the frame this room started may speak on its channel: another process that opened it is
+    // told to close, and the channel waits for the room's own frame again.
+    m_Channel.Disconnect();
+    m_Channel.Reset();
+    return true;
+}
+
+void CRoomFormView::OnFrameClosed() {
+    // The room's frame went away: the player stands up, and the channel waits for the next frame.
+    // The end of a refused peer's conversation stands nobody up.
+    const bool ownFrame = m_FrameProcess.GetProcessId() != 0;
+    if (const CUserItem* own = m_Context.pOwnUser; ownFrame && own != nullptr && own->m_cbStatus >= US_SIT) {
+        SendOld(CRoomCodec::EncodeOldUser(GR_OLD_USER_STAND_UP));
+    }
+    if (ownFrame && !m_FrameProcess.IsRunning()) {
+        m_FrameProcess.Release();
+    }
+    m_Channel.Reset();
+}
+
+void CRoomFormView::ReadFrameCommands() {
+    BYTE command = 0;
+    BYTE data[IPC_RECEIVE_BUFFER];
+    int size = 0;
+    while (m_Channel.Receive(&command, data, &size) == 0) {
+        if (!OnFrameCommand(command, data, size)) {
+            return;
+        }
+    }
+}
+
+std::optional<DWORD> CRoomFormView::UserKeyOf(WORD userIndex) {
+    if (const CUserItem* user = m_UserManage.FindUserByIndex(userIndex)) {
+        return user->GetUserKey();
+    }
+    return std::nullopt;
+}
+
+void CRoomFormView::SendOld(const tagOldPacket& packet) {
+    SendOld(packet.cbCommand, packet.Payload.data(), static_cast<int>(packet.Payload.size()));
+}
+
+void CRoomFormView::SendOld(BYTE command, const void* data, int size) {
+    if (size >= 0 && size <= 0xFFFF) {
+        m_Link.SendShort(command, data, static_cast<WORD>(size));
+    }
+}
+
+bool CRoomFormView::SendReady() {
+    const CUserItem* own = m_Context.pOwnUser;
+    if (own == nullptr || own->m_cbStatus != US_SIT) {
+        return false;
+    }
+    SendOld(CRoomCodec::EncodeOldUser(GR_OLD_USER_READY));
+    return true;
+}
+
+bool CRoomFormView::OnFrameCommand(BYTE command, const BYTE* data, int size) {
+    const auto key = [this](WORD index) { return UserKeyOf(index); };
+    switch (command) {
+    case IPC_CMD_KEEP_ALIVE:
+        SendFrameCommand(IPC_CMD_KEEP_ALIVE, data, size);
+        return true;
+    case IPC_CMD_READY:
+        return SendReady();
+    case IPC_CMD_SEND_GAME_DATA:
+        SendOld(GR_OLD_GAME_DATA, data, size);
+        if (m_bReadyByGameData && size > 0 && data[0] == kReadyGameData) {
+            return SendReady();
+        }
+        return true;
+    case IPC_CMD_SEND_MSG8:
+        if (size > kMsg8Most) {
+            return false;
+        }
+        SendOld(GR_OLD_MSG8, data, size);
+        return true;
+    case IPC_CMD_SEND_TABLE_CHAT: SendOld(GR_OLD_TABLE_CHAT, data, size); return true;
+    case IPC_CMD_SEND_MSG16: SendOld(GR_OLD_MSG16, data, size); return true;
+    case IPC_CMD_SEND_MSG27: SendOld(GR_OLD_MSG27, data, size); return true;
+    case IPC_CMD_SEND_CHANNEL_DATA: SendOld(GR_OLD_FRAME_CHANNEL, data, size); return true;
+    case IPC_CMD_FRAME_VERSION: {
+        const tagFrameVersionPacket packet = CRoomCodec::EncodeFrameVersion(data, static_cast<WORD>(size));
+        m_Link.SendCommand(packet.Payload.data(), static_cast<WORD>(packet.Payload.size()), packet.cbMain,
+                           packet.cbSub, packet.cbFlag);
+        return true;
+    }
+    case IPC_CMD_GAME_DATA_TO_USERS:
+        if (const auto rewritten = CFrameCommands::RewriteUserList(data, size, key)) {
+            SendOld(GR_OLD_GAME_DATA_TO_USERS, rewritten->data(), static_cast<int>(rewritten->size()));
+        }
+        return true;
+    case IPC_CMD_SEND_MSG20:
+        if (const auto packet = CRoomCodec::EncodeMsg20(data, static_cast<WORD>(size), key)) {
+            SendOld(*packet);
+        }
+        return true;
+    case IPC_CMD_FRAME_ENTER:
+        m_Link.SendCommandOnly(GR_MAIN_FRAME, GR_SUB_FRAME_ENTER, 0);
+        return true;
+    case IPC_CMD_DIALOG_REPLY:
+        m_Link.SendCommand(data, static_cast<WORD>(size), GR_MAIN_FRAME, GR_SUB_FRAME_DIALOG_REPLY, 0);
+        return true;
+    default:
+        return OnFrameUserCommand(command, data, size);
+    }
+}
+
+bool CRoomFormView::OnFrameUserCommand(BYTE command, const BYTE* data, int size) {
+    const bool playing = m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_cbStatus == US_PLAYING;
+    const auto key = [this](WORD index) { return UserKeyOf(index); };
+    switch (command) {
+    case IPC_CMD_SEND_USER6:
+        SendOld(CRoomCodec::EncodeOldUser(GR_OLD_USER_TYPE6, data, static_cast<WORD>(size)));
+        return true;
+    case IPC_CMD_SEND_USER20:
+        if (playing && size >= 1 && size <= 20) {
+            SendOld(CRoomCodec::EncodeOldUser(GR_OLD_USER_TYPE20, data, static_cast<WORD>(size)));
+        }
+        return true;
+    case IPC_CMD_SEND_USER21:
+        if (playing && size >= 28) {
+            SendOld(CRoomCodec::EncodeOldUser(GR_OLD_USER_TYPE21, data, static_cast<WORD>(size)));
+        }
+        return true;
+    case IPC_CMD_SEND_MSG23:
+        if (playing) {
+            if (const auto rewritten = CFrameCommands::RewriteMsg23(data, size, key)) {
+                SendOld(GR_OLD_MSG23, rewritten->data(), static_cast<int>(rewritten->size()));
+            }
+        }
+        return true;
+    case IPC_CMD_NET_CHECK:
+        if (size >= 2) {
+            if (const auto userKey = UserKeyOf(ReadWord(data))) {
+                SendOld(CRoomCodec::EncodeNetCheck(*userKey));
+            }
+        }
+        return true;
+    case IPC_CMD_KICK_USER:
+        if (size >= 2) {
+            if (const auto userKey = UserKeyOf(ReadWord(data))) {
+                SendOld(CRoomCodec::EncodeKick(*userKey, 2));
+            }
+        }
+        return true;
+    case IPC_CMD_SET_RELATION:
+        if (size >= 6 && m_Context.pConnectionManage != nullptr) {
+            if (const CUserItem* user = m_UserManage.FindUserByIndex(ReadWord(data))) {
+                const LONG relation = static_cast<LONG>(ReadDword(data + 2));
+                m_Context.pConnectionManage->SetConnection(
+                    user->m_dwUserID, user->m_szName, relation == 1 || relation == 2 ? static_cast<BYTE>(relation) : 0,
+                    nullptr);
+            }
+        }
+        return true;
+    case IPC_CMD_FILE_TRANSFER:
+        // The file-transfer plug-in is not part of this lobby: without it the command waits.
+        return size < 8;
+    default:
+        return OnFramePropCommand(command, data, size);
+    }
+}
+
+bool CRoomFormView::OnFramePropCommand(BYTE command, const BYTE* data, int size) {
+    switch (command) {
+    case IPC_CMD_ROOM_READY:
+        if (m_PropList) {
+            const std::vector<BYTE> entries = CFrameCommands::EncodePropList(*m_PropList);
+            SendFrameCommand(IPC_CMD_PROP_LIST, entries.data(), static_cast<int>(entries.size()));
+        } else {
+            SendFrameCommand(IPC_CMD_PROP_LIST, nullptr, 0);
+        }
+        if (m_PropService.cbType >= 2) {
+            SendFrameCommand(IPC_CMD_PROP_SERVICE, &m_PropService, sizeof(m_PropService));
+        }
+        return true;
+    case IPC_CMD_PROP_BUY:
+        if (size >= 4) {
+            m_Link.SendCommand(data, 4, GR_MAIN_PROP, GR_SUB_PROP_BUY, 0);
+        }
+        return true;
+    case IPC_CMD_PROP_BUY_FOR:
+        if (size > 38) {
+            CUserItem* target = m_UserManage.FindUserByName(TextAt(data, size, 7).c_str());
+            if (target == nullptr) {
+                g_GlobalSettings.ShowMessageBox(m_hWnd,
+                                                "您要购买给的用户不存在，或该玩家已退出房间！您可以在用户列表中选择目标玩家，"
+                                                "用鼠标单击选定。",
+                                                kPropCaption, MB_ICONINFORMATION);
+            } else {
+                const CMD_GR_PropBuyFor record =
+                    CRoomCodec::EncodePropBuyFor(ReadDword(data + 1), ReadWord(data + 5), data[0], target->m_dwUserID, TRUE);
+                m_Link.SendCommand(&record, sizeof(record), GR_MAIN_PROP, GR_SUB_PROP_BUY_FOR, 0);
+            }
+        }
+        return true;
+    case IPC_CMD_PROP_GIVE:
+        if (size > 35) {
+            CUserItem* target = m_UserManage.FindUserByName(TextAt(data, size, 4).c_str());
+            if (target == nullptr) {
+                g_GlobalSettings.ShowMessageBox(m_hWnd,
+                                                "您要赠送的用户不存在，或该玩家已退出房间！您可以在房间用户列表中选择目标玩家，"
+                                                "用鼠标单击选定。",
+                                                kPropCaption, MB_ICONINFORMATION);
+            } else {
+                const CMD_GR_PropGive record = CRoomCodec::EncodePropGive(ReadDword(data), target->m_dwUserID);
+                m_Link.SendCommand(&record, sizeof(record), GR_MAIN_PROP, GR_SUB_PROP_GIVE, 0);
+            }
+        }
+        return true;
+    case IPC_CMD_PROP_SEND:
+        if (size >= 37) {
+            CMD_GR_PropBuyFor record;
+            std::memcpy(&record, data, sizeof(record));
+            record.cbFromFrame = 1;
+            m_Link.SendCommand(&record, sizeof(record), GR_MAIN_PROP, GR_SUB_PROP_BUY_FOR, 0);
+        }
+        return true;
+    case IPC_CMD_LEAVE_MESSAGE:
+        if (size == FRAME_MSG_BOARD_SIZE && m_Context.pOwnUser != nullptr) {
+            BYTE record[FRAME_MSG_BOARD_SIZE];
+            std::memcpy(record, data, sizeof(record));
+            record[0] = 1;
+            std::memcpy(record + 4, &m_Context.pOwnUser->m_dwUserID, sizeof(DWORD));
+            m_Link.SendCommand(record, sizeof(record), GR_MAIN_TABLE, GR_SUB_MSG_BOARD_POST, 0);
+        }
+        return true;
+    default:
+        return OnFrameLobbyCommand(command, data, size);
+    }
+}
+
+bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size) {
+    switch (command) {
+    case IPC_CMD_SHOW_LOBBY:
+        if (g_pRoomOwner != nullptr) {
+            g_pRoomOwner->ActivateRoom(GetServerID());
+        }
+        break;
+    case IPC_CMD_CALL_ADMIN:
+        CallNetAdmin();
+        break;
+    case IPC_CMD_FIND_SEAT:
+        FindSeat(0, 0);
+        break;
+    case IPC_CMD_OPEN_FORUM:
+        if (g_pRoomOwner != nullptr) {
+            g_pRoomOwner->NavigatePlaceWeb(g_GlobalSettings.GetServicePage("/MyGames/Hall/bbs.asp").c_str(), 1, 0);
+        }
+        break;
+    case IPC_CMD_FLOAT_MESSAGE:
+        if (size > 36) {
+            g_GlobalSettings.ShowGlobalMessage(TextAt(data, size, 36).c_str(), static_cast<int>(ReadDword(data)), 0);
+        }
+        break;
+    case IPC_CMD_DIALOG_ACTION:
+        // Only web addresses leave the frame for a browser or the lobby view.
+        if (size >= static_cast<int>(sizeof(tagWebOpenInfo))) {
+            tagWebOpenInfo info;
+            std::memcpy(&info, data, sizeof(info));
+            const std::string url = TextAt(data, sizeof(info.szUrl), 0);
+            if (IsWebAddress(url.c_str())) {
+                if (info.cbMode == 1 && g_pRoomOwner != nullptr) {
+                    g_pRoomOwner->NavigatePlaceWeb(url.c_str(), 0, 0);
+                } else if (info.cbMode == 2 || info.cbMode == 3) {
+                    // The web pop-up of mode 3 is a lobby service; a browser window stands in.
+                    g_GlobalSettings.OpenUrlInBrowser(url.c_str(), info.cbMaximize != 0);
+                }
+            }
+        }
+        break;
+    default:
+        // The user card, the friend request and the boss key from the frame come with their own
+        // windows; any other command is not the lobby's.
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,355 @@
+// The room's side of its frame: starting it when the own user takes a seat, the start-up records and
+// the users of the own table, the status changes at that table, and the server's table messages
+// relayed to it.
+
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/options/GameRuleOption.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/room/FrameCommands.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomProtocol.h"
+#include "platform/base/Format.h"
+#include "platform/mfc/MessageBoxTypes.h"
+#include "platform/sys/Time.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT IDS_FRAME_NO_ANSWER = 57370; // "与游戏客户端通讯失败，可能客户端程序有错！"
+constexpr int kWaitStepMs = 50;
+
+} // namespace
+
+int CRoomFormView::SendFrameCommand(BYTE command, const void* data, int length) {
+    return m_Channel.Send(command, data, length);
+}
+
+int CRoomFormView::StartGameFrame() {
+    if (m_Channel.IsConnected()) {
+        return 1;
+    }
+    // A frame that cannot start is told once, and the player stands up at once.
+    if (!m_FrameProcess.Start(g_GlobalSettings.m_szProgramFolder, m_Context.szModuleName, m_szChannelName,
+                              m_hWnd)) {
+        ShowMessage("启动游戏客户端出错!", MB_ICONERROR);
+        return 0;
+    }
+    // The frame has 20 s to open the channel and 4 s more for its key words; a frame that ended
+    // meanwhile is not waited for.
+    const DWORD start = GetTickCount();
+    while (!m_Channel.IsConnected() && m_FrameProcess.IsRunning() && GetTickCount() - start < ROOM_FRAME_OPEN_MS) {
+        Sleep(kWaitStepMs);
+    }
+    if (!m_Channel.IsConnected() || !IsOwnFrameConnected() || !m_Channel.WaitKeyExchange(ROOM_FRAME_KEYS_MS)) {
+        if (m_Channel.IsConnected()) {
+            m_Channel.Disconnect();
+        }
+        m_FrameProcess.Stop();
+        m_Channel.Reset();
+        ShowMessage(IDS_FRAME_NO_ANSWER, MB_ICONERROR);
+        return 0;
+    }
+    SendStartUpRecords();
+    return 1;
+}
+
+void CRoomFormView::SendStartUpRecords() {
+    const auto version = CFrameCommands::EncodeLobbyVersion();
+    SendFrameCommand(IPC_CMD_LOBBY_VERSION, version.data(), static_cast<int>(version.size()));
+    const CMD_GR_ScoreColumn* columns = nullptr;
+    int count = 0;
+    if (m_UserManage.GetScoreColumns(&columns, &count) && count > 0) {
+        SendFrameCommand(IPC_CMD_SCORE_COLUMNS, columns, count * static_cast<int>(sizeof(CMD_GR_ScoreColumn)));
+    }
+    if (CUserItem* own = m_Context.pOwnUser) {
+        const auto self = CFrameCommands::EncodeSelfInfo(own->m_wUserIndex, own->m_szName);
+        SendFrameCommand(IPC_CMD_SELF_INFO, self.data(), static_cast<int>(self.size()));
+    }
+    if (m_RoomInfo.cbRuleLength != 0) {
+        SendFrameCommand(IPC_CMD_ROOM_RULE, m_RoomInfo.cbRule, m_RoomInfo.cbRuleLength);
+    }
+    const BYTE notices[2] = {IPC_CMD_ROOM_NOTICE, IPC_CMD_ROOM_NOTICE2};
+    for (int i = 0; i < 2; ++i) {
+        if (!m_strNotice[i].empty()) {
+            SendFrameCommand(notices[i], m_strNotice[i].data(), static_cast<int>(m_strNotice[i].size()));
+        }
+    }
+    if (m_bSeatAllocation) {
+        const BYTE zeros[4] = {};
+        SendFrameCommand(IPC_CMD_AUTO_SEAT_MODE, zeros, sizeof(zeros));
+    }
+}
+
+bool CRoomFormView::IsOwnTableUser(const CUserItem& user) const {
+    const CUserItem* own = m_Context.pOwnUser;
+    return own != nullptr && own->m_wTableID != 0xFFFF && user.m_wTableID == own->m_wTableID;
+}
+
+BOOL CRoomFormView::SendTableUsers(WORD table) {
+    CUserItem* own = m_Context.pOwnUser;
+    if (table == 0xFFFF || own == nullptr || own->m_wTableID != table) {
+        return FALSE;
+    }
+    std::vector<CUserItem*> users;
+    m_UserManage.GetTableUsers(table, users);
+    SendUserToFrame(*own);
+    for (const bool lookers : {false, true}) {
+        for (CUserItem* user : users) {
+            if (user != own && (user->m_cbStatus == US_LOOKON) == lookers) {
+                SendUserToFrame(*user);
+            }
+        }
+    }
+    SendFrameCommand(IPC_CMD_USER_LIST_END, nullptr, 0);
+    return TRUE;
+}
+
+BOOL CRoomFormView::SendUserToFrame(CUserItem& user) {
+    // A looker-on's record names the player in the chair he watches.
+    const char* watched = nullptr;
+    if (user.m_cbStatus == US_LOOKON) {
+        std::vector<CUserItem*> users;
+        m_UserManage.GetTableUsers(user.m_wTableID, users);
+        for (const CUserItem* player : users) {
+            if (player->m_cbChairID == user.m_cbChairID && player->m_cbStatus != US_LOOKON) {
+                watched = player->m_szName;
+            }
+        }
+    }
+    const tagFrameUserStatus status = CFrameCommands::EncodeUserStatus(user, watched);
+    SendFrameCommand(IPC_CMD_USER_STATE, &status, sizeof(status));
+
+    char gloryName[32]{};
+    const std::string section = platform::FormatString("Glory-%u", static_cast<unsigned>(user.m_dwGloryID));
+    g_GlobalSettings.ReadIniString(gloryName, sizeof(gloryName), 2, section.c_str(), "Name", "");
+    const tagFrameUserInfo info =
+        CFrameCommands::EncodeUserInfo(user, m_UserManage.GetColumnCaption(user.m_cbMemberLevel), gloryName, 0xFFFF);
+    SendFrameCommand(IPC_CMD_USER_INFO, &info, sizeof(info));
+
+    const CMD_GR_ScoreColumn* columns = nullptr;
+    int count = 0;
+    m_UserManage.GetScoreColumns(&columns, &count);
+    const std::vector<BYTE> score = CFrameCommands::EncodeUserScoreData(user, count);
+    SendFrameCommand(IPC_CMD_USER_SCORE_DATA, score.data(), static_cast<int>(score.size()));
+
+    if (const auto board = m_MsgBoards.find(user.m_wTableID); board != m_MsgBoards.end()) {
+        BYTE kept[FRAME_MSG_BOARD_SIZE];
+        std::memcpy(kept, board->second.first.data(), sizeof(kept));
+        const auto aged = CFrameCommands::EncodeMsgBoard(kept, (GetTickCount() - board->second.second) / 1000);
+        SendFrameCommand(IPC_CMD_MSG_BOARD, aged.data(), static_cast<int>(aged.size()));
+    }
+    if (m_PendingPropAvatar && m_Channel.IsSafe()) {
+        SendFrameCommand(IPC_CMD_PROP_AVATAR, m_PendingPropAvatar->data(), static_cast<int>(m_PendingPropAvatar->size()));
+        m_PendingPropAvatar.reset();
+    }
+    return TRUE;
+}
+
+void CRoomFormView::SendIndexCommand(BYTE command, WORD userIndex) {
+    const auto index = CFrameCommands::EncodeUserIndex(userIndex);
+    SendFrameCommand(command, index.data(), static_cast<int>(index.size()));
+}
+
+void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE, BYTE oldStatus) {
+    if (&user == m_Context.pOwnUser) {
+        OnOwnStatus(user, oldTable, oldStatus);
+    } else if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID != 0xFFFF) {
+        OnTableUserStatus(user, oldTable, oldStatus);
+    }
+}
+
+void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
+    if (m_bSeatAllocation) {
+        // The frame names the players by chair in these rooms.
+        own.m_wUserIndex = own.m_cbChairID;
+    }
+    const BYTE status = own.m_cbStatus;
+    if (status < US_SIT) {
+        SendIndexCommand(IPC_CMD_USER_LEFT, own.m_wUserIndex);
+        return;
+    }
+    if (StartGameFrame() == 0) {
+        m_Link.SendCommandOnly(GR_MAIN_USER, GR_SUB_STAND_UP, 0);
+        return;
+    }
+    if (own.m_wTableID != oldTable || oldStatus == US_OFFLINE) {
+        SendTableUsers(own.m_wTableID);
+    }
+    switch (status) {
+    case US_SIT:
+        if (oldStatus == US_PLAYING) {
+            SendIndexCommand(IPC_CMD_USER_SIT, own.m_wUserIndex);
+        }
+        break;
+    case US_READY:
+        SendIndexCommand(IPC_CMD_USER_READY, own.m_wUserIndex);
+        break;
+    case US_PLAYING:
+        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, own.m_wUserIndex);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRoomFormView::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldStatus) {
+    const WORD ownTable = m_Context.pOwnUser->m_wTableID;
+    if (user.m_wTableID != ownTable) {
+        if (oldTable == ownTable) {
+            SendIndexCommand(IPC_CMD_USER_LEFT, user.m_wUserIndex);
+        }
+        return;
+    }
+    if (oldTable != ownTable) {
+        SendUserToFrame(user);
+    }
+    switch (user.m_cbStatus) {
+    case US_SIT:
+        if (oldTable == ownTable) {
+            SendIndexCommand(IPC_CMD_USER_SIT, user.m_wUserIndex);
+        }
+        if (oldStatus != US_PLAYING) {
+            ApplyDislikeRule(user);
+        }
+        break;
+    case US_READY:
+        SendIndexCommand(IPC_CMD_USER_READY, user.m_wUserIndex);
+        break;
+    case US_PLAYING:
+        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, user.m_wUserIndex);
+        break;
+    case US_OFFLINE:
+        SendIndexCommand(IPC_CMD_USER_OFFLINE, user.m_wUserIndex);
+        break;
+    case US_LOOKON:
+        ApplyDislikeRule(user);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRoomFormView::ApplyDislikeRule(CUserItem& user) {
+    if (user.m_cbRelation == USER_RELATION_DISLIKED && !m_bSeatAllocation && g_RuleOptions.bLimitDetest) {
+        SendOld(CRoomCodec::EncodeKick(user.GetUserKey(), 1));
+    }
+}
+
+// ---- From the server to the frame ----
+
+void CRoomFormView::OnRoomInfo(const CMD_GR_RoomInfo& info) {
+    m_RoomInfo = info;
+    m_Context.dwGameKind = info.cbGameKind;
+}
+
+void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
+    m_bSeatAllocation = mode.cbSeatAllocation != 0;
+    m_bReadyByGameData = mode.cbReadyByGameData != 0;
+}
+
+void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {
+    if (IsOwnTableUser(user)) {
+        const std::vector<BYTE> record = CFrameCommands::EncodeUserScore(user, score);
+        SendFrameCommand(IPC_CMD_USER_SCORE_DATA, record.data(), static_cast<int>(record.size()));
+    }
+}
+
+void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
+    if (subCmdID == GR_SUB_USER_FACE && IsOwnTableUser(user)) {
+        const BYTE record[4] = {static_cast<BYTE>(user.m_wUserIndex), static_cast<BYTE>(user.m_wUserIndex >> 8),
+                                static_cast<BYTE>(user.m_wFace), static_cast<BYTE>(user.m_wFace >> 8)};
+        SendFrameCommand(IPC_CMD_USER_FACE, record, sizeof(record));
+    }
+}
+
+void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
+    if (subCmdID != GR_SUB_MSG_BOARD || size < FRAME_MSG_BOARD_SIZE) {
+        return;
+    }
+    // The board names its table at 2.
+    std::array<BYTE, FRAME_MSG_BOARD_SIZE> board{};
+    std::memcpy(board.data(), data, board.size());
+    const WORD table = static_cast<WORD>(board[2] | board[3] << 8);
+    m_MsgBoards[table] = {board, GetTickCount()};
+    if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID == table) {
+        SendFrameCommand(IPC_CMD_MSG_BOARD, board.data(), static_cast<int>(board.size()));
+    }
+}
+
+void CRoomFormView::OnPropList(const tagPropList& list) {
+    m_PropList = list;
+    if (m_Channel.IsSafe()) {
+        const std::vector<BYTE> entries = CFrameCommands::EncodePropList(list);
+        SendFrameCommand(IPC_CMD_PROP_LIST, entries.data(), static_cast<int>(entries.size()));
+    }
+}
+
+void CRoomFormView::OnPropService(const CMD_GR_PropService& service) {
+    m_PropService = service;
+}
+
+void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem&, CUserItem&) {
+    std::array<BYTE, 72> bytes{};
+    std::memcpy(bytes.data(), &record, bytes.size());
+    if (subCmdID == GR_SUB_PROP_AVATAR && !m_Channel.IsSafe()) {
+        // Delivered with the next frame's first user records.
+        m_PendingPropAvatar = bytes;
+        return;
+    }
+    SendFrameCommand(subCmdID == GR_SUB_PROP_AVATAR ? IPC_CMD_PROP_AVATAR : IPC_CMD_PROP_ANIMATION, bytes.data(),
+                     static_cast<int>(bytes.size()));
+}
+
+void CRoomFormView::OnFrameDialog(const void* data, WORD size) {
+    SendFrameCommand(IPC_CMD_SERVER_DIALOG, data, size);
+}
+
+void CRoomFormView::OnFrameCloseText(const void* data, WORD size) {
+    SendFrameCommand(IPC_CMD_CLOSE_WITH_TEXT, data, std::min<int>(size, 256));
+}
+
+void CRoomFormView::OnFrameRelay(BYTE command, const void* data, WORD size) {
+    BYTE channelCommand = 0;
+    switch (command) {
+    case GR_OLD_GAME_DATA: channelCommand = IPC_CMD_GAME_DATA; break;
+    case GR_OLD_TABLE_CHAT: channelCommand = IPC_CMD_TABLE_CHAT; break;
+    case GR_OLD_MSG8: channelCommand = IPC_CMD_TABLE_MSG8; break;
+    case GR_OLD_GAME_DATA_TO_USERS: channelCommand = IPC_CMD_USER_GAME_DATA; break;
+    case GR_OLD_FRAME_CHANNEL: channelCommand = IPC_CMD_CHANNEL_DATA; break;
+    default: return;
+    }
+    SendFrameCommand(channelCommand, data, size);
+}
+
+void CRoomFormView::OnOldUserRelay(BYTE type, CUserItem*, const void* data, WORD size) {
+    switch (type) {
+    case GR_OLD_USER_TYPE12: SendFrameCommand(IPC_CMD_OLD_USER12, data, size); break;
+    case GR_OLD_USER_SCORE: SendFrameCommand(IPC_CMD_USER_SCORE, data, size); break;
+    case GR_OLD_USER_KICKED: SendFrameCommand(IPC_CMD_SEAT_REFUSED, data, size); break;
+    default: break;
+    }
+}
+
+void CRoomFormView::OnNotice(BYTE type, const std::string& text) {
+    if (type == 1 || type == 2) {
+        m_strNotice[type - 1] = text;
+        if (type == 1) {
+            SendFrameCommand(IPC_CMD_ROOM_NOTICE, text.data(), static_cast<int>(text.size()));
+        }
+    } else if (type == 3) {
+        SendFrameCommand(IPC_CMD_CHAT_TEXT, text.data(), static_cast<int>(text.size()));
+    }
+}
+
+void CRoomFormView::OnAdminText(CUserItem* user, const std::string& text) {
+    if (user == nullptr) {
+        SendFrameCommand(IPC_CMD_SYSTEM_TEXT, text.data(), static_cast<int>(text.size()));
+    }
+}
+
+void CRoomFormView::OnNetCheckResult(WORD userIndex, DWORD delay) {
+    BYTE record[6] = {static_cast<BYTE>(userIndex), static_cast<BYTE>(userIndex >> 8)};
+    std::memcpy(record + 2, &delay, sizeof(delay));
+    SendFrameCommand(IPC_CMD_NET_CHECK_RESULT, record, sizeof(record));
+}

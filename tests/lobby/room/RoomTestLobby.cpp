@@ -1,0 +1,201 @@
+// A lobby process that holds one room, created as the control bar creates it, for the end-to-end
+// tests: the room connects to a room server, and the orders below sit it down, stand it up and close
+// it; its frames are the real frame program of the program folder.
+//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID
+// Reports on standard output, one a line:
+//   channel NAME            the room's channel was made
+//   state N                 the room's state changed
+//   own STATUS TABLE CHAIR  the own user's seat changed
+//   frame PID | frame -     a frame process runs, or none
+//   box TEXT                a message box (GBK), answered with its default button
+//   added | closed          the room was added to its owner's tabs, or closed
+// Orders on standard input: "sit TABLE CHAIR", "stand", "close", "answer yes|no" (for the boxes
+// that follow), "quit".
+
+#include "lobby/core/link/SocketLine.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomCodec.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomProtocol.h"
+#include "lobby/room/UserItem.h"
+#include "platform/base/Gbk.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "platform/sys/Path.h"
+#include "platform/user/User.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void Report(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+class CReportingOwner : public IRoomOwner {
+public:
+    BOOL AddRoom(CRoomFormView*) override {
+        Report("added");
+        return TRUE;
+    }
+    BOOL CloseRoom(CRoomFormView* room) override {
+        Report("closed");
+        return room->CloseRoom();
+    }
+    BOOL ActivateRoom(WORD) override { return TRUE; }
+    BOOL NavigatePlaceWeb(LPCSTR, int, int) override { return TRUE; }
+};
+
+CReportingOwner g_Owner;
+int g_nAnswer = 0; // 0: the box's default button
+
+std::string FolderOf(const char* linuxPath) {
+    return platform::ToWindowsPath(linuxPath) + "\\";
+}
+
+CMD_LS_ServerItemEx LoopbackServer(int port) {
+    CMD_LS_ServerItemEx item{};
+    const BYTE loopback[4] = {127, 0, 0, 1};
+    std::memcpy(&item.ServerItem.dwServerAddr, loopback, 4);
+    item.ServerItem.dwServerID = 301;
+    item.ServerItem.dwKindID = 11;
+    item.ServerItem.dwServerPort = static_cast<DWORD>(port);
+    item.ServerItem.wMaxCount = 500;
+    std::strcpy(item.ServerItem.szServerName, "Loopback");
+    std::strcpy(item.szModuleName, "Tictac");
+    return item;
+}
+
+void Order(CRoomFormView& room, const std::string& line) {
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    ISocketLine* link = room.GetContext().pLink;
+    if (verb == "sit") {
+        int table = 0, chair = 0;
+        words >> table >> chair;
+        const CMD_GR_SitDown sit = CRoomCodec::EncodeSitDown(0, static_cast<WORD>(table), static_cast<BYTE>(chair), "");
+        link->SendCommand(&sit, CRoomCodec::SitDownSize(sit), GR_MAIN_USER, GR_SUB_SIT_DOWN, 0);
+    } else if (verb == "stand") {
+        link->SendCommandOnly(GR_MAIN_USER, GR_SUB_STAND_UP, 0);
+    } else if (verb == "close") {
+        g_Owner.CloseRoom(&room);
+    } else if (verb == "answer") {
+        std::string answer;
+        words >> answer;
+        g_nAnswer = answer == "yes" ? IDYES : IDNO;
+    }
+}
+
+// What changed since the last look, one report each.
+class CWatch {
+public:
+    void Look(CRoomFormView* room) {
+        if (!CRoomFormView::IsValidRoom(room)) {
+            return;
+        }
+        if (room->GetState() != m_lState) {
+            m_lState = room->GetState();
+            Report("state " + std::to_string(m_lState));
+        }
+        if (const CUserItem* own = room->GetContext().pOwnUser) {
+            const std::string seat = std::to_string(own->m_cbStatus) + " " + std::to_string(own->m_wTableID) + " " +
+                                     std::to_string(own->m_cbChairID);
+            if (seat != m_strSeat) {
+                m_strSeat = seat;
+                Report("own " + seat);
+            }
+        }
+        const DWORD frame = room->GetFrameProcess().IsRunning() ? room->GetFrameProcess().GetProcessId() : 0;
+        if (frame != m_dwFrame) {
+            m_dwFrame = frame;
+            Report(frame != 0 ? "frame " + std::to_string(frame) : "frame -");
+        }
+    }
+
+private:
+    LONG m_lState = 0;
+    std::string m_strSeat;
+    DWORD m_dwFrame = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID\n", stderr);
+        return 2;
+    }
+    platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, FolderOf(argv[1]));
+    platform::CopyGbk(g_GlobalSettings.m_szDataFolder, FolderOf(argv[2]));
+    g_GlobalSettings.m_LogonUser.dwUserID = static_cast<DWORD>(std::stoul(argv[4]));
+    std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
+    g_pRoomOwner = &g_Owner;
+    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest& box) {
+        Report("box " + box.text);
+        return g_nAnswer != 0 ? g_nAnswer : platform::MessageBoxDefaultButton(box.flags);
+    });
+    if (!CSocketLine::StartSockets()) {
+        return 1;
+    }
+    CWnd page;
+    page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr);
+    CTreeServer server(LoopbackServer(std::stoi(argv[3])), 0, 0);
+    auto room = std::make_unique<CRoomFormView>(&server, "Tictac");
+    room->SetGameVersion(1, 2);
+    if (!room->CreateRoom(&page)) {
+        Report("state -");
+        return 1;
+    }
+    room->ShowWindow(SW_SHOW);
+
+    CWatch watch;
+    std::string pending;
+    bool channelReported = false;
+    for (;;) {
+        // Every message is looked after, so that no passing state goes unreported.
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessage(&msg);
+            watch.Look(room.get());
+        }
+        if (!channelReported && room->GetChannelName()[0] != 0) {
+            channelReported = true;
+            Report(std::string("channel ") + room->GetChannelName());
+        }
+        watch.Look(room.get());
+        pollfd input{0, POLLIN, 0};
+        if (poll(&input, 1, 5) <= 0) {
+            continue;
+        }
+        char chunk[1024];
+        const ssize_t got = read(0, chunk, sizeof(chunk));
+        if (got <= 0) {
+            break;
+        }
+        pending.append(chunk, static_cast<std::size_t>(got));
+        bool quit = false;
+        for (std::size_t end; !quit && (end = pending.find('\n')) != std::string::npos;) {
+            quit = pending.compare(0, end, "quit") == 0;
+            if (!quit) {
+                Order(*room, pending.substr(0, end));
+            }
+            pending.erase(0, end + 1);
+        }
+        if (quit) {
+            break;
+        }
+    }
+    room.reset();
+    page.DestroyWindow();
+    return 0;
+}
