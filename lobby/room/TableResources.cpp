@@ -51,8 +51,8 @@ COLORREF TablePixel(int chairs, int x, int y) {
     }
     for (int i = 0; i < chairs; ++i) {
         const double a = 2 * std::numbers::pi * i / chairs - std::numbers::pi / 2;
-        const double cx = c + 60 * std::cos(a), cy = c + 60 * std::sin(a);
-        if (std::abs(x + 0.5 - cx) < 18 && std::abs(y + 0.5 - cy) < 18) {
+        const double cx = c + 58 * std::cos(a), cy = c + 58 * std::sin(a);
+        if (std::abs(x + 0.5 - cx) < 17 && std::abs(y + 0.5 - cy) < 17) {
             return kChair;
         }
     }

@@ -16,7 +16,7 @@ constexpr UINT IDB_TABLE_PASS = 133; // the banner of the table-password dialog 
 constexpr UINT IDC_TABLE_HAND = 209; // the lobby's pointing hand
 
 // The size of the program's table pictures.
-constexpr int TABLE_PICTURE_SIZE = 168;
+constexpr int TABLE_PICTURE_SIZE = 200;
 
 // Registers the pictures once per process.
 void RegisterTableResources();

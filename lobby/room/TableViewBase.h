@@ -33,12 +33,13 @@ public:
     void SetMatchTable(BOOL match) override;
 
     WORD GetTableID() const { return m_wTableID; }
+    // The caption the table writes on itself, with its colour: the gold table's owner, the
+    // blessing or match record's text, else "- n -".
+    void GetCaption(char (&text)[64], COLORREF& colour);
 
 protected:
     // Asks the frame view to redraw this table; `force` redraws even while users are hidden.
     void Redraw(BOOL force);
-    // The caption of step 4 of the drawing, with its colour.
-    void GetCaption(char (&text)[64], COLORREF& colour);
 
     BOOL m_bLocked = FALSE;
     BOOL m_bPlaying = FALSE;
