@@ -2,7 +2,6 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/RoomSeatLogic.h"
-#include "platform/mfc/Menu.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/sys/Clock.h"
 #include "tests/lobby/room/TableFixture.h"
@@ -11,74 +10,8 @@
 
 namespace {
 
+using test::tables::FakeRoom;
 using test::tables::UserPool;
-
-// The room around the seat logic: what it was asked to show, send and open.
-class FakeRoom : public IRoomSeatHost {
-public:
-    FakeRoom() {
-        m_Info.wTableCount = 8;
-        m_Info.cbChairCount = 4;
-        m_Info.cbAllowLookOn = 1;
-    }
-    LONG GetRoomState() override { return m_lState; }
-    CUserItem* GetOwnUser() override { return m_pOwn; }
-    const CMD_GR_RoomInfo& GetRoomInfo() override { return m_Info; }
-    WORD GetOwnNetDelay() override { return 33; }
-    LONG GetGameCount(const CUserItem& user) override { return user.m_lWin + user.m_lLose + user.m_lDraw; }
-    int ShowMessage(LPCSTR text, UINT flags) override {
-        m_Messages.emplace_back(text);
-        m_Flags.push_back(flags);
-        return m_nAnswer;
-    }
-    BOOL SendUserData(BYTE sub, const void* data, WORD size) override {
-        m_Sent.push_back({sub, std::vector<BYTE>(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size)});
-        return TRUE;
-    }
-    void PostTablePassword() override { ++m_nPasswordPosts; }
-    BOOL AskTablePassword(WORD table, LPCSTR, char (&password)[16]) override {
-        m_AskedTables.push_back(table);
-        std::strcpy(password, m_szTyped);
-        return m_bPasswordOk;
-    }
-    BOOL IsRoomValid() override { return TRUE; }
-    void ShowSeatWaitBox() override { ++m_nWaitBoxes; }
-    void ShowFindTable() override { ++m_nFindTables; }
-    void CloseMirrorWindows() override { ++m_nMirrorCloses; }
-    void TrackMenu(HMENU menu) override {
-        CMenu view;
-        view.Attach(menu);
-        m_MenuItems.clear();
-        for (UINT i = 0; i < view.GetMenuItemCount(); ++i) {
-            char text[80]{};
-            view.GetMenuString(i, text, sizeof(text), MF_BYPOSITION);
-            m_MenuItems.emplace_back(text);
-        }
-        view.Detach();
-    }
-    void OnUserListAction(CUserItem& user, int action) override { m_Actions.emplace_back(user.m_dwUserID, action); }
-
-    struct Packet {
-        BYTE sub;
-        std::vector<BYTE> data;
-    };
-    LONG m_lState = 6;
-    CUserItem* m_pOwn = nullptr;
-    CMD_GR_RoomInfo m_Info{};
-    int m_nAnswer = IDOK;
-    std::vector<std::string> m_Messages;
-    std::vector<UINT> m_Flags;
-    std::vector<Packet> m_Sent;
-    int m_nPasswordPosts = 0;
-    std::vector<WORD> m_AskedTables;
-    char m_szTyped[16] = "secret";
-    BOOL m_bPasswordOk = TRUE;
-    int m_nWaitBoxes = 0;
-    int m_nFindTables = 0;
-    int m_nMirrorCloses = 0;
-    std::vector<std::string> m_MenuItems;
-    std::vector<std::pair<DWORD, int>> m_Actions;
-};
 
 class SeatLogicTest : public ::testing::Test {
 protected:
