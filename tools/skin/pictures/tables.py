@@ -55,11 +55,8 @@ def name_rect(centre):
 def table(chairs, kind=''):
     cloth, rim = KINDS[kind]
     image = s.blank(SIZE, SIZE, BACKGROUND)
+    # One flat colour, the view's background (its top-left pixel), so that the grid is seamless.
     draw = ImageDraw.Draw(image)
-    for y in range(SIZE):
-        # A soft light from the top.
-        shade = s.mix(BACKGROUND, (20, 60, 100), y / SIZE)
-        draw.line([(0, y), (SIZE - 1, y)], fill=shade)
     draw.ellipse([CENTRE - CLOTH - 5, CENTRE - CLOTH - 5, CENTRE + CLOTH + 5, CENTRE + CLOTH + 5], fill=rim)
     draw.ellipse([CENTRE - CLOTH, CENTRE - CLOTH, CENTRE + CLOTH, CENTRE + CLOTH], fill=cloth)
     draw.ellipse([CENTRE - CLOTH + 6, CENTRE - CLOTH + 6, CENTRE + CLOTH - 6, CENTRE + CLOTH - 6],
