@@ -6,6 +6,7 @@
 #include "lobby/room/TableFrameView.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
+#include "platform/controls/DialogTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -26,7 +27,7 @@ void RegisterTemplate() {
         platform::DialogTemplate t;
         t.id = IDD_FIND_TABLE;
         t.caption = "查找游戏桌：";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER;
         t.cx = 288;
         t.cy = 139;
         const DWORD check = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;

@@ -5,6 +5,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
+#include "platform/controls/DialogTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/gdi/Gdi.h"
@@ -22,7 +23,7 @@ void RegisterTemplate() {
         platform::DialogTemplate t;
         t.id = IDD_TABLE_PASS;
         t.caption = "设置桌子密码：";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER;
         t.cx = 188;
         t.cy = 115;
         t.controls = {

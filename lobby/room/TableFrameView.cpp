@@ -37,6 +37,28 @@ void MakeTables(std::vector<std::unique_ptr<CTableViewBase>>& tables, WORD count
     }
 }
 
+// A memory device of one table's size to draw a table into: transparent text in the skin's font.
+struct CTableBitmap {
+    CTableBitmap(HDC like, int width, int height)
+        : dc(CreateCompatibleDC(like)), bitmap(CreateCompatibleBitmap(like, width, height)),
+          oldBitmap(SelectObject(dc, bitmap)), oldFont(SelectObject(dc, CSkinResource::m_HFont)) {
+        SetBkMode(dc, TRANSPARENT);
+    }
+    ~CTableBitmap() {
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    CTableBitmap(const CTableBitmap&) = delete;
+    CTableBitmap& operator=(const CTableBitmap&) = delete;
+
+    HDC dc;
+    HBITMAP bitmap;
+    GdiHandle oldBitmap;
+    GdiHandle oldFont;
+};
+
 DWORD ReceiptTime() {
     return GetTickCount() / 1000;
 }
@@ -458,12 +480,18 @@ BOOL CTableFrameView::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-BOOL CTableFrameView::PaintTable(HDC dc, WORD tableID, BOOL showUsers) {
-    if (tableID >= m_Tables.size() || !m_Tables[0]->LoadResource(dc, &m_ImageBegin)) {
+BOOL CTableFrameView::PaintTable(HDC target, int x, int y, WORD tableID, BOOL showUsers) {
+    const int w = m_Grid.TableWidth(), h = m_Grid.TableHeight();
+    if (tableID >= m_Tables.size() || w <= 0 || h <= 0) {
         return FALSE;
     }
-    m_Tables[tableID]->DrawTable(dc, m_crBackground, showUsers);
-    m_Tables[0]->ReleaseResource(dc);
+    CTableBitmap memory(target, w, h);
+    if (!m_Tables[0]->LoadResource(memory.dc, &m_ImageBegin)) {
+        return FALSE;
+    }
+    m_Tables[tableID]->DrawTable(memory.dc, m_crBackground, showUsers);
+    m_Tables[0]->ReleaseResource(memory.dc);
+    BitBlt(target, x, y, w, h, memory.dc, 0, 0, SRCCOPY);
     return TRUE;
 }
 
@@ -473,15 +501,10 @@ void CTableFrameView::OnPaint() {
     CRect client;
     GetClientRect(&client);
     const int w = m_Grid.TableWidth(), h = m_Grid.TableHeight();
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = nullptr;
-    if (!m_Tables.empty() && w > 0 && h > 0) {
-        bitmap = CreateCompatibleBitmap(dc, w, h);
-    }
-    auto oldBitmap = bitmap ? SelectObject(memory, bitmap) : GdiHandle{};
-    SetBkMode(memory, TRANSPARENT);
-    auto oldFont = SelectObject(memory, CSkinResource::m_HFont);
-    if (bitmap != nullptr && m_Tables[0]->LoadResource(memory, &m_ImageBegin)) {
+    const bool tables = !m_Tables.empty() && w > 0 && h > 0;
+    CTableBitmap bitmap(dc, tables ? w : 1, tables ? h : 1);
+    const HDC memory = bitmap.dc;
+    if (tables && m_Tables[0]->LoadResource(memory, &m_ImageBegin)) {
         const int columns = m_Grid.Columns();
         for (int row = m_Grid.FirstPaintRow(); row < m_Grid.EndPaintRow(); ++row) {
             for (int column = 0; column <= columns; ++column) {
@@ -506,12 +529,6 @@ void CTableFrameView::OnPaint() {
     } else {
         FillColour(dc, paint.rcPaint, m_crBackground);
     }
-    SelectObject(memory, oldFont);
-    if (bitmap != nullptr) {
-        SelectObject(memory, oldBitmap);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
     EndPaint(m_hWnd, &paint);
 }
 

@@ -126,8 +126,8 @@ public:
     COLORREF GetBackground() const { return m_crBackground; }
     CImageEx* GetBeginImage() { return &m_ImageBegin; }
     CUserItem* GetPlaceholderUser() { return &m_PlaceholderUser; }
-    // Draws the table into a device of one table's size (the resources opened around it).
-    BOOL PaintTable(HDC dc, WORD tableID, BOOL showUsers);
+    // Draws the table with its top-left corner at (x, y) of the device, through a bitmap of its own.
+    BOOL PaintTable(HDC target, int x, int y, WORD tableID, BOOL showUsers);
     // The room's handle of clicks (from the room context), or null.
     ITableFrameHandle* Handle() const;
 

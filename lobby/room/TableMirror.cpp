@@ -5,7 +5,6 @@
 #include "lobby/room/TableResources.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/skin/SkinResource.h"
 #include "platform/user/User.h"
 
 IMPLEMENT_DYNAMIC(CTableMirror, CWnd)
@@ -70,19 +69,8 @@ void CTableMirror::OnPaint() {
     const RECT table = TableRect();
     const int w = table.right - table.left, h = table.bottom - table.top;
     if (m_pTableView != nullptr && w > 0 && h > 0) {
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-        auto oldBitmap = SelectObject(memory, bitmap);
-        SetBkMode(memory, TRANSPARENT);
-        auto oldFont = SelectObject(memory, CSkinResource::m_HFont);
         // Users always show in a mirror.
-        if (m_pFrame->PaintTable(memory, m_wTableID, TRUE)) {
-            BitBlt(dc, table.left, table.top, w, h, memory, 0, 0, SRCCOPY);
-        }
-        SelectObject(memory, oldFont);
-        SelectObject(memory, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
+        m_pFrame->PaintTable(dc, table.left, table.top, m_wTableID, TRUE);
     }
     EndPaint(m_hWnd, &paint);
 }
