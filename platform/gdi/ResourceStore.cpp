@@ -34,6 +34,25 @@ void ResourceStore::AddBitmap(HINSTANCE module, LPCSTR name, std::shared_ptr<Bit
     entries_[MakeKey(module, Kind::Bitmap, name)] = Entry{{}, std::move(bitmap), POINT{0, 0}};
 }
 
+void ResourceStore::AddPixels(HINSTANCE module, LPCSTR name, int width, int height,
+                              const std::function<COLORREF(int, int)>& pixel) {
+    std::vector<DWORD> bits(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = pixel(x, y);
+            bits[static_cast<std::size_t>(y) * width + x] =
+                0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    AddBitmap(module, name, Bitmap::CreateDib(&info, sizeof info, bits.data(), bits.size() * sizeof(DWORD)));
+}
+
 void ResourceStore::Remove(HINSTANCE module, Kind kind, LPCSTR name) {
     std::lock_guard lock(mutex_);
     entries_.erase(MakeKey(module, kind, name));

@@ -6,6 +6,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,9 @@ public:
     // `module` null registers for every module; `name` is a number (MAKEINTRESOURCE) or a name.
     void Add(HINSTANCE module, Kind kind, LPCSTR name, std::vector<BYTE> data, POINT hotspot = {0, 0});
     void AddBitmap(HINSTANCE module, LPCSTR name, std::shared_ptr<Bitmap> bitmap);
+    // A 32-bit bitmap drawn pixel by pixel: `pixel` gives the colour at (x, y).
+    void AddPixels(HINSTANCE module, LPCSTR name, int width, int height,
+                   const std::function<COLORREF(int x, int y)>& pixel);
     void Remove(HINSTANCE module, Kind kind, LPCSTR name);
     // The module's own entry first, then one registered for every module.
     std::optional<Entry> Find(HINSTANCE module, Kind kind, LPCSTR name) const;

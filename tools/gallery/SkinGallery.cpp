@@ -26,23 +26,7 @@ enum Picture : UINT { kButtonStates = 9001, kRound, kDrop, kTile };
 
 // A picture of our own, drawn pixel by pixel, registered as a bitmap resource for every module.
 void RegisterPicture(UINT id, int width, int height, const std::function<COLORREF(int, int)>& pixel) {
-    std::vector<DWORD> bits(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = pixel(x, y);
-            bits[static_cast<std::size_t>(y) * width + x] =
-                0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        }
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    platform::gdi::ResourceStore::Instance().AddBitmap(
-        nullptr, MAKEINTRESOURCE(id),
-        platform::gdi::Bitmap::CreateDib(&info, sizeof info, bits.data(), bits.size() * sizeof(DWORD)));
+    platform::gdi::ResourceStore::Instance().AddPixels(nullptr, MAKEINTRESOURCE(id), width, height, pixel);
 }
 
 void RegisterPictures() {
