@@ -10,18 +10,9 @@
 
 #include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::pair<int, int> Point(const std::string& line) {
-    std::istringstream in(line.substr(line.find(' ') + 1));
-    int x = 0;
-    int y = 0;
-    in >> x >> y;
-    return {x, y};
-}
 
 TEST(PlaceViewOnX11, ThePersonEntersAServerAndMovesTheSplitter) {
     test::xvfb::Session session;
@@ -50,7 +41,7 @@ TEST(PlaceViewOnX11, ThePersonEntersAServerAndMovesTheSplitter) {
     ASSERT_TRUE(probe->Next("split 250"));
 
     // The tree on its blue, with a picture beside the server's text.
-    const auto [sx, sy] = Point(*serverItem);
+    const auto [sx, sy] = test::xvfb::PointOf(*serverItem);
     const std::vector<unsigned> row = session.Pixels(0, sy, 240, 1);
     int background = 0;
     int other = 0;
@@ -66,7 +57,7 @@ TEST(PlaceViewOnX11, ThePersonEntersAServerAndMovesTheSplitter) {
     ASSERT_TRUE(entered);
     EXPECT_EQ(*entered, "entered 1901 0");
 
-    const auto [px, py] = Point(*splitter);
+    const auto [px, py] = test::xvfb::PointOf(*splitter);
     ASSERT_TRUE(session.Xdotool({"mousemove", std::to_string(px), std::to_string(py)}));
     ASSERT_TRUE(session.Xdotool({"mousedown", "1"}));
     for (int x = px + 20; x <= px + 120; x += 20) {
@@ -75,10 +66,10 @@ TEST(PlaceViewOnX11, ThePersonEntersAServerAndMovesTheSplitter) {
     ASSERT_TRUE(session.Xdotool({"mouseup", "1"}));
     const auto dropped = probe->Next("split ");
     ASSERT_TRUE(dropped);
-    EXPECT_NEAR(Point(*dropped).first, 370, 8) << *dropped;
+    EXPECT_NEAR(test::xvfb::PointOf(*dropped).first, 370, 8) << *dropped;
 
     // The button in the splitter's middle collapses the pane; at x 0 it opens it again.
-    const auto [cx, cy] = Point(*collapse);
+    const auto [cx, cy] = test::xvfb::PointOf(*collapse);
     ASSERT_TRUE(session.Xdotool({"mousemove", std::to_string(cx + 120), std::to_string(cy), "click", "1"}));
     EXPECT_TRUE(probe->Next("split 0"));
     ASSERT_TRUE(session.Xdotool({"mousemove", "3", std::to_string(cy), "click", "1"}));

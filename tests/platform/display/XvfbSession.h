@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -18,6 +20,15 @@ long NowMs();
 int WaitExit(pid_t pid);
 // Ends the process (SIGTERM) and reaps it.
 void Stop(pid_t pid);
+
+// The two numbers after the first word of a probe's line ("ok 120 45"), as a point.
+inline std::pair<int, int> PointOf(const std::string& line) {
+    std::istringstream in(line.substr(line.find(' ') + 1));
+    int x = 0;
+    int y = 0;
+    in >> x >> y;
+    return {x, y};
+}
 
 // Reads a program's lines as they come.
 class Lines {

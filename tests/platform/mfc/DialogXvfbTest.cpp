@@ -15,20 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
 
 const char* const kXclip = "/usr/bin/xclip";
-
-std::pair<int, int> Point(const std::string& line) {
-    std::istringstream in(line.substr(line.find(' ') + 1));
-    int x = 0;
-    int y = 0;
-    in >> x >> y;
-    return {x, y};
-}
 
 // Text as the desktop's programs see it (narrow literals here are GBK).
 std::string Utf8(const char8_t* text) {
@@ -75,8 +66,8 @@ TEST(DialogOnX11, TypingPastingAndClickingReachARealDialog) {
     ASSERT_TRUE(edit && ok) << "the dialog did not come up";
     const Window xclipWindow = ClipboardOwnerOtherThan(session.X(), 0);
     ASSERT_NE(xclipWindow, 0u) << "xclip does not hold the clipboard";
-    const auto [ex, ey] = Point(*edit);
-    const auto [ox, oy] = Point(*ok);
+    const auto [ex, ey] = test::xvfb::PointOf(*edit);
+    const auto [ox, oy] = test::xvfb::PointOf(*ok);
 
     ASSERT_TRUE(session.Xdotool({"mousemove", "--sync", std::to_string(ex), std::to_string(ey)}));
     ASSERT_TRUE(session.Xdotool({"click", "1"}));
