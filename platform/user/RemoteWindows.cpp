@@ -262,7 +262,9 @@ RemoteReply Handle(const RemoteRequest& request, const std::string& className, c
 // after answering (a WM_COPYDATA that tells it to quit) still gets its answer out.
 std::atomic<int> inFlight{0};
 
-void Serve(int fd) {
+} // namespace
+
+void RemoteWindows::Answer(int fd) {
     const struct Counted {
         Counted() { ++inFlight; }
         ~Counted() { --inFlight; }
@@ -294,6 +296,8 @@ void Serve(int fd) {
     ::close(fd);
 }
 
+namespace {
+
 void Listen(int listener) {
     for (;;) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -304,7 +308,7 @@ void Listen(int listener) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        std::thread(Serve, fd).detach();
+        std::thread(RemoteWindows::Answer, fd).detach();
     }
 }
 

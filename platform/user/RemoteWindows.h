@@ -18,6 +18,9 @@ public:
     void StartEndpoint();
     // The folder the endpoints live in; empty when there is no safe one.
     static std::string EndpointFolder();
+    // Answers the one request on a connected socket and closes it, as the endpoint does for each
+    // connection; public so that a fuzz target can hand it any bytes.
+    static void Answer(int fd);
 
     HWND Find(LPCSTR className, LPCSTR windowName);
     bool Exists(HWND hwnd);
