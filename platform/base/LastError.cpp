@@ -43,6 +43,7 @@ DWORD ErrorFromErrno(int err) {
     case ETIMEDOUT:
         return ERROR_TIMEOUT;
     case ENOSPC:
+    case EFBIG: // a file-size limit: no more room, as a full disk
         return ERROR_WRITE_FAULT;
     case EIO:
         return ERROR_READ_FAULT;

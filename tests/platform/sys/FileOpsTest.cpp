@@ -4,12 +4,16 @@
 #include "tests/support/TempFolders.h"
 
 #include "platform/sys/Profile.h"
+#include "platform/sys/Registry.h"
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -102,6 +106,69 @@ TEST_F(FileOpsTest, AFailedRewriteLeavesTheOldFile) {
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     ::chmod(m_folders.Linux("ro").c_str(), 0700);
     EXPECT_EQ(m_folders.Read("ro/store.txt"), "kept");
+}
+
+// A disk that fills up while a file is written. A file-size limit fails the write the way a full
+// disk does, and needs no privileges or mounts (CI runs as root in a container). The signal the
+// limit raises is ignored, as the write's error is what the writers see.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+TEST_F(FileOpsTest, AFullDiskFailsEverySettingsWriteAndLeavesTheOldFileAsItWas) {
+    const std::string big(64 * 1024, 'v');
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vantorio\\Full", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const struct {
+        const char* file; // below the temporary root
+        std::function<bool()> write;
+    } writers[] = {
+        {"full/store.txt", [&] { return WriteFileAtomically(m_folders.Linux("full/store.txt"), big) != FALSE; }},
+        {"full/Settings.ini",
+         [&] { return WritePrivateProfileStringA("a", "b", big.c_str(), W("full\\Settings.ini").c_str()) != FALSE; }},
+        {"config/Vantorio/Registry.txt", [&] {
+             return RegSetValueExA(key, "Big", 0, REG_SZ, reinterpret_cast<const BYTE*>(big.c_str()),
+                                   static_cast<DWORD>(big.size() + 1)) == ERROR_SUCCESS;
+         }},
+    };
+    ASSERT_EQ(RegSetValueExA(key, "Small", 0, REG_SZ, reinterpret_cast<const BYTE*>("kept"), 5), ERROR_SUCCESS);
+    m_folders.Write("full/store.txt", "kept");
+    m_folders.Write("full/Settings.ini", "[a]\r\nb=kept\r\n");
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.file);
+        const std::string before = m_folders.Read(writer.file);
+        ASSERT_FALSE(before.empty());
+        const auto folder = std::filesystem::path(m_folders.Linux(writer.file)).parent_path();
+        const auto entries = std::distance(std::filesystem::directory_iterator(folder), {});
+        bool written = true;
+        {
+            FileSizeLimit full(16 * 1024);
+            written = writer.write();
+        }
+        EXPECT_FALSE(written) << "a write that did not fit was reported as done";
+        EXPECT_EQ(m_folders.Read(writer.file), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), entries)
+            << "a temporary file was left beside it";
+    }
+    RegCloseKey(key);
 }
 
 // Another writer that never lets go (a hung process) must not hang this one: the write fails after
