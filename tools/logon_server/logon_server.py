@@ -35,6 +35,11 @@ move with every online request.
 
 --misbehave (comma-separated, for the lobby's tests of bad input):
   close-on-logon   close the connection when the log-on request arrives
+  reset-on-logon   reset the connection (RST, no FIN) when the log-on request arrives
+  flood-on-logon   answer the log-on request with well-formed packets of an unknown command, as
+                   fast as the connection takes them, until the client closes
+  garbage-on-logon answer the log-on request with random bytes, as fast as the connection takes
+                   them, until the client closes
   silent           never answer anything
   truncated        before the real answers: a log-on success one byte short, a kinds packet with
                    the last record cut, a system message whose length field disagrees
@@ -57,6 +62,7 @@ whole game list) to FILE, each as main (u8), sub (u8), flag (u8), payload length
 
 import argparse
 import os
+import socket
 import struct
 import sys
 import threading
@@ -133,6 +139,16 @@ class Connection:
         if packet.main == m.MAIN_LOGON and packet.sub in (m.SUB_LOGON_ACCOUNT, m.SUB_LOGON_GAMEID,
                                                          m.SUB_LOGON_QUISP, m.SUB_LOGON_MOBILE):
             if 'close-on-logon' in self.server.misbehave:
+                return False
+            if 'reset-on-logon' in self.server.misbehave:
+                self.link.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+                self.link.sock.close()
+                return False
+            if 'flood-on-logon' in self.server.misbehave:
+                self.flood(lambda: self.link.codec.encode_command(150, 1, bytes(1024)))
+                return False
+            if 'garbage-on-logon' in self.server.misbehave:
+                self.flood(lambda: os.urandom(4096))
                 return False
             if fields is None:
                 return True
@@ -288,6 +304,14 @@ class Connection:
             self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message(TEXT_NOTICE, m.MSG_NOTICE))
             self.send(m.MAIN_UPDATE, m.SUB_UPDATE_NOTICE,
                       m.update_notice(0, 0, 0, '新版本', '2012.2.2', 'http://127.0.0.1/update/setup.exe'))
+
+    def flood(self, next_chunk):
+        """Sends what next_chunk gives, without a pause, until the client closes."""
+        try:
+            while True:
+                self.link.send_raw(next_chunk())
+        except OSError:
+            pass
 
     def send_servers(self, servers, dump):
         records = [GameList.server_record(s) for s in servers]

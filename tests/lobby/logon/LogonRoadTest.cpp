@@ -368,4 +368,34 @@ TEST_F(LogonRoadTest, MisbehaviourIsDroppedOrClosesTheLink) {
     }
 }
 
+// A server that closes, resets or floods the link at the log-on: the log-on window comes back (or,
+// for a flood of packets the lobby does not know, the connecting window's cancel does it), and the
+// thread's messages keep running all the while.
+TEST_F(LogonRoadTest, AServerThatClosesResetsOrFloodsGivesTheLogOnWindowBackWithoutAHang) {
+    for (const char* misbehave : {"close-on-logon", "reset-on-logon", "garbage-on-logon", "flood-on-logon"}) {
+        SCOPED_TRACE(misbehave);
+        m_Server.reset();
+        std::remove(m_strLog.c_str());
+        StartServer({"--servers", "20", "--misbehave", misbehave});
+        m_nShowLogon = 0;
+        m_Link.ResetLogon();
+        m_Owner.m_Calls.clear();
+        m_Link.OnConnectLogon();
+        ASSERT_TRUE(PumpUntil([&] { return Received("100/2").size() == 1; }));
+        if (std::string(misbehave) == "flood-on-logon") {
+            // Still flooded: a message posted now is handled at once, and the cancel ends it.
+            ::PostMessage(m_Owner.m_hWnd, WM_COMMAND, IDM_SHOW_LOGON, 0);
+            EXPECT_TRUE(PumpUntil([&] { return m_nShowLogon == 1; }, 3000)) << "the flood starves the thread";
+            EXPECT_EQ(m_Socket.GetState(), LINK_STATE_CONNECTED);
+            EXPECT_EQ(m_Link.OnConnectCancel(), 0);
+            EXPECT_EQ(m_Socket.GetState(), LINK_STATE_IDLE);
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return m_nShowLogon == 1; }));
+            EXPECT_TRUE(m_Owner.Called("fail-help"));
+            EXPECT_EQ(m_Socket.GetState(), LINK_STATE_IDLE);
+        }
+        EXPECT_FALSE(m_Link.IsLoggedOn());
+    }
+}
+
 } // namespace
