@@ -28,7 +28,8 @@ namespace test {
 class ChildProcess {
 public:
     // Inherited: the child writes to the test's own output. Piped: its input and output are pipes.
-    enum class Output { Inherited, Piped };
+    // Discarded: its output goes nowhere.
+    enum class Output { Inherited, Piped, Discarded };
 
     ChildProcess() = default;
     // Starts `argv` (argv[0] a path); fails the calling test when it cannot be started.
@@ -45,9 +46,6 @@ public:
     // `environment` replaces the test's own environment when given.
     bool Start(std::vector<std::string> argv, Output output = Output::Piped,
                const std::vector<std::string>* environment = nullptr) {
-        if (argv.empty()) {
-            return false;
-        }
         int input[2] = {-1, -1};
         int out[2] = {-1, -1};
         const bool piped = output == Output::Piped;
@@ -59,23 +57,27 @@ public:
         if (piped) {
             posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
             posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        } else if (output == Output::Discarded) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         }
-        std::vector<char*> args = Pointers(argv);
-        std::vector<std::string> env = environment != nullptr ? *environment : std::vector<std::string>{};
-        std::vector<char*> envp = Pointers(env);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(),
-                                   environment != nullptr ? envp.data() : environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const bool started = Launch(std::move(argv), actions, environment);
         if (piped) {
             close(input[0]);
             close(out[1]);
             m_In = input[1];
             m_Out = out[0];
         }
-        m_Pid = rc == 0 ? pid : -1;
-        m_Status.reset();
-        return rc == 0;
+        return started;
+    }
+    // Starts `argv` with its standard output and error appended to `file` (made 0600 when new).
+    bool StartLoggingTo(std::vector<std::string> argv, const std::string& file,
+                        const std::vector<std::string>* environment = nullptr) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        return Launch(std::move(argv), actions, environment);
     }
 
     pid_t Pid() const { return m_Pid; }
@@ -191,6 +193,24 @@ public:
     }
 
 private:
+    // Spawns with the file actions given, which it destroys.
+    bool Launch(std::vector<std::string> argv, posix_spawn_file_actions_t& actions,
+                const std::vector<std::string>* environment) {
+        pid_t pid = -1;
+        int rc = -1;
+        if (!argv.empty()) {
+            std::vector<char*> args = Pointers(argv);
+            std::vector<std::string> env = environment != nullptr ? *environment : std::vector<std::string>{};
+            std::vector<char*> envp = Pointers(env);
+            rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(),
+                             environment != nullptr ? envp.data() : environ);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        m_Pid = rc == 0 ? pid : -1;
+        m_Status.reset();
+        return rc == 0;
+    }
+
     static std::vector<char*> Pointers(std::vector<std::string>& words) {
         std::vector<char*> pointers;
         for (std::string& word : words) {

@@ -4,89 +4,51 @@
 #include "lobby/app/MainFrame.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/User.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Lobby {
-public:
-    Lobby(const std::string& program, const std::string& output, std::vector<std::string> words = {}) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        words.insert(words.begin(), program);
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            m_pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Lobby() {
-        if (Running()) {
-            ::kill(m_pid, SIGKILL);
-            WaitForExit(5000);
-        }
-    }
-    bool Running() {
-        if (m_pid <= 0 || m_exited) {
-            return false;
-        }
-        if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
-            m_exited = true;
-            return false;
-        }
-        return true;
-    }
-    pid_t Pid() const { return m_pid; }
-    // The signal that ended the process, 0 when it exited or still runs.
-    int EndSignal() const { return WIFSIGNALED(m_status) ? WTERMSIG(m_status) : 0; }
-    bool WaitForExit(int ms) {
-        for (int waited = 0; waited < ms; waited += 10) {
-            if (!Running()) {
-                return true;
-            }
-            ::usleep(10000);
-        }
-        return !Running();
-    }
+// Every wait below ends at its event (a window shows, a lobby ends); the limit is a safety net for
+// a lobby that hangs, far above what a sanitizer build on a loaded machine needs.
+constexpr std::chrono::minutes kSafetyLimit{3};
 
-private:
-    pid_t m_pid = -1;
-    bool m_exited = false;
-    int m_status = 0;
-};
+// A lobby whose output and errors are appended to `output`.
+std::unique_ptr<test::ChildProcess> StartLobby(const std::string& program, const std::string& output,
+                                               std::vector<std::string> words = {}) {
+    words.insert(words.begin(), program);
+    auto lobby = std::make_unique<test::ChildProcess>();
+    EXPECT_TRUE(lobby->StartLoggingTo(words, output)) << program;
+    return lobby;
+}
 
-// The main window of a lobby of this test's sight, once it exists (at most 30 seconds: the
-// sanitizer build starts slowly).
-HWND WaitForMainWindow(Lobby& lobby) {
-    for (int i = 0; i < 3000 && lobby.Running(); ++i) {
+// Whether the lobby ended by itself.
+bool Ends(test::ChildProcess& lobby) {
+    return lobby.Wait(kSafetyLimit).has_value();
+}
+
+// The main window of a lobby of this test's sight once it exists; null when the lobby ended first.
+HWND WaitForMainWindow(test::ChildProcess& lobby) {
+    const auto deadline = std::chrono::steady_clock::now() + kSafetyLimit;
+    while (lobby.Running() && std::chrono::steady_clock::now() < deadline) {
         if (HWND hwnd = FindWindow(MAIN_WINDOW_CLASS, nullptr)) {
             return hwnd;
         }
-        ::usleep(10000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return nullptr;
 }
@@ -129,49 +91,42 @@ TEST(ZebuloProcessTest, OneLobbyAtATimeHiddenUntilLogOnAndTheResourceFailure) {
     // A copy of the program in a folder without the logo and avatar resource component.
     CopyProgram(folders.Linux("bare"), "Tamsel.so");
     {
-        Lobby bare(folders.Linux("bare/zebulo"), output);
-        EXPECT_TRUE(bare.WaitForExit(30000));
+        auto bare = StartLobby(folders.Linux("bare/zebulo"), output);
+        EXPECT_TRUE(Ends(*bare));
         EXPECT_NE(ReadFile(output).find(platform::GbkToUtf8("资源加载失败，请重新安装大厅！")),
                   std::string::npos)
             << ReadFile(output);
     }
 
     const std::string program = std::string(ZB_BIN_DIR) + "/zebulo";
-    auto first = std::make_unique<Lobby>(program, output);
+    auto first = StartLobby(program, output);
     HWND main = WaitForMainWindow(*first);
     ASSERT_NE(nullptr, main) << ReadFile(output);
     EXPECT_TRUE(first->Running());
     EXPECT_FALSE(IsWindowVisible(main)); // no log-on yet
 
-    {
-        Lobby second(program, output);
-        EXPECT_TRUE(second.WaitForExit(30000));
-    }
+    EXPECT_TRUE(Ends(*StartLobby(program, output)));
     EXPECT_TRUE(first->Running());
     EXPECT_FALSE(IsWindowVisible(main)); // a hidden lobby stays hidden
 
     ShowWindow(main, SW_SHOWNORMAL);
     EXPECT_TRUE(IsWindowVisible(main));
-    {
-        Lobby third(program, output);
-        EXPECT_TRUE(third.WaitForExit(30000));
-    }
+    EXPECT_TRUE(Ends(*StartLobby(program, output)));
     EXPECT_TRUE(first->Running());
     EXPECT_TRUE(IsWindowVisible(main));
 
     // A lobby that died leaves nothing behind that would stop the next one. This one runs from a
     // folder of its own, with a password on its command line, and crashes: the crash report
     // writes its report and dump into the program folder, and neither holds the password.
-    first.reset();
+    first->Kill();
+    ASSERT_TRUE(Ends(*first)); // gone, with everything it held, before the next one starts
     const std::string password = "Pw" + std::to_string(::getpid() % 100000);
     CopyProgram(folders.Linux("own"), "");
-    first = std::make_unique<Lobby>(folders.Linux("own/zebulo"), output,
-                                    std::vector<std::string>{"ATL", "77", Hex(password), "5", "7", "3"});
+    first = StartLobby(folders.Linux("own/zebulo"), output, {"ATL", "77", Hex(password), "5", "7", "3"});
     EXPECT_NE(nullptr, WaitForMainWindow(*first)) << ReadFile(output);
     ASSERT_TRUE(first->Running());
     ASSERT_EQ(::kill(first->Pid(), SIGSEGV), 0);
-    ASSERT_TRUE(first->WaitForExit(60000));
-    EXPECT_EQ(SIGSEGV, first->EndSignal());
+    EXPECT_EQ(first->Wait(kSafetyLimit), 128 + SIGSEGV); // ended by the signal, after the report
     const std::string report = ReadFile(folders.Linux("own/Corvane.txt"));
     const std::string dump = ReadFile(folders.Linux("own/Corvane.dmp"));
     EXPECT_NE(report.find("Signal: " + std::to_string(SIGSEGV)), std::string::npos) << report;
