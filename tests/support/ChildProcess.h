@@ -107,22 +107,24 @@ public:
                     return true;
                 }
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || m_Out < 0) {
+            if (ReadChunk(deadline) <= 0) {
                 return false;
             }
-            pollfd fd{m_Out, POLLIN, 0};
-            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-                continue;
-            }
-            char chunk[8192];
-            const ssize_t got = read(m_Out, chunk, sizeof(chunk));
-            if (got <= 0) {
-                return false;
-            }
-            m_Pending.append(chunk, static_cast<std::size_t>(got));
         }
+    }
+    // Everything the child writes until its output ends (lines or not); nothing when it does not
+    // end within the limit.
+    std::optional<std::string> ReadToEnd(int limitMs = 10000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        int got;
+        while ((got = ReadChunk(deadline)) > 0) {
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        std::string rest;
+        rest.swap(m_Pending);
+        return rest;
     }
     // The next line of the output, or "" when none came within the limit.
     std::string NextLine(int limitMs = 10000) {
@@ -193,6 +195,32 @@ public:
     }
 
 private:
+    // Reads what comes before the deadline to the pending text: 1 when something came, 0 at the
+    // end of the output (or without one), -1 when the deadline passed first.
+    int ReadChunk(std::chrono::steady_clock::time_point deadline) {
+        for (;;) {
+            if (m_Out < 0) {
+                return 0;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return -1;
+            }
+            pollfd fd{m_Out, POLLIN, 0};
+            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+                continue;
+            }
+            char chunk[8192];
+            const ssize_t got = read(m_Out, chunk, sizeof(chunk));
+            if (got <= 0) {
+                return 0;
+            }
+            m_Pending.append(chunk, static_cast<std::size_t>(got));
+            return 1;
+        }
+    }
+
     // Spawns with the file actions given, which it destroys.
     bool Launch(std::vector<std::string> argv, posix_spawn_file_actions_t& actions,
                 const std::vector<std::string>* environment) {

@@ -11,7 +11,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -71,12 +70,10 @@ protected:
         return image;
     }
 
-    pid_t StartFrame(std::vector<std::string> args) {
+    // The frame, its output discarded.
+    bool StartFrame(test::ChildProcess& frame, std::vector<std::string> args) {
         args.insert(args.begin(), kFrame);
-        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t pid = m_Session.Spawn(args, quiet);
-        close(quiet);
-        return pid;
+        return m_Session.Start(frame, std::move(args), test::ChildProcess::Output::Discarded);
     }
 
     test::xvfb::Session m_Session;
@@ -88,8 +85,8 @@ std::string Utf8(const char8_t* text) {
 }
 
 TEST_F(FrameOnX11, AFrameStartedWithoutTheLobbyShowsItsErrorAndEndsOnEnter) {
-    const pid_t frame = StartFrame({});
-    ASSERT_GT(frame, 0);
+    test::ChildProcess frame;
+    ASSERT_TRUE(StartFrame(frame, {}));
     ASSERT_TRUE(WaitWindow(Utf8(u8"错误"))) << "the error box did not show";
     // Let the box paint before it is looked at.
     poll(nullptr, 0, 1000);
@@ -98,12 +95,12 @@ TEST_F(FrameOnX11, AFrameStartedWithoutTheLobbyShowsItsErrorAndEndsOnEnter) {
     XDestroyImage(screen);
     ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
     // The frame ends as it does headless once the box is answered: its start failed.
-    EXPECT_EQ(test::xvfb::WaitExit(frame), 1);
+    EXPECT_EQ(frame.Wait(std::chrono::minutes(1)), 1);
 }
 
 TEST_F(FrameOnX11, AMaximisedFramePaintsTheStripsBesideTheGame) {
-    const pid_t frame = StartFrame({"Tictac"});
-    ASSERT_GT(frame, 0);
+    test::ChildProcess frame;
+    ASSERT_TRUE(StartFrame(frame, {"Tictac"}));
     ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
     // Let the first paints land.
     poll(nullptr, 0, 1000);
@@ -121,7 +118,6 @@ TEST_F(FrameOnX11, AMaximisedFramePaintsTheStripsBesideTheGame) {
     }
     XDestroyImage(screen);
     EXPECT_EQ(black, 0) << "black pixels in the strips at the right and the bottom";
-    test::xvfb::Stop(frame);
 }
 
 } // namespace

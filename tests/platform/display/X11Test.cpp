@@ -74,8 +74,9 @@ TEST_F(X11Gallery, InputArrivesAsMessagesAndTheScreenMatchesTheSnapshot) {
     std::string png =
         (std::filesystem::temp_directory_path() / ("zb-gallery-" + std::to_string(getpid()) + ".png"))
             .string();
-    pid_t headless = session_.Spawn({gallery, "--snapshot", png});
-    ASSERT_EQ(test::xvfb::WaitExit(headless), 0);
+    test::ChildProcess headless;
+    ASSERT_TRUE(session_.Start(headless, {gallery, "--snapshot", png}));
+    ASSERT_EQ(headless.Wait(std::chrono::minutes(2)), 0);
     cairo_surface_t* snapshot = cairo_image_surface_create_from_png(png.c_str());
     std::filesystem::remove(png);
     ASSERT_EQ(cairo_surface_status(snapshot), CAIRO_STATUS_SUCCESS);

@@ -1,10 +1,13 @@
 #pragma once
 // A private X server for a test: Xvfb on a display number nobody uses, the helper programs started
-// on it (xdotool, a tray host, the program under test) with argument vectors, and the lines those
+// on it (xdotool, a tray host, the program under test) with the shared launcher, and the lines those
 // programs print, read with a time limit.
+
+#include "tests/support/ChildProcess.h"
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,9 +20,6 @@ namespace test::xvfb {
 
 // Milliseconds on the monotonic clock.
 long NowMs();
-int WaitExit(pid_t pid);
-// Ends the process (SIGTERM) and reaps it.
-void Stop(pid_t pid);
 
 // The two numbers after the first word of a probe's line ("ok 120 45"), as a point.
 inline std::pair<int, int> PointOf(const std::string& line) {
@@ -30,20 +30,19 @@ inline std::pair<int, int> PointOf(const std::string& line) {
     return {x, y};
 }
 
-// Reads a program's lines as they come.
+// The lines a program started by the session prints, read as they come.
 class Lines {
 public:
-    explicit Lines(int fd) : fd_(fd) {}
+    explicit Lines(test::ChildProcess& program) : program_(&program) {}
     // The next line starting with `prefix`, waiting at most `limitMs`.
     std::optional<std::string> Next(const std::string& prefix, long limitMs = 10000);
     // Everything up to the end of the output (lines or not); nothing when it does not end in time.
     std::optional<std::string> Rest(long limitMs = 10000);
+    // The program, to write to its input or to kill it.
+    test::ChildProcess& Program() const { return *program_; }
 
 private:
-    bool Fill(long deadline);
-
-    int fd_;
-    std::string buffer_;
+    test::ChildProcess* program_;
 };
 
 class Session {
@@ -59,9 +58,10 @@ public:
     std::vector<std::string> Environment() const;
     // A variable ("NAME=value") for the programs started from now on.
     void SetVariable(const std::string& assignment) { variables_.push_back(assignment); }
-    // Starts a program on the display; its standard output goes to `stdoutFd` when given. -1 on failure.
-    pid_t Spawn(const std::vector<std::string>& args, int stdoutFd = -1) const;
-    // Starts a program whose lines the test reads; the program ends with the session.
+    // Starts a program on the display in `program`, which the caller keeps; false on failure.
+    bool Start(test::ChildProcess& program, std::vector<std::string> args,
+               test::ChildProcess::Output output = test::ChildProcess::Output::Inherited) const;
+    // Starts a program whose lines the test reads; the program ends with the session. -1 on failure.
     pid_t SpawnReading(const std::vector<std::string>& args, std::optional<Lines>& lines);
     // Ends a program started by SpawnReading before the session does.
     void End(pid_t pid);
@@ -83,11 +83,10 @@ public:
 
 private:
     std::string display_;
-    pid_t xvfb_ = -1;
+    test::ChildProcess xvfb_;
     _XDisplay* x_ = nullptr;
-    std::vector<pid_t> children_;
+    std::vector<std::unique_ptr<test::ChildProcess>> children_;
     std::vector<std::string> variables_;
-    std::vector<int> pipes_;
 };
 
 } // namespace test::xvfb

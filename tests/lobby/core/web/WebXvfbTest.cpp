@@ -10,7 +10,6 @@
 
 // Xlib after gtest: its macros (None, Bool) would break gtest's templates.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -93,16 +92,7 @@ protected:
 
     // Starts the probe and reads its control's place and its host.
     void StartProbe() {
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        // The probe's standard input is the read end; Session::Spawn gives it ours otherwise.
-        const int saved = dup(0);
-        dup2(fds[0], 0);
         pid = session.SpawnReading({std::string(ZB_BIN_DIR) + "/zb_web_probe"}, probe);
-        dup2(saved, 0);
-        close(saved);
-        close(fds[0]);
-        input = fds[1];
         ASSERT_GT(pid, 0);
         const auto rect = probe->Next("rect ", kPageLimitMs);
         const auto hostLine = probe->Next("host ", kPageLimitMs);
@@ -112,16 +102,12 @@ protected:
         ASSERT_GT(host, 0);
     }
     void TearDown() override {
-        if (input >= 0) {
-            close(input);
-        }
         if (pid > 0) {
             session.End(pid);
         }
     }
     void Order(const std::string& line) {
-        const std::string text = line + "\n";
-        ASSERT_EQ(write(input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        probe->Program().WriteLine(line);
     }
     bool Click(int x, int y, const char* button) {
         return session.Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) &&
@@ -131,7 +117,6 @@ protected:
     test::xvfb::Session session;
     test::web::PageServer server;
     std::optional<test::xvfb::Lines> probe;
-    int input = -1;
     pid_t pid = -1;
     Rect place;
     pid_t host = -1;
@@ -203,7 +188,7 @@ TEST_F(WebOnX11, TheHostEndsWithAKilledProgram) {
     const std::string plain = server.Url("/plain.html");
     Order("navigate " + plain);
     ASSERT_TRUE(probe->Next("event document " + plain, kPageLimitMs));
-    kill(pid, SIGKILL);
+    probe->Program().Kill();
     EXPECT_TRUE(WaitFor([&] { return ProcessGone(host); }, 5000)) << "the host outlived the program";
 }
 
