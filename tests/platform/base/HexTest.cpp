@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+using namespace platform;
+
 namespace {
 
 TEST(HexTest, RoundTripAndRejects) {
@@ -18,4 +19,3 @@ TEST(HexTest, RoundTripAndRejects) {
 }
 
 } // namespace
-} // namespace platform

@@ -18,7 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
-namespace platform {
+using namespace platform;
+
 namespace {
 
 class FileOpsTest : public ::testing::Test {
@@ -222,4 +223,3 @@ TEST_F(FileOpsTest, RewritesNeverTouchTheUmaskThatOtherThreadsCreateFilesWith) {
 }
 
 } // namespace
-} // namespace platform

@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace platform {
+using namespace platform;
+
 namespace {
 
 class FoldersTest : public ::testing::Test {
@@ -118,4 +119,3 @@ TEST_F(FoldersTest, CreateDirectoryErrors) {
 }
 
 } // namespace
-} // namespace platform

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+using namespace platform;
+
 namespace {
 
 class PathTest : public ::testing::Test {
@@ -70,4 +71,3 @@ TEST(PathConversion, LinuxAbsolutePathsRoundTrip) {
 }
 
 } // namespace
-} // namespace platform

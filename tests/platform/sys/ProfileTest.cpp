@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace platform {
+using namespace platform;
+
 namespace {
 
 // Comments, blanks around names and values, quotes, a bare-LF section, a second [main] (which does
@@ -256,4 +257,3 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
 }
 
 } // namespace
-} // namespace platform

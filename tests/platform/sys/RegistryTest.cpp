@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace platform {
+using namespace platform;
+
 namespace {
 
 class RegistryTest : public ::testing::Test {
@@ -151,4 +152,3 @@ TEST(RegistryStoreText, OddNamesAndTextsSurviveAndDamageStaysLocal) {
 }
 
 } // namespace
-} // namespace platform
