@@ -1,15 +1,12 @@
 #include "platform/base/Gbk.h"
 #include "tests/components/Mailvo/SmtpTestServer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -28,21 +25,6 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The exit status of the child, or -1 when it did not end within the limit (it is then killed).
-int WaitFor(pid_t child, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return status;
 }
 
 class CrashReportTest : public ::testing::TestWithParam<CrashCase> {
@@ -67,16 +49,8 @@ TEST_P(CrashReportTest, TheCrashedChildWritesItsFilesAndMailsTheDump) {
     const std::string secret = "Pass-" + std::to_string(::getpid()) + "-word";
     std::vector<std::string> args = {ZB_BIN_DIR "/components_crash_child", m_folders.Windows("data"),
                                      m_folders.Windows("report"), crash.kind, secret};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    const int status = WaitFor(child, std::chrono::seconds(60));
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), crash.signal);
+    test::ChildProcess child(args, test::ChildProcess::Output::Inherited);
+    ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 128 + crash.signal) << "ended by its own signal";
 
     const std::string dump = ReadFile(m_folders.Linux("report/Corvane.dmp"));
     const std::string report = ReadFile(m_folders.Linux("report/Corvane.txt"));

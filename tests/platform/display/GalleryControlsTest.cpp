@@ -2,60 +2,38 @@
 // the ones that draw themselves painted more than the background, and the menu, message box, modal
 // and modeless dialog each ran once through their responders.
 
+#include "tests/support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-// Runs the program with its standard output in `output`; its exit code, -1 when it did not run.
-int RunProgram(const std::vector<std::string>& args, const std::string& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
 
 TEST(GalleryControls, EveryControlIsCreatedAndTheDialogKindsRun) {
     const auto folder = std::filesystem::temp_directory_path() / ("zb-gallery-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string png = (folder / "controls.png").string();
-    const std::string out = (folder / "controls.txt").string();
-    ASSERT_EQ(RunProgram({std::string(ZB_BIN_DIR) + "/gallery", "--controls", "--snapshot", png}, out), 0);
+    test::ChildProcess gallery({std::string(ZB_BIN_DIR) + "/gallery", "--controls", "--snapshot", png});
+    const std::optional<std::string> report = gallery.ReadToEnd(120'000);
+    ASSERT_TRUE(report.has_value()) << "the gallery did not end";
+    ASSERT_EQ(gallery.Wait(std::chrono::seconds(30)), 0);
     EXPECT_GT(std::filesystem::file_size(png), 0u);
 
     std::map<std::string, int> painted;
     std::vector<std::string> others;
-    std::ifstream in(out);
+    std::istringstream in(*report);
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string kind;

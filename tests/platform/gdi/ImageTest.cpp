@@ -1,12 +1,11 @@
 #include "tests/support/Canvas.h"
+#include "tests/support/ChildProcess.h"
 
 #include "platform/gdi/GdiImages.h"
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/ImageDecoder.h"
 #include "platform/gdi/ResourceStore.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,8 +16,6 @@
 #include <gtest/gtest.h>
 
 using test::Canvas;
-
-extern char** environ;
 
 namespace {
 
@@ -33,12 +30,8 @@ protected:
         std::filesystem::create_directories(dir_);
         std::string script = std::string(ZB_SOURCE_DIR) + "/tests/platform/gdi/make_images.py";
         std::string out = dir_.string();
-        char* argv[] = {const_cast<char*>(ZB_PYTHON), script.data(), out.data(), nullptr};
-        pid_t pid;
-        ASSERT_EQ(posix_spawn(&pid, ZB_PYTHON, nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        test::ChildProcess writer({ZB_PYTHON, script, out}, test::ChildProcess::Output::Inherited);
+        ASSERT_EQ(writer.Wait(std::chrono::minutes(2)), 0);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
     static std::string Path(const char* name) { return (dir_ / name).string(); }

@@ -1,79 +1,32 @@
 #include "platform/user/RemoteWindows.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 // A window of a second process (tests/platform/user/WindowPeer.cpp).
 class Peer {
 public:
-    Peer(const std::string& className, const std::string& title) {
-        int out[2];
-        if (::pipe(out) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string program = std::string(ZB_BIN_DIR) + "/zb_window_peer";
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(className.c_str()),
-                        const_cast<char*>(title.c_str()), nullptr};
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
+    Peer(const std::string& className, const std::string& title)
+        : m_Process({std::string(ZB_BIN_DIR) + "/zb_window_peer", className, title}) {
         // Its handle, or nothing within a bounded wait.
-        std::string line;
-        pollfd pfd{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&pfd, 1, 10'000) > 0) {
-            char buffer[64];
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            line.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(out[0]);
-        hwnd_ = DwordToHandle<HWND>(static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 10)));
+        const std::string line = m_Process.NextLine(10'000);
+        m_hWnd = DwordToHandle<HWND>(static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 10)));
     }
-    ~Peer() {
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    HWND Hwnd() const { return hwnd_; }
-    // Waits (bounded) for the peer to end; its exit status.
-    int Wait() {
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                waited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -2;
-    }
+    HWND Hwnd() const { return m_hWnd; }
+    // Waits (bounded) for the peer to end; its exit status, -2 when it did not end.
+    int Wait() { return m_Process.Wait(std::chrono::seconds(10)).value_or(-2); }
 
 private:
-    pid_t pid_ = -1;
-    HWND hwnd_ = nullptr;
-    bool waited_ = false;
+    test::ChildProcess m_Process;
+    HWND m_hWnd = nullptr;
 };
 
 LRESULT Copy(HWND to, HWND from, ULONG_PTR dwData, const std::string& data) {
