@@ -42,27 +42,45 @@ std::shared_ptr<Bitmap> FromPixbuf(GdkPixbuf* pixbuf) {
     return bitmap;
 }
 
+bool WithinBitmapLimits(long width, long height) {
+    return width <= Bitmap::kMaxSide && height <= Bitmap::kMaxSide && width * height <= Bitmap::kMaxPixels;
+}
+
 // Refuses images beyond the bitmap limits before their pixels are decoded: the loader is told to
 // decode them at 1 by 1, and the result is dropped.
 void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer tooLarge) {
-    if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
-        static_cast<long>(width) * height > Bitmap::kMaxPixels) {
+    if (width <= 0 || height <= 0 || !WithinBitmapLimits(width, height)) {
         *static_cast<bool*>(tooLarge) = true;
         gdk_pixbuf_loader_set_size(loader, 1, 1);
     }
 }
 
+bool IsGif(const BYTE* data, std::size_t size) {
+    return data != nullptr && size >= 13 &&
+           (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
+}
+
+std::size_t Word(const BYTE* at) {
+    return at[0] | (static_cast<std::size_t>(at[1]) << 8);
+}
+
 } // namespace
 
 std::vector<int> ImageDecoder::GifDelays(const BYTE* data, std::size_t size, int* loops) {
+    return WalkGif(data, size, loops, nullptr);
+}
+
+std::vector<int> ImageDecoder::WalkGif(const BYTE* data, std::size_t size, int* loops, bool* fits) {
     std::vector<int> delays;
     if (loops != nullptr) {
         *loops = 0;
     }
-    if (data == nullptr || size < 13 ||
-        (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
+    if (!IsGif(data, size)) {
         return delays;
     }
+    // The GIF decoder allocates the logical screen and each frame at the sizes the file gives,
+    // before any size is reported: they are checked here.
+    bool withinLimits = WithinBitmapLimits(Word(data + 6), Word(data + 8));
     std::size_t i = 13;
     if (data[10] & 0x80) {
         i += 3u * (1u << ((data[10] & 7) + 1)); // global colour table
@@ -74,7 +92,9 @@ std::vector<int> ImageDecoder::GifDelays(const BYTE* data, std::size_t size, int
         }
         ++i;
     };
-    while (i < size && delays.size() < static_cast<std::size_t>(kMaxFrames)) {
+    // Every frame is walked for its size, as the decoder decodes them all; delays are kept for the
+    // first kMaxFrames.
+    while (i < size) {
         BYTE block = data[i++];
         if (block == 0x3B) { // trailer
             break;
@@ -95,6 +115,7 @@ std::vector<int> ImageDecoder::GifDelays(const BYTE* data, std::size_t size, int
             if (i + 9 > size) {
                 break;
             }
+            withinLimits = withinLimits && WithinBitmapLimits(Word(data + i + 4), Word(data + i + 6));
             BYTE flags = data[i + 8];
             i += 9;
             if (flags & 0x80) {
@@ -102,17 +123,27 @@ std::vector<int> ImageDecoder::GifDelays(const BYTE* data, std::size_t size, int
             }
             ++i; // LZW minimum code size
             skipSubBlocks();
-            delays.push_back(pendingDelay);
+            if (delays.size() < static_cast<std::size_t>(kMaxFrames)) {
+                delays.push_back(pendingDelay);
+            }
             pendingDelay = 0;
         } else {
             break; // not a GIF block: the rest is garbage
         }
+    }
+    if (fits != nullptr) {
+        *fits = withinLimits;
     }
     return delays;
 }
 
 ImageDecoder::Image ImageDecoder::DecodeWithPixbuf(const BYTE* data, std::size_t size) {
     Image image;
+    bool gifFits = true;
+    const std::vector<int> delays = WalkGif(data, size, &image.loops, &gifFits);
+    if (!gifFits) {
+        return Image{};
+    }
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     bool tooLarge = false;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &tooLarge);
@@ -141,7 +172,6 @@ ImageDecoder::Image ImageDecoder::DecodeWithPixbuf(const BYTE* data, std::size_t
         return image;
     }
     // Step through the animation by its own delays; the frames come composited.
-    std::vector<int> delays = GifDelays(data, size, &image.loops);
     int count = delays.empty() ? 1 : static_cast<int>(delays.size());
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS // the iterator's clock is a GTimeVal
         GTimeVal time{0, 0};

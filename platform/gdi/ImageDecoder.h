@@ -37,6 +37,9 @@ public:
 
 private:
     static Image DecodeWithPixbuf(const BYTE* data, std::size_t size);
+    // GifDelays, and in `fits` whether the logical screen and every frame are within the bitmap
+    // limits.
+    static std::vector<int> WalkGif(const BYTE* data, std::size_t size, int* loops, bool* fits);
 };
 
 // Reads a whole file (a Windows path), at most ImageDecoder::kMaxFileBytes; false if it cannot.

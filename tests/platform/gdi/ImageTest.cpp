@@ -142,6 +142,27 @@ TEST_F(Fixtures, AnimatedGifGivesEveryFrameWithItsDelay) {
     ImageDecoder::Decode(junk.data(), junk.size()); // must not crash
 }
 
+// A GIF of one 1 by 1 frame on a screen of the given size, the frame of the given size.
+std::vector<BYTE> TinyGif(WORD screenWidth, WORD screenHeight, WORD frameWidth, WORD frameHeight) {
+    std::vector<BYTE> gif = {'G', 'I', 'F', '8', '9', 'a', LOBYTE(screenWidth), HIBYTE(screenWidth),
+                             LOBYTE(screenHeight), HIBYTE(screenHeight), 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF};
+    const BYTE frame[] = {0x2C, 0, 0, 0, 0, LOBYTE(frameWidth), HIBYTE(frameWidth), LOBYTE(frameHeight),
+                          HIBYTE(frameHeight), 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+    gif.insert(gif.end(), std::begin(frame), std::end(frame));
+    return gif;
+}
+
+// The GIF decoder allocates the screen and each frame at the sizes the file claims before it
+// reports any size: a 14 GB claim in a hundred bytes must be refused before decoding, not allocated.
+TEST(ImageDecoderTest, AGifClaimingAScreenOrFrameBeyondTheBitmapLimitsIsRefused) {
+    const std::vector<BYTE> plain = TinyGif(1, 1, 1, 1);
+    EXPECT_EQ(ImageDecoder::Decode(plain.data(), plain.size()).frames.size(), 1u) << "the fixture decodes";
+    for (const auto& gif : {TinyGif(60000, 60000, 1, 1), TinyGif(1, 1, 60000, 60000), TinyGif(16384, 16384, 1, 1)}) {
+        const ImageDecoder::Image image = ImageDecoder::Decode(gif.data(), gif.size());
+        EXPECT_TRUE(image.frames.empty());
+    }
+}
+
 TEST_F(Fixtures, ResourceStoreServesNumberedBitmapsAndIcons) {
     ResourceStore::Instance().Add(nullptr, ResourceStore::Kind::Bitmap, MAKEINTRESOURCE(4101),
                                   Bytes("indexed.bmp"));
