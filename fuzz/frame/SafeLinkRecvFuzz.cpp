@@ -8,17 +8,15 @@
 // marks the end of the walk; a broken batch, a close or a wrong key ends the link instead.
 
 #include "frame/core/SafeLink.h"
+#include "fuzz/ipc/PeerBatchWriter.h"
 #include "platform/ipc/IpcBatch.h"
 #include "platform/ipc/IpcChannel.h"
 #include "platform/ipc/KeyStream.h"
-#include "platform/sys/Synch.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -52,52 +50,13 @@ WORD FillKeyWords(std::vector<BYTE>& batch, WORD key) {
     return key;
 }
 
-// The lobby's writing into the frame's buffer, as its worker does.
-class ServerBuffer {
-public:
-    ServerBuffer(const std::string& name, tagIPCShareMemory* share)
-        : m_pShare(share), m_hMutex(CreateMutexA(nullptr, FALSE, (name + "_ServerBufMutex").c_str())),
-          m_hWrote(CreateEventA(nullptr, FALSE, FALSE, (name + "_ServerWrite").c_str())) {}
-    ~ServerBuffer() {
-        CloseHandle(m_hWrote);
-        CloseHandle(m_hMutex);
-    }
-    ServerBuffer(const ServerBuffer&) = delete;
-    ServerBuffer& operator=(const ServerBuffer&) = delete;
-
-    // Writes one batch once the frame took the last one; false when it never does.
-    bool Write(const std::vector<BYTE>& batch) {
-        for (int i = 0; i < 2000 && m_pShare->ServerSend.cbFull != 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        if (WaitForSingleObject(m_hMutex, 1000) != WAIT_OBJECT_0) {
-            return false;
-        }
-        const bool written = m_pShare->ServerSend.cbFull == 0 &&
-                             platform::ipc::WriteBatch(m_pShare->ServerSend, batch.data(), batch.size());
-        ReleaseMutex(m_hMutex);
-        SetEvent(m_hWrote);
-        return written;
-    }
-
-private:
-    tagIPCShareMemory* m_pShare;
-    HANDLE m_hMutex;
-    HANDLE m_hWrote;
-};
-
-std::string ChannelName() {
-    static int counter = 0;
-    return "ZbFuzzFrameLink" + std::to_string(::getpid()) + "x" + std::to_string(counter++);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > IPC_MAX_BATCH) {
         return 0; // no writer hands over an empty batch
     }
-    const std::string name = ChannelName();
+    const std::string name = test::ipc::FuzzChannelName("ZbFuzzFrameLink");
     static test::ipc::CIpcOwnerWindow owner; // one for the run: windows are not made per input
     owner.Notifications().clear();
     platform::ipc::CIpcChannel lobby;
@@ -112,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<BYTE> batch(data, data + size);
     const WORD last = FillKeyWords(batch, link.ReceiveKey());
     const std::vector<BYTE> end = {IPC_PACKET_MARK, 2, 0, kEndMark, LOBYTE(last), HIBYTE(last)};
-    ServerBuffer buffer(name, share);
+    test::ipc::PeerBatchWriter buffer(name, "Server", share->ServerSend);
     if (!buffer.Write(batch) || !buffer.Write(end)) {
         return 0;
     }

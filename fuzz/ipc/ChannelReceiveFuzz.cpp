@@ -4,6 +4,7 @@
 // are fetched and unscrambled. A second batch (one packet of command 240) marks the end of the
 // walk; a broken batch, a close or a wrong key ends the conversation instead.
 
+#include "fuzz/ipc/PeerBatchWriter.h"
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/ipc/IpcBatch.h"
 #include "platform/sys/FileMapping.h"
@@ -13,66 +14,45 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr BYTE kEndMark = IPC_CMD_LAST_DATA;
 
-// The client's half of the objects: its buffer, the buffer's mutex and its write event.
+// The client's half of the objects: its buffer with its mutex and write event, and its life sign.
 class FakeClient {
 public:
-    explicit FakeClient(const std::string& name) {
-        m_hMapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
-        m_pShare = static_cast<tagIPCShareMemory*>(MapViewOfFile(m_hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        m_hMutex = CreateMutexA(nullptr, FALSE, (name + "_ClientBufMutex").c_str());
-        m_hWrote = CreateEventA(nullptr, FALSE, FALSE, (name + "_ClientWrite").c_str());
-        // The life sign a client's worker holds, so that the server does not take it for dead.
-        m_hAlive = CreateMutexA(nullptr, TRUE, (name + "_ClientAlive").c_str());
+    explicit FakeClient(const std::string& name)
+        : m_hMapping(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name.c_str())),
+          m_pShare(static_cast<tagIPCShareMemory*>(MapViewOfFile(m_hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0))),
+          // The life sign a client's worker holds, so that the server does not take it for dead.
+          m_hAlive(CreateMutexA(nullptr, TRUE, (name + "_ClientAlive").c_str())) {
+        if (m_pShare != nullptr) {
+            m_Writer.emplace(name, "Client", m_pShare->ClientSend);
+        }
     }
     ~FakeClient() {
+        m_Writer.reset();
         ReleaseMutex(m_hAlive);
         CloseHandle(m_hAlive);
-        CloseHandle(m_hWrote);
-        CloseHandle(m_hMutex);
         UnmapViewOfFile(m_pShare);
         CloseHandle(m_hMapping);
     }
     FakeClient(const FakeClient&) = delete;
     FakeClient& operator=(const FakeClient&) = delete;
 
-    bool IsOpen() const { return m_pShare != nullptr && m_hMutex != nullptr && m_hWrote != nullptr && m_hAlive != nullptr; }
-
-    // Writes one batch once the server took the last one; false when it never does.
-    bool Write(const std::vector<BYTE>& batch) {
-        for (int i = 0; i < 2000 && m_pShare->ClientSend.cbFull != 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        if (WaitForSingleObject(m_hMutex, 1000) != WAIT_OBJECT_0) {
-            return false;
-        }
-        const bool written = m_pShare->ClientSend.cbFull == 0 &&
-                             platform::ipc::WriteBatch(m_pShare->ClientSend, batch.data(), batch.size());
-        ReleaseMutex(m_hMutex);
-        SetEvent(m_hWrote);
-        return written;
-    }
+    bool IsOpen() const { return m_Writer && m_Writer->IsOpen() && m_hAlive != nullptr; }
+    bool Write(const std::vector<BYTE>& batch) { return m_Writer->Write(batch); }
 
 private:
-    HANDLE m_hMapping = nullptr;
-    tagIPCShareMemory* m_pShare = nullptr;
-    HANDLE m_hMutex = nullptr;
-    HANDLE m_hWrote = nullptr;
-    HANDLE m_hAlive = nullptr;
+    HANDLE m_hMapping;
+    tagIPCShareMemory* m_pShare;
+    HANDLE m_hAlive;
+    std::optional<test::ipc::PeerBatchWriter> m_Writer;
 };
-
-std::string ChannelName() {
-    static int counter = 0;
-    return "ZbFuzzChannel" + std::to_string(::getpid()) + "x" + std::to_string(counter++);
-}
 
 } // namespace
 
@@ -80,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > IPC_MAX_BATCH - IPC_PACKET_HEAD_SIZE) {
         return 0;
     }
-    const std::string name = ChannelName();
+    const std::string name = test::ipc::FuzzChannelName("ZbFuzzChannel");
     static test::ipc::CIpcOwnerWindow owner; // one for the run: windows are not made per input
     owner.Notifications().clear();
     CServerSafeIPC server;
