@@ -144,12 +144,11 @@ TEST_F(Fixtures, AnimatedGifGivesEveryFrameWithItsDelay) {
 
 // A GIF of one 1 by 1 frame on a screen of the given size, the frame of the given size.
 std::vector<BYTE> TinyGif(WORD screenWidth, WORD screenHeight, WORD frameWidth, WORD frameHeight) {
-    std::vector<BYTE> gif = {'G', 'I', 'F', '8', '9', 'a', LOBYTE(screenWidth), HIBYTE(screenWidth),
-                             LOBYTE(screenHeight), HIBYTE(screenHeight), 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF};
-    const BYTE frame[] = {0x2C, 0, 0, 0, 0, LOBYTE(frameWidth), HIBYTE(frameWidth), LOBYTE(frameHeight),
-                          HIBYTE(frameHeight), 0, 2, 2, 0x44, 0x01, 0, 0x3B};
-    gif.insert(gif.end(), std::begin(frame), std::end(frame));
-    return gif;
+    return {'G', 'I', 'F', '8', '9', 'a', LOBYTE(screenWidth), HIBYTE(screenWidth), LOBYTE(screenHeight),
+            HIBYTE(screenHeight), 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, // screen, two colours
+            0x2C, 0, 0, 0, 0, LOBYTE(frameWidth), HIBYTE(frameWidth), LOBYTE(frameHeight), HIBYTE(frameHeight), 0,
+            2, 2, 0x44, 0x01, 0, // one pixel, LZW coded
+            0x3B};
 }
 
 // The GIF decoder allocates the screen and each frame at the sizes the file claims before it
