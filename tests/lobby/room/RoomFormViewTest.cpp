@@ -7,6 +7,7 @@
 #include "lobby/room/RoomOwner.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomFixture.h"
 #include "tests/lobby/room/TestRoomServer.h"
 
@@ -42,19 +43,6 @@ public:
     std::vector<WORD> m_Activated;
 };
 
-CMD_LS_ServerItemEx LoopbackServer(int port) {
-    CMD_LS_ServerItemEx item{};
-    const BYTE loopback[4] = {127, 0, 0, 1};
-    std::memcpy(&item.ServerItem.dwServerAddr, loopback, 4);
-    item.ServerItem.dwServerID = 301;
-    item.ServerItem.dwKindID = 11;
-    item.ServerItem.dwServerPort = static_cast<DWORD>(port);
-    item.ServerItem.wMaxCount = 500;
-    std::strcpy(item.ServerItem.szServerName, "Loopback");
-    std::strcpy(item.szModuleName, "Tictac");
-    return item;
-}
-
 class RoomFormViewTest : public test::room::RoomFixture {
 protected:
     void SetUp() override {
@@ -77,7 +65,7 @@ protected:
     void Open(const std::vector<std::string>& args = {"--users", "20", "--tables", "10"}) {
         m_Server = std::make_unique<test::room::CTestRoomServer>(args);
         ASSERT_NE(m_Server->Port(), 0);
-        m_pServerNode = std::make_unique<CTreeServer>(LoopbackServer(m_Server->Port()), 0, 0);
+        m_pServerNode = std::make_unique<CTreeServer>(test::room::LoopbackServerItem(m_Server->Port()), 0, 0);
         m_pRoom = std::make_unique<CRoomFormView>(m_pServerNode.get(), "Tictac");
         m_pRoom->SetGameVersion(1, 2);
         m_pRoom->SetRequestedSeat(0xFFFF, 255);
