@@ -118,6 +118,14 @@ std::vector<BYTE> CFrameCommands::EncodeUserScore(const CUserItem& user, const s
     return record;
 }
 
+std::array<BYTE, 22> CFrameCommands::EncodeOldUserScore(WORD userIndex, const void* score, int size) {
+    std::array<BYTE, 22> record{static_cast<BYTE>(userIndex), static_cast<BYTE>(userIndex >> 8)};
+    if (score != nullptr && size > 0) {
+        std::memcpy(record.data() + 2, score, std::min<std::size_t>(static_cast<std::size_t>(size), 20));
+    }
+    return record;
+}
+
 std::array<BYTE, 2> CFrameCommands::EncodeUserIndex(WORD userIndex) {
     return {static_cast<BYTE>(userIndex), static_cast<BYTE>(userIndex >> 8)};
 }

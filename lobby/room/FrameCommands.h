@@ -40,6 +40,9 @@ public:
     static std::vector<BYTE> EncodeUserScoreData(const CUserItem& user, int scoreWords);
     // {index; the score bytes as received}.
     static std::vector<BYTE> EncodeUserScore(const CUserItem& user, const std::vector<BYTE>& score);
+    // IPC_CMD_USER_SCORE from GR_OLD_USER type 15: {index; the first 20 score bytes, zero-filled},
+    // the 22 bytes the frame takes, so that the frame learns whose score it is.
+    static std::array<BYTE, 22> EncodeOldUserScore(WORD userIndex, const void* score, int size);
     static std::array<BYTE, 2> EncodeUserIndex(WORD userIndex);
     // The board record with its time reduced by the seconds since it arrived, never below 0.
     static std::array<BYTE, FRAME_MSG_BOARD_SIZE> EncodeMsgBoard(const BYTE (&board)[FRAME_MSG_BOARD_SIZE],

@@ -322,10 +322,15 @@ void CRoomFormView::OnFrameRelay(BYTE command, const void* data, WORD size) {
     SendFrameCommand(channelCommand, data, size);
 }
 
-void CRoomFormView::OnOldUserRelay(BYTE type, CUserItem*, const void* data, WORD size) {
+void CRoomFormView::OnOldUserRelay(BYTE type, CUserItem* user, const void* data, WORD size) {
     switch (type) {
     case GR_OLD_USER_TYPE12: SendFrameCommand(IPC_CMD_OLD_USER12, data, size); break;
-    case GR_OLD_USER_SCORE: SendFrameCommand(IPC_CMD_USER_SCORE, data, size); break;
+    case GR_OLD_USER_SCORE:
+        if (user != nullptr) {
+            const auto score = CFrameCommands::EncodeOldUserScore(user->m_wUserIndex, data, size);
+            SendFrameCommand(IPC_CMD_USER_SCORE, score.data(), static_cast<int>(score.size()));
+        }
+        break;
     case GR_OLD_USER_KICKED: SendFrameCommand(IPC_CMD_SEAT_REFUSED, data, size); break;
     default: break;
     }

@@ -9,12 +9,13 @@ It prints "PORT <room port> CONTROL <control port>" on its first line once it li
 until it is killed, its standard input closes, or the control connection says "quit".
 
 Log-on: user id 20001 ("alice") with the password "secret" (main 150 sub 2) or the token
-"TOKEN-20001" (sub 3), the same for 20002 ("bob"), or a demo account of tools/pylib/demo_accounts.py with its password or "TOKEN-<id>"; anything else is refused with a closing system message. With --verify 1 (or 2) the server
-first asks a verification code (152/77, or 152/97 with the key 0x5EED) and goes on when the reply is
-"8888". It then sends the log-on success, the room information, the score columns, the column
-captions, the list columns, the room mode and the three room flags, every user (the logged-on user
-among them), the state of every table, and the log-on finish; the rooms already there are told the
-new user. A user whose connection closes leaves every room.
+"TOKEN-20001" (sub 3), the same for 20002 ("bob"), or a demo account of tools/pylib/demo_accounts.py
+with its password or "TOKEN-<id>"; anything else is refused with a closing system message. With
+--verify 1 (or 2) the server first asks a verification code (152/77, or 152/97 with the key 0x5EED)
+and goes on when the reply is "8888". It then sends the log-on success, the room information, the
+score columns, the column captions, the list columns, the room mode and the three room flags, every
+user (the logged-on user among them), the state of every table, and the log-on finish; the rooms
+already there are told the new user. A user whose connection closes leaves every room.
 
 The users are deterministic: user i (0-based) has id 30001 + i, index i + 1, index high 0x5A00 + i
 % 256, name "玩家<i>", a score buffer in the room's columns (score i * 7 - 100, wins i, losses i / 2,

@@ -5,6 +5,18 @@
 
 #include "platform/base/Types.h"
 
+// The layouts both ends keep to:
+// - IPC_CMD_SELF_INFO: 34 bytes, the own index and a 32-byte name.
+// - IPC_CMD_USER_INFO: the user's gender at 216 as the room holds it (1 male, 2 female, 0 unset).
+// - IPC_CMD_USER_SCORE: 22 bytes, the index and 20 score bytes, also when the room relays an
+//   older score record (it puts the index in front).
+// - IPC_CMD_PROP_LIST: entries of 10 bytes (the room widens a list of 6-byte entries).
+// - IPC_CMD_PROP_AVATAR / _ANIMATION: 72 bytes, the two indexes, the prop and 64 bytes the frame
+//   hands to the props client unread.
+// - IPC_CMD_MSG_BOARD: 113 bytes, passed whole; the time at 109 is aged by the room.
+// - Game data {chair; sub-command; data}: sub-commands from 128 up are the frame's own, the rest
+//   its game module's; the room never looks into game data.
+
 // From the room to the frame.
 constexpr BYTE IPC_CMD_SELF_INFO = 1;
 constexpr BYTE IPC_CMD_USER_STATE = 2;

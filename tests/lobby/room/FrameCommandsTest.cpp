@@ -91,6 +91,12 @@ TEST(FrameCommandsTest, FixedRecordsHaveTheirLayout) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(self.data() + 2)), std::string(30, 'a'));
     EXPECT_EQ(self[33], 0);
 
+    // A score relayed from the older family names its user, as the frame reads 22 bytes.
+    const BYTE relayed[] = {9, 8, 7};
+    const auto oldScore = CFrameCommands::EncodeOldUserScore(0x0203, relayed, sizeof(relayed));
+    EXPECT_EQ(std::vector<BYTE>(oldScore.begin(), oldScore.begin() + 6), (std::vector<BYTE>{3, 2, 9, 8, 7, 0}));
+    EXPECT_EQ(oldScore[21], 0);
+
     const CUserItem user = Player();
     const std::vector<BYTE> score = CFrameCommands::EncodeUserScoreData(user, 5);
     ASSERT_EQ(score.size(), 22u);

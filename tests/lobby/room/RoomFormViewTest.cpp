@@ -7,6 +7,7 @@
 #include "lobby/room/RoomOwner.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomFixture.h"
 #include "tests/lobby/room/TestRoomServer.h"
 
@@ -42,19 +43,6 @@ public:
     std::vector<WORD> m_Activated;
 };
 
-CMD_LS_ServerItemEx LoopbackServer(int port) {
-    CMD_LS_ServerItemEx item{};
-    const BYTE loopback[4] = {127, 0, 0, 1};
-    std::memcpy(&item.ServerItem.dwServerAddr, loopback, 4);
-    item.ServerItem.dwServerID = 301;
-    item.ServerItem.dwKindID = 11;
-    item.ServerItem.dwServerPort = static_cast<DWORD>(port);
-    item.ServerItem.wMaxCount = 500;
-    std::strcpy(item.ServerItem.szServerName, "Loopback");
-    std::strcpy(item.szModuleName, "Tictac");
-    return item;
-}
-
 class RoomFormViewTest : public test::room::RoomFixture {
 protected:
     void SetUp() override {
@@ -64,7 +52,7 @@ protected:
         g_pRoomOwner = &m_Owner;
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             m_Boxes.push_back(box.text);
-            return IDYES;
+            return m_nAnswer;
         });
     }
     void TearDown() override {
@@ -77,7 +65,7 @@ protected:
     void Open(const std::vector<std::string>& args = {"--users", "20", "--tables", "10"}) {
         m_Server = std::make_unique<test::room::CTestRoomServer>(args);
         ASSERT_NE(m_Server->Port(), 0);
-        m_pServerNode = std::make_unique<CTreeServer>(LoopbackServer(m_Server->Port()), 0, 0);
+        m_pServerNode = std::make_unique<CTreeServer>(test::room::LoopbackServerItem(m_Server->Port()), 0, 0);
         m_pRoom = std::make_unique<CRoomFormView>(m_pServerNode.get(), "Tictac");
         m_pRoom->SetGameVersion(1, 2);
         m_pRoom->SetRequestedSeat(0xFFFF, 255);
@@ -85,6 +73,7 @@ protected:
         m_pRoom->ShowWindow(SW_SHOW);
     }
 
+    int m_nAnswer = IDYES;
     CWnd m_Page; // the owner's page area
     CTestRoomOwner m_Owner;
     std::vector<std::string> m_Boxes;
@@ -108,6 +97,39 @@ TEST_F(RoomFormViewTest, TheRoomConnectsLogsOnIsAddedAndBecomesReady) {
     EXPECT_NE(m_pRoom->GetSafeHwnd(), nullptr) << "the window goes two seconds later";
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetSafeHwnd() == nullptr; }, 4000));
     EXPECT_EQ(m_pServerNode->m_nRoomState, 2);
+}
+
+// What a ready room does when its link closes: the server's close asks, any other reason is told.
+TEST_F(RoomFormViewTest, AClosedLinkAsksOrTellsAndClosesByTheAnswer) {
+    struct Case {
+        int reason; // 0: the server closes the link
+        int answer;
+        const char* box;
+        bool closed;
+    };
+    const Case cases[] = {
+        {0, IDNO, "房间 [ Loopback ] 与服务器的连接中断了，是否现在关闭游戏房间？", false},
+        {0, IDYES, "房间 [ Loopback ] 与服务器的连接中断了，是否现在关闭游戏房间？", true},
+        {3, IDOK, "由于数据处理发生错误，与 [ Loopback ] 服务器的连接中断了！", true},
+    };
+    for (const Case& c : cases) {
+        m_Boxes.clear();
+        m_Owner.m_Closed.clear();
+        m_nAnswer = c.answer;
+        Open({"--users", "4"});
+        ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+        if (c.reason == 0) {
+            ASSERT_EQ(m_Server->Order("close").rfind("OK", 0), 0u);
+        } else {
+            m_pRoom->OnSocketClose(m_pRoom->GetContext().pLink, c.reason);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !m_Boxes.empty(); }));
+        EXPECT_EQ(m_Boxes[0], c.box);
+        EXPECT_EQ(m_pRoom->GetState(), ROOM_STATE_CLOSED);
+        EXPECT_EQ(m_Owner.m_Closed.size(), c.closed ? 1u : 0u) << c.box;
+        EXPECT_EQ(m_pRoom->IsWindowVisible() != FALSE, !c.closed) << "a room kept open stays shown";
+        m_pRoom.reset();
+    }
 }
 
 TEST_F(RoomFormViewTest, OnlyLiveRoomsAreValid) {

@@ -24,6 +24,7 @@
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
+#include "tests/lobby/room/LoopbackServerItem.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,19 +61,6 @@ int g_nAnswer = 0; // 0: the box's default button
 
 std::string FolderOf(const char* linuxPath) {
     return platform::ToWindowsPath(linuxPath) + "\\";
-}
-
-CMD_LS_ServerItemEx LoopbackServer(int port) {
-    CMD_LS_ServerItemEx item{};
-    const BYTE loopback[4] = {127, 0, 0, 1};
-    std::memcpy(&item.ServerItem.dwServerAddr, loopback, 4);
-    item.ServerItem.dwServerID = 301;
-    item.ServerItem.dwKindID = 11;
-    item.ServerItem.dwServerPort = static_cast<DWORD>(port);
-    item.ServerItem.wMaxCount = 500;
-    std::strcpy(item.ServerItem.szServerName, "Loopback");
-    std::strcpy(item.szModuleName, "Tictac");
-    return item;
 }
 
 void Order(CRoomFormView& room, const std::string& line) {
@@ -149,7 +137,7 @@ int main(int argc, char** argv) {
     }
     CWnd page;
     page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr);
-    CTreeServer server(LoopbackServer(std::stoi(argv[3])), 0, 0);
+    CTreeServer server(test::room::LoopbackServerItem(std::stoi(argv[3])), 0, 0);
     auto room = std::make_unique<CRoomFormView>(&server, "Tictac");
     room->SetGameVersion(1, 2);
     if (!room->CreateRoom(&page)) {
