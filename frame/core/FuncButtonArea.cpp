@@ -1,6 +1,7 @@
 #include "frame/core/FuncButtonArea.h"
 
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/FramePaint.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/RightViewSink.h"
@@ -82,14 +83,22 @@ struct Tip {
     const char* text;
 };
 constexpr Tip kTips[] = {
-    {kExit, 1, "退出游戏"},      {kSettings, 2, "游戏设置"},
-    {kHelp, 3, "查看帮助页面"},  {kMember, 4, "会员"},
-    {kVideo, 5, "打开视频"},     {kSnapshot, 6, "游戏截图"},
-    {kLookon, 7, "设置旁观选项"}, {kProps, 8, "道具"},
-    {kSoundOff, 9, "打开声音效果"}, {kSoundOn, 10, "关闭声音效果"},
-    {kUserInOutOff, 11, "显示用户进出消息"}, {kUserInOutOn, 12, "不显示用户进出消息"},
-    {kInvite, 13, "随机邀请玩家进来游戏"}, {kCallAdmin, 14, "呼叫网管"},
-    {kGold, 15, "金币"},          {kForum, 16, "登陆论坛"},
+    {kExit, 1, "退出游戏"},
+    {kSettings, 2, "游戏设置"},
+    {kHelp, 3, "查看帮助页面"},
+    {kMember, 4, "会员"},
+    {kVideo, 5, "打开视频"},
+    {kSnapshot, 6, "游戏截图"},
+    {kLookon, 7, "设置旁观选项"},
+    {kProps, 8, "道具"},
+    {kSoundOff, 9, "打开声音效果"},
+    {kSoundOn, 10, "关闭声音效果"},
+    {kUserInOutOff, 11, "显示用户进出消息"},
+    {kUserInOutOn, 12, "不显示用户进出消息"},
+    {kInvite, 13, "随机邀请玩家进来游戏"},
+    {kCallAdmin, 14, "呼叫网管"},
+    {kGold, 15, "金币"},
+    {kForum, 16, "登陆论坛"},
 };
 
 void RegisterTemplate() {
@@ -171,41 +180,27 @@ void CFuncButtonArea::OnSize(UINT nType, int cx, int cy) {
     HDWP batch = BeginDeferWindowPos(3);
     const UINT flags = SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER;
     batch = DeferWindowPos(batch, m_btSettings.GetSafeHwnd(), nullptr, gap, y, width, height, flags);
-    batch = DeferWindowPos(batch, m_btCallAdmin.GetSafeHwnd(), nullptr, width + 2 * gap, y, width, height, flags);
-    batch = DeferWindowPos(batch, m_btExit.GetSafeHwnd(), nullptr, 2 * width + 3 * gap, y, width, height, flags);
+    batch =
+        DeferWindowPos(batch, m_btCallAdmin.GetSafeHwnd(), nullptr, width + 2 * gap, y, width, height, flags);
+    batch =
+        DeferWindowPos(batch, m_btExit.GetSafeHwnd(), nullptr, 2 * width + 3 * gap, y, width, height, flags);
     EndDeferWindowPos(batch);
     Invalidate(FALSE);
 }
 
 void CFuncButtonArea::OnPaint() {
-    PAINTSTRUCT paint{};
-    const HDC screen = BeginPaint(m_hWnd, &paint);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    CImageEx background;
-    background.LoadImage(frame::SkinFile("功能窗口背景.bmp").c_str());
-    CDC dc(memory);
-    background.DrawImage(&dc, 0, 0, client.right, client.bottom, 0, 0, background.GetWidth(), background.GetHeight());
-    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(m_hWnd, &paint);
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        ::InvalidateRect(child, nullptr, FALSE);
-    }
+    frame::PaintBuffered(m_hWnd, [](HDC memory, const RECT& client) {
+        CImageEx background;
+        background.LoadImage(frame::SkinFile("功能窗口背景.bmp").c_str());
+        CDC dc(memory);
+        background.DrawImage(&dc, 0, 0, client.right, client.bottom, 0, 0, background.GetWidth(),
+                             background.GetHeight());
+    });
+    frame::InvalidateChildren(m_hWnd);
 }
 
 BOOL CFuncButtonArea::OnEraseBkgnd(CDC*) {
     return TRUE;
-}
-
-void CFuncButtonArea::ShowPair(int shown, int hidden) {
-    ::ShowWindow(::GetDlgItem(m_hWnd, shown), SW_SHOW);
-    ::ShowWindow(::GetDlgItem(m_hWnd, hidden), SW_HIDE);
 }
 
 void CFuncButtonArea::RefreshButtons() {
@@ -216,12 +211,13 @@ void CFuncButtonArea::RefreshButtons() {
     const bool sound = sink->vtbl->GetOption(sink, kOptionSound, nullptr) != 0;
     frame::StartValues().soundOn = sound;
     m_nUserInOut = sink->vtbl->GetOption(sink, kOptionShowUserInOut, nullptr) != 0 ? 1 : 0;
-    sound ? ShowPair(kSoundOn, kSoundOff) : ShowPair(kSoundOff, kSoundOn);
-    m_nUserInOut ? ShowPair(kUserInOutOn, kUserInOutOff) : ShowPair(kUserInOutOff, kUserInOutOn);
+    sound ? frame::ShowOneOf(m_hWnd, kSoundOn, kSoundOff) : frame::ShowOneOf(m_hWnd, kSoundOff, kSoundOn);
+    m_nUserInOut ? frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff)
+                 : frame::ShowOneOf(m_hWnd, kUserInOutOff, kUserInOutOn);
     m_nInvitations = 0;
     IClientUserInfo* me = nullptr;
-    const bool idle = g_pFrameCore != nullptr && g_pFrameCore->vtbl->GetMyUserInfo(g_pFrameCore, &me) && me != nullptr &&
-                      me->vtbl->GetUserStatus(me) == 0;
+    const bool idle = g_pFrameCore != nullptr && g_pFrameCore->vtbl->GetMyUserInfo(g_pFrameCore, &me) &&
+                      me != nullptr && me->vtbl->GetUserStatus(me) == 0;
     ::EnableWindow(::GetDlgItem(m_hWnd, kInvite), idle);
 }
 
@@ -266,41 +262,68 @@ BOOL CFuncButtonArea::OnCommand(WPARAM wParam, LPARAM lParam) {
     const auto command = [sink](int code) { sink->vtbl->DoCommand(sink, code); };
     const auto userCommand = [sink](int code, INT_PTR a) { sink->vtbl->DoUserCommand(sink, code, a, 0); };
     switch (id) {
-    case kSettings: command(kSinkGameSettings); break;
-    case kExit: command(kSinkClose); break;
-    case kCallAdmin: command(kSinkCallAdmin); break;
-    case kHelp: command(kSinkMemberPage); break;
-    case kLobby: command(kSinkShowLobby); break;
-    case kVideo: command(kSinkVideo); break;
-    case kMember: command(kSinkVisitStatistics); break;
-    case kInvite: Invite(); break;
+    case kSettings:
+        command(kSinkGameSettings);
+        break;
+    case kExit:
+        command(kSinkClose);
+        break;
+    case kCallAdmin:
+        command(kSinkCallAdmin);
+        break;
+    case kHelp:
+        command(kSinkMemberPage);
+        break;
+    case kLobby:
+        command(kSinkShowLobby);
+        break;
+    case kVideo:
+        command(kSinkVideo);
+        break;
+    case kMember:
+        command(kSinkVisitStatistics);
+        break;
+    case kInvite:
+        Invite();
+        break;
     case kSoundOn:
         frame::StartValues().soundOn = false;
         userCommand(kUserSound, 0);
-        ShowPair(kSoundOff, kSoundOn);
+        frame::ShowOneOf(m_hWnd, kSoundOff, kSoundOn);
         break;
     case kSoundOff:
         frame::StartValues().soundOn = true;
         userCommand(kUserSound, 1);
-        ShowPair(kSoundOn, kSoundOff);
+        frame::ShowOneOf(m_hWnd, kSoundOn, kSoundOff);
         break;
     case kUserInOutOn:
         m_nUserInOut = 0;
         userCommand(kUserShowInOut, 0);
-        ShowPair(kUserInOutOff, kUserInOutOn);
+        frame::ShowOneOf(m_hWnd, kUserInOutOff, kUserInOutOn);
         break;
     case kUserInOutOff:
         m_nUserInOut = 1;
         userCommand(kUserShowInOut, 1);
-        ShowPair(kUserInOutOn, kUserInOutOff);
+        frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff);
         break;
-    case kProps: userCommand(kUserShowProps, 0); break;
+    case kProps:
+        userCommand(kUserShowProps, 0);
+        break;
     case kGold:
-    case kGoldToo: OpenPage(kGoldPage); break;
-    case kForum: OpenPage(kForumPage); break;
-    case kCommand17: userCommand(kUserShowPropsPage, 0); break;
-    case kCommand18: userCommand(kUserPaymentPage, 0); break;
-    default: return CDialog::OnCommand(wParam, lParam);
+    case kGoldToo:
+        OpenPage(kGoldPage);
+        break;
+    case kForum:
+        OpenPage(kForumPage);
+        break;
+    case kCommand17:
+        userCommand(kUserShowPropsPage, 0);
+        break;
+    case kCommand18:
+        userCommand(kUserPaymentPage, 0);
+        break;
+    default:
+        return CDialog::OnCommand(wParam, lParam);
     }
     return TRUE;
 }

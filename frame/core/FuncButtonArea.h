@@ -41,7 +41,6 @@ protected:
 private:
     void Invite();
     void OpenPage(const char* path);
-    void ShowPair(int shown, int hidden);
 
     CRgnButton m_btSettings;
     CRgnButton m_btExit;

@@ -1,6 +1,7 @@
 #include "frame/core/QuilletDlg.h"
 
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/FramePaint.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/Quillet.h"
@@ -65,8 +66,8 @@ constexpr TitleButton kTitleButtons[12] = {
 };
 
 // Kind 66 draws no title bar: these go (the user in/out pair stays).
-constexpr int kHiddenFor66[] = {kHelp, kMaximise, kMinimise, kRestore, kSoundOn, kSoundOff,
-                                kClose, kLeaveMessage, kProps, kMember};
+constexpr int kHiddenFor66[] = {kHelp,     kMaximise, kMinimise,     kRestore, kSoundOn,
+                                kSoundOff, kClose,    kLeaveMessage, kProps,   kMember};
 
 void RegisterTemplate() {
     static const bool registered = [] {
@@ -76,10 +77,12 @@ void RegisterTemplate() {
         t.cx = 400;
         t.cy = 300;
         for (const TitleButton& button : kTitleButtons) {
-            t.controls.push_back({button.id, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 10, 10});
+            t.controls.push_back(
+                {button.id, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 10, 10});
         }
         t.controls.push_back({kUnused, "Static", "", WS_CHILD, 0, 0, 1, 1});
-        t.controls.push_back({kGameArea, "Static", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 2, 17, 200, 200});
+        t.controls.push_back(
+            {kGameArea, "Static", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 2, 17, 200, 200});
         t.controls.push_back({kSplitter, "Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 204, 17, 7, 200});
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -89,19 +92,6 @@ void RegisterTemplate() {
 
 RECT Box(int x, int y, int cx, int cy) {
     return RECT{x, y, x + cx, y + cy};
-}
-
-// A 12-pixel normal "新宋体" in the GB2312 set, as the title and the board draw.
-HFONT CreateTitleFont() {
-    LOGFONT font{};
-    font.lfHeight = 12;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = GB2312_CHARSET;
-    font.lfOutPrecision = OUT_STROKE_PRECIS;
-    font.lfClipPrecision = CLIP_CHARACTER_PRECIS;
-    font.lfPitchAndFamily = VARIABLE_PITCH;
-    platform::CopyGbk(font.lfFaceName, "新宋体");
-    return CreateFontIndirect(&font);
 }
 
 } // namespace
@@ -184,13 +174,15 @@ BOOL CQuilletDlg::OnInitDialog() {
 
     // 5. The panel meets the core.
     if (m_Panel.GetSafeHwnd() != nullptr && m_pCore != nullptr) {
-        m_Panel.vtbl->Initialize(&m_Panel, m_pCore, m_pCore->PanelSink(), 0, m_pView->vtbl->GetChairCount(m_pView));
+        m_Panel.vtbl->Initialize(&m_Panel, m_pCore, m_pCore->PanelSink(), 0,
+                                 m_pView->vtbl->GetChairCount(m_pView));
         m_Panel.SetGameInfo(&m_GameInfo);
         m_pCore->SetRightView(&m_Panel);
     }
 
     // 6.-8.
-    m_hTitleFont = CreateTitleFont();
+    const LOGFONT titleFont = frame::FrameFont("新宋体");
+    m_hTitleFont = CreateFontIndirect(&titleFont);
     RefreshButtons();
     if (m_GameInfo.gameKind == 66) {
         HideForKind66();
@@ -238,18 +230,15 @@ void CQuilletDlg::AttachRightView() {
     }
 }
 
-void CQuilletDlg::ShowPair(int shown, int hidden) {
-    ::ShowWindow(::GetDlgItem(m_hWnd, shown), SW_SHOW);
-    ::ShowWindow(::GetDlgItem(m_hWnd, hidden), SW_HIDE);
-}
-
 void CQuilletDlg::RefreshButtons() {
     if (m_nTitleHeight == 0) {
         return;
     }
     const frame::FrameStartValues& start = frame::StartValues();
-    start.soundOn ? ShowPair(kSoundOn, kSoundOff) : ShowPair(kSoundOff, kSoundOn);
-    start.showUserInOut ? ShowPair(kUserInOutOn, kUserInOutOff) : ShowPair(kUserInOutOff, kUserInOutOn);
+    start.soundOn ? frame::ShowOneOf(m_hWnd, kSoundOn, kSoundOff)
+                  : frame::ShowOneOf(m_hWnd, kSoundOff, kSoundOn);
+    start.showUserInOut ? frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff)
+                        : frame::ShowOneOf(m_hWnd, kUserInOutOff, kUserInOutOn);
 }
 
 CQuilletDlg::Split CQuilletDlg::ComputeSplit(int W, int H, int titleHeight, const tagGameInfo& info,
@@ -346,7 +335,8 @@ void CQuilletDlg::OnSize(UINT nType, int cx, int cy) {
         const bool smallScreen = GetSystemMetrics(SM_CYMAXIMIZED) < 700;
         const Split split = ComputeSplit(cx, cy, m_nTitleHeight, m_GameInfo, m_bCollapsed, smallScreen);
         m_GameInfo.collapsible = split.collapsible;
-        if (m_GameInfo.gameKind != 22 && m_GameInfo.gameKind != 44 && m_GameInfo.gameKind != 70 && !smallScreen) {
+        if (m_GameInfo.gameKind != 22 && m_GameInfo.gameKind != 44 && m_GameInfo.gameKind != 70 &&
+            !smallScreen) {
             m_GameInfo.panelWidth = kPanelRoom;
         }
         m_Splitter.SetDragLimits(split.lower, split.upper);
@@ -356,7 +346,8 @@ void CQuilletDlg::OnSize(UINT nType, int cx, int cy) {
         if (m_GameInfo.collapsible == 0) {
             m_Splitter.DestroyButton();
         } else {
-            m_Splitter.SetButtonImage(frame::SkinFile(m_bCollapsed ? "拆分条左.bmp" : "拆分条右.bmp").c_str());
+            m_Splitter.SetButtonImage(
+                frame::SkinFile(m_bCollapsed ? "拆分条左.bmp" : "拆分条右.bmp").c_str());
         }
         m_Splitter.EnableDrag(!m_bCollapsed);
         if (!m_bCollapsed) {
@@ -431,7 +422,8 @@ void CQuilletDlg::OnSplitterButton(CSkinSplitter*, CRgnButton*) {
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&bar), 2);
     if (m_bCollapsed) {
         m_nSavedSplitterX = bar.left;
-        m_Splitter.MoveWindow(W - splitterWidth - 3, m_nTitleHeight, splitterWidth, H - m_nTitleHeight - 3, TRUE);
+        m_Splitter.MoveWindow(W - splitterWidth - 3, m_nTitleHeight, splitterWidth, H - m_nTitleHeight - 3,
+                              TRUE);
         m_Splitter.SetButtonImage(frame::SkinFile("拆分条左.bmp").c_str());
     } else {
         m_Splitter.MoveWindow(m_nSavedSplitterX, m_nTitleHeight, splitterWidth, H - m_nTitleHeight - 3, TRUE);
@@ -461,7 +453,8 @@ void CQuilletDlg::PaintTitle(HDC dc, int W, int H) {
     if (m_hSmallIcon != nullptr) {
         DrawIconEx(dc, 10, 4, m_hSmallIcon, 16, 16, 0, nullptr, DI_NORMAL);
     }
-    const HGDIOBJ oldFont = SelectObject(dc, m_hTitleFont != nullptr ? m_hTitleFont : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ oldFont =
+        SelectObject(dc, m_hTitleFont != nullptr ? m_hTitleFont : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     char text[128] = {};
     ::GetWindowText(::GetParent(m_hWnd), text, sizeof(text));
@@ -470,8 +463,8 @@ void CQuilletDlg::PaintTitle(HDC dc, int W, int H) {
     if (m_bBoardShown) {
         const int leftWidth = m_StripLeft.m_nWidth;
         m_StripLeft.DrawImage(&cdc, 320, 1);
-        m_StripMiddle.DrawImage(&cdc, 320 + leftWidth, 1, 247 - leftWidth, title - 1, 0, 0, m_StripMiddle.m_nWidth,
-                                m_StripMiddle.m_nHeight);
+        m_StripMiddle.DrawImage(&cdc, 320 + leftWidth, 1, 247 - leftWidth, title - 1, 0, 0,
+                                m_StripMiddle.m_nWidth, m_StripMiddle.m_nHeight);
         m_StripRight.DrawImage(&cdc, 570 - m_StripRight.m_nWidth, 1);
         SetTextColor(dc, kBoardNameColour);
         const int nameLength = static_cast<int>(std::strlen(m_szBoardName));
@@ -498,29 +491,22 @@ void CQuilletDlg::PaintTitle(HDC dc, int W, int H) {
 }
 
 void CQuilletDlg::OnPaint() {
-    PAINTSTRUCT paint{};
-    const HDC screen = BeginPaint(m_hWnd, &paint);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
     if (::IsIconic(::GetParent(m_hWnd))) {
+        PAINTSTRUCT paint{};
+        const HDC screen = BeginPaint(m_hWnd, &paint);
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
         if (m_hSmallIcon != nullptr) {
-            DrawIconEx(screen, (client.right - 16) / 2, (client.bottom - 16) / 2, m_hSmallIcon, 16, 16, 0, nullptr,
-                       DI_NORMAL);
+            DrawIconEx(screen, (client.right - 16) / 2, (client.bottom - 16) / 2, m_hSmallIcon, 16, 16, 0,
+                       nullptr, DI_NORMAL);
         }
         EndPaint(m_hWnd, &paint);
         return;
     }
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    FillRect(memory, &client, face);
-    PaintTitle(memory, client.right, client.bottom);
-    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(m_hWnd, &paint);
+    frame::PaintBuffered(m_hWnd, [this](HDC memory, const RECT& area) {
+        FillRect(memory, &area, GetSysColorBrush(COLOR_BTNFACE));
+        PaintTitle(memory, area.right, area.bottom);
+    });
     m_Splitter.Invalidate(FALSE);
 }
 
@@ -530,7 +516,8 @@ BOOL CQuilletDlg::OnEraseBkgnd(CDC*) {
 
 void CQuilletDlg::OnLButtonDown(UINT nFlags, CPoint point) {
     const HWND maximise = ::GetDlgItem(m_hWnd, kMaximise);
-    if (point.y > 0 && point.y < m_nTitleHeight && (::IsWindowVisible(maximise) || !::IsWindowEnabled(maximise))) {
+    if (point.y > 0 && point.y < m_nTitleHeight &&
+        (::IsWindowVisible(maximise) || !::IsWindowEnabled(maximise))) {
         ::PostMessage(::GetParent(m_hWnd), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
         return;
     }
@@ -542,7 +529,8 @@ void CQuilletDlg::OnLButtonDblClk(UINT nFlags, CPoint point) {
     if (point.y > 0 && point.y < m_nTitleHeight && ::IsWindowEnabled(maximise)) {
         const bool maximising = ::IsWindowVisible(maximise);
         ::ShowWindow(::GetParent(m_hWnd), maximising ? SW_MAXIMIZE : SW_RESTORE);
-        maximising ? ShowPair(kRestore, kMaximise) : ShowPair(kMaximise, kRestore);
+        maximising ? frame::ShowOneOf(m_hWnd, kRestore, kMaximise)
+                   : frame::ShowOneOf(m_hWnd, kMaximise, kRestore);
         return;
     }
     CDialog::OnLButtonDblClk(nFlags, point);
@@ -556,14 +544,16 @@ BOOL CQuilletDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     IRightViewSink* sink = g_pRightViewSink;
     const HWND frame = ::GetParent(m_hWnd);
     switch (LOWORD(wParam)) {
-    case kClose: core->vtbl->CloseFrame(core); break;
+    case kClose:
+        core->vtbl->CloseFrame(core);
+        break;
     case kRestore:
         ::ShowWindow(frame, SW_RESTORE);
-        ShowPair(kMaximise, kRestore);
+        frame::ShowOneOf(m_hWnd, kMaximise, kRestore);
         break;
     case kMaximise:
         ::ShowWindow(frame, SW_MAXIMIZE);
-        ShowPair(kRestore, kMaximise);
+        frame::ShowOneOf(m_hWnd, kRestore, kMaximise);
         break;
     case kMinimise:
         if (m_GameInfo.gameKind == 47) {
@@ -588,22 +578,24 @@ BOOL CQuilletDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         break;
     case kSoundOn:
         core->vtbl->EnableSound(core, FALSE);
-        ShowPair(kSoundOff, kSoundOn);
+        frame::ShowOneOf(m_hWnd, kSoundOff, kSoundOn);
         break;
     case kSoundOff:
         core->vtbl->EnableSound(core, TRUE);
-        ShowPair(kSoundOn, kSoundOff);
+        frame::ShowOneOf(m_hWnd, kSoundOn, kSoundOff);
         break;
     case kUserInOutOn:
         core->vtbl->ShowUserInOut(core, FALSE);
-        ShowPair(kUserInOutOff, kUserInOutOn);
+        frame::ShowOneOf(m_hWnd, kUserInOutOff, kUserInOutOn);
         break;
     case kUserInOutOff:
         core->vtbl->ShowUserInOut(core, TRUE);
-        ShowPair(kUserInOutOn, kUserInOutOff);
+        frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff);
         break;
-    case kLeaveMessage: break; // the leave-message dialog comes with its own window
-    default: return CDialog::OnCommand(wParam, lParam);
+    case kLeaveMessage:
+        break; // the leave-message dialog comes with its own window
+    default:
+        return CDialog::OnCommand(wParam, lParam);
     }
     return TRUE;
 }
@@ -663,7 +655,8 @@ void CQuilletDlg::ShowNotice() {
     DWORD seconds = 0;
     std::memcpy(&seconds, board + 105, sizeof(seconds));
     m_nBoardMinutes = static_cast<int>(seconds / 60);
-    const std::string name(reinterpret_cast<const char*>(board + 8), strnlen(reinterpret_cast<const char*>(board + 8), 33));
+    const std::string name(reinterpret_cast<const char*>(board + 8),
+                           strnlen(reinterpret_cast<const char*>(board + 8), 33));
     m_strBoardPoster = name.substr(0, platform::GbkPrefixLength(name, 35));
     const std::string shown = ShortBoardName(m_strBoardPoster);
     platform::CopyGbk(m_szBoardName, shown + ":");

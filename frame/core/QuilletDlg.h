@@ -98,7 +98,6 @@ private:
     void LayOutPanes();
     void RefreshButtons();
     void ShowNotice();
-    void ShowPair(int shown, int hidden);
     void PaintTitle(HDC dc, int W, int H);
     bool HasBuiltInPanel() const;
     void TellCollapsed();

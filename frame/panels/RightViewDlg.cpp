@@ -1,9 +1,11 @@
 #include "frame/panels/RightViewDlg.h"
 
+#include "frame/core/FramePaint.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/RightViewSink.h"
 #include "frame/core/SkinDefs.h"
 #include "frame/panels/PanelGlobals.h"
+#include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -11,9 +13,8 @@
 #include "platform/controls/ListViewTypes.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/user/User.h"
-#include "lobby/core/version/FileVersionInfo.h"
 #include "platform/sys/Folders.h"
+#include "platform/user/User.h"
 
 #include <cstring>
 
@@ -167,7 +168,8 @@ struct RightViewTable {
             return FALSE;
         },
         .OnSeatMouse = [](IRightView* self, int position, UINT) -> BOOL {
-            return position >= 0 && position < CRightViewDlg::kSeats && Panel(self)->m_pSeatAvatars[position] != nullptr;
+            return position >= 0 && position < CRightViewDlg::kSeats &&
+                   Panel(self)->m_pSeatAvatars[position] != nullptr;
         },
         .OnChatData = [](IRightView*, const void*, int) {},
         .ShowSeatPropertyAvatar = [](IRightView*, int, int, int) {},
@@ -189,7 +191,9 @@ struct RightViewTable {
                     return;
                 }
             },
-        .GetPropertyBarWindow = [](IRightView* self) -> HWND { return Panel(self)->m_PropsBar.GetSafeHwnd(); },
+        .GetPropertyBarWindow = [](IRightView* self) -> HWND {
+            return Panel(self)->m_PropsBar.GetSafeHwnd();
+        },
         .RefreshUserIcon = [](IRightView*, int) -> int { return -1; },
         .Command = [](IRightView* self, int code, UINT_PTR argument, void* data) -> INT_PTR {
             return Panel(self)->Command(code, argument, data);
@@ -197,7 +201,8 @@ struct RightViewTable {
     };
 };
 
-CRightViewDlg::CRightViewDlg() : CDialog(kTemplateId, nullptr), IRightView{&RightViewTable::kTable}, m_FuncArea(this) {
+CRightViewDlg::CRightViewDlg()
+    : CDialog(kTemplateId, nullptr), IRightView{&RightViewTable::kTable}, m_FuncArea(this) {
     RegisterTemplate();
 }
 
@@ -234,10 +239,17 @@ BOOL CRightViewDlg::OnInitDialog() {
     const struct {
         int id;
         const char* text;
-    } tips[] = {{kSend, "发送信息(ENTER)"}, {kColour, "设置字体颜色"},       {kClear, "清除聊天内容"},
-                {kEmotion, "表情图标"},      {kPhrase, "选择(编辑)表情语言"}, {kEffects, "设置聊天字体"},
-                {kSave, "保存聊天内容"},     {kStop, "停止显示聊天内容"},     {kResume, "正常显示聊天内容"},
-                {kSpeaker, "发送道具\"大喇叭\""}, {kMore, "更多..."}};
+    } tips[] = {{kSend, "发送信息(ENTER)"},
+                {kColour, "设置字体颜色"},
+                {kClear, "清除聊天内容"},
+                {kEmotion, "表情图标"},
+                {kPhrase, "选择(编辑)表情语言"},
+                {kEffects, "设置聊天字体"},
+                {kSave, "保存聊天内容"},
+                {kStop, "停止显示聊天内容"},
+                {kResume, "正常显示聊天内容"},
+                {kSpeaker, "发送道具\"大喇叭\""},
+                {kMore, "更多..."}};
     for (const auto& tip : tips) {
         if (const HWND control = ::GetDlgItem(m_hWnd, tip.id)) {
             m_ToolTip.AddTool(control, 0, tip.text);
@@ -269,8 +281,8 @@ BOOL CRightViewDlg::OnInitDialog() {
     CFileVersionInfo version;
     DWORD high = 0;
     DWORD low = 0;
-    if (version.Open((platform::ProgramFolder() + "\\tamsel.dll").c_str()) && version.GetFileVersion(high, low) &&
-        HIWORD(low) > 1) {
+    if (version.Open((platform::ProgramFolder() + "\\tamsel.dll").c_str()) &&
+        version.GetFileVersion(high, low) && HIWORD(low) > 1) {
         m_LogoResource.Create();
     }
 
@@ -333,8 +345,9 @@ CRightViewDlg::Layout CRightViewDlg::ComputeLayout(int clientWidth, int clientHe
                        W - 3 * frameWidth - 2 * skin.RightBorder, propsBarHeight - 2 * frameWidth);
     const int functionsTop = skin.AvatarDialogHeight + listHeight + propsBarHeight;
     out.functions = Box(0, functionsTop, W, skin.FuncAreaHeight);
-    out.chat = Box(skin.LeftBorder, functionsTop + skin.FuncAreaHeight, W - skin.LeftBorder - skin.RightBorder - 3,
-                   H - skin.AvatarDialogHeight - listHeight - skin.FuncAreaHeight - propsBarHeight - 48);
+    out.chat =
+        Box(skin.LeftBorder, functionsTop + skin.FuncAreaHeight, W - skin.LeftBorder - skin.RightBorder - 3,
+            H - skin.AvatarDialogHeight - listHeight - skin.FuncAreaHeight - propsBarHeight - 48);
     const int left = frameWidth + skin.LeftBorder;
     out.target = Box(left, H - 44, targetCombo.cx, targetCombo.cy);
     int x = out.target.right + 15;
@@ -360,23 +373,18 @@ void CRightViewDlg::LayOut() {
     const struct {
         HWND window;
         const RECT& rect;
-    } places[] = {{m_UserList.GetSafeHwnd(), layout.list},
-                  {m_PropsBar.GetSafeHwnd(), layout.propsBar},
-                  {m_FuncArea.GetSafeHwnd(), layout.functions},
-                  {m_ChatHost.GetSafeHwnd(), layout.chat},
-                  {m_Target.GetSafeHwnd(), layout.target},
-                  {m_btEmotion.GetSafeHwnd(), layout.tools[0]},
-                  {m_btPhrase.GetSafeHwnd(), layout.tools[1]},
-                  {m_btSpeaker.GetSafeHwnd(), layout.tools[2]},
-                  {m_btMore.GetSafeHwnd(), layout.tools[3]},
-                  {m_Input.GetSafeHwnd(), layout.input},
+    } places[] = {{m_UserList.GetSafeHwnd(), layout.list},      {m_PropsBar.GetSafeHwnd(), layout.propsBar},
+                  {m_FuncArea.GetSafeHwnd(), layout.functions}, {m_ChatHost.GetSafeHwnd(), layout.chat},
+                  {m_Target.GetSafeHwnd(), layout.target},      {m_btEmotion.GetSafeHwnd(), layout.tools[0]},
+                  {m_btPhrase.GetSafeHwnd(), layout.tools[1]},  {m_btSpeaker.GetSafeHwnd(), layout.tools[2]},
+                  {m_btMore.GetSafeHwnd(), layout.tools[3]},    {m_Input.GetSafeHwnd(), layout.input},
                   {m_btSend.GetSafeHwnd(), layout.send}};
     HDWP batch = BeginDeferWindowPos(static_cast<int>(std::size(places)));
     for (const auto& place : places) {
         if (place.window != nullptr) {
             const RECT& r = place.rect;
-            batch = DeferWindowPos(batch, place.window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                   SWP_NOZORDER | SWP_NOACTIVATE);
+            batch = DeferWindowPos(batch, place.window, nullptr, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     EndDeferWindowPos(batch);
@@ -389,17 +397,13 @@ void CRightViewDlg::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CRightViewDlg::OnPaint() {
-    PAINTSTRUCT paint{};
-    const HDC screen = BeginPaint(m_hWnd, &paint);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    CDC dc(memory);
-    m_Background.DrawImage(&dc, 0, 0, client.right, client.bottom, 0, 0, m_Background.GetWidth(),
-                           m_Background.GetHeight());
-    if (m_nPropsBarHeight != 0) {
+    frame::PaintBuffered(m_hWnd, [this](HDC memory, const RECT& client) {
+        CDC dc(memory);
+        m_Background.DrawImage(&dc, 0, 0, client.right, client.bottom, 0, 0, m_Background.GetWidth(),
+                               m_Background.GetHeight());
+        if (m_nPropsBarHeight == 0) {
+            return;
+        }
         RECT bar{};
         m_PropsBar.GetWindowRect(&bar);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&bar), 2);
@@ -408,15 +412,8 @@ void CRightViewDlg::OnPaint() {
         m_PropsMiddle.TileDrawImage(&dc, m_PropsLeft.GetWidth(), y, client.right - m_PropsLeft.GetWidth(),
                                     m_nPropsBarHeight);
         m_PropsRight.DrawImage(&dc, client.right - m_PropsRight.GetWidth(), y);
-    }
-    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(m_hWnd, &paint);
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        ::InvalidateRect(child, nullptr, FALSE);
-    }
+    });
+    frame::InvalidateChildren(m_hWnd);
 }
 
 BOOL CRightViewDlg::OnEraseBkgnd(CDC*) {
@@ -436,7 +433,9 @@ void CRightViewDlg::OnRoomEntered() {
 void CRightViewDlg::OnTimer(UINT_PTR nIDEvent) {
     // The card and the advertisement take turns; without the advertisement page the card stays.
     switch (nIDEvent) {
-    case kFirstAdvertTimer: KillTimer(kFirstAdvertTimer); break;
+    case kFirstAdvertTimer:
+        KillTimer(kFirstAdvertTimer);
+        break;
     case kAdvertTimer:
         KillTimer(kAdvertTimer);
         SetTimer(kCardTimer, m_nCardInterval, nullptr);
@@ -445,7 +444,8 @@ void CRightViewDlg::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(kCardTimer);
         SetTimer(kAdvertTimer, m_nAdvertInterval, nullptr);
         break;
-    default: CDialog::OnTimer(nIDEvent);
+    default:
+        CDialog::OnTimer(nIDEvent);
     }
 }
 
@@ -488,8 +488,9 @@ void CRightViewDlg::AddRow(WORD userIndex) {
 }
 
 HWND CRightViewDlg::SeatWindow(int position) const {
-    return position >= 0 && position < kSeats && m_pSeatAvatars[position] != nullptr ? m_hSeatWindows[position]
-                                                                                        : nullptr;
+    return position >= 0 && position < kSeats && m_pSeatAvatars[position] != nullptr
+               ? m_hSeatWindows[position]
+               : nullptr;
 }
 
 void CRightViewDlg::AttachSeatAvatar(int position, HWND window, CAvatarImageImpl* avatar, int mode) {
@@ -559,7 +560,9 @@ INT_PTR CRightViewDlg::Command(int code, UINT_PTR argument, void* data) {
         }
         return 0;
     }
-    case kRightViewClose: ::SendMessage(m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0); return 0;
+    case kRightViewClose:
+        ::SendMessage(m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        return 0;
     case 4: {
         LVCOLUMN column{};
         column.mask = LVCF_TEXT;
@@ -567,6 +570,7 @@ INT_PTR CRightViewDlg::Command(int code, UINT_PTR argument, void* data) {
         m_UserList.SetColumn(1, &column);
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiPaint.h"
 #include "platform/gdi/GdiTools.h"
+#include "platform/skin/SkinDraw.h"
 
 #include <algorithm>
 
@@ -75,21 +76,7 @@ HCURSOR CSkinSplitter::SizingCursor() const {
 }
 
 void CSkinSplitter::Invert(const CRect& rect) {
-    if (rect.IsRectEmpty()) {
-        return;
-    }
-    // The halftone brush: every other pixel, so the ghost shows over any picture.
-    static const WORD kPattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
-    const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kPattern);
-    const HBRUSH brush = CreatePatternBrush(pattern);
-    if (const HDC dc = ::GetDC(m_hWnd)) {
-        const HGDIOBJ old = SelectObject(dc, brush);
-        PatBlt(dc, rect.left, rect.top, rect.Width(), rect.Height(), PATINVERT);
-        SelectObject(dc, old);
-        ::ReleaseDC(m_hWnd, dc);
-    }
-    DeleteObject(brush);
-    DeleteObject(pattern);
+    platform::skin::InvertHalftone(m_hWnd, rect);
 }
 
 void CSkinSplitter::OnLButtonDown(UINT flags, CPoint point) {
@@ -173,8 +160,8 @@ void CSkinSplitter::OnKillFocus(CWnd* pNewWnd) {
 }
 
 BOOL CSkinSplitter::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
-    const bool overButton = pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr &&
-                            pWnd->GetSafeHwnd() == m_Button.GetSafeHwnd();
+    const bool overButton =
+        pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && pWnd->GetSafeHwnd() == m_Button.GetSafeHwnd();
     if (!m_bDragEnabled || overButton) {
         return CWnd::OnSetCursor(pWnd, hitTest, message);
     }
@@ -195,8 +182,9 @@ void CSkinSplitter::CentreButton() {
     GetClientRect(&client);
     CRect button;
     m_Button.GetWindowRect(&button);
-    m_Button.SetWindowPos(nullptr, (client.Width() - button.Width()) / 2, (client.Height() - button.Height()) / 2, 0,
-                          0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_Button.SetWindowPos(nullptr, (client.Width() - button.Width()) / 2,
+                          (client.Height() - button.Height()) / 2, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_Button.Invalidate(FALSE);
     m_Button.ShowWindow(SW_SHOW);
 }

@@ -67,7 +67,8 @@ void CTGroupBox::OnPaint() {
     if ((style & BS_FLAT) != 0) {
         polyline({{a, y}, {L, y}, {L, B - 1}, {R - 1, B - 1}, {R - 1, y}, {b, y}}, RGB(255, 0, 0));
     } else {
-        polyline({{a, y}, {L, y}, {L, B - 1}, {R - 1, B - 1}, {R - 1, y}, {b, y}}, GetSysColor(COLOR_BTNSHADOW));
+        polyline({{a, y}, {L, y}, {L, B - 1}, {R - 1, B - 1}, {R - 1, y}, {b, y}},
+                 GetSysColor(COLOR_BTNSHADOW));
         const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
         polyline({{a, y + 1}, {L + 1, y + 1}, {L + 1, B - 1}}, light);
         polyline({{L, B}, {R, B}, {R, y - 1}}, light);
@@ -77,7 +78,8 @@ void CTGroupBox::OnPaint() {
         RECT span{a, y - extent.cy / 2, b, y + extent.cy / 2 + 1};
         SetBkMode(dc, TRANSPARENT);
         if (::IsWindowEnabled(m_hWnd)) {
-            DrawText(dc, text.c_str(), static_cast<int>(text.size()), &span, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+            DrawText(dc, text.c_str(), static_cast<int>(text.size()), &span,
+                     DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
         } else {
             span.top = y - extent.cy;
             span.bottom = y;

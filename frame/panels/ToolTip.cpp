@@ -38,10 +38,9 @@ BOOL GToolTip::AddTool(HWND window, UINT id, const char* text, const RECT* rect)
     if (m_hWnd == nullptr) {
         return FALSE;
     }
-    TOOLINFO info = rect != nullptr
-                        ? Record(window, id, TTF_SUBCLASS, m_hModule, text)
-                        : Record(m_hOwner, reinterpret_cast<UINT_PTR>(window), TTF_IDISHWND | TTF_SUBCLASS,
-                                 m_hModule, text);
+    TOOLINFO info = rect != nullptr ? Record(window, id, TTF_SUBCLASS, m_hModule, text)
+                                    : Record(m_hOwner, reinterpret_cast<UINT_PTR>(window),
+                                             TTF_IDISHWND | TTF_SUBCLASS, m_hModule, text);
     if (rect != nullptr) {
         info.rect = *rect;
     }

@@ -1,5 +1,6 @@
 #include "frame/panels/TransStatic.h"
 
+#include "frame/core/FramePaint.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
@@ -12,18 +13,6 @@ namespace {
 constexpr char kDots[] = "... ";
 constexpr COLORREF kSeeThrough = RGB(255, 255, 255);
 
-LOGFONT LabelFont() {
-    LOGFONT font{};
-    font.lfHeight = 12;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = GB2312_CHARSET;
-    font.lfOutPrecision = OUT_STROKE_PRECIS;
-    font.lfClipPrecision = CLIP_CHARACTER_PRECIS;
-    font.lfPitchAndFamily = VARIABLE_PITCH;
-    platform::CopyGbk(font.lfFaceName, "宋体");
-    return font;
-}
-
 // The byte length of the character that starts at `at`: a byte with the high bit and the one after
 // it are one character.
 std::size_t CharLength(std::string_view text, std::size_t at) {
@@ -33,7 +22,7 @@ std::size_t CharLength(std::string_view text, std::size_t at) {
 } // namespace
 
 CTransStatic::CTransStatic() {
-    const LOGFONT font = LabelFont();
+    const LOGFONT font = frame::FrameFont("宋体");
     m_hFont = CreateFontIndirect(&font);
 }
 
@@ -116,7 +105,8 @@ void CTransStatic::Draw(HDC dc) {
     if (m_hMask != nullptr) {
         const HDC source = CreateCompatibleDC(dc);
         const HGDIOBJ old = SelectObject(source, m_hMask);
-        TransparentBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, client.right, client.bottom, kSeeThrough);
+        TransparentBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, client.right, client.bottom,
+                       kSeeThrough);
         SelectObject(source, old);
         DeleteDC(source);
     }

@@ -31,7 +31,8 @@ public:
     // What a label `width` wide shows of `text`, with `measure` giving a text's width: the text
     // when narrower, else the longest run of whole characters followed by "... " that is narrower;
     // a label too small even for the dots shows the whole characters that fit.
-    static std::string Shorten(std::string_view text, int width, const std::function<int(std::string_view)>& measure);
+    static std::string Shorten(std::string_view text, int width,
+                               const std::function<int(std::string_view)>& measure);
     // Where the text starts: the left edge, or centred.
     static int TextLeft(int clientWidth, int textWidth, bool centred);
 

@@ -43,7 +43,9 @@ private:
 inline constexpr std::size_t kMaxAdUrl = 259;
 
 struct RecordingRightViewTable {
-    static RecordingRightView::Record& Of(IRightView* self) { return static_cast<RecordingRightView*>(self)->m_Record; }
+    static RecordingRightView::Record& Of(IRightView* self) {
+        return static_cast<RecordingRightView*>(self)->m_Record;
+    }
 
     static constexpr IRightViewVtbl kTable = {
         .Initialize = [](IRightView* self, IQuillet* frame, IRightViewSink*, int, int chairCount) -> BOOL {

@@ -100,11 +100,11 @@ TEST(BoardNameTest, LongNamesEndInDotsWithoutSplittingACharacter) {
         std::string name;
         std::string shown;
     } cases[] = {
-        {"abcdefghijklmno", "abcdefghijklmno"},   // exactly 15 bytes: whole
-        {"abcdefghijklmnop", "abcdefghijklm.."},  // 16 single bytes: 13 and ".."
+        {"abcdefghijklmno", "abcdefghijklmno"},      // exactly 15 bytes: whole
+        {"abcdefghijklmnop", "abcdefghijklm.."},     // 16 single bytes: 13 and ".."
         {"abcdefghijkl玩家名字", "abcdefghijkl玩."}, // a character on bytes 12-13 stays whole
-        {"abcdefghijklm玩家", "abcdefghijklm.."}, // a character on bytes 13-14 goes whole
-        {"玩家玩家玩家玩家玩", "玩家玩家玩家玩."},     // 18 bytes of characters
+        {"abcdefghijklm玩家", "abcdefghijklm.."},    // a character on bytes 13-14 goes whole
+        {"玩家玩家玩家玩家玩", "玩家玩家玩家玩."},   // 18 bytes of characters
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CQuilletDlg::ShortBoardName(c.name), c.shown) << c.name;

@@ -41,10 +41,11 @@ struct FakeUser : IClientUserInfo {
 };
 FakeUser g_User;
 
-
 const IClientUserInfoVtbl kUserTable = [] {
     IClientUserInfoVtbl table{};
-    table.GetUserStatus = [](const IClientUserInfo* self) { return static_cast<const FakeUser*>(self)->status; };
+    table.GetUserStatus = [](const IClientUserInfo* self) {
+        return static_cast<const FakeUser*>(self)->status;
+    };
     return table;
 }();
 
@@ -76,7 +77,9 @@ struct RecordingSink : IRightViewSink {
 };
 const IRightViewSinkVtbl kSinkTable = [] {
     IRightViewSinkVtbl table{};
-    table.DoCommand = [](IRightViewSink* self, int code) { static_cast<RecordingSink*>(self)->commands.push_back(code); };
+    table.DoCommand = [](IRightViewSink* self, int code) {
+        static_cast<RecordingSink*>(self)->commands.push_back(code);
+    };
     table.DoUserCommand = [](IRightViewSink* self, int code, INT_PTR a, INT_PTR) {
         auto* sink = static_cast<RecordingSink*>(self);
         sink->userCommands.emplace_back(code, code == kUserOpenPage ? 0 : a);
@@ -106,10 +109,11 @@ protected:
                                       nullptr, nullptr));
         m_Core.vtbl = &kCoreTable;
         m_Sink.vtbl = &kSinkTable;
-        frame::SetMessageBoxPresenter([this](HWND, const std::string& text, const std::string&, frame::BoxKind) {
-            m_Boxes.push_back(text);
-            return frame::BoxAnswer::Ok;
-        });
+        frame::SetMessageBoxPresenter(
+            [this](HWND, const std::string& text, const std::string&, frame::BoxKind) {
+                m_Boxes.push_back(text);
+                return frame::BoxAnswer::Ok;
+            });
     }
     void TearDown() override {
         frame::SetMessageBoxPresenter(nullptr);
@@ -126,7 +130,8 @@ protected:
         return (GetWindowLong(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
     }
     static void Click(HWND dialog, int id) {
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
     }
 
     CSkinDefs m_SavedSkin;

@@ -21,12 +21,12 @@ TEST(TransStaticTest, TextsThatDoNotFitEndInDotsWithWholeCharacters) {
         int width;
         std::string shown;
     } cases[] = {
-        {"abc", 24, "abc"},                      // narrower: whole
-        {"abcdefghij", 60, "abcde... "},         // exactly as wide: shortened
-        {"abcdefghijklmnop", 61, "abcdef... "},  // what is built never passes the width
-        {"玩家玩家玩家", 50, "玩家... "},           // no character split before the dots
-        {"玩家玩家玩家", 57, "玩家... "},           // 5 bytes would split the third character
-        {"abcdef", 24, "abc"},                   // too small for the dots: what fits
+        {"abc", 24, "abc"},                     // narrower: whole
+        {"abcdefghij", 60, "abcde... "},        // exactly as wide: shortened
+        {"abcdefghijklmnop", 61, "abcdef... "}, // what is built never passes the width
+        {"玩家玩家玩家", 50, "玩家... "},       // no character split before the dots
+        {"玩家玩家玩家", 57, "玩家... "},       // 5 bytes would split the third character
+        {"abcdef", 24, "abc"},                  // too small for the dots: what fits
         {"abcdef", 25, "... "},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // The skin values of "skin.ini" and the choice of the skin folder.
 
-#include "frame/core/RightViewInfo.h"
 #include "frame/core/SkinDefs.h"
+#include "frame/core/RightViewInfo.h"
 #include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>

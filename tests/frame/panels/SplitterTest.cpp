@@ -14,7 +14,9 @@ namespace {
 class RecordingCallBack : public ISplitterCallBack {
 public:
     void OnSplitterButton(CSkinSplitter*, CRgnButton*) override { ++buttons; }
-    void OnSplitterMove(CSkinSplitter*, int controlId, int x, int) override { moves.push_back({controlId, x}); }
+    void OnSplitterMove(CSkinSplitter*, int controlId, int x, int) override {
+        moves.push_back({controlId, x});
+    }
 
     int buttons = 0;
     std::vector<std::pair<int, int>> moves;
@@ -24,10 +26,12 @@ class SplitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_ParentWnd.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_ParentWnd.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
         m_Parent = m_ParentWnd.GetSafeHwnd();
         // A bar 10 wide, its centre at x = 300.
-        ASSERT_TRUE(m_Bar.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(295, 0, 305, 500), &m_ParentWnd, 1135));
+        ASSERT_TRUE(
+            m_Bar.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(295, 0, 305, 500), &m_ParentWnd, 1135));
     }
     void TearDown() override {
         m_Bar.DestroyWindow();
