@@ -2,7 +2,6 @@
 // invitations and switches, the panel's IRightView contract and seat positions, and the frame
 // dialog's fold, sound pair and message board.
 
-#include "frame/core/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/FuncButtonArea.h"
@@ -14,6 +13,7 @@
 #include "frame/core/SkinDefs.h"
 #include "frame/panels/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/user/User.h"
