@@ -4,9 +4,9 @@
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameResources.h"
 #include "frame/core/FrameStart.h"
-#include "frame/core/RightViewInfo.h"
 #include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
+#include "frame/core/RightViewInfo.h"
 #include "platform/gdi/GdiImages.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/sys/Folders.h"
@@ -96,6 +96,14 @@ LRESULT CMainFrame::OnLinkEvent(WPARAM, LPARAM lParam) {
 
 void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
+    // The icons from "icon.ico" are the window's own; the title bar stops drawing the small one.
+    m_Dialog.SetSmallIcon(nullptr);
+    for (HICON* icon : {&m_hBigIcon, &m_hSmallIcon}) {
+        if (*icon != nullptr) {
+            DestroyIcon(*icon);
+            *icon = nullptr;
+        }
+    }
     // The frame ends with its main window, also where no application object runs the loop.
     PostQuitMessage(0);
 }
@@ -151,7 +159,7 @@ bool CMainFrame::OnCreateClient() {
     m_Dialog.ShowWindow(SW_SHOW);
 
     if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_Dialog.GetGameAreaWindow(),
-                                    g_ComponentContext.GetInterface()) ||
+                                      g_ComponentContext.GetInterface()) ||
         m_GameWindow == nullptr) {
         frame::ShowMessageBox(m_hWnd, kCreateWindowFailed, frame::kApplicationTitle, frame::BoxKind::Error);
         return false;
