@@ -27,6 +27,8 @@ struct FrameStartValues {
     std::string goldPage = "http://www.zebulo.example/gold";
     std::string showPropsPage = "http://www.zebulo.example/show";
     std::string paymentPage = "http://pay.zebulo.example";
+    // The service's web site, whose gold and forum pages the function buttons open.
+    std::string webSite = "http://www.zebulo.example";
     // Whether the room's score flag is set (the room's level table sets it).
     bool roomScoreFlag = false;
 };

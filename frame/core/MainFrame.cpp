@@ -2,9 +2,14 @@
 
 #include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameResources.h"
+#include "frame/core/FrameStart.h"
 #include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
+#include "frame/core/RightViewInfo.h"
+#include "platform/gdi/GdiImages.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/sys/Folders.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
@@ -25,6 +30,10 @@ constexpr char kNoStandalone[] = "对不起,本游戏不支持单机版,请从�
 
 // The channel client's notification: lParam 2 the channel closed, 3 a packet waits.
 constexpr UINT WM_LINK_EVENT = WM_USER + 293;
+
+// WM_SETICON's kinds.
+constexpr WPARAM kIconSmall = 0;
+constexpr WPARAM kIconBig = 1;
 
 } // namespace
 
@@ -87,6 +96,14 @@ LRESULT CMainFrame::OnLinkEvent(WPARAM, LPARAM lParam) {
 
 void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
+    // The icons from "icon.ico" are the window's own; the title bar stops drawing the small one.
+    m_Dialog.SetSmallIcon(nullptr);
+    for (HICON* icon : {&m_hBigIcon, &m_hSmallIcon}) {
+        if (*icon != nullptr) {
+            DestroyIcon(*icon);
+            *icon = nullptr;
+        }
+    }
     // The frame ends with its main window, also where no application object runs the loop.
     PostQuitMessage(0);
 }
@@ -109,32 +126,49 @@ bool CMainFrame::OnCreateClient() {
     if (!loader.CreateGameView(m_Module, &m_Core, &view, &info, m_CommandLine)) {
         return false;
     }
+    m_Dialog.SetGameInfo(&info);
     if (!m_Core.Init(view, &info, m_hWnd, m_CommandLine.moduleName.c_str())) {
         return false;
     }
     PlaceWindow(m_Core.GameInfo());
-    // A game with a panel of its own hands it over itself.
-    if (info.panelMode != kPanelModeOwn &&
-        m_Panel.vtbl->Initialize(&m_Panel, &m_Core, m_Core.PanelSink(), 0, m_Core.ChairCount())) {
-        m_Core.SetRightView(&m_Panel);
-    }
+    g_RightViewInfo.Load((frame::StartValues().gameFolder + "\\RightView.ini").c_str(),
+                         GetSystemMetrics(SM_CXMAXIMIZED) >= 1000);
     // The frame dialog draws its own title bar.
     LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION | WS_THICKFRAME);
     if (info.window.fixedSize) {
         style &= ~static_cast<LONG>(WS_MAXIMIZEBOX);
     }
     ::SetWindowLong(m_hWnd, GWL_STYLE, style);
+    ::SetWindowLong(m_hWnd, GWL_EXSTYLE,
+                    ::GetWindowLong(m_hWnd, GWL_EXSTYLE) &
+                        ~static_cast<LONG>(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
     // The client area now takes the whole window: recompute it and paint the part the frame held.
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
-    // Until the frame dialog hosts it, the game window is a child of the main window.
-    if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_hWnd, g_ComponentContext.GetInterface()) || m_GameWindow == nullptr) {
+    frame::RegisterFrameResources(platform::ProgramFolder());
+    m_Dialog.SetCore(&m_Core);
+    m_Dialog.SetGameView(view);
+    if (!m_Dialog.Create(this)) {
+        return false;
+    }
+    m_Core.SetDialogWindow(m_Dialog.GetSafeHwnd());
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    m_Dialog.MoveWindow(0, 0, client.right, client.bottom, TRUE);
+    m_Dialog.ShowWindow(SW_SHOW);
+
+    if (!view->vtbl->CreateGameWindow(view, &m_GameWindow, m_Dialog.GetGameAreaWindow(),
+                                      g_ComponentContext.GetInterface()) ||
+        m_GameWindow == nullptr) {
         frame::ShowMessageBox(m_hWnd, kCreateWindowFailed, frame::kApplicationTitle, frame::BoxKind::Error);
         return false;
     }
+    m_Dialog.SetGameWindow(m_GameWindow, TRUE);
     m_Core.SetGameWindow(m_GameWindow);
     ::SetWindowText(m_hWnd, m_Core.GameInfo().windowTitle);
+    LoadIcons();
+    m_Dialog.AttachRightView();
 
     bool connected = m_Core.Connect(m_CommandLine.channelName.c_str(), m_hWnd);
     ::SendMessage(m_GameWindow, WM_GAME_WINDOW_HOSTED, 0, 0);
@@ -144,6 +178,27 @@ bool CMainFrame::OnCreateClient() {
     }
     view->vtbl->OnFrameEvent(view, kFrameEventStarted, 0, 0);
     return true;
+}
+
+void CMainFrame::LoadIcons() {
+    const std::string file = frame::StartValues().gameFolder + "\\icon.ico";
+    m_hBigIcon = static_cast<HICON>(LoadImage(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+    m_hSmallIcon = static_cast<HICON>(LoadImage(nullptr, file.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
+    if (m_hBigIcon != nullptr) {
+        ::SendMessage(m_hWnd, WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(m_hBigIcon));
+    }
+    if (m_hSmallIcon != nullptr) {
+        ::SendMessage(m_hWnd, WM_SETICON, kIconSmall, reinterpret_cast<LPARAM>(m_hSmallIcon));
+    }
+    m_Dialog.SetSmallIcon(m_hSmallIcon);
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+    CFrameWnd::OnSize(nType, cx, cy);
+    // The dialog fills the window; the game window follows the game area inside it.
+    if (m_Dialog.GetSafeHwnd() != nullptr && ::IsWindow(m_Dialog.GetSafeHwnd())) {
+        m_Dialog.MoveWindow(0, 0, cx, cy, TRUE);
+    }
 }
 
 void CMainFrame::PlaceWindow(const tagGameInfo& info) {
@@ -157,15 +212,12 @@ void CMainFrame::PlaceWindow(const tagGameInfo& info) {
         ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
     }
     m_TrackSize = placement.trackSize;
-    m_FixedSize = placement.fixedSize;
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
     if (lpMMI != nullptr && m_TrackSize.cx > 0) { // placed
         lpMMI->ptMinTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
-        if (m_FixedSize) {
-            lpMMI->ptMaxTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
-        }
+        lpMMI->ptMaxTrackSize = {m_TrackSize.cx, m_TrackSize.cy};
     }
     CFrameWnd::OnGetMinMaxInfo(lpMMI);
 }
@@ -191,5 +243,6 @@ ON_WM_GETMINMAXINFO()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
+ON_WM_SIZE()
 ON_MESSAGE(WM_LINK_EVENT, &CMainFrame::OnLinkEvent)
 END_MESSAGE_MAP()

@@ -3,9 +3,9 @@
 // view, core, game window, channel), and afterwards its message map routes the window's messages
 // to the core.
 
-#include "frame/core/BuiltInPanel.h"
 #include "frame/core/FrameCommandLine.h"
 #include "frame/core/Quillet.h"
+#include "frame/core/QuilletDlg.h"
 #include "platform/mfc/FrameWnd.h"
 
 class CMainFrame : public CFrameWnd {
@@ -21,6 +21,7 @@ public:
     HWND Window() const { return m_hWnd; }
     int IsShowMaximized() const { return m_ShowMaximized; }
     CQuillet& Core() { return m_Core; }
+    CQuilletDlg& Dialog() { return m_Dialog; }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -29,6 +30,7 @@ public:
     void OnClose() override;
     void OnDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;
+    void OnSize(UINT nType, int cx, int cy) override;
     LRESULT OnLinkEvent(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
@@ -41,15 +43,17 @@ private:
     bool OnCreateClient();
     // The window's place and track size from the game's window record.
     void PlaceWindow(const tagGameInfo& info);
+    // The game's icons from "icon.ico" of the game folder, for the window and the title bar.
+    void LoadIcons();
 
     FrameCommandLine m_CommandLine;
     bool m_Creating = false;
     int m_ShowMaximized = 1;
     SIZE m_TrackSize{};
-    bool m_FixedSize = false;
-    // The frame's own panel, until the frame dialog hosts the real one.
-    CBuiltInPanel m_Panel;
+    CQuilletDlg m_Dialog;
     CQuillet m_Core;
     HMODULE m_Module = nullptr;
     HWND m_GameWindow = nullptr;
+    HICON m_hBigIcon = nullptr;
+    HICON m_hSmallIcon = nullptr;
 };

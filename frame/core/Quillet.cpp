@@ -3,6 +3,7 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/QuilletOperations.h"
+#include "frame/core/SkinDefs.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
@@ -50,6 +51,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     frame::FrameStartValues& start = frame::StartValues();
     start.programFolder = platform::ProgramFolder();
     start.gameFolder = start.programFolder + "\\" + m_GameInfo.moduleShortName;
+    frame::ChooseSkin(start.programFolder, m_GameInfo.window.skinFolder);
     SetCurrentDirectory(start.gameFolder.c_str());
     LoadGameSettings();
     CreateChatManager();

@@ -5,11 +5,11 @@
 // call back into it through its three sinks, the bases after IQuillet.
 
 #include "components/Zallit/PropertySink.h"
-#include "frame/core/BuiltInPanel.h"
 #include "frame/core/ChatChannelManagerHelper.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/GameRoomControlHelper.h"
 #include "frame/core/ReadyCountdowns.h"
+#include "frame/core/RightViewInterface.h"
 #include "frame/core/RightViewSink.h"
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
@@ -63,6 +63,11 @@ public:
     void KillAllGameTimers();
     void CloseLink();
     void SetGameWindow(HWND window) { m_GameWindow = window; }
+    // The frame dialog, told when the switches change (WM_USER+101) and when a board comes
+    // (WM_USER+102).
+    void SetDialogWindow(HWND window) { m_DialogWindow = window; }
+    // The panel was folded or unfolded: the game hears of it.
+    void OnPanelCollapsed(BOOL collapsed);
     // Asks the main window to close; its close rules decide.
     void CloseFrameWindow();
 
@@ -292,6 +297,8 @@ private:
                      const std::vector<std::string>& captions, UINT defaultIndex, DWORD userData);
 
     void LoadGameSettings();
+    // The frame dialog shows the sound and user in/out switches as they now are.
+    void RefreshDialogButtons();
     void OnKeepAliveTimer();
     void OnCountdownTimer(int chair);
 
@@ -299,6 +306,7 @@ private:
     tagGameInfo m_GameInfo{};
     HWND m_FrameWindow = nullptr;
     HWND m_GameWindow = nullptr;
+    HWND m_DialogWindow = nullptr;
     INT_PTR m_FrameStartMode = 0;
     int m_ChairCount = 1;
     std::string m_ModuleName;

@@ -187,6 +187,9 @@ void CQuillet::OnMsgBoard(const BYTE* data, int length) {
     if (length < kMessageBoardSize) {
         return;
     }
-    // The frame dialog shows the kept board when it comes.
+    // The frame dialog shows the kept board.
     std::memcpy(m_cbMessageBoard, data, kMessageBoardSize);
+    if (m_DialogWindow != nullptr) {
+        SendMessage(m_DialogWindow, WM_USER + 102, 0, 0);
+    }
 }

@@ -2,6 +2,8 @@
 // operations behind them.
 
 #include "frame/core/QuilletOperations.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
 
 #include "frame/core/ComponentContextHolder.h"
 #include "lobby/core/channel/ChannelCommands.h"
@@ -31,6 +33,8 @@ using frame::kStatusLookingOn;
 using frame::kStatusPlaying;
 using frame::kStatusSitting;
 
+using frame::ForwardedMessages;
+
 CQuillet* Core(IQuillet* self) {
     return static_cast<CQuillet*>(self);
 }
@@ -38,12 +42,6 @@ CQuillet* Core(IQuillet* self) {
 // A null name, or "null.wav", asks for every sound to stop.
 bool IsStopName(const char* file) {
     return file == nullptr || std::strcmp(file, "null.wav") == 0;
-}
-
-// The message ids the game host forwards to the game window.
-std::set<UINT>& ForwardedMessages() {
-    static std::set<UINT> messages;
-    return messages;
 }
 
 BOOL GetUserInfo(IQuillet* self, WORD userIndex, IClientUserInfo** out) {
@@ -366,6 +364,7 @@ void CQuillet::EnableSound(BOOL on) {
     if (m_View != nullptr) {
         m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundSwitched, on, 0);
     }
+    RefreshDialogButtons();
 }
 
 void CQuillet::EnableFlashWindow(BOOL on) {
@@ -380,6 +379,13 @@ void CQuillet::ShowUserInOut(BOOL on) {
     }
     frame::StartValues().showUserInOut = on != FALSE;
     WriteConfigString("ShowUserIO", on ? "1" : "0");
+    RefreshDialogButtons();
+}
+
+void CQuillet::RefreshDialogButtons() {
+    if (m_DialogWindow != nullptr) {
+        SendMessage(m_DialogWindow, WM_USER + 101, 0, 0);
+    }
 }
 
 std::string CQuillet::ConfigFile() const {
@@ -427,4 +433,9 @@ void CQuillet::SetChairStatus(int chair, int status) {
             m_View->vtbl->OnUserStatusChange(m_View, each, old, status);
         }
     }
+}
+
+std::set<UINT>& frame::ForwardedMessages() {
+    static std::set<UINT> messages;
+    return messages;
 }

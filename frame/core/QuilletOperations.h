@@ -5,9 +5,13 @@
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/RightViewSink.h"
 
+#include <set>
+
 namespace frame {
 const IQuilletVtbl& QuilletOperations();
 // The tables of the core's panel sink and chat channel manager sink.
 const IRightViewSinkVtbl& PanelSinkOperations();
 const IChatChannelManagerSinkVtbl& ChatSinkOperations();
+// The message ids the game host hands straight to the game window (the game adds and removes them).
+std::set<UINT>& ForwardedMessages();
 } // namespace frame

@@ -4,7 +4,7 @@
 
 #include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameSubCommands.h"
-#include "frame/core/MessageBoxEx.h"
+#include "frame/panels/MessageBoxEx.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "lobby/logon/LogonRecords.h"

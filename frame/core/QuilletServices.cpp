@@ -88,6 +88,12 @@ void CQuillet::SetRightView(IRightView* panel) {
     }
 }
 
+void CQuillet::OnPanelCollapsed(BOOL collapsed) {
+    if (m_View != nullptr) {
+        m_View->vtbl->OnPanelCollapsed(m_View, collapsed);
+    }
+}
+
 void CQuillet::ShowSystemMessage(const char* text) {
     if (m_pPanel == nullptr || text == nullptr) {
         return;

@@ -1,6 +1,7 @@
 #include "platform/skin/SkinDraw.h"
 
 #include "platform/skin/SkinResource.h"
+#include "platform/user/User.h"
 
 #include <algorithm>
 #include <vector>
@@ -197,6 +198,23 @@ HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
     }
     AddRuns(result, runs);
     return result != nullptr ? result : CreateRectRgn(0, 0, 0, 0);
+}
+
+void InvertHalftone(HWND window, const RECT& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        return;
+    }
+    static const WORD kPattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+    const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kPattern);
+    const HBRUSH brush = CreatePatternBrush(pattern);
+    if (const HDC dc = ::GetDC(window)) {
+        const HGDIOBJ old = SelectObject(dc, brush);
+        PatBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATINVERT);
+        SelectObject(dc, old);
+        ::ReleaseDC(window, dc);
+    }
+    DeleteObject(brush);
+    DeleteObject(pattern);
 }
 
 } // namespace platform::skin

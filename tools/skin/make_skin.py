@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Draws the project's default skin: every picture the programs load from their skin folder.
 
-    make_skin.py OUTPUT_FOLDER [--stamp FILE]
+    make_skin.py OUTPUT_FOLDER [--pictures PACKAGE] [--stamp FILE]
 
-Each module of pictures/ offers PICTURES, a list of (relative path, function); the function gets
-the drawing helpers (skinlib) and returns a PIL image, saved as a 24-bit BMP under the output
-folder. A module may also offer FILES, (relative path, function returning text), written in GBK
-(the settings files that go with the pictures). A window that needs pictures adds a module there (or a line to one) and nothing else.
+Each module of the package (pictures/ for the lobby's skin, frame_pictures/ for the frame's,
+frame_resources/ for the frame's numbered bitmaps, sample_game_files/ for the sample game's icon)
+offers PICTURES, a list of (relative path, function); the function gets the drawing helpers
+(skinlib) and returns a PIL image, saved as a 24-bit BMP (an icon for a ".ico" path) under the
+output folder. A module may also offer FILES, (relative path, function returning text), written in
+GBK (the settings files that go with the pictures). A window that needs pictures adds a module
+there (or a line to one) and nothing else.
 """
 
 import argparse
@@ -17,20 +20,19 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import pictures  # noqa: E402
+
+def all_modules(package_name):
+    package = importlib.import_module(package_name)
+    for info in sorted(pkgutil.iter_modules(package.__path__), key=lambda i: i.name):
+        yield importlib.import_module(package_name + '.' + info.name)
 
 
-def all_modules():
-    for info in sorted(pkgutil.iter_modules(pictures.__path__), key=lambda i: i.name):
-        yield importlib.import_module('pictures.' + info.name)
+def all_pictures(package_name):
+    return [entry for module in all_modules(package_name) for entry in getattr(module, 'PICTURES', [])]
 
 
-def all_pictures():
-    return [entry for module in all_modules() for entry in module.PICTURES]
-
-
-def all_files():
-    return [entry for module in all_modules() for entry in getattr(module, 'FILES', [])]
+def all_files(package_name):
+    return [entry for module in all_modules(package_name) for entry in getattr(module, 'FILES', [])]
 
 
 def write(path, data):
@@ -43,15 +45,19 @@ def write(path, data):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('output')
+    parser.add_argument('--pictures', default='pictures')
     parser.add_argument('--stamp')
     args = parser.parse_args()
-    for relative, draw in all_pictures():
+    for relative, draw in all_pictures(args.pictures):
         path = os.path.join(args.output, *relative.split('/'))
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        image = draw().convert('RGB')
-        image.save(path + '.tmp', format='BMP')
+        image = draw()
+        if relative.endswith('.ico'):
+            image.save(path + '.tmp', format='ICO', sizes=[(32, 32), (16, 16)], bitmap_format='bmp')
+        else:
+            image.convert('RGB').save(path + '.tmp', format='BMP')
         os.replace(path + '.tmp', path)
-    for relative, text in all_files():
+    for relative, text in all_files(args.pictures):
         write(os.path.join(args.output, *relative.split('/')), text().encode('gbk'))
     if args.stamp:
         with open(args.stamp, 'w') as stamp:

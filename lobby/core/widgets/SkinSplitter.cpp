@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiPaint.h"
 #include "platform/gdi/GdiTools.h"
+#include "platform/skin/SkinDraw.h"
 
 #include <algorithm>
 
@@ -120,21 +121,7 @@ CRect CSkinSplitter::CentredAt(CPoint point) const {
 }
 
 void CSkinSplitter::InvertTracking(const CRect& rect) {
-    if (rect.IsRectEmpty()) {
-        return;
-    }
-    // The halftone pattern: every other pixel, so the outline shows over any background.
-    static const WORD pattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
-    const HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, pattern);
-    const HBRUSH brush = CreatePatternBrush(bitmap);
-    if (const HDC dc = ::GetDC(m_hWnd)) {
-        const HGDIOBJ old = SelectObject(dc, brush);
-        PatBlt(dc, rect.left, rect.top, rect.Width(), rect.Height(), PATINVERT);
-        SelectObject(dc, old);
-        ::ReleaseDC(m_hWnd, dc);
-    }
-    DeleteObject(brush);
-    DeleteObject(bitmap);
+    platform::skin::InvertHalftone(m_hWnd, rect);
 }
 
 void CSkinSplitter::OnLButtonDown(UINT flags, CPoint point) {

@@ -10,6 +10,7 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowState.h"
 #include "tests/frame/core/TestFrameWindow.h"
+#include "tests/support/RecordingRightView.h"
 #include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,12 @@ protected:
         m_Core.OnChannelCommand(command, payload.data(), static_cast<int>(payload.size()));
         CTestFrameWindow::Pump();
     }
-    CBuiltInPanel::Record& Panel() { return m_Panel.Log(); }
+    test::RecordingRightView::Record& Panel() { return m_Panel.Log(); }
 
     test::TestGameView m_View;
     CTestFrameWindow m_Frame;
     HWND m_Window = nullptr;
-    CBuiltInPanel m_Panel;
+    test::RecordingRightView m_Panel;
     CQuillet m_Core;
     std::vector<std::string> m_Boxes;
 };

@@ -6,6 +6,7 @@
 #include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
 #include "tests/frame/core/TestFrameWindow.h"
+#include "tests/support/RecordingRightView.h"
 #include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ protected:
 
     test::TestGameView m_View;
     CTestFrameWindow m_Frame;
-    CBuiltInPanel m_Panel;
+    test::RecordingRightView m_Panel;
     CQuillet m_Core;
 };
 

@@ -3,7 +3,7 @@
 // follows is what reaches the room or the browser.
 
 #include "frame/core/FrameSubCommands.h"
-#include "frame/core/MessageBoxEx.h"
+#include "frame/panels/MessageBoxEx.h"
 #include "lobby/logon/LogonRecords.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/frame/play/PlayTable.h"

@@ -3,15 +3,15 @@
 // room: what the core sends arrives there, unscrambled. The test game view records what the core
 // tells the game.
 
-#include "frame/core/BuiltInPanel.h"
-#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/ipc/IpcChannel.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "tests/frame/core/TestFrameWindow.h"
+#include "tests/support/RecordingRightView.h"
 #include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ protected:
 
     test::TestGameView view;
     CTestFrameWindow frame;
-    CBuiltInPanel panel;
+    test::RecordingRightView panel;
     CQuillet core;
     CServerSafeIPC room;
     std::vector<std::string> boxes;

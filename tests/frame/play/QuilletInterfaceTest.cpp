@@ -196,7 +196,7 @@ TEST_F(QuilletInterfaceTest, TimersForwardedMessagesAndPanelsOfTheirOwn) {
     EXPECT_TRUE(q->vtbl->RemoveForwardedMessage(q, 0x0400 + 7));
     EXPECT_FALSE(q->vtbl->RemoveForwardedMessage(q, 0x0400 + 7));
     // Only a game of panel mode 2 brings its own panel.
-    CBuiltInPanel own;
+    test::RecordingRightView own;
     EXPECT_FALSE(q->vtbl->SetRightView(q, &own));
     EXPECT_EQ(core.RightView(), &panel);
     EXPECT_FALSE(q->vtbl->SetRightView(q, nullptr));

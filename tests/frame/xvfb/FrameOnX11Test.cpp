@@ -1,7 +1,11 @@
 // The real frame on a real X server: its error boxes reach the screen and are answered with the keys,
-// and a maximised frame paints all of its window, also beyond the game's own window.
+// a maximised frame paints all of its window, also beyond the game's own window, and the skinned
+// frame dialog is used with the mouse: the panel folds and comes back, the splitter is dragged,
+// sound is switched off, the window is restored and maximised, and a message board shows its
+// strip in the title bar.
 
 #include "tests/platform/display/XvfbSession.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +18,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -118,6 +125,198 @@ TEST_F(FrameOnX11, AMaximisedFramePaintsTheStripsBesideTheGame) {
     }
     XDestroyImage(screen);
     EXPECT_EQ(black, 0) << "black pixels in the strips at the right and the bottom";
+}
+
+// The skin's values the clicks aim by (tools/skin/frame_pictures/skin_ini.py).
+constexpr int kTitleHeight = 25;
+constexpr int kPanelWidth = 280;
+constexpr unsigned kBorder = 0x286EAA;   // RGB(40, 110, 170)
+constexpr unsigned kGameFace = 0xF5ECD0; // the sample game's board colour
+
+unsigned Pixel(XImage* image, int x, int y) {
+    return static_cast<unsigned>(XGetPixel(image, x, y)) & 0xFFFFFF;
+}
+
+bool Bluish(unsigned pixel) {
+    return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40;
+}
+
+class FrameDialogOnX11 : public FrameOnX11 {
+protected:
+    void SetUp() override {
+        FrameOnX11::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        m_Ini = std::filesystem::path(ZB_BIN_DIR) / "Tictac" / "Tictac.ini";
+        std::ifstream in(m_Ini);
+        std::stringstream kept;
+        kept << in.rdbuf();
+        m_Kept = kept.str();
+        m_HadIni = in.is_open();
+        Display* x = m_Session.X();
+        m_W = DisplayWidth(x, DefaultScreen(x));
+        m_H = DisplayHeight(x, DefaultScreen(x));
+    }
+    void TearDown() override {
+        if (m_HadIni) {
+            std::ofstream(m_Ini) << m_Kept;
+        } else if (!m_Ini.empty()) {
+            std::filesystem::remove(m_Ini);
+        }
+    }
+
+    void Click(int x, int y) {
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+        poll(nullptr, 0, 600);
+    }
+    XImage* Look(const std::string& name) {
+        poll(nullptr, 0, 400);
+        return Screen(name);
+    }
+    // The splitter's middle, where its fold button sits, for a panel of 280 pixels.
+    int BarX() const { return m_W - kPanelWidth; }
+    int BarY() const { return kTitleHeight + (m_H - kTitleHeight - 3) / 2; }
+    // Title buttons from the right: close 26 wide, maximise 22, minimise 22, 5 apart, help 22,
+    // then the sound pair.
+    int SoundX() const { return m_W - 5 - 26 - 22 - 22 - 5 - 22 - 22 + 11; }
+    int MaximiseX() const { return m_W - 5 - 26 - 22 + 11; }
+
+    std::filesystem::path m_Ini;
+    std::string m_Kept;
+    bool m_HadIni = false;
+    int m_W = 0;
+    int m_H = 0;
+};
+
+TEST_F(FrameDialogOnX11, TheSkinnedFrameFoldsItsPanelAndKeepsTheSplitterInItsLimits) {
+    const pid_t frame = StartFrame({"Tictac"});
+    ASSERT_GT(frame, 0);
+    ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
+    poll(nullptr, 0, 1500);
+    XImage* shown = Look("zb-frame-dialog.png");
+    ASSERT_NE(shown, nullptr);
+    // The skinned title and the 4-pixel border in the skin's colour.
+    EXPECT_TRUE(Bluish(Pixel(shown, 200, 12))) << std::hex << Pixel(shown, 200, 12);
+    EXPECT_EQ(Pixel(shown, 1, m_H / 2), kBorder);
+    EXPECT_EQ(Pixel(shown, m_W - 2, m_H / 2), kBorder);
+    // The panel beside the game.
+    const unsigned panelBefore = Pixel(shown, m_W - 40, m_H / 2);
+    EXPECT_NE(panelBefore, kGameFace);
+    XDestroyImage(shown);
+
+    // Resting on the help button brings its tip up under it, over the panel's empty top.
+    const int helpX = MaximiseX() - 22 - 5 - 22;
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(helpX - 2), "12"}));
+    poll(nullptr, 0, 200);
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(helpX), "12"}));
+    poll(nullptr, 0, 1500);
+    XImage* tip = Look("zb-frame-tooltip.png");
+    ASSERT_NE(tip, nullptr);
+    int dark = 0;
+    for (int y = kTitleHeight + 2; y < kTitleHeight + 40; ++y) {
+        for (int x = helpX - 80; x < std::min(helpX + 120, m_W); ++x) {
+            dark += (Pixel(tip, x, y) & 0xFF) < 0x40 && ((Pixel(tip, x, y) >> 16) & 0xFF) < 0x40;
+        }
+    }
+    XDestroyImage(tip);
+    EXPECT_GT(dark, 20) << "no tip text under the help button";
+
+    Click(BarX(), BarY());
+    XImage* folded = Look("zb-frame-folded.png");
+    ASSERT_NE(folded, nullptr);
+    // The game reaches across where the panel was.
+    EXPECT_EQ(Pixel(folded, m_W - 100, m_H / 2), kGameFace);
+    XDestroyImage(folded);
+
+    Click(m_W - 10 - 3 + 5, BarY());
+    XImage* back = Look("zb-frame-unfolded.png");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Pixel(back, m_W - 40, m_H / 2), panelBefore);
+    const unsigned barBefore = Pixel(back, BarX() - 3, 100);
+    XDestroyImage(back);
+
+    // The sample game's panel has equal limits: a drag shows the ghost and drops back in place.
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(BarX()), "100", "mousedown", "1"}));
+    for (int step = 1; step <= 5; ++step) {
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(BarX() - 30 * step), "100"}));
+        poll(nullptr, 0, 80);
+    }
+    ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
+    XImage* dropped = Look("zb-frame-dragged.png");
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(Pixel(dropped, BarX() - 3, 100), barBefore);
+    EXPECT_EQ(Pixel(dropped, BarX() - 100, 100), kGameFace) << "a ghost stayed behind";
+    XDestroyImage(dropped);
+    test::xvfb::Stop(frame);
+}
+
+TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAndMaximises) {
+    const pid_t frame = StartFrame({"Tictac"});
+    ASSERT_GT(frame, 0);
+    ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
+    poll(nullptr, 0, 1500);
+    Click(SoundX(), kTitleHeight / 2);
+    std::ifstream ini(m_Ini);
+    std::stringstream text;
+    text << ini.rdbuf();
+    EXPECT_NE(text.str().find("EnableSound=0"), std::string::npos) << text.str();
+    XImage* muted = Look("zb-frame-muted.png");
+    XDestroyImage(muted);
+
+    // Restored, the window takes its normal size; the panel and the game follow its new width.
+    Click(MaximiseX(), kTitleHeight / 2); // maximised already: the restore button shows
+    Click(MaximiseX(), kTitleHeight / 2);
+    XImage* restored = Look("zb-frame-restored.png");
+    ASSERT_NE(restored, nullptr);
+    const unsigned long window = m_Session.FindNamed(Utf8(u8"井字棋"));
+    ASSERT_NE(window, 0u);
+    const std::vector<int> rect = m_Session.ScreenRect(window);
+    ASSERT_EQ(rect.size(), 4u);
+    // The restored window is about as large as the screen; what shows of it keeps the panel at
+    // its right edge and the game left of it.
+    const int right = std::min(rect[2], m_W);
+    EXPECT_EQ(Pixel(restored, right - kPanelWidth - 60, m_H / 2), kGameFace);
+    EXPECT_NE(Pixel(restored, right - 40, m_H / 2), kGameFace);
+    XDestroyImage(restored);
+    Click(MaximiseX() - (m_W - right), kTitleHeight / 2);
+    XImage* maximised = Look("zb-frame-maximised-again.png");
+    ASSERT_NE(maximised, nullptr);
+    EXPECT_EQ(Pixel(maximised, m_W - 2, m_H / 2), kBorder);
+    XDestroyImage(maximised);
+    test::xvfb::Stop(frame);
+}
+
+TEST_F(FrameDialogOnX11, ABoardFromTheRoomShowsItsStripInTheTitle) {
+    test::ChildProcess room;
+    const std::vector<std::string> environment = m_Session.Environment();
+    ASSERT_TRUE(room.Start({std::string(ZB_BIN_DIR) + "/frame_test_room", kFrame, "Tictac"},
+                           test::ChildProcess::Output::Piped, &environment));
+    std::string line;
+    ASSERT_TRUE(room.WaitLine("keys ", &line, 30000));
+    ASSERT_NE(line, "keys -");
+    ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
+    poll(nullptr, 0, 1500);
+    // The board record: the name at byte 8, the phrase at 41, ten minutes at 105.
+    std::string board(113, '\0');
+    board.replace(8, 6, "poster");
+    board.replace(41, 5, "hello");
+    board[105] = static_cast<char>(600 & 0xFF);
+    board[106] = static_cast<char>(600 >> 8);
+    std::string hex;
+    for (unsigned char c : board) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    room.WriteLine("send 121 " + hex);
+    ASSERT_TRUE(room.WaitLine("sent ", &line));
+    XImage* strip = Look("zb-frame-board.png");
+    ASSERT_NE(strip, nullptr);
+    // The strip's pale body between the name's end at 320 and 570, over the blue title.
+    EXPECT_FALSE(Bluish(Pixel(strip, 340, 3))) << std::hex << Pixel(strip, 340, 3);
+    EXPECT_TRUE(Bluish(Pixel(strip, 600, 3)));
+    XDestroyImage(strip);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "frame/core/MessageBoxEx.h"
+#include "frame/panels/MessageBoxEx.h"
 
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -121,6 +121,9 @@ BOOL CMessageBoxEx::OnInitDialog() {
     if (label != nullptr) {
         label->MoveWindow(30, 21, box.cx - 60, kLineHeight * ExtraLines(m_nButtonCount, textBytes) + 15,
                           FALSE);
+    }
+    for (UINT i = 0; i < kMaxButtons; ++i) {
+        m_Buttons[i].SubclassDlgItem(static_cast<UINT>(kFirstButtonId) + i, this);
     }
     for (UINT i = 0; i < m_nButtonCount; ++i) {
         CWnd* button = GetDlgItem(kFirstButtonId + static_cast<int>(i));

@@ -1,10 +1,11 @@
 #pragma once
 // The frame's message box with buttons of the caller's choosing: a title, a text and one to ten
-// buttons in one row. The caller fills it, runs it modally and reads the number of the button
-// pressed (index + 1), or 0 when the box was cancelled. The server's dialogs and link menus use it.
+// skinned buttons in one row. The caller fills it, runs it modally and reads the number of the
+// button pressed (index + 1), or 0 when the box was cancelled. The server's dialogs and link menus use it.
 // When nobody can see a box (no display, or a test's responder installed), the message-box
 // responder of the platform chooses the button and the box presses it itself.
 
+#include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/SkinDialog.h"
 
 class CMessageBoxEx : public CSkinDialog {
@@ -55,6 +56,7 @@ public:
 private:
     void PressChosenButton();
 
+    CCoolButtonEx m_Buttons[kMaxButtons];
     char m_szText[kTextSize] = {};
     char m_szCaption[kCaptionSize] = {};
     UINT m_nButtonCount = 0;

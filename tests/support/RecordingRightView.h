@@ -1,12 +1,51 @@
-#include "frame/core/BuiltInPanel.h"
+#pragma once
+// A right-hand panel that keeps what the core gives it (the local user, the users shown, the chat
+// lines, the advertisement address, the seats marked away, the commands), so that the core's roads
+// run without windows and tests can look at them.
+
+#include "frame/core/RightViewInterface.h"
 
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class RecordingRightView : public IRightView {
+public:
+    struct Record {
+        int chairCount = 0;
+        WORD localUser = 0xFFFF;
+        std::string localName;
+        std::set<WORD> users;
+        std::vector<WORD> updates;
+        std::vector<std::string> chat;
+        std::string adUrl;
+        std::set<int> awayChairs;
+        std::vector<int> commands;
+        std::vector<std::vector<BYTE>> chatData;
+        int roomEntered = 0;
+    };
+
+    RecordingRightView();
+    RecordingRightView(const RecordingRightView&) = delete;
+    RecordingRightView& operator=(const RecordingRightView&) = delete;
+
+    Record& Log() { return m_Record; }
+
+private:
+    friend struct RecordingRightViewTable;
+    Record m_Record;
+};
 
 // The longest address the panel keeps.
-constexpr std::size_t kMaxAdUrl = 259;
+inline constexpr std::size_t kMaxAdUrl = 259;
 
-struct BuiltInPanelTable {
-    static CBuiltInPanel::Record& Of(IRightView* self) { return static_cast<CBuiltInPanel*>(self)->m_Record; }
+struct RecordingRightViewTable {
+    static RecordingRightView::Record& Of(IRightView* self) {
+        return static_cast<RecordingRightView*>(self)->m_Record;
+    }
 
     static constexpr IRightViewVtbl kTable = {
         .Initialize = [](IRightView* self, IQuillet* frame, IRightViewSink*, int, int chairCount) -> BOOL {
@@ -80,4 +119,6 @@ struct BuiltInPanelTable {
     };
 };
 
-CBuiltInPanel::CBuiltInPanel() : IRightView{&BuiltInPanelTable::kTable} {}
+inline RecordingRightView::RecordingRightView() : IRightView{&RecordingRightViewTable::kTable} {}
+
+} // namespace test

@@ -1,0 +1,28 @@
+#include "frame/panels/PanelGlobals.h"
+
+IQuillet* g_pFrameCore = nullptr;
+IRightViewSink* g_pRightViewSink = nullptr;
+int g_nChairCount = 1;
+WORD g_wLocalUserIndex = 0xFFFF;
+int g_nLocalChair = -1;
+
+namespace frame {
+
+// A local player not seated yet (-1) counts as chair 0, so that positions stay inside the table.
+int SeatPosition(int chair, int chairCount, int localChair) {
+    if (chairCount <= 0) {
+        return chair;
+    }
+    const int local = localChair < 0 ? 0 : localChair;
+    return ((chair + chairCount - local) % chairCount + chairCount) % chairCount;
+}
+
+int SeatChair(int position, int chairCount, int localChair) {
+    if (chairCount <= 0) {
+        return position;
+    }
+    const int local = localChair < 0 ? 0 : localChair;
+    return (position + local) % chairCount;
+}
+
+} // namespace frame

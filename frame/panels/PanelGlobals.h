@@ -1,0 +1,23 @@
+#pragma once
+// What the panel's windows (the panel, its function buttons, the user menu, the user card) share:
+// the core as the game sees it and as the panel's sink, the table's chair count and the local
+// player. The logo resources while the panel holds them are the loaders' g_pLogoResource.
+
+#include "platform/base/Types.h"
+
+struct IQuillet;
+struct IRightViewSink;
+
+extern IQuillet* g_pFrameCore;
+extern IRightViewSink* g_pRightViewSink;
+extern int g_nChairCount;
+extern WORD g_wLocalUserIndex;
+extern int g_nLocalChair;
+
+namespace frame {
+
+// Seat positions count from the local player's chair: position 0 is his own.
+int SeatPosition(int chair, int chairCount, int localChair);
+int SeatChair(int position, int chairCount, int localChair);
+
+} // namespace frame

@@ -1,0 +1,399 @@
+// The frame's windows headless: the game host's forwarding and sizing, the function buttons'
+// invitations and switches, the panel's IRightView contract and seat positions, and the frame
+// dialog's fold, sound pair and message board.
+
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/FuncButtonArea.h"
+#include "frame/core/GameStatic.h"
+#include "frame/core/Quillet.h"
+#include "frame/core/QuilletDlg.h"
+#include "frame/core/QuilletOperations.h"
+#include "frame/core/RightViewSink.h"
+#include "frame/core/SkinDefs.h"
+#include "frame/panels/PanelGlobals.h"
+#include "frame/panels/RightViewDlg.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
+#include "platform/user/User.h"
+#include "tests/support/TestGameView.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kInvite = 1065;
+
+// The core as the function buttons reach it: the local user's status (none when negative) and
+// the seated count.
+struct FakeCore : IQuillet {
+    int status = 0;
+    int seated = 1;
+};
+struct FakeUser : IClientUserInfo {
+    int status = 0;
+};
+FakeUser g_User;
+
+const IClientUserInfoVtbl kUserTable = [] {
+    IClientUserInfoVtbl table{};
+    table.GetUserStatus = [](const IClientUserInfo* self) {
+        return static_cast<const FakeUser*>(self)->status;
+    };
+    return table;
+}();
+
+const IQuilletVtbl kCoreTable = [] {
+    IQuilletVtbl table{};
+    table.GetMyUserInfo = [](IQuillet* self, IClientUserInfo** out) -> BOOL {
+        const auto* core = static_cast<FakeCore*>(self);
+        if (core->status < 0) {
+            return FALSE;
+        }
+        g_User.vtbl = &kUserTable;
+        g_User.status = core->status;
+        *out = &g_User;
+        return TRUE;
+    };
+    table.GetSeatedCount = [](IQuillet* self) { return static_cast<FakeCore*>(self)->seated; };
+    table.GetUserInfo = [](IQuillet*, WORD, IClientUserInfo**) -> BOOL { return FALSE; };
+    table.IsPropertyEnabled = [](IQuillet*) -> BOOL { return FALSE; };
+    return table;
+}();
+
+// The panel's sink as the buttons call it.
+struct RecordingSink : IRightViewSink {
+    std::vector<int> commands;
+    std::vector<std::pair<int, INT_PTR>> userCommands;
+    std::vector<std::string> pages;
+    INT_PTR sound = 1;
+    INT_PTR userInOut = 1;
+};
+const IRightViewSinkVtbl kSinkTable = [] {
+    IRightViewSinkVtbl table{};
+    table.DoCommand = [](IRightViewSink* self, int code) {
+        static_cast<RecordingSink*>(self)->commands.push_back(code);
+    };
+    table.DoUserCommand = [](IRightViewSink* self, int code, INT_PTR a, INT_PTR) {
+        auto* sink = static_cast<RecordingSink*>(self);
+        sink->userCommands.emplace_back(code, code == kUserOpenPage ? 0 : a);
+        if (code == kUserOpenPage) {
+            sink->pages.emplace_back(reinterpret_cast<const char*>(a));
+        }
+    };
+    table.GetOption = [](IRightViewSink* self, int code, void*) -> INT_PTR {
+        auto* sink = static_cast<RecordingSink*>(self);
+        return code == kOptionSound ? sink->sound : code == kOptionShowUserInOut ? sink->userInOut : 0;
+    };
+    return table;
+}();
+
+class FrameWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::display::InstallPresenter();
+        m_SavedSkin = g_SkinDefs;
+        g_SkinDefs.SplitterWidth = 10;
+        g_SkinDefs.FuncButtonCX = 40;
+        g_SkinDefs.FuncButtonCY = 20;
+        g_SkinDefs.FuncAreaHeight = 30;
+        g_SkinDefs.TitleCloseButtonCY = 18;
+        frame::StartValues() = {};
+        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE | WS_MAXIMIZEBOX, 0, 0, 1280, 800,
+                                      nullptr, nullptr));
+        m_Core.vtbl = &kCoreTable;
+        m_Sink.vtbl = &kSinkTable;
+        frame::SetMessageBoxPresenter(
+            [this](HWND, const std::string& text, const std::string&, frame::BoxKind) {
+                m_Boxes.push_back(text);
+                return frame::BoxAnswer::Ok;
+            });
+    }
+    void TearDown() override {
+        frame::SetMessageBoxPresenter(nullptr);
+        m_Parent.DestroyWindow();
+        g_SkinDefs = m_SavedSkin;
+        g_pFrameCore = nullptr;
+        g_pRightViewSink = nullptr;
+        g_nChairCount = 1;
+        g_nLocalChair = -1;
+        frame::ForwardedMessages().clear();
+    }
+    // The control's own visibility, whatever its parents'.
+    static bool Shown(HWND dialog, int id) {
+        return (GetWindowLong(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    static void Click(HWND dialog, int id) {
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    CSkinDefs m_SavedSkin;
+    CWnd m_Parent;
+    FakeCore m_Core;
+    RecordingSink m_Sink;
+    std::vector<std::string> m_Boxes;
+};
+
+TEST_F(FrameWindowsTest, TheGameHostForwardsRegisteredMessagesAndKeepsTheGameAtItsSize) {
+    CGameStatic area;
+    ASSERT_TRUE(area.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &m_Parent, 1186));
+    const HWND game = test::CreateTestWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, area.GetSafeHwnd());
+    area.SetGameWindow(game);
+    constexpr UINT kRegistered = WM_USER + 77;
+    MSG message{game, kRegistered, 5, 6, 0, {}};
+    EXPECT_FALSE(area.PreTranslateMessage(&message));
+    frame::ForwardedMessages().insert(kRegistered);
+    test::MessageLog::Instance().Clear();
+    EXPECT_TRUE(area.PreTranslateMessage(&message));
+    EXPECT_EQ(test::MessageLog::Instance().Messages(game, {kRegistered}).size(), 1u);
+    frame::ForwardedMessages().erase(kRegistered);
+    EXPECT_FALSE(area.PreTranslateMessage(&message));
+
+    area.MoveWindow(0, 0, 400, 250, TRUE);
+    RECT rect{};
+    GetClientRect(game, &rect);
+    EXPECT_EQ(rect.right, 400);
+    EXPECT_EQ(rect.bottom, 250);
+    area.SetGameWindow(nullptr);
+    area.MoveWindow(0, 0, 320, 240, TRUE);
+    GetClientRect(game, &rect);
+    EXPECT_EQ(rect.right, 400);
+}
+
+TEST_F(FrameWindowsTest, TheFunctionButtonsShareWhatTheyLeaveAsGaps) {
+    EXPECT_EQ(CFuncButtonArea::ButtonGap(100, 40), 5); // -5 is raised to 5
+    EXPECT_EQ(CFuncButtonArea::ButtonGap(280, 60), 25);
+    CFuncButtonArea area(&m_Parent);
+    ASSERT_TRUE(area.Create(CFuncButtonArea::kTemplateId, &m_Parent));
+    area.MoveWindow(0, 0, 280, 30, TRUE);
+    RECT exit{};
+    GetWindowRect(GetDlgItem(area.GetSafeHwnd(), 1015), &exit);
+    MapWindowPoints(nullptr, area.GetSafeHwnd(), reinterpret_cast<POINT*>(&exit), 2);
+    EXPECT_EQ(exit.left, 2 * 40 + 3 * 40);
+    EXPECT_EQ(exit.top, 5);
+}
+
+TEST_F(FrameWindowsTest, ThreeInvitationsThenTheButtonWaitsForTheNextRoom) {
+    g_pFrameCore = &m_Core;
+    g_pRightViewSink = &m_Sink;
+    g_nChairCount = 2;
+    CFuncButtonArea area(&m_Parent);
+    ASSERT_TRUE(area.Create(CFuncButtonArea::kTemplateId, &m_Parent));
+    area.RefreshButtons();
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(area.GetSafeHwnd(), kInvite)));
+    for (int i = 0; i < 3; ++i) {
+        Click(area.GetSafeHwnd(), kInvite);
+    }
+    EXPECT_EQ(m_Sink.commands, (std::vector<int>{kSinkInvite, kSinkInvite, kSinkInvite}));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(area.GetSafeHwnd(), kInvite)));
+    Click(area.GetSafeHwnd(), kInvite);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("邀请次数已满"), std::string::npos);
+    area.RefreshButtons();
+    EXPECT_EQ(area.InvitationCount(), 0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(area.GetSafeHwnd(), kInvite)));
+}
+
+TEST_F(FrameWindowsTest, InvitationsNeedASeatAFreeChairAndNoGame) {
+    g_pFrameCore = &m_Core;
+    g_pRightViewSink = &m_Sink;
+    g_nChairCount = 2;
+    CFuncButtonArea area(&m_Parent);
+    ASSERT_TRUE(area.Create(CFuncButtonArea::kTemplateId, &m_Parent));
+    const struct {
+        int status;
+        int seated;
+        const char* shown;
+    } cases[] = {{-1, 1, "没有联机"}, {2, 1, "正在游戏或者旁观"}, {0, 2, "已经没有空位"}};
+    for (const auto& c : cases) {
+        m_Core.status = c.status;
+        m_Core.seated = c.seated;
+        m_Boxes.clear();
+        Click(area.GetSafeHwnd(), kInvite);
+        ASSERT_EQ(m_Boxes.size(), 1u) << c.shown;
+        EXPECT_NE(m_Boxes[0].find(c.shown), std::string::npos) << c.shown;
+    }
+    // Status 1 passes the checks, yet the refresh enables the button only for status 0.
+    m_Core.status = 1;
+    m_Core.seated = 1;
+    Click(area.GetSafeHwnd(), kInvite);
+    EXPECT_EQ(m_Sink.commands, std::vector<int>{kSinkInvite});
+    area.RefreshButtons();
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(area.GetSafeHwnd(), kInvite)));
+}
+
+TEST_F(FrameWindowsTest, TheSwitchesAndPagesGoThroughTheSink) {
+    g_pRightViewSink = &m_Sink;
+    CFuncButtonArea area(&m_Parent);
+    ASSERT_TRUE(area.Create(CFuncButtonArea::kTemplateId, &m_Parent));
+    m_Sink.sound = 0;
+    area.RefreshButtons();
+    EXPECT_FALSE(frame::StartValues().soundOn);
+    EXPECT_TRUE(Shown(area.GetSafeHwnd(), 1003));
+    Click(area.GetSafeHwnd(), 1003);
+    EXPECT_TRUE(frame::StartValues().soundOn);
+    EXPECT_TRUE(Shown(area.GetSafeHwnd(), 1093));
+    Click(area.GetSafeHwnd(), 1057);
+    Click(area.GetSafeHwnd(), 1015);
+    ASSERT_EQ(m_Sink.pages.size(), 1u);
+    EXPECT_EQ(m_Sink.pages[0], frame::StartValues().webSite + "/CorvaneJump/Gold/Introduction/");
+    EXPECT_EQ(m_Sink.userCommands.front(), std::make_pair(static_cast<int>(kUserSound), INT_PTR{1}));
+    EXPECT_EQ(m_Sink.commands, std::vector<int>{kSinkClose});
+}
+
+TEST_F(FrameWindowsTest, ThePanelTakesOneToSixChairsAndBothPointers) {
+    CRightViewDlg panel;
+    IRightView* view = &panel;
+    EXPECT_FALSE(view->vtbl->Initialize(view, &m_Core, nullptr, 0, 2));
+    EXPECT_FALSE(view->vtbl->Initialize(view, nullptr, &m_Sink, 0, 2));
+    EXPECT_FALSE(view->vtbl->Initialize(view, &m_Core, &m_Sink, 0, 0));
+    EXPECT_FALSE(view->vtbl->Initialize(view, &m_Core, &m_Sink, 0, 7));
+    EXPECT_EQ(g_pFrameCore, nullptr);
+    EXPECT_TRUE(view->vtbl->Initialize(view, &m_Core, &m_Sink, 0, 6));
+    EXPECT_EQ(g_pFrameCore, &m_Core);
+    EXPECT_EQ(g_pRightViewSink, &m_Sink);
+    EXPECT_EQ(g_nChairCount, 6);
+
+    EXPECT_EQ(view->vtbl->Command(view, kRightViewSeatRect, 3, nullptr), 0);
+    EXPECT_FALSE(view->vtbl->OnSeatMouse(view, 6, WM_LBUTTONUP));
+    EXPECT_FALSE(view->vtbl->GetComponentContext(view, nullptr));
+    EXPECT_TRUE(view->vtbl->SetLocalUser(view, 7, "本地玩家"));
+    EXPECT_EQ(g_wLocalUserIndex, 7);
+    EXPECT_STREQ(panel.LocalName(), "本地玩家");
+    const std::string longUrl(400, 'u');
+    view->vtbl->SetAdUrl(view, longUrl.c_str());
+    EXPECT_EQ(std::strlen(panel.AdUrl()), 259u);
+}
+
+TEST(SeatPositionTest, PositionsCountFromTheLocalPlayersChair) {
+    EXPECT_EQ(frame::SeatPosition(1, 2, 1), 0);
+    EXPECT_EQ(frame::SeatPosition(0, 2, 1), 1);
+    EXPECT_EQ(frame::SeatChair(1, 2, 1), 0);
+    for (int local = 0; local < 4; ++local) {
+        for (int chair = 0; chair < 4; ++chair) {
+            EXPECT_EQ(frame::SeatChair(frame::SeatPosition(chair, 4, local), 4, local), chair);
+        }
+    }
+}
+
+TEST_F(FrameWindowsTest, ThePanelStacksItsPartsFromTheSkinsValues) {
+    g_SkinDefs.AvatarDialogHeight = 120;
+    g_SkinDefs.LeftBorder = 4;
+    g_SkinDefs.RightBorder = 4;
+    g_SkinDefs.PropertyFrameWidth = 4;
+    const auto layout = CRightViewDlg::ComputeLayout(270, 700, 56, SIZE{60, 20});
+    EXPECT_EQ(layout.card.right, 272);
+    EXPECT_EQ(layout.card.bottom, 120);
+    EXPECT_EQ(layout.list.left, 4);
+    EXPECT_EQ(layout.list.top, 120);
+    EXPECT_EQ(layout.list.bottom, 120 + 105);
+    EXPECT_EQ(layout.list.right, 4 + 272 - 8);
+    EXPECT_EQ(layout.propsBar.top, 225 + 4);
+    EXPECT_EQ(layout.propsBar.bottom - layout.propsBar.top, 48);
+    EXPECT_EQ(layout.functions.top, 120 + 105 + 56);
+    EXPECT_EQ(layout.chat.top, layout.functions.bottom);
+    EXPECT_EQ(layout.chat.bottom - layout.chat.top, 700 - 120 - 105 - 30 - 56 - 48);
+    EXPECT_EQ(layout.target.left, 8);
+    EXPECT_EQ(layout.target.top, 656);
+    EXPECT_EQ(layout.tools[0].left, 8 + 60 + 15);
+    EXPECT_EQ(layout.tools[3].right, 8 + 60 + 15 + 4 * 18);
+    EXPECT_EQ(layout.input.top, 678);
+    EXPECT_EQ(layout.send.left, 272 - 25);
+}
+
+class FrameDialogTest : public FrameWindowsTest {
+protected:
+    void SetUp() override {
+        FrameWindowsTest::SetUp();
+        tagGameInfo info;
+        info.Reset();
+        platform::CopyGbk(info.moduleShortName, "DialogGame");
+        info.panelWidth = 220;
+        ASSERT_TRUE(m_Quillet.Init(&m_View, &info, m_Parent.GetSafeHwnd(), "DialogGame"));
+        m_Dialog.SetGameInfo(&info);
+        m_Dialog.SetCore(&m_Quillet);
+        m_Dialog.SetGameView(&m_View);
+        ASSERT_TRUE(m_Dialog.Create(&m_Parent));
+        m_Quillet.SetDialogWindow(m_Dialog.GetSafeHwnd());
+        m_Dialog.MoveWindow(0, 0, 1280, 800, TRUE);
+    }
+    void TearDown() override {
+        m_Dialog.DestroyWindow();
+        FrameWindowsTest::TearDown();
+    }
+    int BarLeft() {
+        RECT bar{};
+        GetWindowRect(m_Dialog.Splitter().GetSafeHwnd(), &bar);
+        MapWindowPoints(nullptr, m_Dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&bar), 2);
+        return bar.left;
+    }
+    void SendBoard(const char* name, const char* phrase, DWORD seconds) {
+        BYTE board[113] = {};
+        std::memcpy(board + 8, name, std::strlen(name));
+        std::memcpy(board + 41, phrase, std::strlen(phrase));
+        std::memcpy(board + 105, &seconds, sizeof(seconds));
+        m_Quillet.OnChannelCommand(IPC_CMD_MSG_BOARD, board, sizeof(board));
+    }
+
+    test::TestGameView m_View;
+    CQuillet m_Quillet;
+    CQuilletDlg m_Dialog;
+};
+
+TEST_F(FrameDialogTest, TheFoldButtonTucksThePanelAwayAndBringsItBack) {
+    EXPECT_EQ(BarLeft(), 1280 - 280 - 5);
+    ISplitterCallBack& callBack = m_Dialog;
+    callBack.OnSplitterButton(&m_Dialog.Splitter(), nullptr);
+    EXPECT_TRUE(m_Dialog.IsCollapsed());
+    EXPECT_EQ(BarLeft(), 1280 - 10 - 3);
+    EXPECT_FALSE(m_Dialog.Splitter().IsDragEnabled());
+    // Folded after a resize: at the very edge.
+    m_Dialog.MoveWindow(0, 0, 1200, 800, TRUE);
+    EXPECT_EQ(BarLeft(), 1200 - 10);
+    callBack.OnSplitterButton(&m_Dialog.Splitter(), nullptr);
+    EXPECT_FALSE(m_Dialog.IsCollapsed());
+    EXPECT_TRUE(m_Dialog.Splitter().IsDragEnabled());
+}
+
+TEST_F(FrameDialogTest, TheSoundPairFollowsTheCore) {
+    const HWND dialog = m_Dialog.GetSafeHwnd();
+    EXPECT_TRUE(Shown(dialog, 1093));
+    m_Quillet.EnableSound(FALSE);
+    EXPECT_FALSE(Shown(dialog, 1093));
+    EXPECT_TRUE(Shown(dialog, 1094));
+    Click(dialog, 1094);
+    EXPECT_TRUE(frame::StartValues().soundOn);
+    EXPECT_TRUE(Shown(dialog, 1093));
+}
+
+TEST_F(FrameDialogTest, ABoardShowsItsMinutesAndGoesAtTheNextTick) {
+    SendBoard("abcdefghijklmnopq", "大家好", 59);
+    EXPECT_TRUE(m_Dialog.IsBoardShown());
+    EXPECT_EQ(m_Dialog.BoardMinutes(), 0);
+    EXPECT_STREQ(m_Dialog.BoardName(), "abcdefghijklm..:");
+    SendMessage(m_Dialog.GetSafeHwnd(), WM_TIMER, CQuilletDlg::kBoardTimer, 0);
+    EXPECT_FALSE(m_Dialog.IsBoardShown());
+
+    SendBoard("poster", "再来一局", 150);
+    EXPECT_EQ(m_Dialog.BoardMinutes(), 2);
+    SendMessage(m_Dialog.GetSafeHwnd(), WM_TIMER, CQuilletDlg::kBoardTimer, 0);
+    EXPECT_TRUE(m_Dialog.IsBoardShown());
+    // An empty phrase takes the board away.
+    SendBoard("poster", "", 150);
+    EXPECT_FALSE(m_Dialog.IsBoardShown());
+}
+
+TEST_F(FrameDialogTest, TheNameIsReadFromItsOwnFieldOnly) {
+    // A name that fills its 33 bytes runs into the phrase in the record; only the field is read.
+    SendBoard(std::string(33, 'n').c_str(), "phrase", 600);
+    EXPECT_STREQ(m_Dialog.BoardName(), "nnnnnnnnnnnnn..:");
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+"""The frame's skin folder: skin.ini and the pictures of its windows."""

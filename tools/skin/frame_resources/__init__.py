@@ -1,0 +1,1 @@
+"""The frame's numbered bitmaps, the fall-backs of its skin pictures."""

@@ -1,0 +1,1 @@
+"""The sample game's own files in its game folder: its icon."""
