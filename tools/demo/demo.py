@@ -20,6 +20,7 @@ and the servers are stopped.
 
 import argparse
 import ctypes
+import hashlib
 import json
 import os
 import secrets
@@ -263,7 +264,9 @@ class Lobby:
         self.home = os.path.join(folder, self.name)
         self.config = os.path.join(self.home, 'config')
         self.data = os.path.join(self.config, 'Vantorio')
-        self.session = 'demo-' + self.name
+        # Its own session: the demo's lobby runs beside the person's own lobby, and two demo
+        # folders (two checkouts) beside each other.
+        self.session = 'demo-%s-%s' % (self.name, hashlib.sha1(os.path.abspath(folder).encode()).hexdigest()[:8])
         self.process = None
 
     def prepare(self, servers):

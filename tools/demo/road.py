@@ -1,0 +1,111 @@
+"""The demo road as a person walks it, step by step, on an X session (xsession.py): the demo is
+started as ./run.sh starts it (demo.py), and each step acts with the mouse and waits until the
+programs and the servers show that it happened. The road test (tests/demo) checks every step; the
+README pictures (make_pictures.py) are taken on the way. A step is added here when the part of the
+lobby it walks through exists."""
+
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'pylib'))
+
+import demo_accounts  # noqa: E402
+
+LOGON_TITLE = '用户登录'
+MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
+# Where the log-on button lies in the log-on window.
+LOGON_BUTTON = (76, 220)
+
+
+class RoadError(AssertionError):
+    pass
+
+
+class Road:
+    def __init__(self, x, bin_folder, folder, second=False):
+        self.x = x
+        self.bin_folder = bin_folder
+        self.folder = folder
+        self.second = second
+        self.demo = None
+        self.servers = None
+        self.windows = {}
+
+    # ---- the demo itself ----
+
+    def start(self):
+        argv = [sys.executable, os.path.join(HERE, 'demo.py'), '--bin', self.bin_folder, '--folder', self.folder]
+        self.demo = subprocess.Popen(argv + (['--second'] if self.second else []), env=self.x.environment(),
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        return self.demo
+
+    def read_servers(self, limit=20.0):
+        """The servers' ports and processes, as the demo recorded them."""
+        path = os.path.join(self.folder, 'servers', 'servers.json')
+        deadline = time.monotonic() + limit
+        while self.servers is None:
+            try:
+                with open(path) as state:
+                    self.servers = json.load(state)
+            except (OSError, ValueError):
+                if time.monotonic() > deadline:
+                    raise RoadError('the demo recorded no servers')
+                time.sleep(0.1)
+        return self.servers
+
+    def interrupt(self, limit=30.0):
+        """Ctrl-C, as a person ends the demo in its terminal; the demo's exit code and output."""
+        self.demo.send_signal(signal.SIGINT)
+        return self.wait_end(limit)
+
+    def wait_end(self, limit=30.0):
+        output, _ = self.demo.communicate(timeout=limit)
+        return self.demo.returncode, output
+
+    def server_saw(self, server, text, limit=15.0):
+        """Whether the server's log comes to hold the text."""
+        path = os.path.join(self.folder, 'servers', server + '.log')
+        deadline = time.monotonic() + limit
+        while True:
+            with open(path, encoding='utf-8', errors='replace') as log:
+                if text in log.read():
+                    return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+
+    @property
+    def account(self):
+        return demo_accounts.DEMO_ACCOUNTS[1 if self.second else 0]
+
+    # ---- the steps ----
+
+    def logon_window(self):
+        """The lobby starts with its log-on window, the demo account filled in."""
+        window = self.x.wait_window(LOGON_TITLE, 30)
+        if window is None:
+            raise RoadError('the log-on window did not show')
+        self.windows['logon'] = window
+        return window
+
+    def log_on(self):
+        """A click on the log-on button; the log-on server sees the demo account, the window goes."""
+        self.x.click(self.windows['logon'], *LOGON_BUTTON)
+        seen = 'account=' + self.account['account'].encode('gbk').hex()
+        if not self.server_saw('logon', seen):
+            raise RoadError('the log-on server saw no log-on of %s' % self.account['account'])
+        if not self.x.wait_gone(LOGON_TITLE, 20):
+            raise RoadError('the log-on window stayed')
+
+    def lobby(self):
+        """The lobby's main window shows."""
+        window = self.x.wait_window(MAIN_TITLE, 20)
+        if window is None:
+            raise RoadError('the main window did not show')
+        self.windows['lobby'] = window
+        return window
