@@ -79,11 +79,9 @@ class DemoRoad(unittest.TestCase):
         road.start()
         servers = road.read_servers()
 
-        window = road.logon_window()
-        self.looks_as_expected(window, 'logon')
-        road.log_on()
-        window = road.lobby()
-        self.looks_as_expected(window, 'lobby')
+        for step, picture, window in road.walk():
+            if picture is not None:
+                self.looks_as_expected(window, picture)
 
         # Ctrl-C in the demo's terminal ends it all.
         code, output = road.interrupt()

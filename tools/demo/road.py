@@ -22,6 +22,15 @@ MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
 LOGON_BUTTON = (76, 220)
 
 
+# The road as far as the lobby goes: each step, and the name of the picture of the window it ends
+# in (None: nothing new to look at).
+STEPS = [
+    ('logon_window', 'logon'),
+    ('log_on', None),
+    ('lobby', 'lobby'),
+]
+
+
 class RoadError(AssertionError):
     pass
 
@@ -84,6 +93,11 @@ class Road:
         return demo_accounts.DEMO_ACCOUNTS[1 if self.second else 0]
 
     # ---- the steps ----
+
+    def walk(self):
+        """Walks the road: (step, picture, window) after each step."""
+        for step, picture in STEPS:
+            yield step, picture, getattr(self, step)()
 
     def logon_window(self):
         """The lobby starts with its log-on window, the demo account filled in."""
