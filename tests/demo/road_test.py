@@ -59,9 +59,10 @@ class DemoRoad(unittest.TestCase):
         self.road = Road(self.x, BIN, os.path.join(self.folder, 'demo'))
 
     def tearDown(self):
-        if self.road.demo is not None and self.road.demo.poll() is None:
-            self.road.demo.kill()
-            self.road.demo.communicate()
+        for road in (self.road, getattr(self, 'second', None)):
+            if road is not None and road.demo is not None and road.demo.poll() is None:
+                road.demo.kill()
+                road.demo.communicate()
         self.x.__exit__()
         shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -73,6 +74,12 @@ class DemoRoad(unittest.TestCase):
         kept = os.path.join(tempfile.gettempdir(), 'zb-demo-road-' + name + '.png')
         shutil.copyfile(shot, kept)
         self.assertLess(difference(shot, expected), TOLERANCE, '%s differs from %s' % (kept, expected))
+
+    def assert_nothing_left(self, servers, output):
+        self.assertEqual(processes_using(self.road.folder), [], output)
+        for port in (servers['logon_port'], servers['room_port'], servers['control_port']):
+            self.assertTrue(port_free(port), 'port %d still held' % port)
+        self.assertFalse(os.path.exists(os.path.join(self.road.folder, 'servers', 'servers.json')))
 
     def test_the_road_and_nothing_left_behind(self):
         road = self.road
@@ -87,10 +94,35 @@ class DemoRoad(unittest.TestCase):
         code, output = road.interrupt()
         self.assertEqual(code, 130, output)
         self.assertIn('servers stopped', output)
-        self.assertEqual(processes_using(road.folder), [], output)
-        for port in (servers['logon_port'], servers['room_port'], servers['control_port']):
-            self.assertTrue(port_free(port), 'port %d still held' % port)
-        self.assertFalse(os.path.exists(os.path.join(road.folder, 'servers', 'servers.json')))
+        self.assert_nothing_left(servers, output)
+
+    def test_a_second_lobby_beside_the_first(self):
+        first = self.road
+        first.start()
+        servers = first.read_servers()
+        first.logon_window()
+        first.log_on()
+        lobby = first.lobby()
+
+        # The second person's lobby runs beside the first (its own session and data folder), with
+        # the second account, against the same servers; the bots wait while two people play.
+        self.second = Road(self.x, BIN, first.folder, second=True, ignore=[lobby])
+        self.second.start()
+        self.second.logon_window()
+        self.assertEqual(first.room_control('autobot'), 'OK off')
+        self.second.log_on()
+        self.second.lobby()
+        self.assertTrue(first.server_saw('logon', 'account=' + b'demo2'.hex()))
+
+        # The second ends; the first and its servers go on, bots back.
+        code, output = self.second.interrupt()
+        self.assertEqual(code, 130, output)
+        self.assertNotIn('servers stopped', output)
+        self.assertEqual(first.room_control('autobot'), 'OK on')
+        self.assertIsNone(first.demo.poll())
+        code, output = first.interrupt()
+        self.assertEqual(code, 130, output)
+        self.assert_nothing_left(servers, output)
 
 
 if __name__ == '__main__':

@@ -3,7 +3,6 @@ a bot in the other chair, plays the sample game against it to its end, and when 
 bot leaves; with the bots off (as while a second person plays) nobody joins."""
 
 import os
-import socket
 import struct
 import subprocess
 import sys
@@ -12,8 +11,10 @@ import unittest
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'pylib'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'room_server'))
+sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
 
 import demo_accounts  # noqa: E402
+from demo import room_control  # noqa: E402
 import room_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -104,11 +105,7 @@ class RoomBot(unittest.TestCase):
         self.server.stdout.close()
 
     def control(self, line):
-        with socket.create_connection(('127.0.0.1', self.control_port), timeout=5) as sock:
-            stream = sock.makefile('rw', encoding='gbk', newline='\n')
-            stream.write(line + '\n')
-            stream.flush()
-            return stream.readline().strip()
+        return room_control(self.control_port, line)
 
     def test_a_bot_joins_plays_to_the_end_and_leaves(self):
         person = Person(self.port, demo_accounts.DEMO_ACCOUNTS[0])
@@ -136,7 +133,8 @@ class RoomBot(unittest.TestCase):
         person.close()
 
     def test_with_the_bots_off_nobody_joins(self):
-        self.assertEqual(self.control('autobot off'), 'OK')
+        self.assertEqual(self.control('autobot'), 'OK on')
+        self.assertEqual(self.control('autobot off'), 'OK off')
         person = Person(self.port, demo_accounts.DEMO_ACCOUNTS[1])
         person.sit(8, 0)
         person.until(person.status_of(person.user_id))

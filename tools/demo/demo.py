@@ -133,6 +133,15 @@ def pid_alive(pid):
 
 # ---- the servers ----
 
+def room_control(port, line):
+    """One order to the room server's control port; its one-line answer."""
+    with socket.create_connection(('127.0.0.1', port), timeout=5) as sock:
+        stream = sock.makefile('rw', encoding='gbk', newline='\n')
+        stream.write(line + '\n')
+        stream.flush()
+        return stream.readline().strip()
+
+
 class Servers:
     """The log-on server and the room server; the first lobby starts them, a second one finds them
     through the state file of the demo folder."""
@@ -199,12 +208,7 @@ class Servers:
         return line.split()
 
     def control(self, line):
-        """One order to the room server's control port; its one-line answer."""
-        with socket.create_connection(('127.0.0.1', self.state['control_port']), timeout=5) as sock:
-            stream = sock.makefile('rw', encoding='gbk', newline='\n')
-            stream.write(line + '\n')
-            stream.flush()
-            return stream.readline().strip()
+        return room_control(self.state['control_port'], line)
 
     def stop(self):
         """Stops the servers this demo started: their input closes, then they are ended."""

@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'pylib'))
 
 import demo_accounts  # noqa: E402
+from demo import room_control  # noqa: E402
 
 LOGON_TITLE = '用户登录'
 MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
@@ -36,8 +37,10 @@ class RoadError(AssertionError):
 
 
 class Road:
-    def __init__(self, x, bin_folder, folder, second=False):
+    def __init__(self, x, bin_folder, folder, second=False, ignore=()):
+        """`ignore`: windows of another lobby on the same display (the first, for the second)."""
         self.x = x
+        self.ignore = tuple(ignore)
         self.bin_folder = bin_folder
         self.folder = folder
         self.second = second
@@ -76,6 +79,10 @@ class Road:
         output, _ = self.demo.communicate(timeout=limit)
         return self.demo.returncode, output
 
+    def room_control(self, line):
+        """An order to the room server's control port; its answer."""
+        return room_control(self.read_servers()['control_port'], line)
+
     def server_saw(self, server, text, limit=15.0):
         """Whether the server's log comes to hold the text."""
         path = os.path.join(self.folder, 'servers', server + '.log')
@@ -101,7 +108,7 @@ class Road:
 
     def logon_window(self):
         """The lobby starts with its log-on window, the demo account filled in."""
-        window = self.x.wait_window(LOGON_TITLE, 30)
+        window = self.x.wait_window(LOGON_TITLE, 30, self.ignore)
         if window is None:
             raise RoadError('the log-on window did not show')
         self.windows['logon'] = window
@@ -118,7 +125,7 @@ class Road:
 
     def lobby(self):
         """The lobby's main window shows."""
-        window = self.x.wait_window(MAIN_TITLE, 20)
+        window = self.x.wait_window(MAIN_TITLE, 20, self.ignore)
         if window is None:
             raise RoadError('the main window did not show')
         self.windows['lobby'] = window

@@ -59,11 +59,12 @@ class XSession:
         found = self.xdotool('search', '--onlyvisible', '--name', '^%s$' % title, check=False)
         return [int(w) for w in found.split()]
 
-    def wait_window(self, title, limit=20.0):
-        """The first visible window of that title, waiting at most `limit` seconds; None when none came."""
+    def wait_window(self, title, limit=20.0, ignore=()):
+        """The first visible window of that title (and not among `ignore`), waiting at most `limit`
+        seconds; None when none came."""
         deadline = time.monotonic() + limit
         while True:
-            found = self.windows(title)
+            found = [w for w in self.windows(title) if w not in ignore]
             if found:
                 return found[0]
             if time.monotonic() > deadline:

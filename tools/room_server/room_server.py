@@ -48,7 +48,7 @@ act on the newest logged-on room connection:
   move ID TABLE CHAIR STATUS   the user's status changes
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
-  autobot on|off          whether bots join a person who sits down
+  autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
   received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
                           short packets); "OK <count> <hex of the last payload>"
   quit                    stop the server
@@ -552,9 +552,10 @@ class Control:
         if verb == 'bot':
             bot = room.add_bot(int(args[0]), int(args[1]))
             return 'OK %d' % bot.user_id
-        if verb == 'autobot' and args and args[0] in ('on', 'off'):
-            room.autobot = args[0] == 'on'
-            return 'OK'
+        if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
+            if args:
+                room.autobot = args[0] == 'on'
+            return 'OK %s' % ('on' if room.autobot else 'off')
         conn = room.newest()
         if conn is None:
             return 'ERR no room connection'
