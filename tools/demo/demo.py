@@ -100,14 +100,8 @@ def stop_group(process, wait=STOP_WAIT):
 
 
 def group_alive(pgid):
-    """Whether any process of the group is still there (a reaped leader leaves its children)."""
-    try:
-        os.killpg(pgid, 0)
-    except ProcessLookupError:
-        return False
-    except PermissionError:
-        return True
-    # A zombie leader still counts for killpg: a group of only zombies is over.
+    """Whether any process of the group is still there, zombies aside (a reaped leader leaves its
+    children; a group of zombies is over)."""
     for entry in os.listdir('/proc'):
         if not entry.isdigit():
             continue

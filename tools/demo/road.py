@@ -106,13 +106,17 @@ class Road:
         for step, picture in STEPS:
             yield step, picture, getattr(self, step)()
 
+    def shown(self, key, title, limit=20.0):
+        """The window of that title once it shows (kept as `key`); RoadError when it does not."""
+        window = self.x.wait_window(title, limit, self.ignore)
+        if window is None:
+            raise RoadError('the %s window did not show' % key)
+        self.windows[key] = window
+        return window
+
     def logon_window(self):
         """The lobby starts with its log-on window, the demo account filled in."""
-        window = self.x.wait_window(LOGON_TITLE, 30, self.ignore)
-        if window is None:
-            raise RoadError('the log-on window did not show')
-        self.windows['logon'] = window
-        return window
+        return self.shown('logon', LOGON_TITLE, 30)
 
     def log_on(self):
         """A click on the log-on button; the log-on server sees the demo account, the window goes."""
@@ -125,8 +129,4 @@ class Road:
 
     def lobby(self):
         """The lobby's main window shows."""
-        window = self.x.wait_window(MAIN_TITLE, 20, self.ignore)
-        if window is None:
-            raise RoadError('the main window did not show')
-        self.windows['lobby'] = window
-        return window
+        return self.shown('lobby', MAIN_TITLE)
