@@ -7,6 +7,7 @@ demo account, log-on, the lobby.
     road_test.py BIN_FOLDER      (ZB_UPDATE_EXPECTED=1 writes the snapshots as the expected ones)
 """
 
+import json
 import os
 import shutil
 import socket
@@ -103,6 +104,15 @@ class DemoRoad(unittest.TestCase):
         first.logon_window()
         first.log_on()
         lobby = first.lobby()
+
+        # A second plain start in the same folder is told to use --second, and leaves the first be.
+        again = Road(self.x, BIN, first.folder, ignore=[lobby])
+        again.start()
+        code, output = again.wait_end()
+        self.assertEqual(code, 1, output)
+        self.assertIn('--second', output)
+        with open(os.path.join(first.folder, 'servers', 'servers.json')) as state:
+            self.assertEqual(json.load(state), servers)
 
         # The second person's lobby runs beside the first (its own session and data folder), with
         # the second account, against the same servers; the bots wait while two people play.

@@ -335,7 +335,10 @@ def run(options):
             os.makedirs(lobby.home, exist_ok=True)
             with open(second_pid, 'w') as pid_file:
                 pid_file.write(str(os.getpid()))
-        state = servers.find_running() if options.second else None
+        state = servers.find_running()
+        if state is not None and not options.second:
+            raise DemoError('a demo already runs here (process %d): ./run.sh --second starts a second lobby'
+                            % state['owner'])
         if state is None:
             # One lobby: the bot plays the other chair unless the person wants otherwise.
             state = servers.start(bot=True)
