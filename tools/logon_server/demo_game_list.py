@@ -5,7 +5,7 @@ import logon_messages as m
 from game_list import ADDRESS_LOCAL, GameList
 
 SAMPLE_KIND_ID = 11  # the kind the room server says it serves (room_server.py --kind)
-SAMPLE_MODULE = 'Tictac.dll'  # the frame loads it from the program folder's Tictac/
+SAMPLE_MODULE = 'Tictac'  # the game's folder and module: Tictac/Tictac.so, Tictac/version.INI
 
 
 class DemoGameList(GameList):
