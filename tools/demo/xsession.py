@@ -92,10 +92,12 @@ class XSession:
         return x, y, w, h
 
     def snapshot(self, window, path, settle=0.5):
-        """The window's pixels as a PNG file, once what it is drawing has settled."""
+        """What the screen shows where the window is (windows over it included, as a person sees
+        it), as a PNG file, once what it is drawing has settled."""
         time.sleep(settle)
-        subprocess.run(['import', '-window', str(window), path], env=self.environment(), check=True,
-                       capture_output=True, timeout=30)
+        x, y, w, h = self.geometry(window)
+        subprocess.run(['import', '-window', 'root', '-crop', '%dx%d+%d+%d' % (w, h, x, y), '+repage', path],
+                       env=self.environment(), check=True, capture_output=True, timeout=30)
         return path
 
 
