@@ -231,4 +231,8 @@ function(zb_module name)
     if(ARG_VERSION)
         zb_version_record(${name} VERSION ${ARG_VERSION} PRODUCT_VERSION ${ARG_PRODUCT_VERSION} STRINGS ${ARG_STRINGS})
     endif()
+    # What the programs load at run time, for the target that builds what the demo runs (tools/demo).
+    if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench|fuzz)(/|$)")
+        set_property(GLOBAL APPEND PROPERTY ZB_PROGRAM_MODULES ${name})
+    endif()
 endfunction()

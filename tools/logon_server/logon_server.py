@@ -4,6 +4,7 @@ framing and scrambling (tools/pylib/zblink.py), for the lobby's tests, its bench
 
     logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--list-flags 1] [--full-list]
                     [--misbehave WHAT[,WHAT...]] [--log FILE] [--dump FILE] [--no-extras]
+                    [--service-ini FILE] [--demo-room PORT]
 
 It prints "PORT <n>" on its first line of output once it listens, then serves until it is killed
 or its standard input closes.
@@ -53,6 +54,9 @@ the lobby at this server: [Service] LogonPort and a server list [CorvaneServerLi
 entries "本地服务器" (this host), "备用服务器" (this host) and "IP" style names that stand for
 themselves ("127.0.0.1=IP").
 
+--demo-room PORT: the demo's game list instead (tools/logon_server/demo_game_list.py): the sample
+game's kind with a few servers, all at the room server on this machine's PORT.
+
 --log FILE: one line for every packet received: "conn <n> <main>/<sub> <size> [field=value ...]"
 --dump FILE: one line for every game-list record sent, in order, in the canonical text form that
 the lobby's tests print their decoded records in (names as hexadecimal GBK bytes).
@@ -71,6 +75,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import demo_accounts  # noqa: E402
+from demo_game_list import DemoGameList  # noqa: E402
 import logon_messages as m  # noqa: E402
 from game_list import ADDRESS_LOCAL, GameList, hexname  # noqa: E402
 import zblink  # noqa: E402
@@ -360,7 +365,8 @@ class LogonServer:
         self.misbehave = set(filter(None, (options.misbehave or '').split(',')))
         self.list_flags = options.list_flags
         self.extras = not options.no_extras
-        self.game_list = GameList(options.servers, full=options.full_list)
+        self.game_list = (DemoGameList(options.demo_room) if options.demo_room
+                          else GameList(options.servers, full=options.full_list))
         self.list_lock = threading.Lock()
         self._log = open(options.log, 'a', encoding='utf-8') if options.log else None
         self._dump = open(options.dump, 'a', encoding='utf-8') if options.dump else None
@@ -404,6 +410,7 @@ def main():
     parser.add_argument('--full-list', action='store_true')
     parser.add_argument('--record')
     parser.add_argument('--service-ini')
+    parser.add_argument('--demo-room', type=int)
     options = parser.parse_args()
     if not zblink.is_loopback(options.host):
         parser.error('--host must be a loopback address: a test server serves this machine alone')

@@ -3,7 +3,7 @@
 framing and scrambling (tools/pylib/zblink.py), for the room's tests, its benchmark and the demo.
 
     room_server.py [--host 127.0.0.1] [--port 0] [--users 500] [--tables 200] [--chairs 2]
-                   [--kind 11] [--verify 0|1|2] [--seat-allocation] [--log FILE]
+                   [--kind 11] [--verify 0|1|2] [--seat-allocation] [--autobot] [--log FILE]
 
 It prints "PORT <room port> CONTROL <control port>" on its first line once it listens, then serves
 until it is killed, its standard input closes, or the control connection says "quit".
@@ -29,7 +29,8 @@ holds a ready user the game starts: the players become playing and every room at
 frame's game start {255, 131}. Game data {sub; data} (short 3) from a player goes to the others at
 the table as {chair, sub, data}; a result {2, winner} from a player ends the game with {255, 135,
 winner}, and the players sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and
-crosses at a chair and is always ready.
+crosses at a chair and is always ready. With --autobot (or "autobot on") a bot sits down in every free
+chair of a table a person sits down at, and leaves when no person is left there: one person plays alone.
 
 The control port takes one command a line in GBK and answers one line ("OK ..." or "ERR ..."); commands
 act on the newest logged-on room connection:
@@ -46,6 +47,7 @@ act on the newest logged-on room connection:
   move ID TABLE CHAIR STATUS   the user's status changes
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
+  autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
   received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
                           short packets); "OK <count> <hex of the last payload>"
   quit                    stop the server
@@ -143,6 +145,7 @@ class Room:
         self.connections = []
         self.next_conn = 0
         self.next_bot = BOT_ID_FIRST
+        self.autobot = options.autobot
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -263,6 +266,26 @@ class Room:
         self.broadcast(m.MAIN_USER, m.SUB_USER_ENTER, bot.enter_record())
         self.try_start(table)
         return bot
+
+
+    def bots_join(self, table):
+        """With autobot on, bots take the free chairs beside the person who sat down."""
+        if not self.autobot:
+            return
+        seated = self.seated(table)
+        for chair in range(self.options.chairs):
+            if chair not in seated:
+                self.add_bot(table, chair)
+
+    def bots_leave(self, table):
+        """The bots of a table without a person leave the room."""
+        seated = self.seated(table).values()
+        if any(not user.bot for user in seated):
+            return
+        for bot in seated:
+            with self.lock:
+                self.users.pop(bot.user_id, None)
+            self.broadcast(m.MAIN_USER, m.SUB_USER_LEAVE, struct.pack('<I', bot.user_id))
 
 
 class Connection:
@@ -426,17 +449,21 @@ class Connection:
             self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 2))
             return
         self.room.set_status(self.user, m.US_SIT, table, chair)
+        self.room.bots_join(table)
 
-    def leave_tables(self):
-        table = self.user.table
+    def leave_tables(self, table=None):
+        """The game at the user's table (or the one he left) ends; its bots leave when he was the
+        last person there."""
+        table = self.user.table if table is None else table
         if table != m.NO_TABLE and table < len(self.room.tables) and self.room.tables[table]['playing']:
             self.room.tables[table]['playing'] = False
+        if table != m.NO_TABLE:
+            self.room.bots_leave(table)
 
     def stand_up(self):
         table = self.user.table
         self.room.set_status(self.user, m.US_FREE, m.NO_TABLE, m.NO_CHAIR)
-        if table != m.NO_TABLE and table < len(self.room.tables) and self.room.tables[table]['playing']:
-            self.room.tables[table]['playing'] = False
+        self.leave_tables(table)
 
     def handle_short(self, command, payload):
         if self.user is None or not payload or command == m.OLD_NET_CHECK:
@@ -524,6 +551,10 @@ class Control:
         if verb == 'bot':
             bot = room.add_bot(int(args[0]), int(args[1]))
             return 'OK %d' % bot.user_id
+        if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
+            if args:
+                room.autobot = args[0] == 'on'
+            return 'OK %s' % ('on' if room.autobot else 'off')
         conn = room.newest()
         if conn is None:
             return 'ERR no room connection'
@@ -651,6 +682,7 @@ def main():
     parser.add_argument('--kind', type=int, default=11)
     parser.add_argument('--verify', type=int, default=0, choices=(0, 1, 2))
     parser.add_argument('--seat-allocation', action='store_true')
+    parser.add_argument('--autobot', action='store_true')
     parser.add_argument('--log')
     parser.add_argument('--write-seeds')
     options = parser.parse_args()

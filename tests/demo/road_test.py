@@ -1,0 +1,139 @@
+"""The demo road under Xvfb, as a person walks it after ./run.sh: the demo (tools/demo/demo.py, as
+run.sh starts it) on a private X server, the steps of tools/demo/road.py driven by xdotool, each
+checked by what the servers saw and by a snapshot within a small tolerance; afterwards no process
+of the demo is left and no port held. The road goes as far as the lobby goes: log-on window with the
+demo account, log-on, the lobby.
+
+    road_test.py BIN_FOLDER      (ZB_UPDATE_EXPECTED=1 writes the snapshots as the expected ones)
+"""
+
+import json
+import os
+import shutil
+import socket
+import sys
+import tempfile
+import unittest
+
+SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
+
+from road import Road  # noqa: E402
+from xsession import XSession, difference  # noqa: E402
+
+BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
+EXPECTED = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'expected')
+TOLERANCE = 0.02  # share of pixels that may differ (fonts, the caret)
+
+
+def processes_using(folder):
+    """The processes whose command line or environment names the demo folder."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            with open('/proc/%s/cmdline' % pid, 'rb') as cmdline, open('/proc/%s/environ' % pid, 'rb') as environ:
+                text = cmdline.read() + environ.read()
+            with open('/proc/%s/stat' % pid) as stat:
+                zombie = stat.read().rsplit(')', 1)[1].split()[0] == 'Z'
+        except OSError:
+            continue
+        if folder.encode() in text and not zombie and int(pid) != os.getpid():
+            found.append(int(pid))
+    return found
+
+
+def port_free(port):
+    with socket.socket() as sock:
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            sock.bind(('127.0.0.1', port))
+        except OSError:
+            return False
+    return True
+
+
+@unittest.skipUnless(XSession.available(), 'Xvfb, xdotool or ImageMagick is not installed')
+class DemoRoad(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix='zb-demo-road-')
+        self.x = XSession().__enter__()
+        self.road = Road(self.x, BIN, os.path.join(self.folder, 'demo'))
+
+    def tearDown(self):
+        for road in (self.road, getattr(self, 'second', None)):
+            if road is not None and road.demo is not None and road.demo.poll() is None:
+                road.demo.kill()
+                road.demo.communicate()
+        self.x.__exit__()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def looks_as_expected(self, window, name):
+        shot = self.x.snapshot(window, os.path.join(self.folder, name + '.png'))
+        expected = os.path.join(EXPECTED, name + '.png')
+        if os.environ.get('ZB_UPDATE_EXPECTED'):
+            shutil.copyfile(shot, expected)
+        kept = os.path.join(tempfile.gettempdir(), 'zb-demo-road-' + name + '.png')
+        shutil.copyfile(shot, kept)
+        self.assertLess(difference(shot, expected), TOLERANCE, '%s differs from %s' % (kept, expected))
+
+    def assert_nothing_left(self, servers, output):
+        self.assertEqual(processes_using(self.road.folder), [], output)
+        for port in (servers['logon_port'], servers['room_port'], servers['control_port']):
+            self.assertTrue(port_free(port), 'port %d still held' % port)
+        self.assertFalse(os.path.exists(os.path.join(self.road.folder, 'servers', 'servers.json')))
+
+    def test_the_road_and_nothing_left_behind(self):
+        road = self.road
+        road.start()
+        servers = road.read_servers()
+
+        for step, picture, window in road.walk():
+            if picture is not None:
+                self.looks_as_expected(window, picture)
+
+        # Ctrl-C in the demo's terminal ends it all.
+        code, output = road.interrupt()
+        self.assertEqual(code, 130, output)
+        self.assertIn('servers stopped', output)
+        self.assert_nothing_left(servers, output)
+
+    def test_a_second_lobby_beside_the_first(self):
+        first = self.road
+        first.start()
+        servers = first.read_servers()
+        first.logon_window()
+        first.log_on()
+        lobby = first.lobby()
+
+        # A second plain start in the same folder is told to use --second, and leaves the first be.
+        again = Road(self.x, BIN, first.folder, ignore=[lobby])
+        again.start()
+        code, output = again.wait_end()
+        self.assertEqual(code, 1, output)
+        self.assertIn('--second', output)
+        with open(os.path.join(first.folder, 'servers', 'servers.json')) as state:
+            self.assertEqual(json.load(state), servers)
+
+        # The second person's lobby runs beside the first (its own session and data folder), with
+        # the second account, against the same servers; the bots wait while two people play.
+        self.second = Road(self.x, BIN, first.folder, second=True, ignore=[lobby])
+        self.second.start()
+        self.second.logon_window()
+        self.assertEqual(first.room_control('autobot'), 'OK off')
+        self.second.log_on()
+        self.second.lobby()
+        self.assertTrue(first.server_saw('logon', 'account=' + b'demo2'.hex()))
+
+        # The second ends; the first and its servers go on, bots back.
+        code, output = self.second.interrupt()
+        self.assertEqual(code, 130, output)
+        self.assertNotIn('servers stopped', output)
+        self.assertEqual(first.room_control('autobot'), 'OK on')
+        self.assertIsNone(first.demo.poll())
+        code, output = first.interrupt()
+        self.assertEqual(code, 130, output)
+        self.assert_nothing_left(servers, output)
+
+
+if __name__ == '__main__':
+    unittest.main()

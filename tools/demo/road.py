@@ -1,0 +1,132 @@
+"""The demo road as a person walks it, step by step, on an X session (xsession.py): the demo is
+started as ./run.sh starts it (demo.py), and each step acts with the mouse and waits until the
+programs and the servers show that it happened. The road test (tests/demo) checks every step; the
+README pictures (make_pictures.py) are taken on the way. A step is added here when the part of the
+lobby it walks through exists."""
+
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'pylib'))
+
+import demo_accounts  # noqa: E402
+from demo import room_control  # noqa: E402
+
+LOGON_TITLE = '用户登录'
+MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
+# Where the log-on button lies in the log-on window.
+LOGON_BUTTON = (76, 220)
+
+
+# The road as far as the lobby goes: each step, and the name of the picture of the window it ends
+# in (None: nothing new to look at).
+STEPS = [
+    ('logon_window', 'logon'),
+    ('log_on', None),
+    ('lobby', 'lobby'),
+]
+
+
+class RoadError(AssertionError):
+    pass
+
+
+class Road:
+    def __init__(self, x, bin_folder, folder, second=False, ignore=()):
+        """`ignore`: windows of another lobby on the same display (the first, for the second)."""
+        self.x = x
+        self.ignore = tuple(ignore)
+        self.bin_folder = bin_folder
+        self.folder = folder
+        self.second = second
+        self.demo = None
+        self.servers = None
+        self.windows = {}
+
+    # ---- the demo itself ----
+
+    def start(self):
+        argv = [sys.executable, os.path.join(HERE, 'demo.py'), '--bin', self.bin_folder, '--folder', self.folder]
+        self.demo = subprocess.Popen(argv + (['--second'] if self.second else []), env=self.x.environment(),
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        return self.demo
+
+    def read_servers(self, limit=20.0):
+        """The servers' ports and processes, as the demo recorded them."""
+        path = os.path.join(self.folder, 'servers', 'servers.json')
+        deadline = time.monotonic() + limit
+        while self.servers is None:
+            try:
+                with open(path) as state:
+                    self.servers = json.load(state)
+            except (OSError, ValueError):
+                if time.monotonic() > deadline:
+                    raise RoadError('the demo recorded no servers')
+                time.sleep(0.1)
+        return self.servers
+
+    def interrupt(self, limit=30.0):
+        """Ctrl-C, as a person ends the demo in its terminal; the demo's exit code and output."""
+        self.demo.send_signal(signal.SIGINT)
+        return self.wait_end(limit)
+
+    def wait_end(self, limit=30.0):
+        output, _ = self.demo.communicate(timeout=limit)
+        return self.demo.returncode, output
+
+    def room_control(self, line):
+        """An order to the room server's control port; its answer."""
+        return room_control(self.read_servers()['control_port'], line)
+
+    def server_saw(self, server, text, limit=15.0):
+        """Whether the server's log comes to hold the text."""
+        path = os.path.join(self.folder, 'servers', server + '.log')
+        deadline = time.monotonic() + limit
+        while True:
+            with open(path, encoding='utf-8', errors='replace') as log:
+                if text in log.read():
+                    return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+
+    @property
+    def account(self):
+        return demo_accounts.DEMO_ACCOUNTS[1 if self.second else 0]
+
+    # ---- the steps ----
+
+    def walk(self):
+        """Walks the road: (step, picture, window) after each step."""
+        for step, picture in STEPS:
+            yield step, picture, getattr(self, step)()
+
+    def shown(self, key, title, limit=20.0):
+        """The window of that title once it shows (kept as `key`); RoadError when it does not."""
+        window = self.x.wait_window(title, limit, self.ignore)
+        if window is None:
+            raise RoadError('the %s window did not show' % key)
+        self.windows[key] = window
+        return window
+
+    def logon_window(self):
+        """The lobby starts with its log-on window, the demo account filled in."""
+        return self.shown('logon', LOGON_TITLE, 30)
+
+    def log_on(self):
+        """A click on the log-on button; the log-on server sees the demo account, the window goes."""
+        self.x.click(self.windows['logon'], *LOGON_BUTTON)
+        seen = 'account=' + self.account['account'].encode('gbk').hex()
+        if not self.server_saw('logon', seen):
+            raise RoadError('the log-on server saw no log-on of %s' % self.account['account'])
+        if not self.x.wait_gone(LOGON_TITLE, 20):
+            raise RoadError('the log-on window stayed')
+
+    def lobby(self):
+        """The lobby's main window shows."""
+        return self.shown('lobby', MAIN_TITLE)
