@@ -190,8 +190,8 @@ protected:
 };
 
 TEST_F(FrameDialogOnX11, TheSkinnedFrameFoldsItsPanelAndKeepsTheSplitterInItsLimits) {
-    const pid_t frame = StartFrame({"Tictac"});
-    ASSERT_GT(frame, 0);
+    test::ChildProcess frame;
+    ASSERT_TRUE(StartFrame(frame, {"Tictac"}));
     ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
     poll(nullptr, 0, 1500);
     XImage* shown = Look("zb-frame-dialog.png");
@@ -248,12 +248,11 @@ TEST_F(FrameDialogOnX11, TheSkinnedFrameFoldsItsPanelAndKeepsTheSplitterInItsLim
     EXPECT_EQ(Pixel(dropped, BarX() - 3, 100), barBefore);
     EXPECT_EQ(Pixel(dropped, BarX() - 100, 100), kGameFace) << "a ghost stayed behind";
     XDestroyImage(dropped);
-    test::xvfb::Stop(frame);
 }
 
 TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAndMaximises) {
-    const pid_t frame = StartFrame({"Tictac"});
-    ASSERT_GT(frame, 0);
+    test::ChildProcess frame;
+    ASSERT_TRUE(StartFrame(frame, {"Tictac"}));
     ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
     poll(nullptr, 0, 1500);
     Click(SoundX(), kTitleHeight / 2);
@@ -284,7 +283,6 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     ASSERT_NE(maximised, nullptr);
     EXPECT_EQ(Pixel(maximised, m_W - 2, m_H / 2), kBorder);
     XDestroyImage(maximised);
-    test::xvfb::Stop(frame);
 }
 
 TEST_F(FrameDialogOnX11, ABoardFromTheRoomShowsItsStripInTheTitle) {
