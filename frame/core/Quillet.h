@@ -258,6 +258,8 @@ private:
     void OnUserFace(const BYTE* data, int length);
     void SetUserScoreBlock(CClientUserInfo& user, const int block[5]);
     void UpdatePanelUser(WORD userIndex);
+    // The user's network delay, on his chair's record too.
+    void SetUserNetDelay(CClientUserInfo& user, int delay);
     void RefreshPanelUserIcon(int chair);
 
     // The handlers of the room's commands (QuilletCommands.cpp).
