@@ -213,7 +213,7 @@ void CQuillet::RepaintGameWindow() {
 
 int CQuillet::GetLocalTableID() {
     const CClientUserInfo* local = LocalUser();
-    return local != nullptr ? local->GetTableID() : 0;
+    return local != nullptr ? std::max(local->GetTableID(), 0) : 0;
 }
 
 void CQuillet::PostLeaveMessage(BYTE kind, BYTE choice) {
