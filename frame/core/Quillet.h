@@ -13,6 +13,7 @@
 #include "frame/core/RightViewSink.h"
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
+#include "frame/core/VoPropertyInfoMgrHelper.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 
 #include <set>
@@ -368,6 +369,7 @@ private:
         int nSlot;
     };
     CIChatChannelManagerHelper m_ChatManager;
+    CIVoPropertyInfoMgrHelper m_PropInfo;
     IChatChannel* m_pChatChannel = nullptr;
     BOOL m_bGameShowsProps = FALSE;
     PendingPropUse m_PendingProp{};

@@ -108,10 +108,25 @@ BOOL CQuillet::IsModuleRecentEnough() const {
     if (lstrcmpi(m_GameInfo.moduleShortName, kNoEffectsModule) == 0) {
         return FALSE;
     }
+    // The module's version block, read from where the frame loaded it.
     CFileVersionInfo version;
-    return version.Open(platform::FormatString("%s\\%s.dll", frame::StartValues().programFolder.c_str(),
-                                               m_GameInfo.moduleShortName)
-                            .c_str());
+    DWORD productHigh = 0;
+    DWORD productLow = 0;
+    DWORD fileHigh = 0;
+    DWORD fileLow = 0;
+    if (!version.Open(platform::FormatString("%s\\%s.dll", frame::StartValues().gameFolder.c_str(),
+                                             m_GameInfo.moduleShortName)
+                          .c_str()) ||
+        !version.GetProductVersion(productHigh, productLow) || !version.GetFileVersion(fileHigh, fileLow)) {
+        return FALSE;
+    }
+    for (const frame::ModuleVersionRule& rule : frame::StartValues().recentModules) {
+        if (lstrcmpi(rule.moduleName.c_str(), m_GameInfo.moduleShortName) == 0) {
+            return LOWORD(productHigh) > rule.productMinor || HIWORD(fileLow) > rule.fileRelease ||
+                   LOWORD(fileLow) >= rule.fileBuild;
+        }
+    }
+    return TRUE;
 }
 
 void CQuillet::FitEffectRect(RECT* rect, BOOL large) const {
