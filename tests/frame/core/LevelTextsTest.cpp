@@ -1,7 +1,9 @@
 // Level texts: the built-in ladders of every game kind against an independent Python oracle at each
-// threshold, the two rules of a game's settings file, and the order of the sources (the ranking
-// component of the game's folder, the game, the settings file, the ladders).
+// threshold, the two rules of a game's settings file, the order of the sources (the ranking
+// component of the game's folder, the game, the settings file, the ladders), and the check whether a
+// game module is recent enough for the frame's prop effects.
 
+#include "frame/core/BuiltInPanel.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/LevelRules.h"
 #include "frame/core/Quillet.h"
@@ -204,12 +206,13 @@ protected:
     }
     void TearDown() override { frame::StartValues() = {}; }
 
-    void Start(int gameKind) {
+    void Start(int gameKind, const char* module = "LevelGame", int panelMode = 0) {
         tagGameInfo info;
         info.Reset();
         info.gameKind = gameKind;
-        std::strcpy(info.moduleShortName, "LevelGame");
-        ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Frame.Hwnd(), "LevelGame"));
+        info.panelMode = panelMode;
+        std::strcpy(info.moduleShortName, module);
+        ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Frame.Hwnd(), module));
         tagFrameUserStatus record{};
         record.wUserIndex = 3;
         std::strcpy(record.szName, "p");
@@ -286,6 +289,41 @@ TEST_F(LevelTextsTest, ARankingComponentWithoutGetRankIsUnloaded) {
     EXPECT_FALSE(m_Core.IsRankModuleLoaded());
     int level = -1;
     EXPECT_EQ(Ask(3, 29, &level), "初学者");
+}
+
+TEST_F(LevelTextsTest, AGamesOwnPanelNeedsAModuleRecentEnough) {
+    // The sample game's module: product version 1.0, file version 1.0.0.1.
+    std::filesystem::create_directories(m_Folders.Linux("program/Tictac"));
+    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so", m_Folders.Linux("program/Tictac/Tictac.so"));
+    Start(2, "Tictac", kPanelModeOwn);
+    EXPECT_FALSE(m_Core.IsModuleRecentEnough()) << "no panel";
+    CBuiltInPanel panel;
+    m_Core.SetRightView(&panel);
+    const struct {
+        frame::ModuleVersionRule rule;
+        BOOL recent;
+    } cases[] = {
+        {{"Other", 9, 9, 9}, TRUE},   {{"tictac", 0, 0, 1}, TRUE},  {{"Tictac", 0, 0, 2}, FALSE},
+        {{"Tictac", 1, 0, 2}, FALSE}, {{"TICTAC", 0, 0, 9}, FALSE},
+    };
+    for (const auto& c : cases) {
+        frame::StartValues().recentModules = {c.rule};
+        EXPECT_EQ(m_Core.IsModuleRecentEnough(), c.recent) << c.rule.moduleName << " " << c.rule.fileBuild;
+    }
+}
+
+TEST_F(LevelTextsTest, TheFramesOwnPanelTakesEveryModuleButNoUnreadableOne) {
+    Start(2, "Blastgrid", kPanelModeOwn);
+    CBuiltInPanel panel;
+    m_Core.SetRightView(&panel);
+    EXPECT_FALSE(m_Core.IsModuleRecentEnough());
+    CQuillet other;
+    tagGameInfo info;
+    info.Reset();
+    std::strcpy(info.moduleShortName, "Blastgrid");
+    ASSERT_TRUE(other.Init(&m_View, &info, m_Frame.Hwnd(), "Blastgrid"));
+    other.SetRightView(&panel);
+    EXPECT_TRUE(other.IsModuleRecentEnough());
 }
 
 } // namespace
