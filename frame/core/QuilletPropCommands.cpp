@@ -329,8 +329,12 @@ void CQuillet::OnPropInfoBox(const BYTE* data, int length) {
 }
 
 void CQuillet::OnChannelData(const BYTE* data, int length) {
-    // The chat component reads the data itself once there is one; the panel gets the line.
+    // The chat component reads the data itself when the panel has its channel; the panel gets the
+    // line too.
     const int kept = std::min(length, kMaxChannelData);
+    if (m_pChatChannel != nullptr && kept > 0) {
+        m_ChatManager.OnChannelData(data, kept);
+    }
     if (kept < kChannelTextBase) {
         return;
     }
@@ -340,7 +344,9 @@ void CQuillet::OnChannelData(const BYTE* data, int length) {
         return;
     }
     const int textAt = kChannelTextBase + static_cast<int>(offset);
-    const std::string text = frame::StripTags(frame::PayloadText(data + textAt, kept - textAt, kept));
+    // What another player typed shows as typed, never as markup.
+    const std::string text = frame::EscapeHtmlWithin(frame::PayloadText(data + textAt, kept - textAt, kept),
+                                                     kChatLineText);
     ChatLine line{};
     line.wSender = ReadWord(data + 4);
     line.wTarget = ReadWord(data + 8);
