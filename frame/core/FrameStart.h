@@ -3,8 +3,19 @@
 // command line, the program folder and the game folder.
 
 #include <string>
+#include <vector>
 
 namespace frame {
+
+// A game module that takes the frame's prop effects only from a version on: a product version
+// whose minor part is above `productMinor`, a file version whose release part is above
+// `fileRelease`, or else a file build of at least `fileBuild`.
+struct ModuleVersionRule {
+    std::string moduleName;
+    unsigned productMinor;
+    unsigned fileRelease;
+    unsigned fileBuild;
+};
 
 enum class StartMode { Room, Old };
 
@@ -29,6 +40,11 @@ struct FrameStartValues {
     std::string paymentPage = "http://pay.zebulo.example";
     // The service's web site, whose gold and forum pages the function buttons open.
     std::string webSite = "http://www.zebulo.example";
+    // The game modules that need a recent version for prop effects and seat icons.
+    std::vector<ModuleVersionRule> recentModules = {
+        {"Xiangqi", 1, 0, 2009}, {"Weiqi", 1, 0, 2009},   {"Doudizhu", 1, 0, 2010},
+        {"Shengji", 1, 0, 2010}, {"Majiang", 1, 0, 2010}, {"Wuziqi", 1, 0, 2009},
+    };
     // Whether the room's score flag is set (the room's level table sets it).
     bool roomScoreFlag = false;
 };

@@ -101,11 +101,14 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
             view->vtbl->OnGameStart(view);
         }
         m_UserList.SetChairReady(-1, FALSE);
-        if (m_GameInfo.gameKind == kLookOnListKind && local->IsPlayer() && m_LookonAllowed) {
+        if (m_GameInfo.gameKind == kLookOnListKind && local->IsPlayer()) {
+            // Each looker-on allowed by the rules or by the player's own choice hears it again.
             WORD lookers[256];
             const int count = m_UserList.ListLookers(local->GetChairID(), lookers, 256);
             for (int i = 0; i < count; ++i) {
-                SetUserLookon(lookers[i], TRUE);
+                if (IsLookonAllowed(lookers[i]) || IsLookonException(lookers[i])) {
+                    SetUserLookon(lookers[i], TRUE);
+                }
             }
         }
         break;

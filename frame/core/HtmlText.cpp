@@ -1,6 +1,7 @@
 #include "frame/core/HtmlText.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
 
 namespace frame {
 
@@ -38,18 +39,17 @@ std::string UserLinkHtml(unsigned long userId, std::string_view name, int red, i
                                   EscapeHtml(name).c_str());
 }
 
-std::string StripTags(std::string_view text) {
+std::string EscapeHtmlWithin(std::string_view text, std::size_t maxBytes) {
     std::string out;
-    out.reserve(text.size());
-    bool inTag = false;
-    for (char c : text) {
-        if (inTag) {
-            inTag = c != '>';
-        } else if (c == '<') {
-            inTag = true;
-        } else {
-            out += c;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t width =
+            platform::IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        const std::string piece = EscapeHtml(text.substr(i, width));
+        if (out.size() + piece.size() > maxBytes) {
+            break;
         }
+        out += piece;
+        i += width;
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Text placed into the panel's HTML: what players typed and user names are escaped, so that they
-// show as typed and never become markup; markup that a text carries can be stripped.
+// show as typed and never become markup.
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ std::string EscapeHtml(std::string_view text);
 // is escaped.
 std::string UserLinkHtml(unsigned long userId, std::string_view name, int red, int green, int blue);
 
-// Removes every tag, from '<' to the next '>' (an unclosed '<' to the end).
-std::string StripTags(std::string_view text);
+// EscapeHtml cut to at most `maxBytes`, never inside a character or an entity.
+std::string EscapeHtmlWithin(std::string_view text, std::size_t maxBytes);
 
 } // namespace frame

@@ -13,6 +13,7 @@
 #include "frame/core/RightViewSink.h"
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
+#include "frame/core/VoPropertyInfoMgrHelper.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 
 #include <set>
@@ -263,6 +264,8 @@ private:
     void OnUserFace(const BYTE* data, int length);
     void SetUserScoreBlock(CClientUserInfo& user, const int block[5]);
     void UpdatePanelUser(WORD userIndex);
+    // The user's network delay, on his chair's record too.
+    void SetUserNetDelay(CClientUserInfo& user, int delay);
     void RefreshPanelUserIcon(int chair);
 
     // The handlers of the room's commands (QuilletCommands.cpp).
@@ -374,6 +377,7 @@ private:
         int nSlot;
     };
     CIChatChannelManagerHelper m_ChatManager;
+    CIVoPropertyInfoMgrHelper m_PropInfo;
     IChatChannel* m_pChatChannel = nullptr;
     BOOL m_bGameShowsProps = FALSE;
     PendingPropUse m_PendingProp{};

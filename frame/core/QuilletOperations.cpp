@@ -432,6 +432,7 @@ void CQuillet::SetChairStatus(int chair, int status) {
         if (m_View != nullptr) {
             m_View->vtbl->OnUserStatusChange(m_View, each, old, status);
         }
+        RefreshPanelUserIcon(each);
     }
 }
 

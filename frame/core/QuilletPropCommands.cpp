@@ -108,10 +108,25 @@ BOOL CQuillet::IsModuleRecentEnough() const {
     if (lstrcmpi(m_GameInfo.moduleShortName, kNoEffectsModule) == 0) {
         return FALSE;
     }
+    // The module's version block, read from where the frame loaded it.
     CFileVersionInfo version;
-    return version.Open(platform::FormatString("%s\\%s.dll", frame::StartValues().programFolder.c_str(),
-                                               m_GameInfo.moduleShortName)
-                            .c_str());
+    DWORD productHigh = 0;
+    DWORD productLow = 0;
+    DWORD fileHigh = 0;
+    DWORD fileLow = 0;
+    if (!version.Open(platform::FormatString("%s\\%s.dll", frame::StartValues().gameFolder.c_str(),
+                                             m_GameInfo.moduleShortName)
+                          .c_str()) ||
+        !version.GetProductVersion(productHigh, productLow) || !version.GetFileVersion(fileHigh, fileLow)) {
+        return FALSE;
+    }
+    for (const frame::ModuleVersionRule& rule : frame::StartValues().recentModules) {
+        if (lstrcmpi(rule.moduleName.c_str(), m_GameInfo.moduleShortName) == 0) {
+            return LOWORD(productHigh) > rule.productMinor || HIWORD(fileLow) > rule.fileRelease ||
+                   LOWORD(fileLow) >= rule.fileBuild;
+        }
+    }
+    return TRUE;
 }
 
 void CQuillet::FitEffectRect(RECT* rect, BOOL large) const {
@@ -314,8 +329,12 @@ void CQuillet::OnPropInfoBox(const BYTE* data, int length) {
 }
 
 void CQuillet::OnChannelData(const BYTE* data, int length) {
-    // The chat component reads the data itself once there is one; the panel gets the line.
+    // The chat component reads the data itself when the panel has its channel; the panel gets the
+    // line too.
     const int kept = std::min(length, kMaxChannelData);
+    if (m_pChatChannel != nullptr && kept > 0) {
+        m_ChatManager.OnChannelData(data, kept);
+    }
     if (kept < kChannelTextBase) {
         return;
     }
@@ -325,7 +344,9 @@ void CQuillet::OnChannelData(const BYTE* data, int length) {
         return;
     }
     const int textAt = kChannelTextBase + static_cast<int>(offset);
-    const std::string text = frame::StripTags(frame::PayloadText(data + textAt, kept - textAt, kept));
+    // What another player typed shows as typed, never as markup.
+    const std::string text = frame::EscapeHtmlWithin(frame::PayloadText(data + textAt, kept - textAt, kept),
+                                                     kChatLineText);
     ChatLine line{};
     line.wSender = ReadWord(data + 4);
     line.wTarget = ReadWord(data + 8);

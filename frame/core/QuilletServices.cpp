@@ -219,7 +219,7 @@ void CQuillet::RepaintGameWindow() {
 
 int CQuillet::GetLocalTableID() {
     const CClientUserInfo* local = LocalUser();
-    return local != nullptr ? local->GetTableID() : 0;
+    return local != nullptr ? std::max(local->GetTableID(), 0) : 0;
 }
 
 void CQuillet::PostLeaveMessage(BYTE kind, BYTE choice) {
@@ -246,7 +246,19 @@ void CQuillet::OpenPropsForUser(WORD userIndex) {
     }
 }
 
-BOOL CQuillet::IsPropOfKind(int, int) {
+BOOL CQuillet::IsPropOfKind(int propId, int kind) {
     // Without the prop-information component no prop is of any kind.
+    if (!m_PropInfo.IsLoaded() && !m_PropInfo.Initialize(0)) {
+        return FALSE;
+    }
+    IVoPropertyInfo* info = m_PropInfo.GetPropInfo(propId);
+    for (IVoPropertyItem* item = info != nullptr ? info->FirstItem() : nullptr; item != nullptr;
+         item = info->NextItem()) {
+        auto* itemKind =
+            static_cast<IVoPropertyKind*>(item->QueryInterface(&IID_IVoPropertyKind, VO_PROPERTY_KIND_VERSION));
+        if (itemKind != nullptr && itemKind->GetKind() == kind) {
+            return TRUE;
+        }
+    }
     return FALSE;
 }

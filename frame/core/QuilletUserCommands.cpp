@@ -39,6 +39,10 @@ constexpr int kClientInfoSize = 12;
 constexpr int kScoreTypeSecond = 17;
 constexpr DWORD kLookonAllowBit = 0x80;
 constexpr int kOrange[3] = {255, 150, 0};
+// The chat manager's block of the local user: 16 bytes 0xFF, then zeros.
+constexpr int kChatUserBlockSize = 80;
+constexpr int kChatUserBlockMarked = 16;
+constexpr int kLookonListKind = 5;
 
 // A user's name as a link in the panel, in orange. The name is the user's own text, so it is
 // escaped.
@@ -267,8 +271,12 @@ void CQuillet::OnTableChat(const BYTE* data, int length) {
     if (length <= 5) {
         return;
     }
-    // Without a chat channel the panel takes the line as it came.
     if (m_pPanel == nullptr) {
+        return;
+    }
+    // Without a chat channel the panel takes the line as it came.
+    if (m_pChatChannel == nullptr) {
+        m_pPanel->vtbl->OnChatData(m_pPanel, data, std::min(length, kMaxTableChat));
         return;
     }
     BYTE line[kMaxTableChat + 1] = {};
@@ -322,6 +330,9 @@ void CQuillet::OnUserListEnd() {
     }
     EnsurePropsClient();
     SendCmd(IPC_CMD_ROOM_READY, nullptr, 0);
+    if (PropsClient() != nullptr && m_pPanel != nullptr && IsModuleRecentEnough()) {
+        PropsClient()->AttachPropertyBar(PropSink(), m_pPanel->vtbl->GetPropertyBarWindow(m_pPanel));
+    }
     if (m_pPanel != nullptr) {
         m_pPanel->vtbl->OnRoomEntered(m_pPanel);
     }
@@ -355,16 +366,16 @@ void CQuillet::OnNetCheckResult(const BYTE* data, int length) {
     CClientUserInfo* local = LocalUser();
     if (user == local) {
         ShowSystemMessage(platform::FormatString("我的网络是连通的，网络延时 = %u", delay).c_str());
-        user->SetNetDelay(static_cast<int>(delay));
+        SetUserNetDelay(*user, static_cast<int>(delay));
     } else {
         ShowSystemMessage(
             platform::FormatString("%s 的网络是连通的，网络延时 = %u", UserLink(*user).c_str(), delay)
                 .c_str());
-        user->SetNetDelay(static_cast<int>(delay));
+        SetUserNetDelay(*user, static_cast<int>(delay));
         if (local != nullptr) {
             const DWORD own = (GetTickCount() - local->GetNetCheckTick()) / 2 - delay;
             ShowSystemMessage(platform::FormatString("我的网络也是连通的，网络延时 = %u", own).c_str());
-            local->SetNetDelay(static_cast<int>(own));
+            SetUserNetDelay(*local, static_cast<int>(own));
             UpdatePanelUser(local->GetUserIndex());
             local->SetNetCheckTick(0);
         }
@@ -393,8 +404,34 @@ void CQuillet::OnUserInfo(const BYTE* data, int length) {
     if (frame::StartValues().showUserInOut) {
         ShowSystemMessage((UserLink(*user) + " 进来了").c_str());
     }
-    if (info.wUserIndex == m_wLocalUserIndex && EnsurePropsClient()) {
-        PropsClient()->SetLocalUser(info.dwUserID, m_szLocalName, info.nSecondScore, 0, info.cbMemberLevel);
+    CClientUserInfo* local = LocalUser();
+    if (info.wUserIndex == m_wLocalUserIndex) {
+        BYTE block[kChatUserBlockSize] = {};
+        std::memset(block, 0xFF, kChatUserBlockMarked);
+        m_ChatManager.SetLocalUser(m_wLocalUserIndex, m_szLocalName, block, info.dwUserID);
+        if (EnsurePropsClient()) {
+            PropsClient()->SetLocalUser(info.dwUserID, m_szLocalName, info.nSecondScore, 0, info.cbMemberLevel);
+        }
+    }
+    // A looker-on of the local player's chair hears at once whether he may watch.
+    if (local != nullptr && local->IsPlayer() && user != local && !user->IsPlayer() &&
+        user->GetChairID() == local->GetChairID()) {
+        const BOOL allowed = IsLookonAllowed(info.wUserIndex);
+        if (allowed != m_LookonAllowed) {
+            SetLookonPermission(allowed, info.wUserIndex);
+        }
+        if (m_GameInfo.gameKind == kLookonListKind && allowed) {
+            SetUserLookon(info.wUserIndex, TRUE);
+        }
+    }
+}
+
+void CQuillet::SetUserNetDelay(CClientUserInfo& user, int delay) {
+    user.SetNetDelay(delay);
+    CClientUserInfo* seat = nullptr;
+    if (user.IsPlayer() && m_UserList.GetChairUser(user.GetChairID(), &seat) && seat != &user &&
+        seat->GetUserIndex() == user.GetUserIndex()) {
+        seat->SetNetDelay(delay);
     }
 }
 
@@ -444,7 +481,7 @@ void CQuillet::StartReadyCountdowns() {
 void CQuillet::RefreshPanelUserIcon(int chair) {
     // Games of these kinds, and modules too old for props, keep their icons.
     if (m_pPanel == nullptr || m_GameInfo.gameKind == 66 || m_GameInfo.gameKind == 55 ||
-        m_GameInfo.gameKind == 30 || !m_bPropsEnabled) {
+        m_GameInfo.gameKind == 30 || !m_bPropsEnabled || !IsModuleRecentEnough()) {
         return;
     }
     m_pPanel->vtbl->RefreshUserIcon(m_pPanel, chair);

@@ -19,7 +19,8 @@ public:
 
     T* GetComponent() const { return static_cast<T*>(Object()); }
     T* operator->() const { return GetComponent(); }
-    BOOL IsComponentReady() const { return GetComponent() != nullptr && GetComponent()->IsReady(); }
+    // Creates the component when none is held, then asks its own check.
+    BOOL IsComponentReady() { return (GetComponent() != nullptr || Create()) && GetComponent()->IsReady(); }
 
 private:
     const IID* m_pIID;

@@ -78,7 +78,7 @@ TEST_F(QuilletUserCommandsTest, UserStatesOfTheWrongSizeOrOutOfRangeAreDropped) 
     EXPECT_TRUE(m_Core.UserList().IsChairReady(1));
 }
 
-TEST_F(QuilletUserCommandsTest, TypedChatAndNamesAreEscapedAndUnknownSendersDropped) {
+TEST_F(QuilletUserCommandsTest, WithoutAChatChannelTableChatGoesToThePanelUnchanged) {
     Feed(IPC_CMD_USER_STATE, Status(5, "<i>eve</i>", 0, 0));
     Bytes line = Word(5);
     const Bytes rest = {0xFF, 0xFF, 1, 2, 3};
@@ -87,17 +87,11 @@ TEST_F(QuilletUserCommandsTest, TypedChatAndNamesAreEscapedAndUnknownSendersDrop
     line.insert(line.end(), text.begin(), text.end());
     line.push_back(0);
     Feed(IPC_CMD_TABLE_CHAT, Bytes(line.begin(), line.begin() + 5)); // too short
-    Bytes stranger = line;
-    stranger[0] = 9;
-    Feed(IPC_CMD_TABLE_CHAT, stranger);
-    EXPECT_TRUE(m_Panel.Log().chat.empty());
+    EXPECT_TRUE(m_Panel.Log().chatData.empty());
     Feed(IPC_CMD_TABLE_CHAT, line);
-    ASSERT_EQ(m_Panel.Log().chat.size(), 1u);
-    const std::string& html = m_Panel.Log().chat[0];
-    EXPECT_NE(html.find("&lt;script&gt;x&lt;/script&gt;&amp;"), std::string::npos) << html;
-    EXPECT_NE(html.find("&lt;i&gt;eve&lt;/i&gt;"), std::string::npos) << html;
-    EXPECT_EQ(html.find("<script>"), std::string::npos);
-    EXPECT_NE(html.find("color = #010203"), std::string::npos); // the line's own colour
+    ASSERT_EQ(m_Panel.Log().chatData.size(), 1u);
+    EXPECT_EQ(m_Panel.Log().chatData[0], line);
+    EXPECT_TRUE(m_Panel.Log().chat.empty());
 }
 
 TEST_F(QuilletUserCommandsTest, ShortPayloadsOfUserCommandsAreDropped) {

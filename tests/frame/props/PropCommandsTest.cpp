@@ -224,9 +224,11 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
     };
     const Case cases[] = {
         {"plain", channel(0, "hello", 0), "hello"},
-        {"after an offset, tags stripped", channel(20, "<b>hi</b> <i>there", 20), "hi there"},
+        {"after an offset, markup escaped", channel(20, "<b>hi</b> <i>there", 20),
+         "&lt;b&gt;hi&lt;/b&gt; &lt;i&gt;there"},
         {"text at the last byte", channel(3, "x", 3), "x"},
         {"text cut to the line", channel(0, std::string(300, 'w'), 0), std::string(259, 'w')},
+        {"an entity is never cut", channel(0, std::string(257, 'w') + "&", 0), std::string(257, 'w')},
         {"shorter than the head", Bytes(15, 0), ""},
         {"offset at the end", channel(0, "", 0, 16), ""},
         {"offset beyond the data", channel(100, "far", 24), ""},

@@ -51,7 +51,9 @@ TEST(TempldateHelper, CreatesWithTheIdentifierAndVersionAndReleasesOnce) {
     int releases = 0;
     {
         CTempldateHelper<ILoaderProbe> helper(IID_ILoaderProbe, kProbeVersion, file.c_str(), "CreateProbe");
-        EXPECT_FALSE(helper.IsComponentReady());
+        // The ready test creates the component when none is held.
+        EXPECT_TRUE(helper.IsComponentReady());
+        EXPECT_NE(helper.GetComponent(), nullptr);
         ASSERT_TRUE(helper.Create());
         EXPECT_STREQ(helper.GetErrorText(), "");
         EXPECT_EQ(helper->GetVersion(), kProbeVersion);

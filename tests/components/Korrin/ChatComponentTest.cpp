@@ -1,0 +1,172 @@
+// The chat component stand-in through the frame's loader: its factories' failures, release, and two
+// managers that carry typed lines between their views through their sinks, as two frames of one
+// table do through the lobby.
+
+#include "components/Korrin/ChatChannelData.h"
+#include "frame/core/ChatChannelManagerHelper.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/Library.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A frame's side of the manager: the channel data it sends, the names of its table.
+struct Frame : IChatChannelManagerSink {
+    Frame();
+    std::vector<std::vector<BYTE>> sent;
+    bool hideNames = false;
+};
+
+const IChatChannelManagerSinkVtbl kFrameSink = {
+    .SendChannelData =
+        [](IChatChannelManagerSink* self, const void* data, int length) {
+            const BYTE* bytes = static_cast<const BYTE*>(data);
+            static_cast<Frame*>(self)->sent.emplace_back(bytes, bytes + length);
+            return 0;
+        },
+    .IsReady = [](IChatChannelManagerSink*) { return 1; },
+    .GetUserNameAndID = [](IChatChannelManagerSink* self, WORD userIndex, int length, char* buffer,
+                           DWORD* outUserId) -> BOOL {
+        if (static_cast<Frame*>(self)->hideNames || userIndex > 2) {
+            return FALSE;
+        }
+        platform::CopyGbk(buffer, static_cast<std::size_t>(length), userIndex == 1 ? "<i>ann</i>" : "bob");
+        *outUserId = 100u + userIndex;
+        return TRUE;
+    },
+    .Reserved3 = [](IChatChannelManagerSink*) { return 0; },
+    .Reserved4 = [](IChatChannelManagerSink*) {},
+};
+
+Frame::Frame() : IChatChannelManagerSink{&kFrameSink} {}
+
+class ChatComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_symlink(ZB_BIN_DIR "/Korrin.so", m_Folders.Linux("program/Korrin.so"));
+        m_Parent = test::CreateTestWindow(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
+    }
+    void TearDown() override { DestroyWindow(m_Parent); }
+
+    // A view of the component in the test window.
+    IChatView* MakeView() {
+        HMODULE korrin = LoadLibrary("Korrin.dll");
+        auto create = ProcAddressAs<CreateChatViewProc>(korrin, "CreateChatView");
+        IChatView* view = nullptr;
+        EXPECT_TRUE(create != nullptr && create(KORRIN_VERSION, &view, nullptr, m_Parent, m_Folders.Windows("program").c_str()));
+        FreeLibrary(korrin);
+        return view;
+    }
+    // What the view shows, line by line, as it saves it.
+    std::vector<std::string> Lines(IChatView* view) {
+        view->SaveToFile(0);
+        std::vector<std::string> lines;
+        std::string text = m_Folders.Read("program/ChatHistory/ChatView.txt");
+        for (std::size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
+            lines.push_back(text.substr(0, end));
+        }
+        return lines;
+    }
+
+    test::TempFolders m_Folders;
+    HWND m_Parent = nullptr;
+};
+
+TEST_F(ChatComponentTest, TheManagerLoadsOnceAndReleasesOnce) {
+    Frame frame;
+    CIChatChannelManagerHelper helper;
+    ASSERT_TRUE(helper.Create(&frame, m_Folders.Windows("program").c_str()));
+    EXPECT_NE(GetModuleHandle("Korrin.dll"), nullptr);
+    EXPECT_EQ(helper.CreateChannel(nullptr), nullptr);
+    helper.Release();
+    helper.Release();
+    EXPECT_EQ(helper.GetInterface(), nullptr);
+    EXPECT_EQ(GetModuleHandle("Korrin.dll"), nullptr);
+    // Without a manager the operations do nothing.
+    helper.SetColors(1, 2, 3);
+    helper.OnChannelData("x", 1);
+    EXPECT_EQ(helper.CreateChannel(nullptr), nullptr);
+}
+
+TEST_F(ChatComponentTest, AManagerThatCannotBeMadeLeavesNothing) {
+    CIChatChannelManagerHelper helper;
+    // No sink: the component's factory refuses.
+    EXPECT_FALSE(helper.Create(nullptr, ""));
+    EXPECT_STREQ(helper.GetErrorText(), "组件创建失败");
+    EXPECT_EQ(GetModuleHandle("Korrin.dll"), nullptr);
+    // A library of that name without the factory.
+    std::filesystem::remove(m_Folders.Linux("program/Korrin.so"));
+    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so", m_Folders.Linux("program/Korrin.so"));
+    Frame frame;
+    EXPECT_FALSE(helper.Create(&frame, ""));
+    EXPECT_STREQ(helper.GetErrorText(), "无法找到组件创建导出函数");
+    std::filesystem::remove(m_Folders.Linux("program/Korrin.so"));
+    EXPECT_FALSE(helper.Create(&frame, ""));
+    EXPECT_STREQ(helper.GetErrorText(), "组件加载失败");
+}
+
+TEST_F(ChatComponentTest, TwoFramesChatThroughTheirManagers) {
+    Frame ann;
+    Frame bob;
+    CIChatChannelManagerHelper annManager;
+    CIChatChannelManagerHelper bobManager;
+    ASSERT_TRUE(annManager.Create(&ann, ""));
+    ASSERT_TRUE(bobManager.Create(&bob, ""));
+    const BYTE block[80] = {};
+    annManager.SetLocalUser(1, "<i>ann</i>", block, 101);
+    bobManager.SetLocalUser(2, "bob", block, 102);
+    IChatView* annView = MakeView();
+    IChatView* bobView = MakeView();
+    ASSERT_NE(annView, nullptr);
+    ASSERT_NE(bobView, nullptr);
+    IChatChannel* annChannel = annManager.CreateChannel(annView);
+    ASSERT_NE(annChannel, nullptr);
+    bobManager.CreateChannel(bobView);
+
+    tagChatFormat format;
+    format.crColor = RGB(10, 20, 30);
+    EXPECT_EQ(annChannel->SendText(-1, "<b>hello</b> & bye", &format), 0);
+    ASSERT_EQ(ann.sent.size(), 1u);
+    korrin::ChatLineData line;
+    ASSERT_TRUE(korrin::DecodeLine(ann.sent[0].data(), static_cast<int>(ann.sent[0].size()), &line));
+    EXPECT_EQ(line.sender, 1);
+    EXPECT_EQ(line.target, 0xFFFF);
+    EXPECT_EQ(line.text, "<b>hello</b> & bye");
+    EXPECT_EQ(line.format.crColor, RGB(10, 20, 30));
+    // The lobby relays it: bob's view shows the names and the text as typed, never as markup.
+    bobManager.OnChannelData(ann.sent[0].data(), static_cast<int>(ann.sent[0].size()));
+    EXPECT_EQ(Lines(bobView), std::vector<std::string>{"<i>ann</i> 说：<b>hello</b> & bye"});
+    EXPECT_EQ(Lines(annView), std::vector<std::string>{"<i>ann</i> 说：<b>hello</b> & bye"});
+
+    // A private line to somebody else does not show; one to bob does.
+    annChannel->SendText(0, "not for bob", &format);
+    annChannel->SendText(2, "for bob", &format);
+    for (std::size_t i = 1; i < ann.sent.size(); ++i) {
+        bobManager.OnChannelData(ann.sent[i].data(), static_cast<int>(ann.sent[i].size()));
+    }
+    EXPECT_EQ(Lines(bobView).back(), "<i>ann</i> 对 bob 说：for bob");
+    EXPECT_EQ(Lines(bobView).size(), 2u);
+    // Damaged data shows nothing; hidden names show as a player.
+    const std::vector<BYTE> shortData(15, 0);
+    bobManager.OnChannelData(shortData.data(), static_cast<int>(shortData.size()));
+    std::vector<BYTE> badOffset = ann.sent[0];
+    badOffset[12] = 0xFF;
+    bobManager.OnChannelData(badOffset.data(), static_cast<int>(badOffset.size()));
+    EXPECT_EQ(Lines(bobView).size(), 2u);
+    bob.hideNames = true;
+    bobManager.OnChannelData(ann.sent[0].data(), static_cast<int>(ann.sent[0].size()));
+    EXPECT_EQ(Lines(bobView).back(), "玩家 说：<b>hello</b> & bye");
+    // A line too long for one record is not sent.
+    EXPECT_NE(annChannel->SendText(-1, std::string(1000, 'x').c_str(), &format), 0);
+    annView->Release();
+    bobView->Release();
+}
+
+} // namespace
