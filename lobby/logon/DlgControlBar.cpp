@@ -1,0 +1,1438 @@
+#include "lobby/logon/DlgControlBar.h"
+
+#include "components/Zallit/PropertyOperate.h"
+#include "lobby/core/crash/CrashReport.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/navigation/NavigationDlg.h"
+#include "lobby/core/options/ClickStats.h"
+#include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/options/RoomOptions.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/ControlBarLayout.h"
+#include "lobby/logon/DlgConnect.h"
+#include "lobby/logon/DlgGetMission.h"
+#include "lobby/logon/DownloadTasks.h"
+#include "lobby/logon/FriendThread.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/ProgramLauncher.h"
+#include "lobby/logon/TreeKind.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomFormView.h"
+#include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/EditTypes.h"
+#include "platform/controls/StaticTypes.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiText.h"
+#include "platform/mfc/Menu.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/skin/SkinResource.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/FileOps.h"
+#include "platform/sys/Profile.h"
+#include "platform/sys/Registry.h"
+#include "platform/sys/Time.h"
+#include "platform/user/Input.h"
+#include "platform/user/User.h"
+
+#include <cstring>
+
+CDlgControlBar* g_pControlBar = nullptr;
+
+namespace {
+
+// The channel commands that tell a room's frame the lobby hid or came back.
+constexpr BYTE kLobbyHidden = 23;
+constexpr BYTE kLobbyShown = 25;
+
+constexpr COLORREF kKey = RGB(255, 0, 255);
+constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+constexpr UINT IDS_TOO_MANY_ROOMS = 57364;
+constexpr UINT IDC_CB_HAND = 209;
+
+// The area of the user, its parts and their tips.
+constexpr RECT kAvatarRect{11, 9, 42, 40};
+constexpr RECT kMissionRect{200, 0, 270, 64};
+constexpr RECT kGrowRect{53, 47, 173, 59};
+constexpr RECT kLevelRect{10, 46, 45, 57};
+constexpr RECT kNameArea{59, 8, 200, 21};
+constexpr int kNameWidthLimit = 140;
+constexpr UINT_PTR kTipGrow = 2;
+constexpr UINT_PTR kTipAvatar = 3;
+constexpr UINT_PTR kTipName = 4;
+constexpr LPCSTR kMyInfoTip = "点击查看和修改我的信息";
+
+// The events the module's thread posts as WM_YIX_EVENT.
+enum YixEvent : WPARAM { YIX_LOGGED_ON, YIX_LOGON_FAILED, YIX_OFFLINE, YIX_QUIT };
+
+struct ButtonPicture {
+    int id;
+    LPCSTR picture;
+    bool shown;
+};
+constexpr ButtonPicture kButtons[] = {
+    {IDC_CB_MY_INFO, "\\Orbel\\BTN_CONTROL_BAR_MYINFO.BMP", false},
+    {IDC_CB_QUIT_ROOM, "\\Orbel\\BTN_CONTROL_BAR_QUIT_CORVANE.BMP", false},
+    {IDC_CB_WEB1, "\\Orbel\\BTN_CONTROL_BAR_WEB_ITEM1.BMP", true},
+    {IDC_CB_WEB2, "\\Orbel\\BTN_CONTROL_BAR_WEB_ITEM2.BMP", true},
+    {IDC_CB_WEB3, "\\Orbel\\BTN_CONTROL_BAR_WEB_ITEM3.BMP", true},
+    {IDC_CB_WEB4, "\\Orbel\\BTN_CONTROL_BAR_WEB_ITEM4.BMP", true},
+    {IDC_CB_WEB5, "\\Orbel\\BTN_CONTROL_BAR_WEB_ITEM5.BMP", true},
+    {IDC_CB_SWITCH_USER, "\\Orbel\\BTN_CONTROL_BAR_CHANGE_USER.BMP", true},
+    {IDC_CB_QUIT_LOBBY, "\\Orbel\\BTN_CONTROL_BAR_QUIT_CORVANE.BMP", true},
+    {IDC_CB_PROPS, "\\Orbel\\BTN_CONTROL_BAR_PROP.BMP", false},
+    {IDC_CB_MESSAGES, "\\Orbel\\BTN_CONTROL_BAR_MSG.BMP", false},
+    {IDC_CB_PAY, "\\Orbel\\BTN_SMALL_PAY.BMP", false},
+    {IDC_CB_PROP_SHOP, "\\Orbel\\BTN_SMALL_PROP.BMP", false},
+};
+
+// The row of seven buttons the layout spreads out.
+constexpr int kRowButtons[] = {IDC_CB_WEB1, IDC_CB_WEB2, IDC_CB_WEB3, IDC_CB_WEB4, IDC_CB_WEB5,
+                               IDC_CB_SWITCH_USER, IDC_CB_QUIT_LOBBY};
+
+void RegisterTemplate() {
+    static const bool registered = [] {
+        constexpr DWORD kPush = WS_CHILD | BS_PUSHBUTTON;
+        platform::DialogTemplate t;
+        t.id = IDD_CONTROL_BAR;
+        t.style = WS_CHILD | WS_CLIPCHILDREN;
+        t.cx = 548;
+        t.cy = 42;
+        t.controls = {
+            {IDC_CB_MY_INFO, "Button", "", kPush, 31, 3, 10, 10},
+            {IDC_CB_USER_NAME, "Edit", "", WS_CHILD | ES_READONLY | ES_AUTOHSCROLL, 40, 5, 90, 9},
+            {IDC_CB_USER_ID, "Edit", "", WS_CHILD | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 53, 18, 60, 9},
+            {IDC_CB_ID_LABEL, "Static", "ID:", WS_CHILD | WS_VISIBLE | SS_LEFT, 40, 18, 12, 9},
+            {IDC_CB_QUIT_ROOM, "Button", "", kPush, 130, 3, 30, 25},
+            {IDC_CB_WEB1, "Button", "", kPush | WS_VISIBLE, 200, 0, 30, 25},
+            {IDC_CB_WEB2, "Button", "", kPush | WS_VISIBLE, 240, 0, 30, 25},
+            {IDC_CB_WEB3, "Button", "", kPush | WS_VISIBLE, 280, 0, 30, 25},
+            {IDC_CB_WEB4, "Button", "", kPush | WS_VISIBLE, 320, 0, 30, 25},
+            {IDC_CB_WEB5, "Button", "", kPush | WS_VISIBLE, 360, 0, 30, 25},
+            {IDC_CB_SWITCH_USER, "Button", "", kPush | WS_VISIBLE, 400, 0, 30, 25},
+            {IDC_CB_QUIT_LOBBY, "Button", "", kPush | WS_VISIBLE, 440, 0, 30, 25},
+            {IDC_CB_PROPS, "Button", "", kPush, 440, 0, 30, 25},
+            {IDC_CB_MESSAGES, "Button", "", kPush, 480, 0, 20, 12},
+            {IDC_CB_MAIL_RECEIVE, "Button", "收", kPush, 480, 14, 10, 10},
+            {IDC_CB_MAIL_SEND, "Button", "发", kPush, 492, 14, 10, 10},
+            {IDC_CB_PAY, "Button", "", kPush, 505, 0, 20, 12},
+            {IDC_CB_PROP_SHOP, "Button", "", kPush, 505, 14, 20, 12},
+        };
+        platform::RegisterDialogTemplate(std::move(t));
+        return true;
+    }();
+    (void)registered;
+}
+
+HFONT MakeFont(int height, bool underline) {
+    LOGFONT font{};
+    font.lfHeight = -height;
+    font.lfWeight = FW_NORMAL;
+    font.lfUnderline = underline ? 1 : 0;
+    font.lfCharSet = GB2312_CHARSET;
+    platform::CopyGbk(font.lfFaceName, "宋体");
+    return CreateFontIndirect(&font);
+}
+
+bool Inside(const RECT& rect, CPoint point) {
+    return PtInRect(&rect, POINT{point.x, point.y}) != FALSE;
+}
+
+std::string ServiceIniUrl(LPCSTR key, DWORD size) {
+    std::string url(size, '\0');
+    url.resize(g_GlobalSettings.ReadIniString(url.data(), size, INI_KIND_SERVICE, "URL", key, ""));
+    return url;
+}
+
+} // namespace
+
+CDlgControlBar::CDlgControlBar() : CDialog(IDD_CONTROL_BAR, nullptr) {
+    RegisterTemplate();
+}
+
+CDlgControlBar::~CDlgControlBar() {
+    StopYixThread();
+    if (m_pMissionTip) {
+        m_pMissionTip.reset();
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        if (CRoomFormView* room = m_Rooms.m_pRooms[i]; room != nullptr && CRoomFormView::IsValidRoom(room)) {
+            if (room->m_hWnd != nullptr) {
+                room->DestroyWindow();
+            }
+            delete room;
+        }
+        m_Rooms.m_pRooms[i] = nullptr;
+    }
+    m_pPlaceView.reset();
+    if (m_hWnd != nullptr) {
+        DestroyWindow();
+    }
+    for (HFONT font : {m_hNameFont, m_hSmallFont}) {
+        if (font != nullptr) {
+            DeleteObject(font);
+        }
+    }
+    if (g_pControlBar == this) {
+        g_pControlBar = nullptr;
+    }
+    if (g_pRoomOwner == this) {
+        g_pRoomOwner = nullptr;
+    }
+    if (g_pDownService == &m_DownService) {
+        g_pDownService = nullptr;
+    }
+}
+
+BOOL CDlgControlBar::CreateBar(CWnd* mainWindow, CNavigationDlg* navigation) {
+    m_pMainWindow = mainWindow;
+    m_pNavigation = navigation;
+    if (m_pNavigation != nullptr) {
+        m_pNavigation->SetHost(this);
+    }
+    return Create(IDD_CONTROL_BAR, mainWindow);
+}
+
+BOOL CDlgControlBar::OnInitDialog() {
+    CDialog::OnInitDialog();
+    g_pControlBar = this;
+    g_pRoomOwner = this;
+    LoadPictures();
+    m_hNameFont = MakeFont(13, false);
+    m_hSmallFont = MakeFont(11, false);
+    for (int id : {IDC_CB_USER_NAME, IDC_CB_USER_ID, IDC_CB_ID_LABEL}) {
+        SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(m_hNameFont), TRUE);
+    }
+    GetDlgItem(IDC_CB_MY_INFO)->SetWindowPos(nullptr, 46, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GetDlgItem(IDC_CB_USER_NAME)->SetWindowPos(nullptr, 59, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GetDlgItem(IDC_CB_USER_ID)->SetWindowPos(nullptr, 79, 28, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GetDlgItem(IDC_CB_ID_LABEL)->SetWindowPos(nullptr, 59, 28, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    m_ToolTip.Create(this);
+    m_ToolTip.Activate(TRUE);
+    m_ToolTip.SetDelayTime(TTDT_INITIAL, 0);
+    m_ToolTip.AddTool(GetDlgItem(IDC_CB_MY_INFO), kMyInfoTip);
+    m_ToolTip.AddTool(this, "成长信息", &kGrowRect, kTipGrow);
+    m_ToolTip.AddTool(this, kMyInfoTip, &kAvatarRect, kTipAvatar);
+
+    if (m_DownService.Create(0)) {
+        g_pDownService = &m_DownService;
+    }
+
+    m_pPlaceView = std::make_unique<CPlaceFormView>();
+    m_pPlaceView->SetControlBar(this);
+    if (m_pPlaceView->CreateView(m_pMainWindow)) {
+        m_pPlaceView->MoveWindow(&m_rcPage, FALSE);
+        m_pPlaceView->ShowWindow(SW_SHOW);
+        m_pCurrentView = m_pPlaceView.get();
+    }
+    if (!m_ImageMid.IsNull()) {
+        RECT client{};
+        if (m_pMainWindow != nullptr) {
+            m_pMainWindow->GetClientRect(&client);
+        }
+        SetWindowPos(nullptr, 0, 0, client.right, m_ImageMid.GetHeight(), SWP_NOMOVE | SWP_NOZORDER);
+    }
+    return TRUE;
+}
+
+void CDlgControlBar::LoadPictures() {
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        m_Buttons[i].SubclassDlgItem(kButtons[i].id, this);
+        m_Buttons[i].SetButtonImage(g_GlobalSettings.GetSkinPath(kButtons[i].picture), 1);
+        m_Buttons[i].ShowWindow(kButtons[i].shown ? SW_SHOW : SW_HIDE);
+    }
+    m_Buttons[0].SetTextColor(RGB(0, 0, 0));
+    m_ImageMid.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_CONTROL_BAR_MID.BMP"));
+    m_ImageLeft.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_CONTROL_BAR_LEFT.BMP"));
+    m_ImageMember.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\MEMBER_LOGO.bmp"));
+    m_ImageGrow.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_GROW_BAR.bmp"));
+    m_ImageMission.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\MISSION_NPC.bmp"));
+}
+
+BOOL CDlgControlBar::IsLoggedOn() const {
+    return m_pPlaceView != nullptr && m_pPlaceView->GetLink().IsLoggedOn();
+}
+
+int CDlgControlBar::ShowQuestion(LPCSTR text, UINT flags) {
+    return g_GlobalSettings.ShowSystemMessage(nullptr, text, flags);
+}
+
+// ---- Pages ----
+
+BOOL CDlgControlBar::ShowView(CWnd* target) {
+    if (target == nullptr || target->m_hWnd == nullptr) {
+        return FALSE;
+    }
+    if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
+        props->Slot20(); // the page changed
+    }
+    const bool toLobby = target == m_pPlaceView.get();
+    if (toLobby) {
+        m_pPlaceView->DockNavigationBar(this);
+    } else {
+        auto* room = static_cast<CRoomFormView*>(target);
+        room->AttachPropPanel();
+        room->OnPageShown();
+        room->DockNavigationBar();
+    }
+    if (m_pCurrentView != nullptr && m_pCurrentView->m_hWnd == target->m_hWnd) {
+        return FALSE;
+    }
+    const bool lobbyTakesPart = toLobby || m_pCurrentView == m_pPlaceView.get();
+    target->MoveWindow(&m_rcPage, FALSE);
+    target->ShowWindow(SW_SHOW);
+    if (m_pCurrentView != nullptr && m_pCurrentView->m_hWnd != nullptr) {
+        m_pCurrentView->ShowWindow(SW_HIDE);
+    }
+    m_pCurrentView = target;
+    if (lobbyTakesPart) {
+        GetDlgItem(IDC_CB_QUIT_ROOM)->ShowWindow(toLobby ? SW_HIDE : SW_SHOW);
+        GetDlgItem(IDC_CB_QUIT_LOBBY)->ShowWindow(toLobby ? SW_SHOW : SW_HIDE);
+        GetDlgItem(IDC_CB_PROPS)->ShowWindow(toLobby ? SW_HIDE : SW_SHOW);
+    }
+    return TRUE;
+}
+
+void CDlgControlBar::RefreshRoomTabs() {
+    if (m_pNavigation == nullptr) {
+        return;
+    }
+    std::array<tagNavigationRoomTab, 4> tabs;
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (CRoomFormView* room = m_Rooms.Get(i)) {
+            tabs[i] = {room, room->GetKindName(), room->GetRoomName()};
+        }
+    }
+    const void* active = m_pCurrentView != m_pPlaceView.get() ? m_pCurrentView : nullptr;
+    m_pNavigation->SetRoomTabs(active, tabs);
+}
+
+BOOL CDlgControlBar::ShowPlaceView(int) {
+    if (m_pPlaceView) {
+        ShowView(m_pPlaceView.get());
+    }
+    RefreshRoomTabs();
+    return TRUE;
+}
+
+BOOL CDlgControlBar::ActivateRoom(WORD serverID) {
+    CRoomFormView* room = FindRoomByServer(serverID);
+    if (room == nullptr) {
+        return FALSE;
+    }
+    ShowView(room);
+    RefreshRoomTabs();
+    UpdateCrashRoomNames();
+    return TRUE;
+}
+
+CRoomFormView* CDlgControlBar::FindRoomByServer(DWORD serverID) const {
+    for (UINT i = 0; i < m_Rooms.m_nRoomCount; ++i) {
+        CRoomFormView* room = m_Rooms.m_pRooms[i];
+        if (room != nullptr && room->GetServerNode() != nullptr && room->GetServerID() == serverID) {
+            return room;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CDlgControlBar::NavigatePlaceWeb(LPCSTR url, int first, int second) {
+    ShowPlaceView(0);
+    if (m_pPlaceView) {
+        m_pPlaceView->NavigateWeb(url, first, second, 0);
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::SetViewRect(const RECT& rect) {
+    m_rcPage = rect;
+    if (m_pCurrentView != nullptr && m_pCurrentView->m_hWnd != nullptr) {
+        m_pCurrentView->MoveWindow(&m_rcPage, TRUE);
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::NotifyRoomsHidden(BOOL hidden) {
+    for (size_t i = 0; i < CRoomSlots<CRoomFormView>::kMaxOpen; ++i) {
+        CRoomFormView* room = m_Rooms.m_pRooms[i];
+        if (room == nullptr) {
+            break;
+        }
+        if (CRoomFormView::IsValidRoom(room)) {
+            room->SendFrameCommand(hidden ? kLobbyHidden : kLobbyShown, nullptr, 0);
+        }
+    }
+    return TRUE;
+}
+
+void CDlgControlBar::UpdateCrashRoomNames() {
+    CRoomFormView* first = m_Rooms.m_pRooms[0];
+    CRoomFormView* second = m_Rooms.m_pRooms[1];
+    g_CrashReport.SetRoomNames(first != nullptr ? first->GetRoomName() : nullptr,
+                               second != nullptr ? second->GetRoomName() : nullptr);
+}
+
+// ---- Rooms ----
+
+BOOL CDlgControlBar::EnterServer(CTreeServer* server, CTreeKind* kind, WORD table, BYTE chair) {
+    if (server == nullptr || kind == nullptr) {
+        return 0;
+    }
+    if (ActivateRoom(static_cast<WORD>(server->m_ServerItem.ServerItem.dwServerID))) {
+        return 1;
+    }
+    DWORD version = 0, fileVersion = 0;
+    if (!g_GlobalSettings.GetGameModuleVersion(server->m_ServerItem.szModuleName, version, fileVersion)) {
+        const std::string question =
+            platform::FormatString("[ %s ] 游戏还没有安装，现在是否下载？", kind->m_KindItem.szKindName);
+        if (ShowQuestion(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            g_GlobalSettings.DownloadGameInstaller(kind->m_KindItem.szKindName, server->m_ServerItem.szModuleName);
+        }
+        return 0;
+    }
+    if (m_Rooms.m_nRoomCount < CRoomSlots<CRoomFormView>::kMaxOpen) {
+        if (server->m_bHallKind) {
+            RunHallProgram(server, kind);
+        } else {
+            EnterRoom(server, kind, table, chair, version, fileVersion);
+        }
+        Invalidate(FALSE);
+    } else {
+        g_GlobalSettings.ShowSystemMessageID(nullptr, IDS_TOO_MANY_ROOMS, MB_ICONQUESTION);
+    }
+    return 0;
+}
+
+BOOL CDlgControlBar::EnterRoom(CTreeServer* server, CTreeKind* kind, WORD table, BYTE chair, DWORD version,
+                               DWORD fileVersion) {
+    const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
+    if (CRoomFormView* connecting = m_Rooms.Connecting()) {
+        const std::string name = connecting->GetRoomName();
+        if (connecting->GetServerID() == static_cast<WORD>(item.dwServerID)) {
+            const std::string question = platform::FormatString("正在连接房间 [ %s ] ，是否取消连接？", name.c_str());
+            if (ShowQuestion(question.c_str(), kQuestion) == IDYES && m_Rooms.Connecting() == connecting) {
+                CloseRoom(connecting);
+            }
+            return TRUE;
+        }
+        const std::string question = platform::FormatString("正在连接房间 [ %s ] ，是否替换连接？", name.c_str());
+        const int answer = ShowQuestion(question.c_str(), kQuestion);
+        // The connecting room may have connected or closed while the question was open.
+        if (answer != IDYES && m_Rooms.Connecting() == connecting) {
+            return FALSE;
+        }
+        if (m_Rooms.Connecting() == connecting) {
+            CloseRoom(connecting);
+        }
+    }
+    if (m_pPlaceView) {
+        m_pPlaceView->GetConnectWindow().ShowConnecting(
+            platform::FormatString("正在连接：[ %s ]", item.szServerName).c_str());
+    }
+    SetConnectOwner(this);
+    auto room = std::make_unique<CRoomFormView>(server, kind->m_KindItem.szKindName);
+    server->SetRoomState(1);
+    room->SetGameVersion(version, fileVersion);
+    room->SetRequestedSeat(table, chair);
+    m_Rooms.m_pRooms[CRoomSlots<CRoomFormView>::kConnecting] = room.get();
+    if (!room->CreateRoom(m_pMainWindow)) {
+        room.release();
+        CloseRoom(m_Rooms.Connecting());
+        g_GlobalSettings.ShowSystemMessage(nullptr, "系统资源不足，游戏房间创建失败！", MB_ICONERROR);
+        return FALSE;
+    }
+    room.release(); // the slots hold it; the main window deletes it once it closed
+    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastGameKind", static_cast<int>(kind->m_KindItem.dwKindID));
+    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastGameServer", static_cast<int>(item.dwServerID));
+    return TRUE;
+}
+
+BOOL CDlgControlBar::AddRoom(CRoomFormView* room) {
+    if (room == nullptr || room != m_Rooms.Connecting() || m_Rooms.m_nRoomCount > 3) {
+        return FALSE;
+    }
+    ShowView(room);
+    m_Rooms.Add(room);
+    RefreshRoomTabs();
+    UpdateCrashRoomNames();
+    if (m_pPlaceView && room->GetServerNode() != nullptr) {
+        m_pPlaceView->GetTree().AddCollection(room->GetServerNode(), FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::CloseRoom(CRoomFormView* room) {
+    if (room == nullptr) {
+        return FALSE;
+    }
+    auto dropConnectWindow = [this] {
+        if (g_pConnectOwner == this) {
+            SetConnectOwner(nullptr);
+        }
+        if (m_pPlaceView && m_pPlaceView->GetConnectWindow().m_hWnd != nullptr) {
+            m_pPlaceView->GetConnectWindow().DestroyWindow();
+        }
+    };
+    if (room == m_Rooms.Connecting()) {
+        dropConnectWindow();
+        m_Rooms.m_pRooms[CRoomSlots<CRoomFormView>::kConnecting] = nullptr;
+        room->CloseRoom();
+        return TRUE;
+    }
+    if (m_Rooms.Find(room) < 0) {
+        return FALSE;
+    }
+    if (m_pCurrentView == room) {
+        m_pCurrentView = nullptr;
+    }
+    m_Rooms.Remove(room);
+    room->CloseRoom();
+    RefreshRoomTabs();
+    UpdateCrashRoomNames();
+    ShowPlaceView(0);
+    if (CTreeServer* server = room->GetServerNode()) {
+        server->SetRoomState(0);
+    }
+    dropConnectWindow();
+    return TRUE;
+}
+
+void CDlgControlBar::OnShowRoom(UINT index) {
+    if (index >= m_Rooms.m_nRoomCount) {
+        return;
+    }
+    ShowView(m_Rooms.m_pRooms[index]);
+    RefreshRoomTabs();
+    UpdateCrashRoomNames();
+    m_Rooms.m_cbCurrentRoom = static_cast<BYTE>(index);
+}
+
+void CDlgControlBar::OnCloseRoom(UINT index) {
+    if (index < m_Rooms.m_nRoomCount) {
+        CloseRoom(m_Rooms.m_pRooms[index]);
+    }
+}
+
+LRESULT CDlgControlBar::OnConnectCancel(WPARAM, LPARAM) {
+    // A late cancel, after the room connected or was closed, finds no connecting room.
+    if (CRoomFormView* connecting = m_Rooms.Connecting()) {
+        CloseRoom(connecting);
+    }
+    return 0;
+}
+
+LRESULT CDlgControlBar::OnRoomMenu(WPARAM wParam, LPARAM) {
+    const UINT index = static_cast<UINT>(wParam);
+    CRoomFormView* room = m_Rooms.Get(index);
+    if (room == nullptr) {
+        return 0;
+    }
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, IDM_CB_ROOM_TITLE, platform::FormatString("房间：[ %s ]  ", room->GetRoomName()).c_str());
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, IDM_CB_SHOW_ROOM0 + index, "显示房间");
+    menu.AppendMenu(MF_STRING, IDM_CB_CLOSE_ROOM0 + index, "关闭房间");
+    POINT at{};
+    GetCursorPos(&at);
+    menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, this);
+    return 0;
+}
+
+LRESULT CDlgControlBar::OnReenterKind(WPARAM, LPARAM) {
+    return 0;
+}
+
+void CDlgControlBar::PopupRoomMenu() {
+    if (m_Rooms.m_nRoomCount == 0) {
+        return;
+    }
+    CMenu menu;
+    menu.CreatePopupMenu();
+    for (UINT i = 0; i < m_Rooms.m_nRoomCount; ++i) {
+        CRoomFormView* room = m_Rooms.m_pRooms[i];
+        menu.AppendMenu(MF_STRING, IDM_CB_SHOW_ROOM0 + i,
+                        platform::FormatString("［ %s ］--［ %s ］", room->GetKindName(), room->GetRoomName()).c_str());
+    }
+    POINT at{};
+    GetCursorPos(&at);
+    menu.TrackPopupMenu(TPM_LEFTBUTTON, at.x, at.y, this);
+}
+
+int CDlgControlBar::CloseCurrentView(BOOL exit) {
+    if (!IsLoggedOn()) {
+        return 1;
+    }
+    if (m_pCurrentView == m_pPlaceView.get() || exit) {
+        if (m_pMainWindow != nullptr) {
+            m_pMainWindow->PostMessage(WM_CLOSE);
+        }
+    } else if (CRoomFormView* room = GetCurrentRoom()) {
+        CloseRoom(room);
+    }
+    return 0;
+}
+
+BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
+    if (!IsLoggedOn()) {
+        return FALSE;
+    }
+    if (m_Rooms.m_nRoomCount > 0 || m_Rooms.Connecting() != nullptr) {
+        if (ShowQuestion("切换用户帐号，将会退出所有游戏房间，确实要切换用户帐号吗？ ", kQuestion) != IDYES) {
+            return FALSE;
+        }
+        if (CRoomFormView* connecting = m_Rooms.Connecting()) {
+            CloseRoom(connecting);
+        }
+        for (UINT i = m_Rooms.m_nRoomCount; i > 0; --i) {
+            // A room that refuses to close keeps the user logged on: its server node must outlive it.
+            if (!CloseRoom(m_Rooms.m_pRooms[i - 1])) {
+                return FALSE;
+            }
+        }
+    } else if (askAlways && ShowQuestion("确实要注销当前用户，切换用户帐号吗？ ", kQuestion) != IDYES) {
+        return FALSE;
+    }
+    for (char* card : g_GlobalSettings.m_LogonUser.szPasswordCard) {
+        std::memset(card, 0, sizeof(g_GlobalSettings.m_LogonUser.szPasswordCard[0]));
+    }
+    ShowPlaceView(0);
+    SetLoggedOn(FALSE);
+    StopYixThread();
+    m_bMailListLoaded = 0;
+    g_GlobalSettings.SaveOnExit();
+    if (m_pPlaceView) {
+        m_pPlaceView->ShowLeftPane();
+        m_pPlaceView->PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
+    }
+    if (g_pConnectOwner == this) {
+        SetConnectOwner(nullptr);
+    }
+    return TRUE;
+}
+
+// ---- Programs ----
+
+int CDlgControlBar::RunProgram(LPCSTR path, const std::vector<std::string>& arguments, BOOL ownFolder, BOOL wait) {
+    if (path == nullptr || path[0] == '\0') {
+        return -1;
+    }
+    std::string program = path;
+    if (ownFolder) {
+        std::string name = program.substr(program.find_last_of("\\/") + 1);
+        if (name.find('.') == std::string::npos) {
+            name += ".exe";
+        }
+        program = std::string(g_GlobalSettings.m_szProgramFolder) + name;
+    }
+    return LaunchProgram(program, arguments, wait != FALSE);
+}
+
+BOOL CDlgControlBar::RunProgram(LPCSTR path, LPCSTR arguments) {
+    std::vector<std::string> args;
+    if (arguments != nullptr && arguments[0] != '\0') {
+        args.emplace_back(arguments);
+    }
+    return RunProgram(path, args, TRUE, FALSE) >= 0;
+}
+
+BOOL CDlgControlBar::RunGameProgram(CTreeServer* server, CTreeKind* kind, LPCSTR token) {
+    if (server == nullptr || kind == nullptr) {
+        return FALSE;
+    }
+    const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
+    const std::string program =
+        FindServerProgram(std::string(server->m_ServerItem.szModuleName,
+                                      strnlen(server->m_ServerItem.szModuleName, sizeof(server->m_ServerItem.szModuleName))));
+    if (program.empty()) {
+        return FALSE; // not a bare name of a program the lobby has
+    }
+    RunProgram(program.c_str(),
+               {std::to_string(g_GlobalSettings.m_LogonUser.dwUserID), token != nullptr ? token : "",
+                std::to_string(static_cast<LONG>(item.dwServerAddr)), std::to_string(item.dwServerPort),
+                std::to_string(kind->m_KindItem.dwKindID),
+                std::string(kind->m_KindItem.szKindName, strnlen(kind->m_KindItem.szKindName, 16)),
+                std::string(item.szServerName, strnlen(item.szServerName, 32))},
+               FALSE, FALSE);
+    if (m_pPlaceView) {
+        m_pPlaceView->GetTree().AddCollection(server, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::RunHallProgram(CTreeServer* server, CTreeKind* kind) {
+    if (server == nullptr || kind == nullptr) {
+        return FALSE;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Vantorio\\Zaradez", 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return FALSE;
+    }
+    char folder[261]{};
+    DWORD size = sizeof(folder) - 1; // room for the terminator the value may lack
+    DWORD type = 0;
+    const LONG read = RegQueryValueEx(key, "ZarAdezPath", nullptr, &type, reinterpret_cast<LPBYTE>(folder), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS || type != REG_SZ || folder[0] == '\0') {
+        return FALSE;
+    }
+    folder[std::min<DWORD>(size, sizeof(folder) - 1)] = '\0';
+    std::string program = folder;
+    if (!program.empty() && program.back() == '\\') {
+        program.pop_back();
+    }
+    program += "\\ZarAdez.exe";
+    if (GetFileAttributes(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return FALSE;
+    }
+    const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
+    // The hall program is an outside program whose command line carries the log-on key.
+    RunProgram(program.c_str(),
+               {std::to_string(g_GlobalSettings.m_LogonUser.dwUserID),
+                std::string(g_GlobalSettings.m_LogonUser.szLogonKey,
+                            strnlen(g_GlobalSettings.m_LogonUser.szLogonKey, sizeof(g_GlobalSettings.m_LogonUser.szLogonKey))),
+                std::to_string(static_cast<LONG>(item.dwServerAddr)), std::to_string(item.dwServerPort),
+                std::string(server->m_ServerItem.szModuleName, strnlen(server->m_ServerItem.szModuleName, 16)),
+                std::to_string(kind->m_KindItem.dwKindID),
+                std::string(kind->m_KindItem.szKindName, strnlen(kind->m_KindItem.szKindName, 16)),
+                std::string(item.szServerName, strnlen(item.szServerName, 32))},
+               FALSE, FALSE);
+    return TRUE;
+}
+
+// ---- Navigation-bar commands ----
+
+void CDlgControlBar::FindSeat(int a, int mode, BOOL useOption) {
+    if (m_pCurrentView != m_pPlaceView.get()) {
+        if (CRoomFormView* room = GetCurrentRoom()) {
+            room->FindSeat(a, useOption ? g_RoomOptions.bSitImmediately : mode);
+        }
+    }
+}
+
+void CDlgControlBar::ShowOptions(UINT pageCommand) {
+    if (m_pCurrentView != m_pPlaceView.get()) {
+        if (CRoomFormView* room = GetCurrentRoom()) {
+            room->ShowRoomOptions(pageCommand);
+        }
+    }
+}
+
+void CDlgControlBar::CallNetAdmin() {
+    if (m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
+        GetCurrentRoom()->CallNetAdmin();
+        return;
+    }
+    g_GlobalSettings.ShowMessageBox(m_hWnd, "请在游戏房间中呼叫网管!", "呼叫网管", MB_ICONINFORMATION);
+}
+
+BOOL CDlgControlBar::ShowTransfer() {
+    if (CRoomFormView* room = GetCurrentRoom()) {
+        room->ShowTransfer();
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::ShowSafeBox() {
+    if (CRoomFormView* room = GetCurrentRoom()) {
+        room->ShowSafeBox();
+    }
+    return TRUE;
+}
+
+void CDlgControlBar::PlaceWebCommand(NavigationWebCommand command) {
+    ShowPlaceView(0);
+    if (!m_pPlaceView) {
+        return;
+    }
+    // Back, forward, stop and refresh belong to the lobby view's web page, which keeps them.
+    if (command == NavigationWebCommand::Home) {
+        const std::string home = g_GlobalSettings.GetServicePage("/");
+        if (!home.empty()) {
+            m_pPlaceView->NavigateWeb(home.c_str(), 0, 0, 0);
+        }
+    }
+}
+
+CWnd* CDlgControlBar::GetBarWnd() {
+    return m_pNavigation;
+}
+
+int CDlgControlBar::GetBarHeight() {
+    return m_pNavigation != nullptr ? m_pNavigation->GetBarHeight() : 0;
+}
+
+BOOL CDlgControlBar::SetParentWnd(CWnd* parent) {
+    if (m_pNavigation != nullptr) {
+        m_pNavigation->SetParentWnd(parent);
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::SetLayout(int left, BOOL lobbyPage, BOOL keep) {
+    return m_pNavigation != nullptr ? m_pNavigation->SetLayout(left, lobbyPage, keep) : FALSE;
+}
+
+// ---- Buttons ----
+
+void CDlgControlBar::OnQuit() {
+    if (m_pCurrentView == m_pPlaceView.get()) {
+        if (ShowQuestion("确实要退出游戏广场吗？", kQuestion) == IDYES && m_pMainWindow != nullptr) {
+            m_pMainWindow->PostMessage(WM_CLOSE);
+        }
+    } else if (CRoomFormView* room = GetCurrentRoom()) {
+        CloseRoom(room);
+    }
+}
+
+void CDlgControlBar::OnProps() {
+    if (m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
+        GetCurrentRoom()->ShowPropShop();
+        return;
+    }
+    OpenServiceUrl("ControlBar_Prop", 260);
+}
+
+void CDlgControlBar::OpenServiceUrl(LPCSTR key, DWORD size) {
+    const std::string url = ServiceIniUrl(key, size);
+    if (!url.empty()) {
+        NavigatePlaceWeb(url.c_str(), 0, 0);
+    }
+}
+
+void CDlgControlBar::OnWebButton(int id) {
+    static constexpr struct {
+        int id;
+        int number;
+        LPCSTR counter;
+    } kWeb[] = {{IDC_CB_WEB1, 1, "A11"}, {IDC_CB_WEB2, 2, "A12"}, {IDC_CB_WEB3, 3, "A13"},
+                {IDC_CB_WEB4, 4, "A14"}, {IDC_CB_WEB5, 5, "A15"}};
+    for (const auto& web : kWeb) {
+        if (web.id != id) {
+            continue;
+        }
+        CountClick(web.counter);
+        if (id == IDC_CB_WEB3 && m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
+            GetCurrentRoom()->ShowPropShop();
+            return;
+        }
+        const std::string file = platform::FormatString("%sNavigationV2.ini", g_GlobalSettings.m_szDataFolder);
+        char url[260]{};
+        GetPrivateProfileString("ControlBar_Info", platform::FormatString("WebButtonUrl%d", web.number).c_str(), "",
+                                url, sizeof(url), file.c_str());
+        const UINT openType = GetPrivateProfileInt(
+            "ControlBar_Info", platform::FormatString("WebButtonOpenType%d", web.number).c_str(), 0, file.c_str());
+        if (url[0] == '\0') {
+            return;
+        }
+        std::string address = url;
+        if (GetPrivateProfileInt("ControlBar_Info", "AddInfo", 0, file.c_str()) != 0) {
+            CRoomFormView* room = m_Rooms.m_pRooms[0];
+            address = AppendQueryValues(address, {{"userid", std::to_string(g_GlobalSettings.m_LogonUser.dwUserID)},
+                                                  {"gamename", room != nullptr ? room->GetKindName() : ""},
+                                                  {"roomname", room != nullptr ? room->GetRoomName() : ""}});
+        }
+        if (openType == 1) {
+            g_GlobalSettings.OpenUrlInBrowser(address.c_str(), 0);
+        } else {
+            NavigatePlaceWeb(address.c_str(), 0, 0);
+        }
+        return;
+    }
+}
+
+BOOL CDlgControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id >= IDM_CB_SHOW_ROOM0 && id < IDM_CB_SHOW_ROOM0 + 5) {
+        OnShowRoom(id - IDM_CB_SHOW_ROOM0);
+        return TRUE;
+    }
+    if (id >= IDM_CB_CLOSE_ROOM0 && id < IDM_CB_CLOSE_ROOM0 + 5) {
+        OnCloseRoom(id - IDM_CB_CLOSE_ROOM0);
+        return TRUE;
+    }
+    switch (id) {
+    case IDC_CB_MY_INFO:
+        ShowMyInfo();
+        return TRUE;
+    case IDC_CB_QUIT_ROOM:
+        OnQuit();
+        return TRUE;
+    case IDC_CB_SWITCH_USER:
+        CountClick("A16");
+        SwitchUser(TRUE);
+        return TRUE;
+    case IDC_CB_QUIT_LOBBY:
+        CountClick("A17");
+        CloseCurrentView(FALSE);
+        return TRUE;
+    case IDC_CB_PROPS:
+        OnProps();
+        return TRUE;
+    case IDC_CB_MESSAGES:
+        StartYixProgram(TRUE, FALSE, TRUE);
+        return TRUE;
+    case IDC_CB_PAY:
+        OpenServiceUrl("CB_Pay", 256);
+        return TRUE;
+    case IDC_CB_PROP_SHOP:
+        OpenServiceUrl("CB_Property", 256);
+        return TRUE;
+    case IDC_CB_WEB1:
+    case IDC_CB_WEB2:
+    case IDC_CB_WEB3:
+    case IDC_CB_WEB4:
+    case IDC_CB_WEB5:
+        OnWebButton(static_cast<int>(id));
+        break;
+    default:
+        break;
+    }
+    if (HIWORD(wParam) == EN_KILLFOCUS && (id == IDC_CB_USER_NAME || id == IDC_CB_USER_ID)) {
+        RECT rect{};
+        GetDlgItem(static_cast<int>(id))->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        InvalidateRect(&rect, TRUE);
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+// ---- Layout and painting ----
+
+void CDlgControlBar::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    LayoutButtons(cx);
+}
+
+void CDlgControlBar::LayoutButtons(int cx) {
+    CWnd* quit = GetDlgItem(IDC_CB_QUIT_LOBBY);
+    if (quit == nullptr || m_Buttons[0].m_hWnd == nullptr) {
+        return;
+    }
+    const bool lobby = m_pCurrentView == nullptr || m_pCurrentView == m_pPlaceView.get();
+    GetDlgItem(IDC_CB_SWITCH_USER)->ShowWindow(SW_SHOW);
+    GetDlgItem(IDC_CB_PROPS)->ShowWindow(lobby ? SW_HIDE : SW_SHOW);
+    quit->ShowWindow(lobby ? SW_SHOW : SW_HIDE);
+    RECT rect{};
+    quit->GetWindowRect(&rect);
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    for (int i = 0; i < static_cast<int>(std::size(kRowButtons)); ++i) {
+        GetDlgItem(kRowButtons[i])->SetWindowPos(nullptr, ControlBarButtonX(cx, w, i), 0, w, h,
+                                                 SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    GetDlgItem(IDC_CB_PROPS)->SetWindowPos(nullptr, ControlBarButtonX(cx, w, 6), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate(FALSE);
+}
+
+BOOL CDlgControlBar::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+void CDlgControlBar::OnPaint() {
+    PAINTSTRUCT paint{};
+    HDC screen = BeginPaint(m_hWnd, &paint);
+    RECT client{};
+    GetClientRect(&client);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP surface = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ oldSurface = SelectObject(memory, surface);
+    PaintUserArea(memory, client);
+    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldSurface);
+    DeleteObject(surface);
+    DeleteDC(memory);
+    EndPaint(m_hWnd, &paint);
+}
+
+void CDlgControlBar::PaintUserArea(HDC dc, const RECT& client) {
+    if (m_ImageLeft.IsNull() || m_ImageMid.IsNull()) {
+        return;
+    }
+    CDC cdc(dc);
+    m_ImageLeft.DrawImage(&cdc, 0, 0);
+    for (int x = m_ImageLeft.GetWidth(); x < client.right && m_ImageMid.GetWidth() > 0; x += m_ImageMid.GetWidth()) {
+        m_ImageMid.DrawImage(&cdc, x, 0);
+    }
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    if (user.dwUserID != 0 && g_pLogoResource != nullptr) {
+        g_pLogoResource->DrawAvatar(dc, kAvatarRect.left, kAvatarRect.top, user.wFaceID);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    HFONT underlined = m_bUserNameHover ? MakeFont(13, true) : nullptr;
+    HGDIOBJ oldFont = SelectObject(dc, underlined != nullptr ? underlined : m_hNameFont);
+    RECT name = kNameArea;
+    DrawText(dc, user.szAccount, static_cast<int>(strnlen(user.szAccount, sizeof(user.szAccount))), &name,
+             DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(dc, CSkinResource::m_HFont);
+    RECT level = kLevelRect;
+    const std::string levelText = platform::FormatString("%d级", user.cbGrowLevel);
+    DrawText(dc, levelText.c_str(), -1, &level, DT_CENTER | DT_SINGLELINE);
+    if (!m_ImageGrow.IsNull()) {
+        const int fill = GrowthBarFill(m_ImageGrow.GetWidth(), user.nBaseGrowValue, user.nUpgradeGrowValue);
+        if (fill > 0) {
+            m_ImageGrow.DrawImage(&cdc, kGrowRect.left, kGrowRect.top, fill, 0, 0, 0, fill, 0);
+        }
+        SelectObject(dc, m_hSmallFont);
+        const long long done = static_cast<long long>(user.nBaseGrowValue) - user.nUpgradeGrowValue;
+        const std::string growText = platform::FormatString("%lld/%d", done, user.nBaseGrowValue);
+        RECT grow = kGrowRect;
+        DrawText(dc, growText.c_str(), -1, &grow, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    }
+    SelectObject(dc, oldFont);
+    if (underlined != nullptr) {
+        DeleteObject(underlined);
+    }
+    if (!m_ImageMission.IsNull()) {
+        m_ImageMission.DrawImageTrans(&cdc, kKey, kMissionRect.left, kMissionRect.top, 70, 64, 0, 0, 0, 0);
+    }
+}
+
+HBRUSH CDlgControlBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    const int id = pWnd != nullptr ? pWnd->GetDlgCtrlID() : 0;
+    if (id == IDC_CB_USER_NAME || id == IDC_CB_USER_ID || id == IDC_CB_ID_LABEL) {
+        SetBkMode(pDC->m_hDC, TRANSPARENT);
+        SetTextColor(pDC->m_hDC, id == IDC_CB_USER_NAME ? RGB(255, 255, 255) : RGB(255, 252, 0));
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    }
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CDlgControlBar::OnMouseMove(UINT nFlags, CPoint point) {
+    const int hover = Inside(m_rcUserName, point) ? 1 : 0;
+    if (hover != m_bUserNameHover) {
+        m_bUserNameHover = hover;
+        InvalidateRect(&kNameArea, FALSE);
+    }
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+BOOL CDlgControlBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    POINT at{};
+    GetCursorPos(&at);
+    ScreenToClient(&at);
+    const CPoint point(at.x, at.y);
+    if (Inside(kAvatarRect, point) || Inside(kMissionRect, point) || Inside(kGrowRect, point)) {
+        ::SetCursor(LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDC_CB_HAND)));
+        return TRUE;
+    }
+    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CDlgControlBar::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (Inside(kAvatarRect, point) || Inside(m_rcUserName, point)) {
+        ShowMyInfo();
+    } else if (Inside(kMissionRect, point)) {
+        ShowMissionTip(nullptr);
+    } else if (Inside(kGrowRect, point)) {
+        const std::string url = ServiceIniUrl("Grow_Url", 256);
+        if (!url.empty()) {
+            if (!m_pMissionWeb) {
+                m_pMissionWeb = std::make_unique<CIVistalHelper>();
+            }
+            if (m_pMissionWeb->GetComponent() != nullptr || m_pMissionWeb->Open()) {
+                m_pMissionWeb->GetComponent()->SetSize(435, 298);
+                m_pMissionWeb->GetComponent()->OpenUrl(url.c_str());
+            }
+        }
+    }
+    CDialog::OnLButtonUp(nFlags, point);
+}
+
+BOOL CDlgControlBar::PreTranslateMessage(MSG* pMsg) {
+    if (m_ToolTip.m_hWnd != nullptr) {
+        m_ToolTip.RelayEvent(pMsg);
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+// ---- The user ----
+
+BOOL CDlgControlBar::SetLoggedOn(BOOL on) {
+    CWnd* myInfo = GetDlgItem(IDC_CB_MY_INFO);
+    if (!on) {
+        if (myInfo != nullptr) {
+            myInfo->ShowWindow(SW_HIDE);
+        }
+        SetDlgItemText(IDC_CB_USER_ID, "");
+        Invalidate(TRUE);
+        return TRUE;
+    }
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    if (myInfo != nullptr) {
+        myInfo->ShowWindow(SW_SHOW);
+    }
+    const std::string account(user.szAccount, strnlen(user.szAccount, sizeof(user.szAccount)));
+    SetDlgItemText(IDC_CB_USER_NAME, account.c_str());
+    HDC dc = ::GetDC(m_hWnd);
+    const HGDIOBJ old = SelectObject(dc, m_hNameFont);
+    SIZE extent{};
+    GetTextExtentPoint32(dc, account.c_str(), static_cast<int>(account.size()), &extent);
+    SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    GetDlgItem(IDC_CB_USER_NAME)->SetWindowPos(nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+    m_rcUserName = kNameArea;
+    if (extent.cx <= kNameWidthLimit) {
+        m_rcUserName.right = kNameArea.left + extent.cx;
+    }
+    m_ToolTip.DelTool(this, kTipName);
+    m_ToolTip.AddTool(this, kMyInfoTip, &m_rcUserName, kTipName);
+    SetDlgItemText(IDC_CB_USER_ID, platform::FormatString("%d", static_cast<int>(user.dwUserID)).c_str());
+    Invalidate(TRUE);
+    if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
+        props->SetLocalUser(user.dwUserID, account.c_str(), 0, 0, user.cbMember);
+    }
+    g_GlobalSettings.LoadUserCache();
+    UpdateUserTips();
+    return TRUE;
+}
+
+void CDlgControlBar::SetLoggedOn() {
+    SetLoggedOn(TRUE);
+}
+
+BOOL CDlgControlBar::UpdateUserTips() {
+    RECT left{0, 0, 280, 0};
+    RECT client{};
+    GetClientRect(&client);
+    left.bottom = client.bottom;
+    InvalidateRect(&left, TRUE);
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    m_ToolTip.UpdateTipText(
+        platform::FormatString("总成长值:%d,升级还需要:%d", user.nGrowValue, user.nUpgradeGrowValue).c_str(), this,
+        kTipGrow);
+    return TRUE;
+}
+
+int CDlgControlBar::ShowMyInfo() {
+    if (g_GlobalSettings.m_LogonUser.dwUserID == 0) {
+        g_GlobalSettings.ShowSystemMessage(nullptr, "你还没有登录，请先登录游戏广场！", MB_ICONQUESTION);
+        return 0;
+    }
+    // The own-user window comes with the user card; until then the bar shows the member page.
+    OpenServiceUrl("UserInfo_Info_Mini", 256);
+    return 1;
+}
+
+std::string CDlgControlBar::GetMemberClassText(BYTE member, BYTE memberClass) {
+    if (member == 20) {
+        return "Ambrix会员";
+    }
+    if (member == 30) {
+        return memberClass != 0 ? platform::FormatString("%d级经典会员", memberClass) : std::string("经典会员");
+    }
+    return {};
+}
+
+std::string CDlgControlBar::GetGloryText(WORD gloryID, BYTE gloryLevel) {
+    char name[64]{};
+    g_GlobalSettings.ReadIniString(name, sizeof(name), INI_KIND_SERVICE, platform::FormatString("Glory-%d", gloryID).c_str(),
+                                   "Name", "");
+    return gloryLevel != 0 ? platform::FormatString("%d级%s", gloryLevel, name) : std::string(name);
+}
+
+// ---- Instant messaging ----
+
+void CDlgControlBar::StartYixThread() {
+    StopYixThread();
+    m_bYixOnline = 0;
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    auto thread = std::make_unique<CFriendThread>(user.dwUserID, user.szLogonKey, this);
+    if (thread->CreateThread()) {
+        m_pYixThread = std::move(thread);
+    }
+}
+
+void CDlgControlBar::StopYixThread(DWORD limitMs) {
+    if (!m_pYixThread) {
+        return;
+    }
+    KillTimer(IDT_CB_YIX_LISTS);
+    m_pYixThread->PostThreadMessage(WM_QUIT, 0, 0);
+    const DWORD start = GetTickCount();
+    MSG msg{};
+    while (!m_pYixThread->HasEnded() && GetTickCount() - start < limitMs) {
+        // The module's last callbacks are posted here; the thread is not waited on unpumped.
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        Sleep(5);
+    }
+    m_pYixThread->Join();
+    m_pYixThread.reset();
+    m_bYixOnline = 0;
+}
+
+BOOL CDlgControlBar::PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return m_pYixThread ? m_pYixThread->PostThreadMessage(message, wParam, lParam) : FALSE;
+}
+
+IYixModuleCtrl* CDlgControlBar::GetYixModule() const {
+    return m_pYixThread ? m_pYixThread->GetModule() : nullptr;
+}
+
+void CDlgControlBar::OnLogonResult(int result) {
+    PostMessage(WM_YIX_EVENT, result == 0 ? YIX_LOGGED_ON : YIX_LOGON_FAILED, result);
+}
+
+void CDlgControlBar::OnStatusChange(int status) {
+    if (status == 2) {
+        PostMessage(WM_YIX_EVENT, YIX_OFFLINE, status);
+    }
+}
+
+void CDlgControlBar::OnNewMessage(WPARAM wParam, LPARAM lParam) {
+    PostMessage(WM_YIX_NEW_MESSAGE, wParam, lParam);
+}
+
+void CDlgControlBar::OnClubMessage(int, LPCSTR, LPCSTR, int) {
+    // Club lines reach the rooms once the room's chat takes them; nothing touches a room here.
+}
+
+void CDlgControlBar::OnClubDeclaration(int, LPCSTR) {}
+
+void CDlgControlBar::OnEnterRoom(DWORD kindID, DWORD serverID, int) {
+    PostMessage(WM_YIX_ENTER_ROOM, kindID, static_cast<LPARAM>(serverID));
+}
+
+void CDlgControlBar::OnQuit(int value) {
+    PostMessage(WM_YIX_EVENT, YIX_QUIT, value);
+}
+
+LRESULT CDlgControlBar::OnYixEvent(WPARAM wParam, LPARAM) {
+    switch (wParam) {
+    case YIX_LOGGED_ON:
+        if (m_pYixThread) {
+            OnYixLoggedOn();
+        }
+        break;
+    case YIX_OFFLINE:
+        if (m_pYixThread) {
+            m_pYixThread->PostThreadMessage(WM_FRIEND_SHOW, 0, 0);
+        }
+        m_bYixOnline = 0;
+        break;
+    default: // the log-on failed or the module quit
+        StopYixThread();
+        break;
+    }
+    return 0;
+}
+
+void CDlgControlBar::OnYixLoggedOn() {
+    if (m_pMainWindow != nullptr) {
+        m_pMainWindow->SendMessage(WM_MAIN_DOCK_FRIENDS, 0, 0);
+    }
+    if (g_LobbyOptions.m_bStartREVazoV1) {
+        m_pYixThread->PostThreadMessage(WM_FRIEND_SHOW, 5, 0);
+    }
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    tagYixOwnStatus status{};
+    status.dwUserID = user.dwUserID;
+    status.wGloryID = user.wGloryID;
+    status.dwGloryScore = static_cast<DWORD>(user.nGloryScore);
+    status.dwSpecialFlag = static_cast<DWORD>(user.nSpecialFlag);
+    status.cbMember = user.cbMember;
+    status.cbMemberClass = user.cbMemberClass;
+    status.cbGloryLevel = user.cbGloryLevel;
+    status.dwGrowValue = static_cast<DWORD>(user.nGrowValue);
+    IYixModuleCtrl* module = GetYixModule();
+    if (module != nullptr &&
+        (status.wGloryID != 0 || status.dwSpecialFlag != 0 || status.dwGrowValue != 0 || status.cbMember != 0)) {
+        module->SetStatus(&status);
+    }
+    SetTimer(IDT_CB_YIX_LISTS, 1000, nullptr);
+    m_bYixOnline = 1;
+}
+
+LRESULT CDlgControlBar::OnYixEnterRoom(WPARAM, LPARAM) {
+    return 0;
+}
+
+LRESULT CDlgControlBar::OnYixNewMessage(WPARAM wParam, LPARAM lParam) {
+    if (m_pMainWindow != nullptr) {
+        m_pMainWindow->SendMessage(WM_YIX_NEW_MESSAGE, wParam, lParam);
+    }
+    return 0;
+}
+
+void CDlgControlBar::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != IDT_CB_YIX_LISTS) {
+        return;
+    }
+    KillTimer(IDT_CB_YIX_LISTS);
+    RefreshYixLists();
+}
+
+BOOL CDlgControlBar::RefreshYixLists() {
+    IYixModuleCtrl* module = GetYixModule();
+    if (module == nullptr || g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "YixOption", "Yix_FriendSort", 0) == 0) {
+        return TRUE;
+    }
+    m_dwYixFriends.fill(0);
+    m_dwYixBlackList.fill(0);
+    int count = static_cast<int>(m_dwYixFriends.size());
+    module->GetList(m_dwYixFriends.data(), &count, YIX_LIST_FRIENDS);
+    count = static_cast<int>(m_dwYixBlackList.size());
+    module->GetList(m_dwYixBlackList.data(), &count, YIX_LIST_BLACK);
+    // The last entry always ends a list, whatever the module wrote.
+    m_dwYixFriends.back() = 0;
+    m_dwYixBlackList.back() = 0;
+    return TRUE;
+}
+
+BOOL CDlgControlBar::IsInYixList(DWORD userID, int list) const {
+    const DWORD* ids = list != 0 ? m_dwYixBlackList.data() : m_dwYixFriends.data();
+    const size_t capacity = list != 0 ? m_dwYixBlackList.size() : m_dwYixFriends.size();
+    for (size_t i = 0; i < capacity && ids[i] != 0; ++i) {
+        if (ids[i] == userID) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CDlgControlBar::StartYixProgram(BOOL offerDownload, BOOL checkOnly, BOOL mode) {
+    char tip[256]{};
+    g_GlobalSettings.ReadIniString(tip, sizeof(tip), INI_KIND_SERVICE, "YixOption", "Yix_DownLoadTip", "");
+    const std::string folder = std::string(g_GlobalSettings.m_szProgramFolder) + "YixMsg\\";
+    const std::string program = folder + "YixMsg.exe";
+    if (GetFileAttributes(program.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (checkOnly) {
+            return TRUE;
+        }
+        const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+        // An outside program whose command line carries the log-on key, as it expects.
+        const std::vector<std::string> arguments{
+            std::to_string(static_cast<LONG>(user.dwUserID)), mode ? "0" : "1",
+            std::string(user.szLogonKey, strnlen(user.szLogonKey, sizeof(user.szLogonKey)))};
+        if (LaunchProgram(program, arguments, false, folder) >= 0) {
+            return TRUE;
+        }
+        g_GlobalSettings.ShowGlobalMessage("[ VantoYix ] 启动失败！", 1000, 0);
+        return FALSE;
+    }
+    if (!offerDownload) {
+        return FALSE;
+    }
+    if (g_GlobalSettings.ShowMessageBox(m_pMainWindow != nullptr ? m_pMainWindow->m_hWnd : nullptr, tip, "系统提示",
+                                        MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return FALSE;
+    }
+    char url[256]{};
+    g_GlobalSettings.ReadIniString(url, sizeof(url), INI_KIND_SERVICE, "YixOption", "Yix_DownLoadUrl", "");
+    const tagDownloadTask task = MakeDownloadTask(1, 1, "VantorioYix聊天软件", url, g_GlobalSettings.m_szProgramFolder);
+    if (!IsInstallerUrl(url) || m_DownService.AddTask(&task) == nullptr) {
+        g_GlobalSettings.OpenUrlInBrowser(url, 0);
+    }
+    return FALSE;
+}
+
+// ---- Missions ----
+
+BOOL CDlgControlBar::ShowMissionTip(const tagMissionTip* record) {
+    if (!m_pMissionTip) {
+        m_pMissionTip = std::make_unique<CDlgGetMission>();
+    }
+    if (m_pMissionTip->m_hWnd == nullptr && !m_pMissionTip->Create(IDD_GET_MISSION, nullptr)) {
+        return TRUE;
+    }
+    m_pMissionTip->SetWindowPos(nullptr, 260, 29, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pMissionTip->SetMission(record);
+    bool show = true;
+    if (record != nullptr && record->cbKind == 1) {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        const int today = CDlgGetMission::DayKey(now);
+        show = today != g_GlobalSettings.ReadIniInt(INI_KIND_USER, "OptionsLogon", "LastMissionTipDay", 0);
+        if (show) {
+            g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastMissionTipDay", today);
+        }
+    } else if (record != nullptr && record->cbKind == 2) {
+        show = m_Rooms.m_nRoomCount < 2;
+    }
+    if (show) {
+        m_pMissionTip->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    if (m_pMainWindow != nullptr) {
+        ::SetActiveWindow(m_pMainWindow->m_hWnd);
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::ShowMissionWeb() {
+    const std::string url = ServiceIniUrl("Mission_Url", 256);
+    if (!m_pMissionWeb) {
+        m_pMissionWeb = std::make_unique<CIVistalHelper>();
+    }
+    if (m_pMissionWeb->GetComponent() == nullptr && !m_pMissionWeb->Open()) {
+        return TRUE;
+    }
+    m_pMissionWeb->GetComponent()->SetSize(435, 298);
+    m_pMissionWeb->GetComponent()->SetSink(this);
+    m_pMissionWeb->GetComponent()->OpenUrl(url.c_str());
+    return TRUE;
+}
+
+int CDlgControlBar::OnNavigate(LPCSTR url) {
+    char key[260]{};
+    g_GlobalSettings.ReadIniString(key, sizeof(key), INI_KIND_SERVICE, "URL", "MissionRefreshKey", "");
+    // An empty key is in every address. The rooms' mission refresh follows once rooms send it.
+    return url != nullptr && std::strstr(url, key) != nullptr ? 1 : 0;
+}
+
+// ---- The update package ----
+
+LRESULT CDlgControlBar::OnUpdatePackage(WPARAM, LPARAM) {
+    if (m_UpdateNotice.szUrl[0] == '\0') {
+        return 0;
+    }
+    if (m_UpdateNotice.cbAsk) {
+        m_bNoModalQuestion = 0;
+        const int answer = ShowQuestion(
+            platform::FormatString("是否现在安装更新包：[ %s ]", m_UpdateNotice.szVersion).c_str(), MB_YESNO | MB_ICONQUESTION);
+        m_bNoModalQuestion = 1;
+        if (answer != IDYES) {
+            return 0;
+        }
+    }
+    std::string url = m_UpdateNotice.szUrl;
+    if (g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "DownloadOpt", "Seed", 0) != 0) {
+        url = AppendSeed(url, static_cast<int>(GetTickCount() % 10000));
+    }
+    const std::string folder = std::string(g_GlobalSettings.m_szDataFolder) + "downLoads";
+    const tagDownloadTask task =
+        MakeDownloadTask(m_UpdateNotice.cbType, m_UpdateNotice.cbFlag, m_UpdateNotice.szVersion, url.c_str(), folder.c_str());
+    // Packages are fetched only over HTTPS; the service never runs what it fetched.
+    if (!IsInstallerUrl(m_UpdateNotice.szUrl) || m_DownService.AddTask(&task) == nullptr) {
+        g_GlobalSettings.OpenUrlInBrowser(m_UpdateNotice.szUrl, 0);
+    }
+    return 0;
+}
+
+BEGIN_MESSAGE_MAP(CDlgControlBar, CDialog)
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_CTLCOLOR()
+ON_WM_MOUSEMOVE()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONUP()
+ON_WM_TIMER()
+ON_MESSAGE(WM_CONNECT_CANCEL, &CDlgControlBar::OnConnectCancel)
+ON_MESSAGE(WM_CB_ROOM_MENU, &CDlgControlBar::OnRoomMenu)
+ON_MESSAGE(WM_CB_REENTER_KIND, &CDlgControlBar::OnReenterKind)
+ON_MESSAGE(WM_YIX_ENTER_ROOM, &CDlgControlBar::OnYixEnterRoom)
+ON_MESSAGE(WM_YIX_NEW_MESSAGE, &CDlgControlBar::OnYixNewMessage)
+ON_MESSAGE(WM_YIX_EVENT, &CDlgControlBar::OnYixEvent)
+ON_MESSAGE(WM_CB_UPDATE_PACKAGE, &CDlgControlBar::OnUpdatePackage)
+END_MESSAGE_MAP()
