@@ -227,6 +227,7 @@ BOOL CDlgControlBar::OnInitDialog() {
         m_pPlaceView->MoveWindow(&m_rcPage, FALSE);
         m_pPlaceView->ShowWindow(SW_SHOW);
         m_pCurrentView = m_pPlaceView.get();
+        m_pPlaceView->DockNavigationBar(this);
     }
     if (!m_ImageMid.IsNull()) {
         RECT client{};

@@ -7,6 +7,8 @@
 #include "platform/sys/ProcessCommandLine.h"
 #include "platform/sys/Synch.h"
 
+#include <cctype>
+
 bool IsBareProgramName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") {
         return false;
@@ -19,6 +21,33 @@ bool IsBareProgramName(std::string_view name) {
     return true;
 }
 
+namespace {
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributes(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// A program file: the name as it stands, or "X" for "X.exe" as the platform starts it.
+bool ProgramExists(const std::string& path) {
+    if (IsFile(path)) {
+        return true;
+    }
+    constexpr std::string_view kExe = ".exe";
+    if (path.size() <= kExe.size()) {
+        return false;
+    }
+    const std::string_view tail = std::string_view(path).substr(path.size() - kExe.size());
+    for (size_t i = 0; i < kExe.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != kExe[i]) {
+            return false;
+        }
+    }
+    return IsFile(path.substr(0, path.size() - kExe.size()));
+}
+
+} // namespace
+
 std::string FindServerProgram(std::string_view name) {
     if (!IsBareProgramName(name)) {
         return {};
@@ -29,7 +58,7 @@ std::string FindServerProgram(std::string_view name) {
         stem.resize(dot);
     }
     for (const std::string& path : {folder + std::string(name), folder + stem + "\\" + std::string(name)}) {
-        if (GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (ProgramExists(path)) {
             return path;
         }
     }

@@ -1,0 +1,200 @@
+// The control bar's window on the headless display: it makes the lobby view and docks the
+// navigation bar on it, lays its button row out, shows the logged-on user, runs the instant-
+// messaging thread against the stand-in module (whose callbacks come from a thread of its own), and
+// shows the mission tip once a day.
+
+#include "lobby/core/navigation/NavigationDlg.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/ControlBarLayout.h"
+#include "lobby/logon/DlgControlBar.h"
+#include "lobby/logon/DlgGetMission.h"
+#include "lobby/logon/FriendThread.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Profile.h"
+#include "platform/user/WindowShape.h"
+#include "tests/lobby/core/LobbyFixture.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class ControlBarWindowTest : public test::lobby::LobbyFixture {
+protected:
+    void SetUp() override {
+        // The components load from the program folder the build fills.
+        platform::SetProgramFolderForTest("");
+        platform::display::InstallPresenter();
+        platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_folders.Windows("data") + "\\");
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+        ASSERT_TRUE(m_Main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
+        ASSERT_TRUE(m_Navigation.Create(&m_Main));
+        ASSERT_TRUE(m_Bar.CreateBar(&m_Main, &m_Navigation));
+        m_Bar.SetWindowPos(nullptr, 0, 0, 1024, 64, SWP_NOZORDER);
+        m_Bar.SetViewRect(RECT{0, 64, 1024, 700});
+        m_Bar.ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        m_Bar.StopYixThread();
+        m_Bar.DestroyWindow();
+        m_Navigation.DestroyWindow();
+        m_Main.DestroyWindow();
+        g_GlobalSettings.m_LogonUser = {};
+        g_GlobalSettings.m_szDataFolder[0] = 0;
+    }
+    RECT ItemRect(int id) {
+        RECT rect{};
+        m_Bar.GetDlgItem(id)->GetWindowRect(&rect);
+        m_Bar.ScreenToClient(&rect);
+        return rect;
+    }
+    std::string Seen(const char* key) {
+        char value[256]{};
+        const std::string file = platform::UserDataFolder() + "\\YixModuleSeen.ini";
+        GetPrivateProfileString("Seen", key, "", value, sizeof(value), file.c_str());
+        return value;
+    }
+    void WriteModuleSettings(const std::string& text) {
+        std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini")) << text;
+    }
+
+    CWnd m_Main;
+    CNavigationDlg m_Navigation;
+    CDlgControlBar m_Bar;
+};
+
+TEST_F(ControlBarWindowTest, MakesTheLobbyViewAndLaysItsRowOut) {
+    EXPECT_EQ(g_pControlBar, &m_Bar);
+    ASSERT_NE(m_Bar.GetPlaceView(), nullptr);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 255);
+    EXPECT_EQ(m_Bar.GetRoomCount(), 0u);
+    EXPECT_FALSE(m_Bar.IsLoggedOn());
+    // The page lies below the bar; the navigation bar docks on it.
+    RECT page{};
+    m_Bar.GetPlaceView()->GetWindowRect(&page);
+    m_Main.ScreenToClient(&page);
+    EXPECT_EQ(page.top, 64);
+    EXPECT_EQ(page.right, 1024);
+    EXPECT_EQ(m_Navigation.GetParent(), m_Bar.GetPlaceView());
+    // The seven buttons of the row at the formula's places; on the lobby page the quit button of
+    // the lobby shows, the props button does not.
+    const int row[] = {IDC_CB_WEB1, IDC_CB_WEB2, IDC_CB_WEB3, IDC_CB_WEB4, IDC_CB_WEB5, IDC_CB_SWITCH_USER,
+                       IDC_CB_QUIT_LOBBY};
+    const int width = ItemRect(IDC_CB_QUIT_LOBBY).right - ItemRect(IDC_CB_QUIT_LOBBY).left;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(ItemRect(row[i]).left, ControlBarButtonX(1024, width, i)) << i;
+    }
+    EXPECT_TRUE(m_Bar.GetDlgItem(IDC_CB_QUIT_LOBBY)->IsWindowVisible());
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_PROPS)->IsWindowVisible());
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_QUIT_ROOM)->IsWindowVisible());
+    // No rooms: nothing to tell, nothing to close, and a late cancel does nothing.
+    EXPECT_TRUE(m_Bar.NotifyRoomsHidden(TRUE));
+    EXPECT_FALSE(m_Bar.CloseRoom(nullptr));
+    EXPECT_EQ(m_Bar.SendMessage(WM_USER + 10), 0);
+    EXPECT_EQ(m_Bar.CloseCurrentView(TRUE), 1); // not logged on: the main window is not closed
+}
+
+TEST_F(ControlBarWindowTest, ShowsTheLoggedOnUser) {
+    tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    user.dwUserID = 20001;
+    platform::CopyGbk(user.szAccount, "alice");
+    user.nBaseGrowValue = 200;
+    user.nUpgradeGrowValue = 50;
+    m_Bar.SetLoggedOn(TRUE);
+    EXPECT_TRUE(m_Bar.GetDlgItem(IDC_CB_MY_INFO)->IsWindowVisible());
+    char text[32]{};
+    m_Bar.GetDlgItemText(IDC_CB_USER_ID, text, sizeof(text));
+    EXPECT_STREQ(text, "20001");
+    m_Bar.GetDlgItemText(IDC_CB_USER_NAME, text, sizeof(text));
+    EXPECT_STREQ(text, "alice");
+    m_Bar.SetLoggedOn(FALSE);
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_MY_INFO)->IsWindowVisible());
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(20, 3), "Ambrix会员");
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(30, 3), "3级经典会员");
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(30, 0), "经典会员");
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(10, 0), "");
+}
+
+TEST_F(ControlBarWindowTest, InstantMessagingCallbacksComeFromTheModulesThread) {
+    WriteModuleSettings("[Lists]\nFriends=11,12,13\nBlack=99\n[Club]\nSender=bob\nLine=hello\n");
+    std::ofstream(m_folders.Linux("data/CorvaneRes.INI")) << "[YixOption]\nYix_FriendSort=1\n";
+    g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+    g_GlobalSettings.m_LogonUser.nGrowValue = 77;
+    m_Bar.StartYixThread();
+    ASSERT_TRUE(m_Bar.IsYixThreadRunning());
+    // The log-on answer arrives posted; timer 2 then reads the lists.
+    EXPECT_TRUE(test::PumpUntil([&] { return m_Bar.IsYixOnline() != FALSE; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return m_Bar.IsInYixList(12, 0) != FALSE; }, 5000));
+    EXPECT_TRUE(m_Bar.IsInYixList(99, 1));
+    EXPECT_FALSE(m_Bar.IsInYixList(99, 0));
+    EXPECT_FALSE(m_Bar.IsInYixList(0, 0));
+    EXPECT_EQ(Seen("Logon"), "20001");
+    EXPECT_EQ(Seen("Status"), "20001,0,0,0,0,0,0,77");
+    // Requests go to the thread, which hands them to the module.
+    EXPECT_TRUE(m_Bar.PostToYixThread(WM_FRIEND_SHOW, 5, 0));
+    EXPECT_TRUE(m_Bar.PostToYixThread(WM_FRIEND_MOVE, (400u << 16) | 1000u, 1));
+    EXPECT_TRUE(test::PumpUntil([&] { return Seen("Move") == "800,110,200,500"; }));
+    EXPECT_EQ(Seen("Show"), "5");
+    m_Bar.StopYixThread(2000);
+    EXPECT_FALSE(m_Bar.IsYixThreadRunning());
+    EXPECT_FALSE(m_Bar.IsYixOnline());
+    EXPECT_FALSE(m_Bar.PostToYixThread(WM_FRIEND_SHOW, 0, 0));
+}
+
+TEST_F(ControlBarWindowTest, ARefusedLogOnEndsTheThread) {
+    WriteModuleSettings("[Logon]\nRefuse=1\n");
+    m_Bar.StartYixThread();
+    EXPECT_TRUE(test::PumpUntil([&] { return !m_Bar.IsYixThreadRunning(); }));
+    EXPECT_FALSE(m_Bar.IsYixOnline());
+}
+
+TEST_F(ControlBarWindowTest, TheMissionTipIsShapedTranslucentAndShownOnceADay) {
+    tagMissionTip daily{1, "今天赢三局"};
+    m_Bar.ShowMissionTip(&daily);
+    CDlgGetMission* tip = m_Bar.GetMissionTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    EXPECT_NE(tip->GetExStyle() & WS_EX_LAYERED, 0u);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(tip->m_hWnd, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, MISSION_TIP_ALPHA);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(tip->m_hWnd, region), ERROR);
+    // The corner is outside the shape, the middle inside.
+    EXPECT_FALSE(PtInRegion(region, 0, 0));
+    EXPECT_TRUE(PtInRegion(region, 100, 80));
+    DeleteObject(region);
+    RECT at{};
+    tip->GetWindowRect(&at);
+    EXPECT_EQ(at.left, 260);
+    EXPECT_EQ(at.top, 29);
+    // The same day again: the record is taken, the window is not shown.
+    tip->ShowWindow(SW_HIDE);
+    tagMissionTip again{1, "第二条"};
+    m_Bar.ShowMissionTip(&again);
+    EXPECT_FALSE(tip->IsWindowVisible());
+    EXPECT_STREQ(tip->GetMission().szText, "第二条");
+    // Kind 2 shows while fewer than two rooms are open; no record shows.
+    tagMissionTip rooms{2, "x"};
+    m_Bar.ShowMissionTip(&rooms);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    tip->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(tip->IsWindowVisible());
+    m_Bar.ShowMissionTip(nullptr);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    // A full-length text stays inside the record.
+    tagMissionTip full{};
+    full.cbKind = 2;
+    std::memset(full.szText, 'a', sizeof(full.szText));
+    tip->SetMission(&full);
+    EXPECT_EQ(std::strlen(tip->GetMission().szText), sizeof(full.szText) - 1);
+}
+
+} // namespace
