@@ -175,6 +175,9 @@ CDlgControlBar::~CDlgControlBar() {
             DeleteObject(font);
         }
     }
+    if (m_hFieldBrush != nullptr) {
+        DeleteObject(m_hFieldBrush);
+    }
     if (g_pControlBar == this) {
         g_pControlBar = nullptr;
     }
@@ -392,10 +395,17 @@ BOOL CDlgControlBar::EnterServer(CTreeServer* server, CTreeKind* kind, WORD tabl
         if (ShowQuestion(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
             g_GlobalSettings.DownloadGameInstaller(kind->m_KindItem.szKindName, server->m_ServerItem.szModuleName);
         }
+        if (m_pPlaceView) {
+            m_pPlaceView->WatchDownload(kind);
+        }
         return 0;
     }
     if (m_Rooms.m_nRoomCount < CRoomSlots<CRoomFormView>::kMaxOpen) {
-        if (server->m_bHallKind) {
+        if (kind->m_bProgramKind) {
+            if (m_pPlaceView) {
+                m_pPlaceView->QueueTokenMission(server, kind);
+            }
+        } else if (server->m_bHallKind) {
             RunHallProgram(server, kind);
         } else {
             EnterRoom(server, kind, table, chair, version, fileVersion);
@@ -543,7 +553,10 @@ LRESULT CDlgControlBar::OnRoomMenu(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT CDlgControlBar::OnReenterKind(WPARAM, LPARAM) {
+LRESULT CDlgControlBar::OnReenterKind(WPARAM wParam, LPARAM) {
+    if (m_pPlaceView && m_bNoModalQuestion) {
+        m_pPlaceView->AutoEnterKindByID(static_cast<DWORD>(wParam));
+    }
     return 0;
 }
 
@@ -604,6 +617,9 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
     SetLoggedOn(FALSE);
     StopYixThread();
     m_bMailListLoaded = 0;
+    if (m_pPlaceView) {
+        m_pPlaceView->ResetLogon();
+    }
     g_GlobalSettings.SaveOnExit();
     if (m_pPlaceView) {
         m_pPlaceView->ShowLeftPane();
@@ -707,10 +723,10 @@ BOOL CDlgControlBar::RunHallProgram(CTreeServer* server, CTreeKind* kind) {
 // ---- Navigation-bar commands ----
 
 void CDlgControlBar::FindSeat(int a, int mode, BOOL useOption) {
-    if (m_pCurrentView != m_pPlaceView.get()) {
-        if (CRoomFormView* room = GetCurrentRoom()) {
-            room->FindSeat(a, useOption ? g_RoomOptions.bSitImmediately : mode);
-        }
+    if (m_pCurrentView == m_pPlaceView.get()) {
+        m_pPlaceView->EnterSelectedGame();
+    } else if (CRoomFormView* room = GetCurrentRoom()) {
+        room->FindSeat(a, useOption ? g_RoomOptions.bSitImmediately : mode);
     }
 }
 
@@ -998,7 +1014,18 @@ HBRUSH CDlgControlBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (id == IDC_CB_USER_NAME || id == IDC_CB_USER_ID || id == IDC_CB_ID_LABEL) {
         SetBkMode(pDC->m_hDC, TRANSPARENT);
         SetTextColor(pDC->m_hDC, id == IDC_CB_USER_NAME ? RGB(255, 255, 255) : RGB(255, 252, 0));
-        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        // The edits fill their face with the brush: the bar's colour behind them, picked from the
+        // background picture under the control.
+        if (m_hFieldBrush == nullptr && !m_ImageLeft.IsNull()) {
+            HDC screen = ::GetDC(nullptr);
+            HDC memory = CreateCompatibleDC(screen);
+            const HGDIOBJ old = SelectObject(memory, m_ImageLeft.GetBitmap());
+            m_hFieldBrush = CreateSolidBrush(GetPixel(memory, 100, 34));
+            SelectObject(memory, old);
+            DeleteDC(memory);
+            ::ReleaseDC(nullptr, screen);
+        }
+        return m_hFieldBrush != nullptr ? m_hFieldBrush : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     }
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
@@ -1255,7 +1282,10 @@ void CDlgControlBar::OnYixLoggedOn() {
     m_bYixOnline = 1;
 }
 
-LRESULT CDlgControlBar::OnYixEnterRoom(WPARAM, LPARAM) {
+LRESULT CDlgControlBar::OnYixEnterRoom(WPARAM wParam, LPARAM lParam) {
+    if (m_pPlaceView) {
+        m_pPlaceView->EnterServerByID(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam), 0, 255);
+    }
     return 0;
 }
 

@@ -130,7 +130,7 @@ public:
     int RunProgram(LPCSTR path, const std::vector<std::string>& arguments, BOOL ownFolder, BOOL wait);
     // IPlaceControlBar: a program of the program folder with one argument text.
     BOOL RunProgram(LPCSTR path, LPCSTR arguments) override;
-    BOOL RunGameProgram(CTreeServer* server, CTreeKind* kind, LPCSTR token);
+    BOOL RunGameProgram(CTreeServer* server, CTreeKind* kind, LPCSTR token) override;
     BOOL RunHallProgram(CTreeServer* server, CTreeKind* kind);
 
     // ---- Navigation-bar commands ----
@@ -159,7 +159,7 @@ public:
     // ---- Instant messaging ----
     void StartYixThread() override;
     // The log-on completed (the lobby view tells it).
-    void SetLoggedOn();
+    void SetLoggedOn() override;
     IYixModuleCtrl* GetYixModule() const;
     BOOL IsInYixList(DWORD userID, int list) const;
     BOOL RefreshYixLists();
@@ -254,6 +254,7 @@ private:
     std::unique_ptr<CIVistalHelper> m_pMissionWeb;
     HFONT m_hNameFont = nullptr;
     HFONT m_hSmallFont = nullptr;
+    HBRUSH m_hFieldBrush = nullptr;
 };
 
 extern CDlgControlBar* g_pControlBar;

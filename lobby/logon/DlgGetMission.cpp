@@ -24,6 +24,7 @@ void RegisterTemplate() {
     static const bool registered = [] {
         platform::DialogTemplate t;
         t.id = IDD_GET_MISSION;
+        t.caption = "任务提示"; // not drawn: the window has no caption bar
         t.style = WS_POPUP;
         t.exStyle = WS_EX_TOOLWINDOW;
         t.cx = 136;
