@@ -10,16 +10,22 @@
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/TreeKind.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomFormView.h"
+#include "platform/mfc/MessageBoxResponder.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/WindowShape.h"
 #include "tests/lobby/core/LobbyFixture.h"
+#include "tests/lobby/room/TestRoomServer.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -195,6 +201,154 @@ TEST_F(ControlBarWindowTest, TheMissionTipIsShapedTranslucentAndShownOnceADay) {
     std::memset(full.szText, 'a', sizeof(full.szText));
     tip->SetMission(&full);
     EXPECT_EQ(std::strlen(tip->GetMission().szText), sizeof(full.szText) - 1);
+}
+
+} // namespace
+
+namespace {
+
+CMD_LS_ServerItemEx RoomServerItem(int port, DWORD serverID, const char* name) {
+    CMD_LS_ServerItemEx item{};
+    const BYTE loopback[4] = {127, 0, 0, 1};
+    std::memcpy(&item.ServerItem.dwServerAddr, loopback, 4);
+    item.ServerItem.dwServerID = serverID;
+    item.ServerItem.dwKindID = 11;
+    item.ServerItem.dwServerPort = static_cast<DWORD>(port);
+    item.ServerItem.wMaxCount = 500;
+    std::strcpy(item.ServerItem.szServerName, name);
+    std::strcpy(item.szModuleName, "Tictac");
+    return item;
+}
+
+class ControlBarRoomsTest : public ControlBarWindowTest {
+protected:
+    void SetUp() override {
+        ControlBarWindowTest::SetUp();
+        ASSERT_TRUE(CSocketLine::StartSockets());
+        std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
+        g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return m_nAnswer;
+        });
+        m_Server = std::make_unique<test::room::CTestRoomServer>(std::vector<std::string>{"--users", "8", "--tables", "4"});
+        CMD_LS_KindItem kind{};
+        kind.dwKindID = 11;
+        std::strcpy(kind.szKindName, "井字棋");
+        m_pKind = std::make_unique<CTreeKind>(kind, 0);
+        const char* names[] = {"一区", "二区", "三区"};
+        for (DWORD i = 0; i < 3; ++i) {
+            m_Servers.push_back(std::make_unique<CTreeServer>(RoomServerItem(m_Server->Port(), 301 + i, names[i]), 0, 0));
+        }
+    }
+    void TearDown() override {
+        platform::SetMessageBoxResponder({});
+        ControlBarWindowTest::TearDown();
+        // Closed rooms destroy their windows two seconds later; the main window would delete them.
+        test::PumpUntil([] { return false; }, 2300);
+        for (CRoomFormView* room : m_Closed) {
+            if (CRoomFormView::IsValidRoom(room)) {
+                delete room;
+            }
+        }
+    }
+    // Enters server i and waits until the room logged on and became a tab.
+    bool Enter(size_t i) {
+        const UINT before = m_Bar.GetRoomCount();
+        m_Bar.EnterRoom(m_Servers[i].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
+        return test::PumpUntil([&] { return m_Bar.GetRoomCount() == before + 1; }, 10000);
+    }
+    std::string Tabs() {
+        std::string names;
+        for (size_t i = 0; i < 4; ++i) {
+            CRoomFormView* room = m_Bar.GetRoom(i);
+            names += room != nullptr ? std::string(room->GetRoomName()) : std::string(".");
+            names += ' ';
+        }
+        return names;
+    }
+    void Close(CRoomFormView* room) {
+        m_Closed.push_back(room);
+        EXPECT_TRUE(m_Bar.CloseRoom(room));
+    }
+
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    std::unique_ptr<CTreeKind> m_pKind;
+    std::vector<std::unique_ptr<CTreeServer>> m_Servers;
+    std::vector<CRoomFormView*> m_Closed;
+    std::vector<std::string> m_Boxes;
+    int m_nAnswer = IDYES;
+};
+
+TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
+    ASSERT_TRUE(Enter(0));
+    EXPECT_EQ(Tabs(), "一区 . . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetRoom(0));
+    EXPECT_TRUE(m_Bar.GetDlgItem(IDC_CB_QUIT_ROOM)->IsWindowVisible());
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_QUIT_LOBBY)->IsWindowVisible());
+    ASSERT_TRUE(Enter(1));
+    EXPECT_EQ(Tabs(), "一区 二区 . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 1);
+    ASSERT_TRUE(Enter(2));
+    EXPECT_EQ(Tabs(), "三区 一区 二区 . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    // The navigation bar has a tab per room (shown wherever the current page docks it), given the
+    // width of a room page's top.
+    m_Navigation.MoveWindow(0, 0, 1024, 22);
+    auto tabShown = [this](UINT id) { return (m_Navigation.GetDlgItem(static_cast<int>(id))->GetStyle() & WS_VISIBLE) != 0; };
+    for (UINT id = IDC_NAV_ROOM0; id < IDC_NAV_ROOM0 + 3; ++id) {
+        EXPECT_TRUE(tabShown(id)) << id;
+    }
+    EXPECT_FALSE(tabShown(IDC_NAV_ROOM0 + 3));
+    // Entering an open room's server shows that room.
+    EXPECT_EQ(m_Bar.EnterServer(m_Servers[1].get(), m_pKind.get(), 0xFFFF, 255), 1);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.FindRoomByServer(302));
+    EXPECT_EQ(m_Bar.GetRoomCount(), 3u);
+
+    // A room tab's button makes it current through the bar's command.
+    m_Navigation.SendMessage(WM_COMMAND, IDC_NAV_ROOM0 + 2, 0);
+    test::PumpPending();
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 2);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetRoom(2));
+    // The lobby button brings the lobby page back and leaves the selected tab alone.
+    m_Navigation.SendMessage(WM_COMMAND, IDC_NAV_LOBBY, 0);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 2);
+
+    // No frame runs: the rooms are told nothing, and that is no failure.
+    EXPECT_TRUE(m_Bar.NotifyRoomsHidden(TRUE));
+
+    Close(m_Bar.GetRoom(1));
+    EXPECT_EQ(Tabs(), "三区 二区 . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
+    Close(m_Bar.GetRoom(0));
+    Close(m_Bar.GetRoom(0));
+    EXPECT_EQ(Tabs(), ". . . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 255);
+    EXPECT_FALSE(tabShown(IDC_NAV_ROOM0));
+}
+
+TEST_F(ControlBarRoomsTest, ASecondRequestForTheConnectingServerOnlyAsksToCancel) {
+    m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
+    CRoomFormView* connecting = m_Bar.GetConnectingRoom();
+    ASSERT_NE(connecting, nullptr);
+    m_nAnswer = IDNO;
+    EXPECT_TRUE(m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2));
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("是否取消连接"), std::string::npos);
+    EXPECT_EQ(m_Bar.GetConnectingRoom(), connecting);
+    // Another server: replacing is refused with No, the first keeps connecting.
+    EXPECT_FALSE(m_Bar.EnterRoom(m_Servers[1].get(), m_pKind.get(), 0xFFFF, 255, 1, 2));
+    EXPECT_NE(m_Boxes.back().find("是否替换连接"), std::string::npos);
+    EXPECT_EQ(m_Bar.GetConnectingRoom(), connecting);
+    // The connecting window's cancel closes the connecting room; a late one finds none.
+    m_Closed.push_back(connecting);
+    m_Bar.SendMessage(WM_USER + 10);
+    EXPECT_EQ(m_Bar.GetConnectingRoom(), nullptr);
+    m_Bar.SendMessage(WM_USER + 10);
+    EXPECT_EQ(m_Bar.GetRoomCount(), 0u);
 }
 
 } // namespace
