@@ -2,6 +2,7 @@
 
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/crash/CrashReport.h"
+#include "lobby/core/dialogs/DlgMessage.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/options/ClickStats.h"
@@ -1440,14 +1441,38 @@ LRESULT CDlgControlBar::OnUpdatePackage(WPARAM, LPARAM) {
     if (g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "DownloadOpt", "Seed", 0) != 0) {
         url = AppendSeed(url, static_cast<int>(GetTickCount() % 10000));
     }
-    const std::string folder = std::string(g_GlobalSettings.m_szDataFolder) + "downLoads";
-    const tagDownloadTask task =
-        MakeDownloadTask(m_UpdateNotice.cbType, m_UpdateNotice.cbFlag, m_UpdateNotice.szVersion, url.c_str(), folder.c_str());
-    // Packages are fetched only over HTTPS; the service never runs what it fetched.
-    if (!IsInstallerUrl(m_UpdateNotice.szUrl) || m_DownService.AddTask(&task) == nullptr) {
-        g_GlobalSettings.OpenUrlInBrowser(m_UpdateNotice.szUrl, 0);
-    }
+    DownloadPackage(m_UpdateNotice.cbType, m_UpdateNotice.cbFlag, m_UpdateNotice.szVersion, url, m_UpdateNotice.szUrl,
+                    std::string(g_GlobalSettings.m_szDataFolder) + "downLoads");
     return 0;
+}
+
+BOOL CDlgControlBar::OfferLobbyUpdate(const tagUpdateNotice& notice) {
+    if (notice.strAddress.empty()) {
+        return FALSE;
+    }
+    if (notice.cbAsk) {
+        CDlgMessage box(TRUE, 15, TRUE, nullptr);
+        box.SetMessage(platform::FormatString("游戏大厅已经更新,是否升级为新版本:[%s]", notice.strVersion.c_str()).c_str());
+        if (box.DoModal() != IDYES) {
+            return FALSE;
+        }
+    }
+    DownloadPackage(notice.cbType, notice.cbFlag, notice.strVersion.c_str(), notice.strAddress, notice.strAddress,
+                    g_GlobalSettings.m_szDataFolder);
+    return TRUE;
+}
+
+void CDlgControlBar::DownloadPackage(int type, int flag, LPCSTR title, const std::string& url,
+                                     const std::string& browserUrl, const std::string& folder) {
+    // A server names the package: it is fetched only over HTTPS (any other address is dropped)
+    // and never run by the service. A task the service does not take goes to the browser.
+    if (!IsInstallerUrl(url.c_str())) {
+        return;
+    }
+    const tagDownloadTask task = MakeDownloadTask(type, flag, title, url.c_str(), folder.c_str());
+    if (m_DownService.AddTask(&task) == nullptr) {
+        g_GlobalSettings.OpenUrlInBrowser(browserUrl.c_str(), 0);
+    }
 }
 
 BEGIN_MESSAGE_MAP(CDlgControlBar, CDialog)

@@ -177,6 +177,9 @@ public:
     BOOL ShowMissionWeb();
     CDlgGetMission* GetMissionTip() const { return m_pMissionTip.get(); }
     tagBarUpdateNotice& UpdateNotice() { return m_UpdateNotice; }
+    // The log-on server's update notice: with ask set, the 15-second yes/no question first; then
+    // the package is fetched into the data folder. FALSE when nothing was fetched.
+    BOOL OfferLobbyUpdate(const tagUpdateNotice& notice);
     CDownServiceHelper& DownService() { return m_DownService; }
 
     // IVistalSink
@@ -229,6 +232,9 @@ private:
     void LayoutButtons(int cx);
     void PaintUserArea(HDC dc, const RECT& client);
     int ShowQuestion(LPCSTR text, UINT flags);
+    // A package download through the service; `browserUrl` opens when the service does not take it.
+    void DownloadPackage(int type, int flag, LPCSTR title, const std::string& url, const std::string& browserUrl,
+                         const std::string& folder);
 
     CWnd* m_pCurrentView = nullptr;
     RECT m_rcPage{};

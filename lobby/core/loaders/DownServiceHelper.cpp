@@ -3,7 +3,41 @@
 #include "platform/base/Gbk.h"
 #include "platform/sys/Library.h"
 
+#include <cctype>
+#include <cstring>
+
 CDownServiceHelper* g_pDownService = nullptr;
+
+namespace {
+
+constexpr int kPriority = 10;
+
+} // namespace
+
+tagDownloadTask MakeDownloadTask(int type, int flag, const char* title, const char* url, const char* folder) {
+    tagDownloadTask task;
+    task.nType = type;
+    task.nFlag = flag;
+    task.nPriority = kPriority;
+    platform::CopyGbk(task.szTitle, title != nullptr ? title : "");
+    platform::CopyGbk(task.szUrl, url != nullptr ? url : "");
+    platform::CopyGbk(task.szFolder, folder != nullptr ? folder : "");
+    return task;
+}
+
+bool IsInstallerUrl(const char* url) {
+    static constexpr char kScheme[] = "https://";
+    if (url == nullptr || std::strlen(url) <= sizeof(kScheme) - 1) {
+        return false;
+    }
+    for (size_t i = 0; i < sizeof(kScheme) - 1; ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 
 CDownServiceHelper::~CDownServiceHelper() {
     Release();

@@ -32,5 +32,11 @@ private:
     IDownService* m_pService = nullptr;
 };
 
+// A task of priority 10; texts cut to their fields at a whole character.
+tagDownloadTask MakeDownloadTask(int type, int flag, const char* title, const char* url, const char* folder);
+
+// Packages and installers are fetched only over HTTPS.
+bool IsInstallerUrl(const char* url);
+
 // The bar's service, which the other lobby parts use; null until the bar made it.
 extern CDownServiceHelper* g_pDownService;

@@ -5,6 +5,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/ControlBarLayout.h"
 #include "lobby/logon/DlgGetMission.h"
+#include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/logon/DownloadTasks.h"
 #include "lobby/logon/ProgramLauncher.h"
 #include "lobby/logon/RoomSlots.h"
