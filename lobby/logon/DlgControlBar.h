@@ -178,7 +178,8 @@ public:
     CDlgGetMission* GetMissionTip() const { return m_pMissionTip.get(); }
     tagBarUpdateNotice& UpdateNotice() { return m_UpdateNotice; }
     // The log-on server's update notice: with ask set, the 15-second yes/no question first; then
-    // the package is fetched into the data folder. FALSE when nothing was fetched.
+    // the package is fetched into the data folder. FALSE when nothing was fetched (refused, or an
+    // address other than HTTPS).
     BOOL OfferLobbyUpdate(const tagUpdateNotice& notice);
     CDownServiceHelper& DownService() { return m_DownService; }
 
@@ -233,7 +234,7 @@ private:
     void PaintUserArea(HDC dc, const RECT& client);
     int ShowQuestion(LPCSTR text, UINT flags);
     // A package download through the service; `browserUrl` opens when the service does not take it.
-    void DownloadPackage(int type, int flag, LPCSTR title, const std::string& url, const std::string& browserUrl,
+    BOOL DownloadPackage(int type, int flag, LPCSTR title, const std::string& url, const std::string& browserUrl,
                          const std::string& folder);
 
     CWnd* m_pCurrentView = nullptr;

@@ -9,6 +9,7 @@
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/FriendThread.h"
+#include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
@@ -349,6 +350,64 @@ TEST_F(ControlBarRoomsTest, ASecondRequestForTheConnectingServerOnlyAsksToCancel
     EXPECT_EQ(m_Bar.GetConnectingRoom(), nullptr);
     m_Bar.SendMessage(WM_USER + 10);
     EXPECT_EQ(m_Bar.GetRoomCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The update offers with the browser replaced by the argument printer, so the test sees whether an
+// address went to the browser.
+class ControlBarUpdateTest : public ControlBarWindowTest {
+protected:
+    void SetUp() override {
+        ControlBarWindowTest::SetUp();
+        ::setenv("PLATFORM_BROWSER_LAUNCHER", ZB_BIN_DIR "/argv_echo", 1);
+        ::setenv("ZB_ARGV_FILE", m_folders.Linux("browser.txt").c_str(), 1);
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return IDNO;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxResponder({});
+        ::unsetenv("PLATFORM_BROWSER_LAUNCHER");
+        ::unsetenv("ZB_ARGV_FILE");
+        ControlBarWindowTest::TearDown();
+    }
+    bool BrowserOpened() {
+        test::PumpUntil([&] { return std::filesystem::exists(m_folders.Linux("browser.txt")); }, 1000);
+        return std::filesystem::exists(m_folders.Linux("browser.txt"));
+    }
+    void Offer(BYTE ask, const char* url) {
+        tagBarUpdateNotice& notice = m_Bar.UpdateNotice();
+        notice = {};
+        notice.cbAsk = ask;
+        std::strcpy(notice.szVersion, "2012.2.2");
+        std::strcpy(notice.szUrl, url);
+        m_Bar.SendMessage(WM_CB_UPDATE_PACKAGE);
+    }
+    std::vector<std::string> m_Boxes;
+};
+
+TEST_F(ControlBarUpdateTest, APackageIsFetchedOnlyWhenAgreedAndOverHttps) {
+    // Asked and refused: nothing fetched, nothing opened.
+    Offer(1, "https://127.0.0.1:1/update/setup.exe");
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("是否现在安装更新包：[ 2012.2.2 ]"), std::string::npos);
+    EXPECT_FALSE(BrowserOpened());
+    // A plain http package is dropped, not handed to the browser either.
+    Offer(0, "http://127.0.0.1:1/update/setup.exe");
+    EXPECT_FALSE(BrowserOpened());
+    // Over HTTPS the service takes the task; the browser stays closed.
+    Offer(0, "https://127.0.0.1:1/update/setup.exe");
+    EXPECT_FALSE(BrowserOpened());
+    tagUpdateNotice lobby{0, 0, 0, "", "2012.2.2", "http://127.0.0.1/update/setup.exe"};
+    EXPECT_FALSE(m_Bar.OfferLobbyUpdate(lobby));
+    lobby.strAddress = "https://127.0.0.1:1/update/setup.exe";
+    EXPECT_TRUE(m_Bar.OfferLobbyUpdate(lobby));
+    EXPECT_FALSE(BrowserOpened());
+    EXPECT_EQ(m_Boxes.size(), 1u);
 }
 
 } // namespace
