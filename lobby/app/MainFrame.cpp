@@ -5,6 +5,11 @@
 #include "lobby/app/LobbyResources.h"
 #include "lobby/core/bitmaps/BitmapPixels.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/options/ClickStats.h"
+#include "lobby/logon/DlgLogonEx.h"
+#include "lobby/logon/FriendThread.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "lobby/room/RoomFormView.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
@@ -70,6 +75,24 @@ bool CMainFrame::IsLoggedOn() {
     return g_GlobalSettings.m_LogonUser.dwUserID != 0;
 }
 
+void CMainFrame::PostFriendShow(WPARAM how) {
+    // Through the bar, which owns the thread; nothing when it does not run.
+    m_ControlBar.PostToYixThread(WM_FRIEND_SHOW, how, 0);
+}
+
+void CMainFrame::BringLogonWindowForward() {
+    CPlaceFormView* view = m_ControlBar.GetPlaceView();
+    CDlgLogonEx* logon = view != nullptr ? view->GetLogonDialog() : nullptr;
+    if (logon == nullptr || logon->m_hWnd == nullptr) {
+        return;
+    }
+    ::SetWindowPos(logon->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(logon->m_hWnd);
+    ::SetWindowPos(logon->m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(logon->m_hWnd);
+    logon->ShowWindow(logon->IsIconic() ? SW_RESTORE : SW_SHOW);
+}
+
 void CMainFrame::ShowNormalTrayIcon() {
     m_TrayIcon.SetIcon(m_hNormalIcon, kTip);
 }
@@ -96,18 +119,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         static_cast<UINT>(g_GlobalSettings.ReadIniInt(INI_KIND_USER, "HotKey", "KeyVirtual", 123));
     RegisterHotKey(m_hWnd, BOSS_KEY_ID, modifiers, key);
 
+    // The control bar makes the lobby view, which opens the log-on window; the main window stays
+    // hidden until the game list has arrived.
+    m_NavigationDlg.Create(this);
+    m_ControlBar.CreateBar(this, &m_NavigationDlg);
+
     m_TrayIcon.Bind(m_hWnd, WM_TRAY_NOTIFY);
     ShowNormalTrayIcon();
 
     CenterWindow();
     BringWindowToTop(m_hWnd);
-
-    // The log-on window opens once the main window is made; the main window stays hidden until
-    // the game list has arrived.
-    m_pLogonRoad = std::make_unique<CLogonRoadWnd>();
-    if (m_pLogonRoad->CreateRoad()) {
-        m_pLogonRoad->PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
-    }
+    SetActiveWindow(m_hWnd);
+    m_ControlBar.ShowWindow(SW_SHOW);
     return 0;
 }
 
@@ -117,8 +140,15 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
     CSkinFrameWnd::OnSize(nType, cx, cy);
-    // The control bar's strip at the top is empty until the bar exists; the page is the rest.
-    m_rcPage = RECT{0, 0, cx, cy};
+    int barHeight = 0;
+    if (m_ControlBar.m_hWnd != nullptr) {
+        RECT bar{};
+        m_ControlBar.GetWindowRect(&bar);
+        barHeight = bar.bottom - bar.top;
+        m_ControlBar.SetWindowPos(nullptr, 0, 0, cx, barHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_rcPage = RECT{0, barHeight, cx, cy};
+    m_ControlBar.SetViewRect(m_rcPage);
     Invalidate(FALSE);
 }
 
@@ -126,13 +156,18 @@ void CMainFrame::OnHotKey(UINT, UINT, UINT) {
     if (IsWindowVisible()) {
         m_TrayIcon.Remove();
         ShowWindow(SW_HIDE);
+        PostFriendShow(0);
+        m_ControlBar.NotifyRoomsHidden(TRUE);
         return;
     }
     if (!IsLoggedOn()) {
-        return; // before the log-on the window stays hidden
+        m_ControlBar.NotifyRoomsHidden(FALSE); // before the log-on the window stays hidden
+        return;
     }
     ShowNormalTrayIcon();
     ShowWindow(SW_SHOWMAXIMIZED);
+    PostFriendShow(5);
+    m_ControlBar.NotifyRoomsHidden(FALSE);
 }
 
 LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam) {
@@ -140,10 +175,13 @@ LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         if (IsLoggedOn()) {
             ShowWindow(SW_SHOWMAXIMIZED);
+        } else {
+            BringLogonWindowForward();
         }
         if (m_bNoticePending) {
             KillTimer(TIMER_TRAY_FLASH);
             ShowNormalTrayIcon();
+            m_ControlBar.PostToYixThread(WM_FRIEND_SHOW_MESSAGE, 0, 0);
             m_bNoticePending = 0;
         }
         return 1;
@@ -206,6 +244,61 @@ LRESULT CMainFrame::OnTaskbarCreated(WPARAM, LPARAM) {
     return 1;
 }
 
+LRESULT CMainFrame::OnDockFriends(WPARAM, LPARAM) {
+    if (!m_ControlBar.IsYixThreadRunning()) {
+        return 0;
+    }
+    RECT page{};
+    GetClientRect(&page);
+    RECT bar{};
+    if (m_ControlBar.m_hWnd != nullptr) {
+        m_ControlBar.GetWindowRect(&bar);
+    }
+    page.top += bar.bottom - bar.top;
+    ClientToScreen(&page);
+    const LONG height = page.bottom - page.top;
+    const WPARAM where = (static_cast<WPARAM>((height / 2 + page.top + 60) & 0xFFFF) << 16) |
+                         static_cast<WPARAM>(page.right & 0xFFFF);
+    m_ControlBar.PostToYixThread(WM_FRIEND_MOVE, where, height - 121);
+    return 0;
+}
+
+LRESULT CMainFrame::OnQuitRequest(WPARAM, LPARAM) {
+    m_ControlBar.CloseCurrentView(TRUE);
+    return 0;
+}
+
+LRESULT CMainFrame::OnWebMenu(WPARAM, LPARAM lParam) {
+    m_NavigationDlg.PostMessage(WM_COMMAND, IDC_NAV_WEB_MENU, lParam);
+    CountClick("A19");
+    return 0;
+}
+
+LRESULT CMainFrame::OnServiceMenu(WPARAM, LPARAM lParam) {
+    m_NavigationDlg.PostMessage(WM_COMMAND, IDC_NAV_SERVICE_MENU, lParam);
+    CountClick("A18");
+    return 0;
+}
+
+LRESULT CMainFrame::OnMyInfo(WPARAM, LPARAM) {
+    m_ControlBar.ShowMyInfo();
+    return 0;
+}
+
+LRESULT CMainFrame::OnDeferredDelete(WPARAM wParam, LPARAM) {
+    auto* room = reinterpret_cast<CRoomFormView*>(wParam);
+    if (CRoomFormView::IsValidRoom(room)) {
+        delete room;
+    }
+    return 1;
+}
+
+LRESULT CMainFrame::OnYixNewMessage(WPARAM, LPARAM lParam) {
+    // The module's new-message notice: lParam the sender's avatar index.
+    ShowTrayNotice(2, static_cast<int>(lParam));
+    return 0;
+}
+
 void CMainFrame::OnClose() {
     if (g_GlobalSettings.m_bExitPage) {
         ShowExitPage(g_GlobalSettings);
@@ -215,8 +308,10 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnNcDestroy() {
-    m_pLogonRoad.reset();
     g_GlobalSettings.SaveOnExit();
+    if (CPlaceFormView* view = m_ControlBar.GetPlaceView()) {
+        view->GetTree().SaveKindFile();
+    }
     m_TrayIcon.Remove();
     UnregisterHotKey(m_hWnd, BOSS_KEY_ID);
     CSkinFrameWnd::OnNcDestroy();
@@ -226,6 +321,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CSkinFrameWnd)
 ON_MESSAGE(WM_TRAY_NOTIFY, &CMainFrame::OnTrayNotify)
 ON_MESSAGE(WM_COPYDATA, &CMainFrame::OnCopyData)
 ON_REGISTERED_MESSAGE(g_uTaskbarCreated, &CMainFrame::OnTaskbarCreated)
+ON_MESSAGE(WM_MAIN_DOCK_FRIENDS, &CMainFrame::OnDockFriends)
+ON_MESSAGE(WM_MAIN_QUIT, &CMainFrame::OnQuitRequest)
+ON_MESSAGE(WM_MAIN_WEB_MENU, &CMainFrame::OnWebMenu)
+ON_MESSAGE(WM_MAIN_SERVICE_MENU, &CMainFrame::OnServiceMenu)
+ON_MESSAGE(WM_MAIN_MY_INFO, &CMainFrame::OnMyInfo)
+ON_MESSAGE(WM_DEFERRED_DELETE, &CMainFrame::OnDeferredDelete)
+ON_MESSAGE(WM_YIX_NEW_MESSAGE, &CMainFrame::OnYixNewMessage)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNCREATE(CMainFrame, CSkinFrameWnd)

@@ -4,16 +4,21 @@
 // when its window goes.
 
 #include "lobby/app/TrayIcon.h"
-#include "lobby/logon/LogonRoadWnd.h"
+#include "lobby/core/navigation/NavigationDlg.h"
+#include "lobby/logon/DlgControlBar.h"
 #include "platform/skin/SkinFrameWnd.h"
-
-#include <memory>
 
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 10;
 constexpr UINT TRAY_ICON_ID = 10;
 constexpr int BOSS_KEY_ID = 256;
 constexpr UINT_PTR TIMER_TRAY_FLASH = 12;
 constexpr LPCSTR MAIN_WINDOW_CLASS = "ZebuloMainWndClass";
+// The main window's own messages.
+constexpr UINT WM_MAIN_QUIT = WM_USER + 160;
+constexpr UINT WM_MAIN_WEB_MENU = WM_USER + 161;
+constexpr UINT WM_MAIN_SERVICE_MENU = WM_USER + 162;
+constexpr UINT WM_MAIN_MY_INFO = WM_USER + 164;
+constexpr UINT WM_DEFERRED_DELETE = WM_USER + 501;
 
 class CMainFrame : public CSkinFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -29,6 +34,8 @@ public:
     bool IsTrayIconShown() const { return m_TrayIcon.IsShown(); }
     bool IsNoticePending() const { return m_bNoticePending != 0; }
     const RECT& PageRect() const { return m_rcPage; }
+    CDlgControlBar& ControlBar() { return m_ControlBar; }
+    CNavigationDlg& NavigationBar() { return m_NavigationDlg; }
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
@@ -42,6 +49,13 @@ public:
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDockFriends(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQuitRequest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWebMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnServiceMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMyInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeferredDelete(WPARAM wParam, LPARAM lParam);
+    LRESULT OnYixNewMessage(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -49,14 +63,18 @@ private:
     // The lobby counts as logged on once the settings object holds a logged-on user.
     static bool IsLoggedOn();
     void ShowNormalTrayIcon();
+    // The log-on window to the front, restored, while nobody is logged on.
+    void BringLogonWindowForward();
+    // Tells the instant-messaging thread to show (5) or hide (0) its window, when it runs.
+    void PostFriendShow(WPARAM how);
 
     HICON m_hNormalIcon = nullptr;
     HICON m_hMessageIcon = nullptr;
     HICON m_hAvatarIcon = nullptr; // the last avatar a notice showed
     CTrayIcon m_TrayIcon{TRAY_ICON_ID};
     int m_bNoticePending = 0;
+    CNavigationDlg m_NavigationDlg;
+    CDlgControlBar m_ControlBar;
     RECT m_rcPage{};
     bool m_bFlashToggle = false;
-    // The log-on road, until the control bar's lobby view takes it over.
-    std::unique_ptr<CLogonRoadWnd> m_pLogonRoad;
 };

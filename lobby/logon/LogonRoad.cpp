@@ -4,6 +4,7 @@
 #include "lobby/core/settings/NolvarHelper.h"
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/SettingsFiles.h"
+#include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/logon/WebAddress.h"
 #include "platform/base/Gbk.h"
@@ -216,8 +217,10 @@ void CLogonRoad::GetReportValues(DWORD& value1, DWORD& value2) {
     value2 = 0;
 }
 
-void CLogonRoad::OnUpdateNotice(const tagUpdateNotice&) {
-    // The update download goes through the control bar's download service, which comes later.
+void CLogonRoad::OnUpdateNotice(const tagUpdateNotice& notice) {
+    if (g_pControlBar != nullptr) {
+        g_pControlBar->OfferLobbyUpdate(notice);
+    }
 }
 
 void CLogonRoad::OnUserExtra(const CMD_LS_UserExtra& extra) {

@@ -45,6 +45,24 @@ void CRgnButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     const int shift = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0 ? 1 : 0;
     m_image.DrawImageTrans(&dc, m_crKey, lpDrawItemStruct->rcItem.left + shift,
                            lpDrawItemStruct->rcItem.top + shift, 0, 0, 0, 0, 0, 0);
+    char caption[128]{};
+    const int length = GetWindowText(caption, sizeof(caption));
+    if (length > 0) {
+        RECT text = lpDrawItemStruct->rcItem;
+        OffsetRect(&text, m_ptText.x + shift, m_ptText.y + shift);
+        const HDC hdc = lpDrawItemStruct->hDC;
+        const HGDIOBJ oldFont = ::SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+        ::SetBkMode(hdc, TRANSPARENT);
+        ::SetTextColor(hdc, m_crText);
+        ::DrawText(hdc, caption, length, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        ::SelectObject(hdc, oldFont);
+    }
+}
+
+void CRgnButton::OnRButtonUp(UINT, CPoint) {
+    if (CWnd* parent = GetParent()) {
+        parent->PostMessage(WM_RGNBUTTON_MENU, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+    }
 }
 
 void CRgnButton::OnPaint() {
@@ -58,6 +76,7 @@ BOOL CRgnButton::OnEraseBkgnd(CDC*) {
 BEGIN_MESSAGE_MAP(CRgnButton, CButton)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CRgnButton, CButton)

@@ -1,9 +1,12 @@
 #include "lobby/core/settings/GlobalSettings.h"
 
+#include "lobby/core/loaders/DownServiceHelper.h"
+
 #include "lobby/core/crash/CrashReport.h"
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/diagnostics/SystemInfo.h"
 #include "lobby/core/identity/MachineIdentityBuilder.h"
+#include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
@@ -478,11 +481,18 @@ std::string CGlobalSettings::GameInstallerUrl(LPCSTR gameName) const {
     return url;
 }
 
-BOOL CGlobalSettings::DownloadGameInstaller(LPCSTR, LPCSTR gameName) const {
-    // The download service of the control bar takes the task once it exists; until then the
-    // address opens with the shell, which opens only http and https addresses.
+BOOL CGlobalSettings::DownloadGameInstaller(LPCSTR gameTitle, LPCSTR gameName) const {
+    // A task of the control bar's download service into the data folder's "downLoads" folder;
+    // installers come only over HTTPS and are never run by the service. Without the service (or
+    // for another address) the address opens with the shell, which opens only http and https.
     const std::string url = GameInstallerUrl(gameName);
-    if (!url.empty()) {
+    if (url.empty()) {
+        return TRUE;
+    }
+    const std::string title = platform::FormatString("[ %s ] 安装程序", gameTitle != nullptr ? gameTitle : "");
+    const std::string folder = std::string(m_szDataFolder) + "downLoads";
+    const tagDownloadTask task = MakeDownloadTask(1, 1, title.c_str(), url.c_str(), folder.c_str());
+    if (!IsInstallerUrl(url.c_str()) || g_pDownService == nullptr || g_pDownService->AddTask(&task) == nullptr) {
         ShellExecute(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     return TRUE;

@@ -1,0 +1,69 @@
+#pragma once
+// The instant-messaging module ("YixModule.dll", factory "CreateYixModule" with its version): the
+// lobby's instant-messaging thread creates it, logs it on for the logged-on user with a callback
+// interface, and reads the friend and black lists from it. The module calls back on a thread of its
+// own. Slots are declared in their order; a module built apart relies on it.
+
+#include "platform/base/Types.h"
+
+constexpr DWORD YIX_MODULE_VERSION = 0x01000001;
+
+// The lobby's callbacks; the module calls them on its own thread.
+class IYixModuleNotify {
+public:
+    virtual void OnLogonResult(int result) = 0;                                      // 0; 0 = logged on
+    virtual void OnStatusChange(int status) = 0;                                     // 1; 2 = off-line
+    virtual void OnNewMessage(WPARAM wParam, LPARAM lParam) = 0;                     // 2
+    virtual void OnClubMessage(int a, LPCSTR sender, LPCSTR text, int b) = 0;        // 3
+    virtual void OnClubDeclaration(int a, LPCSTR text) = 0;                          // 4
+    virtual void OnEnterRoom(DWORD kindID, DWORD serverID, int value) = 0;           // 5
+    virtual void OnQuit(int value) = 0;                                              // 6
+
+protected:
+    ~IYixModuleNotify() = default;
+};
+
+#pragma pack(push, 1)
+// The own status the lobby gives the module.
+struct tagYixOwnStatus {
+    DWORD dwUserID;
+    WORD wGloryID;
+    WORD wReserved;
+    DWORD dwGloryScore;
+    DWORD dwSpecialFlag;
+    BYTE cbMember;
+    BYTE cbMemberClass;
+    BYTE cbGloryLevel;
+    BYTE cbReserved;
+    DWORD dwZero[2];
+    DWORD dwGrowValue;
+};
+static_assert(sizeof(tagYixOwnStatus) == 32);
+#pragma pack(pop)
+
+constexpr int YIX_LIST_FRIENDS = 0;
+constexpr int YIX_LIST_BLACK = 1;
+
+class IYixModuleCtrl {
+public:
+    virtual void Release() = 0; // 0: logs off, stops its thread, frees itself
+    // 1: logs on for the user; the result comes through the callback. FALSE when it cannot start.
+    virtual BOOL Logon(DWORD userID, LPCSTR logonKey, IYixModuleNotify* notify) = 0;
+    virtual void SetStatus(const tagYixOwnStatus* status) = 0; // 2
+    // 3: fills up to *count user ids of the list, a 0 entry ending it; *count becomes the number
+    // filled.
+    virtual void GetList(DWORD* buffer, int* count, int list) = 0;
+    // 4: the friend window: 5 shows it top-most, 0 hides it.
+    virtual void ShowFriendWindow(int how) = 0;
+    // 5: the waiting message.
+    virtual void ShowWaitingMessage() = 0;
+    // 6: moves the window (layoutOnly FALSE) or lays its content out again.
+    virtual void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) = 0;
+
+protected:
+    ~IYixModuleCtrl() = default;
+};
+
+extern "C" {
+using CreateYixModuleProc = IYixModuleCtrl* (*)(DWORD version);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The stand-in instant-messaging module: a log-on that succeeds on the module's own thread, the
+// friend and black lists of "YixModule.ini" in the user data folder ([Lists] Friends and Black,
+// comma-separated ids), and, when that file asks for it ([Club] Sender, Line, Declaration), club
+// lines sent from the module's thread once logged on. What the lobby told it is appended to
+// [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status and the window requests.
+
+#include "components/YixModule/YixModule.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CYixModuleStandIn final : public IYixModuleCtrl {
+public:
+    CYixModuleStandIn();
+    virtual ~CYixModuleStandIn(); // through Release only
+
+    void Release() override;
+    BOOL Logon(DWORD userID, LPCSTR logonKey, IYixModuleNotify* notify) override;
+    void SetStatus(const tagYixOwnStatus* status) override;
+    void GetList(DWORD* buffer, int* count, int list) override;
+    void ShowFriendWindow(int how) override;
+    void ShowWaitingMessage() override;
+    void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) override;
+
+private:
+    void Run(IYixModuleNotify* notify);
+    void Note(const std::string& key, const std::string& value);
+    std::string Setting(const char* section, const char* key) const;
+
+    std::string m_strFolder; // the user data folder, Windows form, with its backslash
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_bStopping = false;
+    std::thread m_thread;
+};

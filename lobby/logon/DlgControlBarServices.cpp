@@ -1,0 +1,335 @@
+// The control bar's services: the instant-messaging thread, the mission tip and page, and the
+// update packages.
+#include "lobby/logon/DlgControlBar.h"
+
+#include "lobby/core/dialogs/DlgMessage.h"
+#include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/ControlBarParts.h"
+#include "lobby/logon/DlgGetMission.h"
+#include "lobby/logon/DownloadTasks.h"
+#include "lobby/logon/FriendThread.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/ProgramLauncher.h"
+#include "platform/base/Format.h"
+#include "platform/mfc/MessageBox.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/FileOps.h"
+#include "platform/sys/Time.h"
+#include "platform/user/User.h"
+
+#include <cstring>
+
+
+using namespace controlbar;
+
+// ---- Instant messaging ----
+
+void CDlgControlBar::StartYixThread() {
+    StopYixThread();
+    m_bYixOnline = 0;
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    auto thread = std::make_unique<CFriendThread>(user.dwUserID, user.szLogonKey, this);
+    if (thread->CreateThread()) {
+        m_pYixThread = std::move(thread);
+    }
+}
+
+void CDlgControlBar::StopYixThread(DWORD limitMs) {
+    if (!m_pYixThread) {
+        return;
+    }
+    KillTimer(IDT_CB_YIX_LISTS);
+    m_pYixThread->PostThreadMessage(WM_QUIT, 0, 0);
+    const DWORD start = GetTickCount();
+    MSG msg{};
+    while (!m_pYixThread->HasEnded() && GetTickCount() - start < limitMs) {
+        // The module's last callbacks are posted here; the thread is not waited on unpumped.
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        Sleep(5);
+    }
+    m_pYixThread->Join();
+    m_pYixThread.reset();
+    m_bYixOnline = 0;
+}
+
+BOOL CDlgControlBar::PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return m_pYixThread ? m_pYixThread->PostThreadMessage(message, wParam, lParam) : FALSE;
+}
+
+IYixModuleCtrl* CDlgControlBar::GetYixModule() const {
+    return m_pYixThread ? m_pYixThread->GetModule() : nullptr;
+}
+
+void CDlgControlBar::OnLogonResult(int result) {
+    PostMessage(WM_YIX_EVENT, result == 0 ? YIX_LOGGED_ON : YIX_LOGON_FAILED, result);
+}
+
+void CDlgControlBar::OnStatusChange(int status) {
+    if (status == 2) {
+        PostMessage(WM_YIX_EVENT, YIX_OFFLINE, status);
+    }
+}
+
+void CDlgControlBar::OnNewMessage(WPARAM wParam, LPARAM lParam) {
+    PostMessage(WM_YIX_NEW_MESSAGE, wParam, lParam);
+}
+
+void CDlgControlBar::OnClubMessage(int, LPCSTR, LPCSTR, int) {
+    // Club lines reach the rooms once the room's chat takes them; nothing touches a room here.
+}
+
+void CDlgControlBar::OnClubDeclaration(int, LPCSTR) {}
+
+void CDlgControlBar::OnEnterRoom(DWORD kindID, DWORD serverID, int) {
+    PostMessage(WM_YIX_ENTER_ROOM, kindID, static_cast<LPARAM>(serverID));
+}
+
+void CDlgControlBar::OnQuit(int value) {
+    PostMessage(WM_YIX_EVENT, YIX_QUIT, value);
+}
+
+LRESULT CDlgControlBar::OnYixEvent(WPARAM wParam, LPARAM) {
+    switch (wParam) {
+    case YIX_LOGGED_ON:
+        if (m_pYixThread) {
+            OnYixLoggedOn();
+        }
+        break;
+    case YIX_OFFLINE:
+        if (m_pYixThread) {
+            m_pYixThread->PostThreadMessage(WM_FRIEND_SHOW, 0, 0);
+        }
+        m_bYixOnline = 0;
+        break;
+    default: // the log-on failed or the module quit
+        StopYixThread();
+        break;
+    }
+    return 0;
+}
+
+void CDlgControlBar::OnYixLoggedOn() {
+    if (m_pMainWindow != nullptr) {
+        m_pMainWindow->SendMessage(WM_MAIN_DOCK_FRIENDS, 0, 0);
+    }
+    if (g_LobbyOptions.m_bStartREVazoV1) {
+        m_pYixThread->PostThreadMessage(WM_FRIEND_SHOW, 5, 0);
+    }
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    tagYixOwnStatus status{};
+    status.dwUserID = user.dwUserID;
+    status.wGloryID = user.wGloryID;
+    status.dwGloryScore = static_cast<DWORD>(user.nGloryScore);
+    status.dwSpecialFlag = static_cast<DWORD>(user.nSpecialFlag);
+    status.cbMember = user.cbMember;
+    status.cbMemberClass = user.cbMemberClass;
+    status.cbGloryLevel = user.cbGloryLevel;
+    status.dwGrowValue = static_cast<DWORD>(user.nGrowValue);
+    IYixModuleCtrl* module = GetYixModule();
+    if (module != nullptr &&
+        (status.wGloryID != 0 || status.dwSpecialFlag != 0 || status.dwGrowValue != 0 || status.cbMember != 0)) {
+        module->SetStatus(&status);
+    }
+    SetTimer(IDT_CB_YIX_LISTS, 1000, nullptr);
+    m_bYixOnline = 1;
+}
+
+LRESULT CDlgControlBar::OnYixEnterRoom(WPARAM wParam, LPARAM lParam) {
+    if (m_pPlaceView) {
+        m_pPlaceView->EnterServerByID(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam), 0, 255);
+    }
+    return 0;
+}
+
+LRESULT CDlgControlBar::OnYixNewMessage(WPARAM wParam, LPARAM lParam) {
+    if (m_pMainWindow != nullptr) {
+        m_pMainWindow->SendMessage(WM_YIX_NEW_MESSAGE, wParam, lParam);
+    }
+    return 0;
+}
+
+void CDlgControlBar::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != IDT_CB_YIX_LISTS) {
+        return;
+    }
+    KillTimer(IDT_CB_YIX_LISTS);
+    RefreshYixLists();
+}
+
+BOOL CDlgControlBar::RefreshYixLists() {
+    IYixModuleCtrl* module = GetYixModule();
+    if (module == nullptr || g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "YixOption", "Yix_FriendSort", 0) == 0) {
+        return TRUE;
+    }
+    m_dwYixFriends.fill(0);
+    m_dwYixBlackList.fill(0);
+    int count = static_cast<int>(m_dwYixFriends.size());
+    module->GetList(m_dwYixFriends.data(), &count, YIX_LIST_FRIENDS);
+    count = static_cast<int>(m_dwYixBlackList.size());
+    module->GetList(m_dwYixBlackList.data(), &count, YIX_LIST_BLACK);
+    // The last entry always ends a list, whatever the module wrote.
+    m_dwYixFriends.back() = 0;
+    m_dwYixBlackList.back() = 0;
+    return TRUE;
+}
+
+BOOL CDlgControlBar::IsInYixList(DWORD userID, int list) const {
+    const DWORD* ids = list != 0 ? m_dwYixBlackList.data() : m_dwYixFriends.data();
+    const size_t capacity = list != 0 ? m_dwYixBlackList.size() : m_dwYixFriends.size();
+    for (size_t i = 0; i < capacity && ids[i] != 0; ++i) {
+        if (ids[i] == userID) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CDlgControlBar::StartYixProgram(BOOL offerDownload, BOOL checkOnly, BOOL mode) {
+    char tip[256]{};
+    g_GlobalSettings.ReadIniString(tip, sizeof(tip), INI_KIND_SERVICE, "YixOption", "Yix_DownLoadTip", "");
+    const std::string folder = std::string(g_GlobalSettings.m_szProgramFolder) + "YixMsg\\";
+    const std::string program = folder + "YixMsg.exe";
+    if (GetFileAttributes(program.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (checkOnly) {
+            return TRUE;
+        }
+        const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+        // An outside program whose command line carries the log-on key, as it expects.
+        const std::vector<std::string> arguments{
+            std::to_string(static_cast<LONG>(user.dwUserID)), mode ? "0" : "1",
+            std::string(user.szLogonKey, strnlen(user.szLogonKey, sizeof(user.szLogonKey)))};
+        if (LaunchProgram(program, arguments, false, folder) >= 0) {
+            return TRUE;
+        }
+        g_GlobalSettings.ShowGlobalMessage("[ VantoYix ] 启动失败！", 1000, 0);
+        return FALSE;
+    }
+    if (!offerDownload) {
+        return FALSE;
+    }
+    if (g_GlobalSettings.ShowMessageBox(m_pMainWindow != nullptr ? m_pMainWindow->m_hWnd : nullptr, tip, "系统提示",
+                                        MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return FALSE;
+    }
+    char url[256]{};
+    g_GlobalSettings.ReadIniString(url, sizeof(url), INI_KIND_SERVICE, "YixOption", "Yix_DownLoadUrl", "");
+    const tagDownloadTask task = MakeDownloadTask(1, 1, "VantorioYix聊天软件", url, g_GlobalSettings.m_szProgramFolder);
+    if (!IsInstallerUrl(url) || m_DownService.AddTask(&task) == nullptr) {
+        g_GlobalSettings.OpenUrlInBrowser(url, 0);
+    }
+    return FALSE;
+}
+
+// ---- Missions ----
+
+BOOL CDlgControlBar::ShowMissionTip(const tagMissionTip* record) {
+    if (!m_pMissionTip) {
+        m_pMissionTip = std::make_unique<CDlgGetMission>();
+    }
+    if (m_pMissionTip->m_hWnd == nullptr && !m_pMissionTip->Create(IDD_GET_MISSION, nullptr)) {
+        return TRUE;
+    }
+    m_pMissionTip->SetWindowPos(nullptr, 260, 29, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pMissionTip->SetMission(record);
+    bool show = true;
+    if (record != nullptr && record->cbKind == 1) {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        const int today = CDlgGetMission::DayKey(now);
+        show = today != g_GlobalSettings.ReadIniInt(INI_KIND_USER, "OptionsLogon", "LastMissionTipDay", 0);
+        if (show) {
+            g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastMissionTipDay", today);
+        }
+    } else if (record != nullptr && record->cbKind == 2) {
+        show = m_Rooms.m_nRoomCount < 2;
+    }
+    if (show) {
+        m_pMissionTip->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    if (m_pMainWindow != nullptr) {
+        ::SetActiveWindow(m_pMainWindow->m_hWnd);
+    }
+    return TRUE;
+}
+
+BOOL CDlgControlBar::ShowMissionWeb() {
+    const std::string url = ServiceIniUrl("Mission_Url", 256);
+    if (!m_pMissionWeb) {
+        m_pMissionWeb = std::make_unique<CIVistalHelper>();
+    }
+    if (m_pMissionWeb->GetComponent() == nullptr && !m_pMissionWeb->Open()) {
+        return TRUE;
+    }
+    m_pMissionWeb->GetComponent()->SetSize(435, 298);
+    m_pMissionWeb->GetComponent()->SetSink(this);
+    m_pMissionWeb->GetComponent()->OpenUrl(url.c_str());
+    return TRUE;
+}
+
+int CDlgControlBar::OnNavigate(LPCSTR url) {
+    char key[260]{};
+    g_GlobalSettings.ReadIniString(key, sizeof(key), INI_KIND_SERVICE, "URL", "MissionRefreshKey", "");
+    // An empty key is in every address. The rooms' mission refresh follows once rooms send it.
+    return url != nullptr && std::strstr(url, key) != nullptr ? 1 : 0;
+}
+
+// ---- The update package ----
+
+LRESULT CDlgControlBar::OnUpdatePackage(WPARAM, LPARAM) {
+    if (m_UpdateNotice.szUrl[0] == '\0') {
+        return 0;
+    }
+    if (m_UpdateNotice.cbAsk) {
+        m_bNoModalQuestion = 0;
+        const int answer = ShowQuestion(
+            platform::FormatString("是否现在安装更新包：[ %s ]", m_UpdateNotice.szVersion).c_str(), MB_YESNO | MB_ICONQUESTION);
+        m_bNoModalQuestion = 1;
+        if (answer != IDYES) {
+            return 0;
+        }
+    }
+    std::string url = m_UpdateNotice.szUrl;
+    if (g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "DownloadOpt", "Seed", 0) != 0) {
+        url = AppendSeed(url, static_cast<int>(GetTickCount() % 10000));
+    }
+    DownloadPackage(m_UpdateNotice.cbType, m_UpdateNotice.cbFlag, m_UpdateNotice.szVersion, url, m_UpdateNotice.szUrl,
+                    std::string(g_GlobalSettings.m_szDataFolder) + "downLoads");
+    return 0;
+}
+
+BOOL CDlgControlBar::OfferLobbyUpdate(const tagUpdateNotice& notice) {
+    if (notice.strAddress.empty()) {
+        return FALSE;
+    }
+    if (notice.cbAsk) {
+        CDlgMessage box(TRUE, 15, TRUE, nullptr);
+        box.SetMessage(platform::FormatString("游戏大厅已经更新,是否升级为新版本:[%s]", notice.strVersion.c_str()).c_str());
+        if (box.DoModal() != IDYES) {
+            return FALSE;
+        }
+    }
+    return DownloadPackage(notice.cbType, notice.cbFlag, notice.strVersion.c_str(), notice.strAddress,
+                           notice.strAddress, g_GlobalSettings.m_szDataFolder);
+}
+
+BOOL CDlgControlBar::DownloadPackage(int type, int flag, LPCSTR title, const std::string& url,
+                                     const std::string& browserUrl, const std::string& folder) {
+    // A server names the package: it is fetched only over HTTPS (any other address is dropped)
+    // and never run by the service. A task the service does not take goes to the browser.
+    if (!IsInstallerUrl(url.c_str())) {
+        return FALSE;
+    }
+    const tagDownloadTask task = MakeDownloadTask(type, flag, title, url.c_str(), folder.c_str());
+    if (m_DownService.AddTask(&task) == nullptr) {
+        g_GlobalSettings.OpenUrlInBrowser(browserUrl.c_str(), 0);
+    }
+    return TRUE;
+}

@@ -1,0 +1,40 @@
+#include "tests/components/Jarnic/DownloadServer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace test::download {
+
+DownloadServer::DownloadServer(const std::string& folder)
+    : m_logFile((std::filesystem::path(folder).parent_path() / "requests.log").string()) {
+    m_process = std::make_unique<test::ChildProcess>(std::vector<std::string>{
+        ZB_PYTHON, ZB_SOURCE_DIR "/tools/download_server/download_server.py", folder, m_logFile});
+    const std::string line = m_process->NextLine();
+    m_port = line.empty() ? 0 : std::stoi(line);
+    EXPECT_GT(m_port, 0) << "the download test server did not start";
+}
+
+std::string DownloadServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+std::vector<std::string> DownloadServer::Requests() const {
+    std::vector<std::string> lines;
+    std::ifstream in(m_logFile);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string SomeBytes(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
+} // namespace test::download

@@ -1,0 +1,33 @@
+#pragma once
+// The download tests' file server (tools/download_server) on a free loopback port: it serves the
+// files of a folder, with ranges, slowly, without ranges or with an error status, and logs what
+// it was asked.
+
+#include "tests/support/ChildProcess.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test::download {
+
+class DownloadServer {
+public:
+    // Serves the files of `folder` (a Linux path that exists); logs into `folder`/../requests.log.
+    explicit DownloadServer(const std::string& folder);
+    int Port() const { return m_port; }
+    // "http://127.0.0.1:<port><path>".
+    std::string Url(const std::string& path) const;
+    // The requests so far, "PATH RANGE" each.
+    std::vector<std::string> Requests() const;
+
+private:
+    std::string m_logFile;
+    std::unique_ptr<test::ChildProcess> m_process;
+    int m_port = 0;
+};
+
+// `size` bytes that differ from file to file.
+std::string SomeBytes(size_t size, unsigned seed);
+
+} // namespace test::download

@@ -1,0 +1,413 @@
+// The control bar's window on the headless display: it makes the lobby view and docks the
+// navigation bar on it, lays its button row out, shows the logged-on user, runs the instant-
+// messaging thread against the stand-in module (whose callbacks come from a thread of its own), and
+// shows the mission tip once a day.
+
+#include "lobby/core/navigation/NavigationDlg.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/ControlBarLayout.h"
+#include "lobby/logon/DlgControlBar.h"
+#include "lobby/logon/DlgGetMission.h"
+#include "lobby/logon/FriendThread.h"
+#include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/TreeKind.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomFormView.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Profile.h"
+#include "platform/user/WindowShape.h"
+#include "tests/lobby/core/LobbyFixture.h"
+#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+class ControlBarWindowTest : public test::lobby::LobbyFixture {
+protected:
+    void SetUp() override {
+        // The components load from the program folder the build fills.
+        platform::SetProgramFolderForTest("");
+        platform::display::InstallPresenter();
+        platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_folders.Windows("data") + "\\");
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+        ASSERT_TRUE(m_Main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
+        ASSERT_TRUE(m_Navigation.Create(&m_Main));
+        ASSERT_TRUE(m_Bar.CreateBar(&m_Main, &m_Navigation));
+        m_Bar.SetWindowPos(nullptr, 0, 0, 1024, 64, SWP_NOZORDER);
+        m_Bar.SetViewRect(RECT{0, 64, 1024, 700});
+        m_Bar.ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        m_Bar.StopYixThread();
+        m_Bar.DestroyWindow();
+        m_Navigation.DestroyWindow();
+        m_Main.DestroyWindow();
+        g_GlobalSettings.m_LogonUser = {};
+        g_GlobalSettings.m_szDataFolder[0] = 0;
+    }
+    RECT ItemRect(int id) {
+        RECT rect{};
+        m_Bar.GetDlgItem(id)->GetWindowRect(&rect);
+        m_Bar.ScreenToClient(&rect);
+        return rect;
+    }
+    std::string Seen(const char* key) {
+        char value[256]{};
+        const std::string file = platform::UserDataFolder() + "\\YixModuleSeen.ini";
+        GetPrivateProfileString("Seen", key, "", value, sizeof(value), file.c_str());
+        return value;
+    }
+    void WriteModuleSettings(const std::string& text) {
+        std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini")) << text;
+    }
+
+    CWnd m_Main;
+    CNavigationDlg m_Navigation;
+    CDlgControlBar m_Bar;
+};
+
+TEST_F(ControlBarWindowTest, MakesTheLobbyViewAndLaysItsRowOut) {
+    EXPECT_EQ(g_pControlBar, &m_Bar);
+    ASSERT_NE(m_Bar.GetPlaceView(), nullptr);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 255);
+    EXPECT_EQ(m_Bar.GetRoomCount(), 0u);
+    EXPECT_FALSE(m_Bar.IsLoggedOn());
+    // The page lies below the bar; the navigation bar docks on it.
+    RECT page{};
+    m_Bar.GetPlaceView()->GetWindowRect(&page);
+    m_Main.ScreenToClient(&page);
+    EXPECT_EQ(page.top, 64);
+    EXPECT_EQ(page.right, 1024);
+    EXPECT_EQ(m_Navigation.GetParent(), m_Bar.GetPlaceView());
+    // The seven buttons of the row at the formula's places; on the lobby page the quit button of
+    // the lobby shows, the props button does not.
+    const int row[] = {IDC_CB_WEB1, IDC_CB_WEB2, IDC_CB_WEB3, IDC_CB_WEB4, IDC_CB_WEB5, IDC_CB_SWITCH_USER,
+                       IDC_CB_QUIT_LOBBY};
+    const int width = ItemRect(IDC_CB_QUIT_LOBBY).right - ItemRect(IDC_CB_QUIT_LOBBY).left;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(ItemRect(row[i]).left, ControlBarButtonX(1024, width, i)) << i;
+    }
+    EXPECT_TRUE(m_Bar.GetDlgItem(IDC_CB_QUIT_LOBBY)->IsWindowVisible());
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_PROPS)->IsWindowVisible());
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_QUIT_ROOM)->IsWindowVisible());
+    // No rooms: nothing to tell, nothing to close, and a late cancel does nothing.
+    EXPECT_TRUE(m_Bar.NotifyRoomsHidden(TRUE));
+    EXPECT_FALSE(m_Bar.CloseRoom(nullptr));
+    EXPECT_EQ(m_Bar.SendMessage(WM_USER + 10), 0);
+    EXPECT_EQ(m_Bar.CloseCurrentView(TRUE), 1); // not logged on: the main window is not closed
+}
+
+TEST_F(ControlBarWindowTest, ShowsTheLoggedOnUser) {
+    tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    user.dwUserID = 20001;
+    platform::CopyGbk(user.szAccount, "alice");
+    user.nBaseGrowValue = 200;
+    user.nUpgradeGrowValue = 50;
+    m_Bar.SetLoggedOn(TRUE);
+    EXPECT_TRUE(m_Bar.GetDlgItem(IDC_CB_MY_INFO)->IsWindowVisible());
+    char text[32]{};
+    m_Bar.GetDlgItemText(IDC_CB_USER_ID, text, sizeof(text));
+    EXPECT_STREQ(text, "20001");
+    m_Bar.GetDlgItemText(IDC_CB_USER_NAME, text, sizeof(text));
+    EXPECT_STREQ(text, "alice");
+    m_Bar.SetLoggedOn(FALSE);
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_MY_INFO)->IsWindowVisible());
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(20, 3), "Ambrix会员");
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(30, 3), "3级经典会员");
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(30, 0), "经典会员");
+    EXPECT_EQ(CDlgControlBar::GetMemberClassText(10, 0), "");
+}
+
+TEST_F(ControlBarWindowTest, InstantMessagingCallbacksComeFromTheModulesThread) {
+    WriteModuleSettings("[Lists]\nFriends=11,12,13\nBlack=99\n[Club]\nSender=bob\nLine=hello\n");
+    std::ofstream(m_folders.Linux("data/CorvaneRes.INI")) << "[YixOption]\nYix_FriendSort=1\n";
+    g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+    g_GlobalSettings.m_LogonUser.nGrowValue = 77;
+    m_Bar.StartYixThread();
+    ASSERT_TRUE(m_Bar.IsYixThreadRunning());
+    // The log-on answer arrives posted; timer 2 then reads the lists.
+    EXPECT_TRUE(test::PumpUntil([&] { return m_Bar.IsYixOnline() != FALSE; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return m_Bar.IsInYixList(12, 0) != FALSE; }, 5000));
+    EXPECT_TRUE(m_Bar.IsInYixList(99, 1));
+    EXPECT_FALSE(m_Bar.IsInYixList(99, 0));
+    EXPECT_FALSE(m_Bar.IsInYixList(0, 0));
+    EXPECT_EQ(Seen("Logon"), "20001");
+    EXPECT_EQ(Seen("Status"), "20001,0,0,0,0,0,0,77");
+    // Requests go to the thread, which hands them to the module.
+    EXPECT_TRUE(m_Bar.PostToYixThread(WM_FRIEND_SHOW, 5, 0));
+    EXPECT_TRUE(m_Bar.PostToYixThread(WM_FRIEND_MOVE, (400u << 16) | 1000u, 1));
+    EXPECT_TRUE(test::PumpUntil([&] { return Seen("Move") == "800,110,200,500"; }));
+    EXPECT_EQ(Seen("Show"), "5");
+    m_Bar.StopYixThread(2000);
+    EXPECT_FALSE(m_Bar.IsYixThreadRunning());
+    EXPECT_FALSE(m_Bar.IsYixOnline());
+    EXPECT_FALSE(m_Bar.PostToYixThread(WM_FRIEND_SHOW, 0, 0));
+}
+
+TEST_F(ControlBarWindowTest, ARefusedLogOnEndsTheThread) {
+    WriteModuleSettings("[Logon]\nRefuse=1\n");
+    m_Bar.StartYixThread();
+    EXPECT_TRUE(test::PumpUntil([&] { return !m_Bar.IsYixThreadRunning(); }));
+    EXPECT_FALSE(m_Bar.IsYixOnline());
+}
+
+TEST_F(ControlBarWindowTest, TheMissionTipIsShapedTranslucentAndShownOnceADay) {
+    tagMissionTip daily{1, "今天赢三局"};
+    m_Bar.ShowMissionTip(&daily);
+    CDlgGetMission* tip = m_Bar.GetMissionTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    EXPECT_NE(tip->GetExStyle() & WS_EX_LAYERED, 0u);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(tip->m_hWnd, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, MISSION_TIP_ALPHA);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_NE(GetWindowRgn(tip->m_hWnd, region), ERROR);
+    // The corner is outside the shape, the middle inside.
+    EXPECT_FALSE(PtInRegion(region, 0, 0));
+    EXPECT_TRUE(PtInRegion(region, 100, 80));
+    DeleteObject(region);
+    RECT at{};
+    tip->GetWindowRect(&at);
+    EXPECT_EQ(at.left, 260);
+    EXPECT_EQ(at.top, 29);
+    // The same day again: the record is taken, the window is not shown.
+    tip->ShowWindow(SW_HIDE);
+    tagMissionTip again{1, "第二条"};
+    m_Bar.ShowMissionTip(&again);
+    EXPECT_FALSE(tip->IsWindowVisible());
+    EXPECT_STREQ(tip->GetMission().szText, "第二条");
+    // Kind 2 shows while fewer than two rooms are open; no record shows.
+    tagMissionTip rooms{2, "x"};
+    m_Bar.ShowMissionTip(&rooms);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    tip->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(tip->IsWindowVisible());
+    m_Bar.ShowMissionTip(nullptr);
+    EXPECT_TRUE(tip->IsWindowVisible());
+    // A full-length text stays inside the record.
+    tagMissionTip full{};
+    full.cbKind = 2;
+    std::memset(full.szText, 'a', sizeof(full.szText));
+    tip->SetMission(&full);
+    EXPECT_EQ(std::strlen(tip->GetMission().szText), sizeof(full.szText) - 1);
+}
+
+} // namespace
+
+namespace {
+
+CMD_LS_ServerItemEx RoomServerItem(int port, DWORD serverID, const char* name) {
+    CMD_LS_ServerItemEx item{};
+    const BYTE loopback[4] = {127, 0, 0, 1};
+    std::memcpy(&item.ServerItem.dwServerAddr, loopback, 4);
+    item.ServerItem.dwServerID = serverID;
+    item.ServerItem.dwKindID = 11;
+    item.ServerItem.dwServerPort = static_cast<DWORD>(port);
+    item.ServerItem.wMaxCount = 500;
+    std::strcpy(item.ServerItem.szServerName, name);
+    std::strcpy(item.szModuleName, "Tictac");
+    return item;
+}
+
+class ControlBarRoomsTest : public ControlBarWindowTest {
+protected:
+    void SetUp() override {
+        ControlBarWindowTest::SetUp();
+        ASSERT_TRUE(CSocketLine::StartSockets());
+        std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
+        g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return m_nAnswer;
+        });
+        m_Server = std::make_unique<test::room::CTestRoomServer>(std::vector<std::string>{"--users", "8", "--tables", "4"});
+        CMD_LS_KindItem kind{};
+        kind.dwKindID = 11;
+        std::strcpy(kind.szKindName, "井字棋");
+        m_pKind = std::make_unique<CTreeKind>(kind, 0);
+        const char* names[] = {"一区", "二区", "三区"};
+        for (DWORD i = 0; i < 3; ++i) {
+            m_Servers.push_back(std::make_unique<CTreeServer>(RoomServerItem(m_Server->Port(), 301 + i, names[i]), 0, 0));
+        }
+    }
+    void TearDown() override {
+        platform::SetMessageBoxResponder({});
+        ControlBarWindowTest::TearDown();
+        // Closed rooms destroy their windows two seconds later; the main window would delete them.
+        test::PumpUntil([] { return false; }, 2300);
+        for (CRoomFormView* room : m_Closed) {
+            if (CRoomFormView::IsValidRoom(room)) {
+                delete room;
+            }
+        }
+    }
+    // Enters server i and waits until the room logged on and became a tab.
+    bool Enter(size_t i) {
+        const UINT before = m_Bar.GetRoomCount();
+        m_Bar.EnterRoom(m_Servers[i].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
+        return test::PumpUntil([&] { return m_Bar.GetRoomCount() == before + 1; }, 10000);
+    }
+    std::string Tabs() {
+        std::string names;
+        for (size_t i = 0; i < 4; ++i) {
+            CRoomFormView* room = m_Bar.GetRoom(i);
+            names += room != nullptr ? std::string(room->GetRoomName()) : std::string(".");
+            names += ' ';
+        }
+        return names;
+    }
+    void Close(CRoomFormView* room) {
+        m_Closed.push_back(room);
+        EXPECT_TRUE(m_Bar.CloseRoom(room));
+    }
+
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    std::unique_ptr<CTreeKind> m_pKind;
+    std::vector<std::unique_ptr<CTreeServer>> m_Servers;
+    std::vector<CRoomFormView*> m_Closed;
+    std::vector<std::string> m_Boxes;
+    int m_nAnswer = IDYES;
+};
+
+TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
+    ASSERT_TRUE(Enter(0));
+    EXPECT_EQ(Tabs(), "一区 . . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetRoom(0));
+    EXPECT_TRUE(m_Bar.GetDlgItem(IDC_CB_QUIT_ROOM)->IsWindowVisible());
+    EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_QUIT_LOBBY)->IsWindowVisible());
+    ASSERT_TRUE(Enter(1));
+    EXPECT_EQ(Tabs(), "一区 二区 . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 1);
+    ASSERT_TRUE(Enter(2));
+    EXPECT_EQ(Tabs(), "三区 一区 二区 . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    // The navigation bar has a tab per room (shown wherever the current page docks it), given the
+    // width of a room page's top.
+    m_Navigation.MoveWindow(0, 0, 1024, 22);
+    auto tabShown = [this](UINT id) { return (m_Navigation.GetDlgItem(static_cast<int>(id))->GetStyle() & WS_VISIBLE) != 0; };
+    for (UINT id = IDC_NAV_ROOM0; id < IDC_NAV_ROOM0 + 3; ++id) {
+        EXPECT_TRUE(tabShown(id)) << id;
+    }
+    EXPECT_FALSE(tabShown(IDC_NAV_ROOM0 + 3));
+    // Entering an open room's server shows that room.
+    EXPECT_EQ(m_Bar.EnterServer(m_Servers[1].get(), m_pKind.get(), 0xFFFF, 255), 1);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.FindRoomByServer(302));
+    EXPECT_EQ(m_Bar.GetRoomCount(), 3u);
+
+    // A room tab's button makes it current through the bar's command.
+    m_Navigation.SendMessage(WM_COMMAND, IDC_NAV_ROOM0 + 2, 0);
+    test::PumpPending();
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 2);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetRoom(2));
+    // The lobby button brings the lobby page back and leaves the selected tab alone.
+    m_Navigation.SendMessage(WM_COMMAND, IDC_NAV_LOBBY, 0);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 2);
+
+    // No frame runs: the rooms are told nothing, and that is no failure.
+    EXPECT_TRUE(m_Bar.NotifyRoomsHidden(TRUE));
+
+    Close(m_Bar.GetRoom(1));
+    EXPECT_EQ(Tabs(), "三区 二区 . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
+    Close(m_Bar.GetRoom(0));
+    Close(m_Bar.GetRoom(0));
+    EXPECT_EQ(Tabs(), ". . . . ");
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 255);
+    EXPECT_FALSE(tabShown(IDC_NAV_ROOM0));
+}
+
+TEST_F(ControlBarRoomsTest, ASecondRequestForTheConnectingServerOnlyAsksToCancel) {
+    m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
+    CRoomFormView* connecting = m_Bar.GetConnectingRoom();
+    ASSERT_NE(connecting, nullptr);
+    m_nAnswer = IDNO;
+    EXPECT_TRUE(m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2));
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("是否取消连接"), std::string::npos);
+    EXPECT_EQ(m_Bar.GetConnectingRoom(), connecting);
+    // Another server: replacing is refused with No, the first keeps connecting.
+    EXPECT_FALSE(m_Bar.EnterRoom(m_Servers[1].get(), m_pKind.get(), 0xFFFF, 255, 1, 2));
+    EXPECT_NE(m_Boxes.back().find("是否替换连接"), std::string::npos);
+    EXPECT_EQ(m_Bar.GetConnectingRoom(), connecting);
+    // The connecting window's cancel closes the connecting room; a late one finds none.
+    m_Closed.push_back(connecting);
+    m_Bar.SendMessage(WM_USER + 10);
+    EXPECT_EQ(m_Bar.GetConnectingRoom(), nullptr);
+    m_Bar.SendMessage(WM_USER + 10);
+    EXPECT_EQ(m_Bar.GetRoomCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The update offers with the browser replaced by the argument printer, so the test sees whether an
+// address went to the browser.
+class ControlBarUpdateTest : public ControlBarWindowTest {
+protected:
+    void SetUp() override {
+        ControlBarWindowTest::SetUp();
+        ::setenv("PLATFORM_BROWSER_LAUNCHER", ZB_BIN_DIR "/argv_echo", 1);
+        ::setenv("ZB_ARGV_FILE", m_folders.Linux("browser.txt").c_str(), 1);
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return IDNO;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxResponder({});
+        ::unsetenv("PLATFORM_BROWSER_LAUNCHER");
+        ::unsetenv("ZB_ARGV_FILE");
+        ControlBarWindowTest::TearDown();
+    }
+    bool BrowserOpened() {
+        test::PumpUntil([&] { return std::filesystem::exists(m_folders.Linux("browser.txt")); }, 1000);
+        return std::filesystem::exists(m_folders.Linux("browser.txt"));
+    }
+    void Offer(BYTE ask, const char* url) {
+        tagBarUpdateNotice& notice = m_Bar.UpdateNotice();
+        notice = {};
+        notice.cbAsk = ask;
+        std::strcpy(notice.szVersion, "2012.2.2");
+        std::strcpy(notice.szUrl, url);
+        m_Bar.SendMessage(WM_CB_UPDATE_PACKAGE);
+    }
+    std::vector<std::string> m_Boxes;
+};
+
+TEST_F(ControlBarUpdateTest, APackageIsFetchedOnlyWhenAgreedAndOverHttps) {
+    // Asked and refused: nothing fetched, nothing opened.
+    Offer(1, "https://127.0.0.1:1/update/setup.exe");
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("是否现在安装更新包：[ 2012.2.2 ]"), std::string::npos);
+    EXPECT_FALSE(BrowserOpened());
+    // A plain http package is dropped, not handed to the browser either.
+    Offer(0, "http://127.0.0.1:1/update/setup.exe");
+    EXPECT_FALSE(BrowserOpened());
+    // Over HTTPS the service takes the task; the browser stays closed.
+    Offer(0, "https://127.0.0.1:1/update/setup.exe");
+    EXPECT_FALSE(BrowserOpened());
+    tagUpdateNotice lobby{0, 0, 0, "", "2012.2.2", "http://127.0.0.1/update/setup.exe"};
+    EXPECT_FALSE(m_Bar.OfferLobbyUpdate(lobby));
+    lobby.strAddress = "https://127.0.0.1:1/update/setup.exe";
+    EXPECT_TRUE(m_Bar.OfferLobbyUpdate(lobby));
+    EXPECT_FALSE(BrowserOpened());
+    EXPECT_EQ(m_Boxes.size(), 1u);
+}
+
+} // namespace
