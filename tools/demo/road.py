@@ -19,8 +19,14 @@ from demo import room_control  # noqa: E402
 
 LOGON_TITLE = '用户登录'
 MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
+CONNECT_TITLE = '连接服务器'
 # Where the log-on button lies in the log-on window.
 LOGON_BUTTON = (76, 220)
+# The game tree's rows in the main window, opened one by one: the root, the type, the sample game's
+# kind, and its first room.
+TREE_X = 60
+TREE_ROWS = (120, 180, 200)
+FIRST_ROOM = (120, 220)
 
 
 # The road as far as the lobby goes: each step, and the name of the picture of the window it ends
@@ -28,7 +34,9 @@ LOGON_BUTTON = (76, 220)
 STEPS = [
     ('logon_window', 'logon'),
     ('log_on', None),
-    ('lobby', 'lobby'),
+    ('lobby', None),
+    ('game_tree', 'lobby'),
+    ('enter_room', 'room'),
 ]
 
 
@@ -130,3 +138,22 @@ class Road:
     def lobby(self):
         """The lobby's main window shows."""
         return self.shown('lobby', MAIN_TITLE)
+
+    def game_tree(self):
+        """Double clicks open the tree down to the sample game's rooms and their online counts."""
+        lobby = self.windows['lobby']
+        for row in TREE_ROWS:
+            self.x.double_click(lobby, TREE_X, row)
+            time.sleep(1.0)
+        return lobby
+
+    def enter_room(self):
+        """A double click on the first room: the room's page shows in the main window with the
+        connecting window over it, and the room server sees the account log on."""
+        lobby = self.windows['lobby']
+        self.x.double_click(lobby, *FIRST_ROOM)
+        self.shown('connecting', CONNECT_TITLE)
+        if not self.server_saw('room', ' 150/2 '):
+            raise RoadError('the room server saw no log-on')
+        time.sleep(1.0)  # the connecting window paints its strip
+        return lobby

@@ -85,6 +85,11 @@ class XSession:
         time.sleep(0.15)
         self.xdotool('click', button)
 
+    def double_click(self, window, x, y):
+        self.xdotool('mousemove', '--window', window, x, y)
+        time.sleep(0.15)
+        self.xdotool('click', '--repeat', 2, '--delay', 80, 1)
+
     def geometry(self, window):
         text = self.xdotool('getwindowgeometry', window)
         x, y = map(int, re.search(r'Position: (-?\d+),(-?\d+)', text).groups())
