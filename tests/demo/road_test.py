@@ -2,7 +2,8 @@
 run.sh starts it) on a private X server, the steps of tools/demo/road.py driven by xdotool, each
 checked by what the servers saw and by a snapshot within a small tolerance; afterwards no process
 of the demo is left and no port held. The road goes as far as the lobby goes: log-on window with the
-demo account, log-on, the lobby.
+demo account, log-on, the lobby's game tree, entering a room of the sample game, leaving it, quitting;
+a second lobby beside the first, ended by Ctrl-C.
 
     road_test.py BIN_FOLDER      (ZB_UPDATE_EXPECTED=1 writes the snapshots as the expected ones)
 """
@@ -91,9 +92,9 @@ class DemoRoad(unittest.TestCase):
             if picture is not None:
                 self.looks_as_expected(window, picture)
 
-        # Ctrl-C in the demo's terminal ends it all.
-        code, output = road.interrupt()
-        self.assertEqual(code, 130, output)
+        # The lobby quit: the demo stops its servers and ends.
+        code, output = road.wait_end()
+        self.assertEqual(code, 0, output)
         self.assertIn('servers stopped', output)
         self.assert_nothing_left(servers, output)
 

@@ -27,6 +27,9 @@ LOGON_BUTTON = (76, 220)
 TREE_X = 60
 TREE_ROWS = (120, 180, 200)
 FIRST_ROOM = (120, 220)
+# The control bar's button that leaves the room shown, and the one that quits the lobby.
+LEAVE_ROOM_BUTTON = (219, 25)
+QUIT_BUTTON = (1150, 20)
 
 
 # The road as far as the lobby goes: each step, and the name of the picture of the window it ends
@@ -37,6 +40,8 @@ STEPS = [
     ('lobby', None),
     ('game_tree', 'lobby'),
     ('enter_room', 'room'),
+    ('leave_room', None),
+    ('quit', None),
 ]
 
 
@@ -157,3 +162,19 @@ class Road:
             raise RoadError('the room server saw no log-on')
         time.sleep(1.0)  # the connecting window paints its strip
         return lobby
+
+    def leave_room(self):
+        """The control bar's 退出 on the room's page: the room closes, the lobby's page is back."""
+        lobby = self.windows['lobby']
+        self.x.click(lobby, *LEAVE_ROOM_BUTTON)
+        if not self.x.wait_gone(CONNECT_TITLE, 10):
+            raise RoadError('the room did not close')
+        time.sleep(1.0)
+        return lobby
+
+    def quit(self):
+        """The control bar's 退出: the lobby ends, and with it the demo and its servers."""
+        self.x.click(self.windows['lobby'], *QUIT_BUTTON)
+        if not self.x.wait_gone(MAIN_TITLE, 15):
+            raise RoadError('the lobby did not end')
+        return None
