@@ -64,7 +64,7 @@ class DemoRoad(unittest.TestCase):
         for road in (self.road, getattr(self, 'second', None)):
             if road is not None and road.demo is not None and road.demo.poll() is None:
                 road.demo.kill()
-                road.demo.communicate()
+                road.wait_end()
         self.x.__exit__()
         shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -125,14 +125,17 @@ class DemoRoad(unittest.TestCase):
         self.second.lobby()
         self.assertTrue(first.server_saw('logon', 'account=' + b'demo2'.hex()))
 
-        # The second ends; the first and its servers go on, bots back.
+        # The first person quits: his demo keeps the servers while the second lobby runs.
+        self.x.xdotool('windowraise', lobby)
+        first.quit()
+        self.assertTrue(first.saw_output('waiting for the second lobby'), first.output)
+        self.assertEqual(first.room_control('autobot'), 'OK off')
+        # The second ends by Ctrl-C; its servers were not its own, and the first's demo ends now.
         code, output = self.second.interrupt()
         self.assertEqual(code, 130, output)
         self.assertNotIn('servers stopped', output)
-        self.assertEqual(first.room_control('autobot'), 'OK on')
-        self.assertIsNone(first.demo.poll())
-        code, output = first.interrupt()
-        self.assertEqual(code, 130, output)
+        code, output = first.wait_end()
+        self.assertEqual(code, 0, output)
         self.assert_nothing_left(servers, output)
 
 

@@ -9,6 +9,7 @@ import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,6 +59,8 @@ class Road:
         self.folder = folder
         self.second = second
         self.demo = None
+        self.output = []  # what the demo said so far, line by line
+        self.reader = None
         self.servers = None
         self.windows = {}
 
@@ -67,6 +70,8 @@ class Road:
         argv = [sys.executable, os.path.join(HERE, 'demo.py'), '--bin', self.bin_folder, '--folder', self.folder]
         self.demo = subprocess.Popen(argv + (['--second'] if self.second else []), env=self.x.environment(),
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.reader = threading.Thread(target=lambda: self.output.extend(self.demo.stdout), daemon=True)
+        self.reader.start()
         return self.demo
 
     def read_servers(self, limit=20.0):
@@ -89,8 +94,20 @@ class Road:
         return self.wait_end(limit)
 
     def wait_end(self, limit=30.0):
-        output, _ = self.demo.communicate(timeout=limit)
-        return self.demo.returncode, output
+        """The demo's exit code and all it said, once it has ended by itself."""
+        self.demo.wait(limit)
+        self.reader.join(limit)
+        self.demo.stdout.close()
+        return self.demo.returncode, ''.join(self.output)
+
+    def saw_output(self, text, limit=15.0):
+        """Whether the demo comes to say the text."""
+        deadline = time.monotonic() + limit
+        while not any(text in line for line in list(self.output)):
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+        return True
 
     def room_control(self, line):
         """An order to the room server's control port; its answer."""
@@ -175,6 +192,6 @@ class Road:
     def quit(self):
         """The control bar's 退出: the lobby ends, and with it the demo and its servers."""
         self.x.click(self.windows['lobby'], *QUIT_BUTTON)
-        if not self.x.wait_gone(MAIN_TITLE, 15):
+        if not self.x.wait_gone(MAIN_TITLE, 15, self.windows['lobby']):
             raise RoadError('the lobby did not end')
         return None

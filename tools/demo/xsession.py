@@ -71,9 +71,10 @@ class XSession:
                 return None
             time.sleep(0.2)
 
-    def wait_gone(self, title, limit=10.0):
+    def wait_gone(self, title, limit=10.0, window=None):
+        """Whether the windows of that title (or that one of them) go within `limit` seconds."""
         deadline = time.monotonic() + limit
-        while self.windows(title):
+        while (window in self.windows(title)) if window is not None else self.windows(title):
             if time.monotonic() > deadline:
                 return False
             time.sleep(0.2)
