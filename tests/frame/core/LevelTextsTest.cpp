@@ -3,13 +3,13 @@
 // component of the game's folder, the game, the settings file, the ladders), and the check whether a
 // game module is recent enough for the frame's prop effects.
 
-#include "frame/core/BuiltInPanel.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/LevelRules.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 #include "tests/frame/core/TestFrameWindow.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordingRightView.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestGameView.h"
 
@@ -297,7 +297,7 @@ TEST_F(LevelTextsTest, AGamesOwnPanelNeedsAModuleRecentEnough) {
     std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so", m_Folders.Linux("program/Tictac/Tictac.so"));
     Start(2, "Tictac", kPanelModeOwn);
     EXPECT_FALSE(m_Core.IsModuleRecentEnough()) << "no panel";
-    CBuiltInPanel panel;
+    test::RecordingRightView panel;
     m_Core.SetRightView(&panel);
     const struct {
         frame::ModuleVersionRule rule;
@@ -314,7 +314,7 @@ TEST_F(LevelTextsTest, AGamesOwnPanelNeedsAModuleRecentEnough) {
 
 TEST_F(LevelTextsTest, TheFramesOwnPanelTakesEveryModuleButNoUnreadableOne) {
     Start(2, "Blastgrid", kPanelModeOwn);
-    CBuiltInPanel panel;
+    test::RecordingRightView panel;
     m_Core.SetRightView(&panel);
     EXPECT_FALSE(m_Core.IsModuleRecentEnough());
     CQuillet other;
