@@ -7,8 +7,8 @@
 struct IQuillet;
 struct IRightView;
 struct IRightViewSink;
-struct IChatView;
-struct IChatChannel;
+class IChatView;
+class IChatChannel;
 
 struct IRightViewVtbl {
     BOOL (*Initialize)(IRightView* self, IQuillet* frame, IRightViewSink* sink, int reserved, int chairCount);
