@@ -153,6 +153,11 @@ TEST_F(FrameRoadTest, TwoLobbiesPlayAWholeGameThroughTheirFramesAndStandUp) {
     for (test::ChildProcess* lobby : {&alice, &bob}) {
         ASSERT_TRUE(lobby->WaitLine("own 3 3", nullptr, kGameMs)) << "the game did not end";
     }
+    // Both rooms' table views show both players at table 3 of the server's 8.
+    for (test::ChildProcess* lobby : {&alice, &bob}) {
+        lobby->WriteLine("table 3");
+        EXPECT_EQ(WaitAll(*lobby, {"table 3 "}, 10000)[0], "table 3 of 8 20001 20002");
+    }
     int results = 0;
     for (int conn : {1, 2}) {
         // The game module's moves {1, cell} and its result {2, winner} reach the server unchanged.

@@ -9,13 +9,13 @@
 //   frame PID | frame -     a frame process runs, or none
 //   box TEXT                a message box (GBK), answered with its default button
 //   added | closed          the room was added to its owner's tabs, or closed
-// Orders on standard input: "sit TABLE CHAIR", "stand", "close", "answer yes|no" (for the boxes
-// that follow), "quit".
+//   table T of N U...       the users on table T's chairs in the room's table view ("-" free)
+// Orders on standard input: "sit TABLE CHAIR" (a click on the chair), "table T", "stand", "close",
+// "answer yes|no" (for the boxes that follow), "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/TreeServer.h"
-#include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
@@ -71,8 +71,18 @@ void Order(CRoomFormView& room, const std::string& line) {
     if (verb == "sit") {
         int table = 0, chair = 0;
         words >> table >> chair;
-        const CMD_GR_SitDown sit = CRoomCodec::EncodeSitDown(0, static_cast<WORD>(table), static_cast<BYTE>(chair), "");
-        link->SendCommand(&sit, CRoomCodec::SitDownSize(sit), GR_MAIN_USER, GR_SUB_SIT_DOWN, 0);
+        // As a click on the chair: the seat logic checks the rules and sends the request.
+        room.GetSeatLogic().OnChairClick(static_cast<WORD>(table), static_cast<BYTE>(chair), FALSE);
+    } else if (verb == "table") {
+        int table = 0;
+        words >> table;
+        CTableFrameView& tables = room.GetTableFrame();
+        std::string users = "table " + std::to_string(table) + " of " + std::to_string(tables.GetTableCount());
+        for (BYTE chair = 0; chair < tables.GetChairCount(); ++chair) {
+            const CUserItem* user = tables.GetChairUser(static_cast<WORD>(table), chair);
+            users += " " + (user != nullptr ? std::to_string(user->m_dwUserID) : std::string("-"));
+        }
+        Report(users);
     } else if (verb == "stand") {
         link->SendCommandOnly(GR_MAIN_USER, GR_SUB_STAND_UP, 0);
     } else if (verb == "close") {
