@@ -17,6 +17,17 @@ namespace {
 // The title edit's strip above the tables, in pixels.
 constexpr int kTablesTop = 24;
 
+// A record of main 153 for the table view. The dispatcher checked each record's minimum length; the
+// copy gives it its alignment.
+template <class Record, class Update>
+void ShowRecord(const void* data, WORD size, Update update) {
+    if (size >= sizeof(Record)) {
+        Record record{};
+        std::memcpy(&record, data, sizeof(record));
+        update(record);
+    }
+}
+
 } // namespace
 
 void CRoomFormView::CreateTables() {
@@ -77,28 +88,15 @@ void CRoomFormView::OnGoldTable(const CMD_GR_GoldTable& gold) {
 }
 
 void CRoomFormView::OnTableRecordShown(BYTE subCmdID, const void* data, WORD size) {
-    // The dispatcher checked each record's minimum length; a copy gives it its alignment.
     switch (subCmdID) {
     case GR_SUB_MSG_BOARD:
-        if (size >= sizeof(CMD_GR_Msg_Board_Info)) {
-            CMD_GR_Msg_Board_Info board{};
-            std::memcpy(&board, data, sizeof(board));
-            m_TableFrame.UpdateMsgBoard(board);
-        }
+        ShowRecord<CMD_GR_Msg_Board_Info>(data, size, [this](const auto& r) { m_TableFrame.UpdateMsgBoard(r); });
         break;
     case GR_SUB_BLESSING_TABLE:
-        if (size >= sizeof(CMD_GR_Blessing_Table)) {
-            CMD_GR_Blessing_Table blessing{};
-            std::memcpy(&blessing, data, sizeof(blessing));
-            m_TableFrame.UpdateBlessingTable(blessing);
-        }
+        ShowRecord<CMD_GR_Blessing_Table>(data, size, [this](const auto& r) { m_TableFrame.UpdateBlessingTable(r); });
         break;
     case GR_SUB_MATCH_TABLE:
-        if (size >= sizeof(CMD_GR_Match_Table)) {
-            CMD_GR_Match_Table match{};
-            std::memcpy(&match, data, sizeof(match));
-            m_TableFrame.UpdateMatchTable(match);
-        }
+        ShowRecord<CMD_GR_Match_Table>(data, size, [this](const auto& r) { m_TableFrame.UpdateMatchTable(r); });
         break;
     default:
         break;

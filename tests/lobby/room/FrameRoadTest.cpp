@@ -235,6 +235,18 @@ TEST_F(FrameRoadTest, AForeignProcessOnTheChannelIsSentAwayAndTheRoomsFrameStill
     EXPECT_TRUE(alice.WaitLine("own 5 4", nullptr, 30000)) << "the frame played";
 }
 
+TEST_F(FrameRoadTest, TheSeatLogicShowsTheServersRefusalAndTheNextClickSits) {
+    StartServer();
+    test::ChildProcess& alice = Enter(0, 20001);
+    ASSERT_EQ(m_Server->Order("refuse 0x4020C00"), "OK");
+    alice.WriteLine("sit 2 0");
+    EXPECT_EQ(WaitAll(alice, {"box "}, 10000)[0], "box 您的逃跑率太高，有人不愿跟您同桌");
+    // The refusal answered the pending request: the next click goes out and seats her.
+    EXPECT_GT(SitAndStartFrame(alice, 2, 0), 0);
+    alice.WriteLine("table 2");
+    EXPECT_EQ(WaitAll(alice, {"table 2 "}, 10000)[0], "table 2 of 8 20001 -");
+}
+
 TEST_F(FrameRoadTest, AMissingFrameProgramIsToldOnceAndThePlayerStandsUp) {
     StartServer();
     // A program folder without the frame program.

@@ -1,7 +1,8 @@
 // A lobby process that holds one room, created as the control bar creates it, for the end-to-end
 // tests: the room connects to a room server, and the orders below sit it down, stand it up and close
 // it; its frames are the real frame program of the program folder.
-//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID
+//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11]
+// With "x11" the windows show on $DISPLAY (a person's look at the room); else they stay headless.
 // Reports on standard output, one a line:
 //   channel NAME            the room's channel was made
 //   state N                 the room's state changed
@@ -21,6 +22,7 @@
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
@@ -130,7 +132,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID\n", stderr);
+        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11]\n", stderr);
         return 2;
     }
     platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, FolderOf(argv[1]));
@@ -142,6 +144,9 @@ int main(int argc, char** argv) {
         Report("box " + box.text);
         return g_nAnswer != 0 ? g_nAnswer : platform::MessageBoxDefaultButton(box.flags);
     });
+    if (argc > 5 && std::strcmp(argv[5], "x11") == 0) {
+        platform::display::InstallPresenter();
+    }
     if (!CSocketLine::StartSockets()) {
         return 1;
     }
@@ -154,6 +159,7 @@ int main(int argc, char** argv) {
         Report("state -");
         return 1;
     }
+    room->MoveWindow(0, 0, 1024, 700);
     room->ShowWindow(SW_SHOW);
 
     CWatch watch;
