@@ -15,6 +15,7 @@
 // "answer yes|no" (for the boxes that follow), "quit".
 
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
@@ -144,8 +145,12 @@ int main(int argc, char** argv) {
         Report("box " + box.text);
         return g_nAnswer != 0 ? g_nAnswer : platform::MessageBoxDefaultButton(box.flags);
     });
+    // A person's look needs what the lobby app sets up for its rooms: the skin and the faces.
+    CLogoResourceHelper logo;
     if (argc > 5 && std::strcmp(argv[5], "x11") == 0) {
         platform::display::InstallPresenter();
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, FolderOf(argv[1]) + "Skin\\Default");
+        logo.Create();
     }
     if (!CSocketLine::StartSockets()) {
         return 1;
