@@ -6,6 +6,7 @@
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/logon/TreeServer.h"
+#include "lobby/room/DlgFindTable.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -120,7 +121,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 // own parts; a room without them does nothing here.
 void CRoomFormView::AttachPropPanel() {}
 void CRoomFormView::DockNavigationBar() {}
-void CRoomFormView::FindSeat(int, int) {}
 void CRoomFormView::CallNetAdmin() {}
 void CRoomFormView::ShowRoomOptions(UINT) {}
 void CRoomFormView::ShowTransfer() {}
@@ -132,6 +132,7 @@ BOOL CRoomFormView::OnInitDialog() {
     char title[128];
     std::snprintf(title, sizeof(title), "%s > %s", m_szKindName, GetRoomName());
     SetDlgItemText(IDC_ROOM_TITLE, title);
+    CreateTables();
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
 }
@@ -246,19 +247,26 @@ void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>&) {
 
 void CRoomFormView::OnLogonFinish(WORD) {
     m_lState = ROOM_STATE_READY;
+    m_TableFrame.ShowUsers(TRUE);
 }
 
 void CRoomFormView::OnUserEnter(CUserItem& user) {
-    if (user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID) {
+    const bool own = user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID;
+    if (own) {
         m_Context.pOwnUser = &user;
-    } else if (IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
+    }
+    MoveChairUser(user, TABLE_NO_TABLE, TABLE_NO_CHAIR);
+    if (!own && IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
         // A user who enters the room already seated at the own table: the frame learns him as it
         // would learn a user who sat down.
         SendUserToFrame(user);
     }
 }
 
-void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE) {
+void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
+    if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
+        m_TableFrame.SetChairUser(oldTable, oldChair, nullptr);
+    }
     if (&user == m_Context.pOwnUser) {
         m_Context.pOwnUser = nullptr;
     } else if (m_Context.pOwnUser != nullptr && oldTable != 0xFFFF && oldTable == m_Context.pOwnUser->m_wTableID) {

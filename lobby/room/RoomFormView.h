@@ -13,17 +13,23 @@
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"
 #include "lobby/room/RoomReplySink.h"
+#include "lobby/room/RoomSeatHost.h"
+#include "lobby/room/RoomSeatLogic.h"
+#include "lobby/room/TableFrameView.h"
 #include "platform/mfc/Dialog.h"
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+class CDlgFindTable;
 class CTreeServer;
 
 constexpr UINT IDD_ROOM_FORM = 152;
 constexpr int IDC_ROOM_TITLE = 1364;
+constexpr UINT IDC_ROOM_TABLES = 10;
 
 constexpr UINT WM_ROOM_START_CONNECT = WM_USER + 500;
 constexpr UINT WM_ROOM_CLOSED = WM_USER + 501;
@@ -50,7 +56,10 @@ constexpr LONG ROOM_STATE_LAID_OUT = 5;
 constexpr LONG ROOM_STATE_READY = 6;
 constexpr LONG ROOM_STATE_CLOSED = 7;
 
-class CRoomFormView : public CDialog, public IClientSocketService, private IRoomReplySink {
+class CRoomFormView : public CDialog,
+                      public IClientSocketService,
+                      private IRoomReplySink,
+                      private IRoomSeatHost {
     DECLARE_DYNAMIC(CRoomFormView)
 
 public:
@@ -81,9 +90,11 @@ public:
     BYTE GetRequestedChair() const { return m_cbRequestChair; }
     tagRoomContext& GetContext() { return m_Context; }
     CGameUserManage& GetUserManage() { return m_UserManage; }
+    CTableFrameView& GetTableFrame() { return m_TableFrame; }
+    CRoomSeatLogic& GetSeatLogic() { return m_Seats; }
 
     // The room's message box, caption "<room name>：": the pressed button, 0 without a window.
-    int ShowMessage(LPCSTR text, UINT flags);
+    int ShowMessage(LPCSTR text, UINT flags) override;
     int ShowMessage(UINT stringId, UINT flags);
 
     // One command to the frame of this room's table: 0 sent, 1 refused (no frame connected).
@@ -102,7 +113,8 @@ public:
     void DockNavigationBar();
 
     // Navigation-bar and button commands on a room page.
-    void FindSeat(int start, int mode);
+    // A seat by the options' way (`mode` 0) or the given one; `sitAtOnce` sits down on the found chair.
+    void FindSeat(int mode, int sitAtOnce);
     void CallNetAdmin();
     void ShowRoomOptions(UINT pageCommand);
     void ShowTransfer();
@@ -123,6 +135,9 @@ public:
 
 protected:
     void OnTimer(UINT_PTR nIDEvent) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    // The seat commands of the table menus and the seat buttons (RoomTables.cpp).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
     LRESULT OnStartConnect(WPARAM wParam, LPARAM lParam);
     // WM_IPC_NOTIFY: the frame closed the channel (2) or commands are waiting (3).
@@ -153,6 +168,36 @@ private:
     void OnAdminText(CUserItem* user, const std::string& text) override;
     void OnNetCheckResult(WORD userIndex, DWORD delay) override;
     void SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) override;
+    // The table view's side of the sink (RoomTables.cpp).
+    void OnTableStatus(const CMD_GR_TableStatus& status) override;
+    void OnGoldTable(const CMD_GR_GoldTable& gold) override;
+    void OnPlaceholderUsers(const CMD_GR_PlaceholderUsers& placeholders) override;
+    void OnSitResult(BYTE type, DWORD code) override;
+    void OnSeatProposal(const CMD_GR_SeatProposal& proposal) override;
+
+    // ---- IRoomSeatHost (RoomTables.cpp) ----
+    LONG GetRoomState() override { return m_lState; }
+    CUserItem* GetOwnUser() override { return m_Context.pOwnUser; }
+    const CMD_GR_RoomInfo& GetRoomInfo() override { return m_RoomInfo; }
+    WORD GetOwnNetDelay() override { return m_wNetDelay; }
+    LONG GetGameCount(const CUserItem& user) override;
+    BOOL SendUserData(BYTE subCmdID, const void* data, WORD size) override;
+    void PostTablePassword() override;
+    BOOL AskTablePassword(WORD tableID, LPCSTR carried, char (&password)[16]) override;
+    BOOL IsRoomValid() override { return IsValidRoom(this) && m_hWnd != nullptr; }
+    void ShowSeatWaitBox() override {}
+    void ShowFindTable() override;
+    void CloseMirrorWindows() override;
+    void TrackMenu(HMENU menu) override;
+    void OnUserListAction(CUserItem& user, int action) override;
+
+    // The table view's chairs follow a user's seat change.
+    void CreateTables();
+    void InitTables(const CMD_GR_RoomInfo& info);
+    void MoveChairUser(CUserItem& user, WORD oldTable, BYTE oldChair);
+    void LayOutTables(int cx, int cy);
+    void SendSeatForUser(DWORD userID, WORD tableID, BYTE chairID);
+    void OnTableRecordShown(BYTE subCmdID, const void* data, WORD size);
 
     void SendLogon();
     // Closes the room through its owner (or at once without one).
@@ -206,4 +251,7 @@ private:
     CRoomDispatcher m_Dispatcher;
     CSocketLine m_Link;
     CServerSafeIPC m_Channel;
+    CTableFrameView m_TableFrame{&m_Context};
+    CRoomSeatLogic m_Seats{*this, m_TableFrame};
+    std::unique_ptr<CDlgFindTable> m_pFindTable;
 };

@@ -151,7 +151,8 @@ void CRoomFormView::SendIndexCommand(BYTE command, WORD userIndex) {
     SendFrameCommand(command, index.data(), static_cast<int>(index.size()));
 }
 
-void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE, BYTE oldStatus) {
+void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
+    MoveChairUser(user, oldTable, oldChair);
     if (&user == m_Context.pOwnUser) {
         OnOwnStatus(user, oldTable, oldStatus);
     } else if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID != 0xFFFF) {
@@ -241,10 +242,12 @@ void CRoomFormView::ApplyDislikeRule(CUserItem& user) {
 void CRoomFormView::OnRoomInfo(const CMD_GR_RoomInfo& info) {
     m_RoomInfo = info;
     m_Context.dwGameKind = info.cbGameKind;
+    InitTables(info);
 }
 
 void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
     m_bSeatAllocation = mode.cbSeatAllocation != 0;
+    m_Seats.m_bSeatAllocation = m_bSeatAllocation;
     m_bReadyByGameData = mode.cbReadyByGameData != 0;
 }
 
@@ -264,6 +267,7 @@ void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
 }
 
 void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
+    OnTableRecordShown(subCmdID, data, size);
     if (subCmdID != GR_SUB_MSG_BOARD || size < FRAME_MSG_BOARD_SIZE) {
         return;
     }

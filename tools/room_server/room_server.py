@@ -48,6 +48,8 @@ act on the newest logged-on room connection:
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
   autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
+  refuse CODE             the next sit request is refused with that code (as the server's own
+                          refusals: 0x4020C00 a flee rate too high, ...)
   received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
                           short packets); "OK <count> <hex of the last payload>"
   quit                    stop the server
@@ -146,6 +148,7 @@ class Room:
         self.next_conn = 0
         self.next_bot = BOT_ID_FIRST
         self.autobot = options.autobot
+        self.refusal = None  # the code the next sit request is refused with
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -441,6 +444,10 @@ class Connection:
             self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 1))
             return
         table, chair = fields['table'], fields['chair']
+        if self.room.refusal is not None and sub != m.SUB_LOOK_ON:
+            refusal, self.room.refusal = self.room.refusal, None
+            self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', refusal))
+            return
         if sub == m.SUB_LOOK_ON:
             self.room.set_status(self.user, m.US_LOOKON, table, chair)
             return
@@ -551,6 +558,9 @@ class Control:
         if verb == 'bot':
             bot = room.add_bot(int(args[0]), int(args[1]))
             return 'OK %d' % bot.user_id
+        if verb == 'refuse' and len(args) == 1:
+            room.refusal = int(args[0], 0) & 0xFFFFFFFF
+            return 'OK'
         if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
             if args:
                 room.autobot = args[0] == 'on'

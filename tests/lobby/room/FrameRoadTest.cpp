@@ -153,6 +153,11 @@ TEST_F(FrameRoadTest, TwoLobbiesPlayAWholeGameThroughTheirFramesAndStandUp) {
     for (test::ChildProcess* lobby : {&alice, &bob}) {
         ASSERT_TRUE(lobby->WaitLine("own 3 3", nullptr, kGameMs)) << "the game did not end";
     }
+    // Both rooms' table views show both players at table 3 of the server's 8.
+    for (test::ChildProcess* lobby : {&alice, &bob}) {
+        lobby->WriteLine("table 3");
+        EXPECT_EQ(WaitAll(*lobby, {"table 3 "}, 10000)[0], "table 3 of 8 20001 20002");
+    }
     int results = 0;
     for (int conn : {1, 2}) {
         // The game module's moves {1, cell} and its result {2, winner} reach the server unchanged.
@@ -228,6 +233,18 @@ TEST_F(FrameRoadTest, AForeignProcessOnTheChannelIsSentAwayAndTheRoomsFrameStill
     EXPECT_GT(SitAndStartFrame(alice, 4, 0), 0);
     ASSERT_EQ(m_Server->Order("bot 4 1").rfind("OK ", 0), 0u);
     EXPECT_TRUE(alice.WaitLine("own 5 4", nullptr, 30000)) << "the frame played";
+}
+
+TEST_F(FrameRoadTest, TheSeatLogicShowsTheServersRefusalAndTheNextClickSits) {
+    StartServer();
+    test::ChildProcess& alice = Enter(0, 20001);
+    ASSERT_EQ(m_Server->Order("refuse 0x4020C00"), "OK");
+    alice.WriteLine("sit 2 0");
+    EXPECT_EQ(WaitAll(alice, {"box "}, 10000)[0], "box 您的逃跑率太高，有人不愿跟您同桌");
+    // The refusal answered the pending request: the next click goes out and seats her.
+    EXPECT_GT(SitAndStartFrame(alice, 2, 0), 0);
+    alice.WriteLine("table 2");
+    EXPECT_EQ(WaitAll(alice, {"table 2 "}, 10000)[0], "table 2 of 8 20001 -");
 }
 
 TEST_F(FrameRoadTest, AMissingFrameProgramIsToldOnceAndThePlayerStandsUp) {

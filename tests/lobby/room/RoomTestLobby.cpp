@@ -1,7 +1,8 @@
 // A lobby process that holds one room, created as the control bar creates it, for the end-to-end
 // tests: the room connects to a room server, and the orders below sit it down, stand it up and close
 // it; its frames are the real frame program of the program folder.
-//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID
+//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11]
+// With "x11" the windows show on $DISPLAY (a person's look at the room); else they stay headless.
 // Reports on standard output, one a line:
 //   channel NAME            the room's channel was made
 //   state N                 the room's state changed
@@ -9,18 +10,20 @@
 //   frame PID | frame -     a frame process runs, or none
 //   box TEXT                a message box (GBK), answered with its default button
 //   added | closed          the room was added to its owner's tabs, or closed
-// Orders on standard input: "sit TABLE CHAIR", "stand", "close", "answer yes|no" (for the boxes
-// that follow), "quit".
+//   table T of N U...       the users on table T's chairs in the room's table view ("-" free)
+// Orders on standard input: "sit TABLE CHAIR" (a click on the chair), "table T", "stand", "close",
+// "answer yes|no" (for the boxes that follow), "quit".
 
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/TreeServer.h"
-#include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
@@ -71,8 +74,18 @@ void Order(CRoomFormView& room, const std::string& line) {
     if (verb == "sit") {
         int table = 0, chair = 0;
         words >> table >> chair;
-        const CMD_GR_SitDown sit = CRoomCodec::EncodeSitDown(0, static_cast<WORD>(table), static_cast<BYTE>(chair), "");
-        link->SendCommand(&sit, CRoomCodec::SitDownSize(sit), GR_MAIN_USER, GR_SUB_SIT_DOWN, 0);
+        // As a click on the chair: the seat logic checks the rules and sends the request.
+        room.GetSeatLogic().OnChairClick(static_cast<WORD>(table), static_cast<BYTE>(chair), FALSE);
+    } else if (verb == "table") {
+        int table = 0;
+        words >> table;
+        CTableFrameView& tables = room.GetTableFrame();
+        std::string users = "table " + std::to_string(table) + " of " + std::to_string(tables.GetTableCount());
+        for (BYTE chair = 0; chair < tables.GetChairCount(); ++chair) {
+            const CUserItem* user = tables.GetChairUser(static_cast<WORD>(table), chair);
+            users += " " + (user != nullptr ? std::to_string(user->m_dwUserID) : std::string("-"));
+        }
+        Report(users);
     } else if (verb == "stand") {
         link->SendCommandOnly(GR_MAIN_USER, GR_SUB_STAND_UP, 0);
     } else if (verb == "close") {
@@ -120,7 +133,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID\n", stderr);
+        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11]\n", stderr);
         return 2;
     }
     platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, FolderOf(argv[1]));
@@ -132,6 +145,13 @@ int main(int argc, char** argv) {
         Report("box " + box.text);
         return g_nAnswer != 0 ? g_nAnswer : platform::MessageBoxDefaultButton(box.flags);
     });
+    // A person's look needs what the lobby app sets up for its rooms: the skin and the faces.
+    CLogoResourceHelper logo;
+    if (argc > 5 && std::strcmp(argv[5], "x11") == 0) {
+        platform::display::InstallPresenter();
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, FolderOf(argv[1]) + "Skin\\Default");
+        logo.Create();
+    }
     if (!CSocketLine::StartSockets()) {
         return 1;
     }
@@ -144,6 +164,7 @@ int main(int argc, char** argv) {
         Report("state -");
         return 1;
     }
+    room->MoveWindow(0, 0, 1024, 700);
     room->ShowWindow(SW_SHOW);
 
     CWatch watch;
