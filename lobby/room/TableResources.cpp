@@ -51,7 +51,7 @@ void RegisterTableResources() {
             {IDB_TABLE_2, 2}, {IDB_TABLE_3, 3}, {IDB_TABLE_4, 4}, {IDB_TABLE_5, 5}, {IDB_TABLE_6, 6}};
         for (const auto& [id, chairs] : tables) {
             Register(id, TABLE_PICTURE_SIZE, TABLE_PICTURE_SIZE,
-                     [chairs](int x, int y) { return TablePixel(chairs, x, y); });
+                     [n = chairs](int x, int y) { return TablePixel(n, x, y); });
         }
         // A green tick on magenta.
         Register(IDB_TABLE_READY, 16, 16, [](int x, int y) {
