@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
 
 namespace {
 
@@ -26,6 +28,19 @@ void Seat(CQuillet& core, WORD index, int chair) {
 }
 
 } // namespace
+
+// Every run starts a core, which loads the chat and prop components from the program folder and
+// frees them when it ends. libFuzzer keeps writing the coverage counters of each module it has seen,
+// so the components are held mapped for the whole process.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".so") {
+            ::dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        }
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     frame::SetMessageBoxPresenter(
