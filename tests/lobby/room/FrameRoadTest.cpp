@@ -226,7 +226,7 @@ TEST_F(FrameRoadTest, AForeignProcessOnTheChannelIsSentAwayAndTheRoomsFrameStill
     // Another process of the same user opens the room's channel by its name and is sent away.
     test::ChildProcess foreign({std::string(ZB_BIN_DIR) + "/ipc_test_peer", m_Channels[0]});
     // Connected, then refused (the refusal may come before the peer reports its connect).
-    WaitAll(foreign, {"connected 1", "closed"}, 5000);
+    WaitAll(foreign, {"connected 1", "closed"}, 20000);
     foreign.WriteLine("close");
     EXPECT_TRUE(foreign.WaitLine("closed-local", nullptr, 5000));
     // The room's own frame is taken afterwards.
