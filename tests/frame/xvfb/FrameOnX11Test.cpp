@@ -174,6 +174,17 @@ protected:
         poll(nullptr, 0, 400);
         return Screen(name);
     }
+    // Looks again until the screen shows what `settled` waits for (a loaded machine repaints late);
+    // after about ten seconds the last look is returned for the test's own checks.
+    template <class Settled> XImage* LookFor(const std::string& name, Settled settled) {
+        for (int tries = 1;; ++tries) {
+            XImage* image = Look(name);
+            if (image == nullptr || settled(image) || tries == 25) {
+                return image;
+            }
+            XDestroyImage(image);
+        }
+    }
     // The splitter's middle, where its fold button sits, for a panel of 280 pixels.
     int BarX() const { return m_W - kPanelWidth; }
     int BarY() const { return kTitleHeight + (m_H - kTitleHeight - 3) / 2; }
@@ -223,14 +234,16 @@ TEST_F(FrameDialogOnX11, TheSkinnedFrameFoldsItsPanelAndKeepsTheSplitterInItsLim
     EXPECT_GT(dark, 20) << "no tip text under the help button";
 
     Click(BarX(), BarY());
-    XImage* folded = Look("zb-frame-folded.png");
+    XImage* folded = LookFor("zb-frame-folded.png",
+                             [&](XImage* image) { return Pixel(image, m_W - 100, m_H / 2) == kGameFace; });
     ASSERT_NE(folded, nullptr);
     // The game reaches across where the panel was.
     EXPECT_EQ(Pixel(folded, m_W - 100, m_H / 2), kGameFace);
     XDestroyImage(folded);
 
     Click(m_W - 10 - 3 + 5, BarY());
-    XImage* back = Look("zb-frame-unfolded.png");
+    XImage* back = LookFor("zb-frame-unfolded.png",
+                           [&](XImage* image) { return Pixel(image, m_W - 40, m_H / 2) == panelBefore; });
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Pixel(back, m_W - 40, m_H / 2), panelBefore);
     const unsigned barBefore = Pixel(back, BarX() - 3, 100);
@@ -243,7 +256,9 @@ TEST_F(FrameDialogOnX11, TheSkinnedFrameFoldsItsPanelAndKeepsTheSplitterInItsLim
         poll(nullptr, 0, 80);
     }
     ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
-    XImage* dropped = Look("zb-frame-dragged.png");
+    XImage* dropped = LookFor("zb-frame-dragged.png", [&](XImage* image) {
+        return Pixel(image, BarX() - 3, 100) == barBefore && Pixel(image, BarX() - 100, 100) == kGameFace;
+    });
     ASSERT_NE(dropped, nullptr);
     EXPECT_EQ(Pixel(dropped, BarX() - 3, 100), barBefore);
     EXPECT_EQ(Pixel(dropped, BarX() - 100, 100), kGameFace) << "a ghost stayed behind";
