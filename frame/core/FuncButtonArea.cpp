@@ -52,12 +52,12 @@ enum : int {
 };
 
 // The image buttons in member order: control, skin file (none: the resource alone), resource.
-struct CoolButtonSpec {
+struct CoolButton {
     int id;
     const char* file;
     UINT resource;
 };
-constexpr std::array<CoolButtonSpec, 17> kCoolButtons = {{
+constexpr std::array<CoolButton, 17> kCoolButtons = {{
     {kHelp, nullptr, 0},
     {kLobby, "功能窗口返回大厅.bmp", 199},
     {kVideo, "功能窗口视频.bmp", 264},
@@ -115,8 +115,8 @@ void RegisterTemplate() {
         };
         // The image buttons wait hidden in one row; games that want one show it.
         short x = 0;
-        for (const CoolButtonSpec& spec : kCoolButtons) {
-            t.controls.push_back({spec.id, "Button", "", WS_CHILD | BS_OWNERDRAW, x, 3, 26, 13});
+        for (const CoolButton& button : kCoolButtons) {
+            t.controls.push_back({button.id, "Button", "", WS_CHILD | BS_OWNERDRAW, x, 3, 26, 13});
             x = static_cast<short>(x + 8);
         }
         platform::RegisterDialogTemplate(std::move(t));
@@ -153,11 +153,11 @@ BOOL CFuncButtonArea::OnInitDialog() {
         entry.button->LoadRgnImage(frame::SkinFile(entry.file).c_str(), kKey);
     }
     for (std::size_t i = 0; i < kCoolButtons.size(); ++i) {
-        const CoolButtonSpec& spec = kCoolButtons[i];
-        m_btCool[i].SubclassDlgItem(static_cast<UINT>(spec.id), this);
-        if (spec.resource != 0) {
-            const std::string file = spec.file != nullptr ? frame::SkinFile(spec.file) : std::string();
-            m_btCool[i].SetImage(spec.file != nullptr ? file.c_str() : nullptr, spec.resource, nullptr);
+        const CoolButton& button = kCoolButtons[i];
+        m_btCool[i].SubclassDlgItem(static_cast<UINT>(button.id), this);
+        if (button.resource != 0) {
+            const std::string file = button.file != nullptr ? frame::SkinFile(button.file) : std::string();
+            m_btCool[i].SetImage(button.file != nullptr ? file.c_str() : nullptr, button.resource, nullptr);
         }
     }
     m_ToolTip.Create(m_hWnd);
