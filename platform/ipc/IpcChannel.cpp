@@ -159,12 +159,17 @@ bool CIpcChannel::ConnectToServer() {
     if (!free) {
         return false;
     }
+    // Connecting before the server can answer: a server that sends the client away at once must
+    // find a conversation to end, or its close would be dropped and the client would wait forever.
+    m_nState = STATE_CONNECTING;
     SetEvent(OwnWriteEvent());
-    if (!WaitUntil(kConnectWaitMs, [this] { return !IsOwnBufferFull(); })) {
-        return false;
+    const bool taken = WaitUntil(kConnectWaitMs, [this] { return !IsOwnBufferFull(); });
+    std::lock_guard lock(m_StateLock);
+    if (m_nState == STATE_CONNECTING) {
+        m_nState = taken ? STATE_CONNECTED : STATE_NOT_CONNECTED;
     }
-    m_nState = STATE_CONNECTED;
-    return true;
+    // A close that came during the wait was told to the owner: the connect itself was taken.
+    return taken;
 }
 
 void CIpcChannel::CloseObjects() {
@@ -493,7 +498,7 @@ void CIpcChannel::OnPeerClosed() {
     bool wasConnected;
     {
         std::lock_guard lock(m_StateLock);
-        wasConnected = m_nState == STATE_CONNECTED;
+        wasConnected = m_nState != STATE_NOT_CONNECTED;
         m_nState = STATE_NOT_CONNECTED;
         if (IsServer()) {
             ResetEvent(m_hConnect);

@@ -17,7 +17,7 @@ namespace platform::ipc {
 
 class CIpcChannel {
 public:
-    enum { STATE_NOT_CONNECTED = 1, STATE_CONNECTED = 2 };
+    enum { STATE_NOT_CONNECTED = 1, STATE_CONNECTED = 2, STATE_CONNECTING = 3 };
     enum { ROLE_NONE = 0, ROLE_SERVER = 1, ROLE_CLIENT = 2 };
     enum { RECEIVE_OK = 0, RECEIVE_NOT_OPEN = 1, RECEIVE_EMPTY = 2 };
 

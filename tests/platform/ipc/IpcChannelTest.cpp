@@ -184,6 +184,25 @@ TEST_F(IpcChannelTest, ServerCloseClosesTheClient) {
     EXPECT_TRUE(peer.WaitLine("closed"));
 }
 
+TEST_F(IpcChannelTest, AClientSentAwayTheMomentItConnectsHearsTheClose) {
+    // The server refuses as fast as it can, while the client still waits for its connect to be read.
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<bool> stop{false};
+        std::thread refuser([&] {
+            while (!stop) {
+                if (m_Server.IsConnected()) {
+                    m_Server.Disconnect();
+                }
+            }
+        });
+        test::ChildProcess peer;
+        ASSERT_TRUE(peer.Start(PeerArguments(m_Name)));
+        EXPECT_TRUE(peer.WaitLine("closed")) << "round " << round;
+        stop = true;
+        refuser.join();
+    }
+}
+
 TEST_F(IpcChannelTest, CloseGivesUpOnAPeerThatDoesNotRead) {
     test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
