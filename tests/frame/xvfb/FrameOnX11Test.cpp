@@ -109,21 +109,28 @@ TEST_F(FrameOnX11, AMaximisedFramePaintsTheStripsBesideTheGame) {
     test::ChildProcess frame;
     ASSERT_TRUE(StartFrame(frame, {"Tictac"}));
     ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
-    // Let the first paints land.
-    poll(nullptr, 0, 1000);
-    XImage* screen = Screen("zb-frame-maximised.png");
-    ASSERT_NE(screen, nullptr);
-    // The last columns and rows of the screen lie beyond the game's window: the frame's own background.
-    const int right = screen->width - 3;
-    const int bottom = screen->height - 3;
-    int black = 0;
-    for (int y = screen->height / 4; y < bottom; y += 16) {
-        black += (XGetPixel(screen, right, y) & 0xFFFFFF) == 0;
+    // The last columns and rows of the screen lie beyond the game's window: the frame's own
+    // background. The first paints land late on a loaded machine: look again for a while.
+    const auto blackInStrips = [](XImage* screen) {
+        const int right = screen->width - 3;
+        const int bottom = screen->height - 3;
+        int black = 0;
+        for (int y = screen->height / 4; y < bottom; y += 16) {
+            black += (XGetPixel(screen, right, y) & 0xFFFFFF) == 0;
+        }
+        for (int x = screen->width / 4; x < right; x += 16) {
+            black += (XGetPixel(screen, x, bottom) & 0xFFFFFF) == 0;
+        }
+        return black;
+    };
+    int black = -1;
+    for (int tries = 0; tries < 40 && black != 0; ++tries) {
+        poll(nullptr, 0, 500);
+        XImage* screen = Screen("zb-frame-maximised.png");
+        ASSERT_NE(screen, nullptr);
+        black = blackInStrips(screen);
+        XDestroyImage(screen);
     }
-    for (int x = screen->width / 4; x < right; x += 16) {
-        black += (XGetPixel(screen, x, bottom) & 0xFFFFFF) == 0;
-    }
-    XDestroyImage(screen);
     EXPECT_EQ(black, 0) << "black pixels in the strips at the right and the bottom";
 }
 
@@ -175,11 +182,11 @@ protected:
         return Screen(name);
     }
     // Looks again until the screen shows what `settled` waits for (a loaded machine repaints late);
-    // after about ten seconds the last look is returned for the test's own checks.
+    // after about twenty seconds the last look is returned for the test's own checks.
     template <class Settled> XImage* LookFor(const std::string& name, Settled settled) {
         for (int tries = 1;; ++tries) {
             XImage* image = Look(name);
-            if (image == nullptr || settled(image) || tries == 25) {
+            if (image == nullptr || settled(image) || tries == 50) {
                 return image;
             }
             XDestroyImage(image);
@@ -324,7 +331,7 @@ TEST_F(FrameDialogOnX11, ABoardFromTheRoomShowsItsStripInTheTitle) {
     }
     room.WriteLine("send 121 " + hex);
     ASSERT_TRUE(room.WaitLine("sent ", &line));
-    XImage* strip = Look("zb-frame-board.png");
+    XImage* strip = LookFor("zb-frame-board.png", [&](XImage* image) { return !Bluish(Pixel(image, 340, 3)); });
     ASSERT_NE(strip, nullptr);
     // The strip's pale body between the name's end at 320 and 570, over the blue title.
     EXPECT_FALSE(Bluish(Pixel(strip, 340, 3))) << std::hex << Pixel(strip, 340, 3);

@@ -113,7 +113,7 @@ protected:
     }
     static void Settle() { poll(nullptr, 0, 300); }
     // The children repaint after the window reports its new size, later on a loaded machine: wait
-    // (a few seconds at most) until every bar shows, then require it.
+    // (up to about twenty seconds) until every bar shows, then require it.
     template <std::size_t N> void ExpectBarsShown(const RECT (&bars)[N]) {
         const auto allShown = [&] {
             for (const RECT& bar : bars) {
@@ -123,7 +123,7 @@ protected:
             }
             return true;
         };
-        for (int tries = 0; tries < 25 && !allShown(); ++tries) {
+        for (int tries = 0; tries < 60 && !allShown(); ++tries) {
             Settle();
         }
         for (const RECT& bar : bars) {
