@@ -4,11 +4,13 @@
     make_skin.py OUTPUT_FOLDER [--pictures PACKAGE] [--stamp FILE]
 
 Each module of the package (pictures/ for the lobby's skin, frame_pictures/ for the frame's,
-frame_resources/ for the frame's numbered bitmaps, sample_game_files/ for the sample game's icon)
+frame_resources/ for the frame's numbered bitmaps, sample_game_files/ for the sample game's icon,
+avatar_pictures/ for the program folder's avatar pictures)
 offers PICTURES, a list of (relative path, function); the function gets the drawing helpers
 (skinlib) and returns a PIL image, saved as a 24-bit BMP (an icon for a ".ico" path) under the
 output folder. A module may also offer FILES, (relative path, function returning text), written in
-GBK (the settings files that go with the pictures). A window that needs pictures adds a module
+GBK (the settings files that go with the pictures), and ANIMATIONS, (relative path, function
+returning a list of (PIL image, delay in milliseconds)), saved as looping GIFs. A window that needs pictures adds a module
 there (or a line to one) and nothing else.
 """
 
@@ -29,6 +31,10 @@ def all_modules(package_name):
 
 def all_pictures(package_name):
     return [entry for module in all_modules(package_name) for entry in getattr(module, 'PICTURES', [])]
+
+
+def all_animations(package_name):
+    return [entry for module in all_modules(package_name) for entry in getattr(module, 'ANIMATIONS', [])]
 
 
 def all_files(package_name):
@@ -56,6 +62,13 @@ def main():
             image.save(path + '.tmp', format='ICO', sizes=[(32, 32), (16, 16)], bitmap_format='bmp')
         else:
             image.convert('RGB').save(path + '.tmp', format='BMP')
+        os.replace(path + '.tmp', path)
+    for relative, frames in all_animations(args.pictures):
+        path = os.path.join(args.output, *relative.split('/'))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        images = [image for image, _ in frames()]
+        images[0].save(path + '.tmp', format='GIF', save_all=True, append_images=images[1:],
+                       duration=[delay for _, delay in frames()], loop=0, disposal=1)
         os.replace(path + '.tmp', path)
     for relative, text in all_files(args.pictures):
         write(os.path.join(args.output, *relative.split('/')), text().encode('gbk'))
