@@ -102,7 +102,7 @@ void CSkinSplitter::OnMouseMove(UINT flags, CPoint point) {
         SetCursor(outside ? LoadCursor(nullptr, IDC_NO) : SizingCursor());
         ::MapWindowPoints(::GetParent(m_hWnd), m_hWnd, &at, 1);
         const CRect ghost = GhostAt(Along() ? at.x : at.y);
-        if (!::EqualRect(&ghost, &m_rcGhost)) {
+        if (ghost != m_rcGhost) {
             Invert(m_rcGhost);
             Invert(ghost);
             m_rcGhost = ghost;
@@ -142,7 +142,7 @@ void CSkinSplitter::OnLButtonUp(UINT flags, CPoint point) {
             moved.top = along - half;
             moved.bottom = along + half;
         }
-        if (!::EqualRect(&moved, &bar)) {
+        if (moved != bar) {
             Invalidate(TRUE);
             MoveWindow(&moved, TRUE);
             if (m_pCallback != nullptr) {

@@ -89,5 +89,7 @@ public:
     bool operator==(const RECT& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
-    bool operator!=(const RECT& o) const { return !(*this == o); }
+    // Two rectangles of this class compare by this exact match, not by the reversed candidates
+    // C++20 would weigh against the one above.
+    bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
 };

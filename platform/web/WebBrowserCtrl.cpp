@@ -45,7 +45,7 @@ std::string Gbk(const std::string& utf8) {
 } // namespace
 
 // What the page's script objects call: the control, for as long as it has a host.
-class CWebBrowserCtrl::Scripting : public platform::web::IScriptHost {
+class CWebBrowserCtrl::Scripting final : public platform::web::IScriptHost {
 public:
     explicit Scripting(CWebBrowserCtrl* owner) : owner_(owner) {}
 
