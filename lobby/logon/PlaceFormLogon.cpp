@@ -204,14 +204,6 @@ void CPlaceFormView::OnExitAd(DWORD exitAd) {
     g_GlobalSettings.m_bExitPage = static_cast<int>(exitAd);
 }
 
-void CPlaceFormView::ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) {
-    m_ServerMsgBox.CloseBox();
-    m_ServerMsgBox.SetMessageBox(box.MessageBox, &GetSocketLine());
-    if (withCountdown) {
-        m_ServerMsgBox.SetCountdown(box.wCountdown);
-    }
-    m_ServerMsgBox.ShowRecord();
-}
 
 // ---- Game tokens ----
 

@@ -58,7 +58,6 @@ CPlaceFormView::CPlaceFormView()
       m_Feed(m_Tree), m_ServerMsgBox(this), m_dwOnlineTick(GetTickCount()) {
     RegisterTemplate();
     RegisterLogonStrings();
-    m_ServerMsgBox.SetPageOpener([this](const tagWebOpenInfo& page) { OpenServerPage(page); });
 }
 
 CPlaceFormView::~CPlaceFormView() {
@@ -299,25 +298,6 @@ BOOL CPlaceFormView::NavigateWeb(LPCSTR address, int, int, BOOL respectKeepPage)
         m_WebView.Navigate(address);
     }
     return TRUE;
-}
-
-void CPlaceFormView::OpenServerPage(const tagWebOpenInfo& page) {
-    if (!IsWebAddress(page.szUrl)) {
-        return;
-    }
-    switch (page.cbMode) {
-    case LS_WEB_MODE_PLACE:
-        NavigateWeb(page.szUrl, 0, 0, FALSE);
-        break;
-    case LS_WEB_MODE_BROWSER:
-        OpenUrlInBrowser(page.szUrl, page.cbMaximize != 0);
-        break;
-    case LS_WEB_MODE_POPUP:
-        ShowWebPopup(page.szUrl, page.wWidth, page.wHeight);
-        break;
-    default:
-        break;
-    }
 }
 
 void CPlaceFormView::NavigatePlaceWeb(LPCSTR address) {

@@ -9,10 +9,11 @@
 #include "lobby/core/web/HtmlViewEx.h"
 #include "lobby/core/widgets/SkinSplitter.h"
 #include "lobby/logon/ButtonFastEnter.h"
-#include "lobby/logon/DlgMsgBox.h"
 #include "lobby/logon/GameTreeFeed.h"
 #include "lobby/logon/LogonRoad.h"
 #include "lobby/logon/ServerTreeManage.h"
+#include "lobby/services/DlgMsgBox.h"
+#include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ToolTipCtrl.h"
@@ -153,6 +154,7 @@ protected:
     void NavigatePlaceWeb(LPCSTR address) override;
     int ShowMessage(LPCSTR text, UINT flags) override;
     void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) override;
+    void ShowWebPopup(LPCSTR address, WORD width, WORD height) override;
     void OnLogonComplete() override;
     void OnToken(BYTE subCmdID, const tagTokenReply& token) override;
     void OnListType(const std::vector<CMD_LS_TypeItem>& types) override { m_Feed.OnListType(types); }
@@ -185,8 +187,6 @@ private:
     // The splitter's left and right edges in the view.
     void SplitterEdges(int& left, int& right) const;
     void SetApplicationTitle();
-    // A page of a server's message box: the lobby web page, the browser or the web pop-up.
-    void OpenServerPage(const tagWebOpenInfo& page);
 
     // The commands of the tree's menus and buttons.
     void OnCollectServer();
@@ -233,6 +233,7 @@ private:
     CImageEx m_SearchMid;
     CImageEx m_SearchRight;
     CDlgMsgBox m_ServerMsgBox;
+    CDlgVistal m_WebPopup{nullptr};
     CToolTipCtrl m_ToolTip;
     INavigationBarDock* m_pNavigationBar = nullptr;
     IPlaceControlBar* m_pControlBar = nullptr;

@@ -1,13 +1,16 @@
 #include "lobby/core/link/LinkProtocol.h"
-#include "lobby/logon/DlgMsgBox.h"
+#include "lobby/services/DlgMsgBox.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/user/Messages.h"
 #include "tests/lobby/logon/FakeSocketLine.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -120,6 +123,96 @@ TEST_F(DlgMsgBoxTest, ClosingUnansweredAnswersWithTheLastButton) {
     notice.ShowRecord();
     notice.SendMessage(WM_CLOSE, 0, 0);
     EXPECT_EQ(Answers().size(), 1u);
+}
+
+TEST_F(DlgMsgBoxTest, TheAnswerIsTheBytesPythonPacks) {
+    CMD_LS_MessageBox record = Record({{"一", 1}, {"二", 1}, {"三", 1}});
+    record.dwKey1 = 0x01020304;
+    record.dwKey2 = 0xA0B0C0D0;
+    m_Box.SetMessageBox(record, &m_Line);
+    m_Box.DoButtonAction(2);
+    ASSERT_EQ(m_Line.m_Sent.size(), 1u);
+    std::string hex;
+    for (BYTE b : m_Line.m_Sent[0].payload) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    test::ChildProcess python;
+    ASSERT_TRUE(python.Start(
+        {ZB_PYTHON, "-c", "import struct; print(struct.pack('<IIB', 0x01020304, 0xA0B0C0D0, 2).hex())"}));
+    std::string packed;
+    ASSERT_TRUE(python.WaitLine("", &packed));
+    EXPECT_EQ(hex, packed);
+    EXPECT_EQ(hex, "04030201d0c0b0a002");
+}
+
+TEST_F(DlgMsgBoxTest, EveryRecordGetsItsOwnCloseFallback) {
+    m_Box.SetMessageBox(Record({{"好", 1}, {"不", 1}}), &m_Line);
+    m_Box.ShowRecord();
+    m_Box.SendMessage(WM_COMMAND, IDC_MSGBOX_FIRST_BUTTON, 0);
+    EXPECT_EQ(Answers(), std::vector<int>{0});
+    m_Box.ShowServerBox(Record({{"好", 1}, {"不", 1}}), &m_Line, 0);
+    ASSERT_NE(m_Box.GetSafeHwnd(), nullptr);
+    m_Box.SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(Answers(), (std::vector<int>{0, 1})) << "closing the second box still answers";
+}
+
+TEST_F(DlgMsgBoxTest, AnInvalidDefaultRunsNoCountdown) {
+    m_Box.ShowServerBox(Record({{"好", 1}, {"不", 1}}, 5), &m_Line, 3);
+    ASSERT_NE(m_Box.GetSafeHwnd(), nullptr);
+    for (int i = 0; i < 5; ++i) {
+        m_Box.SendMessage(WM_TIMER, IDT_MSGBOX_COUNTDOWN, 0); // a stray tick does no harm either
+    }
+    for (int id : {IDC_MSGBOX_FIRST_BUTTON, IDC_MSGBOX_FIRST_BUTTON + 1}) {
+        char caption[64]{};
+        m_Box.GetDlgItem(id)->GetWindowText(caption, sizeof caption);
+        EXPECT_EQ(std::strchr(caption, '('), nullptr) << caption;
+    }
+    EXPECT_TRUE(m_Line.m_Sent.empty());
+    MSG enter{m_Box.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    EXPECT_TRUE(m_Box.PreTranslateMessage(&enter));
+    EXPECT_TRUE(m_Line.m_Sent.empty()) << "Enter on a default beyond the buttons answers nothing";
+    EXPECT_EQ(m_Box.GetSafeHwnd(), nullptr) << "but closes the box";
+}
+
+// A box whose every modal run hands its window to the test once it is up.
+class DrivenBox : public CDlgMsgBox {
+public:
+    DrivenBox() : CDlgMsgBox(nullptr) {}
+    std::function<void(DrivenBox&)> m_OnShown;
+
+protected:
+    BOOL OnInitDialog() override {
+        const BOOL result = CDlgMsgBox::OnInitDialog();
+        if (m_OnShown) {
+            m_OnShown(*this);
+        }
+        return result;
+    }
+};
+
+TEST_F(DlgMsgBoxTest, ARecordArrivingDuringAModalRunWaitsForItsEnd) {
+    auto first = Record({{"第一", 11}});
+    first.cbModal = 1;
+    auto second = Record({{"第二", 1}});
+    second.cbModal = 1;
+    DrivenBox box;
+    std::vector<std::string> runs;
+    box.SetModalEnded([&](const CMD_LS_MessageBox& record, int result) {
+        runs.push_back(std::string(record.Buttons[0].szCaption) + "=" + std::to_string(result));
+    });
+    box.m_OnShown = [&](DrivenBox& shown) {
+        if (std::strcmp(shown.GetRecord().Buttons[0].szCaption, "第一") == 0) {
+            shown.ShowServerBox(second, &m_Line, 0);
+            EXPECT_STREQ(shown.GetRecord().Buttons[0].szCaption, "第一") << "the box on screen stays";
+        }
+        shown.PostMessage(WM_COMMAND, IDC_MSGBOX_FIRST_BUTTON, 0);
+    };
+    box.ShowServerBox(first, &m_Line, 0);
+    EXPECT_EQ(runs, (std::vector<std::string>{"第一=11", "第二=0"}));
+    EXPECT_EQ(Answers(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(box.GetSafeHwnd(), nullptr);
 }
 
 } // namespace

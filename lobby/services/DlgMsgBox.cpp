@@ -1,7 +1,11 @@
-#include "lobby/logon/DlgMsgBox.h"
+#include "lobby/services/DlgMsgBox.h"
 
 #include "lobby/core/link/LinkInterfaces.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/LogonProtocol.h"
+#include "lobby/logon/WebAddress.h"
+#include "lobby/services/DlgVistal.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/StaticTypes.h"
@@ -13,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -37,7 +42,32 @@ std::size_t FieldLength(const char* field, std::size_t size) {
 
 } // namespace
 
-CDlgMsgBox::CDlgMsgBox(CWnd* parent) : CSkinDialog(IDD_MSGBOX, parent) {
+void OpenWebOrder(const tagWebOpenInfo& page) {
+    const std::string url(page.szUrl, strnlen(page.szUrl, sizeof page.szUrl));
+    if (!IsWebAddress(url.c_str())) {
+        return;
+    }
+    switch (page.cbMode) {
+    case LS_WEB_MODE_PLACE:
+        if (g_pControlBar != nullptr) {
+            g_pControlBar->NavigatePlaceWeb(url.c_str(), 0, 0);
+        }
+        break;
+    case LS_WEB_MODE_BROWSER:
+        g_GlobalSettings.OpenUrlInBrowser(url.c_str(), page.cbMaximize != 0);
+        break;
+    case LS_WEB_MODE_POPUP: {
+        static CDlgVistal popup(nullptr);
+        popup.SetPageSize(page.wWidth, page.wHeight);
+        popup.ShowUrl(url.c_str());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+CDlgMsgBox::CDlgMsgBox(CWnd* parent) : CSkinDialog(IDD_MSGBOX, parent), m_PageOpener(OpenWebOrder) {
     RegisterTemplate();
 }
 
@@ -62,6 +92,8 @@ void CDlgMsgBox::SetMessageBox(const CMD_LS_MessageBox& record, ISocketLine* lin
     m_pLink = link;
     m_bCountdown = FALSE;
     m_nCountdown = 0;
+    // Each record is answered once: the close fallback works for every record, not the first only.
+    m_bButtonPressed = FALSE;
 }
 
 void CDlgMsgBox::SetCountdown(WORD seconds) {
@@ -77,12 +109,34 @@ void CDlgMsgBox::ShowRecord() {
         m_bRunningModal = TRUE;
         DoModal();
         m_bRunningModal = FALSE;
+        if (m_ModalEnded) {
+            m_ModalEnded(m_Record, m_nResultAction);
+        }
     } else if (Create(IDD_MSGBOX, m_pParentWnd)) {
         ShowWindow(SW_SHOW);
     }
 }
 
+void CDlgMsgBox::ShowServerBox(const CMD_LS_MessageBox& record, ISocketLine* link, WORD countdown) {
+    if (m_bRunningModal) {
+        m_Waiting = Waiting{record, link, countdown};
+        return;
+    }
+    std::optional<Waiting> next = Waiting{record, link, countdown};
+    while (next) {
+        SetMessageBox(next->record, next->link);
+        SetCountdown(next->countdown);
+        ShowRecord();
+        next = std::exchange(m_Waiting, std::nullopt);
+    }
+}
+
 void CDlgMsgBox::CloseBox() {
+    m_Waiting.reset();
+    EndBox();
+}
+
+void CDlgMsgBox::EndBox() {
     if (m_hWnd == nullptr) {
         return;
     }
@@ -110,6 +164,10 @@ BOOL CDlgMsgBox::OnInitDialog() {
     SetWindowText(m_Record.szTitle);
     m_stText.SubclassDlgItem(IDC_MSGBOX_TEXT, this);
     Layout();
+    // The countdown presses the default button: without one there is nothing to count down to.
+    if (m_Record.cbDefaultButton >= m_Record.cbButtonCount) {
+        m_bCountdown = FALSE;
+    }
     if (m_bCountdown) {
         SetTimer(IDT_MSGBOX_COUNTDOWN, 1000, nullptr);
     }
@@ -212,7 +270,7 @@ void CDlgMsgBox::DoButtonAction(int index) {
 
 void CDlgMsgBox::PressAndClose(int index) {
     DoButtonAction(index);
-    CloseBox();
+    EndBox();
 }
 
 BOOL CDlgMsgBox::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -241,6 +299,9 @@ void CDlgMsgBox::OnTimer(UINT_PTR nIDEvent) {
         CSkinDialog::OnTimer(nIDEvent);
         return;
     }
+    if (!m_bCountdown) {
+        return;
+    }
     if (m_nCountdown > 0) {
         if (CWnd* button = GetDlgItem(IDC_MSGBOX_FIRST_BUTTON + m_Record.cbDefaultButton)) {
             button->SetWindowText(platform::FormatString("%s(%d)", m_strDefaultCaption.c_str(), m_nCountdown).c_str());
@@ -256,7 +317,7 @@ void CDlgMsgBox::OnClose() {
     if (!m_bButtonPressed && m_Record.cbButtonCount > 0) {
         DoButtonAction(m_Record.cbButtonCount - 1);
     }
-    CloseBox();
+    EndBox();
 }
 
 BEGIN_MESSAGE_MAP(CDlgMsgBox, CSkinDialog)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,20 +30,30 @@ class CDlgMsgBox : public CSkinDialog {
     DECLARE_DYNAMIC(CDlgMsgBox)
 
 public:
-    // Opens a button's page (the owner knows its web page, the browser and the web pop-up).
+    // Opens a button's page; by default the lobby page, a browser window or the boxes' shared web
+    // pop-up, by the page's mode (OpenWebOrder).
     using PageOpener = std::function<void(const tagWebOpenInfo& page)>;
+    // Hears the end of each modal run with the record and its result action.
+    using ModalEnded = std::function<void(const CMD_LS_MessageBox& record, int resultAction)>;
 
     explicit CDlgMsgBox(CWnd* parent);
     ~CDlgMsgBox() override;
 
-    // Copies the record and keeps the link the answers go to (null: no answer); no countdown.
+    // Copies the record and keeps the link the answers go to (null: no answer); no countdown, no
+    // press yet.
     void SetMessageBox(const CMD_LS_MessageBox& record, ISocketLine* link);
     void SetCountdown(WORD seconds);
     void SetPageOpener(PageOpener opener) { m_PageOpener = std::move(opener); }
-    // Ends a modal run and destroys the window.
+    void SetModalEnded(ModalEnded ended) { m_ModalEnded = std::move(ended); }
+    // Ends a modal run and destroys the window; a record waiting for the run is dropped (the owner
+    // closes its boxes when it goes).
     void CloseBox();
     // Shows the record: modally when its modal byte is set, else modeless and shown at once.
     void ShowRecord();
+    // A server's record in place of the one before: the previous window goes, the record shows
+    // with its countdown (0: none). While a modal run of the box is on, the record waits for its end.
+    void ShowServerBox(const CMD_LS_MessageBox& record, ISocketLine* link, WORD countdown);
+    BOOL IsRunningModal() const { return m_bRunningModal; }
 
     // Runs the action of a button (answer, page, both); beyond the button count nothing.
     void DoButtonAction(int index);
@@ -54,16 +65,19 @@ public:
     }
     // The text's height for the box width: lines of (width - 40) / (char width + 1) bytes.
     static int TextHeight(int width, int averageCharWidth, int charHeight, std::size_t textBytes);
+    // Return inside the box presses the default button and closes the box; the key is consumed.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnClose() override;
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Ends a modal run or destroys the window; a waiting record then shows.
+    void EndBox();
     void Layout();
     void CreateButtons(int averageCharWidth);
     void Answer(int index);
@@ -80,4 +94,16 @@ private:
     int m_nResultAction = 0;
     BOOL m_bRunningModal = FALSE;
     PageOpener m_PageOpener;
+    ModalEnded m_ModalEnded;
+    struct Waiting {
+        CMD_LS_MessageBox record;
+        ISocketLine* link;
+        WORD countdown;
+    };
+    std::optional<Waiting> m_Waiting;
 };
+
+// Opens a server's web order: mode 1 on the lobby page, 2 in a new browser window (maximised by
+// its flag), 3 in the web pop-up the message boxes share, at the order's size. Only http and https
+// pages open; any other mode opens nothing.
+void OpenWebOrder(const tagWebOpenInfo& page);
