@@ -12,7 +12,7 @@ namespace frame {
 
 namespace {
 
-constexpr unsigned kBitmaps[] = {199, 203, 207, 208, 210, 217, 246, 247, 248, 249, 250,
+constexpr unsigned kBitmaps[] = {199, 203, 207, 208, 210, 217, 220, 228, 229, 246, 247, 248, 249, 250,
                                  251, 252, 253, 254, 264, 270, 393, 433, 435, 436};
 
 } // namespace
