@@ -26,6 +26,20 @@ struct tagLogoImage {
     int nIndex;
 };
 
+// Where the avatar indexes of each section sit in the face strip: index i at or above
+// nFirstThird is cell i - nFirstThird + nSize13 + nSize14; else at or above nFirstSecond cell
+// i - nFirstSecond + nSize1; smaller ones are their own cell.
+struct tagFaceSections {
+    int nFirstThird;
+    int nFirstSecond;
+    int nSize1;
+    int nSize13;
+    int nSize14;
+};
+
+// The number of cells of the list-icon strip after the badges' B + 1.
+constexpr int LOGO_LIST_MARK_CELLS = 39;
+
 class ILogoResource {
 public:
     // Slots in this order; a module built apart relies on it.
@@ -46,6 +60,13 @@ public:
     // Cells of 21 x 16 keyed LOGO_FACE_KEY: the normal avatars in index order, then the member
     // avatars, so that avatar M + j is cell N + j.
     virtual HBITMAP GetFaceStrip() = 0;
+    // Cells of 21 x 16 keyed magenta: the badge strip's cells 0 to B (B = the badge count), then
+    // from cell B the user lists' marks: B + s + 7 k the status s (1 to 6) of a user, k 0 for
+    // anybody, 2 for a friend, 3 for a disliked user; B + 29 a free placeholder seat; B + 30 to
+    // B + 33 + 5 rights and membership (administrator, staff, bit 0x10, member, member classes).
+    virtual HBITMAP GetListIconStrip() = 0;
+    // The face sections of the face strip (see tagFaceSections).
+    virtual void GetFaceSections(tagFaceSections* sections) = 0;
 
 protected:
     ~ILogoResource() = default;

@@ -1,6 +1,7 @@
 #include "components/Tamsel/TamselLogoResource.h"
 
 #include "components/Tamsel/FacePainter.h"
+#include "components/Tamsel/ListMarkPainter.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ CTamselLogoResource::CTamselLogoResource() {
         CFacePainter::DrawBadge(badges.Dc(), LOGO_ICON_WIDTH * number, 0, number);
     }
     m_hBadgeStrip = badges.Bitmap();
+    CPaintTarget icons(LOGO_ICON_WIDTH * (kBadgeCount + 1 + LOGO_LIST_MARK_CELLS), LOGO_ICON_HEIGHT);
+    BitBlt(icons.Dc(), 0, 0, LOGO_ICON_WIDTH * (kBadgeCount + 1), LOGO_ICON_HEIGHT, badges.Dc(), 0, 0, SRCCOPY);
+    for (int mark = 1; mark <= LOGO_LIST_MARK_CELLS; ++mark) {
+        CListMarkPainter::DrawMark(icons.Dc(), LOGO_ICON_WIDTH * (kBadgeCount + mark), 0, mark);
+    }
+    m_hListIconStrip = icons.Bitmap();
 }
 
 CTamselLogoResource::~CTamselLogoResource() {
@@ -69,6 +76,7 @@ CTamselLogoResource::~CTamselLogoResource() {
     }
     DeleteObject(m_hFaceStrip);
     DeleteObject(m_hBadgeStrip);
+    DeleteObject(m_hListIconStrip);
 }
 
 void CTamselLogoResource::Release() {
@@ -76,7 +84,7 @@ void CTamselLogoResource::Release() {
 }
 
 BOOL CTamselLogoResource::IsReady() {
-    return m_hFaceStrip != nullptr && m_hBadgeStrip != nullptr;
+    return m_hFaceStrip != nullptr && m_hBadgeStrip != nullptr && m_hListIconStrip != nullptr;
 }
 
 int CTamselLogoResource::PositionOf(int index) {
@@ -134,4 +142,15 @@ HBITMAP CTamselLogoResource::GetBadgeStrip() {
 
 HBITMAP CTamselLogoResource::GetFaceStrip() {
     return m_hFaceStrip;
+}
+
+HBITMAP CTamselLogoResource::GetListIconStrip() {
+    return m_hListIconStrip;
+}
+
+void CTamselLogoResource::GetFaceSections(tagFaceSections* sections) {
+    // Two sections: the normal avatars, then the member ones; no third section.
+    if (sections != nullptr) {
+        *sections = {0x7FFFFFFF, kFirstMember, kNormalCount, 0, 0};
+    }
 }

@@ -27,6 +27,8 @@ public:
     int GetBadgeCount() override;
     HBITMAP GetBadgeStrip() override;
     HBITMAP GetFaceStrip() override;
+    HBITMAP GetListIconStrip() override;
+    void GetFaceSections(tagFaceSections* sections) override;
 
 private:
     // The position of an avatar index in the face order (normal, then member), or -1.
@@ -35,4 +37,5 @@ private:
     std::vector<tagLogoImage> m_avatars;
     HBITMAP m_hFaceStrip = nullptr;
     HBITMAP m_hBadgeStrip = nullptr;
+    HBITMAP m_hListIconStrip = nullptr;
 };

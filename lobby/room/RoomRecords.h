@@ -54,9 +54,12 @@ struct CMD_GR_RoomInfo {
 static_assert(sizeof(CMD_GR_RoomInfo) == 42);
 constexpr BYTE GR_ROOM_RULE_MAX = 32;
 
-// Laid out by the user lists, which read it.
+// One column of the user lists: what its cells show (cbColumnType) and how.
 struct CMD_GR_ListColumn {
-    BYTE cbData[25];
+    LONG nWidth;         // pixels
+    LONG nFormat;        // list-view column format (LVCFMT_*)
+    BYTE cbColumnType;   // what the cells show
+    char szCaption[16];  // zero-ended
 };
 static_assert(sizeof(CMD_GR_ListColumn) == 25);
 

@@ -203,9 +203,9 @@ def score_column(size, col_type, caption, kind=0):
     return struct.pack('<BBB16s', size, col_type, kind, field(caption, 16))
 
 
-def list_column(col_type, width, caption):
-    # 25 bytes, laid out by the user lists: type, width (WORD), caption, the rest zero.
-    return struct.pack('<BH22s', col_type, width, field(caption, 22))
+def list_column(col_type, width, caption, fmt=0):
+    # 25 bytes: width (int32), list-view column format (int32), column type, caption[16].
+    return struct.pack('<iiB16s', width, fmt, col_type, field(caption, 16))
 
 
 def column_caption(caption_id, caption):
