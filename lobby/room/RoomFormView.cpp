@@ -15,6 +15,7 @@
 #include "platform/user/StringTable.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -132,6 +133,7 @@ BOOL CRoomFormView::OnInitDialog() {
     char title[128];
     std::snprintf(title, sizeof(title), "%s > %s", m_szKindName, GetRoomName());
     SetDlgItemText(IDC_ROOM_TITLE, title);
+    CreateUserLists();
     CreateTables();
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
@@ -231,13 +233,15 @@ BOOL CRoomFormView::OnSocketClose(ISocketLine*, int reason) {
 
 void CRoomFormView::OnLogonSuccess() {
     m_lState = ROOM_STATE_READING;
+    m_UserList.SetRedraw(FALSE);
     m_wNetDelay = static_cast<WORD>(m_Link.GetSendIdleTime());
     SetTimer(ROOM_TIMER_DELAY_PROBE, ROOM_DELAY_PROBE_MS, nullptr);
     const CMD_LS_ReportModule report{0, 0};
     m_Link.SendCommand(&report, sizeof(report), LS_MAIN_REPORT, LS_SUB_REPORT_MODULE, 0);
 }
 
-void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>&) {
+void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>& columns) {
+    m_UserList.SetColumns(columns.data(), static_cast<WORD>(std::min<std::size_t>(columns.size(), 0xFFFF)));
     m_RuleOption.Load(static_cast<WORD>(m_Context.dwGameKind));
     if (g_pRoomOwner != nullptr) {
         g_pRoomOwner->AddRoom(this);
@@ -248,6 +252,8 @@ void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>&) {
 void CRoomFormView::OnLogonFinish(WORD) {
     m_lState = ROOM_STATE_READY;
     m_TableFrame.ShowUsers(TRUE);
+    m_UserList.SetRedraw(TRUE);
+    m_UserList.RefreshOwnUser();
 }
 
 void CRoomFormView::OnUserEnter(CUserItem& user) {
@@ -256,6 +262,7 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
         m_Context.pOwnUser = &user;
     }
     MoveChairUser(user, TABLE_NO_TABLE, TABLE_NO_CHAIR);
+    m_UserList.AddUser(&user);
     if (!own && IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
         // A user who enters the room already seated at the own table: the frame learns him as it
         // would learn a user who sat down.
@@ -264,6 +271,7 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
 }
 
 void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
+    m_UserList.RemoveUser(&user);
     if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
         m_TableFrame.SetChairUser(oldTable, oldChair, nullptr);
     }

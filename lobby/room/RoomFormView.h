@@ -9,6 +9,7 @@
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/room/FrameProcess.h"
+#include "lobby/room/DlgUserList.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"
@@ -25,6 +26,7 @@
 #include <string>
 
 class CDlgFindTable;
+class CDlgUserList;
 class CTreeServer;
 
 constexpr UINT IDD_ROOM_FORM = 152;
@@ -121,6 +123,12 @@ public:
     void ShowSafeBox();
     void ShowPropShop();
 
+    // A click on a user's row of the user lists, with the action the room options give it.
+    void OnUserListAction(CUserItem& user, int action) override;
+    // Sends the talk bar's typed line (RoomChat.cpp): 1 when it went out or was handled.
+    int SendChatMessage();
+    CDlgUserList& GetUserList() { return m_UserList; }
+
     // ---- IClientSocketService ----
     BOOL OnSocketConnect(int error, ISocketLine* link) override;
     BOOL OnSocketReadShort(DWORD command, const void* payload, WORD size, ISocketLine* link) override;
@@ -174,6 +182,10 @@ private:
     void OnPlaceholderUsers(const CMD_GR_PlaceholderUsers& placeholders) override;
     void OnSitResult(BYTE type, DWORD code) override;
     void OnSeatProposal(const CMD_GR_SeatProposal& proposal) override;
+    // The user lists' side (RoomUserLists.cpp): the right pane beside the tables.
+    void CreateUserLists();
+    static int RightPaneWidth(int cx);
+    void LayOutRightPane(int cx, int cy);
 
     // ---- IRoomSeatHost (RoomTables.cpp) ----
     LONG GetRoomState() override { return m_lState; }
@@ -189,7 +201,6 @@ private:
     void ShowFindTable() override;
     void CloseMirrorWindows() override;
     void TrackMenu(HMENU menu) override;
-    void OnUserListAction(CUserItem& user, int action) override;
 
     // The table view's chairs follow a user's seat change.
     void CreateTables();
@@ -254,4 +265,5 @@ private:
     CTableFrameView m_TableFrame{&m_Context};
     CRoomSeatLogic m_Seats{*this, m_TableFrame};
     std::unique_ptr<CDlgFindTable> m_pFindTable;
+    CDlgUserList m_UserList{&m_Context};
 };

@@ -153,6 +153,7 @@ void CRoomFormView::SendIndexCommand(BYTE command, WORD userIndex) {
 
 void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     MoveChairUser(user, oldTable, oldChair);
+    m_UserList.RefreshUserTexts(&user);
     if (&user == m_Context.pOwnUser) {
         OnOwnStatus(user, oldTable, oldStatus);
     } else if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID != 0xFFFF) {
@@ -249,9 +250,11 @@ void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
     m_bSeatAllocation = mode.cbSeatAllocation != 0;
     m_Seats.m_bSeatAllocation = m_bSeatAllocation;
     m_bReadyByGameData = mode.cbReadyByGameData != 0;
+    m_UserList.SetSeatAllocationMode(m_bSeatAllocation);
 }
 
 void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {
+    m_UserList.RefreshUserTexts(&user);
     if (IsOwnTableUser(user)) {
         const std::vector<BYTE> record = CFrameCommands::EncodeUserScore(user, score);
         SendFrameCommand(IPC_CMD_USER_SCORE_DATA, record.data(), static_cast<int>(record.size()));
@@ -259,6 +262,8 @@ void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score)
 }
 
 void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
+    m_UserList.UpdateUser(&user);
+    m_UserList.ReorderUser(&user, FALSE);
     if (subCmdID == GR_SUB_USER_FACE && IsOwnTableUser(user)) {
         const BYTE record[4] = {static_cast<BYTE>(user.m_wUserIndex), static_cast<BYTE>(user.m_wUserIndex >> 8),
                                 static_cast<BYTE>(user.m_wFace), static_cast<BYTE>(user.m_wFace >> 8)};

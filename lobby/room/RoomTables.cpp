@@ -44,11 +44,12 @@ void CRoomFormView::CreateTables() {
 void CRoomFormView::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
     LayOutTables(cx, cy);
+    LayOutRightPane(cx, cy);
 }
 
 void CRoomFormView::LayOutTables(int cx, int cy) {
     if (m_TableFrame.GetSafeHwnd() != nullptr) {
-        m_TableFrame.MoveWindow(0, kTablesTop, cx, cy > kTablesTop ? cy - kTablesTop : 0);
+        m_TableFrame.MoveWindow(0, kTablesTop, cx - RightPaneWidth(cx), cy > kTablesTop ? cy - kTablesTop : 0);
     }
 }
 

@@ -91,6 +91,13 @@ TEST_F(RoomFormViewTest, TheRoomConnectsLogsOnIsAddedAndBecomesReady) {
     EXPECT_EQ(m_pRoom->GetServerID(), 301);
     EXPECT_NE(m_pRoom->GetContext().pOwnUser, nullptr);
     EXPECT_TRUE(m_Boxes.empty());
+    // Every user of the room is on the online list, the own user on top; the server's columns
+    // follow the four icon columns.
+    CRoomUserListCtrl& online = m_pRoom->GetUserList().OnlineList();
+    EXPECT_EQ(online.GetItemCount(), m_pRoom->GetUserManage().GetUserCount());
+    EXPECT_EQ(online.GetUserAt(0), m_pRoom->GetContext().pOwnUser);
+    EXPECT_GT(online.GetColumnCount(), USER_LIST_ICON_COLUMNS);
+    EXPECT_EQ(online.GetItemText(1, 4), online.GetUserAt(1)->m_szName);
 
     EXPECT_EQ(m_pRoom->CloseRoom(), 1);
     EXPECT_FALSE(m_pRoom->IsWindowVisible());

@@ -3,6 +3,7 @@
 
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/room/DlgUserList.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/RoomUserListCtrl.h"
@@ -359,6 +360,107 @@ TEST(RoomUserRows, AgreesWithAPlainModel) {
             ASSERT_EQ(rows.UserAt(at), model[static_cast<std::size_t>(at)].first);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The user panel's routing to its three lists, in a headless window.
+class UserPanelFixture : public ::testing::Test {
+protected:
+    UserPanelFixture() {
+        m_Context.pUserManage = &m_Manage;
+        m_Parent = test::CreateTestWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 500);
+        EXPECT_TRUE(m_Panel.CreatePanel(CWnd::FromHandle(m_Parent)));
+        m_Panel.ShowWindow(SW_SHOW);
+        const CMD_GR_ListColumn columns[] = {Column(3, "name"), Column(27, "city")};
+        EXPECT_TRUE(m_Panel.SetColumns(columns, 2));
+        CUserItem& own = m_Users.Add(1, "me");
+        own.m_dwClubID = 7;
+        std::strcpy(own.m_szArea[1], "province");
+        std::strcpy(own.m_szArea[2], "city");
+        m_Context.pOwnUser = &own;
+    }
+    ~UserPanelFixture() override {
+        m_Panel.DestroyWindow();
+        DestroyWindow(m_Parent);
+    }
+    CUserItem& User(DWORD id, DWORD club, const char* province, const char* city) {
+        CUserItem& user = m_Users.Add(id, "u");
+        user.m_dwClubID = club;
+        std::strcpy(user.m_szArea[1], province);
+        std::strcpy(user.m_szArea[2], city);
+        return user;
+    }
+
+    tagRoomContext m_Context;
+    CGameUserManage m_Manage{m_Context};
+    HWND m_Parent = nullptr;
+    CDlgUserList m_Panel{&m_Context};
+    UserPool m_Users;
+};
+
+TEST_F(UserPanelFixture, UsersGoToTheOnlineClubAndAreaListsByTheirRules) {
+    const CMD_GR_ListColumn* columns = nullptr;
+    WORD count = 0;
+    m_Panel.GetColumns(&columns, &count);
+    ASSERT_EQ(count, 6);
+    EXPECT_EQ(columns[3].cbColumnType, USER_COLUMN_FACE);
+    EXPECT_EQ(LONG{columns[3].nWidth}, 21);
+    EXPECT_EQ(columns[4].cbColumnType, 3);
+
+    CUserItem& mate = User(2, 7, "province", "city");
+    CUserItem& stranger = User(3, 8, "other", "city"); // city matches, province does not
+    CUserItem& befriended = User(4, 9, "", "");
+    m_Panel.AddUser(m_Context.pOwnUser);
+    for (CUserItem* user : {&mate, &stranger, &befriended}) {
+        m_Panel.AddUser(user);
+    }
+    EXPECT_EQ(m_Panel.OnlineList().GetItemCount(), 4);
+    EXPECT_EQ(m_Panel.ClubList().GetItemCount(), 2);
+    EXPECT_EQ(m_Panel.AreaList().GetItemCount(), 2);
+    EXPECT_EQ(m_Panel.AreaList().FindUser(&stranger), -1);
+    // A friend joins the club page at his next update, and leaves it when he is a friend no more.
+    befriended.m_cbRelation = USER_RELATION_FRIEND;
+    EXPECT_EQ(m_Panel.ClubList().FindUser(&befriended), -1);
+    m_Panel.UpdateUser(&befriended);
+    EXPECT_GE(m_Panel.ClubList().FindUser(&befriended), 0);
+    befriended.m_cbRelation = USER_RELATION_NONE;
+    m_Panel.UpdateUser(&befriended);
+    EXPECT_EQ(m_Panel.ClubList().FindUser(&befriended), -1);
+    m_Panel.RemoveUser(&mate);
+    EXPECT_EQ(m_Panel.OnlineList().FindUser(&mate), -1);
+    EXPECT_EQ(m_Panel.ClubList().FindUser(&mate), -1);
+    EXPECT_EQ(m_Panel.AreaList().FindUser(&mate), -1);
+    // Seat-allocation rooms list nobody but the own user.
+    m_Panel.SetSeatAllocationMode(TRUE);
+    m_Panel.AddUser(&User(5, 7, "province", "city"));
+    EXPECT_EQ(m_Panel.OnlineList().GetItemCount(), 3);
+}
+
+TEST_F(UserPanelFixture, PagesAndTheOptionsMenu) {
+    EXPECT_EQ(m_Panel.GetShownPage(), 0);
+    EXPECT_TRUE(m_Panel.ShowListPage(1));
+    EXPECT_EQ(m_Panel.GetCurrentList(), &m_Panel.AreaList());
+    EXPECT_EQ(m_Panel.AreaList().GetColumnOrder(), 3);
+    EXPECT_TRUE(m_Panel.AreaList().IsWindowVisible());
+    EXPECT_FALSE(m_Panel.OnlineList().IsWindowVisible());
+    EXPECT_FALSE(m_Panel.ShowListPage(4));
+    // Without a club name the club page shows no list.
+    EXPECT_TRUE(m_Panel.ShowListPage(2));
+    EXPECT_FALSE(m_Panel.ClubList().IsWindowVisible());
+    EXPECT_TRUE(m_Panel.ShowListPage(0));
+    m_Panel.SendMessage(WM_COMMAND, ID_USER_LIST_ORDER_GAME, 0);
+    EXPECT_EQ(m_Panel.OnlineList().GetColumnOrder(), 1);
+    const auto items = m_Panel.BuildOptionsMenu();
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_TRUE(items[1].checked);
+    EXPECT_FALSE(items[0].checked);
+    EXPECT_EQ(items[4].text, "显示 [ 在线玩家 ] 组  ");
+    EXPECT_TRUE(items[4].checked);
+    m_Panel.SendMessage(WM_COMMAND, ID_USER_LIST_PAGE_FIRST + 1, 0);
+    EXPECT_EQ(m_Panel.GetShownPage(), 1);
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+#pragma once
+// The user panel of a room (dialog 169): the room's users in three lists on tab pages (everybody
+// online, the own area, the own club) and a fourth page for the recent game partners, with the
+// panel's buttons under them. The panel holds no users of its own: every row points at a user of
+// the room's user manager.
+
+#include "lobby/core/widgets/TabButtonGroup.h"
+#include "lobby/room/RoomUserListCtrl.h"
+#include "lobby/room/UserListView.h"
+#include "platform/mfc/Dialog.h"
+#include "platform/skin/CoolButtonEx.h"
+
+#include <memory>
+
+class ITableFrameView;
+struct tagRoomContext;
+
+constexpr UINT IDD_USER_LIST = 169;
+constexpr int IDC_USER_LIST_ONLINE = 1036;
+constexpr int IDC_USER_LIST_CLUB = 1037;
+constexpr int IDC_USER_LIST_AREA = 1038;
+constexpr int IDC_USER_LIST_OPTIONS = 1143;
+constexpr UINT ID_USER_LIST_PAGE_FIRST = 1124;
+constexpr UINT ID_USER_LIST_ORDER_DEFAULT = 32808;
+constexpr UINT ID_USER_LIST_ORDER_GAME = 32809;
+constexpr UINT ID_USER_LIST_ORDER_USER = 32810;
+constexpr int USER_LIST_PAGES = 4;
+
+class CDlgUserList : public CDialog, public IUserListView {
+    DECLARE_DYNAMIC(CDlgUserList)
+
+public:
+    explicit CDlgUserList(tagRoomContext* context);
+    ~CDlgUserList() override;
+
+    // Dialog 169 as a child of the room.
+    BOOL CreatePanel(CWnd* parent);
+
+    // ---- IUserListView ----
+    BOOL SetColumns(const CMD_GR_ListColumn* columns, WORD count) override;
+    BOOL GetColumns(const CMD_GR_ListColumn** columns, WORD* count) override;
+    BOOL AddUser(CUserItem* user) override;
+    BOOL UpdateUser(CUserItem* user) override;
+    BOOL RemoveUser(CUserItem* user) override;
+    BOOL ReorderUser(CUserItem* user, BOOL force) override;
+    BOOL NotifyUser(CUserItem* user, int value) override;
+    BOOL RefreshUserTexts(CUserItem* user) override;
+
+    // 0 while the room loads its users, then 1.
+    void SetRedraw(BOOL redraw);
+    // The own user inserted or refreshed in every list.
+    void RefreshOwnUser();
+    // Seat-allocation rooms show only the own user.
+    void SetSeatAllocationMode(BOOL seatAllocation);
+    void SetDropTarget(ITableFrameView* view);
+    void OnPageShown() {}
+    // Page 0 online, 1 area, 2 club, 3 recent partners; 0 for a page past the tabs.
+    BOOL ShowListPage(int page);
+    int GetShownPage() const { return m_Tabs.GetSelected(); }
+
+    CRoomUserListCtrl& OnlineList() { return m_OnlineList; }
+    CRoomUserListCtrl& ClubList() { return m_ClubList; }
+    CRoomUserListCtrl& AreaList() { return m_AreaList; }
+    CRoomUserListCtrl* GetCurrentList() const { return m_pCurrentList; }
+    // The options menu's items as built for the current list: (command, text, checked).
+    struct MenuItem {
+        UINT command;
+        std::string text;
+        bool checked;
+    };
+    std::vector<MenuItem> BuildOptionsMenu() const;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    LRESULT OnTabSelected(WPARAM wParam, LPARAM lParam);
+
+private:
+    bool BelongsToClub(const CUserItem& user) const;
+    bool BelongsToArea(const CUserItem& user) const;
+    void ShowOptionsMenu();
+    template <typename Each> void ForEachList(Each each) {
+        for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
+            list->SetRedraw(m_bRedraw);
+            each(*list);
+        }
+    }
+
+    tagRoomContext* m_pContext;
+    BOOL m_bRedraw = TRUE;
+    std::unique_ptr<CMD_GR_ListColumn[]> m_pColumns;
+    WORD m_wColumnCount = 0;
+    CCoolButtonEx m_btOptions;
+    CRoomUserListCtrl m_OnlineList;
+    CRoomUserListCtrl m_ClubList;
+    CRoomUserListCtrl m_AreaList;
+    CTabButtonGroup m_Tabs;
+    CRoomUserListCtrl* m_pCurrentList = &m_OnlineList;
+    BOOL m_bSeatAllocation = FALSE;
+    ITableFrameView* m_pDropTarget = nullptr;
+};
