@@ -36,7 +36,9 @@ const char* Entity(char c) {
 } // namespace
 
 std::vector<BYTE> EncodeLine(const ChatLineData& line) {
-    const std::size_t size = kHeaderSize + sizeof(tagChatFormat) + line.text.size() + 1;
+    const bool raw = line.rawFormat.size() >= sizeof(tagChatFormat);
+    const std::size_t formatSize = raw ? line.rawFormat.size() : sizeof(tagChatFormat);
+    const std::size_t size = kHeaderSize + formatSize + line.text.size() + 1;
     if (size > kMaxRecord) {
         return {};
     }
@@ -44,9 +46,10 @@ std::vector<BYTE> EncodeLine(const ChatLineData& line) {
     PutDword(out, 0, static_cast<DWORD>(size));
     PutDword(out, 4, line.sender);
     PutDword(out, 8, line.target);
-    PutDword(out, 12, sizeof(tagChatFormat));
-    std::memcpy(out.data() + kHeaderSize, &line.format, sizeof(tagChatFormat));
-    std::memcpy(out.data() + kHeaderSize + sizeof(tagChatFormat), line.text.data(), line.text.size());
+    PutDword(out, 12, static_cast<DWORD>(formatSize));
+    std::memcpy(out.data() + kHeaderSize, raw ? line.rawFormat.data() : reinterpret_cast<const BYTE*>(&line.format),
+                formatSize);
+    std::memcpy(out.data() + kHeaderSize + formatSize, line.text.data(), line.text.size());
     return out;
 }
 

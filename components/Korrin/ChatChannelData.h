@@ -19,6 +19,9 @@ struct ChatLineData {
     WORD sender = kEverybody;
     WORD target = kEverybody;
     tagChatFormat format{};
+    // The format record as the sender's manager wrote it, when it is not the frame's: the lobby's
+    // is larger, with the colour first as well. Encoding writes it in place of `format`.
+    std::vector<BYTE> rawFormat;
     std::string text;
 };
 

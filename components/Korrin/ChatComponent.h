@@ -8,6 +8,8 @@
 #include "platform/base/Types.h"
 
 constexpr DWORD KORRIN_VERSION = 0x30004;
+// The lobby's chat channel manager: its sink is an IRoomChatChannelSink (below).
+constexpr DWORD KORRIN_ROOM_MANAGER_VERSION = 0x30005;
 
 #pragma pack(push, 1)
 // The text effects of a typed line.
@@ -29,6 +31,22 @@ struct tagChatFormat {
     tagChatEffect effects{};
 };
 static_assert(sizeof(tagChatFormat) == 33);
+
+// The lobby's font and effects of a typed line (channel manager version 0x30005).
+struct tagRoomChatFormat {
+    COLORREF crColor = 0;
+    DWORD dwSize = 84; // the record's size
+    int bItalic = 0;
+    int bBold = 0;
+    int bUnderline = 0;
+    BYTE cbEffects = 1; // effects present
+    BYTE cbReserved[3]{};
+    int nScroll = 0;
+    int nFire = 0;
+    int nEmboss = 0;
+    BYTE cbReserved2[48]{};
+};
+static_assert(sizeof(tagRoomChatFormat) == 84);
 
 // The view's default text format.
 struct tagChatViewFormat {
@@ -63,7 +81,8 @@ public:
     virtual void SaveToFile(int reserved) = 0;                           // 4
     virtual void Slot5() = 0;                                            // 5
     virtual void Slot6() = 0;                                            // 6
-    virtual void Slot7() = 0;                                            // 7
+    // A user link: the user id and his name (shown escaped, in the colour and size given).
+    virtual void AppendUserLink(DWORD userID, LPCSTR name, COLORREF colour, int size) = 0; // 7
     // Destroys the view and its window.
     virtual void Release() = 0; // 8
     // The component context the view's component shares with the other components.
@@ -76,10 +95,12 @@ public:
     virtual void Slot15() = 0;                        // 15
     // Stops (FALSE) or resumes (TRUE) showing new lines.
     virtual void EnableDisplay(BOOL show, BOOL reserved) = 0; // 16
-    virtual void Slot17() = 0;                                // 17
+    // A line of HTML of its own (the lobby's second kind of line).
+    virtual void AppendLine(LPCSTR html) = 0; // 17
     virtual void Slot18() = 0;                                // 18
     virtual void Slot19() = 0;                                // 19
-    virtual void Slot20() = 0;                                // 20
+    // Which lines show: 4 all, 5 the club's; 0, 1, 2 toggle private, public and to-me lines.
+    virtual void SetFilter(int filter) = 0; // 20
     virtual void Slot21() = 0;                                // 21
     virtual void Slot22() = 0;                                // 22
     virtual void AppendSystemMessage(LPCSTR html) = 0;        // 23
@@ -126,21 +147,45 @@ struct IChatChannelManagerSink {
     const IChatChannelManagerSinkVtbl* vtbl;
 };
 
+// The lobby's sink of the channel manager (version 0x30005), slots in order.
+class IRoomChatChannelSink {
+public:
+    // Channel data for the other lobbies of the room; its result is the link's.
+    virtual int SendChannelData(const void* data, int length) = 0; // 0
+    // 1 when a line of this sender (user index) is to show.
+    virtual int AcceptMessage(WORD userIndex) = 0; // 1
+    // The name (at most length - 1 bytes) and id of a user of the room; FALSE when unknown.
+    virtual BOOL GetUserNameAndID(WORD userIndex, int length, char* buffer, DWORD* outUserId) = 0; // 2
+    virtual int Reserved3() = 0;                                                                  // 3
+    // The room's name (256 bytes) and its server id (u32 at 256).
+    virtual void GetRoomInfo(BYTE* record) = 0; // 4
+
+protected:
+    ~IRoomChatChannelSink() = default;
+};
+
 class IChatChannelManager {
 public:
     // The channel of a view; the manager owns it. Null for a null view.
     virtual IChatChannel* CreateChannel(IChatView* view) = 0; // 0
-    // The local user: index, name, the 80-byte user block and user id.
-    virtual void SetLocalUser(WORD userIndex, LPCSTR name, const BYTE* block, DWORD userId) = 0; // 1
-    // Channel data the lobby relayed from another frame.
+    // The local user: his index (the lobby gives his user key, the index in its low word), name,
+    // the 80-byte user block and user id.
+    virtual void SetLocalUser(DWORD userKey, LPCSTR name, const BYTE* block, DWORD userId) = 0; // 1
+    // Channel data relayed from another frame or lobby.
     virtual void OnChannelData(const void* data, int length) = 0; // 2
-    virtual void Slot3() = 0;                                     // 3
-    virtual void Slot4() = 0;                                     // 4
-    virtual void Slot5() = 0;                                     // 5
-    virtual void Slot6() = 0;                                     // 6
-    virtual void Release() = 0;                                   // 7
+    // The lobby's private chat with a user (his key): lines typed next go to him.
+    virtual void OpenPrivateChat(DWORD userKey) = 0; // 3
+    virtual void Slot4() = 0;                        // 4
+    // A user left the room.
+    virtual void RemoveUser(DWORD userKey) = 0; // 5
+    virtual void Slot6() = 0;                   // 6
+    virtual void Release() = 0;                 // 7
     // The colours of names, of the local user's lines and of links.
     virtual void SetColors(COLORREF name, COLORREF local, COLORREF link) = 0; // 8
+    virtual void Slot9() = 0;                                                 // 9
+    virtual void Slot10() = 0;                                                // 10
+    // Whether private lines are kept.
+    virtual void SetSaveMessages(BOOL save) = 0; // 11
 
 protected:
     ~IChatChannelManager() = default;
@@ -164,6 +209,7 @@ protected:
 extern "C" {
 using CreateChatViewProc = BOOL (*)(DWORD version, IChatView** out, IChatViewSink* sink, HWND parent,
                                     LPCSTR programFolder);
+// With KORRIN_ROOM_MANAGER_VERSION the sink is an IRoomChatChannelSink.
 using CreateChatChannelManagerProc = BOOL (*)(DWORD version, IChatChannelManager** out,
                                               IChatChannelManagerSink* sink, LPCSTR programFolder);
 }

@@ -44,7 +44,15 @@ extern "C" __attribute__((visibility("default"))) BOOL CreateChatChannelManager(
                                                                                 IChatChannelManager** out,
                                                                                 IChatChannelManagerSink* sink,
                                                                                 LPCSTR programFolder) {
-    if (version != KORRIN_VERSION || out == nullptr || sink == nullptr) {
+    if (out == nullptr || sink == nullptr) {
+        return FALSE;
+    }
+    if (version == KORRIN_ROOM_MANAGER_VERSION) {
+        // The lobby's manager takes the lobby's sink in the same place.
+        *out = new CKorrinChannelManager(reinterpret_cast<IRoomChatChannelSink*>(sink), programFolder);
+        return TRUE;
+    }
+    if (version != KORRIN_VERSION) {
         return FALSE;
     }
     *out = new CKorrinChannelManager(sink, programFolder);

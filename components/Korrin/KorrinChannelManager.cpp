@@ -3,6 +3,7 @@
 #include "platform/base/Format.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,21 @@ BOOL CKorrinChatChannel::ShowEmotionPicker(HWND, HWND* popup, HWND) {
 
 CKorrinChannelManager::CKorrinChannelManager(IChatChannelManagerSink* sink, LPCSTR) : m_pSink(sink) {}
 
+CKorrinChannelManager::CKorrinChannelManager(IRoomChatChannelSink* sink, LPCSTR) : m_pRoomSink(sink) {}
+
+int CKorrinChannelManager::SendData(const std::vector<BYTE>& record) const {
+    const int length = static_cast<int>(record.size());
+    if (m_pRoomSink != nullptr) {
+        // The lobby's sink gives the link's result: nonzero is sent.
+        return m_pRoomSink->SendChannelData(record.data(), length) != 0 ? 0 : 1;
+    }
+    return m_pSink == nullptr ? 1 : m_pSink->vtbl->SendChannelData(m_pSink, record.data(), length);
+}
+
+bool CKorrinChannelManager::Accepts(WORD sender) const {
+    return m_pRoomSink == nullptr || m_pRoomSink->AcceptMessage(sender) != 0;
+}
+
 IChatChannel* CKorrinChannelManager::CreateChannel(IChatView* view) {
     if (view == nullptr) {
         return nullptr;
@@ -40,8 +56,8 @@ IChatChannel* CKorrinChannelManager::CreateChannel(IChatView* view) {
     return m_Channels.back().get();
 }
 
-void CKorrinChannelManager::SetLocalUser(WORD userIndex, LPCSTR name, const BYTE*, DWORD) {
-    m_wLocalIndex = userIndex;
+void CKorrinChannelManager::SetLocalUser(DWORD userKey, LPCSTR name, const BYTE*, DWORD) {
+    m_wLocalIndex = static_cast<WORD>(userKey & 0xFFFF);
     m_strLocalName = name != nullptr ? name : "";
 }
 
@@ -53,8 +69,12 @@ void CKorrinChannelManager::SetColors(COLORREF name, COLORREF local, COLORREF) {
 std::string CKorrinChannelManager::UserName(WORD userIndex) const {
     char name[64] = {};
     DWORD userId = 0;
-    if (m_pSink == nullptr ||
-        !m_pSink->vtbl->GetUserNameAndID(m_pSink, userIndex, sizeof(name), name, &userId)) {
+    const BOOL known = m_pRoomSink != nullptr ? m_pRoomSink->GetUserNameAndID(userIndex, sizeof(name), name, &userId)
+                       : m_pSink != nullptr
+                           ? m_pSink->vtbl->GetUserNameAndID(m_pSink, userIndex, sizeof(name), name, &userId)
+                           : FALSE;
+    name[sizeof(name) - 1] = '\0';
+    if (!known) {
         // Names stay hidden while seats are given out, and unknown senders show no name.
         return "玩家";
     }
@@ -75,13 +95,18 @@ std::string CKorrinChannelManager::LineHtml(const korrin::ChatLineData& line) co
 
 int CKorrinChannelManager::Send(CKorrinChatChannel& channel, int target, LPCSTR text,
                                 const tagChatFormat* format) {
-    if (text == nullptr || text[0] == '\0' || m_pSink == nullptr) {
+    if (text == nullptr || text[0] == '\0' || (m_pSink == nullptr && m_pRoomSink == nullptr)) {
         return 1;
     }
     korrin::ChatLineData line;
     line.sender = m_wLocalIndex;
     line.target = target < 0 ? korrin::kEverybody : static_cast<WORD>(target);
-    if (format != nullptr) {
+    if (format != nullptr && m_pRoomSink != nullptr) {
+        // The lobby hands its own record; its colour comes first as in the frame's.
+        const auto* bytes = reinterpret_cast<const BYTE*>(format);
+        line.rawFormat.assign(bytes, bytes + sizeof(tagRoomChatFormat));
+        std::memcpy(&line.format.crColor, bytes, sizeof(COLORREF));
+    } else if (format != nullptr) {
         line.format = *format;
     }
     line.text = text;
@@ -89,7 +114,7 @@ int CKorrinChannelManager::Send(CKorrinChatChannel& channel, int target, LPCSTR 
     if (record.empty()) {
         return 1;
     }
-    const int result = m_pSink->vtbl->SendChannelData(m_pSink, record.data(), static_cast<int>(record.size()));
+    const int result = SendData(record);
     if (result == 0) {
         channel.View()->AppendHtml(LineHtml(line).c_str(), TRUE, 0);
     }
@@ -103,6 +128,9 @@ void CKorrinChannelManager::OnChannelData(const void* data, int length) {
     }
     // A private line shows only to its sender and its target.
     if (line.target != korrin::kEverybody && line.target != m_wLocalIndex && line.sender != m_wLocalIndex) {
+        return;
+    }
+    if (!Accepts(line.sender)) {
         return;
     }
     const std::string html = LineHtml(line);

@@ -41,17 +41,25 @@ private:
 
 class CKorrinChannelManager final : public IChatChannelManager {
 public:
+    // The frame's manager: its sink is the frame core's table of functions.
     CKorrinChannelManager(IChatChannelManagerSink* sink, LPCSTR programFolder);
+    // The lobby's manager: lines travel with the lobby's format record, and each sender is asked
+    // about first.
+    CKorrinChannelManager(IRoomChatChannelSink* sink, LPCSTR programFolder);
 
     IChatChannel* CreateChannel(IChatView* view) override;
-    void SetLocalUser(WORD userIndex, LPCSTR name, const BYTE* block, DWORD userId) override;
+    void SetLocalUser(DWORD userKey, LPCSTR name, const BYTE* block, DWORD userId) override;
     void OnChannelData(const void* data, int length) override;
-    void Slot3() override {}
+    void OpenPrivateChat(DWORD userKey) override { m_dwPrivateKey = userKey; }
     void Slot4() override {}
-    void Slot5() override {}
+    // The stand-in keeps nothing per user.
+    void RemoveUser(DWORD) override {}
     void Slot6() override {}
     void Release() override { delete this; }
     void SetColors(COLORREF name, COLORREF local, COLORREF link) override;
+    void Slot9() override {}
+    void Slot10() override {}
+    void SetSaveMessages(BOOL save) override { m_bSaveMessages = save; }
 
     // Sends a typed line and shows it in the sender's view; 0 when it went out.
     int Send(CKorrinChatChannel& channel, int target, LPCSTR text, const tagChatFormat* format);
@@ -59,8 +67,13 @@ public:
 private:
     std::string LineHtml(const korrin::ChatLineData& line) const;
     std::string UserName(WORD userIndex) const;
+    int SendData(const std::vector<BYTE>& record) const;
+    bool Accepts(WORD sender) const;
 
-    IChatChannelManagerSink* m_pSink;
+    IChatChannelManagerSink* m_pSink = nullptr;
+    IRoomChatChannelSink* m_pRoomSink = nullptr;
+    DWORD m_dwPrivateKey = 0xFFFFFFFF;
+    BOOL m_bSaveMessages = FALSE;
     std::vector<std::unique_ptr<CKorrinChatChannel>> m_Channels;
     WORD m_wLocalIndex = korrin::kEverybody;
     std::string m_strLocalName;

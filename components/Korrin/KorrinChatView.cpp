@@ -1,5 +1,6 @@
 #include "components/Korrin/KorrinChatView.h"
 
+#include "components/Korrin/ChatChannelData.h"
 #include "components/Korrin/ComponentContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/FileOps.h"
@@ -10,6 +11,7 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -98,15 +100,33 @@ CKorrinChatView* CKorrinChatView::Create(IChatViewSink* sink, HWND parent, LPCST
     return view;
 }
 
-void CKorrinChatView::AppendHtml(LPCSTR html, BOOL, int) {
+void CKorrinChatView::AppendHtml(LPCSTR html, BOOL newLine, int channel) {
+    if (channel >= 0x10000) {
+        // The lobby clears a channel this way; the stand-in keeps one list of lines.
+        Clear();
+        return;
+    }
     if (html == nullptr || !m_bShow) {
         return;
     }
-    m_Lines.push_back(PlainText(html));
+    // A piece without its line break continues on the line the next piece ends.
+    if (m_bOpenLine && !m_Lines.empty()) {
+        m_Lines.back() += PlainText(html);
+    } else {
+        m_Lines.push_back(PlainText(html));
+    }
+    m_bOpenLine = newLine == FALSE;
     if (m_Lines.size() > kMaxLines) {
         m_Lines.pop_front();
     }
     InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CKorrinChatView::AppendUserLink(DWORD userID, LPCSTR name, COLORREF, int) {
+    // The name is the user's own text: escaped before it joins the line.
+    const std::string link = "<a href=\"chatsink://user:" + std::to_string(userID) + "\">" +
+                             korrin::EscapeText(name != nullptr ? name : "") + "</a>";
+    AppendHtml(link.c_str(), FALSE, 1);
 }
 
 void CKorrinChatView::AppendSystemMessage(LPCSTR html) {
@@ -122,6 +142,7 @@ void CKorrinChatView::SetTextFormat(const tagChatViewFormat* format) {
 
 void CKorrinChatView::Clear() {
     m_Lines.clear();
+    m_bOpenLine = false;
     InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 

@@ -20,7 +20,7 @@ public:
     void SaveToFile(int reserved) override;
     void Slot5() override {}
     void Slot6() override {}
-    void Slot7() override {}
+    void AppendUserLink(DWORD userID, LPCSTR name, COLORREF colour, int size) override;
     void Release() override;
     void GetComponentContext(void** out) override;
     void Slot10() override {}
@@ -30,10 +30,10 @@ public:
     void SetBackColor(COLORREF colour) override;
     void Slot15() override {}
     void EnableDisplay(BOOL show, BOOL reserved) override;
-    void Slot17() override {}
+    void AppendLine(LPCSTR html) override { AppendHtml(html, TRUE, 0); }
     void Slot18() override {}
     void Slot19() override {}
-    void Slot20() override {}
+    void SetFilter(int filter) override { m_nFilter = filter; }
     void Slot21() override {}
     void Slot22() override {}
     void AppendSystemMessage(LPCSTR html) override;
@@ -52,4 +52,6 @@ private:
     COLORREF m_crBack = 0xFFFFFF;
     COLORREF m_crText = 0;
     bool m_bShow = true;
+    int m_nFilter = 4;
+    bool m_bOpenLine = false; // the last piece came without its line break
 };

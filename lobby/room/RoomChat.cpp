@@ -1,7 +1,127 @@
-// The room's chat: sending the talk bar's typed line.
+// The room's chat: the talk bar in the right pane, the chat channel riding the room link, and
+// sending the typed line.
 
 #include "lobby/room/RoomFormView.h"
 
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgControlBar.h"
+#include "lobby/room/RoomProtocol.h"
+#include "platform/base/Gbk.h"
+#include "platform/mfc/MessageBoxTypes.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kChatCharacters = 3936;
+
+// The typed line as it is sent: line breaks as spaces, trimmed, at most 3936 characters.
+std::string ChatLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < text.size() && characters < kChatCharacters; ++characters) {
+        at += platform::IsGbkLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    }
+    text.resize(at);
+    return text;
+}
+
+// A club chat notice under the own name, as the messenger writes club lines.
+void ClubNotice(const CUserItem* own, LPCSTR text) {
+    if (g_pControlBar != nullptr) {
+        static_cast<IYixModuleNotify*>(g_pControlBar)->OnClubMessage(0, own != nullptr ? own->m_szName : "", text, -1);
+    }
+}
+
+} // namespace
+
+std::string CRoomFormView::PrepareChatLine(std::string typed) {
+    return ChatLine(std::move(typed));
+}
+
+void CRoomFormView::CreateTalkBar() {
+    m_TalkBar.CreateBar(this);
+    m_Context.pMessageHandle = &m_TalkBar.GetMessageHandle();
+}
+
+void CRoomFormView::StartRoomChat() {
+    CUserItem* own = m_Context.pOwnUser;
+    IChatChannelManager* manager = m_TalkBar.GetChannelManager();
+    if (own != nullptr && manager != nullptr) {
+        std::array<BYTE, 80> block;
+        block.fill(0xFF);
+        manager->SetLocalUser(own->GetUserKey(), own->m_szName, block.data(), own->m_dwUserID);
+        m_TalkBar.SetChannel(manager->CreateChannel(m_TalkBar.GetChatView()));
+    }
+    if (m_TalkBar.GetInputWindow()->GetSafeHwnd() != nullptr) {
+        m_TalkBar.GetInputWindow()->SetFocus();
+    }
+}
+
+void CRoomFormView::OnChatChannel(const void* data, WORD size) {
+    if (IChatChannelManager* manager = m_TalkBar.GetChannelManager(); manager != nullptr) {
+        manager->OnChannelData(data, size);
+    }
+}
+
+void CRoomFormView::ForgetChatUser(const CUserItem& user) {
+    if (IChatChannelManager* manager = m_TalkBar.GetChannelManager(); manager != nullptr) {
+        manager->RemoveUser(user.GetUserKey());
+    }
+}
+
 int CRoomFormView::SendChatMessage() {
-    return 0;
+    CWnd* input = m_TalkBar.GetInputWindow();
+    if (input->GetSafeHwnd() == nullptr) {
+        return 0;
+    }
+    input->SetFocus();
+    if (m_lState != ROOM_STATE_READY) {
+        return 0;
+    }
+    CUserItem* own = m_Context.pOwnUser;
+    if (own == nullptr || (own->m_dwRight & 0x2) == 0) {
+        ShowMessage("对不起，您现在没有发聊天消息的权限！", MB_ICONINFORMATION);
+        input->SetFocus();
+        return 0;
+    }
+    std::string typed(static_cast<std::size_t>(input->GetWindowTextLength()) + 1, '\0');
+    typed.resize(static_cast<std::size_t>(input->GetWindowText(typed.data(), static_cast<int>(typed.size()))));
+    input->SetWindowText("");
+    const std::string line = ChatLine(std::move(typed));
+    if (line.empty()) {
+        return 0;
+    }
+    if (m_TalkBar.IsClubChannel()) {
+        if (g_pControlBar == nullptr || g_pControlBar->GetYixModule() == nullptr) {
+            ClubNotice(own, "打开好友聊天才可以进行社团聊天。");
+            return 0;
+        }
+        if (line[0] == '/') {
+            g_GlobalSettings.ShowSystemMessage("提示", "社团频道不支持短语！", MB_ICONINFORMATION);
+            return 0;
+        }
+        if (own->m_dwClubID == 0) {
+            ClubNotice(own, "您现在还没有加入社团，不能使用社团频道。");
+        }
+        // The messenger stand-in has no club send: a club member's line goes nowhere yet.
+        return 1;
+    }
+    IChatChannel* channel = m_TalkBar.GetChannel();
+    if (channel == nullptr) {
+        return 0;
+    }
+    const tagRoomChatFormat format = m_TalkBar.GetChatFormat();
+    channel->SendText(m_TalkBar.GetPrivateTarget(), line.c_str(), reinterpret_cast<const tagChatFormat*>(&format));
+    return 1;
 }

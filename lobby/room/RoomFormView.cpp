@@ -134,6 +134,7 @@ BOOL CRoomFormView::OnInitDialog() {
     std::snprintf(title, sizeof(title), "%s > %s", m_szKindName, GetRoomName());
     SetDlgItemText(IDC_ROOM_TITLE, title);
     CreateUserLists();
+    CreateTalkBar();
     CreateTables();
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
@@ -254,6 +255,7 @@ void CRoomFormView::OnLogonFinish(WORD) {
     m_TableFrame.ShowUsers(TRUE);
     m_UserList.SetRedraw(TRUE);
     m_UserList.RefreshOwnUser();
+    StartRoomChat();
 }
 
 void CRoomFormView::OnUserEnter(CUserItem& user) {
@@ -272,6 +274,7 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
 
 void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
     m_UserList.RemoveUser(&user);
+    ForgetChatUser(user);
     if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
         m_TableFrame.SetChairUser(oldTable, oldChair, nullptr);
     }
@@ -302,6 +305,8 @@ int CRoomFormView::CloseRoom() {
     m_Channel.Close();
     m_FrameProcess.Release();
     m_Link.Close(FALSE, 0);
+    m_TalkBar.ReleaseChat();
+    m_Context.pMessageHandle = nullptr;
     if (m_pServer != nullptr) {
         m_pServer->SetRoomState(2);
     }

@@ -9,6 +9,7 @@
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/room/FrameProcess.h"
+#include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
@@ -128,6 +129,9 @@ public:
     // Sends the talk bar's typed line (RoomChat.cpp): 1 when it went out or was handled.
     int SendChatMessage();
     CDlgUserList& GetUserList() { return m_UserList; }
+    CDlgTalkBar& GetTalkBar() { return m_TalkBar; }
+    // A typed line as it is sent: line breaks as spaces, trimmed, cut to 3936 characters.
+    static std::string PrepareChatLine(std::string typed);
 
     // ---- IClientSocketService ----
     BOOL OnSocketConnect(int error, ISocketLine* link) override;
@@ -186,6 +190,11 @@ private:
     void CreateUserLists();
     static int RightPaneWidth(int cx);
     void LayOutRightPane(int cx, int cy);
+    // The chat's side (RoomChat.cpp).
+    void CreateTalkBar();
+    void StartRoomChat();
+    void OnChatChannel(const void* data, WORD size) override;
+    void ForgetChatUser(const CUserItem& user);
 
     // ---- IRoomSeatHost (RoomTables.cpp) ----
     LONG GetRoomState() override { return m_lState; }
@@ -266,4 +275,5 @@ private:
     CRoomSeatLogic m_Seats{*this, m_TableFrame};
     std::unique_ptr<CDlgFindTable> m_pFindTable;
     CDlgUserList m_UserList{&m_Context};
+    CDlgTalkBar m_TalkBar{&m_Context};
 };

@@ -24,8 +24,14 @@ void CRoomFormView::CreateUserLists() {
 void CRoomFormView::LayOutRightPane(int cx, int cy) {
     const int width = RightPaneWidth(cx);
     const int height = std::max(cy - kPaneTop, 0);
+    // The lists take the upper part, the talk bar the rest.
+    const int lists = m_TalkBar.GetSafeHwnd() != nullptr ? height * 11 / 20 : height;
     if (m_UserList.GetSafeHwnd() != nullptr) {
-        m_UserList.MoveWindow(cx - width, kPaneTop, width, height);
+        m_UserList.MoveWindow(cx - width, kPaneTop, width, lists);
         m_UserList.ShowWindow(SW_SHOW);
+    }
+    if (m_TalkBar.GetSafeHwnd() != nullptr) {
+        m_TalkBar.MoveWindow(cx - width, kPaneTop + lists, width, height - lists);
+        m_TalkBar.ShowWindow(SW_SHOW);
     }
 }

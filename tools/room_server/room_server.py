@@ -186,6 +186,22 @@ class Room:
         for conn in targets:
             conn.send(main, sub, payload)
 
+    def relay_chat(self, sender, record):
+        """A chat line's channel data goes to everybody else, or to its target only. The record
+        names its sender (u32 at 4) and target (u32 at 8, 0xFFFF everybody); the sender is the
+        connection's own user whatever the record says."""
+        if len(record) < 16:
+            return
+        data = bytearray(record)
+        struct.pack_into('<I', data, 4, sender.user.index)
+        target = struct.unpack_from('<I', data, 8)[0] & 0xFFFF
+        with self.lock:
+            peers = [c for c in self.connections if c is not sender and c.user is not None]
+        for conn in peers:
+            if target == m.CHAT_EVERYBODY or conn.user.index == target:
+                conn.send_short(m.OLD_CHAT_CHANNEL, bytes(data))
+        self.log('chat %d %d %d' % (sender.user.user_id, target, len(record)))
+
     def at_table(self, table):
         with self.lock:
             return [c for c in self.connections if c.user is not None and c.user.table == table]
@@ -425,8 +441,10 @@ class Connection:
             own = room.users.get(user_id)
             if own is None:
                 index = options.users + 1 + sorted(ACCOUNTS).index(user_id)
+                # A person may chat (rights bit 2) and lives where the room's users live.
                 own = User(user_id, index, 0x6100, ACCOUNTS[user_id][0], score=score_bytes(1234, 40, 20, 5, 1),
-                           items=m.text_item(4, '我的签名'))
+                           items=m.text_item(4, '我的签名') + m.text_item(28, '江苏') + m.text_item(27, '南京'),
+                           rights=0x2)
                 room.users[user_id] = own
             own.conn = self
             self.user = own
@@ -486,6 +504,8 @@ class Connection:
                 self.stand_up()
         elif command == m.OLD_GAME_DATA:
             self.room.game_data(self.user, payload[0], payload[1:])
+        elif command == m.OLD_CHAT_CHANNEL:
+            self.room.relay_chat(self, payload)
 
 
 SYSTEM_KINDS = {

@@ -12,7 +12,8 @@
 //   added | closed          the room was added to its owner's tabs, or closed
 //   table T of N U...       the users on table T's chairs in the room's table view ("-" free)
 // Orders on standard input: "sit TABLE CHAIR" (a click on the chair), "table T", "stand", "close",
-// "answer yes|no" (for the boxes that follow), "quit".
+// "answer yes|no" (for the boxes that follow), "say TEXT" (typed into the chat and sent; GBK),
+// "sayto USER_ID TEXT" (a private line), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"), "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
@@ -31,6 +32,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <poll.h>
 #include <sstream>
@@ -66,6 +68,21 @@ std::string FolderOf(const char* linuxPath) {
     return platform::ToWindowsPath(linuxPath) + "\\";
 }
 
+// The chat view's lines as it saves them (into the program folder's chat history).
+void ReportChat(CRoomFormView& room) {
+    IChatView* view = room.GetTalkBar().GetChatView();
+    int count = 0;
+    if (view != nullptr) {
+        view->SaveToFile(0);
+        std::ifstream saved(platform::ResolvePath(std::string(g_GlobalSettings.m_szProgramFolder) +
+                                                  "ChatHistory\\ChatView.txt"));
+        for (std::string text; std::getline(saved, text); ++count) {
+            Report("line " + text);
+        }
+    }
+    Report("lines " + std::to_string(count));
+}
+
 void Order(CRoomFormView& room, const std::string& line) {
     std::istringstream words(line);
     std::string verb;
@@ -90,6 +107,22 @@ void Order(CRoomFormView& room, const std::string& line) {
         link->SendCommandOnly(GR_MAIN_USER, GR_SUB_STAND_UP, 0);
     } else if (verb == "close") {
         g_Owner.CloseRoom(&room);
+    } else if (verb == "say") {
+        const std::size_t text = line.find(' ');
+        room.GetTalkBar().GetInputWindow()->SetWindowText(text == std::string::npos ? "" : line.c_str() + text + 1);
+        room.SendChatMessage();
+    } else if (verb == "sayto") {
+        unsigned long userID = 0;
+        words >> userID;
+        std::string text;
+        std::getline(words, text);
+        const CUserItem* user = room.GetUserManage().FindUserById(static_cast<DWORD>(userID));
+        room.GetTalkBar().SetPrivateTarget(user != nullptr ? user->m_wUserIndex : -1);
+        room.GetTalkBar().GetInputWindow()->SetWindowText(text.c_str());
+        room.SendChatMessage();
+        room.GetTalkBar().SetPrivateTarget(-1);
+    } else if (verb == "chat") {
+        ReportChat(room);
     } else if (verb == "answer") {
         std::string answer;
         words >> answer;

@@ -1,0 +1,91 @@
+// The room chat between two lobby processes in one room of the test room server: a line typed in
+// one shows in the other with its markup as text, and a private line reaches only its target.
+
+#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::room::CTestRoomServer;
+
+class ChatRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Server = std::make_unique<CTestRoomServer>(std::vector<std::string>{"--users", "4", "--tables", "8"});
+        ASSERT_NE(m_Server->Port(), 0);
+    }
+    void TearDown() override {
+        for (auto& lobby : m_Lobbies) {
+            lobby->WriteLine("quit");
+            lobby->Wait(std::chrono::seconds(10));
+        }
+    }
+    // A lobby holding the room for `userID`, ready in the room.
+    test::ChildProcess& Enter(int userID) {
+        const std::string data = "data" + std::to_string(userID);
+        m_Folders.Write(data + "/.keep", "");
+        auto& lobby = m_Lobbies.emplace_back(std::make_unique<test::ChildProcess>());
+        EXPECT_TRUE(lobby->Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux(data),
+                                  std::to_string(m_Server->Port()), std::to_string(userID)}));
+        EXPECT_TRUE(lobby->WaitLine("state 6", nullptr, 20000)) << userID;
+        return *lobby;
+    }
+    // The lines the lobby's chat shows now.
+    static std::vector<std::string> Chat(test::ChildProcess& lobby) {
+        lobby.WriteLine("chat");
+        std::vector<std::string> lines;
+        std::string line;
+        while (lobby.WaitLine("", &line, 10000) && line.rfind("lines ", 0) != 0) {
+            if (line.rfind("line ", 0) == 0) {
+                lines.push_back(line.substr(5));
+            }
+        }
+        return lines;
+    }
+    // Waits until the lobby's chat shows a line holding `text`.
+    static bool Shows(test::ChildProcess& lobby, const std::string& text, int limitMs = 10000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        do {
+            const auto lines = Chat(lobby);
+            if (std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(text) != std::string::npos; })) {
+                return true;
+            }
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+    test::TempFolders m_Folders;
+    std::unique_ptr<CTestRoomServer> m_Server;
+    std::vector<std::unique_ptr<test::ChildProcess>> m_Lobbies;
+};
+
+TEST_F(ChatRoadTest, ALineShowsInTheOtherLobbyAsTextAndAPrivateLineOnlyAtItsTarget) {
+    test::ChildProcess& alice = Enter(20001);
+    test::ChildProcess& bob = Enter(20002);
+    // Markup typed by a player is his text, never the view's markup.
+    alice.WriteLine("say <b>x</b> 大家好");
+    EXPECT_TRUE(Shows(bob, "alice 说：<b>x</b> 大家好"));
+    EXPECT_TRUE(Shows(alice, "alice 说：<b>x</b> 大家好")) << "the sender sees his own line";
+    // A private line to a user of the server reaches nobody else; one to bob reaches him.
+    alice.WriteLine("sayto 30001 秘密一");
+    alice.WriteLine("sayto 20002 秘密二");
+    EXPECT_TRUE(Shows(bob, "秘密二"));
+    for (const std::string& line : Chat(bob)) {
+        EXPECT_EQ(line.find("秘密一"), std::string::npos) << line;
+    }
+    // Line breaks become spaces, and a line of blanks is not sent.
+    bob.WriteLine("say    ");
+    bob.WriteLine("say 回复");
+    EXPECT_TRUE(Shows(alice, "bob 说：回复"));
+}
+
+} // namespace
