@@ -34,7 +34,7 @@ void RegisterTemplate() {
         t.cx = 200;
         t.cy = 160;
         t.controls = {
-            {IDC_TALK_CHANNEL, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 140, 40, 80},
+            {IDC_TALK_CHANNEL, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 140, 40, 12},
             {IDC_TALK_INPUT, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 40, 140, 120, 12},
             {IDC_TALK_SEND, "Button", "发送", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 170, 140, 20, 12},
             {IDC_TALK_EMOTIONS, "Button", "表情", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 126, 22, 11},
@@ -320,7 +320,7 @@ void CDlgTalkBar::OnSize(UINT nType, int cx, int cy) {
     }
     m_ChatHost.MoveWindow(0, 0, cx, cy > 60 ? cy - 60 : 0);
     m_edInput.MoveWindow(82, cy - 21, cx > 124 ? cx - 124 : 0, 20);
-    m_cbChannel.MoveWindow(0, cy - 21, 80, 120);
+    m_cbChannel.MoveWindow(0, cy - 21, 80, 20);
     Invalidate(TRUE);
 }
 

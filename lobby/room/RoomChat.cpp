@@ -10,11 +10,13 @@
 #include "platform/mfc/MessageBoxTypes.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace {
 
 constexpr std::size_t kChatCharacters = 3936;
+constexpr COLORREF kSystemChatColour = RGB(255, 150, 0);
 
 // The typed line as it is sent: line breaks as spaces, trimmed, at most 3936 characters.
 std::string ChatLine(std::string text) {
@@ -56,6 +58,11 @@ void CRoomFormView::CreateTalkBar() {
 
 void CRoomFormView::StartRoomChat() {
     CUserItem* own = m_Context.pOwnUser;
+    if (m_Context.pMessageHandle != nullptr) {
+        const std::string name = own != nullptr ? EscapeHtml(std::string_view(own->m_szName, strnlen(own->m_szName, sizeof own->m_szName))) : "";
+        const std::string welcome = own != nullptr ? "欢迎 [ " + name + " ] 来到Vantorio！" : "";
+        m_Context.pMessageHandle->InsertTextTo(welcome.c_str(), kSystemChatColour, TRUE, CHAT_LINE_PUBLIC);
+    }
     IChatChannelManager* manager = m_TalkBar.GetChannelManager();
     if (own != nullptr && manager != nullptr) {
         std::array<BYTE, 80> block;

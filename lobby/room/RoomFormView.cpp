@@ -255,6 +255,7 @@ void CRoomFormView::OnLogonFinish(WORD) {
     m_TableFrame.ShowUsers(TRUE);
     m_UserList.SetRedraw(TRUE);
     m_UserList.RefreshOwnUser();
+    RouteUsersToLists();
     StartRoomChat();
 }
 

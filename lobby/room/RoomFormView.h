@@ -190,6 +190,7 @@ private:
     void CreateUserLists();
     static int RightPaneWidth(int cx);
     void LayOutRightPane(int cx, int cy);
+    void RouteUsersToLists();
     // The chat's side (RoomChat.cpp).
     void CreateTalkBar();
     void StartRoomChat();

@@ -35,3 +35,18 @@ void CRoomFormView::LayOutRightPane(int cx, int cy) {
         m_TalkBar.ShowWindow(SW_SHOW);
     }
 }
+
+void CRoomFormView::RouteUsersToLists() {
+    // The club and area pages follow the own user's club and area, so users who entered before
+    // the own user are placed again once he is known.
+    if (m_Context.pOwnUser == nullptr) {
+        return;
+    }
+    for (int position = 0; position <= 0xFFFF; ++position) {
+        CUserItem* user = m_UserManage.GetUserAt(static_cast<WORD>(position));
+        if (user == nullptr) {
+            break;
+        }
+        m_UserList.AddUser(user);
+    }
+}

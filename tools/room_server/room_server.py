@@ -14,7 +14,7 @@ with its password or "TOKEN-<id>"; anything else is refused with a closing syste
 --verify 1 (or 2) the server first asks a verification code (152/77, or 152/97 with the key 0x5EED)
 and goes on when the reply is "8888". It then sends the log-on success, the room information, the
 score columns, the column captions, the list columns, the room mode and the three room flags, every
-user (the logged-on user among them), the state of every table, and the log-on finish; the rooms
+user (the logged-on user among them; a person may chat and lives in 江苏 南京), the state of every table, and the log-on finish; the rooms
 already there are told the new user. A user whose connection closes leaves every room.
 
 The users are deterministic: user i (0-based) has id 30001 + i, index i + 1, index high 0x5A00 + i
@@ -29,7 +29,9 @@ holds a ready user the game starts: the players become playing and every room at
 frame's game start {255, 131}. Game data {sub; data} (short 3) from a player goes to the others at
 the table as {chair, sub, data}; a result {2, winner} from a player ends the game with {255, 135,
 winner}, and the players sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and
-crosses at a chair and is always ready. With --autobot (or "autobot on") a bot sits down in every free
+crosses at a chair and is always ready. Chat channel data (short 30) from a person goes to every other
+person, or, when its target (u32 at 8) is a user index and not 0xFFFF, to that user's connection only;
+the record's sender (u32 at 4) is set to the sender's own index. With --autobot (or "autobot on") a bot sits down in every free
 chair of a table a person sits down at, and leaves when no person is left there: one person plays alone.
 
 The control port takes one command a line in GBK and answers one line ("OK ..." or "ERR ..."); commands

@@ -26,6 +26,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/mfc/WinThread.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
@@ -207,7 +208,12 @@ int main(int argc, char** argv) {
         // Every message is looked after, so that no passing state goes unreported.
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessage(&msg);
+            // As the lobby's own loop: the windows see keys first (Enter sends the chat line), and
+            // typed keys become characters.
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
             watch.Look(room.get());
         }
         if (!channelReported && room->GetChannelName()[0] != 0) {
