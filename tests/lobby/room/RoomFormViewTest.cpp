@@ -5,6 +5,7 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
+#include "platform/base/Hex.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -137,6 +139,49 @@ TEST_F(RoomFormViewTest, AClosedLinkAsksOrTellsAndClosesByTheAnswer) {
         EXPECT_EQ(m_pRoom->IsWindowVisible() != FALSE, !c.closed) << "a room kept open stays shown";
         m_pRoom.reset();
     }
+}
+
+// The talk bar's line through the room: rights, line breaks, trimming, and the packet on the link.
+TEST_F(RoomFormViewTest, SendChatMessageChecksRightsTrimsAndSendsTheChannelData) {
+    // The chat component, from the program folder.
+    std::filesystem::create_directories(m_Folders.Linux("program"));
+    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/Korrin.so", m_Folders.Linux("program/Korrin.so"));
+    Open({"--users", "4"});
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    CWnd* input = m_pRoom->GetTalkBar().GetInputWindow();
+    ASSERT_NE(m_pRoom->GetTalkBar().GetChatView(), nullptr) << "the chat component loads";
+    ASSERT_NE(m_pRoom->GetTalkBar().GetChannel(), nullptr) << "the room made its chat channel";
+    auto sent = [&] { return m_Server->Received("short/30"); };
+    input->SetWindowText(" \r\n  ");
+    EXPECT_EQ(m_pRoom->SendChatMessage(), 0) << "only blanks";
+    char left[16] = "?";
+    input->GetWindowText(left, sizeof left);
+    EXPECT_STREQ(left, "") << "the input is emptied";
+
+    input->SetWindowText("  你好\r\n世界  ");
+    EXPECT_EQ(m_pRoom->SendChatMessage(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return sent() == 1; }));
+    std::string payload;
+    m_Server->Received("short/30", &payload);
+    EXPECT_NE(payload.find(platform::HexEncode("你好  世界")), std::string::npos) << payload;
+
+    m_pRoom->GetContext().pOwnUser->m_dwRight = 0;
+    input->SetWindowText("no rights");
+    EXPECT_EQ(m_pRoom->SendChatMessage(), 0);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0], "对不起，您现在没有发聊天消息的权限！");
+    EXPECT_EQ(sent(), 1);
+}
+
+TEST(RoomChatLine, BreaksBecomeSpacesEndsAreTrimmedAndTheCutCountsCharacters) {
+    EXPECT_EQ(CRoomFormView::PrepareChatLine("\r\n a\rb\n "), "a b");
+    EXPECT_EQ(CRoomFormView::PrepareChatLine(" \r\n "), "");
+    std::string wide;
+    for (int i = 0; i < 4000; ++i) {
+        wide += i % 2 == 0 ? "字" : "a";
+    }
+    const std::string cut = CRoomFormView::PrepareChatLine(wide);
+    EXPECT_EQ(cut.size(), 3936u / 2 * 3) << "3936 characters, half of them two bytes";
 }
 
 TEST_F(RoomFormViewTest, OnlyLiveRoomsAreValid) {
