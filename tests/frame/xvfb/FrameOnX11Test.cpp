@@ -331,7 +331,9 @@ TEST_F(FrameDialogOnX11, ABoardFromTheRoomShowsItsStripInTheTitle) {
     }
     room.WriteLine("send 121 " + hex);
     ASSERT_TRUE(room.WaitLine("sent ", &line));
-    XImage* strip = LookFor("zb-frame-board.png", [&](XImage* image) { return !Bluish(Pixel(image, 340, 3)); });
+    XImage* strip = LookFor("zb-frame-board.png", [&](XImage* image) {
+        return !Bluish(Pixel(image, 340, 3)) && Bluish(Pixel(image, 600, 3));
+    });
     ASSERT_NE(strip, nullptr);
     // The strip's pale body between the name's end at 320 and 570, over the blue title.
     EXPECT_FALSE(Bluish(Pixel(strip, 340, 3))) << std::hex << Pixel(strip, 340, 3);
