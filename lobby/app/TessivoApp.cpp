@@ -57,6 +57,7 @@ BOOL CTessivoApp::InitInstance() {
     SetRegistryKey("Mossgate");
 
     g_GlobalSettings.SetComponents(&m_Components);
+    g_GlobalSettings.SetNoticeToast(&m_GlobalMessage);
     if (!g_GlobalSettings.Load()) {
         AfxMessageBox(IDS_RESOURCE_FAILED, MB_ICONERROR);
         return FALSE;
@@ -80,6 +81,7 @@ BOOL CTessivoApp::InitInstance() {
 
 int CTessivoApp::ExitInstance() {
     g_GlobalSettings.DestroyMessageWindows();
+    g_GlobalSettings.SetNoticeToast(nullptr);
     g_GlobalSettings.SetComponents(nullptr);
     return CWinApp::ExitInstance();
 }

@@ -4,6 +4,7 @@
 // loop and the exit are the framework's.
 
 #include "lobby/core/settings/SettingsComponents.h"
+#include "lobby/services/DlgGlobalMessage.h"
 #include "platform/mfc/WinApp.h"
 
 #include <string>
@@ -32,5 +33,6 @@ public:
 private:
     std::vector<char*> m_words;
     CSettingsComponents m_Components;
+    CDlgGlobalMessage m_GlobalMessage;
     HANDLE m_hInstanceMutex = nullptr;
 };

@@ -304,6 +304,16 @@ BOOL CDlgControlBar::NavigatePlaceWeb(LPCSTR url, int first, int second) {
     return TRUE;
 }
 
+BOOL CDlgControlBar::RequestMailList() {
+    CRoomFormView* room = GetCurrentRoom();
+    if (room == nullptr) {
+        return 0;
+    }
+    // The mail box keeps the newest mail id once it exists; until then everything is new.
+    room->SendMailFetch(0);
+    return 1;
+}
+
 BOOL CDlgControlBar::SetViewRect(const RECT& rect) {
     m_rcPage = rect;
     if (m_pCurrentView != nullptr && m_pCurrentView->m_hWnd != nullptr) {

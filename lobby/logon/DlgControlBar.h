@@ -17,6 +17,7 @@
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/RoomSlots.h"
 #include "lobby/room/RoomOwner.h"
+#include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
@@ -144,6 +145,11 @@ public:
     BOOL ShowSafeBox() override;
     void PlaceWebCommand(NavigationWebCommand command) override;
 
+    // ---- Mail ----
+    // Asks the current room for the mail newer than the newest the mail box holds (152/83); 0
+    // without a current room.
+    BOOL RequestMailList();
+
     // ---- INavigationBarDock: the navigation bar as the pages dock it ----
     CWnd* GetBarWnd() override;
     int GetBarHeight() override;
@@ -221,6 +227,8 @@ private:
     void OnEnterRoom(DWORD kindID, DWORD serverID, int value) override;
     void OnQuit(int value) override;
     void OnYixLoggedOn();
+    // The growth page ([URL] Grow_Url) in the bar's own web pop-up (DlgControlBarBoxes.cpp).
+    void ShowGrowPage();
 
     void OnShowRoom(UINT index);
     void OnCloseRoom(UINT index);
@@ -259,6 +267,7 @@ private:
     std::unique_ptr<CDlgGetMission> m_pMissionTip;
     std::unique_ptr<CFriendThread> m_pYixThread;
     std::unique_ptr<CIVistalHelper> m_pMissionWeb;
+    std::unique_ptr<CDlgVistal> m_pGrowPopup;
     HFONT m_hNameFont = nullptr;
     HFONT m_hSmallFont = nullptr;
     HBRUSH m_hFieldBrush = nullptr;

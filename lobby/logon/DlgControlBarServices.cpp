@@ -2,7 +2,7 @@
 // update packages.
 #include "lobby/logon/DlgControlBar.h"
 
-#include "lobby/core/dialogs/DlgMessage.h"
+#include "lobby/services/DlgMessage.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/ControlBarParts.h"

@@ -170,16 +170,7 @@ void CDlgControlBar::OnLButtonUp(UINT nFlags, CPoint point) {
     } else if (Inside(kMissionRect, point)) {
         ShowMissionTip(nullptr);
     } else if (Inside(kGrowRect, point)) {
-        const std::string url = ServiceIniUrl("Grow_Url", 256);
-        if (!url.empty()) {
-            if (!m_pMissionWeb) {
-                m_pMissionWeb = std::make_unique<CIVistalHelper>();
-            }
-            if (m_pMissionWeb->GetComponent() != nullptr || m_pMissionWeb->Open()) {
-                m_pMissionWeb->GetComponent()->SetSize(435, 298);
-                m_pMissionWeb->GetComponent()->OpenUrl(url.c_str());
-            }
-        }
+        ShowGrowPage();
     }
     CDialog::OnLButtonUp(nFlags, point);
 }

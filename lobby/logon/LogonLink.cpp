@@ -148,7 +148,7 @@ BOOL CLogonLink::OnTimer(UINT id) {
     }
     if (m_SocketLine.GetState() == LINK_STATE_CONNECTED &&
         m_SocketLine.GetSendIdleTime() >= LOGON_IDLE_CLOSE_MS &&
-        m_SocketLine.GetRecvIdleTime() >= LOGON_IDLE_CLOSE_MS) {
+        m_SocketLine.GetRecvIdleTime() >= LOGON_IDLE_CLOSE_MS && !m_Owner.IsAnswerAwaited()) {
         m_SocketLine.Close(FALSE, 0);
     }
     return TRUE;

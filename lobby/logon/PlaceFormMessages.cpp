@@ -11,3 +11,7 @@ void CPlaceFormView::ShowWebPopup(LPCSTR address, WORD width, WORD height) {
     m_WebPopup.SetPageSize(width, height);
     m_WebPopup.ShowUrl(address);
 }
+
+BOOL CPlaceFormView::IsAnswerAwaited() {
+    return m_ServerMsgBox.GetSafeHwnd() != nullptr ? TRUE : FALSE;
+}

@@ -155,6 +155,7 @@ protected:
     int ShowMessage(LPCSTR text, UINT flags) override;
     void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) override;
     void ShowWebPopup(LPCSTR address, WORD width, WORD height) override;
+    BOOL IsAnswerAwaited() override;
     void OnLogonComplete() override;
     void OnToken(BYTE subCmdID, const tagTokenReply& token) override;
     void OnListType(const std::vector<CMD_LS_TypeItem>& types) override { m_Feed.OnListType(types); }

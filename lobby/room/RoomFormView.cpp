@@ -70,6 +70,7 @@ CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
 
 CRoomFormView::~CRoomFormView() {
     LiveRooms().erase(this);
+    CloseBoxes();
     m_Link.Close(FALSE, 0);
     m_Channel.Close();
     if (m_hWnd != nullptr) {
@@ -303,6 +304,7 @@ int CRoomFormView::CloseRoom() {
         return 0;
     }
     m_RuleOption.Save();
+    CloseBoxes();
     m_Channel.Close();
     m_FrameProcess.Release();
     m_Link.Close(FALSE, 0);

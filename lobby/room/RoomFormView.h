@@ -18,6 +18,8 @@
 #include "lobby/room/RoomSeatHost.h"
 #include "lobby/room/RoomSeatLogic.h"
 #include "lobby/room/TableFrameView.h"
+#include "lobby/services/DlgMsgBox.h"
+#include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
 
 #include <array>
@@ -28,6 +30,7 @@
 
 class CDlgFindTable;
 class CDlgUserList;
+class CDlgMessage;
 class CTreeServer;
 
 constexpr UINT IDD_ROOM_FORM = 152;
@@ -132,6 +135,8 @@ public:
     CDlgTalkBar& GetTalkBar() { return m_TalkBar; }
     // A typed line as it is sent: line breaks as spaces, trimmed, cut to 3936 characters.
     static std::string PrepareChatLine(std::string typed);
+    // Mail on the room's link: asks for the mail newer than the id (152/83); no reply is awaited.
+    void SendMailFetch(int newestMailID);
 
     // ---- IClientSocketService ----
     BOOL OnSocketConnect(int error, ISocketLine* link) override;
@@ -207,7 +212,7 @@ private:
     void PostTablePassword() override;
     BOOL AskTablePassword(WORD tableID, LPCSTR carried, char (&password)[16]) override;
     BOOL IsRoomValid() override { return IsValidRoom(this) && m_hWnd != nullptr; }
-    void ShowSeatWaitBox() override {}
+    void ShowSeatWaitBox() override;
     void ShowFindTable() override;
     void CloseMirrorWindows() override;
     void TrackMenu(HMENU menu) override;
@@ -219,6 +224,20 @@ private:
     void LayOutTables(int cx, int cy);
     void SendSeatForUser(DWORD userID, WORD tableID, BYTE chairID);
     void OnTableRecordShown(BYTE subCmdID, const void* data, WORD size);
+
+    // ---- The lobby services' boxes and pages (RoomMessageBoxes.cpp) ----
+    void OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) override;
+    void OnSysDialog(const CMD_LS_SysDialog& dialog) override;
+    void OnPropQuestion(const CMD_GR_PropQuestion& question) override;
+    void OnMailNotice(LONG count) override;
+    // Runs a modal message box that CloseBoxes can end; the result, or IDCANCEL when it was ended.
+    INT_PTR RunMessage(CDlgMessage& box);
+    // The copy of the server's box relayed to the frame, and the page of the button chosen there.
+    void RememberRelayedDialog(const void* data, WORD size);
+    void OnFrameDialogReply(const BYTE* data, int size);
+    void OnFrameDialogAction(const BYTE* data, int size);
+    // Ends the boxes of the room when it closes.
+    void CloseBoxes();
 
     void SendLogon();
     // Closes the room through its owner (or at once without one).
@@ -277,4 +296,11 @@ private:
     std::unique_ptr<CDlgFindTable> m_pFindTable;
     CDlgUserList m_UserList{&m_Context};
     CDlgTalkBar m_TalkBar{&m_Context};
+    // Shared with a modal run on the stack, so that the box outlives a room that goes meanwhile.
+    std::shared_ptr<CDlgMsgBox> m_pMsgBox;
+    std::unique_ptr<CDlgMsgBox> m_pSeatWaitBox;
+    std::unique_ptr<CDlgVistal> m_pWebPopup;
+    CDlgMessage* m_pRunningMessage = nullptr;
+    std::optional<CMD_LS_MessageBox> m_RelayedDialog;
+    std::optional<tagWebOpenInfo> m_ChosenDialogPage;
 };

@@ -5,7 +5,6 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonRecords.h"
-#include "lobby/logon/WebAddress.h"
 #include "lobby/room/ConnectionManage.h"
 #include "lobby/room/FrameCommands.h"
 #include "lobby/room/RoomFormView.h"
@@ -168,6 +167,7 @@ bool CRoomFormView::OnFrameCommand(BYTE command, const BYTE* data, int size) {
         m_Link.SendCommandOnly(GR_MAIN_FRAME, GR_SUB_FRAME_ENTER, 0);
         return true;
     case IPC_CMD_DIALOG_REPLY:
+        OnFrameDialogReply(data, size);
         m_Link.SendCommand(data, static_cast<WORD>(size), GR_MAIN_FRAME, GR_SUB_FRAME_DIALOG_REPLY, 0);
         return true;
     default:
@@ -324,20 +324,7 @@ bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size
         }
         break;
     case IPC_CMD_DIALOG_ACTION:
-        // Only web addresses leave the frame for a browser or the lobby view.
-        if (size >= static_cast<int>(sizeof(tagWebOpenInfo))) {
-            tagWebOpenInfo info;
-            std::memcpy(&info, data, sizeof(info));
-            const std::string url = TextAt(data, sizeof(info.szUrl), 0);
-            if (IsWebAddress(url.c_str())) {
-                if (info.cbMode == 1 && g_pRoomOwner != nullptr) {
-                    g_pRoomOwner->NavigatePlaceWeb(url.c_str(), 0, 0);
-                } else if (info.cbMode == 2 || info.cbMode == 3) {
-                    // The web pop-up of mode 3 is a lobby service; a browser window stands in.
-                    g_GlobalSettings.OpenUrlInBrowser(url.c_str(), info.cbMaximize != 0);
-                }
-            }
-        }
+        OnFrameDialogAction(data, size);
         break;
     default:
         // The user card, the friend request and the boss key from the frame come with their own

@@ -311,6 +311,7 @@ void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& recor
 }
 
 void CRoomFormView::OnFrameDialog(const void* data, WORD size) {
+    RememberRelayedDialog(data, size);
     SendFrameCommand(IPC_CMD_SERVER_DIALOG, data, size);
 }
 

@@ -113,6 +113,8 @@ void CDlgMsgBox::ShowRecord() {
             m_ModalEnded(m_Record, m_nResultAction);
         }
     } else if (Create(IDD_MSGBOX, m_pParentWnd)) {
+        // A server's question must not hide under the lobby that comes up after it.
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ShowWindow(SW_SHOW);
     }
 }
@@ -154,7 +156,8 @@ int CDlgMsgBox::TextHeight(int width, int averageCharWidth, int charHeight, std:
         return 0;
     }
     const int perLine = std::max(1, (width - 40) / (averageCharWidth + 1));
-    const int lines = static_cast<int>(textBytes) / perLine + (static_cast<int>(textBytes) % perLine != 0 ? 1 : 0);
+    const int lines =
+        static_cast<int>(textBytes) / perLine + (static_cast<int>(textBytes) % perLine != 0 ? 1 : 0);
     return lines * charHeight;
 }
 
@@ -194,10 +197,12 @@ void CDlgMsgBox::Layout() {
     const int n = m_Record.cbButtonCount;
     int buttons = 0;
     for (int i = 0; i < n; ++i) {
-        buttons += ButtonWidth(charWidth, FieldLength(m_Record.Buttons[i].szCaption, sizeof m_Record.Buttons[i].szCaption));
+        buttons += ButtonWidth(
+            charWidth, FieldLength(m_Record.Buttons[i].szCaption, sizeof m_Record.Buttons[i].szCaption));
     }
     const int width = std::max(client.Width(), buttons + 10 * n + 22);
-    const int height = TextHeight(width, charWidth, metrics.tmHeight, FieldLength(m_Record.szText, sizeof m_Record.szText));
+    const int height =
+        TextHeight(width, charWidth, metrics.tmHeight, FieldLength(m_Record.szText, sizeof m_Record.szText));
     SetWindowPos(nullptr, 0, 0, width, (window.Height() - client.Height()) + height + 60,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     GetClientRect(&client);
@@ -215,7 +220,8 @@ void CDlgMsgBox::CreateButtons(int charWidth) {
     std::vector<int> widths;
     int total = 0;
     for (int i = 0; i < n; ++i) {
-        widths.push_back(ButtonWidth(charWidth, FieldLength(m_Record.Buttons[i].szCaption, sizeof m_Record.Buttons[i].szCaption)));
+        widths.push_back(ButtonWidth(
+            charWidth, FieldLength(m_Record.Buttons[i].szCaption, sizeof m_Record.Buttons[i].szCaption)));
         total += widths.back();
     }
     const int gap = (client.Width() - total - 12) / (n + 1);
@@ -253,7 +259,8 @@ void CDlgMsgBox::DoButtonAction(int index) {
         return;
     }
     const tagMsgBoxButton& button = m_Record.Buttons[index];
-    const bool answers = button.cbAction == MSGBOX_ACTION_ANSWER || button.cbAction == MSGBOX_ACTION_ANSWER_OPEN ||
+    const bool answers = button.cbAction == MSGBOX_ACTION_ANSWER ||
+                         button.cbAction == MSGBOX_ACTION_ANSWER_OPEN ||
                          button.cbAction == MSGBOX_ACTION_ANSWER_MARK;
     const bool opens = button.cbAction == MSGBOX_ACTION_OPEN || button.cbAction == MSGBOX_ACTION_ANSWER_OPEN;
     if (answers) {
@@ -304,7 +311,8 @@ void CDlgMsgBox::OnTimer(UINT_PTR nIDEvent) {
     }
     if (m_nCountdown > 0) {
         if (CWnd* button = GetDlgItem(IDC_MSGBOX_FIRST_BUTTON + m_Record.cbDefaultButton)) {
-            button->SetWindowText(platform::FormatString("%s(%d)", m_strDefaultCaption.c_str(), m_nCountdown).c_str());
+            button->SetWindowText(
+                platform::FormatString("%s(%d)", m_strDefaultCaption.c_str(), m_nCountdown).c_str());
         }
         --m_nCountdown;
         return;

@@ -274,7 +274,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         if (cursor_ != 0) {
             XDefineCursor(display_, xid, cursor_);
         }
-        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false, std::nullopt, nullptr}).first;
+        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false, state.topmost, std::nullopt, nullptr}).first;
         if (im_ != nullptr) {
             XIC ic = XCreateIC(im_, XNInputStyle, imStyle_, XNClientWindow, xid, XNFocusWindow, xid, nullptr);
             long imEvents = 0;
@@ -285,6 +285,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         }
     }
     Top& top = it->second;
+    top.topmost = state.topmost;
     std::string title = GbkToUtf8(state.title);
     XChangeProperty(display_, top.xid, netWmName_, utf8String_, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
@@ -325,6 +326,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         XMapRaised(display_, top.xid);
         top.mapped = true;
         mappedNow = true;
+        KeepTopmostAbove(top);
     } else if (!show && top.mapped) {
         XUnmapWindow(display_, top.xid);
         top.mapped = false;
@@ -343,7 +345,8 @@ void X11Presenter::ApplyShape(Top& top, const std::optional<platform::gdi::Regio
     if (!region) {
         XShapeCombineMask(display_, top.xid, ShapeBounding, 0, 0, None, ShapeSet);
     } else {
-        // The region's rectangles are already in y-x bands, as the server may take them.
+        // The server sorts the rectangles itself: a region combined from parts need not hold them
+        // in the y-x bands the faster orderings promise.
         std::vector<XRectangle> rects;
         for (const RECT& r : region->Rects()) {
             rects.push_back(XRectangle{static_cast<short>(r.left), static_cast<short>(r.top),
@@ -351,7 +354,7 @@ void X11Presenter::ApplyShape(Top& top, const std::optional<platform::gdi::Regio
                                        static_cast<unsigned short>(r.bottom - r.top)});
         }
         XShapeCombineRectangles(display_, top.xid, ShapeBounding, 0, 0, rects.data(),
-                                static_cast<int>(rects.size()), ShapeSet, YXBanded);
+                                static_cast<int>(rects.size()), ShapeSet, Unsorted);
     }
     top.shape = region;
 }
@@ -502,7 +505,19 @@ void X11Presenter::Raise(HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it != windows_.end()) {
         XRaiseWindow(display_, it->second.xid);
+        KeepTopmostAbove(it->second);
         Flush();
+    }
+}
+
+void X11Presenter::KeepTopmostAbove(const Top& raised) {
+    if (raised.topmost) {
+        return;
+    }
+    for (const auto& [hwnd, top] : windows_) {
+        if (top.topmost && top.mapped) {
+            XRaiseWindow(display_, top.xid);
+        }
     }
 }
 

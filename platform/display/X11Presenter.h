@@ -66,6 +66,7 @@ private:
         cairo_surface_t* surface = nullptr;
         RECT rect{};
         bool mapped = false;
+        bool topmost = false; // WS_EX_TOPMOST: stays above the others, with no window manager too
         std::optional<platform::gdi::Region> shape; // the window region the X window has been given
         _XIC* ic = nullptr;                          // the input context, when an input method runs
     };
@@ -75,6 +76,8 @@ private:
 
     explicit X11Presenter(_XDisplay* display);
     void Put(const Top& top, const RECT& area);
+    // Puts the top-most windows back above one that was raised (or mapped) above them.
+    void KeepTopmostAbove(const Top& raised);
     void HandleKey(_XEvent& event, bool down);
     // Connects to the input method XMODIFIERS names (or the default one), when there is one.
     void OpenInputMethod();

@@ -11,7 +11,8 @@ CFlashPlayerCtrl::~CFlashPlayerCtrl() {
     FreeMovie();
 }
 
-BOOL CFlashPlayerCtrl::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+BOOL CFlashPlayerCtrl::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                              UINT nID) {
     return CWnd::Create(AfxRegisterWndClass(0), lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
@@ -83,7 +84,8 @@ void CFlashPlayerCtrl::OnPaint() {
         const HGDIOBJ old = SelectObject(movie, m_hMovie);
         const int x = (client.right - m_nFrameSize) / 2;
         const int y = (client.bottom - m_nFrameSize) / 2;
-        BitBlt(dc, x, y, m_nFrameSize, m_nFrameSize, movie, static_cast<int>(m_nFrame) * m_nFrameSize, 0, SRCCOPY);
+        BitBlt(dc, x, y, m_nFrameSize, m_nFrameSize, movie, static_cast<int>(m_nFrame) * m_nFrameSize, 0,
+               SRCCOPY);
         SelectObject(movie, old);
         DeleteDC(movie);
     }

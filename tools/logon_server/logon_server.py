@@ -4,7 +4,7 @@ framing and scrambling (tools/pylib/zblink.py), for the lobby's tests, its bench
 
     logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--list-flags 1] [--full-list]
                     [--misbehave WHAT[,WHAT...]] [--log FILE] [--dump FILE] [--no-extras]
-                    [--service-ini FILE] [--demo-room PORT]
+                    [--service-ini FILE] [--demo-room PORT] [--boxes PAGE]
 
 It prints "PORT <n>" on its first line of output once it listens, then serves until it is killed
 or its standard input closes.
@@ -48,6 +48,13 @@ move with every online request.
                    3138; then, after the log-on is complete, a header announcing 5000 bytes
   unknown          before the real answers: main 150, main 100 sub 99, main 202 sub 1
   close-after-list close the connection once the game list is sent
+
+--boxes PAGE: after the game list, the server's message boxes one after another, each sent once
+the lobby answered the one before (200/14, logged with its button): a box of two answering buttons
+(200/13, key1 0x01020304, key2 0xA0B0C0D0), a box of two buttons with a countdown of 5 seconds on
+the second (200/15), and then a lobby update notice that asks (201/1) together with a box of three
+buttons (200/13: "好的" answers, "看看" answers and opens PAGE in the web pop-up at 300 x 200,
+"不了" answers).
 
 --service-ini FILE: once listening, writes a lobby's service options file (GBK, CRLF) that points
 the lobby at this server: [Service] LogonPort and a server list [CorvaneServerList] with the
@@ -190,6 +197,8 @@ class Connection:
             game_list = self.server.game_list
             count = game_list.substation_online() if game_list.full else 77
             self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SUBSTATION_ONLINE, m.online_count(fields['substation_id'], count))
+        elif key == (m.MAIN_SYSTEM, m.SUB_MSGBOX_ANSWER):
+            self.send_next_box()
         elif key == (m.MAIN_USER_INFO, m.SUB_CHANGE_INFO):
             new_password = fields['new_password'] or fields['password']
             self.send(m.MAIN_USER_INFO, m.SUB_INFO_CHANGED,
@@ -219,6 +228,28 @@ class Connection:
             self.send(m.MAIN_LOGON, m.SUB_PSWCARD, m.field(account['card'][0], 32))
             return True
         return self.logon_as(name, account['reply'], account)
+
+    def send_next_box(self):
+        """The --boxes script: the next of its boxes, or nothing when it has run (or is off)."""
+        page = self.server.boxes_page
+        step = getattr(self, 'box_step', None)
+        if not page or step is None:
+            return
+        self.box_step = step + 1
+        if step == 0:
+            buttons = [('是', 1, None), ('否', 1, None)]
+            self.send(m.MAIN_SYSTEM, m.SUB_MSGBOX,
+                      m.message_box(0x01020304, 0xA0B0C0D0, '请确认', '关掉这个框也算回答', buttons))
+        elif step == 1:
+            buttons = [('同意', 1, None), ('拒绝', 1, None)]
+            box = m.message_box(0x01020305, 0xA0B0C0D1, '倒计时', '五秒后自动拒绝', buttons, default=1)
+            self.send(m.MAIN_SYSTEM, m.SUB_MSGBOX_EX, box + struct.pack('<H', 5))
+        elif step == 2:
+            self.send(m.MAIN_UPDATE, m.SUB_UPDATE_NOTICE,
+                      m.update_notice(1, 0, 0, '新版本', '2013.1.1', 'https://127.0.0.1/update/setup.exe'))
+            buttons = [('好的', 1, None), ('看看', 3, m.web_open(page, 3, width=300, height=200)), ('不了', 1, None)]
+            self.send(m.MAIN_SYSTEM, m.SUB_MSGBOX,
+                      m.message_box(0x01020306, 0xA0B0C0D2, '服务器消息', '今晚十点停机维护，请选择：', buttons))
 
     def refuse(self, text):
         self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message(text, m.MSG_BOX, close=1))
@@ -257,6 +288,8 @@ class Connection:
             payload = m.logon_success(**common)
         self.send(m.MAIN_LOGON, reply, payload)
         self.send_game_list()
+        self.box_step = 0
+        self.send_next_box()
         if 'close-after-list' in misbehave:
             return False
         if 'oversized' in misbehave:
@@ -365,6 +398,7 @@ class LogonServer:
         self.misbehave = set(filter(None, (options.misbehave or '').split(',')))
         self.list_flags = options.list_flags
         self.extras = not options.no_extras
+        self.boxes_page = options.boxes
         self.game_list = (DemoGameList(options.demo_room) if options.demo_room
                           else GameList(options.servers, full=options.full_list))
         self.list_lock = threading.Lock()
@@ -407,6 +441,7 @@ def main():
     parser.add_argument('--log')
     parser.add_argument('--dump')
     parser.add_argument('--no-extras', action='store_true')
+    parser.add_argument('--boxes')
     parser.add_argument('--full-list', action='store_true')
     parser.add_argument('--record')
     parser.add_argument('--service-ini')

@@ -412,19 +412,22 @@ int SkinMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
 }
 
 void CGlobalSettings::DestroyMessageWindows() {
-    for (CWnd* window : {static_cast<CWnd*>(&m_GlobalMessage), static_cast<CWnd*>(&m_MsgSystem)}) {
-        if (window->GetSafeHwnd() != nullptr) {
-            window->DestroyWindow();
-        }
+    HideGlobalMessage();
+    if (m_MsgSystem.GetSafeHwnd() != nullptr) {
+        m_MsgSystem.DestroyWindow();
     }
 }
 
 void CGlobalSettings::ShowGlobalMessage(LPCSTR text, int milliseconds, int kind) {
-    m_GlobalMessage.AddMessage(text, milliseconds, kind);
+    if (m_pNoticeToast != nullptr) {
+        m_pNoticeToast->AddMessage(text, static_cast<UINT>(milliseconds), static_cast<UINT>(kind));
+    }
 }
 
 void CGlobalSettings::HideGlobalMessage() {
-    m_GlobalMessage.ClearMessages();
+    if (m_pNoticeToast != nullptr) {
+        m_pNoticeToast->ClearMessages();
+    }
 }
 
 BOOL CGlobalSettings::GetClientVersion(tagClientVersion& version) const {

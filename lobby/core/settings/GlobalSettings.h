@@ -5,12 +5,12 @@
 // windows; and the utilities every part of the lobby calls on it. Loaded once at start-up, saved
 // once when the main window goes.
 
-#include "lobby/core/dialogs/DlgGlobalMessage.h"
 #include "lobby/core/dialogs/DlgMsgSystem.h"
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/AutoLogonInfo.h"
 #include "lobby/core/settings/LogonUserInfo.h"
+#include "lobby/core/settings/NoticeToast.h"
 #include "platform/base/Types.h"
 
 #include <array>
@@ -46,6 +46,9 @@ public:
     CGlobalSettings& operator=(const CGlobalSettings&) = delete;
 
     void SetComponents(ISettingsComponents* components) { m_pComponents = components; }
+    // The notice toast the notice calls reach; the program installs its own (null: notices go
+    // nowhere).
+    void SetNoticeToast(INoticeToast* toast) { m_pNoticeToast = toast; }
 
     // The start-up load; FALSE makes the start-up fail.
     BOOL Load();
@@ -116,9 +119,9 @@ public:
     static std::string ScrambleText(LPCSTR text);
     static std::string UnscrambleText(LPCSTR text);
 
-    // Destroys the two message windows; the program does it before its windows go.
+    // Closes the notice toast and destroys the recent-partners window; the program does it before
+    // its windows go.
     void DestroyMessageWindows();
-    CDlgGlobalMessage& GlobalMessage() { return m_GlobalMessage; }
     CDlgMsgSystem& MsgSystem() { return m_MsgSystem; }
 
     // Fields in the order the lobby keeps them.
@@ -154,7 +157,7 @@ private:
 
     ISettingsComponents* m_pComponents = nullptr;
     bool m_bComponentsCreated = false;
-    CDlgGlobalMessage m_GlobalMessage;
+    INoticeToast* m_pNoticeToast = nullptr;
     CDlgMsgSystem m_MsgSystem;
 };
 

@@ -1,5 +1,5 @@
-#include "lobby/core/link/LinkProtocol.h"
 #include "lobby/services/DlgMsgBox.h"
+#include "lobby/core/link/LinkProtocol.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
@@ -15,7 +15,8 @@
 
 namespace {
 
-CMD_LS_MessageBox Record(std::initializer_list<std::pair<const char*, BYTE>> buttons, BYTE defaultButton = 0) {
+CMD_LS_MessageBox Record(std::initializer_list<std::pair<const char*, BYTE>> buttons,
+                         BYTE defaultButton = 0) {
     CMD_LS_MessageBox record{};
     record.dwKey1 = 0x11223344;
     record.dwKey2 = 0x55667788;
@@ -80,7 +81,8 @@ TEST_F(DlgMsgBoxTest, ButtonActionsAnswerOpenOrBothAndMarkEleven) {
 }
 
 TEST_F(DlgMsgBoxTest, TheBoxWidensForItsButtonsAndCountsDownToTheDefault) {
-    EXPECT_EQ(CDlgMsgBox::ButtonWidth(6, 4) + CDlgMsgBox::ButtonWidth(6, 2) + CDlgMsgBox::ButtonWidth(6, 8) + 52,
+    EXPECT_EQ(CDlgMsgBox::ButtonWidth(6, 4) + CDlgMsgBox::ButtonWidth(6, 2) + CDlgMsgBox::ButtonWidth(6, 8) +
+                  52,
               6 * 14 + 3 * 31 + 52);
     EXPECT_EQ(CDlgMsgBox::TextHeight(240, 6, 12, 0), 0);
     EXPECT_EQ(CDlgMsgBox::TextHeight(240, 6, 12, 28), 12) << "200 / 7 = 28 bytes a line";

@@ -6,6 +6,7 @@
 #include "lobby/services/DlgVistal.h"
 #include "platform/display/HeadlessPresenter.h"
 #include "platform/sys/Path.h"
+#include "tests/platform/skin/SkinImages.h"
 #include "tests/platform/web/PageServer.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -26,30 +26,10 @@ protected:
         ASSERT_NE(m_Server.Port(), 0);
         std::strcpy(g_GlobalSettings.m_szProgramFolder, (m_Folders.Windows("program") + "\\").c_str());
         // A movie of ours: four square frames of 8 pixels side by side.
-        WriteMovie(m_Folders.Linux("program/IEWait.swf"), 32, 8);
+        m_Folders.Write("program/IEWait.swf",
+                        test::skin::Bmp24(32, 8, [](int, int) { return test::skin::kWhite; }));
     }
     void TearDown() override { platform::user::SetPresenter(nullptr); }
-
-    static void WriteMovie(const std::string& path, int width, int height) {
-        const int row = (width * 3 + 3) / 4 * 4;
-        const int size = 54 + row * height;
-        std::string bmp(static_cast<std::size_t>(size), '\0');
-        auto put = [&](int at, int value, int bytes) {
-            for (int i = 0; i < bytes; ++i) {
-                bmp[static_cast<std::size_t>(at + i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-            }
-        };
-        bmp[0] = 'B';
-        bmp[1] = 'M';
-        put(2, size, 4);
-        put(10, 54, 4);
-        put(14, 40, 4);
-        put(18, width, 4);
-        put(22, height, 4);
-        put(26, 1, 2);
-        put(28, 24, 2);
-        std::ofstream(path, std::ios::binary) << bmp;
-    }
 
     bool WaitGone(CDlgVistal& popup) {
         return test::PumpUntil([&] { return popup.GetWaitAnimation() == nullptr; }, kPageLimitMs);
@@ -129,7 +109,8 @@ TEST_F(DlgVistalTest, ClosingEndsTheAnimationAndShowingAgainMakesANewOne) {
 
 TEST(WaitMovie, TheProgramFolderMoviePlaysItsTwelveFrames) {
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
     CFlashPlayerCtrl movie;
     ASSERT_TRUE(movie.Create("Wait", WS_VISIBLE, RECT{0, 0, 100, 100}, &owner, IDC_VISTAL_WAIT));
     EXPECT_FALSE(movie.LoadMovie(0, "/nonexistent/IEWait.swf"));

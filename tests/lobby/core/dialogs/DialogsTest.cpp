@@ -1,20 +1,14 @@
 #include "lobby/core/dialogs/DialogDpi.h"
-#include "lobby/core/dialogs/DlgGlobalMessage.h"
-#include "lobby/core/dialogs/DlgMessage.h"
 #include "lobby/core/dialogs/DlgMsgSystem.h"
 #include "lobby/core/options/WindowPlacement.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dialog.h"
-#include "platform/sys/Clock.h"
 #include "platform/user/User.h"
 #include "tests/lobby/core/LobbyFixture.h"
 
-#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -99,48 +93,6 @@ TEST(DialogDpiTest, NothingAtNinetySixAndXByNinetyYByNinetySixAbove) {
     ExpectRect(other.Child(11), 90, 80, 150, 120);
 }
 
-void Pump() {
-    MSG msg{};
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-
-TEST(DlgGlobalMessageTest, NoticesShowOneAfterAnotherForTheirTime) {
-    platform::ManualClock clock;
-    platform::ScopedClock scoped(clock);
-    CDlgGlobalMessage notices;
-    EXPECT_EQ(1, notices.AddMessage("first", 2000, 0));
-    EXPECT_EQ(1, notices.AddMessage("新邮件", 0, 1));
-    EXPECT_EQ("first", notices.ShownText());
-    ASSERT_NE(nullptr, notices.GetSafeHwnd());
-    EXPECT_TRUE(notices.IsWindowVisible());
-    char text[64]{};
-    notices.GetDlgItemText(CDlgGlobalMessage::kTextId, text, sizeof(text));
-    EXPECT_STREQ("first", text);
-    clock.Advance(11999);
-    Pump();
-    EXPECT_EQ("first", notices.ShownText());
-    clock.Advance(2);
-    Pump();
-    EXPECT_EQ("新邮件", notices.ShownText());
-    EXPECT_EQ(1, notices.ShownKind());
-    clock.Advance(11001); // 0 ms counts as 1000, plus 10000
-    Pump();
-    EXPECT_EQ("", notices.ShownText());
-    EXPECT_FALSE(notices.IsWindowVisible());
-
-    notices.AddMessage("a", 1000, 0);
-    notices.AddMessage("b", 1000, 0);
-    EXPECT_EQ(1, notices.ClearMessages());
-    EXPECT_FALSE(notices.IsWindowVisible());
-    EXPECT_EQ(0u, notices.QueuedCount());
-    clock.Advance(60000);
-    Pump();
-    EXPECT_EQ("", notices.ShownText());
-}
-
 tagRecentGameUser Row(DWORD id, const char* name) {
     tagRecentGameUser row{};
     row.dwUserID = id;
@@ -187,65 +139,6 @@ TEST_F(DialogsTest, RecentPartnersNewestFirstOnePerUserAtMostTwenty) {
     EXPECT_EQ(50, list.bottom - list.top);
     window.DetachFromView();
     EXPECT_FALSE(window.IsWindowVisible());
-}
-
-} // namespace
-
-namespace {
-
-// Presses a button as soon as the dialog is up, and notes what the countdown button showed.
-class PressingDialog : public CDlgMessage {
-public:
-    PressingDialog(BOOL countdown, int seconds, BOOL yesNo, int press)
-        : CDlgMessage(countdown, seconds, yesNo, nullptr), m_press(press) {}
-    BOOL OnInitDialog() override {
-        CDlgMessage::OnInitDialog();
-        char text[32]{};
-        GetDlgItemText(IDNO, text, sizeof(text));
-        shownNo = text;
-        GetDlgItemText(IDOK, text, sizeof(text));
-        shownOk = text;
-        GetDlgItemText(kTextId, text, sizeof(text));
-        shownText = text;
-        if (m_press != 0) {
-            PostMessage(WM_COMMAND, static_cast<WPARAM>(m_press), 0);
-        }
-        return TRUE;
-    }
-    std::string shownNo, shownOk, shownText;
-
-private:
-    int m_press;
-};
-
-TEST(DlgMessageTest, ButtonsAnswerAndACountdownEndsWithoutYes) {
-    PressingDialog yes(FALSE, 0, TRUE, IDYES);
-    yes.SetMessage("继续？");
-    EXPECT_EQ(IDYES, yes.DoModal());
-    EXPECT_EQ("继续？", yes.shownText);
-    EXPECT_EQ("否", yes.shownNo);
-    PressingDialog cancel(FALSE, 0, TRUE, IDCANCEL);
-    EXPECT_EQ(IDNO, cancel.DoModal());
-
-    platform::ManualClock clock;
-    platform::ScopedClock scoped(clock);
-    for (BOOL yesNo : {TRUE, FALSE}) {
-        PressingDialog counting(TRUE, 3, yesNo, 0);
-        std::atomic<bool> done{false};
-        // The seconds pass while the modal loop runs.
-        std::thread ticker([&] {
-            while (!done) {
-                clock.Advance(1000);
-                ::usleep(2000);
-            }
-        });
-        const INT_PTR result = counting.DoModal();
-        done = true;
-        ticker.join();
-        EXPECT_EQ(yesNo ? IDNO : IDOK, result);
-        EXPECT_EQ(yesNo ? "否(3)" : "确定(3)", yesNo ? counting.shownNo : counting.shownOk);
-    }
-    EXPECT_EQ("确定(12)", CDlgMessage::CountdownCaption(FALSE, 12));
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+// What a game server asks and tells the player through the lobby services' windows: its message
+// boxes (main 200 subs 13 and 6), its system dialog (200/5), the prop question (154/26), the
+// new-mail notice (152/82), the seat-allocation notice, and the pages of the boxes it has the
+// frame show (the frame's answer and dialog action).
+
+#include "components/Zallit/PropertyOperate.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/LogonProtocol.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomProtocol.h"
+#include "lobby/services/DlgMessage.h"
+#include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
+#include "platform/mfc/MessageBoxTypes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kSeatWaitText[] = "系统正在为您分配座位,请耐心等待一会儿...";
+constexpr char kMailNoticeText[] = "您有%d封新邮件,请查收！";
+constexpr UINT kMailNoticeMs = 6000000;
+
+} // namespace
+
+void CRoomFormView::SendMailFetch(int newestMailID) {
+    m_Link.SendCommand(&newestMailID, sizeof newestMailID, GR_MAIN_USER, GR_SUB_MAIL_FETCH, 0);
+}
+
+void CRoomFormView::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) {
+    if (!m_pMsgBox) {
+        m_pMsgBox = std::make_shared<CDlgMsgBox>(nullptr);
+        m_pMsgBox->SetModalEnded([this](const CMD_LS_MessageBox&, int resultAction) {
+            // The room may have gone while the box ran: then nothing of it is touched.
+            if (IsValidRoom(this) && resultAction == MSGBOX_ACTION_ANSWER_MARK) {
+                CloseThroughOwner();
+            }
+        });
+    }
+    const bool closeLink = box.MessageBox.cbCloseLink == 1;
+    if (closeLink) {
+        m_Link.Close(FALSE, 0);
+    }
+    const std::shared_ptr<CDlgMsgBox> running = m_pMsgBox;
+    running->ShowServerBox(box.MessageBox, closeLink ? nullptr : &m_Link, withCountdown ? box.wCountdown : 0);
+    if (IsValidRoom(this) && withCountdown && closeLink) {
+        CloseThroughOwner();
+    }
+}
+
+INT_PTR CRoomFormView::RunMessage(CDlgMessage& box) {
+    CDlgMessage* const outer = m_pRunningMessage;
+    m_pRunningMessage = &box;
+    const CRoomFormView* const self = this;
+    const INT_PTR result = box.DoModal();
+    if (IsValidRoom(self)) {
+        m_pRunningMessage = outer;
+    }
+    return result;
+}
+
+void CRoomFormView::OnSysDialog(const CMD_LS_SysDialog& dialog) {
+    // The seconds the server gives are the countdown of an OK box that closes by itself.
+    const int seconds = static_cast<int>(std::min<DWORD>(dialog.dwSeconds, 3600));
+    CDlgMessage box(seconds > 0, seconds, FALSE, nullptr);
+    box.SetMessage(std::string(dialog.szText, strnlen(dialog.szText, sizeof dialog.szText)).c_str());
+    RunMessage(box);
+}
+
+void CRoomFormView::OnPropQuestion(const CMD_GR_PropQuestion& question) {
+    CDlgMessage box(FALSE, 0, TRUE, nullptr);
+    box.SetMessage(std::string(question.szText, strnlen(question.szText, sizeof question.szText)).c_str());
+    if (RunMessage(box) != IDYES || !IsValidRoom(this)) {
+        return;
+    }
+    if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
+        props->SelectSpecialProp(static_cast<int>(question.dwPropID));
+        ShowPropShop();
+    }
+}
+
+void CRoomFormView::OnMailNotice(LONG count) {
+    g_GlobalSettings.ShowGlobalMessage(
+        platform::FormatString(kMailNoticeText, static_cast<int>(count)).c_str(),
+        static_cast<int>(kMailNoticeMs), 1);
+}
+
+void CRoomFormView::ShowSeatWaitBox() {
+    if (!m_pSeatWaitBox) {
+        m_pSeatWaitBox = std::make_unique<CDlgMsgBox>(this);
+        CMD_LS_MessageBox record{};
+        platform::CopyGbk(record.szText, kSeatWaitText);
+        m_pSeatWaitBox->SetMessageBox(record, nullptr);
+    }
+    if (m_pSeatWaitBox->GetSafeHwnd() == nullptr && !m_pSeatWaitBox->Create(IDD_MSGBOX, this)) {
+        return;
+    }
+    m_pSeatWaitBox->ShowWindow(SW_SHOW);
+    ::BringWindowToTop(m_pSeatWaitBox->GetSafeHwnd());
+}
+
+void CRoomFormView::RememberRelayedDialog(const void* data, WORD size) {
+    CMD_LS_MessageBox record{};
+    std::memcpy(&record, data, std::min<std::size_t>(size, sizeof record));
+    record.cbButtonCount = std::min<BYTE>(record.cbButtonCount, MSGBOX_MAX_BUTTONS);
+    m_RelayedDialog = record;
+    m_ChosenDialogPage.reset();
+}
+
+void CRoomFormView::OnFrameDialogReply(const BYTE* data, int size) {
+    m_ChosenDialogPage.reset();
+    CMD_LS_MsgBoxAnswer answer{};
+    if (!m_RelayedDialog || size != static_cast<int>(sizeof answer)) {
+        return;
+    }
+    std::memcpy(&answer, data, sizeof answer);
+    const CMD_LS_MessageBox& relayed = *m_RelayedDialog;
+    if (answer.dwKey1 == relayed.dwKey1 && answer.dwKey2 == relayed.dwKey2 &&
+        answer.cbButton < relayed.cbButtonCount) {
+        m_ChosenDialogPage = relayed.Buttons[answer.cbButton].WebInfo;
+    }
+}
+
+void CRoomFormView::OnFrameDialogAction(const BYTE*, int size) {
+    // The frame only says that the chosen button's page is to open; which page is the room's own
+    // copy of what it relayed, never an address the frame hands in.
+    if (!m_ChosenDialogPage || size < static_cast<int>(sizeof(tagWebOpenInfo))) {
+        return;
+    }
+    tagWebOpenInfo page = *m_ChosenDialogPage;
+    m_ChosenDialogPage.reset();
+    page.szUrl[sizeof page.szUrl - 1] = 0;
+    if (page.cbMode != LS_WEB_MODE_POPUP) {
+        OpenWebOrder(page);
+        return;
+    }
+    if (!m_pWebPopup) {
+        m_pWebPopup = std::make_unique<CDlgVistal>(nullptr);
+    }
+    m_pWebPopup->SetPageSize(page.wWidth, page.wHeight);
+    m_pWebPopup->ShowUrl(page.szUrl);
+}
+
+void CRoomFormView::CloseBoxes() {
+    if (m_pMsgBox) {
+        m_pMsgBox->CloseBox();
+    }
+    if (m_pSeatWaitBox) {
+        m_pSeatWaitBox->CloseBox();
+    }
+    if (m_pRunningMessage != nullptr) {
+        m_pRunningMessage->EndDialog(IDCANCEL);
+        m_pRunningMessage = nullptr;
+    }
+}
