@@ -13,7 +13,8 @@
 //   table T of N U...       the users on table T's chairs in the room's table view ("-" free)
 // Orders on standard input: "sit TABLE CHAIR" (a click on the chair), "table T", "stand", "close",
 // "answer yes|no" (for the boxes that follow), "say TEXT" (typed into the chat and sent; GBK),
-// "sayto USER_ID TEXT" (a private line), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"), "quit".
+// "sayto USER_ID TEXT" (a private line), "rows N" (reports "rows ID..." of the first N rows of the
+// shown user list, 0 for a placeholder), "page" (reports "page N", the user lists' page), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"), "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
@@ -122,6 +123,19 @@ void Order(CRoomFormView& room, const std::string& line) {
         room.GetTalkBar().GetInputWindow()->SetWindowText(text.c_str());
         room.SendChatMessage();
         room.GetTalkBar().SetPrivateTarget(-1);
+    } else if (verb == "rows") {
+        int count = 0;
+        words >> count;
+        CDlgUserList& lists = room.GetUserList();
+        const CRoomUserListCtrl* list = lists.GetCurrentList();
+        std::string rows = "rows";
+        for (int row = 0; row < count && row < list->GetItemCount(); ++row) {
+            const CUserItem* user = list->GetUserAt(row);
+            rows += " " + std::to_string(user != nullptr ? user->m_dwUserID : 0);
+        }
+        Report(rows);
+    } else if (verb == "page") {
+        Report("page " + std::to_string(room.GetUserList().GetShownPage()));
     } else if (verb == "chat") {
         ReportChat(room);
     } else if (verb == "answer") {

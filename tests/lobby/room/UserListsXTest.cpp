@@ -1,0 +1,102 @@
+// The room's user lists and chat used as a person uses them: a test lobby holding a room of the
+// test room server on a private X server with the X11 presenter; xdotool clicks a list header
+// (the rows sort), switches the page tabs, types a line with Chinese text into the chat and sends
+// it with Enter, and the chat shows it.
+
+#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/platform/display/XvfbSession.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Where the room's right pane puts things in the test lobby's 1024 x 700 room at the screen's
+// top-left corner: the pane is 421 pixels wide at the right.
+constexpr int kNameHeaderX = 735, kHeaderY = 57;
+constexpr int kAreaTabX = 702, kTabY = 34;
+constexpr int kInputX = 830, kInputY = 688;
+
+class UserListsXTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_Session.Start()) {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_NE(m_Session.X(), nullptr);
+        m_Session.SetVariable("ASAN_OPTIONS=detect_leaks=0");
+        m_Server = std::make_unique<test::room::CTestRoomServer>(std::vector<std::string>{"--users", "20", "--tables", "10"});
+        ASSERT_NE(m_Server->Port(), 0);
+        m_Folders.Write("data/.keep", "");
+        ASSERT_TRUE(m_Session.Start(m_Lobby,
+                                    {std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux("data"),
+                                     std::to_string(m_Server->Port()), "20001", "x11"},
+                                    test::ChildProcess::Output::Piped));
+        ASSERT_TRUE(m_Lobby.WaitLine("state 6", nullptr, 30000));
+    }
+    void TearDown() override {
+        if (m_Lobby.Running()) {
+            m_Lobby.WriteLine("quit");
+            m_Lobby.Wait(std::chrono::seconds(10));
+        }
+    }
+    void Click(int x, int y) {
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+        ASSERT_TRUE(m_Session.Xdotool({"click", "1"}));
+    }
+    // The answer to an order, after the X input before it has been handled.
+    std::string Ask(const std::string& order, const std::string& prefix, int limitMs = 10000) {
+        m_Session.Xdotool({"sleep", "0.3"});
+        m_Lobby.WriteLine(order);
+        std::string line;
+        return m_Lobby.WaitLine(prefix, &line, limitMs) ? line : "(nothing)";
+    }
+    // Asks until the answer is the expected one (the display may lag on a loaded machine).
+    bool AskUntil(const std::string& order, const std::string& expected, int tries = 20) {
+        for (int i = 0; i < tries; ++i) {
+            if (Ask(order, expected.substr(0, expected.find(' ') + 1)) == expected) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    test::TempFolders m_Folders;
+    test::xvfb::Session m_Session;
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    test::ChildProcess m_Lobby;
+};
+
+TEST_F(UserListsXTest, SortByTheNameHeaderSwitchPagesAndChatWithEnter) {
+    // The first click on a header sorts descending, the next ascending; the own user stays on top.
+    // Names "玩家<i>" compare by their bytes: 玩家9 first going down, 玩家0 going up.
+    Click(kNameHeaderX, kHeaderY);
+    EXPECT_TRUE(AskUntil("rows 2", "rows 20001 30010"));
+    // A person's second click comes later than a double click would.
+    ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.8"}));
+    Click(kNameHeaderX, kHeaderY);
+    EXPECT_TRUE(AskUntil("rows 3", "rows 20001 30001 30002")) << Ask("rows 3", "rows ");
+
+    Click(kAreaTabX, kTabY);
+    EXPECT_TRUE(AskUntil("page", "page 1"));
+
+    Click(kInputX, kInputY);
+    ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "60", reinterpret_cast<const char*>(u8"你好 <b>x</b>")}));
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
+    bool shown = false;
+    for (int i = 0; i < 20 && !shown; ++i) {
+        m_Lobby.WriteLine("chat");
+        std::string line;
+        while (m_Lobby.WaitLine("", &line, 10000) && line.rfind("lines ", 0) != 0) {
+            shown = shown || line == "line alice 说：你好 <b>x</b>";
+        }
+    }
+    EXPECT_TRUE(shown) << "the typed line shows, its markup as text";
+}
+
+} // namespace
