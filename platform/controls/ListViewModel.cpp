@@ -1,5 +1,7 @@
 #include "platform/controls/ListViewModel.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <numeric>
 
@@ -14,7 +16,8 @@ int ListViewModel::InsertColumn(int index, const std::string& text, int width, i
         }
     }
     m_order.insert(m_order.begin() + at, at);
-    for (Row& row : m_rows) {
+    for (const auto& owned : m_rows) {
+        Row& row = *owned;
         if (static_cast<int>(row.texts.size()) > at && at > 0) {
             row.texts.insert(row.texts.begin() + at, std::string());
         }
@@ -36,7 +39,8 @@ bool ListViewModel::DeleteColumn(int index) {
             --shown;
         }
     }
-    for (Row& row : m_rows) {
+    for (const auto& owned : m_rows) {
+        Row& row = *owned;
         if (index > 0 && static_cast<int>(row.texts.size()) > index) {
             row.texts.erase(row.texts.begin() + index);
         }
@@ -110,7 +114,7 @@ int ListViewModel::InsertItem(int index, const std::string& text, int image) {
     Row row;
     row.texts.push_back(text);
     row.image = image;
-    m_rows.insert(m_rows.begin() + at, std::move(row));
+    m_rows.insert(m_rows.begin() + at, std::make_unique<Row>(std::move(row)));
     if (m_focus >= at) {
         ++m_focus;
     }
@@ -124,7 +128,7 @@ bool ListViewModel::SetItemText(int item, int subItem, const std::string& text) 
     if (item < 0 || item >= ItemCount() || subItem < 0 || (subItem >= ColumnCount() && subItem > 0)) {
         return false;
     }
-    auto& texts = m_rows[static_cast<std::size_t>(item)].texts;
+    auto& texts = m_rows[static_cast<std::size_t>(item)]->texts;
     if (static_cast<int>(texts.size()) <= subItem) {
         texts.resize(static_cast<std::size_t>(subItem) + 1);
     }
@@ -136,7 +140,7 @@ std::string ListViewModel::GetItemText(int item, int subItem) const {
     if (item < 0 || item >= ItemCount() || subItem < 0) {
         return {};
     }
-    const auto& texts = m_rows[static_cast<std::size_t>(item)].texts;
+    const auto& texts = m_rows[static_cast<std::size_t>(item)]->texts;
     return subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)]
                                                     : std::string();
 }
@@ -145,12 +149,12 @@ bool ListViewModel::SetItemData(int item, LPARAM data) {
     if (item < 0 || item >= ItemCount()) {
         return false;
     }
-    m_rows[static_cast<std::size_t>(item)].data = data;
+    m_rows[static_cast<std::size_t>(item)]->data = data;
     return true;
 }
 
 LPARAM ListViewModel::GetItemData(int item) const {
-    return item < 0 || item >= ItemCount() ? 0 : m_rows[static_cast<std::size_t>(item)].data;
+    return item < 0 || item >= ItemCount() ? 0 : m_rows[static_cast<std::size_t>(item)]->data;
 }
 
 bool ListViewModel::SetItemImage(int item, int subItem, int image) {
@@ -173,7 +177,7 @@ int ListViewModel::GetItemImage(int item, int subItem) const {
     if (item < 0 || item >= ItemCount() || subItem < 0) {
         return -1;
     }
-    const Row& row = m_rows[static_cast<std::size_t>(item)];
+    const Row& row = *m_rows[static_cast<std::size_t>(item)];
     if (subItem == 0) {
         return row.image;
     }
@@ -210,28 +214,29 @@ void ListViewModel::DeleteAllItems() {
 
 void ListViewModel::SetSelected(int item, bool selected) {
     if (item >= 0 && item < ItemCount()) {
-        m_rows[static_cast<std::size_t>(item)].selected = selected;
+        m_rows[static_cast<std::size_t>(item)]->selected = selected;
     }
 }
 
 bool ListViewModel::IsSelected(int item) const {
-    return item >= 0 && item < ItemCount() && m_rows[static_cast<std::size_t>(item)].selected;
+    return item >= 0 && item < ItemCount() && m_rows[static_cast<std::size_t>(item)]->selected;
 }
 
 void ListViewModel::ClearSelection() {
-    for (Row& row : m_rows) {
+    for (const auto& owned : m_rows) {
+        Row& row = *owned;
         row.selected = false;
     }
 }
 
 int ListViewModel::SelectedCount() const {
     return static_cast<int>(
-        std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; }));
+        std::count_if(m_rows.begin(), m_rows.end(), [](const auto& r) { return r->selected; }));
 }
 
 int ListViewModel::NextSelected(int after) const {
     for (int i = std::max(after + 1, 0); i < ItemCount(); ++i) {
-        if (m_rows[static_cast<std::size_t>(i)].selected) {
+        if (m_rows[static_cast<std::size_t>(i)]->selected) {
             return i;
         }
     }
@@ -245,9 +250,9 @@ void ListViewModel::SortItems(CompareFunc compare, LPARAM sortData) {
     std::vector<std::size_t> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return compare(m_rows[a].data, m_rows[b].data, sortData) < 0;
+        return compare(m_rows[a]->data, m_rows[b]->data, sortData) < 0;
     });
-    std::vector<Row> sorted;
+    std::vector<std::unique_ptr<Row>> sorted;
     sorted.reserve(m_rows.size());
     int focus = -1;
     int hot = -1;
@@ -298,7 +303,7 @@ std::vector<ListViewModel::LaidOutRow> ListViewModel::LayOutVisibleRows(int clie
     std::vector<LaidOutRow> rows;
     const int last = std::min(ItemCount(), m_top + VisibleRows(clientHeight));
     for (int i = m_top; i < last; ++i) {
-        rows.push_back({i, ItemTop(i), &m_rows[static_cast<std::size_t>(i)]});
+        rows.push_back({i, ItemTop(i), m_rows[static_cast<std::size_t>(i)].get()});
     }
     return rows;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/base/Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,12 @@ public:
     bool SetItemImage(int item, int subItem, int image);
     int GetItemImage(int item, int subItem) const;
     Row* MutableRow(int item) {
-        return item < 0 || item >= ItemCount() ? nullptr : &m_rows[static_cast<std::size_t>(item)];
+        return item < 0 || item >= ItemCount() ? nullptr : m_rows[static_cast<std::size_t>(item)].get();
     }
     bool DeleteItem(int item);
     void DeleteAllItems();
     int ItemCount() const { return static_cast<int>(m_rows.size()); }
-    const Row& RowAt(int item) const { return m_rows[static_cast<std::size_t>(item)]; }
+    const Row& RowAt(int item) const { return *m_rows[static_cast<std::size_t>(item)]; }
 
     // Selection and focus.
     void SetSelected(int item, bool selected);
@@ -102,7 +103,8 @@ public:
 private:
     std::vector<Column> m_columns;
     std::vector<int> m_order;
-    std::vector<Row> m_rows;
+    // Rows are held by pointer, so that inserting or deleting one moves pointers, not rows.
+    std::vector<std::unique_ptr<Row>> m_rows;
     int m_focus = -1;
     int m_hot = -1;
     int m_top = 0;
