@@ -21,6 +21,7 @@ from demo import room_control  # noqa: E402
 LOGON_TITLE = '用户登录'
 MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
 CONNECT_TITLE = '连接服务器'
+FRAME_TITLE = '井字棋  --  房间:.*'
 # Where the log-on button lies in the log-on window.
 LOGON_BUTTON = (76, 220)
 # The game tree's rows in the main window, opened one by one: the root, the type, the sample game's
@@ -28,6 +29,14 @@ LOGON_BUTTON = (76, 220)
 TREE_X = 60
 TREE_ROWS = (120, 180, 200)
 FIRST_ROOM = (120, 220)
+# The free chair the person sits in on the room's page (table 11 of the demo room, its first chair;
+# the demo's room server seats its own users at the tables before it), as (table index, chair).
+FREE_CHAIR = (930, 330)
+SEAT = (10, 0)
+# The frame opens maximised on the session's screen: the centres of the board's cells, row by row,
+# and its 退出 button, which stands the player up.
+CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
+FRAME_QUIT_BUTTON = (1223, 276)
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
 LEAVE_ROOM_BUTTON = (219, 25)
 QUIT_BUTTON = (1150, 20)
@@ -41,6 +50,9 @@ STEPS = [
     ('lobby', None),
     ('game_tree', 'lobby'),
     ('enter_room', 'room'),
+    ('sit_down', None),
+    ('play', 'frame'),
+    ('stand_up', None),
     ('leave_room', None),
     ('quit', None),
 ]
@@ -63,6 +75,7 @@ class Road:
         self.reader = None
         self.servers = None
         self.windows = {}
+        self.conn = None  # the room server's number of the room's connection
 
     # ---- the demo itself ----
 
@@ -113,17 +126,40 @@ class Road:
         """An order to the room server's control port; its answer."""
         return room_control(self.read_servers()['control_port'], line)
 
+    def server_log(self, server):
+        """The server's log as far as it is written, line by line."""
+        with open(os.path.join(self.folder, 'servers', server + '.log'), encoding='utf-8', errors='replace') as log:
+            return log.read().splitlines()
+
     def server_saw(self, server, text, limit=15.0):
         """Whether the server's log comes to hold the text."""
-        path = os.path.join(self.folder, 'servers', server + '.log')
+        return self.server_logged(server, lambda lines: any(text in line for line in lines), limit)
+
+    def server_logged(self, server, seen, limit=15.0):
+        """Whether `seen` (the log's lines) comes to hold within `limit` seconds."""
         deadline = time.monotonic() + limit
-        while True:
-            with open(path, encoding='utf-8', errors='replace') as log:
-                if text in log.read():
-                    return True
+        while not seen(self.server_log(server)):
             if time.monotonic() > deadline:
                 return False
             time.sleep(0.1)
+        return True
+
+    def game(self):
+        """The room server's log of the demo table's newest game: its moves as (chair, cell), and
+        the winner once it ended (None before; 255 for a draw)."""
+        prefix = 'game %d ' % SEAT[0]
+        moves, winner = [], None
+        for line in self.server_log('room'):
+            if not line.startswith(prefix):
+                continue
+            words = line[len(prefix):].split()
+            if words[0] == 'start':
+                moves, winner = [], None
+            elif words[0] == 'move':
+                moves.append((int(words[1]), int(words[2])))
+            elif words[0] == 'end':
+                winner = int(words[1])
+        return moves, winner
 
     @property
     def account(self):
@@ -170,21 +206,64 @@ class Road:
         return lobby
 
     def enter_room(self):
-        """A double click on the first room: the room's page shows in the main window with the
-        connecting window over it, and the room server sees the account log on."""
+        """A double click on the first room: the room server sees the account log on, and the
+        room's page shows in the main window once the connecting window has gone."""
         lobby = self.windows['lobby']
+        before = len(self.server_log('room'))
         self.x.double_click(lobby, *FIRST_ROOM)
-        self.shown('connecting', CONNECT_TITLE)
-        if not self.server_saw('room', ' 150/2 '):
+        if not self.server_logged('room', lambda lines: any(' 150/2 ' in line for line in lines[before:])):
             raise RoadError('the room server saw no log-on')
-        time.sleep(1.0)  # the connecting window paints its strip
+        self.conn = next(line.split()[1] for line in self.server_log('room')[before:] if ' 150/2 ' in line)
+        if not self.x.wait_gone(CONNECT_TITLE, 20):
+            raise RoadError('the connecting window stayed over the room')
+        time.sleep(1.0)  # the room paints its tables
         return lobby
 
+    def sit_down(self):
+        """A click on a free chair: the room server seats the person, the frame opens with the
+        sample game, and the bot sits down beside him and the game starts."""
+        self.x.click(self.windows['lobby'], *FREE_CHAIR)
+        if not self.server_saw('room', 'conn %s 152/50 ' % self.conn):
+            raise RoadError('the room server saw no sit-down')
+        self.shown('frame', FRAME_TITLE, 60)
+        if not self.server_saw('room', 'game %d start' % SEAT[0], 60):
+            raise RoadError('no game started at the table')
+        return self.windows['frame']
+
+    def play(self, limit=90.0):
+        """The person plays the first free cell whenever it is his turn (the bot answers each move)
+        until the room server sees the game end; the frame shows the result."""
+        frame = self.windows['frame']
+        deadline = time.monotonic() + limit
+        moves, winner = self.game()
+        while winner is None:
+            if time.monotonic() > deadline:
+                raise RoadError('the game did not end: %s' % (moves,))
+            taken = {cell for _, cell in moves}
+            if len(moves) % 2 == SEAT[1]:
+                cell = min(set(range(9)) - taken)
+                self.x.click(frame, *CELLS[cell])
+            count = len(moves)
+            # A move of either player, or the end; a click lost while the frame was busy is made again.
+            self.server_logged('room', lambda _: len(self.game()[0]) > count or self.game()[1] is not None, 10)
+            moves, winner = self.game()
+        time.sleep(1.0)  # the frame paints the last move and the result
+        return frame
+
+    def stand_up(self):
+        """The frame's 退出 after the game: the frame ends, and the room stands the person up."""
+        self.x.click(self.windows['frame'], *FRAME_QUIT_BUTTON)
+        if not self.x.wait_gone(FRAME_TITLE, 20):
+            raise RoadError('the frame did not end')
+        if not self.server_saw('room', 'conn %s short/4 1 03' % self.conn, 20):
+            raise RoadError('the room server saw no stand-up')
+        return None
+
     def leave_room(self):
-        """The control bar's 退出 on the room's page: the room closes, the lobby's page is back."""
+        """The control bar's 退出 on the room's page: the room closes its link, the lobby's page is back."""
         lobby = self.windows['lobby']
         self.x.click(lobby, *LEAVE_ROOM_BUTTON)
-        if not self.x.wait_gone(CONNECT_TITLE, 10):
+        if not self.server_saw('room', 'conn %s closed' % self.conn, 20):
             raise RoadError('the room did not close')
         time.sleep(1.0)
         return lobby

@@ -56,6 +56,10 @@ act on the newest logged-on room connection:
                           short packets); "OK <count> <hex of the last payload>"
   quit                    stop the server
 
+--log FILE: every packet a room connection sends ("conn N MAIN/SUB LENGTH HEX", log-on payloads
+left out), "conn N closed", and the games ("game T start", "game T move CHAIR CELL", "game T end
+WINNER").
+
 --write-seeds DIR: no server; writes the records the server sends into DIR/room_users,
 DIR/room_tables, DIR/room_system and DIR/room_old, one file each, as the fuzz targets read them: a
 command packet as its four command bytes (main, sub, flag, zero) and the payload, a short packet as
@@ -235,14 +239,21 @@ class Room:
         for user in chairs.values():
             self.set_status(user, m.US_PLAYING)
         self.broadcast(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(table, state['locked'], True))
+        self.log_game(table, 'start')
         self.send_table(table, bytes([255, m.FRAME_GAME_START]))
         self.bot_moves(table)
+
+    def log_game(self, table, event):
+        """The game's course in the log, as the demo's road follows it: "game T start", "game T move
+        CHAIR CELL", "game T end WINNER" (255: a draw)."""
+        self.log('game %d %s' % (table, event))
 
     def end_game(self, table, winner):
         state = self.tables[table]
         if not state['playing']:
             return
         state['playing'] = False
+        self.log_game(table, 'end %d' % winner)
         self.send_table(table, bytes([255, m.FRAME_GAME_END, winner]))
         for user in self.seated(table).values():
             self.set_status(user, m.US_SIT)
@@ -258,6 +269,7 @@ class Room:
         state = self.tables[table]
         if sub == 1 and len(data) == 1 and data[0] < 9 and state['cells'][data[0]] is None:
             state['cells'][data[0]] = user.chair
+            self.log_game(table, 'move %d %d' % (user.chair, data[0]))
         self.send_table(table, bytes([user.chair, sub]) + bytes(data), skip=user.conn)
         if sub == 2 and len(data) >= 1:
             self.end_game(table, data[0])
@@ -275,6 +287,7 @@ class Room:
             return
         cell = chosen_move(cells, turn)
         cells[cell] = turn
+        self.log_game(table, 'move %d %d' % (turn, cell))
         self.send_table(table, bytes([turn, 1, cell]))
 
     def add_bot(self, table, chair):
@@ -366,6 +379,7 @@ class Connection:
                 gone = self.user is not None and self.room.users.get(self.user.user_id) is self.user
                 if gone:
                     del self.room.users[self.user.user_id]
+            self.room.log('conn %d closed' % self.number)
             if gone:
                 self.leave_tables()
                 self.room.broadcast(m.MAIN_USER, m.SUB_USER_LEAVE, struct.pack('<I', self.user.user_id))
