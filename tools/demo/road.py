@@ -29,10 +29,10 @@ LOGON_BUTTON = (76, 220)
 TREE_X = 60
 TREE_ROWS = (120, 180, 200)
 FIRST_ROOM = (120, 220)
-# The free chair the person sits in on the room's page (table 11 of the demo room, its first chair;
-# the demo's room server seats its own users at the tables before it), as (table index, chair).
-FREE_CHAIR = (930, 330)
-SEAT = (10, 0)
+# The chairs of table 11 of the demo room on the room's page (the demo's room server seats its own
+# users at the tables before it): the first person sits in the upper, the second in the lower.
+TABLE = 10
+CHAIRS = ((930, 330), (930, 446))
 # The frame opens maximised on the session's screen: the centres of the board's cells, row by row,
 # and its 退出 button, which stands the player up.
 CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
@@ -64,9 +64,9 @@ class RoadError(AssertionError):
 
 class Road:
     def __init__(self, x, bin_folder, folder, second=False, ignore=()):
-        """`ignore`: windows of another lobby on the same display (the first, for the second)."""
+        """`ignore`: windows of another lobby on the same display (the first's, for the second)."""
         self.x = x
-        self.ignore = tuple(ignore)
+        self.ignore = list(ignore)
         self.bin_folder = bin_folder
         self.folder = folder
         self.second = second
@@ -147,7 +147,7 @@ class Road:
     def game(self):
         """The room server's log of the demo table's newest game: its moves as (chair, cell), and
         the winner once it ended (None before; 255 for a draw)."""
-        prefix = 'game %d ' % SEAT[0]
+        prefix = 'game %d ' % TABLE
         moves, winner = [], None
         for line in self.server_log('room'):
             if not line.startswith(prefix):
@@ -164,6 +164,17 @@ class Road:
     @property
     def account(self):
         return demo_accounts.DEMO_ACCOUNTS[1 if self.second else 0]
+
+    @property
+    def chair(self):
+        return 1 if self.second else 0
+
+    def click(self, key, point, double=False):
+        """A click (or a double click) at a point of one of the windows, raised first: two lobbies
+        and their frames lie over each other on one screen."""
+        window = self.windows[key]
+        self.x.xdotool('windowraise', window)
+        (self.x.double_click if double else self.x.click)(window, *point)
 
     # ---- the steps ----
 
@@ -186,7 +197,7 @@ class Road:
 
     def log_on(self):
         """A click on the log-on button; the log-on server sees the demo account, the window goes."""
-        self.x.click(self.windows['logon'], *LOGON_BUTTON)
+        self.click('logon', LOGON_BUTTON)
         seen = 'account=' + self.account['account'].encode('gbk').hex()
         if not self.server_saw('logon', seen):
             raise RoadError('the log-on server saw no log-on of %s' % self.account['account'])
@@ -201,7 +212,7 @@ class Road:
         """Double clicks open the tree down to the sample game's rooms and their online counts."""
         lobby = self.windows['lobby']
         for row in TREE_ROWS:
-            self.x.double_click(lobby, TREE_X, row)
+            self.click('lobby', (TREE_X, row), double=True)
             time.sleep(1.0)
         return lobby
 
@@ -210,7 +221,7 @@ class Road:
         room's page shows in the main window once the connecting window has gone."""
         lobby = self.windows['lobby']
         before = len(self.server_log('room'))
-        self.x.double_click(lobby, *FIRST_ROOM)
+        self.click('lobby', FIRST_ROOM, double=True)
         if not self.server_logged('room', lambda lines: any(' 150/2 ' in line for line in lines[before:])):
             raise RoadError('the room server saw no log-on')
         self.conn = next(line.split()[1] for line in self.server_log('room')[before:] if ' 150/2 ' in line)
@@ -219,41 +230,36 @@ class Road:
         time.sleep(1.0)  # the room paints its tables
         return lobby
 
-    def sit_down(self):
-        """A click on a free chair: the room server seats the person, the frame opens with the
-        sample game, and the bot sits down beside him and the game starts."""
-        self.x.click(self.windows['lobby'], *FREE_CHAIR)
+    def sit_down(self, game_starts=True):
+        """A click on a free chair: the room server seats the person and the frame opens with the
+        sample game; alone, the bot sits down beside him and the game starts."""
+        self.click('lobby', CHAIRS[self.chair])
         if not self.server_saw('room', 'conn %s 152/50 ' % self.conn):
             raise RoadError('the room server saw no sit-down')
         self.shown('frame', FRAME_TITLE, 60)
-        if not self.server_saw('room', 'game %d start' % SEAT[0], 60):
-            raise RoadError('no game started at the table')
+        if game_starts:
+            self.game_starts()
         return self.windows['frame']
 
+    def game_starts(self):
+        if not self.server_saw('room', 'game %d start' % TABLE, 60):
+            raise RoadError('no game started at the table')
+
     def play(self, limit=90.0):
-        """The person plays the first free cell whenever it is his turn (the bot answers each move)
-        until the room server sees the game end; the frame shows the result."""
-        frame = self.windows['frame']
-        deadline = time.monotonic() + limit
+        """The person plays against the bot until the room server sees the game end; the frame
+        shows the result."""
+        return play_together([self], limit)
+
+    def move(self):
+        """When it is the person's turn in the server's game: a click on the first free cell."""
         moves, winner = self.game()
-        while winner is None:
-            if time.monotonic() > deadline:
-                raise RoadError('the game did not end: %s' % (moves,))
-            taken = {cell for _, cell in moves}
-            if len(moves) % 2 == SEAT[1]:
-                cell = min(set(range(9)) - taken)
-                self.x.click(frame, *CELLS[cell])
-            count = len(moves)
-            # A move of either player, or the end; a click lost while the frame was busy is made again.
-            self.server_logged('room', lambda _: len(self.game()[0]) > count or self.game()[1] is not None, 10)
-            moves, winner = self.game()
-        time.sleep(1.0)  # the frame paints the last move and the result
-        return frame
+        if winner is None and len(moves) % 2 == self.chair:
+            self.click('frame', CELLS[min(set(range(9)) - {cell for _, cell in moves})])
 
     def stand_up(self):
         """The frame's 退出 after the game: the frame ends, and the room stands the person up."""
-        self.x.click(self.windows['frame'], *FRAME_QUIT_BUTTON)
-        if not self.x.wait_gone(FRAME_TITLE, 20):
+        self.click('frame', FRAME_QUIT_BUTTON)
+        if not self.x.wait_gone(FRAME_TITLE, 20, self.windows['frame']):
             raise RoadError('the frame did not end')
         if not self.server_saw('room', 'conn %s short/4 1 03' % self.conn, 20):
             raise RoadError('the room server saw no stand-up')
@@ -262,7 +268,7 @@ class Road:
     def leave_room(self):
         """The control bar's 退出 on the room's page: the room closes its link, the lobby's page is back."""
         lobby = self.windows['lobby']
-        self.x.click(lobby, *LEAVE_ROOM_BUTTON)
+        self.click('lobby', LEAVE_ROOM_BUTTON)
         if not self.server_saw('room', 'conn %s closed' % self.conn, 20):
             raise RoadError('the room did not close')
         time.sleep(1.0)
@@ -270,7 +276,25 @@ class Road:
 
     def quit(self):
         """The control bar's 退出: the lobby ends, and with it the demo and its servers."""
-        self.x.click(self.windows['lobby'], *QUIT_BUTTON)
+        self.click('lobby', QUIT_BUTTON)
         if not self.x.wait_gone(MAIN_TITLE, 15, self.windows['lobby']):
             raise RoadError('the lobby did not end')
         return None
+
+
+def play_together(roads, limit=90.0):
+    """The people at the demo table play, each the first free cell on his turn (a bot answers for
+    a chair nobody plays), until the room server sees the game end; their frames show the result."""
+    deadline = time.monotonic() + limit
+    first = roads[0]
+    moves, winner = first.game()
+    while winner is None:
+        if time.monotonic() > deadline:
+            raise RoadError('the game did not end: %s' % (moves,))
+        for road in roads:
+            road.move()
+        # A move of either player, or the end; a click lost while a frame was busy is made again.
+        first.server_logged('room', lambda _: first.game() != (moves, None), 10)
+        moves, winner = first.game()
+    time.sleep(1.0)  # the frames paint the last move and the result
+    return first.windows.get('frame')
