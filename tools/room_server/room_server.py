@@ -50,6 +50,8 @@ act on the newest logged-on room connection:
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
   autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
+  echo on|off             game data also comes back to the player who sent it, and a connection
+                          not logged on gets its game data packets back (the relay benchmark)
   refuse CODE             the next sit request is refused with that code (as the server's own
                           refusals: 0x4020C00 a flee rate too high, ...)
   received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
@@ -158,6 +160,7 @@ class Room:
         self.next_bot = BOT_ID_FIRST
         self.autobot = options.autobot
         self.refusal = None  # the code the next sit request is refused with
+        self.echo = False  # game data also goes back to its sender (the relay benchmark)
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -270,7 +273,7 @@ class Room:
         if sub == 1 and len(data) == 1 and data[0] < 9 and state['cells'][data[0]] is None:
             state['cells'][data[0]] = user.chair
             self.log_game(table, 'move %d %d' % (user.chair, data[0]))
-        self.send_table(table, bytes([user.chair, sub]) + bytes(data), skip=user.conn)
+        self.send_table(table, bytes([user.chair, sub]) + bytes(data), skip=None if self.echo else user.conn)
         if sub == 2 and len(data) >= 1:
             self.end_game(table, data[0])
         elif sub == 1:
@@ -510,6 +513,10 @@ class Connection:
         self.leave_tables(table)
 
     def handle_short(self, command, payload):
+        if self.user is None and self.room.echo and command == m.OLD_GAME_DATA:
+            # The relay benchmark's link alone: the same server, no room behind the link.
+            self.send_short(command, payload)
+            return
         if self.user is None or not payload or command == m.OLD_NET_CHECK:
             return
         if command == m.OLD_USER:
@@ -600,6 +607,9 @@ class Control:
         if verb == 'refuse' and len(args) == 1:
             room.refusal = int(args[0], 0) & 0xFFFFFFFF
             return 'OK'
+        if verb == 'echo' and args in (['on'], ['off']):
+            room.echo = args[0] == 'on'
+            return 'OK %s' % args[0]
         if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
             if args:
                 room.autobot = args[0] == 'on'
