@@ -7,6 +7,8 @@
 // - 4000-byte payloads one way, against memcpy of the same bytes.
 // Each benchmark reports its own time per round (or burst) and the ratio to its baseline.
 
+#include "bench/channel/ChannelEcho.h"
+#include "bench/channel/TakeNext.h"
 #include "lobby/core/channel/MapIPC.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
 #include "tests/platform/ipc/IpcPeer.h"
@@ -35,16 +37,7 @@ std::string ChannelName(const char* what) {
 
 // Waits in the thread's message loop for the next packet and takes it.
 bool ReceiveNext(CMapIPC& channel, BYTE& command, BYTE* buffer, int& length) {
-    for (;;) {
-        if (channel.Receive(&command, buffer, &length) == 0) {
-            return true;
-        }
-        MSG msg;
-        if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
-            return false;
-        }
-        DispatchMessage(&msg);
-    }
+    return bench::TakeNext([&] { return channel.Receive(&command, buffer, &length) == 0; });
 }
 
 double PipeRoundTripNs(int rounds) {
@@ -153,24 +146,15 @@ void BM_ChannelRoundTrip64(benchmark::State& state) {
     const bool baselines = state.range(0) != 0;
     const double pipeNs = baselines ? PipeRoundTripNs(2000) : 0;
     const double relayNs = baselines ? FutexRelayNs(2000) : 0;
-    test::ipc::CIpcOwnerWindow owner;
-    CMapIPC channel;
-    const std::string name = ChannelName("Echo");
-    test::ChildProcess peer;
-    if (channel.CreateServer(name.c_str(), owner.GetHwnd()) == nullptr ||
-        !peer.Start(test::ipc::PeerArguments(name, "echo")) || !peer.WaitLine("connected 1") ||
-        !channel.WaitConnect(5000)) {
+    bench::CChannelEcho echo(ChannelName("Echo"));
+    if (!echo.IsOpen()) {
         state.SkipWithError("the echo peer did not connect");
         return;
     }
     BYTE message[64] = {7};
-    BYTE buffer[IPC_RECEIVE_BUFFER];
-    BYTE command = 0;
-    int length = 0;
     const auto start = Clock::now();
     for (auto _ : state) {
-        channel.Send(17, message, sizeof(message));
-        if (!ReceiveNext(channel, command, buffer, length) || length != sizeof(message)) {
+        if (!echo.RoundTrip(message, sizeof(message))) {
             state.SkipWithError("the echo did not come back");
             break;
         }

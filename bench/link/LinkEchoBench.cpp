@@ -3,9 +3,8 @@
 // one packet and waits for its echo, the link through the message loop.
 
 #include "bench/link/EchoPeer.h"
+#include "bench/link/LinkPump.h"
 #include "lobby/core/link/SocketLine.h"
-#include "platform/sys/Time.h"
-#include "platform/user/User.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,38 +20,8 @@ double NowSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-class CountingOwner : public IClientSocketService {
-public:
-    int connected = -1;
-    long packets = 0;
-    BOOL OnSocketConnect(int error, ISocketLine*) override {
-        connected = error;
-        return TRUE;
-    }
-    BOOL OnSocketReadShort(DWORD, const void*, WORD, ISocketLine*) override { return TRUE; }
-    BOOL OnSocketRead(DWORD, const void*, WORD, ISocketLine*) override {
-        ++packets;
-        return TRUE;
-    }
-    BOOL OnSocketClose(ISocketLine*, int) override { return TRUE; }
-};
-
-// Runs the loop until the owner heard `packets` packets (or `connected` when packets < 0).
-bool Pump(CountingOwner& owner, long packets) {
-    MSG msg;
-    const DWORD start = GetTickCount();
-    while (packets < 0 ? owner.connected < 0 : owner.packets < packets) {
-        if (GetTickCount() - start > 10000) {
-            return false;
-        }
-        // Bounded: a thread timer wakes the wait should no message come.
-        if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
-            return false;
-        }
-        DispatchMessage(&msg);
-    }
-    return true;
-}
+using bench::CountingOwner;
+using bench::Pump;
 
 void LinkEcho(benchmark::State& state) {
     const auto size = static_cast<WORD>(state.range(0));

@@ -428,6 +428,10 @@ BOOL CDlgControlBar::AddRoom(CRoomFormView* room) {
     if (room == nullptr || room != m_Rooms.Connecting() || m_Rooms.m_nRoomCount > 3) {
         return FALSE;
     }
+    // The room is ready: the connecting window goes, unless someone else took it meanwhile.
+    if (g_pConnectOwner == this) {
+        DropConnectWindow();
+    }
     ShowView(room);
     m_Rooms.Add(room);
     RefreshRoomTabs();
@@ -442,16 +446,8 @@ BOOL CDlgControlBar::CloseRoom(CRoomFormView* room) {
     if (room == nullptr) {
         return FALSE;
     }
-    auto dropConnectWindow = [this] {
-        if (g_pConnectOwner == this) {
-            SetConnectOwner(nullptr);
-        }
-        if (m_pPlaceView && m_pPlaceView->GetConnectWindow().m_hWnd != nullptr) {
-            m_pPlaceView->GetConnectWindow().DestroyWindow();
-        }
-    };
     if (room == m_Rooms.Connecting()) {
-        dropConnectWindow();
+        DropConnectWindow();
         m_Rooms.m_pRooms[CRoomSlots<CRoomFormView>::kConnecting] = nullptr;
         room->CloseRoom();
         return TRUE;
@@ -470,8 +466,17 @@ BOOL CDlgControlBar::CloseRoom(CRoomFormView* room) {
     if (CTreeServer* server = room->GetServerNode()) {
         server->SetRoomState(0);
     }
-    dropConnectWindow();
+    DropConnectWindow();
     return TRUE;
+}
+
+void CDlgControlBar::DropConnectWindow() {
+    if (g_pConnectOwner == this) {
+        SetConnectOwner(nullptr);
+    }
+    if (m_pPlaceView && m_pPlaceView->GetConnectWindow().m_hWnd != nullptr) {
+        m_pPlaceView->GetConnectWindow().DestroyWindow();
+    }
 }
 
 void CDlgControlBar::OnShowRoom(UINT index) {

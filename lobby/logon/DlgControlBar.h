@@ -232,6 +232,8 @@ private:
 
     void OnShowRoom(UINT index);
     void OnCloseRoom(UINT index);
+    // The connecting window destroyed and our ownership of it dropped (a room closed or added).
+    void DropConnectWindow();
     void OnQuit();
     void OnProps();
     void OnWebButton(int id);

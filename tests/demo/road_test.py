@@ -1,9 +1,11 @@
 """The demo road under Xvfb, as a person walks it after ./run.sh: the demo (tools/demo/demo.py, as
 run.sh starts it) on a private X server, the steps of tools/demo/road.py driven by xdotool, each
 checked by what the servers saw and by a snapshot within a small tolerance; afterwards no process
-of the demo is left and no port held. The road goes as far as the lobby goes: log-on window with the
-demo account, log-on, the lobby's game tree, entering a room of the sample game, leaving it, quitting;
-a second lobby beside the first, ended by Ctrl-C.
+of the demo is left and no port held. The road: log-on window with the demo account, log-on, the
+lobby's game tree, entering a room of the sample game, sitting down, playing the bot to the end in
+the frame, standing up, leaving the room, quitting. Then two lobbies beside each other (./run.sh
+--second): both enter the room, sit at one table and play each other a whole game, each through
+its own frame and room; the second is ended by Ctrl-C.
 
     road_test.py BIN_FOLDER      (ZB_UPDATE_EXPECTED=1 writes the snapshots as the expected ones)
 """
@@ -19,7 +21,7 @@ import unittest
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
 
-from road import Road  # noqa: E402
+from road import Road, play_together  # noqa: E402
 from xsession import XSession, difference  # noqa: E402
 
 BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
@@ -122,11 +124,34 @@ class DemoRoad(unittest.TestCase):
         self.second.logon_window()
         self.assertEqual(first.room_control('autobot'), 'OK off')
         self.second.log_on()
-        self.second.lobby()
+        self.second.ignore.append(self.second.lobby())
         self.assertTrue(first.server_saw('logon', 'account=' + b'demo2'.hex()))
 
+        # Both enter the room from their trees and sit at one table; each lobby starts its frame,
+        # and the two play a whole game through both rooms, their channels and the room server.
+        for road in (first, self.second):
+            road.game_tree()
+            road.enter_room()
+        first.sit_down(game_starts=False)
+        self.second.ignore.append(first.windows['frame'])
+        self.second.sit_down()
+        play_together([first, self.second])
+        moves, winner = first.game()
+        self.assertEqual(winner, 0, moves)  # the first free cell each turn: the first player's diagonal
+        self.assertEqual(moves, [(i % 2, i) for i in range(7)])
+        log = first.server_log('room')
+        for road in (first, self.second):
+            sent = [line.split()[2] for line in log if line.startswith('conn %s ' % road.conn)]
+            firsts = [command for i, command in enumerate(sent) if command not in sent[:i]]
+            wanted = ['150/2', '152/50', '129/28', '155/1', 'short/4']
+            self.assertEqual([c for c in firsts if c in wanted], wanted, 'log-on, sit, frame version, entry, ready')
+        results = [line for line in log if line.split()[2:4] == ['short/3', '2'] and line.endswith(' 0200')]
+        self.assertTrue(results, 'a frame told the server the result')
+        for road in (first, self.second):
+            road.stand_up()
+            road.leave_room()
+
         # The first person quits: his demo keeps the servers while the second lobby runs.
-        self.x.xdotool('windowraise', lobby)
         first.quit()
         self.assertTrue(first.saw_output('waiting for the second lobby'), first.output)
         self.assertEqual(first.room_control('autobot'), 'OK off')

@@ -21,6 +21,7 @@ from demo import room_control  # noqa: E402
 LOGON_TITLE = '用户登录'
 MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
 CONNECT_TITLE = '连接服务器'
+FRAME_TITLE = '井字棋  --  房间:.*'
 # Where the log-on button lies in the log-on window.
 LOGON_BUTTON = (76, 220)
 # The game tree's rows in the main window, opened one by one: the root, the type, the sample game's
@@ -28,6 +29,14 @@ LOGON_BUTTON = (76, 220)
 TREE_X = 60
 TREE_ROWS = (120, 180, 200)
 FIRST_ROOM = (120, 220)
+# The chairs of table 11 of the demo room on the room's page (the demo's room server seats its own
+# users at the tables before it): the first person sits in the upper, the second in the lower.
+TABLE = 10
+CHAIRS = ((520, 530), (520, 646))
+# The frame opens maximised on the session's screen: the centres of the board's cells, row by row,
+# and its 退出 button, which stands the player up.
+CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
+FRAME_QUIT_BUTTON = (1223, 276)
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
 LEAVE_ROOM_BUTTON = (219, 25)
 QUIT_BUTTON = (1150, 20)
@@ -41,6 +50,9 @@ STEPS = [
     ('lobby', None),
     ('game_tree', 'lobby'),
     ('enter_room', 'room'),
+    ('sit_down', None),
+    ('play', 'frame'),
+    ('stand_up', None),
     ('leave_room', None),
     ('quit', None),
 ]
@@ -52,9 +64,9 @@ class RoadError(AssertionError):
 
 class Road:
     def __init__(self, x, bin_folder, folder, second=False, ignore=()):
-        """`ignore`: windows of another lobby on the same display (the first, for the second)."""
+        """`ignore`: windows of another lobby on the same display (the first's, for the second)."""
         self.x = x
-        self.ignore = tuple(ignore)
+        self.ignore = list(ignore)
         self.bin_folder = bin_folder
         self.folder = folder
         self.second = second
@@ -63,6 +75,7 @@ class Road:
         self.reader = None
         self.servers = None
         self.windows = {}
+        self.conn = None  # the room server's number of the room's connection
 
     # ---- the demo itself ----
 
@@ -113,21 +126,55 @@ class Road:
         """An order to the room server's control port; its answer."""
         return room_control(self.read_servers()['control_port'], line)
 
+    def server_log(self, server):
+        """The server's log as far as it is written, line by line."""
+        with open(os.path.join(self.folder, 'servers', server + '.log'), encoding='utf-8', errors='replace') as log:
+            return log.read().splitlines()
+
     def server_saw(self, server, text, limit=15.0):
         """Whether the server's log comes to hold the text."""
-        path = os.path.join(self.folder, 'servers', server + '.log')
+        return self.server_logged(server, lambda lines: any(text in line for line in lines), limit)
+
+    def server_logged(self, server, seen, limit=15.0):
+        """Whether `seen` (the log's lines) comes to hold within `limit` seconds."""
         deadline = time.monotonic() + limit
-        while True:
-            with open(path, encoding='utf-8', errors='replace') as log:
-                if text in log.read():
-                    return True
+        while not seen(self.server_log(server)):
             if time.monotonic() > deadline:
                 return False
             time.sleep(0.1)
+        return True
+
+    def game(self):
+        """The room server's log of the demo table's newest game: its moves as (chair, cell), and
+        the winner once it ended (None before; 255 for a draw)."""
+        prefix = 'game %d ' % TABLE
+        moves, winner = [], None
+        for line in self.server_log('room'):
+            if not line.startswith(prefix):
+                continue
+            words = line[len(prefix):].split()
+            if words[0] == 'start':
+                moves, winner = [], None
+            elif words[0] == 'move':
+                moves.append((int(words[1]), int(words[2])))
+            elif words[0] == 'end':
+                winner = int(words[1])
+        return moves, winner
 
     @property
     def account(self):
         return demo_accounts.DEMO_ACCOUNTS[1 if self.second else 0]
+
+    @property
+    def chair(self):
+        return 1 if self.second else 0
+
+    def click(self, key, point, double=False):
+        """A click (or a double click) at a point of one of the windows, raised first: two lobbies
+        and their frames lie over each other on one screen."""
+        window = self.windows[key]
+        self.x.xdotool('windowraise', window)
+        (self.x.double_click if double else self.x.click)(window, *point)
 
     # ---- the steps ----
 
@@ -150,7 +197,7 @@ class Road:
 
     def log_on(self):
         """A click on the log-on button; the log-on server sees the demo account, the window goes."""
-        self.x.click(self.windows['logon'], *LOGON_BUTTON)
+        self.click('logon', LOGON_BUTTON)
         seen = 'account=' + self.account['account'].encode('gbk').hex()
         if not self.server_saw('logon', seen):
             raise RoadError('the log-on server saw no log-on of %s' % self.account['account'])
@@ -165,33 +212,89 @@ class Road:
         """Double clicks open the tree down to the sample game's rooms and their online counts."""
         lobby = self.windows['lobby']
         for row in TREE_ROWS:
-            self.x.double_click(lobby, TREE_X, row)
+            self.click('lobby', (TREE_X, row), double=True)
             time.sleep(1.0)
         return lobby
 
     def enter_room(self):
-        """A double click on the first room: the room's page shows in the main window with the
-        connecting window over it, and the room server sees the account log on."""
+        """A double click on the first room: the room server sees the account log on, and the
+        room's page shows in the main window once the connecting window has gone."""
         lobby = self.windows['lobby']
-        self.x.double_click(lobby, *FIRST_ROOM)
-        self.shown('connecting', CONNECT_TITLE)
-        if not self.server_saw('room', ' 150/2 '):
+        before = len(self.server_log('room'))
+        self.click('lobby', FIRST_ROOM, double=True)
+        if not self.server_logged('room', lambda lines: any(' 150/2 ' in line for line in lines[before:])):
             raise RoadError('the room server saw no log-on')
-        time.sleep(1.0)  # the connecting window paints its strip
+        self.conn = next(line.split()[1] for line in self.server_log('room')[before:] if ' 150/2 ' in line)
+        if not self.x.wait_gone(CONNECT_TITLE, 20):
+            raise RoadError('the connecting window stayed over the room')
+        time.sleep(1.0)  # the room paints its tables
         return lobby
 
+    def sit_down(self, game_starts=True):
+        """A click on a free chair: the room server seats the person and the frame opens with the
+        sample game; alone, the bot sits down beside him and the game starts."""
+        self.click('lobby', CHAIRS[self.chair])
+        if not self.server_saw('room', 'conn %s 152/50 ' % self.conn):
+            raise RoadError('the room server saw no sit-down')
+        self.shown('frame', FRAME_TITLE, 60)
+        if game_starts:
+            self.game_starts()
+        return self.windows['frame']
+
+    def game_starts(self):
+        if not self.server_saw('room', 'game %d start' % TABLE, 60):
+            raise RoadError('no game started at the table')
+
+    def play(self, limit=90.0):
+        """The person plays against the bot until the room server sees the game end; the frame
+        shows the result."""
+        return play_together([self], limit)
+
+    def move(self):
+        """When it is the person's turn in the server's game: a click on the first free cell."""
+        moves, winner = self.game()
+        if winner is None and len(moves) % 2 == self.chair:
+            self.click('frame', CELLS[min(set(range(9)) - {cell for _, cell in moves})])
+
+    def stand_up(self):
+        """The frame's 退出 after the game: the frame ends, and the room stands the person up."""
+        self.click('frame', FRAME_QUIT_BUTTON)
+        if not self.x.wait_gone(FRAME_TITLE, 20, self.windows['frame']):
+            raise RoadError('the frame did not end')
+        if not self.server_saw('room', 'conn %s short/4 1 03' % self.conn, 20):
+            raise RoadError('the room server saw no stand-up')
+        return None
+
     def leave_room(self):
-        """The control bar's 退出 on the room's page: the room closes, the lobby's page is back."""
+        """The control bar's 退出 on the room's page: the room closes its link, the lobby's page is back."""
         lobby = self.windows['lobby']
-        self.x.click(lobby, *LEAVE_ROOM_BUTTON)
-        if not self.x.wait_gone(CONNECT_TITLE, 10):
+        self.click('lobby', LEAVE_ROOM_BUTTON)
+        if not self.server_saw('room', 'conn %s closed' % self.conn, 20):
             raise RoadError('the room did not close')
         time.sleep(1.0)
         return lobby
 
     def quit(self):
         """The control bar's 退出: the lobby ends, and with it the demo and its servers."""
-        self.x.click(self.windows['lobby'], *QUIT_BUTTON)
+        self.click('lobby', QUIT_BUTTON)
         if not self.x.wait_gone(MAIN_TITLE, 15, self.windows['lobby']):
             raise RoadError('the lobby did not end')
         return None
+
+
+def play_together(roads, limit=90.0):
+    """The people at the demo table play, each the first free cell on his turn (a bot answers for
+    a chair nobody plays), until the room server sees the game end; their frames show the result."""
+    deadline = time.monotonic() + limit
+    first = roads[0]
+    moves, winner = first.game()
+    while winner is None:
+        if time.monotonic() > deadline:
+            raise RoadError('the game did not end: %s' % (moves,))
+        for road in roads:
+            road.move()
+        # A move of either player, or the end; a click lost while a frame was busy is made again.
+        first.server_logged('room', lambda _: first.game() != (moves, None), 10)
+        moves, winner = first.game()
+    time.sleep(1.0)  # the frames paint the last move and the result
+    return first.windows.get('frame')

@@ -50,11 +50,17 @@ act on the newest logged-on room connection:
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
   autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
+  echo on|off             game data also comes back to the player who sent it, and a connection
+                          not logged on gets its game data packets back (the relay benchmark)
   refuse CODE             the next sit request is refused with that code (as the server's own
                           refusals: 0x4020C00 a flee rate too high, ...)
   received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
                           short packets); "OK <count> <hex of the last payload>"
   quit                    stop the server
+
+--log FILE: every packet a room connection sends ("conn N MAIN/SUB LENGTH HEX", log-on payloads
+left out), "conn N closed", and the games ("game T start", "game T move CHAIR CELL", "game T end
+WINNER").
 
 --write-seeds DIR: no server; writes the records the server sends into DIR/room_users,
 DIR/room_tables, DIR/room_system and DIR/room_old, one file each, as the fuzz targets read them: a
@@ -154,6 +160,7 @@ class Room:
         self.next_bot = BOT_ID_FIRST
         self.autobot = options.autobot
         self.refusal = None  # the code the next sit request is refused with
+        self.echo = False  # game data also goes back to its sender (the relay benchmark)
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -235,14 +242,21 @@ class Room:
         for user in chairs.values():
             self.set_status(user, m.US_PLAYING)
         self.broadcast(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(table, state['locked'], True))
+        self.log_game(table, 'start')
         self.send_table(table, bytes([255, m.FRAME_GAME_START]))
         self.bot_moves(table)
+
+    def log_game(self, table, event):
+        """The game's course in the log, as the demo's road follows it: "game T start", "game T move
+        CHAIR CELL", "game T end WINNER" (255: a draw)."""
+        self.log('game %d %s' % (table, event))
 
     def end_game(self, table, winner):
         state = self.tables[table]
         if not state['playing']:
             return
         state['playing'] = False
+        self.log_game(table, 'end %d' % winner)
         self.send_table(table, bytes([255, m.FRAME_GAME_END, winner]))
         for user in self.seated(table).values():
             self.set_status(user, m.US_SIT)
@@ -258,7 +272,8 @@ class Room:
         state = self.tables[table]
         if sub == 1 and len(data) == 1 and data[0] < 9 and state['cells'][data[0]] is None:
             state['cells'][data[0]] = user.chair
-        self.send_table(table, bytes([user.chair, sub]) + bytes(data), skip=user.conn)
+            self.log_game(table, 'move %d %d' % (user.chair, data[0]))
+        self.send_table(table, bytes([user.chair, sub]) + bytes(data), skip=None if self.echo else user.conn)
         if sub == 2 and len(data) >= 1:
             self.end_game(table, data[0])
         elif sub == 1:
@@ -275,6 +290,7 @@ class Room:
             return
         cell = chosen_move(cells, turn)
         cells[cell] = turn
+        self.log_game(table, 'move %d %d' % (turn, cell))
         self.send_table(table, bytes([turn, 1, cell]))
 
     def add_bot(self, table, chair):
@@ -366,6 +382,7 @@ class Connection:
                 gone = self.user is not None and self.room.users.get(self.user.user_id) is self.user
                 if gone:
                     del self.room.users[self.user.user_id]
+            self.room.log('conn %d closed' % self.number)
             if gone:
                 self.leave_tables()
                 self.room.broadcast(m.MAIN_USER, m.SUB_USER_LEAVE, struct.pack('<I', self.user.user_id))
@@ -496,6 +513,10 @@ class Connection:
         self.leave_tables(table)
 
     def handle_short(self, command, payload):
+        if self.user is None and self.room.echo and command == m.OLD_GAME_DATA:
+            # The relay benchmark's link alone: the same server, no room behind the link.
+            self.send_short(command, payload)
+            return
         if self.user is None or not payload or command == m.OLD_NET_CHECK:
             return
         if command == m.OLD_USER:
@@ -586,6 +607,9 @@ class Control:
         if verb == 'refuse' and len(args) == 1:
             room.refusal = int(args[0], 0) & 0xFFFFFFFF
             return 'OK'
+        if verb == 'echo' and args in (['on'], ['off']):
+            room.echo = args[0] == 'on'
+            return 'OK %s' % args[0]
         if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
             if args:
                 room.autobot = args[0] == 'on'

@@ -282,7 +282,14 @@ protected:
 };
 
 TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
-    ASSERT_TRUE(Enter(0));
+    m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
+    CDlgConnect& connectWindow = m_Bar.GetPlaceView()->GetConnectWindow();
+    EXPECT_NE(connectWindow.m_hWnd, nullptr);
+    EXPECT_EQ(g_pConnectOwner, &m_Bar);
+    ASSERT_TRUE(test::PumpUntil([&] { return m_Bar.GetRoomCount() == 1; }, 10000));
+    // The room is ready: its connecting window is gone, and the bar no longer owns it.
+    EXPECT_EQ(connectWindow.m_hWnd, nullptr);
+    EXPECT_EQ(g_pConnectOwner, nullptr);
     EXPECT_EQ(Tabs(), "一区 . . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
     EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetRoom(0));

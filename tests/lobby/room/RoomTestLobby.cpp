@@ -36,7 +36,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <poll.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -145,6 +144,22 @@ void Order(CRoomFormView& room, const std::string& line) {
     }
 }
 
+// An order line from standard input, posted to the loop's thread (lParam: a new std::string, null at
+// the end of the input).
+constexpr UINT WM_ORDER = WM_APP + 1;
+
+void ReadOrders(DWORD loopThread) {
+    std::string pending;
+    char chunk[1024];
+    for (ssize_t got; (got = read(0, chunk, sizeof(chunk))) > 0;) {
+        pending.append(chunk, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            PostThreadMessage(loopThread, WM_ORDER, 0, reinterpret_cast<LPARAM>(new std::string(pending, 0, end)));
+        }
+    }
+    PostThreadMessage(loopThread, WM_ORDER, 0, 0);
+}
+
 // What changed since the last look, one report each.
 class CWatch {
 public:
@@ -215,47 +230,34 @@ int main(int argc, char** argv) {
     room->MoveWindow(0, 0, 1024, 700);
     room->ShowWindow(SW_SHOW);
 
+    // Standard input is read on a thread of its own, which posts each order to this thread, so that
+    // the loop sleeps in GetMessage until a message or an order comes (the relay benchmark times the
+    // room through this loop).
+    const DWORD loopThread = GetCurrentThreadId();
+    std::thread(ReadOrders, loopThread).detach();
+    // A look at least every 100 ms, for what changes without a message (a frame process that ended).
+    SetTimer(nullptr, 0, 100, nullptr);
     CWatch watch;
-    std::string pending;
     bool channelReported = false;
-    for (;;) {
-        // Every message is looked after, so that no passing state goes unreported.
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    for (MSG msg; GetMessage(&msg, nullptr, 0, 0) > 0;) {
+        if (msg.hwnd == nullptr && msg.message == WM_ORDER) {
+            const std::unique_ptr<std::string> order(reinterpret_cast<std::string*>(msg.lParam));
+            if (order == nullptr || *order == "quit") {
+                break;
+            }
+            Order(*room, *order);
+        } else if (!AfxPreTranslateMessage(&msg)) {
             // As the lobby's own loop: the windows see keys first (Enter sends the chat line), and
             // typed keys become characters.
-            if (!AfxPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
-            }
-            watch.Look(room.get());
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
         }
         if (!channelReported && room->GetChannelName()[0] != 0) {
             channelReported = true;
             Report(std::string("channel ") + room->GetChannelName());
         }
+        // Every message is looked after, so that no passing state goes unreported.
         watch.Look(room.get());
-        pollfd input{0, POLLIN, 0};
-        if (poll(&input, 1, 5) <= 0) {
-            continue;
-        }
-        char chunk[1024];
-        const ssize_t got = read(0, chunk, sizeof(chunk));
-        if (got <= 0) {
-            break;
-        }
-        pending.append(chunk, static_cast<std::size_t>(got));
-        bool quit = false;
-        for (std::size_t end; !quit && (end = pending.find('\n')) != std::string::npos;) {
-            quit = pending.compare(0, end, "quit") == 0;
-            if (!quit) {
-                Order(*room, pending.substr(0, end));
-            }
-            pending.erase(0, end + 1);
-        }
-        if (quit) {
-            break;
-        }
     }
     room.reset();
     page.DestroyWindow();
