@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDlgFindTable;
 class CDlgUserList;
@@ -127,7 +128,8 @@ public:
     void ShowSafeBox();
     void ShowPropShop();
 
-    // A click on a user's row of the user lists, with the action the room options give it.
+    // A click on a user's row of the user lists, with the action the room options give it: 1
+    // private chat, 2 the user menu, 3 the user card, 6 locate him.
     void OnUserListAction(CUserItem& user, int action) override;
     // Sends the talk bar's typed line (RoomChat.cpp): 1 when it went out or was handled.
     int SendChatMessage();
@@ -137,6 +139,28 @@ public:
     static std::string PrepareChatLine(std::string typed);
     // Mail on the room's link: asks for the mail newer than the id (152/83); no reply is awaited.
     void SendMailFetch(int newestMailID);
+
+    // ---- The user menu and the user commands (RoomUserMenu.cpp, RoomCommands.cpp) ----
+    // The user menu for a user of the room, at the cursor when x and y are both 0; `source` names
+    // the window asking (kept for the callers, not read).
+    void ShowUserMenu(CUserItem* user, int source, int x, int y);
+    void ShowUserMenuById(DWORD userID, int source, int x, int y);
+    BOOL CanPrivateChat(CUserItem& user);
+    void PrivateChatWith(DWORD userID);
+    // 0 for everybody; FALSE when the user is not in the room.
+    BOOL SetChatTarget(DWORD userID);
+    void ShowUserInfo(CUserItem& user);
+    void LocateUser(DWORD userID);
+    void InviteUser(CUserItem& user);
+    void RefreshUserRelation(DWORD userID);
+    void OnFindPlayer();
+    DWORD GetSelectedUserID() const { return m_dwSelectedUser; }
+    DWORD GetChatTargetKey() const { return m_dwChatTargetKey; }
+    LPCSTR GetChatTargetName() const { return m_szChatTarget; }
+    WORD GetOwnGoldTable() const { return m_wOwnGoldTable; }
+    // The room's own lines for its chat ("此用户已经离开房间了 ", the invitation sent ...), newest
+    // last; the talk bar shows them as they come once it is there.
+    const std::vector<std::string>& GetChatNotices() const { return m_ChatNotices; }
 
     // ---- IClientSocketService ----
     BOOL OnSocketConnect(int error, ISocketLine* link) override;
@@ -238,6 +262,17 @@ private:
     void OnFrameDialogAction(const BYTE* data, int size);
     // Ends the boxes of the room when it closes.
     void CloseBoxes();
+    // ---- User commands (RoomCommands.cpp, RoomUserMenu.cpp) ----
+    // The commands of the user menu; FALSE for an id that is not one of them.
+    BOOL OnUserCommand(UINT id);
+    CUserItem* SelectedUser();
+    void ShowChatNotice(const std::string& html);
+    void SitWithUser(CUserItem& user);
+    void LookOnWithUser(CUserItem& user);
+    void ToggleRelation(BYTE relation);
+    void CopyUserName(CUserItem& user);
+    void DismissGoldTable();
+    void OpenUserPage(LPCSTR key, const std::string& suffix);
 
     void SendLogon();
     // Closes the room through its owner (or at once without one).
@@ -303,4 +338,9 @@ private:
     CDlgMessage* m_pRunningMessage = nullptr;
     std::optional<CMD_LS_MessageBox> m_RelayedDialog;
     std::optional<tagWebOpenInfo> m_ChosenDialogPage;
+    DWORD m_dwSelectedUser = 0;
+    DWORD m_dwChatTargetKey = 0xFFFFFFFF; // none: everybody
+    char m_szChatTarget[32]{};
+    WORD m_wOwnGoldTable = 0xFFFF;
+    std::vector<std::string> m_ChatNotices;
 };
