@@ -7,6 +7,7 @@
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgFindTable.h"
+#include "lobby/room/DlgInvite.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"

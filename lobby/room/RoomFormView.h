@@ -30,6 +30,7 @@
 #include <vector>
 
 class CDlgFindTable;
+class CDlgInvite;
 class CDlgUserList;
 class CDlgMessage;
 class CTreeServer;
@@ -208,6 +209,8 @@ private:
     void OnNotice(BYTE type, const std::string& text) override;
     void OnAdminText(CUserItem* user, const std::string& text) override;
     void OnNetCheckResult(WORD userIndex, DWORD delay) override;
+    // GR_SUB_INVITE: the invitation filter and the invitation window (RoomInvite.cpp).
+    void OnInvite(CUserItem& inviter) override;
     void SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) override;
     // The table view's side of the sink (RoomTables.cpp).
     void OnTableStatus(const CMD_GR_TableStatus& status) override;
@@ -343,4 +346,8 @@ private:
     char m_szChatTarget[32]{};
     WORD m_wOwnGoldTable = 0xFFFF;
     std::vector<std::string> m_ChatNotices;
+    std::unique_ptr<CDlgInvite> m_pInvite;
+
+public:
+    CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }
 };

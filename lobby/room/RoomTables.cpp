@@ -3,6 +3,7 @@
 
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/room/DlgFindTable.h"
+#include "lobby/room/DlgInvite.h"
 #include "lobby/room/DlgTablePass.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomProtocol.h"
@@ -175,7 +176,9 @@ void CRoomFormView::ShowFindTable() {
 }
 
 void CRoomFormView::CloseMirrorWindows() {
-    // The invitation window is the talk bar's and not built yet; the find-table window is asked.
+    if (m_pInvite != nullptr && m_pInvite->GetSafeHwnd() != nullptr) {
+        m_pInvite->DestroyWindow();
+    }
     if (m_pFindTable != nullptr && m_pFindTable->GetSafeHwnd() != nullptr) {
         m_pFindTable->PostMessage(WM_CLOSE, 0, 0);
     }
