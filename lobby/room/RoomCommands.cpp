@@ -216,14 +216,15 @@ void CRoomFormView::LocateUser(DWORD userID) {
     }
 }
 
-void CRoomFormView::InviteUser(CUserItem& user) {
+BOOL CRoomFormView::InviteUser(CUserItem& user) {
     const CUserItem* own = m_Context.pOwnUser;
     if (own == nullptr || own->m_wTableID == TABLE_NO_TABLE || own->m_cbStatus >= US_PLAYING) {
-        return;
+        return FALSE;
     }
     const DWORD key = user.GetUserKey();
     SendUserData(GR_SUB_INVITE_USER, &key, sizeof(key));
     ShowChatNotice(std::string("已经成功发送邀请&nbsp") + EscapeHtml(user.m_szName) + "&nbsp的请求。");
+    return TRUE;
 }
 
 void CRoomFormView::RefreshUserRelation(DWORD userID) {

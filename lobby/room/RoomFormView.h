@@ -21,6 +21,8 @@
 #include "lobby/services/DlgMsgBox.h"
 #include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/skin/IPCDataCallBack.h"
+#include "platform/skin/IPCRecvCopyData.h"
 
 #include <array>
 #include <map>
@@ -67,7 +69,8 @@ constexpr LONG ROOM_STATE_CLOSED = 7;
 class CRoomFormView : public CDialog,
                       public IClientSocketService,
                       private IRoomReplySink,
-                      private IRoomSeatHost {
+                      private IRoomSeatHost,
+                      private IIPCDataCallBack {
     DECLARE_DYNAMIC(CRoomFormView)
 
 public:
@@ -152,7 +155,8 @@ public:
     BOOL SetChatTarget(DWORD userID);
     void ShowUserInfo(CUserItem& user);
     void LocateUser(DWORD userID);
-    void InviteUser(CUserItem& user);
+    // TRUE when the invitation went out (the own user sits at a table and does not play).
+    BOOL InviteUser(CUserItem& user);
     void RefreshUserRelation(DWORD userID);
     void OnFindPlayer();
     DWORD GetSelectedUserID() const { return m_dwSelectedUser; }
@@ -182,6 +186,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
     LRESULT OnStartConnect(WPARAM wParam, LPARAM lParam);
+    // WM_COPYDATA from another window of the user's: the window-data records (RoomHooks.cpp).
+    LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     // WM_IPC_NOTIFY: the frame closed the channel (2) or commands are waiting (3).
     LRESULT OnChannelNotify(WPARAM wParam, LPARAM lParam);
 
@@ -265,6 +271,12 @@ private:
     void OnFrameDialogAction(const BYTE* data, int size);
     // Ends the boxes of the room when it closes.
     void CloseBoxes();
+    // ---- IIPCDataCallBack: window data of main 300 (RoomHooks.cpp) ----
+    BOOL OnIPCData(WORD version, DWORD command, const void* data, DWORD size, HWND sender) override;
+    // The 132-byte room record of answer 300/100.
+    std::vector<BYTE> RoomRecord() const;
+    WORD InviteUsers(WORD count);
+
     // ---- User commands (RoomCommands.cpp, RoomUserMenu.cpp) ----
     // The commands of the user menu; FALSE for an id that is not one of them.
     BOOL OnUserCommand(UINT id);
@@ -347,6 +359,7 @@ private:
     WORD m_wOwnGoldTable = 0xFFFF;
     std::vector<std::string> m_ChatNotices;
     std::unique_ptr<CDlgInvite> m_pInvite;
+    CIPCRecvCopyData m_CopyData{this};
 
 public:
     CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }
