@@ -5,6 +5,7 @@
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/WebAddress.h"
 #include "lobby/room/ConnectionManage.h"
+#include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -320,7 +321,7 @@ void CRoomFormView::OpenUserPage(LPCSTR key, const std::string& suffix) {
     }
 }
 
-// The user card and the find-player window come with their own windows.
+// The user card comes with its own window.
 void CRoomFormView::ShowUserInfo(CUserItem& user) {
     if (m_bSeatAllocation && (m_Context.pOwnUser == nullptr || m_Context.pOwnUser->m_dwUserID != user.m_dwUserID)) {
         return;
@@ -328,4 +329,15 @@ void CRoomFormView::ShowUserInfo(CUserItem& user) {
     m_dwSelectedUser = user.m_dwUserID;
 }
 
-void CRoomFormView::OnFindPlayer() {}
+void CRoomFormView::OnFindPlayer() {
+    if (m_pFindPlayer == nullptr) {
+        m_pFindPlayer = std::make_unique<CDlgFindPlayer>(&m_Context);
+        // The user panel's columns, its four icon columns among them.
+        const CMD_GR_ListColumn* columns = nullptr;
+        WORD count = 0;
+        if (m_UserList.GetColumns(&columns, &count) && columns != nullptr) {
+            m_pFindPlayer->SetColumns(std::vector<CMD_GR_ListColumn>(columns, columns + count));
+        }
+    }
+    m_pFindPlayer->ShowOnTop(this);
+}

@@ -6,6 +6,7 @@
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/logon/TreeServer.h"
+#include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgFindTable.h"
 #include "lobby/room/DlgInvite.h"
 #include "platform/controls/EditTypes.h"
@@ -280,6 +281,9 @@ void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
     ForgetChatUser(user);
     if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
         m_TableFrame.SetChairUser(oldTable, oldChair, nullptr);
+    }
+    if (m_pFindPlayer != nullptr) {
+        m_pFindPlayer->RemovePlayer(&user);
     }
     if (&user == m_Context.pOwnUser) {
         m_Context.pOwnUser = nullptr;

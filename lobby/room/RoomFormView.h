@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+class CDlgFindPlayer;
 class CDlgFindTable;
 class CDlgInvite;
 class CDlgUserList;
@@ -359,8 +360,10 @@ private:
     WORD m_wOwnGoldTable = 0xFFFF;
     std::vector<std::string> m_ChatNotices;
     std::unique_ptr<CDlgInvite> m_pInvite;
+    std::unique_ptr<CDlgFindPlayer> m_pFindPlayer;
     CIPCRecvCopyData m_CopyData{this};
 
 public:
     CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }
+    CDlgFindPlayer* GetFindPlayerWindow() const { return m_pFindPlayer.get(); }
 };
