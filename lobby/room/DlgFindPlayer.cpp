@@ -90,9 +90,13 @@ BOOL CDlgFindPlayer::ShowOnTop(CWnd* parent) {
 
 BOOL CDlgFindPlayer::OnInitDialog() {
     CSkinDialog::OnInitDialog();
+    // The result list fills the window below the buttons.
     RECT client{};
     GetClientRect(&client);
-    const RECT list{8, 44, client.right - 8, client.bottom - 8};
+    RECT button{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDOK), &button);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&button), 2);
+    const RECT list{8, button.bottom + 6, client.right - 8, client.bottom - 8};
     m_UserList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, list, this, IDC_FIND_PLAYER_LIST);
     m_UserList.InitListCtrl();
     if (m_pContext != nullptr && m_pContext->pUserManage != nullptr) {
