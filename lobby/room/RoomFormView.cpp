@@ -125,7 +125,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 // own parts; a room without them does nothing here.
 void CRoomFormView::AttachPropPanel() {}
 void CRoomFormView::DockNavigationBar() {}
-void CRoomFormView::CallNetAdmin() {}
 void CRoomFormView::ShowRoomOptions(UINT) {}
 void CRoomFormView::ShowTransfer() {}
 void CRoomFormView::ShowSafeBox() {}

@@ -5,6 +5,7 @@
 // it; the room connects once its window is up, logs on, and is added to the owner's tabs when the
 // room data arrived.
 
+#include "components/QuerelDLL/CallMethod.h"
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/GameRuleOption.h"
@@ -71,7 +72,8 @@ class CRoomFormView : public CDialog,
                       public IClientSocketService,
                       private IRoomReplySink,
                       private IRoomSeatHost,
-                      private IIPCDataCallBack {
+                      private IIPCDataCallBack,
+                      private ICallMethod {
     DECLARE_DYNAMIC(CRoomFormView)
 
 public:
@@ -272,6 +274,13 @@ private:
     void OnFrameDialogAction(const BYTE* data, int size);
     // Ends the boxes of the room when it closes.
     void CloseBoxes();
+    // ---- ICallMethod: what the complaint form asks (RoomComplaint.cpp) ----
+    LPCSTR GetCallUrl() override;
+    BOOL IsCallEnabled() override { return FALSE; }
+    BOOL IsPhoneServiceUser() override;
+    // "kind/station/room [ 站立状态 ]" or with the seat; empty when the kind is not in the tree.
+    std::string ComplaintLocation() const;
+
     // ---- IIPCDataCallBack: window data of main 300 (RoomHooks.cpp) ----
     BOOL OnIPCData(WORD version, DWORD command, const void* data, DWORD size, HWND sender) override;
     // The 132-byte room record of answer 300/100.

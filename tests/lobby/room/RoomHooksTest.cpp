@@ -140,4 +140,10 @@ TEST_F(RoomHooksTest, APageOpensOnlyAsAWebAddressEndingInsideTheData) {
     EXPECT_EQ(m_Owner.m_Pages, std::vector<std::string>{"https://127.0.0.1/b.htm"});
 }
 
+TEST_F(RoomHooksTest, WithoutTheComplaintFormTheRoomSaysWhereToCall) {
+    m_pRoom->CallNetAdmin();
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back(), "请于在线寻呼->服务热线->在线主持呼叫网管，直接呼叫网管！");
+}
+
 } // namespace
