@@ -2,6 +2,7 @@
 // of the room about one user (its selected user), and the actions behind them.
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/WebAddress.h"
 #include "lobby/room/ConnectionManage.h"
@@ -17,6 +18,7 @@
 #include "platform/user/User.h"
 
 #include <cstring>
+#include <string_view>
 
 using platform::FormatString;
 
@@ -26,22 +28,7 @@ constexpr int kServiceIni = 2; // the service options file, CorvaneRes.INI
 constexpr UINT WM_YIX_PRIVATE_MESSAGE = WM_USER + 46;
 constexpr DWORD kChatRight = 0x2;
 constexpr std::size_t kChatNoticesKept = 64;
-
-// A name inside a chat line stays text: the markup characters are written as entities.
-std::string EscapeHtml(LPCSTR text) {
-    std::string out;
-    for (const char* c = text; *c != 0; ++c) {
-        switch (*c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += *c; break;
-        }
-    }
-    return out;
-}
+constexpr COLORREF kNoticeColour = RGB(255, 150, 0);
 
 } // namespace
 
@@ -54,6 +41,9 @@ void CRoomFormView::ShowChatNotice(const std::string& html) {
         m_ChatNotices.erase(m_ChatNotices.begin());
     }
     m_ChatNotices.push_back(html);
+    if (m_Context.pMessageHandle != nullptr) {
+        m_Context.pMessageHandle->InsertTextTo(html.c_str(), kNoticeColour, TRUE, CHAT_LINE_PUBLIC);
+    }
 }
 
 BOOL CRoomFormView::OnUserCommand(UINT id) {
@@ -224,7 +214,7 @@ BOOL CRoomFormView::InviteUser(CUserItem& user) {
     }
     const DWORD key = user.GetUserKey();
     SendUserData(GR_SUB_INVITE_USER, &key, sizeof(key));
-    ShowChatNotice(std::string("已经成功发送邀请&nbsp") + EscapeHtml(user.m_szName) + "&nbsp的请求。");
+    ShowChatNotice(std::string("已经成功发送邀请&nbsp") + EscapeHtml(std::string_view(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName)))) + "&nbsp的请求。");
     return TRUE;
 }
 

@@ -166,8 +166,8 @@ public:
     DWORD GetChatTargetKey() const { return m_dwChatTargetKey; }
     LPCSTR GetChatTargetName() const { return m_szChatTarget; }
     WORD GetOwnGoldTable() const { return m_wOwnGoldTable; }
-    // The room's own lines for its chat ("此用户已经离开房间了 ", the invitation sent ...), newest
-    // last; the talk bar shows them as they come once it is there.
+    // The room's own lines in its chat ("此用户已经离开房间了 ", the invitation sent ...), the
+    // latest 64, newest last; each is written into the talk bar as it comes.
     const std::vector<std::string>& GetChatNotices() const { return m_ChatNotices; }
 
     // ---- IClientSocketService ----

@@ -32,6 +32,8 @@ public:
     int GetBadgeCount() override { return 0; }
     HBITMAP GetBadgeStrip() override { return nullptr; }
     HBITMAP GetFaceStrip() override { return nullptr; }
+    HBITMAP GetListIconStrip() override { return nullptr; }
+    void GetFaceSections(tagFaceSections*) override {}
 
 private:
     int m_nNormal, m_nMember, m_nFirst;
