@@ -2,6 +2,7 @@
 
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/room/DialogOnTop.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
@@ -79,13 +80,7 @@ CDlgFindPlayer::~CDlgFindPlayer() {
 }
 
 BOOL CDlgFindPlayer::ShowOnTop(CWnd* parent) {
-    if (GetSafeHwnd() == nullptr && !Create(IDD_FIND_PLAYER, parent)) {
-        return FALSE;
-    }
-    ShowWindow(SW_SHOW);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(m_hWnd);
-    return TRUE;
+    return ShowDialogOnTop(*this, IDD_FIND_PLAYER, parent);
 }
 
 BOOL CDlgFindPlayer::OnInitDialog() {
