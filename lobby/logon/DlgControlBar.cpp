@@ -6,6 +6,7 @@
 #include "lobby/core/options/ClickStats.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/widgets/SkinHyperLink.h"
 #include "lobby/logon/ControlBarParts.h"
 #include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgGetMission.h"
@@ -140,6 +141,7 @@ CDlgControlBar::~CDlgControlBar() {
     if (g_pDownService == &m_DownService) {
         g_pDownService = nullptr;
     }
+    CSkinHyperLink::SetPlaceWebHost(nullptr);
 }
 
 BOOL CDlgControlBar::CreateBar(CWnd* mainWindow, CNavigationDlg* navigation) {
@@ -148,6 +150,8 @@ BOOL CDlgControlBar::CreateBar(CWnd* mainWindow, CNavigationDlg* navigation) {
     if (m_pNavigation != nullptr) {
         m_pNavigation->SetHost(this);
     }
+    // The lobby's link labels open their pages in the lobby view.
+    CSkinHyperLink::SetPlaceWebHost(this);
     return Create(IDD_CONTROL_BAR, mainWindow);
 }
 

@@ -1,6 +1,7 @@
 #include "lobby/room/DlgFindTable.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/room/DialogOnTop.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/TableFrameHandle.h"
 #include "lobby/room/TableFrameView.h"
@@ -78,13 +79,7 @@ ITableFrameView* CDlgFindTable::TableView() const {
 }
 
 BOOL CDlgFindTable::ShowOnTop(CWnd* parent) {
-    if (GetSafeHwnd() == nullptr && !Create(IDD_FIND_TABLE, parent)) {
-        return FALSE;
-    }
-    ShowWindow(SW_SHOW);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(m_hWnd);
-    return TRUE;
+    return ShowDialogOnTop(*this, IDD_FIND_TABLE, parent);
 }
 
 BOOL CDlgFindTable::OnInitDialog() {

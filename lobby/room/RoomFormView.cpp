@@ -6,7 +6,9 @@
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/logon/TreeServer.h"
+#include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgFindTable.h"
+#include "lobby/room/DlgInvite.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -123,7 +125,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 // own parts; a room without them does nothing here.
 void CRoomFormView::AttachPropPanel() {}
 void CRoomFormView::DockNavigationBar() {}
-void CRoomFormView::CallNetAdmin() {}
 void CRoomFormView::ShowRoomOptions(UINT) {}
 void CRoomFormView::ShowTransfer() {}
 void CRoomFormView::ShowSafeBox() {}
@@ -280,6 +281,9 @@ void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
     if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
         m_TableFrame.SetChairUser(oldTable, oldChair, nullptr);
     }
+    if (m_pFindPlayer != nullptr) {
+        m_pFindPlayer->RemovePlayer(&user);
+    }
     if (&user == m_Context.pOwnUser) {
         m_Context.pOwnUser = nullptr;
     } else if (m_Context.pOwnUser != nullptr && oldTable != 0xFFFF && oldTable == m_Context.pOwnUser->m_wTableID) {
@@ -344,6 +348,7 @@ void CRoomFormView::OnDestroy() {
 BEGIN_MESSAGE_MAP(CRoomFormView, CDialog)
 ON_MESSAGE(WM_ROOM_START_CONNECT, &CRoomFormView::OnStartConnect)
 ON_MESSAGE(WM_IPC_NOTIFY, &CRoomFormView::OnChannelNotify)
+ON_MESSAGE(WM_COPYDATA, &CRoomFormView::OnCopyData)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CRoomFormView, CDialog)

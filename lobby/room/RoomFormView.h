@@ -5,6 +5,7 @@
 // it; the room connects once its window is up, logs on, and is added to the owner's tabs when the
 // room data arrived.
 
+#include "components/QuerelDLL/CallMethod.h"
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/GameRuleOption.h"
@@ -21,14 +22,19 @@
 #include "lobby/services/DlgMsgBox.h"
 #include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/skin/IPCDataCallBack.h"
+#include "platform/skin/IPCRecvCopyData.h"
 
 #include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class CDlgFindPlayer;
 class CDlgFindTable;
+class CDlgInvite;
 class CDlgUserList;
 class CDlgMessage;
 class CTreeServer;
@@ -65,7 +71,9 @@ constexpr LONG ROOM_STATE_CLOSED = 7;
 class CRoomFormView : public CDialog,
                       public IClientSocketService,
                       private IRoomReplySink,
-                      private IRoomSeatHost {
+                      private IRoomSeatHost,
+                      private IIPCDataCallBack,
+                      private ICallMethod {
     DECLARE_DYNAMIC(CRoomFormView)
 
 public:
@@ -127,7 +135,8 @@ public:
     void ShowSafeBox();
     void ShowPropShop();
 
-    // A click on a user's row of the user lists, with the action the room options give it.
+    // A click on a user's row of the user lists, with the action the room options give it: 1
+    // private chat, 2 the user menu, 3 the user card, 6 locate him.
     void OnUserListAction(CUserItem& user, int action) override;
     // Sends the talk bar's typed line (RoomChat.cpp): 1 when it went out or was handled.
     int SendChatMessage();
@@ -137,6 +146,29 @@ public:
     static std::string PrepareChatLine(std::string typed);
     // Mail on the room's link: asks for the mail newer than the id (152/83); no reply is awaited.
     void SendMailFetch(int newestMailID);
+
+    // ---- The user menu and the user commands (RoomUserMenu.cpp, RoomCommands.cpp) ----
+    // The user menu for a user of the room, at the cursor when x and y are both 0; `source` names
+    // the window asking (kept for the callers, not read).
+    void ShowUserMenu(CUserItem* user, int source, int x, int y);
+    void ShowUserMenuById(DWORD userID, int source, int x, int y);
+    BOOL CanPrivateChat(CUserItem& user);
+    void PrivateChatWith(DWORD userID);
+    // 0 for everybody; FALSE when the user is not in the room.
+    BOOL SetChatTarget(DWORD userID);
+    void ShowUserInfo(CUserItem& user);
+    void LocateUser(DWORD userID);
+    // TRUE when the invitation went out (the own user sits at a table and does not play).
+    BOOL InviteUser(CUserItem& user);
+    void RefreshUserRelation(DWORD userID);
+    void OnFindPlayer();
+    DWORD GetSelectedUserID() const { return m_dwSelectedUser; }
+    DWORD GetChatTargetKey() const { return m_dwChatTargetKey; }
+    LPCSTR GetChatTargetName() const { return m_szChatTarget; }
+    WORD GetOwnGoldTable() const { return m_wOwnGoldTable; }
+    // The room's own lines in its chat ("此用户已经离开房间了 ", the invitation sent ...), the
+    // latest 64, newest last; each is written into the talk bar as it comes.
+    const std::vector<std::string>& GetChatNotices() const { return m_ChatNotices; }
 
     // ---- IClientSocketService ----
     BOOL OnSocketConnect(int error, ISocketLine* link) override;
@@ -157,6 +189,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
     LRESULT OnStartConnect(WPARAM wParam, LPARAM lParam);
+    // WM_COPYDATA from another window of the user's: the window-data records (RoomHooks.cpp).
+    LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     // WM_IPC_NOTIFY: the frame closed the channel (2) or commands are waiting (3).
     LRESULT OnChannelNotify(WPARAM wParam, LPARAM lParam);
 
@@ -184,6 +218,8 @@ private:
     void OnNotice(BYTE type, const std::string& text) override;
     void OnAdminText(CUserItem* user, const std::string& text) override;
     void OnNetCheckResult(WORD userIndex, DWORD delay) override;
+    // GR_SUB_INVITE: the invitation filter and the invitation window (RoomInvite.cpp).
+    void OnInvite(CUserItem& inviter) override;
     void SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) override;
     // The table view's side of the sink (RoomTables.cpp).
     void OnTableStatus(const CMD_GR_TableStatus& status) override;
@@ -238,6 +274,30 @@ private:
     void OnFrameDialogAction(const BYTE* data, int size);
     // Ends the boxes of the room when it closes.
     void CloseBoxes();
+    // ---- ICallMethod: what the complaint form asks (RoomComplaint.cpp) ----
+    LPCSTR GetCallUrl() override;
+    BOOL IsCallEnabled() override { return FALSE; }
+    BOOL IsPhoneServiceUser() override;
+    // "kind/station/room [ 站立状态 ]" or with the seat; empty when the kind is not in the tree.
+    std::string ComplaintLocation() const;
+
+    // ---- IIPCDataCallBack: window data of main 300 (RoomHooks.cpp) ----
+    BOOL OnIPCData(WORD version, DWORD command, const void* data, DWORD size, HWND sender) override;
+    // The 132-byte room record of answer 300/100.
+    std::vector<BYTE> RoomRecord() const;
+    WORD InviteUsers(WORD count);
+
+    // ---- User commands (RoomCommands.cpp, RoomUserMenu.cpp) ----
+    // The commands of the user menu; FALSE for an id that is not one of them.
+    BOOL OnUserCommand(UINT id);
+    CUserItem* SelectedUser();
+    void ShowChatNotice(const std::string& html);
+    void SitWithUser(CUserItem& user);
+    void LookOnWithUser(CUserItem& user);
+    void ToggleRelation(BYTE relation);
+    void CopyUserName(CUserItem& user);
+    void DismissGoldTable();
+    void OpenUserPage(LPCSTR key, const std::string& suffix);
 
     void SendLogon();
     // Closes the room through its owner (or at once without one).
@@ -303,4 +363,16 @@ private:
     CDlgMessage* m_pRunningMessage = nullptr;
     std::optional<CMD_LS_MessageBox> m_RelayedDialog;
     std::optional<tagWebOpenInfo> m_ChosenDialogPage;
+    DWORD m_dwSelectedUser = 0;
+    DWORD m_dwChatTargetKey = 0xFFFFFFFF; // none: everybody
+    char m_szChatTarget[32]{};
+    WORD m_wOwnGoldTable = 0xFFFF;
+    std::vector<std::string> m_ChatNotices;
+    std::unique_ptr<CDlgInvite> m_pInvite;
+    std::unique_ptr<CDlgFindPlayer> m_pFindPlayer;
+    CIPCRecvCopyData m_CopyData{this};
+
+public:
+    CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }
+    CDlgFindPlayer* GetFindPlayerWindow() const { return m_pFindPlayer.get(); }
 };

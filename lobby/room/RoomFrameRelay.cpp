@@ -5,6 +5,7 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/FrameCommands.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomProtocol.h"
@@ -154,6 +155,9 @@ void CRoomFormView::SendIndexCommand(BYTE command, WORD userIndex) {
 void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     MoveChairUser(user, oldTable, oldChair);
     m_UserList.RefreshUserTexts(&user);
+    if (m_pFindPlayer != nullptr) {
+        m_pFindPlayer->UpdatePlayer(&user);
+    }
     if (&user == m_Context.pOwnUser) {
         OnOwnStatus(user, oldTable, oldStatus);
     } else if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID != 0xFFFF) {

@@ -3,6 +3,7 @@
 
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/room/DlgFindTable.h"
+#include "lobby/room/DlgInvite.h"
 #include "lobby/room/DlgTablePass.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomProtocol.h"
@@ -86,6 +87,13 @@ void CRoomFormView::OnGoldTable(const CMD_GR_GoldTable& gold) {
         std::memcpy(owner, gold.szOwner, sizeof(gold.szOwner));
         table->SetGoldTable(gold.cbFlag != 0, owner);
     }
+    // The own gold table is the one the own user holds.
+    const CUserItem* own = m_Context.pOwnUser;
+    if (own != nullptr && std::strncmp(gold.szOwner, own->m_szName, sizeof(gold.szOwner)) == 0) {
+        m_wOwnGoldTable = gold.cbFlag != 0 ? gold.wTableID : TABLE_NO_TABLE;
+    } else if (gold.cbFlag == 0 && gold.wTableID == m_wOwnGoldTable) {
+        m_wOwnGoldTable = TABLE_NO_TABLE;
+    }
 }
 
 void CRoomFormView::OnTableRecordShown(BYTE subCmdID, const void* data, WORD size) {
@@ -130,7 +138,7 @@ BOOL CRoomFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
         m_Seats.ResetProposalTries();
         m_Seats.AutoSeat(LOWORD(wParam) == IDM_CONDITION_SEAT, g_RoomOptions.bSitImmediately);
         return TRUE;
-    default: return CDialog::OnCommand(wParam, lParam);
+    default: return OnUserCommand(LOWORD(wParam)) || CDialog::OnCommand(wParam, lParam);
     }
 }
 
@@ -168,7 +176,9 @@ void CRoomFormView::ShowFindTable() {
 }
 
 void CRoomFormView::CloseMirrorWindows() {
-    // The invitation window is the talk bar's and not built yet; the find-table window is asked.
+    if (m_pInvite != nullptr && m_pInvite->GetSafeHwnd() != nullptr) {
+        m_pInvite->DestroyWindow();
+    }
     if (m_pFindTable != nullptr && m_pFindTable->GetSafeHwnd() != nullptr) {
         m_pFindTable->PostMessage(WM_CLOSE, 0, 0);
     }
@@ -180,5 +190,3 @@ void CRoomFormView::TrackMenu(HMENU menu) {
     ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
 }
 
-// The user lists' click actions come with the user lists.
-void CRoomFormView::OnUserListAction(CUserItem&, int) {}

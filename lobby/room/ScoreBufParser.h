@@ -23,6 +23,13 @@ public:
     LONG GetLose(const CUserItem& user) const { return Read(user, m_wLose); }
     LONG GetDraw(const CUserItem& user) const { return Read(user, m_wDraw); }
     LONG GetFlee(const CUserItem& user) const { return Read(user, m_wFlee); }
+    // Whether the room's columns hold that counter.
+    bool HasScore() const { return m_wScore != kAbsent; }
+    bool HasScore2() const { return m_wScore2 != kAbsent; }
+    bool HasWin() const { return m_wWin != kAbsent; }
+    bool HasLose() const { return m_wLose != kAbsent; }
+    bool HasDraw() const { return m_wDraw != kAbsent; }
+    bool HasFlee() const { return m_wFlee != kAbsent; }
     // The games-in-total column when there is one, else wins + losses + draws.
     LONG GetTotal(const CUserItem& user) const;
     // Sets the user's six counters from his score buffer.

@@ -26,7 +26,8 @@ chair 0 and chair 1, the pairs at even tables playing.
 Seats: sit-down (152/50), look-on (152/51) and stand-up (152/52), and the older family's ready
 {4} and stand-up {3}, change the user's status, which goes to every room. When every chair of a table
 holds a ready user the game starts: the players become playing and every room at the table gets the
-frame's game start {255, 131}. Game data {sub; data} (short 3) from a player goes to the others at
+frame's game start {255, 131}. An invitation (152/53 {user key}) reaches the invited user's room
+as 152/20 {the inviter's user id} when he is logged on. Game data {sub; data} (short 3) from a player goes to the others at
 the table as {chair, sub, data}; a result {2, winner} from a player ends the game with {255, 135,
 winner}, and the players sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and
 crosses at a chair and is always ready. Chat channel data (short 30) from a person goes to every other
@@ -413,6 +414,8 @@ class Connection:
             self.sit(sub, payload)
         elif main == m.MAIN_USER and sub == m.SUB_STAND_UP:
             self.stand_up()
+        elif main == m.MAIN_USER and sub == m.SUB_INVITE_USER:
+            self.invite(payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
@@ -497,6 +500,17 @@ class Connection:
             return
         self.room.set_status(self.user, m.US_SIT, table, chair)
         self.room.bots_join(table)
+
+    def invite(self, payload):
+        """An invitation {user key} goes to the invited user's room as {inviter's user id}."""
+        if len(payload) < 4:
+            return
+        key = struct.unpack_from('<I', payload)[0]
+        with self.room.lock:
+            invited = next((u for u in self.room.users.values() if u.index | u.index_high << 16 == key), None)
+        conn = getattr(invited, 'conn', None)
+        if conn is not None:
+            conn.send(m.MAIN_USER, m.SUB_INVITE, struct.pack('<I', self.user.user_id))
 
     def leave_tables(self, table=None):
         """The game at the user's table (or the one he left) ends; its bots leave when he was the

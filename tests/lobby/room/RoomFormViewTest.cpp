@@ -9,8 +9,7 @@
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
-#include "tests/lobby/room/RoomFixture.h"
-#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/lobby/room/RoomWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,66 +22,7 @@ namespace {
 
 using test::link::PumpUntil;
 
-// The owner of the open rooms as the room sees it.
-class CTestRoomOwner : public IRoomOwner {
-public:
-    BOOL AddRoom(CRoomFormView* room) override {
-        m_Added.push_back(room);
-        return TRUE;
-    }
-    BOOL CloseRoom(CRoomFormView* room) override {
-        m_Closed.push_back(room);
-        return room->CloseRoom();
-    }
-    BOOL ActivateRoom(WORD serverID) override {
-        m_Activated.push_back(serverID);
-        return TRUE;
-    }
-    BOOL NavigatePlaceWeb(LPCSTR, int, int) override { return TRUE; }
-
-    std::vector<CRoomFormView*> m_Added;
-    std::vector<CRoomFormView*> m_Closed;
-    std::vector<WORD> m_Activated;
-};
-
-class RoomFormViewTest : public test::room::RoomFixture {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(CSocketLine::StartSockets());
-        ASSERT_TRUE(m_Page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
-        std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
-        g_pRoomOwner = &m_Owner;
-        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
-            m_Boxes.push_back(box.text);
-            return m_nAnswer;
-        });
-    }
-    void TearDown() override {
-        m_pRoom.reset();
-        m_pServerNode.reset();
-        g_pRoomOwner = nullptr;
-        platform::SetMessageBoxResponder({});
-    }
-
-    void Open(const std::vector<std::string>& args = {"--users", "20", "--tables", "10"}) {
-        m_Server = std::make_unique<test::room::CTestRoomServer>(args);
-        ASSERT_NE(m_Server->Port(), 0);
-        m_pServerNode = std::make_unique<CTreeServer>(test::room::LoopbackServerItem(m_Server->Port()), 0, 0);
-        m_pRoom = std::make_unique<CRoomFormView>(m_pServerNode.get(), "Tictac");
-        m_pRoom->SetGameVersion(1, 2);
-        m_pRoom->SetRequestedSeat(0xFFFF, 255);
-        ASSERT_TRUE(m_pRoom->CreateRoom(&m_Page));
-        m_pRoom->ShowWindow(SW_SHOW);
-    }
-
-    int m_nAnswer = IDYES;
-    CWnd m_Page; // the owner's page area
-    CTestRoomOwner m_Owner;
-    std::vector<std::string> m_Boxes;
-    std::unique_ptr<test::room::CTestRoomServer> m_Server;
-    std::unique_ptr<CTreeServer> m_pServerNode;
-    std::unique_ptr<CRoomFormView> m_pRoom;
-};
+using RoomFormViewTest = test::room::RoomWindowFixture;
 
 TEST_F(RoomFormViewTest, TheRoomConnectsLogsOnIsAddedAndBecomesReady) {
     Open();

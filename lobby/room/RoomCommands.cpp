@@ -1,0 +1,333 @@
+// The room's user commands: what the user menu, the user lists, the user card and the talk bar ask
+// of the room about one user (its selected user), and the actions behind them.
+
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/widgets/MessageHandle.h"
+#include "lobby/logon/DlgControlBar.h"
+#include "lobby/logon/WebAddress.h"
+#include "lobby/room/ConnectionManage.h"
+#include "lobby/room/DlgFindPlayer.h"
+#include "lobby/room/RoomCodec.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomProtocol.h"
+#include "lobby/room/RoomUserMenu.h"
+#include "platform/base/Format.h"
+#include "platform/controls/ClipboardText.h"
+#include "platform/mfc/MessageBoxTypes.h"
+#include "platform/user/User.h"
+
+#include <cstring>
+#include <string_view>
+
+using platform::FormatString;
+
+namespace {
+
+constexpr int kServiceIni = 2; // the service options file, CorvaneRes.INI
+constexpr UINT WM_YIX_PRIVATE_MESSAGE = WM_USER + 46;
+constexpr DWORD kChatRight = 0x2;
+constexpr std::size_t kChatNoticesKept = 64;
+constexpr COLORREF kNoticeColour = RGB(255, 150, 0);
+
+} // namespace
+
+CUserItem* CRoomFormView::SelectedUser() {
+    return m_dwSelectedUser != 0 ? m_UserManage.FindUserById(m_dwSelectedUser) : nullptr;
+}
+
+void CRoomFormView::ShowChatNotice(const std::string& html) {
+    if (m_ChatNotices.size() == kChatNoticesKept) {
+        m_ChatNotices.erase(m_ChatNotices.begin());
+    }
+    m_ChatNotices.push_back(html);
+    if (m_Context.pMessageHandle != nullptr) {
+        m_Context.pMessageHandle->InsertTextTo(html.c_str(), kNoticeColour, TRUE, CHAT_LINE_PUBLIC);
+    }
+}
+
+BOOL CRoomFormView::OnUserCommand(UINT id) {
+    const bool ready = m_lState == ROOM_STATE_READY;
+    CUserItem* user = SelectedUser();
+    const CUserItem* own = m_Context.pOwnUser;
+    switch (id) {
+    case IDM_CHAT_WITH:
+        if (ready && user != nullptr) {
+            SetChatTarget(user->m_dwUserID);
+        }
+        return TRUE;
+    case IDM_CHAT_CANCEL:
+        if (ready) {
+            SetChatTarget(0);
+        }
+        return TRUE;
+    case IDM_USER_INFO:
+        if (ready && user != nullptr) {
+            ShowUserInfo(*user);
+        }
+        return TRUE;
+    case IDM_LOCATE_USER:
+        if (user != nullptr) {
+            LocateUser(user->m_dwUserID);
+        }
+        return TRUE;
+    case IDM_LOOK_ON_USER:
+        if (ready && user != nullptr && (user->m_cbStatus == US_PLAYING || user->m_cbStatus == US_OFFLINE)) {
+            m_Seats.OnChairClick(user->m_wTableID, user->m_cbChairID, FALSE);
+        }
+        return TRUE;
+    case IDM_INVITE_USER:
+        if (ready && user != nullptr && own != nullptr && own->m_wTableID != TABLE_NO_TABLE &&
+            own->m_cbStatus <= US_READY && user->m_cbStatus <= US_READY) {
+            InviteUser(*user);
+        }
+        return TRUE;
+    case IDM_SIT_WITH_USER:
+        if (ready && user != nullptr) {
+            SitWithUser(*user);
+        }
+        return TRUE;
+    case IDM_LOOK_ON_WITH_USER:
+        if (ready && user != nullptr) {
+            LookOnWithUser(*user);
+        }
+        return TRUE;
+    case IDM_BECOME_MEMBER: OpenUserPage("UserInfo_Member", ""); return TRUE;
+    case IDM_USER_CLUB:
+        if (user != nullptr) {
+            OpenUserPage("UserInfo_Confra_User", std::to_string(user->m_dwClubID));
+        }
+        return TRUE;
+    case IDM_SEND_PRIVATE:
+        if (user != nullptr) {
+            // A friend of the instant-messaging module is written to there; the id travels in the message.
+            if (g_pControlBar != nullptr && g_pControlBar->GetYixModule() != nullptr &&
+                g_pControlBar->IsInYixList(user->m_dwUserID, 0)) {
+                g_pControlBar->PostToYixThread(WM_YIX_PRIVATE_MESSAGE, user->m_dwUserID, 0);
+            } else {
+                CanPrivateChat(*user);
+            }
+        }
+        return TRUE;
+    case IDM_COPY_NAME:
+        if (user != nullptr) {
+            CopyUserName(*user);
+        }
+        return TRUE;
+    case IDM_FIND_PLAYER: OnFindPlayer(); return TRUE;
+    case IDM_SET_FRIEND: ToggleRelation(USER_RELATION_FRIEND); return TRUE;
+    case IDM_SET_DISLIKED: ToggleRelation(USER_RELATION_DISLIKED); return TRUE;
+    case IDM_DISMISS_GOLD_TABLE:
+        if (ready) {
+            DismissGoldTable();
+        }
+        return TRUE;
+    case IDM_USER_INFO_LINE: return TRUE;
+    // The relations window, the props client and the friend request open through the lobby
+    // services once they are there; until then these do nothing.
+    case IDM_RELATIONS:
+    case IDM_USE_PROP:
+    case IDM_ADD_FRIEND: return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CRoomFormView::OnUserListAction(CUserItem& user, int action) {
+    switch (action) {
+    case 1: CanPrivateChat(user); break;
+    case 2: ShowUserMenu(&user, 0, 0, 0); break;
+    case 3: ShowUserInfo(user); break;
+    case 6: LocateUser(user.m_dwUserID); break;
+    default: break;
+    }
+}
+
+BOOL CRoomFormView::CanPrivateChat(CUserItem& user) {
+    CUserItem* own = m_Context.pOwnUser;
+    if (m_lState != ROOM_STATE_READY || own == nullptr || own->m_dwUserID == user.m_dwUserID) {
+        return FALSE;
+    }
+    if ((own->m_dwRight & kChatRight) == 0) {
+        ShowMessage("对不起，您现在没有发聊天消息的权限！", MB_ICONQUESTION);
+        return FALSE;
+    }
+    if (user.m_cbStatus >= US_PLAYING) {
+        if (own->m_cbStatus > US_READY && own->m_wTableID == user.m_wTableID) {
+            ShowMessage("您和此玩家在同一桌游戏中，不能给他发消息", MB_ICONQUESTION);
+            return FALSE;
+        }
+        if (ShowMessage("当前玩家正在游戏中，他可能不能马上看到消息，确实要给他发消息？",
+                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+            return FALSE;
+        }
+    }
+    m_dwSelectedUser = user.m_dwUserID;
+    // The private chat opens in the talk bar's chat channel; until the talk bar is there it is
+    // the chat target that carries it.
+    return SetChatTarget(user.m_dwUserID);
+}
+
+void CRoomFormView::PrivateChatWith(DWORD userID) {
+    SetChatTarget(userID);
+}
+
+BOOL CRoomFormView::SetChatTarget(DWORD userID) {
+    if (m_lState != ROOM_STATE_READY) {
+        return FALSE;
+    }
+    if (m_Context.pOwnUser != nullptr && userID == m_Context.pOwnUser->m_dwUserID) {
+        return TRUE;
+    }
+    m_szChatTarget[0] = 0;
+    m_dwChatTargetKey = 0xFFFFFFFF;
+    if (userID == 0) {
+        return TRUE;
+    }
+    CUserItem* user = m_UserManage.FindUserById(userID);
+    if (user == nullptr) {
+        ShowChatNotice("此用户已经离开房间了 ");
+        return FALSE;
+    }
+    m_dwChatTargetKey = user->GetUserKey();
+    std::memcpy(m_szChatTarget, user->m_szName, sizeof(m_szChatTarget));
+    m_szChatTarget[sizeof(m_szChatTarget) - 1] = 0;
+    return TRUE;
+}
+
+void CRoomFormView::LocateUser(DWORD userID) {
+    CUserItem* user = m_UserManage.FindUserById(userID);
+    if (user == nullptr || user->m_wTableID == TABLE_NO_TABLE) {
+        return;
+    }
+    m_TableFrame.EnsureTableVisible(user->m_wTableID);
+    if (user->m_cbStatus == US_LOOKON) {
+        m_TableFrame.FlashTable(user->m_wTableID);
+    } else {
+        m_TableFrame.FlashChair(user->m_wTableID, user->m_cbChairID);
+    }
+}
+
+BOOL CRoomFormView::InviteUser(CUserItem& user) {
+    const CUserItem* own = m_Context.pOwnUser;
+    if (own == nullptr || own->m_wTableID == TABLE_NO_TABLE || own->m_cbStatus >= US_PLAYING) {
+        return FALSE;
+    }
+    const DWORD key = user.GetUserKey();
+    SendUserData(GR_SUB_INVITE_USER, &key, sizeof(key));
+    ShowChatNotice(std::string("已经成功发送邀请&nbsp") + EscapeHtml(std::string_view(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName)))) + "&nbsp的请求。");
+    return TRUE;
+}
+
+void CRoomFormView::RefreshUserRelation(DWORD userID) {
+    CUserItem* user = m_UserManage.FindUserById(userID);
+    if (!IsValidRoom(this) || user == nullptr || m_Context.pConnectionManage == nullptr) {
+        return;
+    }
+    LPCSTR note = nullptr;
+    user->m_cbRelation = m_Context.pConnectionManage->GetConnection(userID, user->m_szName, &note);
+    user->m_cbHasNote = note != nullptr && note[0] != 0 ? 1 : 0;
+}
+
+void CRoomFormView::ToggleRelation(BYTE relation) {
+    CUserItem* user = SelectedUser();
+    if (user == nullptr || m_Context.pConnectionManage == nullptr) {
+        return;
+    }
+    const BYTE next = user->m_cbRelation == relation ? USER_RELATION_NONE : relation;
+    m_Context.pConnectionManage->SetConnection(user->m_dwUserID, user->m_szName, next, nullptr);
+    RefreshUserRelation(user->m_dwUserID);
+}
+
+void CRoomFormView::SitWithUser(CUserItem& user) {
+    const CUserItem* own = m_Context.pOwnUser;
+    const WORD ownTable = own != nullptr ? own->m_wTableID : TABLE_NO_TABLE;
+    if (user.m_wTableID == TABLE_NO_TABLE || user.m_wTableID == ownTable || user.m_cbStatus > US_READY) {
+        return;
+    }
+    ITableView* table = m_TableFrame.GetTableView(user.m_wTableID);
+    BYTE chair = TABLE_NO_CHAIR;
+    if (table == nullptr || table->GetFreeChairs(chair) == 0 || chair == TABLE_NO_CHAIR) {
+        ShowMessage(FormatString("[ %d ] 号游戏桌已经被占满了！", user.m_wTableID + 1).c_str(), MB_ICONINFORMATION);
+        return;
+    }
+    if (m_Seats.m_bPasswordMode) {
+        m_Seats.m_wClickedTable = user.m_wTableID;
+        m_Seats.m_cbClickedChair = chair;
+        m_Seats.OnTablePassword();
+        return;
+    }
+    m_Seats.SitAtChair(user.m_wTableID, chair);
+}
+
+void CRoomFormView::LookOnWithUser(CUserItem& user) {
+    const CUserItem* own = m_Context.pOwnUser;
+    if (user.m_cbStatus != US_LOOKON || user.m_wTableID == TABLE_NO_TABLE ||
+        (own != nullptr && own->m_wTableID == user.m_wTableID)) {
+        return;
+    }
+    BYTE chair = user.m_cbChairID;
+    if (chair == TABLE_NO_CHAIR || m_TableFrame.GetChairUser(user.m_wTableID, chair) == nullptr) {
+        chair = TABLE_NO_CHAIR;
+        for (BYTE c = 0; c < m_RoomInfo.cbChairCount; ++c) {
+            if (m_TableFrame.GetChairUser(user.m_wTableID, c) != nullptr) {
+                chair = c;
+                break;
+            }
+        }
+    }
+    if (chair != TABLE_NO_CHAIR) {
+        m_Seats.RequestLookOn(user.m_wTableID, chair);
+    }
+}
+
+void CRoomFormView::CopyUserName(CUserItem& user) {
+    char name[sizeof(user.m_szName)]{};
+    std::memcpy(name, user.m_szName, sizeof(name) - 1);
+    platform::SetClipboardText(name);
+}
+
+void CRoomFormView::DismissGoldTable() {
+    if (m_wOwnGoldTable == TABLE_NO_TABLE) {
+        return;
+    }
+    const std::string question =
+        FormatString("您确实要解散 [ %ld ] 号游戏桌的游戏吗？", static_cast<long>(m_wOwnGoldTable) + 1);
+    if (ShowMessage(question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        return;
+    }
+    if (IsValidRoom(this) && m_wOwnGoldTable != TABLE_NO_TABLE) {
+        SendOld(CRoomCodec::EncodeDismissGoldTable(m_wOwnGoldTable));
+    }
+}
+
+// A page of [URL] in the service options file with the suffix appended, opened in
+// the lobby view when it is a web address.
+void CRoomFormView::OpenUserPage(LPCSTR key, const std::string& suffix) {
+    char url[260]{};
+    g_GlobalSettings.ReadIniString(url, sizeof(url), kServiceIni, "URL", key, "");
+    const std::string address = url + suffix;
+    if (IsWebAddress(address.c_str()) && g_pRoomOwner != nullptr) {
+        g_pRoomOwner->NavigatePlaceWeb(address.c_str(), 0, 0);
+    }
+}
+
+// The user card comes with its own window.
+void CRoomFormView::ShowUserInfo(CUserItem& user) {
+    if (m_bSeatAllocation && (m_Context.pOwnUser == nullptr || m_Context.pOwnUser->m_dwUserID != user.m_dwUserID)) {
+        return;
+    }
+    m_dwSelectedUser = user.m_dwUserID;
+}
+
+void CRoomFormView::OnFindPlayer() {
+    if (m_pFindPlayer == nullptr) {
+        m_pFindPlayer = std::make_unique<CDlgFindPlayer>(&m_Context);
+        // The user panel's columns, its four icon columns among them.
+        const CMD_GR_ListColumn* columns = nullptr;
+        WORD count = 0;
+        if (m_UserList.GetColumns(&columns, &count) && columns != nullptr) {
+            m_pFindPlayer->SetColumns(std::vector<CMD_GR_ListColumn>(columns, columns + count));
+        }
+    }
+    m_pFindPlayer->ShowOnTop(this);
+}

@@ -1,0 +1,86 @@
+// The find-player window of a ready room against the test room server: searches by name and id,
+// the refusal of an empty search, the offer of the service-wide search, and the live result list.
+
+#include "lobby/room/DlgFindPlayer.h"
+#include "lobby/room/RoomUserMenu.h"
+#include "platform/controls/ButtonTypes.h"
+#include "tests/lobby/room/RoomWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using test::link::PumpUntil;
+
+class FindPlayerTest : public test::room::RoomWindowFixture {
+protected:
+    void SetUp() override {
+        RoomWindowFixture::SetUp();
+        Open();
+        ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+        m_pRoom->SendMessage(WM_COMMAND, IDM_FIND_PLAYER, 0);
+        m_pFind = m_pRoom->GetFindPlayerWindow();
+        ASSERT_NE(m_pFind, nullptr);
+        ASSERT_NE(m_pFind->GetSafeHwnd(), nullptr);
+        m_pFind->SetServiceSearch([this] { ++m_nServiceSearches; });
+    }
+    std::set<DWORD> Find(const std::string& name, const std::string& id, bool friendsOnly = false) {
+        m_pFind->SetDlgItemText(IDC_FIND_PLAYER_NAME, name.c_str());
+        m_pFind->SetDlgItemText(IDC_FIND_PLAYER_ID, id.c_str());
+        m_pFind->CheckDlgButton(IDC_FIND_PLAYER_FRIENDS, friendsOnly ? BST_CHECKED : BST_UNCHECKED);
+        m_Boxes.clear();
+        m_pFind->SendMessage(WM_COMMAND, IDOK, 0);
+        return Rows();
+    }
+    std::set<DWORD> Rows() {
+        std::set<DWORD> ids;
+        if (m_pFind->GetSafeHwnd() == nullptr) {
+            return ids;
+        }
+        CRoomUserListCtrl& list = m_pFind->GetResultList();
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            ids.insert(list.GetUserAt(row)->m_dwUserID);
+        }
+        return ids;
+    }
+
+    CDlgFindPlayer* m_pFind = nullptr;
+    int m_nServiceSearches = 0;
+};
+
+TEST_F(FindPlayerTest, NamesMatchAsLowerCasePartsAndIdsExactlyBothListedOnce) {
+    EXPECT_EQ(Find("  玩家1 ", ""), (std::set<DWORD>{30002, 30011, 30012, 30013, 30014, 30015, 30016, 30017, 30018,
+                                                    30019, 30020}));
+    EXPECT_EQ(Find("ALI", ""), std::set<DWORD>{20001}) << "alice, found by upper-case letters";
+    EXPECT_EQ(Find("", "30004"), std::set<DWORD>{30004});
+    EXPECT_EQ(Find("玩家3", "30004"), std::set<DWORD>{30004}) << "found twice, listed once";
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(FindPlayerTest, AnEmptySearchIsRefusedAndNothingFoundOffersTheServiceSearch) {
+    for (const char* id : {"", "4294967296", "99999999999"}) {
+        Find("   ", id);
+        EXPECT_EQ(m_Boxes, std::vector<std::string>{"请输入查找的用户名字或者游戏 ID 号码！"}) << id;
+    }
+    m_nAnswer = IDNO;
+    Find("玩家1", "", true);
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"无法在此游戏房间中找到符合条件的玩家，是否使用“Pelloran”寻找？"})
+        << "strangers only";
+    EXPECT_NE(m_pFind->GetSafeHwnd(), nullptr);
+    m_nAnswer = IDYES;
+    Find("nobody", "");
+    EXPECT_EQ(m_nServiceSearches, 1);
+    EXPECT_EQ(m_pFind->GetSafeHwnd(), nullptr) << "the window closes for the service-wide search";
+}
+
+TEST_F(FindPlayerTest, AUserWhoLeavesGoesFromTheOpenResults) {
+    ASSERT_EQ(Find("玩家1", "").count(30015), 1u);
+    ASSERT_EQ(m_Server->Order("leave 30015"), "OK");
+    ASSERT_TRUE(PumpUntil([&] { return Rows().count(30015) == 0; }));
+    EXPECT_EQ(Rows().size(), 10u);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// A room window as its owner makes it, against the test room server on loopback: the owner's page
+// area, a recording owner, and every message box answered and recorded.
+
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "tests/lobby/core/link/LinkLoop.h"
+#include "tests/lobby/room/LoopbackServerItem.h"
+#include "tests/lobby/room/RoomFixture.h"
+#include "tests/lobby/room/TestRoomServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test::room {
+
+// The owner of the open rooms as the room sees it.
+class CTestRoomOwner : public IRoomOwner {
+public:
+    BOOL AddRoom(CRoomFormView* room) override {
+        m_Added.push_back(room);
+        return TRUE;
+    }
+    BOOL CloseRoom(CRoomFormView* room) override {
+        m_Closed.push_back(room);
+        return room->CloseRoom();
+    }
+    BOOL ActivateRoom(WORD serverID) override {
+        m_Activated.push_back(serverID);
+        return TRUE;
+    }
+    BOOL NavigatePlaceWeb(LPCSTR url, int, int) override {
+        m_Pages.push_back(url);
+        return TRUE;
+    }
+
+    std::vector<CRoomFormView*> m_Added;
+    std::vector<CRoomFormView*> m_Closed;
+    std::vector<WORD> m_Activated;
+    std::vector<std::string> m_Pages;
+};
+
+class RoomWindowFixture : public RoomFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CSocketLine::StartSockets());
+        ASSERT_TRUE(m_Page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
+        std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
+        g_pRoomOwner = &m_Owner;
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return m_nAnswer;
+        });
+    }
+    void TearDown() override {
+        m_pRoom.reset();
+        m_pServerNode.reset();
+        g_pRoomOwner = nullptr;
+        platform::SetMessageBoxResponder({});
+    }
+
+    void Open(const std::vector<std::string>& args = {"--users", "20", "--tables", "10"}) {
+        m_Server = std::make_unique<test::room::CTestRoomServer>(args);
+        ASSERT_NE(m_Server->Port(), 0);
+        m_pServerNode = std::make_unique<CTreeServer>(test::room::LoopbackServerItem(m_Server->Port()), 0, 0);
+        m_pRoom = std::make_unique<CRoomFormView>(m_pServerNode.get(), "Tictac");
+        m_pRoom->SetGameVersion(1, 2);
+        m_pRoom->SetRequestedSeat(0xFFFF, 255);
+        ASSERT_TRUE(m_pRoom->CreateRoom(&m_Page));
+        m_pRoom->ShowWindow(SW_SHOW);
+    }
+
+    int m_nAnswer = IDYES;
+    CWnd m_Page; // the owner's page area
+    CTestRoomOwner m_Owner;
+    std::vector<std::string> m_Boxes;
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    std::unique_ptr<CTreeServer> m_pServerNode;
+    std::unique_ptr<CRoomFormView> m_pRoom;
+};
+
+} // namespace test::room
