@@ -451,6 +451,10 @@ std::string CDlgLogonEx::ComboText(int id) const {
 }
 
 LRESULT CDlgLogonEx::OnSetLogonType(WPARAM wParam, LPARAM) {
+    // The tab group tells the selection that SetLogonType itself made: that type is set already.
+    if (m_bSettingLogonType) {
+        return 0;
+    }
     m_nLogonType = static_cast<int>(wParam);
     SetLogonType(m_nLogonType);
     return 0;
@@ -458,6 +462,7 @@ LRESULT CDlgLogonEx::OnSetLogonType(WPARAM wParam, LPARAM) {
 
 void CDlgLogonEx::SetLogonType(int type) {
     m_nLogonType = type;
+    m_bSettingLogonType = TRUE;
     auto show = [this](int id, bool visible) { ::ShowWindow(::GetDlgItem(m_hWnd, id), visible ? SW_SHOW : SW_HIDE); };
     auto enable = [this](int id, bool enabled) { ::EnableWindow(::GetDlgItem(m_hWnd, id), enabled); };
     for (int t = LOGON_TYPE_MOBILE; t <= LOGON_TYPE_QUISP; ++t) {
@@ -502,6 +507,7 @@ void CDlgLogonEx::SetLogonType(int type) {
         break;
     }
     m_TabGroup.SelectTab(type);
+    m_bSettingLogonType = FALSE;
     Invalidate(FALSE);
     if (CComboBox* combo = AccountCombo(type)) {
         const int selected = combo->GetCurSel();

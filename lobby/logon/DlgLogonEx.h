@@ -119,8 +119,9 @@ public:
     void ReshowAccountLogon();
     // The log-on server a web page's settings name becomes the server text.
     void SetServerText(LPCSTR server);
-    // A web page ended its log-on: the type of the request the connect sends, the form unchanged.
-    void TakeWebLogon(int type) { m_nLogonType = type; }
+    // A web page ended its log-on: the type of the request the connect sends (the form stays), the
+    // server text and the proxy taken as for a typed log-on. FALSE when they are not complete.
+    BOOL TakeWebLogon(int type);
     // The registration page gave a new account: an ordinary account log-on starts with it, unless
     // the account or password does not fit the log-on's fields, which the window then asks for.
     void TakeRegisteredAccount(LPCSTR account, LPCSTR password);
@@ -194,6 +195,7 @@ private:
     int m_nLogonType = LOGON_TYPE_ACCOUNT;
     char m_szServerText[256]{};
     BOOL m_bMobileWeb = FALSE;
+    BOOL m_bSettingLogonType = FALSE;
     tagLogonRecord m_LogonRecord{};
     BOOL m_bPasswordEdited = FALSE;
     BOOL m_bProxyInUse = FALSE;

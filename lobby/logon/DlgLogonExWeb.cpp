@@ -35,6 +35,11 @@ void CDlgLogonEx::SetServerText(LPCSTR server) {
     }
 }
 
+BOOL CDlgLogonEx::TakeWebLogon(int type) {
+    m_nLogonType = type;
+    return CheckInput(TRUE);
+}
+
 void CDlgLogonEx::ShowMobileLogon() {
     const bool existed = m_pMobileLogon && m_pMobileLogon->GetSafeHwnd() != nullptr;
     CDlgMobileLogon* window = MadeOnce(m_pMobileLogon, this);
@@ -103,7 +108,7 @@ void CDlgLogonEx::TakeRegisteredAccount(LPCSTR account, LPCSTR password) {
     ShowPasswordMark(true);
     m_bPasswordEdited = FALSE;
     m_strPasswordOwner = account;
-    if (m_pView != nullptr) {
+    if (CheckInput(TRUE) && m_pView != nullptr) {
         m_pView->PostMessage(WM_COMMAND, IDM_CONNECT_LOGON, 0);
     }
 }

@@ -40,8 +40,10 @@ void CWebLogonWindow::OnClose() {
 }
 
 void CWebLogonWindow::HandOver(int logonType) {
-    m_pOwner->TakeWebLogon(logonType);
     ShowWindow(SW_HIDE);
+    if (!m_pOwner->TakeWebLogon(logonType)) {
+        return; // the log-on window shows what is missing
+    }
     if (CWnd* view = m_pOwner->GetView()) {
         view->PostMessage(WM_COMMAND, IDM_CONNECT_LOGON, 0);
     }
