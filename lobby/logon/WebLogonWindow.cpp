@@ -25,6 +25,7 @@ BOOL CWebLogonWindow::OnInitDialog() {
     m_Browser.Create("", WS_CHILD | WS_VISIBLE, client, this, m_nBrowserID);
     m_Browser.SetEventSink(this);
     m_Browser.SetSilent(TRUE);
+    CenterWindow();
     return TRUE;
 }
 

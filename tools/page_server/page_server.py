@@ -2,7 +2,9 @@
 """The web pages of the lobby's web log-ons and registration, on loopback, for tests and the demo.
 
     page_server.py [--reg-key KEY] [--reg-account NAME] [--reg-password WORD] [--open-code CODE]
+                   [--delay MS]
 
+A page goes on to its return after --delay milliseconds (300; longer to look at the pages).
 Prints "PORT <port>" first, then one line "GET <path>" for each request (before its answer). Pages:
 
     /mobile/logon?p=PARAM   the mobile log-on page; its script goes on to /mobile/done?MobileBack=1
@@ -47,8 +49,8 @@ def page(body, script=''):
 
 
 def going_to(address, body):
-    return page(body, 'window.onload = function () { setTimeout(function () { location.href = %r; }, 300); };'
-                % address)
+    return page(body, 'window.onload = function () { setTimeout(function () { location.href = %r; }, %d); };'
+                % (address, ARGS.delay))
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -73,7 +75,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         value = base64.b64encode(triple_des(ARGS.reg_key, zero_padded(plain), True)).decode('ascii')
         script = ('function GetSize(width) { return 520 * 1000 + 380; }'
                   'window.onload = function () { setTimeout(function () {'
-                  ' location.href = "/reg/done?loginPara=" + %r; }, 600); };' % value)
+                  ' location.href = "/reg/done?loginPara=" + %r; }, %d); };' % (value, ARGS.delay + 300))
         self.answer(page('<h3>注册</h3><p>号码 %s</p>' % html.escape(number), script))
 
     def do_GET(self):
@@ -105,6 +107,7 @@ def main():
     parser.add_argument('--reg-account', default='alice')
     parser.add_argument('--reg-password', default='secret')
     parser.add_argument('--open-code', default='OPENCODE')
+    parser.add_argument('--delay', type=int, default=300)
     ARGS = parser.parse_args()
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
     print('PORT %d' % server.server_address[1], flush=True)
