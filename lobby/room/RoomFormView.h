@@ -184,6 +184,8 @@ private:
     void OnNotice(BYTE type, const std::string& text) override;
     void OnAdminText(CUserItem* user, const std::string& text) override;
     void OnNetCheckResult(WORD userIndex, DWORD delay) override;
+    // The service-wide player search's answer fills the lobby's result window (RoomFindUser.cpp).
+    void OnFindUserResult(const tagFindUserResult& result) override;
     void SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) override;
     // The table view's side of the sink (RoomTables.cpp).
     void OnTableStatus(const CMD_GR_TableStatus& status) override;
