@@ -13,20 +13,6 @@
 
 namespace {
 
-void RegisterTemplate() {
-    static const bool registered = [] {
-        platform::DialogTemplate t;
-        t.id = IDD_MOBILE_LOGON;
-        t.caption = "登陆Vantorio";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-        t.cx = 267; // 400 x 300 pixels
-        t.cy = 200;
-        platform::RegisterDialogTemplate(std::move(t));
-        return true;
-    }();
-    (void)registered;
-}
-
 std::string Read(LPCSTR file, LPCSTR key, DWORD size) {
     std::string value(size + 1, '\0');
     g_SettingsFiles.ReadDirIniString(value.data(), size + 1, file, "MobileLogon", key, "", FALSE);
@@ -36,10 +22,9 @@ std::string Read(LPCSTR file, LPCSTR key, DWORD size) {
 
 } // namespace
 
+// 400 x 300 pixels until the settings give the size.
 CDlgMobileLogon::CDlgMobileLogon(CDlgLogonEx* owner)
-    : CWebLogonWindow(IDD_MOBILE_LOGON, IDC_MOBILE_LOGON_WEB, owner) {
-    RegisterTemplate();
-}
+    : CWebLogonWindow(IDD_MOBILE_LOGON, "登陆Vantorio", 267, 200, IDC_MOBILE_LOGON_WEB, owner) {}
 
 BOOL CDlgMobileLogon::OnInitDialog() {
     CWebLogonWindow::OnInitDialog();

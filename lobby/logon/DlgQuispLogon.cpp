@@ -12,20 +12,6 @@
 
 namespace {
 
-void RegisterTemplate() {
-    static const bool registered = [] {
-        platform::DialogTemplate t;
-        t.id = IDD_QUISP_LOGON;
-        t.caption = "登陆Vantorio";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-        t.cx = 400; // 600 x 450 pixels
-        t.cy = 300;
-        platform::RegisterDialogTemplate(std::move(t));
-        return true;
-    }();
-    (void)registered;
-}
-
 // Only a navigation of the page itself counts, not one of a frame inside it.
 bool IsTopFrame(LPCSTR frame) {
     return frame == nullptr || frame[0] == '\0' || std::strcmp(frame, "_top") == 0 ||
@@ -34,9 +20,9 @@ bool IsTopFrame(LPCSTR frame) {
 
 } // namespace
 
-CDlgQuispLogon::CDlgQuispLogon(CDlgLogonEx* owner) : CWebLogonWindow(IDD_QUISP_LOGON, IDC_QUISP_LOGON_WEB, owner) {
-    RegisterTemplate();
-}
+// 600 x 450 pixels until an open platform's settings give the size.
+CDlgQuispLogon::CDlgQuispLogon(CDlgLogonEx* owner)
+    : CWebLogonWindow(IDD_QUISP_LOGON, "登陆Vantorio", 400, 300, IDC_QUISP_LOGON_WEB, owner) {}
 
 BOOL CDlgQuispLogon::OnInitDialog() {
     CWebLogonWindow::OnInitDialog();

@@ -17,20 +17,6 @@ namespace {
 
 constexpr UINT kFitDelayMs = 100;
 
-void RegisterTemplate() {
-    static const bool registered = [] {
-        platform::DialogTemplate t;
-        t.id = IDD_REG_WEB;
-        t.caption = "用户注册";
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-        t.cx = 400; // 600 x 450 pixels until the page tells its size
-        t.cy = 300;
-        platform::RegisterDialogTemplate(std::move(t));
-        return true;
-    }();
-    (void)registered;
-}
-
 unsigned SystemRandom() {
     static std::random_device device;
     return device();
@@ -38,9 +24,9 @@ unsigned SystemRandom() {
 
 } // namespace
 
-CDlgRegWeb::CDlgRegWeb(CDlgLogonEx* owner) : CWebLogonWindow(IDD_REG_WEB, IDC_REG_WEB, owner), m_Random(SystemRandom) {
-    RegisterTemplate();
-}
+// 600 x 450 pixels until the page tells its size.
+CDlgRegWeb::CDlgRegWeb(CDlgLogonEx* owner)
+    : CWebLogonWindow(IDD_REG_WEB, "用户注册", 400, 300, IDC_REG_WEB, owner), m_Random(SystemRandom) {}
 
 std::string CDlgRegWeb::RegistrationKey() {
     char key[64]{};

@@ -2,11 +2,23 @@
 
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/LogonLink.h"
+#include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/user/User.h"
 
-CWebLogonWindow::CWebLogonWindow(UINT templateID, UINT browserID, CDlgLogonEx* owner)
-    : CSkinDialog(templateID, nullptr), m_pOwner(owner), m_nTemplateID(templateID), m_nBrowserID(browserID) {}
+CWebLogonWindow::CWebLogonWindow(UINT templateID, LPCSTR caption, short cx, short cy, UINT browserID,
+                                 CDlgLogonEx* owner)
+    : CSkinDialog(templateID, nullptr), m_pOwner(owner), m_nTemplateID(templateID), m_nBrowserID(browserID) {
+    if (platform::FindDialogTemplate(templateID) == nullptr) {
+        platform::DialogTemplate t;
+        t.id = templateID;
+        t.caption = caption;
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        t.cx = cx;
+        t.cy = cy;
+        platform::RegisterDialogTemplate(std::move(t));
+    }
+}
 
 CWebLogonWindow::~CWebLogonWindow() {
     if (m_hWnd != nullptr) {

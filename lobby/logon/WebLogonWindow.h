@@ -12,7 +12,8 @@ class CDlgLogonEx;
 
 class CWebLogonWindow : public CSkinDialog, public CWebBrowserEvents {
 public:
-    CWebLogonWindow(UINT templateID, UINT browserID, CDlgLogonEx* owner);
+    // The window's template: a captioned pop-up of `cx` x `cy` dialog units holding only the browser.
+    CWebLogonWindow(UINT templateID, LPCSTR caption, short cx, short cy, UINT browserID, CDlgLogonEx* owner);
     ~CWebLogonWindow() override;
 
     // Creates the modeless window without a parent; FALSE when it cannot.
