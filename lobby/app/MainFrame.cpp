@@ -299,6 +299,13 @@ LRESULT CMainFrame::OnYixNewMessage(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+void CMainFrame::OnMove(int x, int y) {
+    CSkinFrameWnd::OnMove(x, y);
+    if (CPlaceFormView* view = m_ControlBar.GetPlaceView()) {
+        view->HideFindGameList();
+    }
+}
+
 void CMainFrame::OnClose() {
     if (g_GlobalSettings.m_bExitPage) {
         ShowExitPage(g_GlobalSettings);

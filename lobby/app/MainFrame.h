@@ -40,6 +40,7 @@ public:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
     void OnSize(UINT nType, int cx, int cy) override;
+    void OnMove(int x, int y) override;
     void OnClose() override;
     void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2) override;
     void OnTimer(UINT_PTR nIDEvent) override;

@@ -1,5 +1,9 @@
 #include "lobby/logon/DlgLogonEx.h"
 
+#include "lobby/logon/DlgMobileLogon.h"
+#include "lobby/logon/DlgQuispLogon.h"
+#include "lobby/logon/DlgRegWeb.h"
+
 #include "lobby/core/bitmaps/BitmapRegion.h"
 #include "lobby/core/options/ClickStats.h"
 #include "lobby/core/settings/CommandLineValues.h"
@@ -41,8 +45,6 @@ constexpr LPCSTR kPasswordMark = "**********";
 constexpr LPCSTR kUserIni = "UserSetup.INI";
 constexpr WORD kNoAutoKind = 0xFFFF;
 constexpr int kNormalCaptionHeight = 26;
-// What a web log-on or registration says until its window exists.
-constexpr LPCSTR kLaterWindowText = "这种登录方式的窗口尚未提供，请使用帐号、ID 号或手机号码登录。";
 
 const char* const kTipTexts[][2] = {
     {"1", "登录游戏大厅"},
@@ -449,6 +451,10 @@ std::string CDlgLogonEx::ComboText(int id) const {
 }
 
 LRESULT CDlgLogonEx::OnSetLogonType(WPARAM wParam, LPARAM) {
+    // The tab group tells the selection that SetLogonType itself made: that type is set already.
+    if (m_bSettingLogonType) {
+        return 0;
+    }
     m_nLogonType = static_cast<int>(wParam);
     SetLogonType(m_nLogonType);
     return 0;
@@ -456,6 +462,7 @@ LRESULT CDlgLogonEx::OnSetLogonType(WPARAM wParam, LPARAM) {
 
 void CDlgLogonEx::SetLogonType(int type) {
     m_nLogonType = type;
+    m_bSettingLogonType = TRUE;
     auto show = [this](int id, bool visible) { ::ShowWindow(::GetDlgItem(m_hWnd, id), visible ? SW_SHOW : SW_HIDE); };
     auto enable = [this](int id, bool enabled) { ::EnableWindow(::GetDlgItem(m_hWnd, id), enabled); };
     for (int t = LOGON_TYPE_MOBILE; t <= LOGON_TYPE_QUISP; ++t) {
@@ -465,8 +472,7 @@ void CDlgLogonEx::SetLogonType(int type) {
     case LOGON_TYPE_MOBILE: {
         m_bMobileWeb = std::atoi(ReadMobileSetting("UseWebLogin").c_str()) != 0;
         if (m_bMobileWeb) {
-            ShowLaterWindow(); // the mobile web window comes later: the form below stays usable
-            m_bMobileWeb = FALSE;
+            ShowMobileLogon();
         }
         show(IDC_LOGON_REGISTER, false);
         enable(IDC_LOGON_REGISTER, false);
@@ -491,7 +497,7 @@ void CDlgLogonEx::SetLogonType(int type) {
         CountClick("A3");
         break;
     case LOGON_TYPE_QUISP:
-        // The portal's own window comes later; its account and password log on from this form.
+        ShowQuispLogon();
         show(IDC_LOGON_ACTIVATE, false);
         show(IDC_LOGON_REGISTER, true);
         m_strLabel = "  QUISP：";
@@ -501,6 +507,7 @@ void CDlgLogonEx::SetLogonType(int type) {
         break;
     }
     m_TabGroup.SelectTab(type);
+    m_bSettingLogonType = FALSE;
     Invalidate(FALSE);
     if (CComboBox* combo = AccountCombo(type)) {
         const int selected = combo->GetCurSel();
@@ -744,7 +751,8 @@ tagInputFault CDlgLogonEx::ValidateInput() {
     }
     CopyField(m_szServerText, server);
 
-    const int comboID = AccountComboOf(m_nLogonType);
+    // The mobile web page gave its return address in place of a number and password.
+    const int comboID = m_nLogonType == LOGON_TYPE_MOBILE && m_bMobileWeb ? 0 : AccountComboOf(m_nLogonType);
     const std::string account = comboID != 0 ? Trimmed(ComboText(comboID)) : std::string();
     if (comboID != 0 && account.empty()) {
         return {IDS_LOGON_NO_ACCOUNT, comboID};
@@ -878,6 +886,13 @@ BOOL CDlgLogonEx::SendLogonRequest(ISocketLine* link) {
     };
     switch (m_nLogonType) {
     case LOGON_TYPE_MOBILE: {
+        if (m_bMobileWeb) {
+            if (m_pMobileLogon && m_pMobileLogon->GetReturnUrl()[0] != '\0') {
+                send(CLogonCodec::EncodeLogonWeb(m_pMobileLogon->GetReturnUrl(), mi, cv),
+                     m_pMobileLogon->IsGDSettings() ? LS_SUB_LOGON_MOBILE_WEB2 : LS_SUB_LOGON_MOBILE_WEB);
+            }
+            return 1;
+        }
         auto record = CLogonCodec::EncodeLogonMobile(m_LogonRecord.szMobile, password, mi, cv);
         send(record, LS_SUB_LOGON_MOBILE);
         WipeSecret(&record, sizeof(record));
@@ -904,8 +919,15 @@ BOOL CDlgLogonEx::SendLogonRequest(ISocketLine* link) {
         return 1;
     }
     case LOGON_TYPE_WEB:
+        if (m_pQuispLogon && m_pQuispLogon->GetReturnUrl()[0] != '\0') {
+            send(CLogonCodec::EncodeLogonWeb(m_pQuispLogon->GetReturnUrl(), mi, cv), LS_SUB_LOGON_WEB);
+        }
+        return 1;
     case LOGON_TYPE_OPEN:
-        return 1; // their addresses and codes come from the portal window, which this lobby lacks yet
+        if (m_pQuispLogon && m_pQuispLogon->GetOpenLoginCode()[0] != '\0') {
+            send(CLogonCodec::EncodeLogonOpen(m_pQuispLogon->GetOpenLoginCode(), mi, cv), LS_SUB_LOGON_OPEN);
+        }
+        return 1;
     case LOGON_TYPE_CMDLINE:
         if (g_szLogonTicket[0] != 0) {
             send(CLogonCodec::EncodeLogonCmdLine(g_szLogonTicket, mi, cv), LS_SUB_LOGON_CMDLINE);
@@ -1034,20 +1056,12 @@ void CDlgLogonEx::OnCloseButton() {
     OnCancel();
 }
 
-void CDlgLogonEx::ShowLaterWindow() {
-    OnLogonFailed(kLaterWindowText);
-}
-
-void CDlgLogonEx::OnRegister() {
-    ShowLaterWindow();
-}
-
 void CDlgLogonEx::OnOpenFirst() {
-    ShowLaterWindow();
+    ShowOpenLogon(1);
 }
 
 void CDlgLogonEx::OnOpenSecond() {
-    ShowLaterWindow();
+    ShowOpenLogon(2);
 }
 
 void CDlgLogonEx::OpenServiceAddress(LPCSTR section, LPCSTR key, const std::string& fallback) {

@@ -20,6 +20,7 @@
 #include "platform/skin/RgnButton.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class ISocketLine;
@@ -62,6 +63,10 @@ struct tagInputFault {
     int nControlID = 0;
 };
 
+class CDlgMobileLogon;
+class CDlgQuispLogon;
+class CDlgRegWeb;
+
 class CDlgLogonEx : public CDialog, public ILogonWindow, public ILogonStatusLine {
     DECLARE_DYNAMIC(CDlgLogonEx)
 
@@ -103,6 +108,29 @@ public:
     void SetLoggedOnUser(DWORD userID, LPCSTR account);
     // Shows the window again for another log-on (WM_COMMAND 32771 while it exists).
     void Reshow();
+
+    // ---- The web log-ons and the registration (DlgLogonExWeb.cpp) ----
+    // This window hides and the mobile or portal window shows (made on first use), with a fresh
+    // page; the open-platform page of button 1415 (1) or 1416 (2) the same way.
+    void ShowMobileLogon();
+    void ShowQuispLogon();
+    void ShowOpenLogon(int index);
+    // A web window was closed: the account form comes back.
+    void ReshowAccountLogon();
+    // The log-on server a web page's settings name becomes the server text.
+    void SetServerText(LPCSTR server);
+    // A web page ended its log-on: the type of the request the connect sends (the form stays), the
+    // server text and the proxy taken as for a typed log-on. FALSE when they are not complete.
+    BOOL TakeWebLogon(int type);
+    // The registration page gave a new account: an ordinary account log-on starts with it, unless
+    // the account or password does not fit the log-on's fields, which the window then asks for.
+    void TakeRegisteredAccount(LPCSTR account, LPCSTR password);
+    // Whether the mobile tab goes through the web page.
+    BOOL IsMobileWeb() const { return m_bMobileWeb; }
+    CWnd* GetView() const { return m_pView; }
+    CDlgMobileLogon* GetMobileLogon() const { return m_pMobileLogon.get(); }
+    CDlgQuispLogon* GetQuispLogon() const { return m_pQuispLogon.get(); }
+    CDlgRegWeb* GetRegWeb() const { return m_pRegWeb.get(); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -147,7 +175,6 @@ private:
     void EnableProxyFields();
     void ApplyRegion();
     // A window that a later version of the lobby offers; this one says so through the failure path.
-    void ShowLaterWindow();
     void OpenServiceAddress(LPCSTR section, LPCSTR key, const std::string& fallback);
     void AccountSelChange(int comboID);
     void SyncAccountCombos(DWORD userID);
@@ -168,6 +195,7 @@ private:
     int m_nLogonType = LOGON_TYPE_ACCOUNT;
     char m_szServerText[256]{};
     BOOL m_bMobileWeb = FALSE;
+    BOOL m_bSettingLogonType = FALSE;
     tagLogonRecord m_LogonRecord{};
     BOOL m_bPasswordEdited = FALSE;
     BOOL m_bProxyInUse = FALSE;
@@ -189,6 +217,9 @@ private:
     std::string m_strPasswordOwner;
 
     CLogonStore m_Store;
+    std::unique_ptr<CDlgMobileLogon> m_pMobileLogon;
+    std::unique_ptr<CDlgQuispLogon> m_pQuispLogon;
+    std::unique_ptr<CDlgRegWeb> m_pRegWeb;
     CTabButtonGroup m_TabGroup;
     CLoginProgress m_Progress;
     CToolTipCtrl m_ToolTip;

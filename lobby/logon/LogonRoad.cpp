@@ -48,7 +48,11 @@ CWnd* CLogonRoad::MainWindow() const {
 
 void CLogonRoad::OnShowLogon() {
     if (m_pLogonWindow && m_pLogonWindow->m_hWnd != nullptr) {
-        m_pLogonWindow->Reshow();
+        if (m_pLogonWindow->GetLogonType() == LOGON_TYPE_MOBILE && m_pLogonWindow->IsMobileWeb()) {
+            m_pLogonWindow->ShowMobileLogon();
+        } else {
+            m_pLogonWindow->Reshow();
+        }
         return;
     }
     if (!m_pLogonWindow) {

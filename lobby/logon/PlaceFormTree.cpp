@@ -327,6 +327,9 @@ void CPlaceFormView::OnTreeExpanding(CTreeBase* node) {
 // ---- Commands ----
 
 BOOL CPlaceFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IDC_PLACE_SEARCH && OnFindGameCommand(HIWORD(wParam))) {
+        return TRUE;
+    }
     switch (LOWORD(wParam)) {
     case IDM_SHOW_LOGON:
         OnShowLogon();

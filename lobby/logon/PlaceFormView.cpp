@@ -2,6 +2,7 @@
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgFindGame.h"
 #include "lobby/logon/NavigationBarDock.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/logon/LogonTypes.h"
@@ -123,6 +124,9 @@ BOOL CPlaceFormView::OnInitDialog() {
 }
 
 BOOL CPlaceFormView::PreTranslateMessage(MSG* pMsg) {
+    if (FindGameKey(*pMsg)) {
+        return TRUE;
+    }
     if (m_ToolTip.GetSafeHwnd() != nullptr) {
         m_ToolTip.RelayEvent(pMsg);
     }

@@ -9,6 +9,7 @@
 #include "lobby/core/web/HtmlViewEx.h"
 #include "lobby/core/widgets/SkinSplitter.h"
 #include "lobby/logon/ButtonFastEnter.h"
+#include "lobby/logon/FindGameSink.h"
 #include "lobby/logon/GameTreeFeed.h"
 #include "lobby/logon/LogonRoad.h"
 #include "lobby/logon/ServerTreeManage.h"
@@ -20,8 +21,10 @@
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
 
+#include <memory>
 #include <string>
 
+class CDlgFindGame;
 class INavigationBarDock;
 class IPlaceControlBar;
 
@@ -65,7 +68,11 @@ constexpr WORD PLACE_ANY_TABLE = 0xFFFF;
 constexpr BYTE PLACE_ANY_CHAIR = 255;
 constexpr WORD PLACE_NO_KIND = 0xFFFF;
 
-class CPlaceFormView : public CDialog, public CLogonRoad, public ISplitterCallBack, public IServerTreeCallBack {
+class CPlaceFormView : public CDialog,
+                       public CLogonRoad,
+                       public ISplitterCallBack,
+                       public IServerTreeCallBack,
+                       public IFindGameSink {
     DECLARE_DYNAMIC(CPlaceFormView)
 
 public:
@@ -125,6 +132,11 @@ public:
     void OnSplitterMove(CSkinSplitter* splitter, UINT controlID, int x, int y) override;
     // IServerTreeCallBack
     void OnTreePaint() override;
+    // IFindGameSink: the kind chosen in the game search's drop-down is selected in the tree.
+    void OnFindGameSelect(DWORD kindID) override;
+    // The main window moved: the drop-down would stay behind.
+    void HideFindGameList();
+    CDlgFindGame* GetFindGameList() const { return m_pFindGame.get(); }
 
     // The tree's notifications, and the right-click menu of a node.
     void OnTreeSelChanged(CTreeBase* node);
@@ -196,6 +208,15 @@ private:
     void OnAutoEnter();
     void OnDownloadGame();
     void OnLastServer();
+    // The game search box (EN_SETFOCUS, EN_CHANGE, EN_KILLFOCUS of 1240) and its keys while the
+    // drop-down exists (Enter, Esc, Up, Down); FALSE for what they do not handle.
+    BOOL OnFindGameCommand(UINT code);
+    void OnFindGameFocus();
+    void OnFindGameChange();
+    void OnFindGameKillFocus();
+    void ShowFindGameList();
+    BOOL FindGameKey(const MSG& msg);
+
     // Places a visible button at the right of the selected item's text.
     void PlaceButtonAtSelection(CButtonFastEnter& button);
     void ShowKindButton(CTreeKind* kind);
@@ -230,6 +251,7 @@ private:
     CTreeKind* m_pButtonKind = nullptr;
     CCoolButtonEx m_btLastServer;
     CEdit m_SearchEdit;
+    std::unique_ptr<CDlgFindGame> m_pFindGame; // made on the search box's first focus
     CImageEx m_SearchLeft;
     CImageEx m_SearchMid;
     CImageEx m_SearchRight;

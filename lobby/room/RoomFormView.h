@@ -220,6 +220,8 @@ private:
     void OnNetCheckResult(WORD userIndex, DWORD delay) override;
     // GR_SUB_INVITE: the invitation filter and the invitation window (RoomInvite.cpp).
     void OnInvite(CUserItem& inviter) override;
+    // The service-wide player search's answer fills the lobby's result window (RoomFindUser.cpp).
+    void OnFindUserResult(const tagFindUserResult& result) override;
     void SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) override;
     // The table view's side of the sink (RoomTables.cpp).
     void OnTableStatus(const CMD_GR_TableStatus& status) override;

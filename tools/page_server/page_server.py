@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""The web pages of the lobby's web log-ons and registration, on loopback, for tests and the demo.
+
+    page_server.py [--reg-key KEY] [--reg-account NAME] [--reg-password WORD] [--open-code CODE]
+                   [--delay MS]
+
+A page goes on to its return after --delay milliseconds (300; longer to look at the pages).
+Prints "PORT <port>" first, then one line "GET <path>" for each request (before its answer). Pages:
+
+    /mobile/logon?p=PARAM   the mobile log-on page; its script goes on to /mobile/done?MobileBack=1
+    /portal/logon           the portal's page; it goes on to /portal/done?QuispBack=1
+    /open/N                 open platform N's page; it goes on to /open/back?yixlogincode=CODE-N
+    /frame/logon            a page whose frame (not the page) goes to a return address
+    /reg?p=PARAM            the registration page: PARAM deciphered under the key gives the lobby's
+                            number; the page goes on to /reg/done?loginPara=VALUE with the account,
+                            password and that number enciphered the same way. It answers GetSize.
+    /reg/stale?p=PARAM      the same, but with another number (a return of an earlier page)
+    /done..., /open/back... a blank page (the lobby cancels these navigations)
+
+The registration key defaults to the lobby's default; Triple-DES (ECB, zero padding) and Base64 as the
+lobby uses them. Only 127.0.0.1 is listened on.
+"""
+
+import argparse
+import base64
+import html
+import http.server
+import sys
+import urllib.parse
+
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+ARGS = None
+
+
+def triple_des(key, data, encrypt):
+    cipher = Cipher(algorithms.TripleDES(key.encode('ascii')), modes.ECB())
+    worker = cipher.encryptor() if encrypt else cipher.decryptor()
+    return worker.update(data) + worker.finalize()
+
+
+def zero_padded(data):
+    return data + b'\0' * (8 - len(data) % 8)
+
+
+def page(body, script=''):
+    return ('<html><head><meta charset="utf-8"><title>page</title><script>%s</script></head>'
+            '<body>%s</body></html>' % (script, body)).encode('utf-8')
+
+
+def going_to(address, body):
+    return page(body, 'window.onload = function () { setTimeout(function () { location.href = %r; }, %d); };'
+                % (address, ARGS.delay))
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def answer(self, content, status=200):
+        self.send_response(status)
+        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Length', str(len(content)))
+        self.end_headers()
+        self.wfile.write(content)
+
+    def registration(self, parameter, stale):
+        try:
+            number = triple_des(ARGS.reg_key, base64.b64decode(parameter), False)[:8].decode('ascii')
+        except Exception:  # a parameter the page cannot read: no return
+            return self.answer(page('bad parameter'), 400)
+        if stale:
+            number = '%08d' % ((int(number) + 1) % 100000000)
+        plain = ('%s||$$||%s||$$||%s' % (ARGS.reg_account, ARGS.reg_password, number)).encode('gbk')
+        value = base64.b64encode(triple_des(ARGS.reg_key, zero_padded(plain), True)).decode('ascii')
+        script = ('function GetSize(width) { return 520 * 1000 + 380; }'
+                  'window.onload = function () { setTimeout(function () {'
+                  ' location.href = "/reg/done?loginPara=" + %r; }, %d); };' % (value, ARGS.delay + 300))
+        self.answer(page('<h3>注册</h3><p>号码 %s</p>' % html.escape(number), script))
+
+    def do_GET(self):
+        print('GET %s' % self.path, flush=True)
+        url = urllib.parse.urlsplit(self.path)
+        query = url.query
+        parameter = query[2:] if query.startswith('p=') else ''
+        if url.path == '/mobile/logon':
+            self.answer(going_to('/mobile/done?MobileBack=1', '<h3>手机登录</h3><p>%s</p>' % html.escape(parameter)))
+        elif url.path == '/portal/logon':
+            self.answer(going_to('/portal/done?QuispBack=1', '<h3>QUISP 登录</h3>'))
+        elif url.path.startswith('/open/') and url.path[6:].isdigit():
+            n = url.path[6:]
+            self.answer(going_to('/open/back?yixlogincode=%s-%s' % (ARGS.open_code, n), '<h3>开放平台 %s</h3>' % n))
+        elif url.path == '/frame/logon':
+            self.answer(page('<iframe name="inner" src="/frame/inner"></iframe>'))
+        elif url.path == '/frame/inner':
+            self.answer(going_to('/portal/done?QuispBack=1', 'inner'))
+        elif url.path in ('/reg', '/reg/stale'):
+            self.registration(parameter, url.path == '/reg/stale')
+        else:
+            self.answer(page('done'))
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--reg-key', default='Q7ZP2MR9XN4TLC6VDH3JFB8G')
+    parser.add_argument('--reg-account', default='alice')
+    parser.add_argument('--reg-password', default='secret')
+    parser.add_argument('--open-code', default='OPENCODE')
+    parser.add_argument('--delay', type=int, default=300)
+    ARGS = parser.parse_args()
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+    print('PORT %d' % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
