@@ -16,6 +16,8 @@
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/services/DlgSafeBox.h"
+#include "lobby/services/DlgTransfer.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
@@ -707,20 +709,6 @@ void CDlgControlBar::CallNetAdmin() {
         return;
     }
     g_GlobalSettings.ShowMessageBox(m_hWnd, "请在游戏房间中呼叫网管!", "呼叫网管", MB_ICONINFORMATION);
-}
-
-BOOL CDlgControlBar::ShowTransfer() {
-    if (CRoomFormView* room = GetCurrentRoom()) {
-        room->ShowTransfer();
-    }
-    return TRUE;
-}
-
-BOOL CDlgControlBar::ShowSafeBox() {
-    if (CRoomFormView* room = GetCurrentRoom()) {
-        room->ShowSafeBox();
-    }
-    return TRUE;
 }
 
 void CDlgControlBar::PlaceWebCommand(NavigationWebCommand command) {

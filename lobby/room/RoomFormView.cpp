@@ -7,6 +7,8 @@
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgFindTable.h"
+#include "lobby/services/DlgSafeBox.h"
+#include "lobby/services/DlgTransfer.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -125,8 +127,6 @@ void CRoomFormView::AttachPropPanel() {}
 void CRoomFormView::DockNavigationBar() {}
 void CRoomFormView::CallNetAdmin() {}
 void CRoomFormView::ShowRoomOptions(UINT) {}
-void CRoomFormView::ShowTransfer() {}
-void CRoomFormView::ShowSafeBox() {}
 void CRoomFormView::ShowPropShop() {}
 
 BOOL CRoomFormView::OnInitDialog() {
