@@ -695,14 +695,6 @@ void CDlgControlBar::FindSeat(int a, int mode, BOOL useOption) {
     }
 }
 
-void CDlgControlBar::ShowOptions(UINT pageCommand) {
-    if (m_pCurrentView != m_pPlaceView.get()) {
-        if (CRoomFormView* room = GetCurrentRoom()) {
-            room->ShowRoomOptions(pageCommand);
-        }
-    }
-}
-
 void CDlgControlBar::CallNetAdmin() {
     if (m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
         GetCurrentRoom()->CallNetAdmin();

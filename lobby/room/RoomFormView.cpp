@@ -126,7 +126,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 void CRoomFormView::AttachPropPanel() {}
 void CRoomFormView::DockNavigationBar() {}
 void CRoomFormView::CallNetAdmin() {}
-void CRoomFormView::ShowRoomOptions(UINT) {}
 void CRoomFormView::ShowPropShop() {}
 
 BOOL CRoomFormView::OnInitDialog() {

@@ -5,7 +5,6 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/room/RoomProtocol.h"
-#include "platform/controls/StaticTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/user/User.h"
@@ -102,17 +101,33 @@ BOOL CDlgCoinService::OnInitDialog() {
 
 void CDlgCoinService::SetPagePicture(int id, CImageEx& image, const char* skinPath) {
     image.LoadImage(g_GlobalSettings.GetSkinPath(skinPath));
-    if (CWnd* picture = GetDlgItem(id)) {
-        picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP,
-                             reinterpret_cast<LPARAM>(image.IsNull() ? nullptr : image.GetBitmap()));
-        picture->MoveWindow(m_ptPage.x, m_ptPage.y, kPageWidth, kPageHeight);
-    }
+    m_Pictures.emplace_back(id, &image);
+    MoveControl(id, m_ptPage.x, m_ptPage.y, 0, 0);
 }
 
 void CDlgCoinService::ShowControl(int id, bool shown) {
-    if (CWnd* control = GetDlgItem(id)) {
-        control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    CWnd* control = GetDlgItem(id);
+    if (control == nullptr || ((control->GetStyle() & WS_VISIBLE) != 0) == shown) {
+        return;
     }
+    control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    for (const auto& picture : m_Pictures) {
+        if (picture.first == id) {
+            const RECT page{m_ptPage.x, m_ptPage.y, m_ptPage.x + kPageWidth, m_ptPage.y + kPageHeight};
+            InvalidateRect(&page, TRUE);
+        }
+    }
+}
+
+BOOL CDlgCoinService::OnEraseBkgnd(CDC* pDC) {
+    const BOOL erased = CSkinDialog::OnEraseBkgnd(pDC);
+    for (const auto& [id, image] : m_Pictures) {
+        const CWnd* control = GetDlgItem(id);
+        if (control != nullptr && (control->GetStyle() & WS_VISIBLE) != 0 && !image->IsNull()) {
+            image->DrawImage(pDC, m_ptPage.x, m_ptPage.y);
+        }
+    }
+    return erased;
 }
 
 void CDlgCoinService::MoveControl(int id, int x, int y, int width, int height) {

@@ -13,6 +13,8 @@
 #include "platform/web/WebBrowserEvents.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class CDlgCoinService : public CSkinDialog, protected CWebBrowserEvents {
 public:
@@ -46,6 +48,7 @@ protected:
     void OnCancel() override;
     void OnClose() override;
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
 
     void OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, BOOL* pbCancel) override;
     void OnDocumentComplete(LPCSTR lpszURL) override;
@@ -57,7 +60,8 @@ protected:
     // A web page: the loading picture at the page's place until the document completes.
     void ShowWebPage(const char* url);
     void ShowLoading(bool shown);
-    // One picture control of the page showing a skin picture at the page's place.
+    // A skin picture of the page, shown at the page's place while its picture control (which
+    // stays without a size, so it neither covers nor takes the clicks of the form) is shown.
     void SetPagePicture(int id, CImageEx& image, const char* skinPath);
     void ShowControl(int id, bool shown);
     void MoveControl(int id, int x, int y, int width, int height);
@@ -83,6 +87,7 @@ private:
     const char* m_pszNoticeCaption;
     POINT m_ptPage;
     CImageEx m_LoadingImage;
+    std::vector<std::pair<int, CImageEx*>> m_Pictures;
     HFONT m_hCoinsFont = nullptr;
     bool m_bClosePosted = false;
 };

@@ -34,10 +34,6 @@ void RegisterTemplate() {
         const DWORD shown = WS_CHILD | WS_VISIBLE;
         t.controls = {
             {CDlgSafeBox::kTabs, WC_TABCONTROL, "", shown | WS_TABSTOP, 2, 2, 243, 13},
-            {CDlgSafeBox::kBlankPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
-            {CDlgSafeBox::kSaveInPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
-            {CDlgSafeBox::kTakeOutPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
-            {CDlgCoinService::kLoadingId, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
             {CDlgCoinService::kCoinsLabelId, "Static", "携带金币：", WS_CHILD, 96, 48, 108, 12},
             {CDlgSafeBox::kQuestion, "Static", "Question", WS_CHILD, 96, 89, 108, 10},
             {CDlgSafeBox::kResult, "Static", "", WS_CHILD | SS_CENTER, 27, 80, 193, 40},
@@ -52,6 +48,11 @@ void RegisterTemplate() {
             {IDCANCEL, "Button", "退出", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 167, 163, 33, 13},
             {CDlgSafeBox::kContinue, "Button", "继续操作", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 67, 163, 33,
              13},
+            // The pictures lie under every control.
+            {CDlgSafeBox::kBlankPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
+            {CDlgSafeBox::kSaveInPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
+            {CDlgSafeBox::kTakeOutPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
+            {CDlgCoinService::kLoadingId, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;

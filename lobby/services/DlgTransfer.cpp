@@ -34,9 +34,6 @@ void RegisterTemplate() {
         const DWORD edit = WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
         t.controls = {
             {CDlgTransfer::kTabs, WC_TABCONTROL, "", shown | WS_TABSTOP, 2, 2, 243, 13},
-            {CDlgTransfer::kTransferPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
-            {CDlgTransfer::kBlankPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
-            {CDlgCoinService::kLoadingId, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
             {CDlgCoinService::kCoinsLabelId, "Static", "携带金币", WS_CHILD, 100, 40, 100, 12},
             {CDlgTransfer::kScale, "Static", "数量级", WS_CHILD, 0, 0, 10, 10},
             {CDlgTransfer::kResult, "Static", "", WS_CHILD | SS_CENTER, 27, 80, 193, 40},
@@ -49,6 +46,10 @@ void RegisterTemplate() {
             {IDCANCEL, "Button", "退出", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 163, 160, 33, 13},
             {CDlgTransfer::kContinue, "Button", "继续转账", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 67, 160,
              33, 13},
+            // The pictures lie under every control.
+            {CDlgTransfer::kTransferPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
+            {CDlgTransfer::kBlankPicture, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
+            {CDlgCoinService::kLoadingId, "Static", "", WS_CHILD | SS_BITMAP, 0, 0, 10, 10},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
