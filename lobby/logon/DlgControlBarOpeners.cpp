@@ -9,40 +9,42 @@
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
 
+namespace {
+
+// The bar's own coin window, made on first use without a link, shown on top.
+template <typename Window> void ShowOwn(std::unique_ptr<Window>& window) {
+    if (!window) {
+        window = std::make_unique<Window>(nullptr, 0);
+    }
+    window->ShowOnTop();
+}
+
+} // namespace
+
 BOOL CDlgControlBar::ShowSafeBox() {
-    if (m_pCurrentView != m_pPlaceView.get()) {
-        if (CRoomFormView* room = GetCurrentRoom()) {
-            room->ShowSafeBox();
-            return TRUE;
-        }
+    CRoomFormView* room = m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr;
+    if (room != nullptr) {
+        room->ShowSafeBox();
+    } else {
+        ShowOwn(m_pSafeBox);
     }
-    if (!m_pSafeBox) {
-        m_pSafeBox = std::make_unique<CDlgSafeBox>(nullptr, 0);
-    }
-    m_pSafeBox->ShowOnTop();
     return TRUE;
 }
 
 BOOL CDlgControlBar::ShowTransfer() {
-    if (m_pCurrentView != m_pPlaceView.get()) {
-        if (CRoomFormView* room = GetCurrentRoom()) {
-            room->ShowTransfer();
-            return TRUE;
-        }
+    CRoomFormView* room = m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr;
+    if (room != nullptr) {
+        room->ShowTransfer();
+    } else {
+        ShowOwn(m_pTransfer);
     }
-    if (!m_pTransfer) {
-        m_pTransfer = std::make_unique<CDlgTransfer>(nullptr, 0);
-    }
-    m_pTransfer->ShowOnTop();
     return TRUE;
 }
 
 void CDlgControlBar::ShowOptions(UINT pageCommand) {
-    if (m_pCurrentView != m_pPlaceView.get()) {
-        if (CRoomFormView* room = GetCurrentRoom()) {
-            room->ShowRoomOptions(pageCommand);
-            return;
-        }
+    if (CRoomFormView* room = m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr) {
+        room->ShowRoomOptions(pageCommand);
+        return;
     }
     CDlgRoomOptions options(m_pPlaceView.get());
     options.m_pageLobby.SetLobbyOption(g_LobbyOptions);

@@ -3,6 +3,7 @@
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ComboBoxTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/user/User.h"
@@ -98,4 +99,17 @@ std::string CDlgOptionBase::ControlText(int id, int limit) const {
     WipeSecret(text.data(), text.size());
     WipeSecret(cut, sizeof(cut));
     return value;
+}
+
+void CDlgOptionBase::AddChoice(int id, LPCSTR text, LPARAM data, bool select) {
+    const LRESULT item = SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessage(id, CB_SETITEMDATA, static_cast<WPARAM>(item), data);
+    if (select && SendDlgItemMessage(id, CB_GETCURSEL) == CB_ERR) {
+        SendDlgItemMessage(id, CB_SETCURSEL, static_cast<WPARAM>(item));
+    }
+}
+
+LPARAM CDlgOptionBase::SelectedChoice(int id, LPARAM none) const {
+    const LRESULT item = SendDlgItemMessage(id, CB_GETCURSEL);
+    return item == CB_ERR ? none : SendDlgItemMessage(id, CB_GETITEMDATA, static_cast<WPARAM>(item));
 }

@@ -45,6 +45,10 @@ protected:
     void SetCheck(int id, BOOL checked) { CheckDlgButton(id, checked ? 1 : 0); }
     BOOL GetCheck(int id) const { return IsDlgButtonChecked(id) != 0 ? TRUE : FALSE; }
     std::string ControlText(int id, int limit) const;
+    // An entry of a drop-down list with its item data, selected when `select` and nothing is yet.
+    void AddChoice(int id, LPCSTR text, LPARAM data, bool select);
+    // The selected entry's item data, or `none` when nothing is selected.
+    LPARAM SelectedChoice(int id, LPARAM none) const;
 
     BOOL m_bCreated = FALSE;
     BOOL m_bEnabled = FALSE;

@@ -97,19 +97,12 @@ BOOL CDlgOptionCorvane::OnInitDialog() {
     const int key = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "HotKey", "KeyVirtual", VK_F12);
     const int modifiers = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "HotKey", "KeyModifiers", kRegisterAlt);
     m_BossKey.SetHotKey(static_cast<WORD>(key), ToHotKeyFlags(modifiers));
-    const auto add = [this](LPCSTR name, int kind) {
-        const LRESULT item =
-            SendDlgItemMessage(kAutoGameKind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-        SendDlgItemMessage(kAutoGameKind, CB_SETITEMDATA, static_cast<WPARAM>(item), kind);
-        if (kind == m_nAutoGameKind && SendDlgItemMessage(kAutoGameKind, CB_GETCURSEL) == CB_ERR) {
-            SendDlgItemMessage(kAutoGameKind, CB_SETCURSEL, static_cast<WPARAM>(item));
-        }
-    };
-    add("不自动进入游戏", kNoKind);
+    AddChoice(kAutoGameKind, "不自动进入游戏", kNoKind, m_nAutoGameKind == kNoKind);
     if (g_pServerTree != nullptr) {
         DWORD kind = 0;
         for (std::size_t i = 0; LPCSTR name = g_pServerTree->GetKindAt(i, &kind); ++i) {
-            add(name, static_cast<int>(kind));
+            AddChoice(kAutoGameKind, name, static_cast<LPARAM>(kind),
+                      static_cast<int>(kind) == m_nAutoGameKind);
         }
     }
     if (SendDlgItemMessage(kAutoGameKind, CB_GETCURSEL) == CB_ERR) {
@@ -136,10 +129,6 @@ BOOL CDlgOptionCorvane::SaveOptions(int) {
     m_BossKey.GetHotKey(key, flags);
     g_SettingsFiles.WriteIniInt(INI_KIND_USER, "HotKey", "KeyVirtual", key);
     g_SettingsFiles.WriteIniInt(INI_KIND_USER, "HotKey", "KeyModifiers", ToRegistration(flags));
-    const LRESULT item = SendDlgItemMessage(kAutoGameKind, CB_GETCURSEL);
-    if (item != CB_ERR) {
-        m_nAutoGameKind = static_cast<int>(
-            SendDlgItemMessage(kAutoGameKind, CB_GETITEMDATA, static_cast<WPARAM>(item)) & 0xFFFF);
-    }
+    m_nAutoGameKind = static_cast<int>(SelectedChoice(kAutoGameKind, m_nAutoGameKind) & 0xFFFF);
     return TRUE;
 }

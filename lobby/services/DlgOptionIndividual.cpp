@@ -115,13 +115,8 @@ BOOL CDlgOptionIndividual::OnInitDialog() {
     SendDlgItemMessage(kEmail, EM_LIMITTEXT, 31);
     SetDlgItemText(kDescription, m_Info.szDescription);
     SetDlgItemText(kEmail, m_Info.szEmail);
-    for (const auto& [text, gender] : {std::pair{"男", 1}, std::pair{"女", 2}}) {
-        const LRESULT item = SendDlgItemMessage(kGender, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-        SendDlgItemMessage(kGender, CB_SETITEMDATA, static_cast<WPARAM>(item), gender);
-        if (gender == m_Info.cbGender) {
-            SendDlgItemMessage(kGender, CB_SETCURSEL, static_cast<WPARAM>(item));
-        }
-    }
+    AddChoice(kGender, "男", 1, m_Info.cbGender == 1);
+    AddChoice(kGender, "女", 2, m_Info.cbGender == 2);
     FillAreas(kProvince, "AREA_ROOT", m_Info.szProvince);
     FillAreas(kCity, m_Info.szProvince, m_Info.szCity);
     FillAreas(kDistrict, m_Info.szCity, m_Info.szDistrict);
@@ -146,11 +141,7 @@ BOOL CDlgOptionIndividual::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDlgOptionIndividual::SaveOptions(int) {
-    const LRESULT gender = SendDlgItemMessage(kGender, CB_GETCURSEL);
-    if (gender != CB_ERR) {
-        m_Info.cbGender =
-            static_cast<BYTE>(SendDlgItemMessage(kGender, CB_GETITEMDATA, static_cast<WPARAM>(gender)));
-    }
+    m_Info.cbGender = static_cast<BYTE>(SelectedChoice(kGender, m_Info.cbGender));
     platform::CopyGbk(m_Info.szDescription, ControlText(kDescription, 127));
     platform::CopyGbk(m_Info.szEmail, ControlText(kEmail, 31));
     platform::CopyGbk(m_Info.szProvince, ControlText(kProvince, 15));

@@ -101,21 +101,13 @@ BOOL CDlgOptionRoom::GetRoomOption(tagRoomOptions& options, BOOL& carry, char (&
 void CDlgOptionRoom::FillActions(int id, std::initializer_list<int> codes, int selected) {
     const LPCSTR wanted = ActionText(selected);
     for (const int code : codes) {
-        const int item = static_cast<int>(
-            SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kActions[code])));
-        SendDlgItemMessage(id, CB_SETITEMDATA, static_cast<WPARAM>(item), code);
-        if (wanted != nullptr && std::strncmp(kActions[code], wanted, std::strlen(wanted)) == 0 &&
-            SendDlgItemMessage(id, CB_GETCURSEL) == CB_ERR) {
-            SendDlgItemMessage(id, CB_SETCURSEL, static_cast<WPARAM>(item));
-        }
+        AddChoice(id, kActions[code], code,
+                  wanted != nullptr && std::strncmp(kActions[code], wanted, std::strlen(wanted)) == 0);
     }
 }
 
 int CDlgOptionRoom::SelectedAction(int id) const {
-    const LRESULT item = SendDlgItemMessage(id, CB_GETCURSEL);
-    return item == CB_ERR
-               ? 0
-               : static_cast<int>(SendDlgItemMessage(id, CB_GETITEMDATA, static_cast<WPARAM>(item)));
+    return static_cast<int>(SelectedChoice(id, 0));
 }
 
 BOOL CDlgOptionRoom::OnInitDialog() {
