@@ -17,6 +17,8 @@
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/services/DlgSafeBox.h"
+#include "lobby/services/DlgTransfer.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
@@ -702,34 +704,12 @@ void CDlgControlBar::FindSeat(int a, int mode, BOOL useOption) {
     }
 }
 
-void CDlgControlBar::ShowOptions(UINT pageCommand) {
-    if (m_pCurrentView != m_pPlaceView.get()) {
-        if (CRoomFormView* room = GetCurrentRoom()) {
-            room->ShowRoomOptions(pageCommand);
-        }
-    }
-}
-
 void CDlgControlBar::CallNetAdmin() {
     if (m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
         GetCurrentRoom()->CallNetAdmin();
         return;
     }
     g_GlobalSettings.ShowMessageBox(m_hWnd, "请在游戏房间中呼叫网管!", "呼叫网管", MB_ICONINFORMATION);
-}
-
-BOOL CDlgControlBar::ShowTransfer() {
-    if (CRoomFormView* room = GetCurrentRoom()) {
-        room->ShowTransfer();
-    }
-    return TRUE;
-}
-
-BOOL CDlgControlBar::ShowSafeBox() {
-    if (CRoomFormView* room = GetCurrentRoom()) {
-        room->ShowSafeBox();
-    }
-    return TRUE;
 }
 
 void CDlgControlBar::PlaceWebCommand(NavigationWebCommand command) {

@@ -29,6 +29,8 @@
 #include <vector>
 
 class CDlgGetMission;
+class CDlgSafeBox;
+class CDlgTransfer;
 class CFriendThread;
 class CNavigationDlg;
 class CPlaceFormView;
@@ -270,6 +272,9 @@ private:
     std::unique_ptr<CFriendThread> m_pYixThread;
     std::unique_ptr<CIVistalHelper> m_pMissionWeb;
     std::unique_ptr<CDlgVistal> m_pGrowPopup;
+    // The lobby page's own coin windows, without a link (DlgControlBarCoins.cpp).
+    std::unique_ptr<CDlgSafeBox> m_pSafeBox;
+    std::unique_ptr<CDlgTransfer> m_pTransfer;
     HFONT m_hNameFont = nullptr;
     HFONT m_hSmallFont = nullptr;
     HBRUSH m_hFieldBrush = nullptr;

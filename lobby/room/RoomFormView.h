@@ -37,6 +37,8 @@ class CDlgFindTable;
 class CDlgInvite;
 class CDlgUserList;
 class CDlgMessage;
+class CDlgSafeBox;
+class CDlgTransfer;
 class CTreeServer;
 
 constexpr UINT IDD_ROOM_FORM = 152;
@@ -133,6 +135,11 @@ public:
     void ShowRoomOptions(UINT pageCommand);
     void ShowTransfer();
     void ShowSafeBox();
+    // The transfer window opened for a user of the room's menu, the receiver typed in.
+    void ShowTransferTo(DWORD gameID, LPCSTR name);
+    // The room's coin windows; null until first opened (RoomServices.cpp).
+    CDlgSafeBox* GetSafeBox() const { return m_pSafeBox.get(); }
+    CDlgTransfer* GetTransfer() const { return m_pTransfer.get(); }
     void ShowPropShop();
 
     // A click on a user's row of the user lists, with the action the room options give it: 1
@@ -223,6 +230,10 @@ private:
     // The service-wide player search's answer fills the lobby's result window (RoomFindUser.cpp).
     void OnFindUserResult(const tagFindUserResult& result) override;
     void SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) override;
+    // The bank flag and the coin windows' replies (RoomServices.cpp).
+    void OnRoomFlag(BYTE subCmdID, BYTE value) override;
+    void OnBankRecord(BYTE subCmdID, const void* data, WORD size) override;
+    void OnBankBalance(LONG coins) override;
     // The table view's side of the sink (RoomTables.cpp).
     void OnTableStatus(const CMD_GR_TableStatus& status) override;
     void OnGoldTable(const CMD_GR_GoldTable& gold) override;
@@ -365,6 +376,7 @@ private:
     CDlgMessage* m_pRunningMessage = nullptr;
     std::optional<CMD_LS_MessageBox> m_RelayedDialog;
     std::optional<tagWebOpenInfo> m_ChosenDialogPage;
+<<<<<<< HEAD
     DWORD m_dwSelectedUser = 0;
     DWORD m_dwChatTargetKey = 0xFFFFFFFF; // none: everybody
     char m_szChatTarget[32]{};
@@ -377,4 +389,9 @@ private:
 public:
     CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }
     CDlgFindPlayer* GetFindPlayerWindow() const { return m_pFindPlayer.get(); }
+=======
+    BYTE m_cbBankFlag = 0;
+    std::unique_ptr<CDlgSafeBox> m_pSafeBox;
+    std::unique_ptr<CDlgTransfer> m_pTransfer;
+>>>>>>> options
 };

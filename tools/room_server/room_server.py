@@ -3,7 +3,7 @@
 framing and scrambling (tools/pylib/zblink.py), for the room's tests, its benchmark and the demo.
 
     room_server.py [--host 127.0.0.1] [--port 0] [--users 500] [--tables 200] [--chairs 2]
-                   [--kind 11] [--verify 0|1|2] [--seat-allocation] [--autobot] [--log FILE]
+                   [--kind 11] [--verify 0|1|2] [--seat-allocation] [--autobot] [--no-bank] [--log FILE]
 
 It prints "PORT <room port> CONTROL <control port>" on its first line once it listens, then serves
 until it is killed, its standard input closes, or the control connection says "quit".
@@ -50,6 +50,7 @@ act on the newest logged-on room connection:
   move ID TABLE CHAIR STATUS   the user's status changes
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
+  bank guarded|unguarded  whether the safe box has its hint question (tools/room_server/room_bank.py)
   autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
   echo on|off             game data also comes back to the player who sent it, and a connection
                           not logged on gets its game data packets back (the relay benchmark)
@@ -80,6 +81,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import demo_accounts  # noqa: E402
+import room_bank  # noqa: E402
 import room_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -161,7 +163,11 @@ class Room:
         self.next_bot = BOT_ID_FIRST
         self.autobot = options.autobot
         self.refusal = None  # the code the next sit request is refused with
+<<<<<<< HEAD
         self.echo = False  # game data also goes back to its sender (the relay benchmark)
+=======
+        self.bank = room_bank.Bank()
+>>>>>>> options
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -393,9 +399,10 @@ class Connection:
         with self.room.lock:
             count, _ = self.received.get(key, (0, b''))
             self.received[key] = (count + 1, packet.payload)
-        # The log-on records and the verification answers carry secrets: their payloads are not written.
+        # The log-on records, the verification answers and the safe box's hint answer carry secrets: their payloads are not written.
         secret = packet.kind == 'command' and (packet.main == m.MAIN_LOGON or (
-            packet.main == m.MAIN_USER and packet.sub in (m.SUB_VERIFY_CODE_REPLY, m.SUB_VERIFY_CODE2_REPLY)))
+            packet.main == m.MAIN_USER and packet.sub in (m.SUB_VERIFY_CODE_REPLY, m.SUB_VERIFY_CODE2_REPLY,
+                                                   room_bank.SUB_SAFEBOX_OPERATE)))
         shown = '-' if secret else packet.payload.hex()
         self.room.log('conn %d %s %d %s' % (self.number, key, len(packet.payload), shown))
 
@@ -414,8 +421,13 @@ class Connection:
             self.sit(sub, payload)
         elif main == m.MAIN_USER and sub == m.SUB_STAND_UP:
             self.stand_up()
+<<<<<<< HEAD
         elif main == m.MAIN_USER and sub == m.SUB_INVITE_USER:
             self.invite(payload)
+=======
+        elif main == m.MAIN_USER and sub in room_bank.REQUESTS:
+            self.room.bank.handle(self, sub, payload)
+>>>>>>> options
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
@@ -456,7 +468,7 @@ class Connection:
         self.send(m.MAIN_CONFIG, m.SUB_COLUMN_CAPTIONS, b''.join(m.column_caption(*c) for c in CAPTIONS))
         self.send(m.MAIN_CONFIG, m.SUB_LIST_COLUMNS, b''.join(m.list_column(*c) for c in LIST_COLUMNS))
         self.send(m.MAIN_CONFIG, m.SUB_ROOM_MODE, bytes([1 if options.seat_allocation else 0, 0]))
-        self.send(m.MAIN_CONFIG, m.SUB_BANK_FLAG, b'\x01')
+        self.send(m.MAIN_CONFIG, m.SUB_BANK_FLAG, b'\x00' if options.no_bank else b'\x01')
         self.send(m.MAIN_CONFIG, m.SUB_SEAT_BY_SERVER, b'\x00')
         self.send(m.MAIN_CONFIG, m.SUB_PASSWORD_MODE, b'\x00')
         with room.lock:
@@ -621,9 +633,15 @@ class Control:
         if verb == 'refuse' and len(args) == 1:
             room.refusal = int(args[0], 0) & 0xFFFFFFFF
             return 'OK'
+<<<<<<< HEAD
         if verb == 'echo' and args in (['on'], ['off']):
             room.echo = args[0] == 'on'
             return 'OK %s' % args[0]
+=======
+        if verb == 'bank' and args in (['guarded'], ['unguarded']):
+            room.bank.guarded = args[0] == 'guarded'
+            return 'OK'
+>>>>>>> options
         if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
             if args:
                 room.autobot = args[0] == 'on'
@@ -756,6 +774,7 @@ def main():
     parser.add_argument('--verify', type=int, default=0, choices=(0, 1, 2))
     parser.add_argument('--seat-allocation', action='store_true')
     parser.add_argument('--autobot', action='store_true')
+    parser.add_argument('--no-bank', action='store_true', help='the room allows no safe box and no transfer')
     parser.add_argument('--log')
     parser.add_argument('--write-seeds')
     options = parser.parse_args()

@@ -1,0 +1,38 @@
+// The room's options: the options dialog with the table rules, message, room, lobby and personal
+// pages filled from the room's and the lobby's option records, taken back after OK.
+
+#include "lobby/core/crypto/SecretWipe.h"
+#include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/options/RoomOptions.h"
+#include "lobby/room/RoomCodec.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomProtocol.h"
+#include "lobby/services/DlgRoomOptions.h"
+#include "platform/base/Gbk.h"
+#include "platform/mfc/WinApp.h"
+
+void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
+    CWinApp* app = AfxGetApp();
+    CDlgRoomOptions options(app != nullptr ? app->m_pMainWnd : nullptr);
+    options.m_pageRule.SetRuleOption(g_RuleOptions, m_szKindName);
+    options.m_pageMessage.SetMessageOption(g_RoomOptions);
+    options.m_pageRoom.SetRoomOption(g_RoomOptions, m_Seats.m_bCarryPassword, m_Seats.m_szCarriedPassword);
+    options.m_pageLobby.SetLobbyOption(g_LobbyOptions);
+    options.m_pageIndividual.LoadUserInfo();
+    options.SetStartPage(pageCommand);
+    if (options.DoModal() != IDOK) {
+        return;
+    }
+    const BOOL rulesShown = options.m_pageRule.GetRuleOption(g_RuleOptions);
+    options.m_pageMessage.GetMessageOption(g_RoomOptions);
+    char password[16] = {};
+    if (options.m_pageRoom.GetRoomOption(g_RoomOptions, m_Seats.m_bCarryPassword, password)) {
+        platform::CopyGbk(m_Seats.m_szCarriedPassword, password);
+    }
+    WipeSecret(password, sizeof(password));
+    options.m_pageLobby.GetLobbyOption(g_LobbyOptions);
+    if (rulesShown && m_lState == ROOM_STATE_READY) {
+        const CMD_GR_SeatFilter filter = CRoomCodec::EncodeSeatFilter(g_RuleOptions);
+        m_Link.SendCommand(&filter, sizeof(filter), GR_MAIN_CONFIG, GR_SUB_SEAT_FILTER, 0);
+    }
+}

@@ -1,0 +1,86 @@
+// The room's coin windows: opened on the room's link when the room's bank flag allows them, and
+// handed the game server's replies while their windows exist.
+
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomProtocol.h"
+#include "lobby/services/DlgSafeBox.h"
+#include "lobby/services/DlgTransfer.h"
+#include "platform/mfc/MessageBoxTypes.h"
+
+#include <cstring>
+
+namespace {
+
+template <typename Window> bool IsOpen(const std::unique_ptr<Window>& window) {
+    return window && window->GetSafeHwnd() != nullptr;
+}
+
+} // namespace
+
+void CRoomFormView::OnRoomFlag(BYTE subCmdID, BYTE value) {
+    if (subCmdID == GR_SUB_BANK_FLAG) {
+        m_cbBankFlag = value;
+    }
+}
+
+void CRoomFormView::ShowSafeBox() {
+    if (m_cbBankFlag == 0) {
+        ShowMessage("本游戏房间不支持保险柜操作", MB_ICONINFORMATION);
+        return;
+    }
+    if (!m_pSafeBox) {
+        m_pSafeBox = std::make_unique<CDlgSafeBox>(&m_Link, 0);
+    }
+    m_pSafeBox->ShowOnTop();
+}
+
+void CRoomFormView::ShowTransfer() {
+    if (m_cbBankFlag == 0) {
+        ShowMessage("本游戏房间不支持金币转账", MB_ICONINFORMATION);
+        return;
+    }
+    if (!m_pTransfer) {
+        m_pTransfer = std::make_unique<CDlgTransfer>(&m_Link, 0);
+    }
+    m_pTransfer->ShowOnTop();
+}
+
+void CRoomFormView::ShowTransferTo(DWORD gameID, LPCSTR name) {
+    ShowTransfer();
+    if (IsOpen(m_pTransfer)) {
+        m_pTransfer->SetTarget(static_cast<int>(gameID), name);
+    }
+}
+
+void CRoomFormView::OnBankRecord(BYTE subCmdID, const void* data, WORD size) {
+    switch (subCmdID) {
+    case GR_SUB_TRANSFER_RESULT:
+        if (IsOpen(m_pTransfer)) {
+            m_pTransfer->OnTransferResult(data, size);
+        }
+        break;
+    case GR_SUB_SAFEBOX_RESULT:
+        if (IsOpen(m_pSafeBox)) {
+            m_pSafeBox->OnOperateResult(data, size);
+        }
+        break;
+    case GR_SUB_SAFEBOX_GUARD:
+        if (IsOpen(m_pSafeBox)) {
+            m_pSafeBox->OnSafeGuardInfo(data, size);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CRoomFormView::OnBankBalance(LONG coins) {
+    BYTE record[4];
+    std::memcpy(record, &coins, sizeof(record));
+    if (IsOpen(m_pSafeBox)) {
+        m_pSafeBox->SetCarriedCoins(record, sizeof(record));
+    }
+    if (IsOpen(m_pTransfer)) {
+        m_pTransfer->SetCarriedCoins(record, sizeof(record));
+    }
+}

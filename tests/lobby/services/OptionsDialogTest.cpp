@@ -1,0 +1,275 @@
+// The options dialog headless: the page bar's rows and hit test, start pages, a refusing page, the
+// personal row; the rule page's escape rate, score range and net delay; the room page's action
+// codes, invite mode and carry password; the lobby page's boss key; the INI keys the pages write,
+// read back with Python's configparser; the AreaData cascade on a fixture.
+
+#include "lobby/core/options/SettingsFiles.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/services/DlgRoomOptions.h"
+#include "platform/base/Gbk.h"
+#include "platform/controls/ComboBoxTypes.h"
+#include "platform/controls/HotKeyTypes.h"
+#include "platform/display/Display.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "platform/sys/Path.h"
+#include "platform/user/User.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class OptionsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::display::InstallPresenter();
+        m_Folders.Write("data/.keep", "");
+        platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, m_Folders.Windows("program") + "\\");
+        platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_Folders.Windows("data") + "\\");
+        g_SettingsFiles.SetFolders(g_GlobalSettings.m_szProgramFolder, g_GlobalSettings.m_szDataFolder);
+        m_SavedUser = g_GlobalSettings.m_LogonUser;
+        g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            m_Boxes.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxResponder({});
+        g_GlobalSettings.m_LogonUser = m_SavedUser;
+        g_GlobalSettings.m_szProgramFolder[0] = 0;
+        g_GlobalSettings.m_szDataFolder[0] = 0;
+    }
+    // The dialog as a room fills it, shown without a modal run.
+    void OpenAsRoom(CDlgRoomOptions& options, UINT start, const tagRuleOptions& rules = {},
+                    const tagRoomOptions& room = {}, BOOL carry = FALSE, LPCSTR password = "") {
+        options.m_pageRule.SetRuleOption(rules, "井字棋");
+        options.m_pageMessage.SetMessageOption(room);
+        options.m_pageRoom.SetRoomOption(room, carry, password);
+        options.m_pageLobby.SetLobbyOption(CLobbyOptions());
+        options.m_pageIndividual.LoadUserInfo();
+        options.SetStartPage(start);
+        ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+        options.ShowWindow(SW_SHOW);
+    }
+    // What Python's configparser reads from the user options INI.
+    std::string UserIni(const std::string& section, const std::string& key) {
+        const std::string file = platform::ResolvePath(g_SettingsFiles.GetIniPath(INI_KIND_USER));
+        test::ChildProcess python(
+            {ZB_PYTHON, "-c",
+             "import configparser,sys; c=configparser.ConfigParser(); c.optionxform=str; "
+             "c.read(sys.argv[1], encoding='gbk'); print(c.get(sys.argv[2], sys.argv[3], "
+             "fallback='-'))",
+             file, section, key});
+        return python.NextLine();
+    }
+    static std::string Text(CWnd& page, int id) {
+        char text[64] = {};
+        page.GetDlgItemText(id, text, sizeof(text));
+        return text;
+    }
+
+    test::TempFolders m_Folders;
+    tagLogonUserInfo m_SavedUser{};
+    std::vector<std::string> m_Boxes;
+};
+
+TEST(OptionsRulesTest, TheEscapeRateIsReadToTheNearestHundredth) {
+    const struct {
+        const char* text;
+        int rate;
+    } cases[] = {{"0.29", 29},   {"12.345", 1235}, {"100", 10000}, {"100.00", 10000},
+                 {"100.01", -1}, {"-1", -1},       {"abc", 0},     {"0.286", 29}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CDlgOptionRule::ReadEscapeRate(c.text), c.rate) << c.text;
+    }
+}
+
+TEST(OptionsRulesTest, TheBossKeyFlagsConvertBothWays) {
+    EXPECT_EQ(CDlgOptionCorvane::ToHotKeyFlags(1), HOTKEYF_ALT);
+    EXPECT_EQ(CDlgOptionCorvane::ToHotKeyFlags(6), HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    EXPECT_EQ(CDlgOptionCorvane::ToHotKeyFlags(7), HOTKEYF_ALT | HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    EXPECT_EQ(CDlgOptionCorvane::ToRegistration(HOTKEYF_ALT | HOTKEYF_EXT), 1) << "the extended flag goes";
+    EXPECT_EQ(CDlgOptionCorvane::ToRegistration(HOTKEYF_CONTROL | HOTKEYF_SHIFT), 6);
+    EXPECT_EQ(CDlgOptionRoom::ActionText(6), std::string("显示用户所坐的游戏桌"));
+    EXPECT_EQ(CDlgOptionRoom::ActionText(8), nullptr);
+}
+
+TEST(OptionsRulesTest, ThePageBarHitsItsRowsAsTheyAreDrawn) {
+    COptionsBar bar;
+    CDlgOptionMessage pages[3];
+    for (CDlgOptionMessage& page : pages) {
+        page.SetMessageOption(tagRoomOptions());
+        EXPECT_EQ(bar.AddPage(&page), 1);
+    }
+    CDlgOptionRule notGiven; // no data: not listed
+    EXPECT_EQ(bar.AddPage(&notGiven), 0);
+    EXPECT_EQ(bar.GetPageCount(), 3);
+    EXPECT_EQ(bar.GetCurrentPage(), &pages[0]);
+    const struct {
+        POINT at;
+        int row;
+    } cases[] = {{{50, 9}, -1},   {{4, 20}, -1}, {{5, 10}, 0},  {{109, 34}, 0},
+                 {{110, 20}, -1}, {{50, 35}, 1}, {{50, 84}, 2}, {{50, 85}, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(bar.HitTest(c.at), c.row) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(OptionsDialogTest, TheLobbyViewListsOnlyItsLobbyPage) {
+    CDlgRoomOptions options(nullptr);
+    options.m_pageLobby.SetLobbyOption(CLobbyOptions());
+    options.SetStartPage(IDM_OPTIONS_MESSAGE);
+    ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+    EXPECT_EQ(options.GetBar().GetPageCount(), 1);
+    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageLobby);
+    EXPECT_TRUE(options.m_pageLobby.IsCreated());
+    EXPECT_FALSE(options.m_pageMessage.IsCreated());
+}
+
+TEST_F(OptionsDialogTest, StartPagesRowsARefusingPageAndThePersonalRow) {
+    for (const auto& [start, page] :
+         {std::pair{IDM_OPTIONS_RULE, 0}, std::pair{IDM_OPTIONS_MESSAGE, 1}, std::pair{IDM_OPTIONS_ROOM, 2},
+          std::pair{IDM_OPTIONS_LOBBY, 3}, std::pair{99u, 0}}) {
+        CDlgRoomOptions options(nullptr);
+        OpenAsRoom(options, start);
+        ASSERT_EQ(options.GetBar().GetPageCount(), 5);
+        EXPECT_EQ(options.GetBar().GetCurrentPage(), options.GetBar().GetPage(page)) << start;
+        EXPECT_EQ(options.GetBar().GetPage(4)->GetTitle(), "个人设置");
+    }
+    CDlgRoomOptions options(nullptr);
+    tagRuleOptions rules;
+    rules.bLimitFleeRate = TRUE;
+    OpenAsRoom(options, IDM_OPTIONS_RULE, rules);
+    CDlgOptionRule& rule = options.m_pageRule;
+    EXPECT_EQ(Text(rule, CDlgOptionRule::kEscapeRate), "1.00");
+    rule.SetDlgItemText(CDlgOptionRule::kEscapeRate, "100.01");
+    options.GetBar().ClickRow(1);
+    EXPECT_EQ(options.GetBar().GetCurrentPage(), &rule) << "a refusing page stays";
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"逃跑率设置有误，请重新输入 ！"});
+    rule.SetDlgItemText(CDlgOptionRule::kEscapeRate, "0.29");
+    options.GetBar().ClickRow(1);
+    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageMessage);
+    EXPECT_FALSE(rule.IsWindowVisible());
+    // The personal row opens the player's card and closes the options; its page never shows.
+    options.GetBar().ClickRow(4);
+    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageMessage);
+    EXPECT_FALSE(options.m_pageIndividual.IsCreated());
+    test::PumpPending();
+    EXPECT_FALSE(options.IsWindowVisible()) << "closed";
+    tagRuleOptions back;
+    EXPECT_TRUE(options.m_pageRule.GetRuleOption(back));
+    EXPECT_EQ(back.wEscapeRate, 29);
+}
+
+TEST_F(OptionsDialogTest, TheRulePageChecksOnlyWhatIsLimited) {
+    CDlgRoomOptions options(nullptr);
+    tagRuleOptions rules;
+    rules.nMaxNetDelay = 700;
+    OpenAsRoom(options, IDM_OPTIONS_RULE, rules);
+    CDlgOptionRule& rule = options.m_pageRule;
+    EXPECT_EQ(Text(rule, CDlgOptionRule::kScoreLow), "-2147483647");
+    EXPECT_EQ(Text(rule, CDlgOptionRule::kScoreHigh), "2147483647");
+    EXPECT_EQ(Text(rule, CDlgOptionRule::kEscapeRate), "1.00");
+    // Unchecked: the delay and the range are not read.
+    rule.SetDlgItemText(CDlgOptionRule::kMaxNetDelay, "9");
+    rule.SetDlgItemText(CDlgOptionRule::kScoreLow, "50");
+    rule.SetDlgItemText(CDlgOptionRule::kScoreHigh, "10");
+    EXPECT_TRUE(rule.SaveOptions(0));
+    EXPECT_EQ(rule.GetCopy().nMaxNetDelay, 700);
+    rule.CheckDlgButton(CDlgOptionRule::kLimitScore, 1);
+    EXPECT_FALSE(rule.SaveOptions(0));
+    EXPECT_EQ(m_Boxes.back(), "游戏积分范围设置有误，请填入从最小值到最大值的区间！");
+    rule.SetDlgItemText(CDlgOptionRule::kScoreHigh, "50");
+    rule.CheckDlgButton(CDlgOptionRule::kLimitNetDelay, 1);
+    EXPECT_TRUE(rule.SaveOptions(1)) << "equal ends are a range";
+    EXPECT_EQ(rule.GetCopy().nScoreLow, 50);
+    EXPECT_EQ(rule.GetCopy().nMaxNetDelay, 9);
+}
+
+TEST_F(OptionsDialogTest, TheRoomPageKeepsItsCodesAndWantsACarriedPassword) {
+    CDlgRoomOptions options(nullptr);
+    tagRoomOptions room;
+    room.nActionLeftClickList = 7; // offered nowhere: no selection
+    room.nActionRightClickList = 6;
+    room.cbInviteMode = 1;
+    room.bShowMagicWandDr = TRUE;
+    OpenAsRoom(options, IDM_OPTIONS_ROOM, tagRuleOptions(), room, FALSE, "old");
+    CDlgOptionRoom& page = options.m_pageRoom;
+    EXPECT_EQ(page.SendDlgItemMessage(CDlgOptionRoom::kLeftClickList, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Text(page, CDlgOptionRoom::kRightClickList), "显示用户所坐的游戏桌");
+    EXPECT_EQ(Text(page, CDlgOptionRoom::kHitAutoJoin), "寻找有空位的桌子");
+    EXPECT_TRUE(page.IsDlgButtonChecked(CDlgOptionRoom::kInviteFriends));
+    page.CheckDlgButton(CDlgOptionRoom::kCarryPassword, 1);
+    page.SetDlgItemText(CDlgOptionRoom::kPassword, "");
+    EXPECT_FALSE(page.SaveOptions(0));
+    EXPECT_EQ(m_Boxes.back(), "您的携带密码还没有输入，请输入携带密码！");
+    page.SetDlgItemText(CDlgOptionRoom::kPassword, "pw12345678901234567");
+    page.CheckDlgButton(CDlgOptionRoom::kMagicWand, 0);
+    EXPECT_TRUE(page.SaveOptions(0));
+    EXPECT_EQ(UserIni("OptionsRoom", "ShowMagicWandDr"), "0") << "written on leaving the page";
+    options.OnOK();
+    tagRoomOptions back;
+    BOOL carry = FALSE;
+    char password[16] = {};
+    ASSERT_TRUE(page.GetRoomOption(back, carry, password));
+    EXPECT_EQ(back.nActionLeftClickList, 0);
+    EXPECT_EQ(back.nActionRightClickList, 6);
+    EXPECT_EQ(back.cbInviteMode, 1);
+    EXPECT_TRUE(carry);
+    EXPECT_STREQ(password, "pw1234567890123");
+}
+
+TEST_F(OptionsDialogTest, TheLobbyPageShowsAndWritesTheBossKey) {
+    g_SettingsFiles.WriteIniInt(INI_KIND_USER, "HotKey", "KeyVirtual", VK_F12);
+    g_SettingsFiles.WriteIniInt(INI_KIND_USER, "HotKey", "KeyModifiers", 6);
+    CDlgRoomOptions options(nullptr);
+    CLobbyOptions lobby;
+    lobby.m_nAutoGameKind = 77; // not in the game tree
+    options.m_pageLobby.SetLobbyOption(lobby);
+    options.SetStartPage(IDM_OPTIONS_LOBBY);
+    ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+    CWnd* key = options.m_pageLobby.GetDlgItem(CDlgOptionCorvane::kBossKey);
+    EXPECT_EQ(key->SendMessage(HKM_GETHOTKEY),
+              static_cast<LRESULT>(MAKEWORD(VK_F12, HOTKEYF_CONTROL | HOTKEYF_SHIFT)));
+    EXPECT_EQ(Text(options.m_pageLobby, CDlgOptionCorvane::kAutoGameKind), "不自动进入游戏");
+    key->SendMessage(HKM_SETHOTKEY, MAKEWORD(VK_F11, HOTKEYF_CONTROL | HOTKEYF_EXT));
+    options.OnOK();
+    EXPECT_EQ(UserIni("HotKey", "KeyVirtual"), std::to_string(VK_F11));
+    EXPECT_EQ(UserIni("HotKey", "KeyModifiers"), "2");
+    CLobbyOptions back;
+    ASSERT_TRUE(options.m_pageLobby.GetLobbyOption(back));
+    EXPECT_EQ(back.m_nAutoGameKind, 0xFFFF);
+}
+
+TEST_F(OptionsDialogTest, TheAreasCascadeFromTheProgramsAreaFile) {
+    m_Folders.Write(
+        "program/AreaData.INI",
+        "[AREA_ROOT]\nCOUNT=5\nItem0=江苏\nItem1=\nItem2=江\nItem3=浙江\nItem4=一二三四五六七八九十\n"
+        "[江苏]\nCOUNT=2\nItem0=南京\nItem1=苏州\n[南京]\nCOUNT=1\nItem0=玄武\n");
+    const std::string file = std::string(g_GlobalSettings.m_szProgramFolder) + "AreaData.INI";
+    EXPECT_EQ(CDlgOptionIndividual::ReadAreas(file, "AREA_ROOT"),
+              (std::vector<std::string>{"江苏", "浙江", "一二三四五六七"}));
+    EXPECT_EQ(CDlgOptionIndividual::ReadAreas(file, "江苏"), (std::vector<std::string>{"南京", "苏州"}));
+    platform::CopyGbk(g_GlobalSettings.m_LogonUser.szProvince, "江苏");
+    platform::CopyGbk(g_GlobalSettings.m_LogonUser.szCity, "南京");
+    CDlgOptionIndividual page;
+    ASSERT_EQ(page.LoadUserInfo(), 1);
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(page.CreatePage(&parent));
+    EXPECT_EQ(Text(page, CDlgOptionIndividual::kCity), "南京");
+    EXPECT_EQ(Text(page, CDlgOptionIndividual::kDistrict), "");
+    EXPECT_EQ(page.SendDlgItemMessage(CDlgOptionIndividual::kDistrict, CB_GETCOUNT), 1);
+    g_GlobalSettings.m_LogonUser.dwUserID = 0;
+    EXPECT_EQ(CDlgOptionIndividual().LoadUserInfo(), 0);
+    page.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+} // namespace

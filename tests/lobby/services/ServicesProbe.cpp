@@ -1,0 +1,130 @@
+// A lobby process for looking at the lobby services as a person would: one room on a room
+// server, whose windows open by order, shown on $DISPLAY with the X11 presenter.
+//   services_probe PROGRAM_FOLDER DATA_FOLDER PORT
+// Reports "ready" once the room is, and "box TEXT" for each message box (answered with its
+// default button). Orders on standard input: "safebox", "transfer GAMEID NAME", "options COMMAND",
+// "quit".
+
+#include "lobby/core/link/SocketLine.h"
+#include "lobby/core/options/SettingsFiles.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
+#include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/sys/Path.h"
+#include "platform/user/User.h"
+#include "tests/lobby/room/LoopbackServerItem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+class CProbeOwner : public IRoomOwner {
+public:
+    BOOL AddRoom(CRoomFormView*) override { return TRUE; }
+    BOOL CloseRoom(CRoomFormView* room) override { return room->CloseRoom(); }
+    BOOL ActivateRoom(WORD) override { return TRUE; }
+    BOOL NavigatePlaceWeb(LPCSTR, int, int) override { return TRUE; }
+};
+
+// One order; false for "quit".
+bool Obey(CRoomFormView& room, const std::string& line) {
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    if (verb == "safebox") {
+        room.ShowSafeBox();
+    } else if (verb == "transfer") {
+        DWORD gameID = 0;
+        std::string name;
+        words >> gameID >> name;
+        room.ShowTransferTo(gameID, platform::Utf8ToGbk(name).c_str());
+    } else if (verb == "options") {
+        UINT command = 0;
+        words >> command;
+        room.ShowRoomOptions(command);
+        Say("options closed");
+    }
+    return verb != "quit";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fputs("usage: services_probe PROGRAM_FOLDER DATA_FOLDER PORT\n", stderr);
+        return 2;
+    }
+    const std::string program = platform::ToWindowsPath(argv[1]) + "\\";
+    platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, program);
+    platform::CopyGbk(g_GlobalSettings.m_szDataFolder, platform::ToWindowsPath(argv[2]) + "\\");
+    platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, program + "Skin\\Default");
+    g_SettingsFiles.SetFolders(g_GlobalSettings.m_szProgramFolder, g_GlobalSettings.m_szDataFolder);
+    g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+    std::strcpy(g_GlobalSettings.m_LogonUser.szAccount, "alice");
+    std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
+    CProbeOwner owner;
+    g_pRoomOwner = &owner;
+    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest& box) {
+        Say("box " + box.text);
+        return platform::MessageBoxDefaultButton(box.flags);
+    });
+    platform::display::InstallPresenter();
+    if (!CSocketLine::StartSockets()) {
+        return 1;
+    }
+    CWnd page;
+    page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr);
+    CTreeServer server(test::room::LoopbackServerItem(std::stoi(argv[3])), 0, 0);
+    CRoomFormView room(&server, "Tictac");
+    if (!room.CreateRoom(&page)) {
+        return 1;
+    }
+    room.MoveWindow(0, 0, 1024, 700);
+    room.ShowWindow(SW_SHOW);
+    bool ready = false;
+    std::string pending;
+    for (bool running = true; running;) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // As the lobby's own loop: the dialogs see their keys first, typed keys become text.
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+        if (!ready && room.GetState() == ROOM_STATE_READY) {
+            ready = true;
+            Say("ready");
+        }
+        pollfd input{0, POLLIN, 0};
+        if (poll(&input, 1, 10) <= 0) {
+            continue;
+        }
+        char chunk[256];
+        const ssize_t got = read(0, chunk, sizeof(chunk));
+        if (got <= 0) {
+            break;
+        }
+        pending.append(chunk, static_cast<std::size_t>(got));
+        for (std::size_t end; running && (end = pending.find('\n')) != std::string::npos;) {
+            running = Obey(room, pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+    }
+    return 0;
+}
