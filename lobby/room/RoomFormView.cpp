@@ -8,12 +8,9 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgFindTable.h"
-<<<<<<< HEAD
 #include "lobby/room/DlgInvite.h"
-=======
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
->>>>>>> options
 #include "platform/controls/EditTypes.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -130,13 +127,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 // own parts; a room without them does nothing here.
 void CRoomFormView::AttachPropPanel() {}
 void CRoomFormView::DockNavigationBar() {}
-<<<<<<< HEAD
-void CRoomFormView::ShowRoomOptions(UINT) {}
-void CRoomFormView::ShowTransfer() {}
-void CRoomFormView::ShowSafeBox() {}
-=======
-void CRoomFormView::CallNetAdmin() {}
->>>>>>> options
 void CRoomFormView::ShowPropShop() {}
 
 BOOL CRoomFormView::OnInitDialog() {

@@ -376,7 +376,6 @@ private:
     CDlgMessage* m_pRunningMessage = nullptr;
     std::optional<CMD_LS_MessageBox> m_RelayedDialog;
     std::optional<tagWebOpenInfo> m_ChosenDialogPage;
-<<<<<<< HEAD
     DWORD m_dwSelectedUser = 0;
     DWORD m_dwChatTargetKey = 0xFFFFFFFF; // none: everybody
     char m_szChatTarget[32]{};
@@ -385,13 +384,11 @@ private:
     std::unique_ptr<CDlgInvite> m_pInvite;
     std::unique_ptr<CDlgFindPlayer> m_pFindPlayer;
     CIPCRecvCopyData m_CopyData{this};
+    BYTE m_cbBankFlag = 0;
+    std::unique_ptr<CDlgSafeBox> m_pSafeBox;
+    std::unique_ptr<CDlgTransfer> m_pTransfer;
 
 public:
     CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }
     CDlgFindPlayer* GetFindPlayerWindow() const { return m_pFindPlayer.get(); }
-=======
-    BYTE m_cbBankFlag = 0;
-    std::unique_ptr<CDlgSafeBox> m_pSafeBox;
-    std::unique_ptr<CDlgTransfer> m_pTransfer;
->>>>>>> options
 };

@@ -163,11 +163,8 @@ class Room:
         self.next_bot = BOT_ID_FIRST
         self.autobot = options.autobot
         self.refusal = None  # the code the next sit request is refused with
-<<<<<<< HEAD
         self.echo = False  # game data also goes back to its sender (the relay benchmark)
-=======
         self.bank = room_bank.Bank()
->>>>>>> options
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -421,13 +418,10 @@ class Connection:
             self.sit(sub, payload)
         elif main == m.MAIN_USER and sub == m.SUB_STAND_UP:
             self.stand_up()
-<<<<<<< HEAD
         elif main == m.MAIN_USER and sub == m.SUB_INVITE_USER:
             self.invite(payload)
-=======
         elif main == m.MAIN_USER and sub in room_bank.REQUESTS:
             self.room.bank.handle(self, sub, payload)
->>>>>>> options
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
@@ -633,15 +627,12 @@ class Control:
         if verb == 'refuse' and len(args) == 1:
             room.refusal = int(args[0], 0) & 0xFFFFFFFF
             return 'OK'
-<<<<<<< HEAD
         if verb == 'echo' and args in (['on'], ['off']):
             room.echo = args[0] == 'on'
             return 'OK %s' % args[0]
-=======
         if verb == 'bank' and args in (['guarded'], ['unguarded']):
             room.bank.guarded = args[0] == 'guarded'
             return 'OK'
->>>>>>> options
         if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
             if args:
                 room.autobot = args[0] == 'on'
