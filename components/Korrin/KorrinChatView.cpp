@@ -68,14 +68,30 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-bool RegisterViewClass() {
-    static const bool registered = [] {
+// The class names this library's window procedure, so it goes when the library is unloaded: a
+// library loaded again registers it afresh.
+class ViewClass {
+public:
+    ViewClass() {
         WNDCLASS wc{};
         wc.lpfnWndProc = ViewProc;
         wc.lpszClassName = kClassName;
-        return RegisterClass(&wc) != 0;
-    }();
-    return registered;
+        m_bRegistered = RegisterClass(&wc) != 0;
+    }
+    ~ViewClass() {
+        if (m_bRegistered) {
+            UnregisterClass(kClassName, nullptr);
+        }
+    }
+    bool Registered() const { return m_bRegistered; }
+
+private:
+    bool m_bRegistered = false;
+};
+
+bool RegisterViewClass() {
+    static const ViewClass viewClass;
+    return viewClass.Registered();
 }
 
 } // namespace

@@ -178,8 +178,10 @@ BOOL CRightViewDlg::LoadCommonPhrases() {
 }
 
 void CRightViewDlg::OnSend() {
-    char typed[kInputLimit + 1] = {};
-    m_Input.GetWindowText(typed, sizeof(typed));
+    std::string typed(static_cast<std::size_t>(m_Input.GetWindowTextLength()) + 1, '\0');
+    typed.resize(static_cast<std::size_t>(m_Input.GetWindowText(typed.data(), static_cast<int>(typed.size()))));
+    // What the core sends as one record, never cut inside a character.
+    typed.resize(platform::GbkPrefixLength(typed, kInputLimit));
     const std::string text = Trimmed(typed);
     if (text.empty() || g_pRightViewSink == nullptr) {
         return;
@@ -240,15 +242,17 @@ void CRightViewDlg::AppendChatHtml(LPCSTR html) {
     }
 }
 
-void CRightViewDlg::AppendNotice(LPCSTR text) {
-    if (text == nullptr || text[0] == '\0' || m_pChatView == nullptr) {
-        return;
-    }
+std::string CRightViewDlg::NoticeHtml(LPCSTR text) {
     // The line stays within its limit by a shorter text, so that the markup around it stays whole.
     const std::size_t frame = platform::FormatString(kNoticeFormat, 255, 150, 0, "").size();
     const std::string_view body = WholeMarkupPrefix(text, kNoticeLimit - frame);
-    const std::string line = platform::FormatString(kNoticeFormat, 255, 150, 0, std::string(body).c_str());
-    m_pChatView->AppendHtml(line.c_str(), TRUE, 0);
+    return platform::FormatString(kNoticeFormat, 255, 150, 0, std::string(body).c_str());
+}
+
+void CRightViewDlg::AppendNotice(LPCSTR text) {
+    if (text != nullptr && text[0] != '\0' && m_pChatView != nullptr) {
+        m_pChatView->AppendHtml(NoticeHtml(text).c_str(), TRUE, 0);
+    }
 }
 
 void CRightViewDlg::SendPicked(const char* text) {
@@ -408,8 +412,14 @@ void CRightViewDlg::ShowEffectsMenu() {
 void CRightViewDlg::ToggleEffect(UINT id) {
     tagChatEffect effects{};
     m_ChatColor.GetEffects(&effects);
-    int& effect = id == kMenuRolling ? effects.nRolling : id == kMenuFlame ? effects.nFlame : effects.nEngrave;
-    effect = effect == 0;
+    // The record is packed: its fields are copied, never referred to.
+    if (id == kMenuRolling) {
+        effects.nRolling = effects.nRolling == 0;
+    } else if (id == kMenuFlame) {
+        effects.nFlame = effects.nFlame == 0;
+    } else {
+        effects.nEngrave = effects.nEngrave == 0;
+    }
     effects.cbPresent = 1;
     m_ChatColor.SetEffects(&effects);
 }

@@ -25,6 +25,8 @@
 #include "platform/skin/RgnButton.h"
 #include "platform/skin/SkinComboBox.h"
 
+#include <string>
+
 class CAvatarImageImpl;
 struct IClientUserInfo;
 
@@ -52,8 +54,10 @@ public:
     void InitChatInput();
     BOOL LoadCommonPhrases();
     void OnSend();
-    // A notice of the frame's in the chat, orange.
+    // A notice of the frame's in the chat, orange; the line as it goes to the view, at most 3999
+    // bytes, its text cut between whole characters, tags and entities.
     void AppendNotice(LPCSTR text);
+    static std::string NoticeHtml(LPCSTR text);
     CChatColor& ChatColor() { return m_ChatColor; }
     CChatHistory& ChatHistory() { return m_ChatHistory; }
     IChatView* ChatView() const { return m_pChatView; }
