@@ -2,8 +2,8 @@
 // look-on, relations, his scores and the spectator options; and what its commands do.
 
 #include "frame/core/GameModuleInterface.h"
+#include "frame/core/LookonDialog.h"
 #include "frame/core/RightViewSink.h"
-#include "frame/panels/LookonOptionsSeam.h"
 #include "frame/panels/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "lobby/core/channel/ChannelCommands.h"
@@ -256,11 +256,10 @@ bool CRightViewDlg::OnUserMenuCommand(UINT id) {
         SendUserCommand(IPC_CMD_ADD_FRIEND);
         return true;
     case kLookonOptions: {
-        const BOOL allowed = static_cast<BOOL>(sink->vtbl->GetOption(sink, kOptionLookonAllowed, nullptr));
-        const DWORD flags = static_cast<DWORD>(sink->vtbl->GetOption(sink, kOptionLookonFlag, nullptr));
-        DWORD chosen = flags;
-        if (frame::RunLookonOptions(m_hWnd, allowed, flags, &chosen)) {
-            sink->vtbl->DoUserCommand(sink, kUserLookonFlag, static_cast<INT_PTR>(chosen), 0);
+        CLookonDialog options(static_cast<int>(sink->vtbl->GetOption(sink, kOptionLookonAllowed, nullptr)),
+                              static_cast<int>(sink->vtbl->GetOption(sink, kOptionLookonFlag, nullptr)), this);
+        if (options.DoModal() == IDOK) {
+            sink->vtbl->DoUserCommand(sink, kUserLookonFlag, options.GetLookonFlags(), 0);
         }
         return true;
     }
