@@ -64,6 +64,11 @@ public:
     COLORREF Colour() const { return m_crColour; }
 
 protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CenterWindow();
+        return TRUE;
+    }
     void OnPaint() override {
         frame::PaintBuffered(m_hWnd, [this](HDC dc, const RECT& client) {
             FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));

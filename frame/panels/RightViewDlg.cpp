@@ -177,6 +177,9 @@ struct RightViewTable {
 CRightViewDlg::CRightViewDlg()
     : CDialog(kTemplateId, nullptr), IRightView{&RightViewTable::kTable}, m_FuncArea(this) {
     RegisterTemplate();
+    // The panel's chat font until the player's own is read.
+    m_ChatColor.SetSize(2);
+    m_ChatColor.SetColor(0xFFF5DC);
 }
 
 CRightViewDlg::~CRightViewDlg() {

@@ -208,6 +208,14 @@ class Room:
         with self.lock:
             return [c for c in self.connections if c.user is not None and c.user.table == table]
 
+    def relay_to_table(self, user, command, payload):
+        """A frame's table chat or chat-channel data goes unchanged to the other frames of its table."""
+        if user.table == m.NO_TABLE:
+            return
+        for conn in self.at_table(user.table):
+            if conn is not user.conn:
+                conn.send_short(command, payload)
+
     def send_table(self, table, payload, skip=None):
         for conn in self.at_table(table):
             if conn is not skip:
@@ -508,6 +516,8 @@ class Connection:
             self.room.game_data(self.user, payload[0], payload[1:])
         elif command == m.OLD_CHAT_CHANNEL:
             self.room.relay_chat(self, payload)
+        elif command in (m.OLD_TABLE_CHAT, m.OLD_FRAME_CHANNEL):
+            self.room.relay_to_table(self.user, command, payload)
 
 
 SYSTEM_KINDS = {
