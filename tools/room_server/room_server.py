@@ -27,7 +27,8 @@ Seats: sit-down (152/50), look-on (152/51) and stand-up (152/52), and the older 
 {4} and stand-up {3}, change the user's status, which goes to every room. When every chair of a table
 holds a ready user the game starts: the players become playing and every room at the table gets the
 frame's game start {255, 131}. Game data {sub; data} (short 3) from a player goes to the others at
-the table as {chair, sub, data}; a result {2, winner} from a player ends the game with {255, 135,
+the table as {chair, sub, data}; a frame's table chat (short 7) and chat-channel data (short 31) go
+unchanged to the other frames of its table; a result {2, winner} from a player ends the game with {255, 135,
 winner}, and the players sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and
 crosses at a chair and is always ready. Chat channel data (short 30) from a person goes to every other
 person, or, when its target (u32 at 8) is a user index and not 0xFFFF, to that user's connection only;
