@@ -260,6 +260,11 @@ BOOL CRightViewDlg::OnInitDialog() {
         version.GetFileVersion(high, low) && HIWORD(low) > 1) {
         m_LogoResource.Create();
     }
+    if (ILogoResource* logo = m_LogoResource.GetInterface();
+        logo != nullptr && m_ListIcons.Create(21, 16, ILC_COLOR16 | ILC_MASK, 0, 4)) {
+        m_ListIcons.Add(logo->GetFaceStrip(), LOGO_FACE_KEY);
+        m_UserList.SetImageList(&m_ListIcons, LVSIL_SMALL);
+    }
 
     // 5, 6. The chat view of the chat component in its host; its context is the frame's when it is
     // the first. The controls take their skin pictures and the target list its first entry either

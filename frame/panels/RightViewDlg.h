@@ -184,6 +184,7 @@ private:
     UINT m_nCardInterval = 30000;
     int m_nPropsBarHeight = 48;
     CLogoResourceHelper m_LogoResource;
+    CImageList m_ListIcons;
     CImageEx m_PropsLeft;
     CImageEx m_PropsMiddle;
     CImageEx m_PropsRight;
