@@ -11,8 +11,10 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -20,36 +22,73 @@ constexpr char kClassName[] = "KorrinChatView";
 constexpr std::size_t kMaxLines = 500;
 constexpr int kLineHeight = 16;
 
-// The text of a line as it shows: tags out, the common entities back to their characters.
-std::string PlainText(std::string_view html) {
+// The colour a "<font ... color='#rrggbb' ...>" tag names; none for other tags.
+std::optional<COLORREF> FontColour(std::string_view tag) {
+    if (tag.substr(0, 5) != "<font") {
+        return std::nullopt;
+    }
+    const std::size_t hash = tag.find('#', tag.find("color"));
+    if (tag.find("color") == std::string_view::npos || hash == std::string_view::npos || hash + 7 > tag.size()) {
+        return std::nullopt;
+    }
+    unsigned value = 0;
+    for (std::size_t i = hash + 1; i < hash + 7; ++i) {
+        const char c = tag[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value << 4 | static_cast<unsigned>(digit);
+    }
+    return RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
+}
+
+// A line as it shows: its text with the tags out and the common entities back to their
+// characters, in runs of the colours its font tags give (none: the view's text colour).
+CKorrinChatView::Line ParseLine(std::string_view html) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}};
-    std::string out;
-    bool inTag = false;
-    for (std::size_t i = 0; i < html.size(); ++i) {
-        const char c = html[i];
-        if (inTag) {
-            inTag = c != '>';
-            continue;
+    CKorrinChatView::Line line;
+    std::vector<std::optional<COLORREF>> colours{std::nullopt};
+    const auto add = [&](char c) {
+        if (line.runs.empty() || line.runs.back().colour != colours.back()) {
+            line.runs.push_back({{}, colours.back()});
         }
-        if (c == '<') {
-            inTag = true;
+        line.runs.back().text += c;
+        line.plain += c;
+    };
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '<') {
+            const std::size_t end = html.find('>', i);
+            const std::string_view tag = html.substr(i, end == std::string_view::npos ? end : end - i + 1);
+            if (tag.substr(0, 6) == "</font" && colours.size() > 1) {
+                colours.pop_back();
+            } else if (tag.substr(0, 5) == "<font") {
+                const std::optional<COLORREF> colour = FontColour(tag);
+                colours.push_back(colour ? colour : colours.back());
+            }
+            if (end == std::string_view::npos) {
+                break;
+            }
+            i = end;
             continue;
         }
         bool replaced = false;
         for (const auto& [entity, character] : kEntities) {
             if (html.substr(i, entity.size()) == entity) {
-                out += character;
+                add(character);
                 i += entity.size() - 1;
                 replaced = true;
                 break;
             }
         }
         if (!replaced) {
-            out += c;
+            add(html[i]);
         }
     }
-    return out;
+    return line;
 }
 
 LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,14 +107,30 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-bool RegisterViewClass() {
-    static const bool registered = [] {
+// The class names this library's window procedure, so it goes when the library is unloaded: a
+// library loaded again registers it afresh.
+class ViewClass {
+public:
+    ViewClass() {
         WNDCLASS wc{};
         wc.lpfnWndProc = ViewProc;
         wc.lpszClassName = kClassName;
-        return RegisterClass(&wc) != 0;
-    }();
-    return registered;
+        m_bRegistered = RegisterClass(&wc) != 0;
+    }
+    ~ViewClass() {
+        if (m_bRegistered) {
+            UnregisterClass(kClassName, nullptr);
+        }
+    }
+    bool Registered() const { return m_bRegistered; }
+
+private:
+    bool m_bRegistered = false;
+};
+
+bool RegisterViewClass() {
+    static const ViewClass viewClass;
+    return viewClass.Registered();
 }
 
 } // namespace
@@ -111,9 +166,12 @@ void CKorrinChatView::AppendHtml(LPCSTR html, BOOL newLine, int channel) {
     }
     // A piece without its line break continues on the line the next piece ends.
     if (m_bOpenLine && !m_Lines.empty()) {
-        m_Lines.back() += PlainText(html);
+        Line more = ParseLine(html);
+        Line& open = m_Lines.back();
+        open.runs.insert(open.runs.end(), more.runs.begin(), more.runs.end());
+        open.plain += more.plain;
     } else {
-        m_Lines.push_back(PlainText(html));
+        m_Lines.push_back(ParseLine(html));
     }
     m_bOpenLine = newLine == FALSE;
     if (m_Lines.size() > kMaxLines) {
@@ -148,8 +206,8 @@ void CKorrinChatView::Clear() {
 
 void CKorrinChatView::SaveToFile(int) {
     std::string text;
-    for (const std::string& line : m_Lines) {
-        text += line + "\n";
+    for (const Line& line : m_Lines) {
+        text += line.plain + "\n";
     }
     platform::WriteFileAtomically(platform::ResolvePath(m_strProgramFolder + "\\ChatHistory\\ChatView.txt"), text);
 }
@@ -190,12 +248,21 @@ void CKorrinChatView::Paint() {
     FillRect(dc, &client, back);
     DeleteObject(back);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, m_crText);
+    // Text in the view's own colour would vanish on a background of that colour: it shows black.
+    const COLORREF plain = m_crText == m_crBack ? RGB(0, 0, 0) : m_crText;
     // The newest line at the bottom, older ones above as far as they fit.
     int bottom = client.bottom;
     for (auto line = m_Lines.rbegin(); line != m_Lines.rend() && bottom > 0; ++line) {
-        RECT row{client.left + 2, bottom - kLineHeight, client.right - 2, bottom};
-        DrawText(dc, line->c_str(), static_cast<int>(line->size()), &row, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        int x = client.left + 2;
+        for (const Run& run : line->runs) {
+            RECT cell{x, bottom - kLineHeight, client.right - 2, bottom};
+            SetTextColor(dc, run.colour.value_or(plain));
+            const int length = static_cast<int>(run.text.size());
+            DrawText(dc, run.text.c_str(), length, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            SIZE size{};
+            GetTextExtentPoint32(dc, run.text.c_str(), length, &size);
+            x += size.cx;
+        }
         bottom -= kLineHeight;
     }
     EndPaint(m_hWnd, &paint);

@@ -1,15 +1,27 @@
 #pragma once
 // The chat component's view: a child window covering its parent that shows the latest lines, their
-// markup taken out, over its background colour. SaveToFile writes every line kept to
-// "ChatHistory\ChatView.txt" of the program folder.
+// markup taken out but their font colours kept, over its background colour. SaveToFile writes
+// every line kept to "ChatHistory\ChatView.txt" of the program folder.
 
 #include "components/Korrin/ChatComponent.h"
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CKorrinChatView final : public IChatView {
 public:
+    // A line as it shows: runs of text in the colours of its font tags (none: the view's own).
+    struct Run {
+        std::string text;
+        std::optional<COLORREF> colour;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        std::string plain;
+    };
+
     // Null when the window cannot be made.
     static CKorrinChatView* Create(IChatViewSink* sink, HWND parent, LPCSTR programFolder);
 
@@ -48,7 +60,7 @@ private:
     IChatViewSink* m_pSink;
     std::string m_strProgramFolder;
     HWND m_hWnd = nullptr;
-    std::deque<std::string> m_Lines;
+    std::deque<Line> m_Lines;
     COLORREF m_crBack = 0xFFFFFF;
     COLORREF m_crText = 0;
     bool m_bShow = true;

@@ -21,6 +21,8 @@ UINT BoxFlags(BoxKind kind) {
         return MB_YESNO | MB_ICONINFORMATION;
     case BoxKind::Warning:
         return MB_OK | MB_ICONWARNING;
+    case BoxKind::WarningYesNo:
+        return MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
     }
     return MB_OK;
 }
@@ -31,7 +33,9 @@ BoxAnswer PrintBox(const std::string& text, const std::string& caption, BoxKind 
     // The text may come from the room or a server: made safe for a terminal first.
     std::fprintf(stderr, "[%s] %s\n", platform::GbkToTerminal(caption).c_str(),
                  platform::GbkToTerminal(text).c_str());
-    return kind == BoxKind::ErrorYesNo || kind == BoxKind::InformationYesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    const bool question =
+        kind == BoxKind::ErrorYesNo || kind == BoxKind::InformationYesNo || kind == BoxKind::WarningYesNo;
+    return question ? BoxAnswer::No : BoxAnswer::Ok;
 }
 
 // On a display the box is the platform's own; a test's responder answers it in its place.

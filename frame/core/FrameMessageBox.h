@@ -11,7 +11,8 @@
 
 namespace frame {
 
-enum class BoxKind { Error, ErrorYesNo, Information, InformationYesNo, Warning };
+// A Yes/No warning offers No as its default.
+enum class BoxKind { Error, ErrorYesNo, Information, InformationYesNo, Warning, WarningYesNo };
 enum class BoxAnswer { Ok, Yes, No };
 
 // The application title, the caption of the boxes that name none.

@@ -1,5 +1,7 @@
 #include "frame/panels/PanelGlobals.h"
 
+#include "frame/core/GameModuleInterface.h"
+
 IQuillet* g_pFrameCore = nullptr;
 IRightViewSink* g_pRightViewSink = nullptr;
 int g_nChairCount = 1;
@@ -23,6 +25,14 @@ int SeatChair(int position, int chairCount, int localChair) {
     }
     const int local = localChair < 0 ? 0 : localChair;
     return (position + local) % chairCount;
+}
+
+IClientUserInfo* PanelUser(WORD userIndex) {
+    IClientUserInfo* user = nullptr;
+    if (g_pFrameCore == nullptr || !g_pFrameCore->vtbl->GetUserInfo(g_pFrameCore, userIndex, &user)) {
+        return nullptr;
+    }
+    return user;
 }
 
 } // namespace frame

@@ -5,6 +5,7 @@
 
 #include "platform/base/Types.h"
 
+struct IClientUserInfo;
 struct IQuillet;
 struct IRightViewSink;
 
@@ -19,5 +20,8 @@ namespace frame {
 // Seat positions count from the local player's chair: position 0 is his own.
 int SeatPosition(int chair, int chairCount, int localChair);
 int SeatChair(int position, int chairCount, int localChair);
+
+// The core's record of a user of the table; null without the core or the record.
+IClientUserInfo* PanelUser(WORD userIndex);
 
 } // namespace frame

@@ -1,5 +1,6 @@
 #include "frame/panels/RightViewDlg.h"
 
+#include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FramePaint.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/RightViewSink.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
-constexpr WORD kEverybody = 0xFFFF;
 constexpr char kEverybodyText[] = "所有人";
 constexpr COLORREF kComboBorder = RGB(24, 164, 230);
 
@@ -43,7 +43,6 @@ enum : int {
     kUserList = 1004,
     kStop = 1071,
     kResume = 1072,
-    kChatHost = 10,
 };
 
 constexpr int kToolWidth = 18;
@@ -72,8 +71,7 @@ void RegisterTemplate() {
             {kColour, "Button", "", WS_CHILD | BS_OWNERDRAW, 0, 0, 12, 12},
             {kInput, "ComboBox", "", shown | WS_TABSTOP | CBS_DROPDOWN, 0, 0, 100, 13},
             {kTarget, "ComboBox", "", shown | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 0, 60, 13},
-            {kUserList, "SysListView32", "", shown | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 0, 0, 100, 60},
-            {kChatHost, "Static", "", shown | SS_WHITERECT, 0, 0, 100, 60},
+            {kUserList, "SysListView32", "", shown | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, 0, 0, 100, 60},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -91,14 +89,6 @@ bool IsLive(HWND window) {
 
 RECT Box(int x, int y, int cx, int cy) {
     return RECT{x, y, x + cx, y + cy};
-}
-
-IClientUserInfo* UserOf(WORD userIndex) {
-    IClientUserInfo* user = nullptr;
-    if (g_pFrameCore == nullptr || !g_pFrameCore->vtbl->GetUserInfo(g_pFrameCore, userIndex, &user)) {
-        return nullptr;
-    }
-    return user;
 }
 
 } // namespace
@@ -122,48 +112,31 @@ struct RightViewTable {
             platform::CopyGbk(Panel(self)->m_szLocalName, name != nullptr ? name : "");
             return TRUE;
         },
-        .AddUser = [](IRightView* self, WORD userIndex) { Panel(self)->AddRow(userIndex); },
-        .RemoveUser =
-            [](IRightView* self, WORD userIndex, BOOL) {
-                CRightViewDlg* panel = Panel(self);
-                if (userIndex == g_wLocalUserIndex) {
-                    if (IsLive(panel->m_UserList.GetSafeHwnd())) {
-                        panel->m_UserList.DeleteAllItems();
-                    }
-                    panel->ShowSeatAvatar(-1, FALSE);
-                    return;
-                }
-                const int row = panel->FindRow(userIndex);
-                if (row >= 0) {
-                    panel->m_UserList.DeleteItem(row);
-                }
-            },
-        .UpdateUser =
-            [](IRightView* self, WORD userIndex) {
-                CRightViewDlg* panel = Panel(self);
-                const int row = panel->FindRow(userIndex);
-                IClientUserInfo* user = UserOf(userIndex);
-                if (row >= 0 && user != nullptr) {
-                    char name[64] = {};
-                    user->vtbl->GetUserName(user, name, sizeof(name));
-                    panel->m_UserList.SetItemText(row, 0, name);
-                }
-            },
-        .AppendChatHtml = [](IRightView*, const char*) {},
-        .HighlightUser = [](IRightView*, WORD, WORD) {},
+        .AddUser = [](IRightView* self, WORD userIndex) { Panel(self)->AddUser(userIndex); },
+        .RemoveUser = [](IRightView* self, WORD userIndex,
+                         BOOL clearAway) { Panel(self)->RemoveUser(userIndex, clearAway); },
+        .UpdateUser = [](IRightView* self, WORD userIndex) { Panel(self)->UpdateUser(userIndex); },
+        .AppendChatHtml = [](IRightView* self, const char* html) { Panel(self)->AppendChatHtml(html); },
+        .HighlightUser = [](IRightView* self, WORD previousIndex,
+                            WORD userIndex) { Panel(self)->HighlightUser(previousIndex, userIndex); },
         .SetAdUrl =
             [](IRightView* self, const char* url) {
                 platform::CopyGbk(Panel(self)->m_szAdUrl, url != nullptr ? url : "");
             },
-        .GetChatView = [](IRightView*) -> IChatView* { return nullptr; },
-        .SetChatChannel = [](IRightView*, IChatChannel*) {},
+        .GetChatView = [](IRightView* self) -> IChatView* { return Panel(self)->m_pChatView; },
+        .SetChatChannel = [](IRightView* self, IChatChannel* channel) { Panel(self)->m_pChatChannel = channel; },
         .OnRoomEntered = [](IRightView* self) { Panel(self)->OnRoomEntered(); },
         .SetSeatAway = [](IRightView*, int) {},
         .ClearSeatAway = [](IRightView*, int) {},
         .Destroy = [](IRightView* self) { Panel(self)->DestroyWindow(); },
-        .GetComponentContext = [](IRightView*, void** out) -> BOOL {
-            if (out != nullptr) {
-                *out = nullptr;
+        .GetComponentContext = [](IRightView* self, void** out) -> BOOL {
+            if (out == nullptr) {
+                return FALSE;
+            }
+            *out = nullptr;
+            if (IChatView* view = Panel(self)->m_pChatView) {
+                view->GetComponentContext(out);
+                return TRUE;
             }
             return FALSE;
         },
@@ -194,7 +167,7 @@ struct RightViewTable {
         .GetPropertyBarWindow = [](IRightView* self) -> HWND {
             return Panel(self)->m_PropsBar.GetSafeHwnd();
         },
-        .RefreshUserIcon = [](IRightView*, int) -> int { return -1; },
+        .RefreshUserIcon = [](IRightView* self, int chair) -> int { return Panel(self)->RefreshUserIcon(chair); },
         .Command = [](IRightView* self, int code, UINT_PTR argument, void* data) -> INT_PTR {
             return Panel(self)->Command(code, argument, data);
         },
@@ -204,6 +177,9 @@ struct RightViewTable {
 CRightViewDlg::CRightViewDlg()
     : CDialog(kTemplateId, nullptr), IRightView{&RightViewTable::kTable}, m_FuncArea(this) {
     RegisterTemplate();
+    // The panel's chat font until the player's own is read.
+    m_ChatColor.SetSize(2);
+    m_ChatColor.SetColor(0xFFF5DC);
 }
 
 CRightViewDlg::~CRightViewDlg() {
@@ -231,7 +207,6 @@ BOOL CRightViewDlg::OnInitDialog() {
     m_Input.SubclassDlgItem(kInput, this);
     m_Target.SubclassDlgItem(kTarget, this);
     m_UserList.SubclassDlgItem(kUserList, this);
-    m_ChatHost.SubclassDlgItem(kChatHost, this);
 
     // 1. The send button draws itself; the tips by tool number.
     m_btSend.ModifyStyle(0, BS_OWNERDRAW);
@@ -273,7 +248,7 @@ BOOL CRightViewDlg::OnInitDialog() {
     }
     m_UserList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_SUBITEMIMAGES |
                                 LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT);
-    m_UserList.SetBkColor(g_SkinDefs.UserListBackColor);
+    m_UserList.SetBackColorAll(g_SkinDefs.UserListBackColor);
     m_UserList.SetTextBkColor(g_SkinDefs.UserListBackColor);
     m_UserList.SetTextColor(g_SkinDefs.UserListTextColor);
 
@@ -285,10 +260,21 @@ BOOL CRightViewDlg::OnInitDialog() {
         version.GetFileVersion(high, low) && HIWORD(low) > 1) {
         m_LogoResource.Create();
     }
+    if (ILogoResource* logo = m_LogoResource.GetInterface();
+        logo != nullptr && m_ListIcons.Create(21, 16, ILC_COLOR16 | ILC_MASK, 0, 4)) {
+        m_ListIcons.Add(logo->GetFaceStrip(), LOGO_FACE_KEY);
+        m_UserList.SetImageList(&m_ListIcons, LVSIL_SMALL);
+    }
 
-    // 5, 6. The chat view belongs to the chat component; its host stays empty until it comes. The
-    // controls take their skin pictures and the target list its first entry either way, so the
-    // panel is whole without the component.
+    // 5, 6. The chat view of the chat component in its host; its context is the frame's when it is
+    // the first. The controls take their skin pictures and the target list its first entry either
+    // way, so that the panel is whole without the component.
+    CreateChatView();
+    if (m_pChatView != nullptr) {
+        void* context = nullptr;
+        m_pChatView->GetComponentContext(&context);
+        g_ComponentContext.Attach(static_cast<IComponentContext*>(context));
+    }
     LoadSkinImages();
     const int everybody = m_Target.AddString(kEverybodyText);
     m_Target.SetItemData(everybody, kEverybody);
@@ -450,41 +436,29 @@ void CRightViewDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CRightViewDlg::OnDestroy() {
+    m_ChatColor.Save();
+    m_EffectsMenu.DestroyMenu();
+    m_pChatView = nullptr;
+    m_ChatViewHelper.Release();
     m_LogoResource.Release();
     CDialog::OnDestroy();
 }
 
-int CRightViewDlg::FindRow(WORD userIndex) const {
-    if (m_UserList.GetSafeHwnd() == nullptr) {
-        return -1;
+BOOL CRightViewDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (OnChatCommand(id, HIWORD(wParam)) || OnUserMenuCommand(id)) {
+        return TRUE;
     }
-    for (int row = 0; row < m_UserList.GetItemCount(); ++row) {
-        if (m_UserList.GetItemData(row) == userIndex) {
-            return row;
-        }
-    }
-    return -1;
+    return CDialog::OnCommand(wParam, lParam);
 }
 
-void CRightViewDlg::AddRow(WORD userIndex) {
-    IClientUserInfo* user = UserOf(userIndex);
-    if (user == nullptr || m_UserList.GetSafeHwnd() == nullptr) {
-        return;
+BOOL CRightViewDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && header->idFrom == kUserList && (header->code == NM_CLICK || header->code == NM_RCLICK)) {
+        OnRowClick(header->code == NM_RCLICK);
+        return TRUE;
     }
-    char name[64] = {};
-    user->vtbl->GetUserName(user, name, sizeof(name));
-    int row = FindRow(userIndex);
-    if (row < 0) {
-        row = m_UserList.InsertItem(m_UserList.GetItemCount(), name);
-        m_UserList.SetItemData(row, userIndex);
-    }
-    m_UserList.SetItemText(row, 0, name);
-    if (userIndex == g_wLocalUserIndex) {
-        g_nLocalChair = user->vtbl->GetChairID(user);
-    }
-    if (user->vtbl->IsPlayer(user)) {
-        ShowSeatAvatar(user->vtbl->GetChairID(user), TRUE);
-    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
 }
 
 HWND CRightViewDlg::SeatWindow(int position) const {
@@ -519,7 +493,7 @@ void CRightViewDlg::ShowSeatAvatar(int chair, BOOL show) {
     if (m_nSeatModes[position] > 3 || !IsLive(window) || g_pFrameCore == nullptr) {
         return;
     }
-    if (UserOf(g_pFrameCore->vtbl->GetChairUserIndex(g_pFrameCore, chair)) == nullptr) {
+    if (frame::PanelUser(g_pFrameCore->vtbl->GetChairUserIndex(g_pFrameCore, chair)) == nullptr) {
         return;
     }
     ::ShowWindow(window, show ? SW_SHOW : SW_HIDE);
@@ -528,7 +502,7 @@ void CRightViewDlg::ShowSeatAvatar(int chair, BOOL show) {
 INT_PTR CRightViewDlg::Command(int code, UINT_PTR argument, void* data) {
     switch (code) {
     case kRightViewSeatRect: {
-        IClientUserInfo* user = UserOf(static_cast<WORD>(argument));
+        IClientUserInfo* user = frame::PanelUser(static_cast<WORD>(argument));
         if (user == nullptr || data == nullptr) {
             return 0;
         }

@@ -9,25 +9,40 @@
 #include "frame/core/GameInfo.h"
 #include "frame/core/RightViewCommon.h"
 #include "frame/core/RightViewInterface.h"
+#include "frame/panels/AvatarCardInfo.h"
+#include "frame/panels/ChatBackWnd.h"
+#include "frame/panels/ChatColor.h"
+#include "frame/panels/ChatHistory.h"
+#include "frame/panels/ChatViewHelper.h"
+#include "frame/panels/ColorListCtrl.h"
 #include "frame/panels/CoolButtonExtend.h"
 #include "frame/panels/ToolTip.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "platform/mfc/Dialog.h"
-#include "platform/mfc/ListCtrl.h"
+#include "platform/mfc/Menu.h"
 #include "platform/mfc/Static.h"
 #include "platform/skin/ImageEx.h"
 #include "platform/skin/RgnButton.h"
 #include "platform/skin/SkinComboBox.h"
 
-class CAvatarImageImpl;
+#include <string>
 
-class CRightViewDlg : public CDialog, public IRightView, public CRightViewCommon {
+class CAvatarImageImpl;
+struct IClientUserInfo;
+
+class CRightViewDlg : public CDialog, public IRightView, public IChatViewSink, public CRightViewCommon {
 public:
     static constexpr UINT kTemplateId = 105;
     static constexpr int kSeats = 6;
     static constexpr UINT kAdvertTimer = 69;
     static constexpr UINT kCardTimer = 68;
     static constexpr UINT kFirstAdvertTimer = 66;
+    // The longest line the input takes: what the core still sends as one chat record.
+    static constexpr int kInputLimit = 1018;
+    static constexpr WORD kEverybody = 0xFFFF;
+    static constexpr COLORREF kMarkedBack = 0xDCA55F;
+    static constexpr COLORREF kHighlightText = 0x00FFFF;
+    static constexpr COLORREF kGloryText = 0x00FF00;
 
     CRightViewDlg();
     ~CRightViewDlg() override;
@@ -35,8 +50,31 @@ public:
     // Keeps the game's record.
     void SetGameInfo(const tagGameInfo* info);
     void AttachSeatAvatar(int position, HWND window, CAvatarImageImpl* avatar, int mode);
-    // The chat input's phrases and history come with the chat; nothing to fill before it.
-    void InitChatInput() {}
+    // The input's phrases, the view's colours and the player's chat font.
+    void InitChatInput();
+    BOOL LoadCommonPhrases();
+    void OnSend();
+    // A notice of the frame's in the chat, orange; the line as it goes to the view, at most 3999
+    // bytes, its text cut between whole characters, tags and entities.
+    void AppendNotice(LPCSTR text);
+    static std::string NoticeHtml(LPCSTR text);
+    CChatColor& ChatColor() { return m_ChatColor; }
+    CChatHistory& ChatHistory() { return m_ChatHistory; }
+    IChatView* ChatView() const { return m_pChatView; }
+
+    // The table's users in the list, the target combo and the card.
+    BOOL ShowUserMenu(WORD userIndex);
+    void ShowUserCard(WORD userIndex);
+    // The card's record of the user; FALSE without the core or his record.
+    BOOL FillUserCard(WORD userIndex, tagAvatarCardInfo* out) const;
+    WORD CardUser() const { return m_wCardUser; }
+    int FindUserRow(WORD userIndex) const;
+    int FindTargetEntry(WORD userIndex) const;
+    void SetRowText(int row, int column, const char* text);
+    int GetUserListIcon(WORD userIndex) const;
+    CColorListCtrl& UserList() { return m_UserList; }
+    CComboBox& TargetCombo() { return m_Target; }
+    CComboBox& InputCombo() { return m_Input; }
     void SetGameWindow(HWND window) { m_hGameWindow = window; }
     BOOL IsWindowAlive() const { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
     void ShowSeatAvatar(int chair, BOOL show);
@@ -58,6 +96,14 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The chat view's callbacks.
+    void OnLinkClicked(LPCSTR keyword, LPCSTR value) override;
+    void OnReserved() override {}
+    void OnLinkMenu(int x, int y, LPCSTR keyword, LPCSTR value) override;
+    void OpenUrl(LPCSTR url) override;
+    int OnSettingChanged(int kind, int** value) override;
 
 protected:
     void OnSize(UINT nType, int cx, int cy) override;
@@ -65,15 +111,44 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnDestroy() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
     friend struct RightViewTable;
     void LayOut();
     void LoadSkinImages();
     void OnRoomEntered();
-    int FindRow(WORD userIndex) const;
-    void AddRow(WORD userIndex);
     INT_PTR Command(int code, UINT_PTR argument, void* data);
+
+    // The chat (RightViewChat.cpp).
+    void CreateChatView();
+    void AppendChatHtml(LPCSTR html);
+    bool OnChatCommand(UINT id, UINT code);
+    void SendPicked(const char* text);
+    void ChooseColour();
+    void ClearChat();
+    void ShowEmotionPicker();
+    void PickPhrase();
+    void ShowEffectsMenu();
+    void ToggleEffect(UINT id);
+    IClientUserInfo* PresentUser(LPCSTR userId);
+    bool RecallSentLine(bool previous);
+
+    // The users (RightViewUsers.cpp).
+    void AddUser(WORD userIndex);
+    void RemoveUser(WORD userIndex, BOOL clearAway);
+    void UpdateUser(WORD userIndex);
+    void HighlightUser(WORD previousIndex, WORD userIndex);
+    int RefreshUserIcon(int chair);
+    void WriteUserColumns(int row, IClientUserInfo* user, int levelLength);
+    void SelectTarget(WORD userIndex);
+    void OnRowClick(bool right);
+    void OnTargetChange();
+
+    // The user menu (RightViewUserMenu.cpp).
+    bool OnUserMenuCommand(UINT id);
+    void SendUserCommand(BYTE command);
 
     CRgnButton m_btMore;
     CStatic m_PropsBar;
@@ -87,20 +162,29 @@ private:
     CCoolButtonExtend m_btColour;
     CSkinComboBox m_Input;
     CSkinComboBox m_Target;
-    CListCtrl m_UserList;
-    CStatic m_ChatHost;
+    CColorListCtrl m_UserList;
     char m_szLocalName[64] = {};
+    WORD m_wMenuUser = kEverybody;
     tagGameInfo m_GameInfo{};
+    CIChatViewHelper m_ChatViewHelper;
+    IChatView* m_pChatView = nullptr;
+    IChatChannel* m_pChatChannel = nullptr;
     char m_szAdUrl[260] = {};
+    CChatBackWnd m_ChatHost;
     GToolTip m_ToolTip;
+    CChatColor m_ChatColor;
+    CChatHistory m_ChatHistory;
+    WORD m_wCardUser = kEverybody;
     CFuncButtonArea m_FuncArea;
     CAvatarImageImpl* m_pSeatAvatars[kSeats] = {};
     HWND m_hSeatWindows[kSeats] = {};
     int m_nSeatModes[kSeats] = {1, 1, 1, 1, 1, 1};
+    CMenu m_EffectsMenu;
     UINT m_nAdvertInterval = 30000;
     UINT m_nCardInterval = 30000;
     int m_nPropsBarHeight = 48;
     CLogoResourceHelper m_LogoResource;
+    CImageList m_ListIcons;
     CImageEx m_PropsLeft;
     CImageEx m_PropsMiddle;
     CImageEx m_PropsRight;

@@ -28,7 +28,8 @@ Seats: sit-down (152/50), look-on (152/51) and stand-up (152/52), and the older 
 holds a ready user the game starts: the players become playing and every room at the table gets the
 frame's game start {255, 131}. An invitation (152/53 {user key}) reaches the invited user's room
 as 152/20 {the inviter's user id} when he is logged on. Game data {sub; data} (short 3) from a player goes to the others at
-the table as {chair, sub, data}; a result {2, winner} from a player ends the game with {255, 135,
+the table as {chair, sub, data}; a frame's table chat (short 7) and chat-channel data (short 31) go
+unchanged to the other frames of its table; a result {2, winner} from a player ends the game with {255, 135,
 winner}, and the players sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and
 crosses at a chair and is always ready. Chat channel data (short 30) from a person goes to every other
 person, or, when its target (u32 at 8) is a user index and not 0xFFFF, to that user's connection only;
@@ -218,6 +219,14 @@ class Room:
     def at_table(self, table):
         with self.lock:
             return [c for c in self.connections if c.user is not None and c.user.table == table]
+
+    def relay_to_table(self, user, command, payload):
+        """A frame's table chat or chat-channel data goes unchanged to the other frames of its table."""
+        if user.table == m.NO_TABLE:
+            return
+        for conn in self.at_table(user.table):
+            if conn is not user.conn:
+                conn.send_short(command, payload)
 
     def send_table(self, table, payload, skip=None):
         for conn in self.at_table(table):
@@ -549,6 +558,8 @@ class Connection:
             self.room.game_data(self.user, payload[0], payload[1:])
         elif command == m.OLD_CHAT_CHANNEL:
             self.room.relay_chat(self, payload)
+        elif command in (m.OLD_TABLE_CHAT, m.OLD_FRAME_CHANNEL):
+            self.room.relay_to_table(self.user, command, payload)
 
 
 SYSTEM_KINDS = {

@@ -1,5 +1,6 @@
 """The right-hand panel: its background, the chat line's shaped buttons, the chat tools' image
-buttons, the props bar's three pieces, the combo boxes' drop button and the list's scroll bar."""
+buttons, the props bar's three pieces, the combo boxes' drop button, the list's scroll bar and the
+user list's header."""
 
 from PIL import ImageDraw
 
@@ -41,6 +42,12 @@ def scroll_bar():
     return image
 
 
+def list_header():
+    image = s.blank(240, 24)
+    s.vertical_gradient(image, (0, 0, 240, 24), (236, 246, 255), (176, 212, 240))
+    return image
+
+
 PICTURES = [
     ('右视图背景.bmp', background),
     ('聊天发送.bmp', chat_button(20, '发')),
@@ -57,4 +64,5 @@ PICTURES = [
     ('道具背景右.bmp', props_piece(8)),
     ('组合框按钮.bmp', drop_button),
     ('滚动条.bmp', scroll_bar),
+    ('用户列表头.bmp', list_header),
 ]

@@ -1,0 +1,129 @@
+// Two players' frames at one table of the test room, under Xvfb with the X11 presenter: a line
+// typed into one frame's chat input and sent with Enter shows, escaped, in the other frame's chat.
+
+#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/platform/display/XvfbSession.h"
+#include "tests/support/TempFolders.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The frames' windows: top-level windows whose title begins with the sample game's name.
+std::vector<Window> FrameWindows(Display* x) {
+    const std::string game = reinterpret_cast<const char*>(u8"井字棋");
+    const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> frames;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        return frames;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long rest = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(x, children[i], name, 0, 256, False, utf8, &type, &format, &items, &rest, &value) ==
+                Success &&
+            value != nullptr) {
+            if (std::string(reinterpret_cast<char*>(value), items).rfind(game, 0) == 0) {
+                frames.push_back(children[i]);
+            }
+            XFree(value);
+        }
+    }
+    XFree(children);
+    return frames;
+}
+
+class PanelChatXvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_Session.Start()) {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_NE(m_Session.X(), nullptr);
+        m_Server = std::make_unique<test::room::CTestRoomServer>(
+            std::vector<std::string>{"--users", "4", "--tables", "8"});
+        ASSERT_NE(m_Server->Port(), 0);
+    }
+    test::xvfb::Lines& Enter(int slot) {
+        const std::string data = m_Folders.Linux("data" + std::to_string(slot));
+        std::filesystem::create_directories(data);
+        m_Session.SpawnReading({std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, data,
+                                std::to_string(m_Server->Port()), std::to_string(20001 + slot), "x11"},
+                               m_Lobbies[slot]);
+        EXPECT_TRUE(m_Lobbies[slot]->Next("state 6", 30000)) << "lobby " << slot << " in the room";
+        return *m_Lobbies[slot];
+    }
+    void Sit(test::xvfb::Lines& lobby, int chair) {
+        lobby.Program().WriteLine("sit 0 " + std::to_string(chair));
+        EXPECT_TRUE(lobby.Next("frame ", 30000)) << "a frame for chair " << chair;
+    }
+    // Clicks at a point given from the window's bottom-right corner.
+    void ClickFromCorner(Window window, int dx, int dy) {
+        const std::vector<int> rect = m_Session.ScreenRect(window);
+        m_Session.Xdotool({"mousemove", std::to_string(rect[2] - dx), std::to_string(rect[3] - dy), "click", "1"});
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    test::TempFolders m_Folders;
+    test::xvfb::Session m_Session;
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    std::optional<test::xvfb::Lines> m_Lobbies[2];
+};
+
+TEST_F(PanelChatXvfbTest, ALineTypedAtOneFrameShowsEscapedInTheOther) {
+    Sit(Enter(0), 0);
+    Sit(Enter(1), 1);
+    std::vector<Window> frames;
+    const long deadline = test::xvfb::NowMs() + 30000;
+    while ((frames = FrameWindows(m_Session.X())).size() < 2 && test::xvfb::NowMs() < deadline) {
+        poll(nullptr, 0, 100);
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    const std::string saved = std::string(ZB_BIN_DIR) + "/ChatHistory/ChatView.txt";
+    std::filesystem::remove(saved);
+
+    // The first frame: the input line at the bottom of its panel, a line with markup in it.
+    m_Session.Xdotool({"windowraise", std::to_string(frames[0])});
+    poll(nullptr, 0, 500);
+    ClickFromCorner(frames[0], 180, 16);
+    const std::string typed = reinterpret_cast<const char*>(u8"你好<b>粗</b>&");
+    m_Session.Xdotool({"type", "--delay", "60", typed});
+    m_Session.Xdotool({"key", "Return"});
+
+    // The other frame saves what its chat view shows: its more button, the last menu item.
+    m_Session.Xdotool({"windowraise", std::to_string(frames[1])});
+    const std::string expected = "\xc4\xe3\xba\xc3<b>\xb4\xd6</b>&"; // the typed line in GBK
+    std::string shown;
+    const long until = test::xvfb::NowMs() + 20000;
+    while (shown.find(expected) == std::string::npos && test::xvfb::NowMs() < until) {
+        poll(nullptr, 0, 500);
+        ClickFromCorner(frames[1], 100, 38);
+        poll(nullptr, 0, 300);
+        m_Session.Xdotool({"key", "Up", "Return"});
+        poll(nullptr, 0, 300);
+        shown = Read(saved);
+    }
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    std::filesystem::remove(saved);
+}
+
+} // namespace
