@@ -5,6 +5,7 @@
 
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomProtocol.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+constexpr char kLinkClosedText[] = "与服务器的连接关闭了！";
 constexpr char kSeatWaitText[] = "系统正在为您分配座位,请耐心等待一会儿...";
 constexpr char kMailNoticeText[] = "您有%d封新邮件,请查收！";
 constexpr UINT kMailNoticeMs = 6000000;
@@ -41,6 +43,9 @@ void CRoomFormView::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountd
     const bool closeLink = box.MessageBox.cbCloseLink == 1;
     if (closeLink) {
         m_Link.Close(FALSE, 0);
+        if (m_Context.pMessageHandle != nullptr) {
+            m_Context.pMessageHandle->InsertSystemMessage(kLinkClosedText);
+        }
     }
     const std::shared_ptr<CDlgMsgBox> running = m_pMsgBox;
     running->ShowServerBox(box.MessageBox, closeLink ? nullptr : &m_Link, withCountdown ? box.wCountdown : 0);

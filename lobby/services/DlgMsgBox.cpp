@@ -57,9 +57,11 @@ void OpenWebOrder(const tagWebOpenInfo& page) {
         g_GlobalSettings.OpenUrlInBrowser(url.c_str(), page.cbMaximize != 0);
         break;
     case LS_WEB_MODE_POPUP: {
-        static CDlgVistal popup(nullptr);
-        popup.SetPageSize(page.wWidth, page.wHeight);
-        popup.ShowUrl(url.c_str());
+        // One for the program's life, never destroyed: a static object's destructor would run
+        // after the window system has gone; the window goes with the program's windows.
+        static CDlgVistal* const popup = new CDlgVistal(nullptr);
+        popup->SetPageSize(page.wWidth, page.wHeight);
+        popup->ShowUrl(url.c_str());
         break;
     }
     default:
