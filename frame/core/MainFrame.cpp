@@ -94,6 +94,11 @@ LRESULT CMainFrame::OnLinkEvent(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM lParam) {
+    m_Core.OnMusicNotify(wParam, lParam);
+    return 0;
+}
+
 void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
     // The icons from "icon.ico" are the window's own; the title bar stops drawing the small one.
@@ -245,4 +250,5 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_SIZE()
 ON_MESSAGE(WM_LINK_EVENT, &CMainFrame::OnLinkEvent)
+ON_MESSAGE(MM_MCINOTIFY, &CMainFrame::OnMciNotify)
 END_MESSAGE_MAP()

@@ -63,6 +63,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     DWORD low = 0;
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
                       props.GetProductVersion(high, low) && LOWORD(high) >= 2;
+    InitSoundPool();
     return TRUE;
 }
 

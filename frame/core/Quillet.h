@@ -14,6 +14,8 @@
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
 #include "frame/core/VoPropertyInfoMgrHelper.h"
+#include "frame/panels/MusicPlayer.h"
+#include "frame/panels/SoundPool.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 
 #include <set>
@@ -130,6 +132,19 @@ public:
     BOOL RequestNewSeat();
     BOOL AttachRightView(IRightView* view);
     void EnableSound(BOOL on);
+
+    // Sound and music (QuilletSound.cpp): the switch off plays nothing; a null name or "null.wav"
+    // stops everything.
+    static constexpr int kMusicPlayers = 8;
+    BOOL PlaySound(const char* file, BOOL async, BOOL loop);
+    BOOL PlaySoundEx(const char* file, int volume, int pan);
+    BOOL PlayMusic(const char* file, BOOL loop);
+    void StopAllSounds();
+    void StopAllMusic();
+    // The main window's MM_MCINOTIFY: the end of a piece, or its failure.
+    void OnMusicNotify(WPARAM flags, LPARAM device);
+    const CSoundPool& SoundPool() const { return m_SoundPool; }
+    const CMusicPlayer& MusicPlayer(int index) const { return m_MusicPlayers[index]; }
     void EnableFlashWindow(BOOL on);
     void ShowUserInOut(BOOL on);
     BOOL WriteConfigString(const char* key, const char* value);
@@ -300,6 +315,8 @@ private:
                      const std::vector<std::string>& captions, UINT defaultIndex, DWORD userData);
 
     void LoadGameSettings();
+    // The sound device, when the game asks for it (frame event 9 answers 2 or more).
+    void InitSoundPool();
     // The frame dialog shows the sound and user in/out switches as they now are.
     void RefreshDialogButtons();
     void OnKeepAliveTimer();
@@ -319,6 +336,8 @@ private:
     BOOL m_bPropsEnabled = FALSE;
     char m_szLevelText[kLevelTexts][kLevelTextSize] = {};
     CSafeLink m_Link;
+    CSoundPool m_SoundPool;
+    CMusicPlayer m_MusicPlayers[kMusicPlayers];
     bool m_bEchoSeen = false;
     DWORD m_dwEchoTime = 0;
     DWORD m_dwReceiveTime = 0;
