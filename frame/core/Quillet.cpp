@@ -21,7 +21,10 @@
 
 CQuillet::CQuillet()
     : IQuillet{&frame::QuilletOperations()}, IRightViewSink{&frame::PanelSinkOperations()},
-      IChatChannelManagerSink{&frame::ChatSinkOperations()} {}
+      IChatChannelManagerSink{&frame::ChatSinkOperations()} {
+    m_SilentDownload.SetDoneHook(
+        [this](const std::string& target, BOOL swapped) { OnBackgroundDownloadDone(target, swapped); });
+}
 
 CQuillet::~CQuillet() {
     CloseLink();

@@ -15,6 +15,7 @@
 #include "frame/core/UserList.h"
 #include "frame/core/VoPropertyInfoMgrHelper.h"
 #include "frame/panels/MusicPlayer.h"
+#include "frame/panels/SilentlyDownload.h"
 #include "frame/panels/SoundPool.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 
@@ -161,6 +162,18 @@ public:
     void OnDownloadFileRecord(const BYTE* data, int length);
     // The module is missing or too old for the server: the player may fetch it; the frame ends.
     void PromptModuleDownload();
+
+    // Downloads (QuilletDownloads.cpp) into the program folder under a plain file name.
+    // Mode 1 in the download window (a trusted file then starts when asked, and the frame
+    // closes); other modes in the background.
+    BOOL DownloadFile(const char* url, const char* name, int mode, BOOL run);
+    // In the download window; TRUE when the file is in place, else the player is told why.
+    BOOL DownloadFileModal(const char* url, const char* name);
+    // The game module's update in the background, unless a background download runs.
+    void StartModuleUpdate(const char* url, const char* fileName);
+    CSilentlyDownload& SilentDownload() { return m_SilentDownload; }
+    // A background download ended; a module update stays only when the service signed it.
+    void OnBackgroundDownloadDone(const std::string& target, BOOL swapped);
 
     // The props client, loaded on first need once the local user is known and props are enabled
     // (QuilletPropCommands.cpp).
@@ -337,6 +350,8 @@ private:
     char m_szLevelText[kLevelTexts][kLevelTextSize] = {};
     CSafeLink m_Link;
     CSoundPool m_SoundPool;
+    CSilentlyDownload m_SilentDownload;
+    std::string m_ModuleUpdateTarget;
     CMusicPlayer m_MusicPlayers[kMusicPlayers];
     bool m_bEchoSeen = false;
     DWORD m_dwEchoTime = 0;

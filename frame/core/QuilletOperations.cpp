@@ -119,8 +119,9 @@ const IQuilletVtbl kQuilletTable = {
             return Core(self)->SendHostProposal(data, length, pendingReady);
         },
     .CancelHostProposal = [](IQuillet* self) { return Core(self)->CancelHostProposal(); },
-    // Downloads are not built yet: nothing is fetched, nothing started, and the frame stays open.
-    .DownloadFile = [](IQuillet*, const char*, const char*, int, BOOL) -> BOOL { return FALSE; },
+    .DownloadFile = [](IQuillet* self, const char* url, const char* name, int mode, BOOL run) {
+        return Core(self)->DownloadFile(url, name, mode, run);
+    },
     .IsLookonAllowed = [](IQuillet* self) { return Core(self)->LookonAllowed(); },
     .OpenURL = [](IQuillet* self, const char* url) -> BOOL {
         if (url == nullptr) {
