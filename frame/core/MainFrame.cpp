@@ -7,6 +7,8 @@
 #include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/RightViewInfo.h"
+#include "frame/panels/CrashReport.h"
+#include "lobby/core/loaders/DumvexLoader.h"
 #include "platform/gdi/GdiImages.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/sys/Folders.h"
@@ -120,6 +122,10 @@ void CMainFrame::PostNcDestroy() {
 }
 
 bool CMainFrame::OnCreateClient() {
+    // A crash from here on is reported, when the crash-dump component is there.
+    if (g_pDumvex != nullptr) {
+        g_pDumvex->Install(&g_CrashReport);
+    }
     frame::CGameModuleLoader loader(m_hWnd);
     m_Module = loader.LoadGameModule(m_CommandLine);
     if (m_Module == nullptr) {
