@@ -96,6 +96,7 @@ int CDownloadDlg::ProgressPosition(DWORD received, DWORD total) {
 
 BOOL CDownloadDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    CenterWindow();
     m_Source.SubclassDlgItem(kSourceLabel, this);
     m_Target.SubclassDlgItem(kTargetLabel, this);
     m_Remaining.SubclassDlgItem(kRemainingLabel, this);
