@@ -29,8 +29,15 @@ struct FrameStartValues {
     bool showUserInOut = true;
     // The game's score mode, which the user records read.
     int scoreMode = 0;
-    // The site of the lobby's and the games' setup pages.
-    std::string downloadSite = "http://download.zebulo.example";
+    // The site of the lobby's and the games' setup pages and of game-module downloads.
+    std::string downloadSite = "https://download.zebulo.example";
+    // The service's public key (a PEM file) that a downloaded program's signature must match
+    // before it runs; empty: no downloaded program runs.
+    std::string trustKey;
+    // The crash mail's sender (where "%BUILD%" stands, the frame's build number goes) and
+    // recipient; while either is empty no crash mail is sent.
+    std::string crashSender;
+    std::string crashRecipient;
     // The service's pages the panel's buttons open.
     std::string memberSite = "http://member.zebulo.example";
     std::string memberHome = "http://www.zebulo.example";
@@ -50,5 +57,10 @@ struct FrameStartValues {
 };
 
 FrameStartValues& StartValues();
+
+// The service's settings for the frame, from [Frame] of the service options INI ("CorvaneRes.ini" in
+// the user data folder, which the lobby keeps): DownloadSite, TrustKey, CrashSender, CrashRecipient.
+// A key that is missing keeps its value.
+void LoadServiceSettings();
 
 } // namespace frame

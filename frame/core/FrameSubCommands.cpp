@@ -9,6 +9,7 @@
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/RightViewInterface.h"
+#include "lobby/core/crypto/UrlEncode.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowApi.h"
@@ -34,8 +35,6 @@ constexpr int kDownloadRecordLimit = 264;
 constexpr int kFloatMessageLeast = 37;
 constexpr char kGameDataError[] = "游戏数据错误!";
 constexpr char kKickedByHost[] = "您被桌主踢出房间!";
-constexpr char kDownloadQuestion[] =
-    "您没有安装此游戏或者游戏的版本太旧,不能在这个服务器上玩!\n要立刻下载吗?";
 constexpr char kErrorCaption[] = "错误";
 
 // A text of a sub-command, cut to what the frame shows.
@@ -142,6 +141,13 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
     case FRAME_SUB_ERROR_TEXT:
         frame::ShowMessageBox(nullptr, SubText(data, length), kErrorCaption, frame::BoxKind::Warning);
         break;
+    case FRAME_SUB_UPDATE_CLIENT: {
+        std::string module;
+        UrlEncode(m_GameInfo.moduleShortName, module);
+        const std::string url = frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
+        StartModuleUpdate(url.c_str(), (std::string(m_GameInfo.moduleShortName) + ".dll").c_str());
+        break;
+    }
     case FRAME_SUB_CLIENT_TOO_OLD:
         PromptModuleDownload();
         break;
@@ -207,7 +213,6 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
         OnLinkMenu(data, length);
         break;
     default:
-        // The module update (144) waits for the frame's downloads; the rest are not the frame's.
         break;
     }
 }
@@ -227,22 +232,6 @@ void CQuillet::OnDownloadFileRecord(const BYTE* data, int length) {
                            static_cast<std::size_t>(nameLength));
     const BOOL run = data[3 + urlLength + nameLength] != 0;
     IQuillet::vtbl->DownloadFile(this, url.c_str(), name.c_str(), data[0], run);
-}
-
-void CQuillet::PromptModuleDownload() {
-    if (m_FrameWindow == nullptr || !IsWindow(m_FrameWindow)) {
-        return;
-    }
-    ShowWindow(m_FrameWindow, SW_HIDE);
-    const frame::BoxAnswer answer =
-        frame::ShowMessageBox(nullptr, kDownloadQuestion, kErrorCaption, frame::BoxKind::ErrorYesNo);
-    if (answer == frame::BoxAnswer::No) {
-        // The program ends, through its loop, with the link closed first.
-        CloseLink();
-        PostQuitMessage(0);
-        return;
-    }
-    CloseFrameWindow();
 }
 
 void CQuillet::OnLevelTable(const BYTE* data, int length) {

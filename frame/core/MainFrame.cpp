@@ -7,6 +7,8 @@
 #include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/RightViewInfo.h"
+#include "frame/panels/CrashReport.h"
+#include "lobby/core/loaders/DumvexLoader.h"
 #include "platform/gdi/GdiImages.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/sys/Folders.h"
@@ -94,6 +96,11 @@ LRESULT CMainFrame::OnLinkEvent(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM lParam) {
+    m_Core.OnMusicNotify(wParam, lParam);
+    return 0;
+}
+
 void CMainFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
     // The icons from "icon.ico" are the window's own; the title bar stops drawing the small one.
@@ -115,6 +122,10 @@ void CMainFrame::PostNcDestroy() {
 }
 
 bool CMainFrame::OnCreateClient() {
+    // A crash from here on is reported, when the crash-dump component is there.
+    if (g_pDumvex != nullptr) {
+        g_pDumvex->Install(&g_CrashReport);
+    }
     frame::CGameModuleLoader loader(m_hWnd);
     m_Module = loader.LoadGameModule(m_CommandLine);
     if (m_Module == nullptr) {
@@ -245,4 +256,5 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_SIZE()
 ON_MESSAGE(WM_LINK_EVENT, &CMainFrame::OnLinkEvent)
+ON_MESSAGE(MM_MCINOTIFY, &CMainFrame::OnMciNotify)
 END_MESSAGE_MAP()

@@ -32,6 +32,8 @@ public:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnSize(UINT nType, int cx, int cy) override;
     LRESULT OnLinkEvent(WPARAM wParam, LPARAM lParam);
+    // A piece of music ended or failed: its player hears of it.
+    LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -21,7 +21,10 @@
 
 CQuillet::CQuillet()
     : IQuillet{&frame::QuilletOperations()}, IRightViewSink{&frame::PanelSinkOperations()},
-      IChatChannelManagerSink{&frame::ChatSinkOperations()} {}
+      IChatChannelManagerSink{&frame::ChatSinkOperations()} {
+    m_SilentDownload.SetDoneHook(
+        [this](const std::string& target, BOOL swapped) { OnBackgroundDownloadDone(target, swapped); });
+}
 
 CQuillet::~CQuillet() {
     CloseLink();
@@ -63,6 +66,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     DWORD low = 0;
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
                       props.GetProductVersion(high, low) && LOWORD(high) >= 2;
+    InitSoundPool();
     return TRUE;
 }
 

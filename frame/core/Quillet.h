@@ -14,6 +14,9 @@
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
 #include "frame/core/VoPropertyInfoMgrHelper.h"
+#include "frame/panels/MusicPlayer.h"
+#include "frame/panels/SilentlyDownload.h"
+#include "frame/panels/SoundPool.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 
 #include <set>
@@ -130,6 +133,19 @@ public:
     BOOL RequestNewSeat();
     BOOL AttachRightView(IRightView* view);
     void EnableSound(BOOL on);
+
+    // Sound and music (QuilletSound.cpp): the switch off plays nothing; a null name or "null.wav"
+    // stops everything.
+    static constexpr int kMusicPlayers = 8;
+    BOOL PlaySound(const char* file, BOOL async, BOOL loop);
+    BOOL PlaySoundEx(const char* file, int volume, int pan);
+    BOOL PlayMusic(const char* file, BOOL loop);
+    void StopAllSounds();
+    void StopAllMusic();
+    // The main window's MM_MCINOTIFY: the end of a piece, or its failure.
+    void OnMusicNotify(WPARAM flags, LPARAM device);
+    const CSoundPool& SoundPool() const { return m_SoundPool; }
+    const CMusicPlayer& MusicPlayer(int index) const { return m_MusicPlayers[index]; }
     void EnableFlashWindow(BOOL on);
     void ShowUserInOut(BOOL on);
     BOOL WriteConfigString(const char* key, const char* value);
@@ -146,6 +162,18 @@ public:
     void OnDownloadFileRecord(const BYTE* data, int length);
     // The module is missing or too old for the server: the player may fetch it; the frame ends.
     void PromptModuleDownload();
+
+    // Downloads (QuilletDownloads.cpp) into the program folder under a plain file name.
+    // Mode 1 in the download window (a trusted file then starts when asked, and the frame
+    // closes); other modes in the background.
+    BOOL DownloadFile(const char* url, const char* name, int mode, BOOL run);
+    // In the download window; TRUE when the file is in place, else the player is told why.
+    BOOL DownloadFileModal(const char* url, const char* name);
+    // The game module's update in the background, unless a background download runs.
+    void StartModuleUpdate(const char* url, const char* fileName);
+    CSilentlyDownload& SilentDownload() { return m_SilentDownload; }
+    // A background download ended; a module update stays only when the service signed it.
+    void OnBackgroundDownloadDone(const std::string& target, BOOL swapped);
 
     // The props client, loaded on first need once the local user is known and props are enabled
     // (QuilletPropCommands.cpp).
@@ -300,6 +328,8 @@ private:
                      const std::vector<std::string>& captions, UINT defaultIndex, DWORD userData);
 
     void LoadGameSettings();
+    // The sound device, when the game asks for it (frame event 9 answers 2 or more).
+    void InitSoundPool();
     // The frame dialog shows the sound and user in/out switches as they now are.
     void RefreshDialogButtons();
     void OnKeepAliveTimer();
@@ -319,6 +349,10 @@ private:
     BOOL m_bPropsEnabled = FALSE;
     char m_szLevelText[kLevelTexts][kLevelTextSize] = {};
     CSafeLink m_Link;
+    CSoundPool m_SoundPool;
+    CSilentlyDownload m_SilentDownload;
+    std::string m_ModuleUpdateTarget;
+    CMusicPlayer m_MusicPlayers[kMusicPlayers];
     bool m_bEchoSeen = false;
     DWORD m_dwEchoTime = 0;
     DWORD m_dwReceiveTime = 0;

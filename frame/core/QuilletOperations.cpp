@@ -39,11 +39,6 @@ CQuillet* Core(IQuillet* self) {
     return static_cast<CQuillet*>(self);
 }
 
-// A null name, or "null.wav", asks for every sound to stop.
-bool IsStopName(const char* file) {
-    return file == nullptr || std::strcmp(file, "null.wav") == 0;
-}
-
 BOOL GetUserInfo(IQuillet* self, WORD userIndex, IClientUserInfo** out) {
     if (out == nullptr) {
         return FALSE;
@@ -88,10 +83,8 @@ const IQuilletVtbl kQuilletTable = {
         return TRUE;
     },
     .EnableSound = [](IQuillet* self, BOOL on) { Core(self)->EnableSound(on); },
-    // No sound device is driven yet: the stop and switch rules answer as they will, and a sound that
-    // would play is accepted without being heard.
-    .PlaySound = [](IQuillet*, const char* file, BOOL, BOOL) -> BOOL {
-        return IsStopName(file) || frame::StartValues().soundOn;
+    .PlaySound = [](IQuillet* self, const char* file, BOOL async, BOOL loop) -> BOOL {
+        return Core(self)->PlaySound(file, async, loop);
     },
     .GetGameDirectory = [](IQuillet*, char* buffer, int size) -> BOOL {
         if (buffer == nullptr || size <= 0) {
@@ -126,8 +119,9 @@ const IQuilletVtbl kQuilletTable = {
             return Core(self)->SendHostProposal(data, length, pendingReady);
         },
     .CancelHostProposal = [](IQuillet* self) { return Core(self)->CancelHostProposal(); },
-    // Downloads are not built yet: nothing is fetched, nothing started, and the frame stays open.
-    .DownloadFile = [](IQuillet*, const char*, const char*, int, BOOL) -> BOOL { return FALSE; },
+    .DownloadFile = [](IQuillet* self, const char* url, const char* name, int mode, BOOL run) {
+        return Core(self)->DownloadFile(url, name, mode, run);
+    },
     .IsLookonAllowed = [](IQuillet* self) { return Core(self)->LookonAllowed(); },
     .OpenURL = [](IQuillet* self, const char* url) -> BOOL {
         if (url == nullptr) {
@@ -152,10 +146,7 @@ const IQuilletVtbl kQuilletTable = {
                            int length) { return Core(self)->ReadConfigString(key, buffer, length); },
     .GetLevelName = [](IQuillet* self, UINT index) { return Core(self)->GetLevelName(index); },
     .SetReadyCountdown = [](IQuillet* self, int seconds) { Core(self)->SetReadyCountdownStart(seconds); },
-    // Music: the stop and switch rules; no music device is driven yet.
-    .PlayMusic = [](IQuillet*, const char* file, BOOL) -> BOOL {
-        return IsStopName(file) || frame::StartValues().soundOn;
-    },
+    .PlayMusic = [](IQuillet* self, const char* file, BOOL loop) { return Core(self)->PlayMusic(file, loop); },
     .GetUserLevelName = [](IQuillet* self, WORD userIndex, char* buffer, int length) -> BOOL {
         CClientUserInfo* user = nullptr;
         if (buffer == nullptr || length <= 0 || !Core(self)->UserList().FindUser(userIndex, &user)) {
@@ -188,8 +179,9 @@ const IQuilletVtbl kQuilletTable = {
         }
         return Core(self)->UseProperty(propId, user->GetUserName(nullptr, 0), 0, 0, nullptr);
     },
-    // Only a sound device with volume and pan plays these, and there is none yet.
-    .PlaySoundEx = [](IQuillet*, const char* file, int, int) -> BOOL { return IsStopName(file); },
+    .PlaySoundEx = [](IQuillet* self, const char* file, int volume, int pan) {
+        return Core(self)->PlaySoundEx(file, volume, pan);
+    },
     .RequestNewSeat = [](IQuillet* self) { return Core(self)->RequestNewSeat(); },
 };
 
@@ -359,6 +351,10 @@ BOOL CQuillet::AttachRightView(IRightView* view) {
 }
 
 void CQuillet::EnableSound(BOOL on) {
+    if (!on) {
+        PlaySound(nullptr, FALSE, FALSE);
+        PlayMusic(nullptr, FALSE);
+    }
     frame::StartValues().soundOn = on != FALSE;
     WriteConfigString("EnableSound", on ? "1" : "0");
     if (m_View != nullptr) {

@@ -16,8 +16,19 @@
 
 namespace {
 
+// What a button does: answer the server, open its page, both, or answer (the second form).
 constexpr BYTE kActionReply = 1;
 constexpr BYTE kActionWebPage = 2;
+constexpr BYTE kActionReplyAndPage = 3;
+constexpr BYTE kActionReplyOnly = 11;
+
+bool Replies(BYTE action) {
+    return action == kActionReply || action == kActionReplyAndPage || action == kActionReplyOnly;
+}
+
+bool OpensPage(BYTE action) {
+    return action == kActionWebPage || action == kActionReplyAndPage;
+}
 
 #pragma pack(push, 1)
 struct DialogReply {
@@ -75,10 +86,11 @@ void CQuillet::OnServerDialog(const BYTE* data, int length) {
         return;
     }
     const tagMsgBoxButton& button = record.Buttons[chosen - 1];
-    if (button.cbAction == kActionReply) {
+    if (Replies(button.cbAction)) {
         const DialogReply reply{record.dwKey1, record.dwKey2, static_cast<BYTE>(chosen - 1)};
         SendCmd(IPC_CMD_DIALOG_REPLY, &reply, sizeof(reply));
-    } else if (button.cbAction == kActionWebPage) {
+    }
+    if (OpensPage(button.cbAction)) {
         // The frame has no web window of its own, so even a page meant for one (mode 3) goes to
         // the room, which shows it.
         tagWebOpenInfo page = button.WebInfo;

@@ -1,6 +1,7 @@
 // The core's handlers of the room's commands about the table's users: their seats and states, their
 // records and scores, their chat, and the end of the table's first user list.
 
+#include "frame/panels/CrashReport.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
@@ -322,6 +323,10 @@ void CQuillet::OnUserListEnd() {
     if (local == nullptr) {
         return;
     }
+    g_CrashReport.SetUserId(static_cast<int>(local->GetUserID()));
+    g_CrashReport.SetGameId(m_GameInfo.gameKind);
+    g_CrashReport.SetUserName(local->GetUserName(nullptr, 0));
+    g_CrashReport.SetGameName(m_GameInfo.moduleShortName);
     LearnRoomName();
     if (m_FrameWindow != nullptr) {
         SetWindowText(

@@ -1,6 +1,7 @@
 #include "frame/core/QuilletWndApp.h"
 
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
 #include "frame/core/MainFrame.h"
 #include "platform/sys/ProcessCommandLine.h"
 
@@ -26,6 +27,7 @@ CQuilletWndApp::CQuilletWndApp() : CWinApp(frame::kApplicationTitle) {}
 
 BOOL CQuilletWndApp::InitInstance() {
     SetRegistryKey(kRegistryKey);
+    frame::LoadServiceSettings();
     // The frame deletes itself with its window; a creation that failed leaves it to us.
     auto* frame = new CMainFrame(FrameCommandLine::Parse(CommandWords()));
     if (!frame->Create()) {

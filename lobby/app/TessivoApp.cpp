@@ -5,7 +5,7 @@
 #include "lobby/app/LobbyResources.h"
 #include "lobby/app/MainFrame.h"
 #include "lobby/core/crash/CrashReport.h"
-#include "lobby/core/crash/DumvexLoader.h"
+#include "lobby/core/loaders/DumvexLoader.h"
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/settings/CommandLineValues.h"

@@ -5,6 +5,7 @@
 #include "frame/core/GameModuleInterface.h"
 
 #include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     }
 
     int chairCount = 2;
+    // What the view answers to a frame event (0 for one not listed).
+    std::map<int, INT_PTR> eventAnswers;
 
     std::vector<Bytes> scenes;
     std::vector<std::pair<int, Bytes>> messages; // chair and [sub][data]
@@ -89,7 +92,8 @@ inline const IModuleGameViewVtbl TestGameView::kTable = {
                       int) { Self(view).countdowns.emplace_back(chair, value); },
     .OnFrameEvent = [](IModuleGameView* view, int code, INT_PTR first, INT_PTR) -> INT_PTR {
         Self(view).events.emplace_back(code, first);
-        return 0;
+        const auto answer = Self(view).eventAnswers.find(code);
+        return answer != Self(view).eventAnswers.end() ? answer->second : 0;
     },
 };
 

@@ -8,6 +8,7 @@ Prints its port on the first line of its output, then serves the files of FOLDER
     /files/NAME         the file, with byte ranges ("Range: bytes=N-" gives 206 and the rest)
     /slow/NAME          the file in 4 KiB pieces 50 ms apart (for cancelling); ranges too
     /norange/NAME       the file whole, every Range header ignored (200)
+    /broken/NAME        the file's length announced, half of it sent, then the connection closed
     /status/CODE        an empty answer with that status
     /redirect/SCHEME    a redirect to SCHEME://127.0.0.1/ (a scheme the client must refuse)
 
@@ -44,7 +45,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", "%s://127.0.0.1/" % rest)
             self.send_header("Content-Length", "0")
             self.end_headers()
-        elif kind in ("files", "slow", "norange"):
+        elif kind in ("files", "slow", "norange", "broken"):
             self.send_file(kind, rest)
         else:
             self.send_body(404, b"")
@@ -79,6 +80,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(data) - start))
         self.end_headers()
         body = data[start:]
+        if kind == "broken":
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            return
         piece = 4096 if kind == "slow" else len(body) or 1
         try:
             for i in range(0, len(body), piece):

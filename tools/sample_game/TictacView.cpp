@@ -64,6 +64,8 @@ bool Finished(const CTictacBoard& board) {
 // After a move: the end is told to the table; otherwise the local player's turn starts his move.
 void AfterMove(TictacView& view) {
     InvalidateRect(view.window, nullptr, TRUE);
+    // Each turn is heard; the name is one of the game folder, the frame's current folder.
+    view.frame->vtbl->PlaySound(view.frame, "place.wav", TRUE, FALSE);
     if (Finished(view.board)) {
         view.playing = false;
         const int winner = view.board.Winner();
@@ -250,7 +252,8 @@ const IModuleGameViewVtbl kTable = {
     .Slot19 = [](IModuleGameView*) {},
     .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
     .OnCountdown = [](IModuleGameView*, int, int, int) {},
-    .OnFrameEvent = [](IModuleGameView*, int, INT_PTR, INT_PTR) -> INT_PTR { return 0; },
+    // Event 9 asks which sound the game wants: 2, the frame's sound device.
+    .OnFrameEvent = [](IModuleGameView*, int code, INT_PTR, INT_PTR) -> INT_PTR { return code == 9 ? 2 : 0; },
 };
 
 } // namespace

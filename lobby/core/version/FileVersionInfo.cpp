@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-CFileVersionInfo::CFileVersionInfo() : m_block{}, m_dwTranslation(0), m_bOpen(false) {}
+CFileVersionInfo::CFileVersionInfo(DWORD maxBlockSize)
+    : m_block{}, m_dwMaxBlockSize(maxBlockSize < kFrameMaxBlockSize ? maxBlockSize : kFrameMaxBlockSize),
+      m_dwTranslation(0), m_bOpen(false) {}
 
 CFileVersionInfo::~CFileVersionInfo() {
     m_dwTranslation = 0;
@@ -15,7 +17,7 @@ BOOL CFileVersionInfo::Open(LPCSTR fileName) {
     m_dwTranslation = 0;
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSize(fileName, &handle);
-    if (size == 0 || size > kMaxBlockSize || !GetFileVersionInfo(fileName, handle, kMaxBlockSize, m_block)) {
+    if (size == 0 || size > m_dwMaxBlockSize || !GetFileVersionInfo(fileName, handle, m_dwMaxBlockSize, m_block)) {
         return FALSE;
     }
     void* value = nullptr;
@@ -95,4 +97,10 @@ std::string CFileVersionInfo::GetProductVersionText() const {
     DWORD high = 0;
     DWORD low = 0;
     return GetProductVersion(high, low) ? VersionText("%u.%u.%u.%u", high, low) : std::string();
+}
+
+DWORD CFileVersionInfo::GetFileVersionBuild() const {
+    DWORD high = 0;
+    DWORD low = 0;
+    return GetFileVersion(high, low) ? LOWORD(low) : 0;
 }

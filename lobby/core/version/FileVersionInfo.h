@@ -9,10 +9,11 @@
 
 class CFileVersionInfo {
 public:
-    CFileVersionInfo();
+    // The lobby reads blocks of up to 3000 bytes; the frame passes its own limit of 4096.
+    explicit CFileVersionInfo(DWORD maxBlockSize = kMaxBlockSize);
     ~CFileVersionInfo();
 
-    // FALSE when the file has no version block, a block over 3000 bytes or no translation entry;
+    // FALSE when the file has no version block, a block over the limit or no translation entry;
     // otherwise keeps the block and its first translation code.
     BOOL Open(LPCSTR fileName);
     // "\StringFileInfo\<translation>\<name>", with the file's own translation for 0; empty when
@@ -24,14 +25,19 @@ public:
     // "a,b,c,d" of the file version and "a.b.c.d" of the product version; empty without a record.
     std::string GetFileVersionText() const;
     std::string GetProductVersionText() const;
+    // GetString("FileVersion"); the fourth part of the file version (0 without a record).
+    std::string GetFileVersionString() const { return GetString("FileVersion"); }
+    DWORD GetFileVersionBuild() const;
 
     static constexpr DWORD kMaxBlockSize = 3000;
+    static constexpr DWORD kFrameMaxBlockSize = 4096;
 
 private:
     BOOL GetVersion(DWORD VS_FIXEDFILEINFO::*highField, DWORD VS_FIXEDFILEINFO::*lowField, DWORD& high,
                     DWORD& low) const;
 
-    BYTE m_block[kMaxBlockSize];
+    BYTE m_block[kFrameMaxBlockSize];
+    DWORD m_dwMaxBlockSize;
     DWORD m_dwTranslation; // language << 16 | code page
     bool m_bOpen;
 };

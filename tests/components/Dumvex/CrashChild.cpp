@@ -4,7 +4,7 @@
 // kind of crash, the secret.
 
 #include "lobby/core/crash/CrashReport.h"
-#include "lobby/core/crash/DumvexLoader.h"
+#include "lobby/core/loaders/DumvexLoader.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "platform/sys/Folders.h"
 

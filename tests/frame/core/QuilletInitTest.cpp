@@ -46,9 +46,11 @@ TEST_F(QuilletInitTest, SettingsFileTurnsSwitchesOffAndGivesTheLevelTexts) {
     WriteSettings("[GameInfo]\nlevel=a,b,c\nextlevelset=9\n[Config]\nEnableSound=0\nFlashWindow=0\n"
                   "ShowUserIO=-1\nLookonFlag=32896\n");
     ASSERT_TRUE(Init());
-    // The game hears that sound is off before anything else happens.
-    ASSERT_EQ(m_View.events.size(), 2u);
+    // The game hears that sound is off before anything else happens; last it is asked which sound
+    // it wants.
+    ASSERT_EQ(m_View.events.size(), 3u);
     EXPECT_EQ(m_View.events[1], std::make_pair(static_cast<int>(kFrameEventSoundSwitched), INT_PTR{0}));
+    EXPECT_EQ(m_View.events[2], std::make_pair(static_cast<int>(kFrameEventSoundKind), INT_PTR{0}));
     EXPECT_FALSE(frame::StartValues().soundOn);
     EXPECT_FALSE(frame::StartValues().showUserInOut);
     EXPECT_FALSE(m_Core.IsFlashEnabled());
@@ -62,7 +64,7 @@ TEST_F(QuilletInitTest, SettingsFileTurnsSwitchesOffAndGivesTheLevelTexts) {
 
 TEST_F(QuilletInitTest, WithoutASettingsFileEverySwitchIsOn) {
     ASSERT_TRUE(Init());
-    ASSERT_EQ(m_View.events.size(), 2u);
+    ASSERT_EQ(m_View.events.size(), 3u);
     EXPECT_EQ(m_View.events[1], std::make_pair(static_cast<int>(kFrameEventSoundSwitched), INT_PTR{1}));
     EXPECT_TRUE(frame::StartValues().soundOn);
     EXPECT_TRUE(frame::StartValues().showUserInOut);

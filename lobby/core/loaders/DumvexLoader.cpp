@@ -1,4 +1,4 @@
-#include "lobby/core/crash/DumvexLoader.h"
+#include "lobby/core/loaders/DumvexLoader.h"
 
 #include "platform/sys/Library.h"
 

@@ -1,0 +1,114 @@
+// The game's sounds and music: the pool's device when the game asked for one, the system's
+// PlaySound otherwise, and the 8 music players with their end notifications.
+
+#include "frame/core/FrameStart.h"
+#include "frame/core/Quillet.h"
+#include "platform/media/PlaySound.h"
+
+#include <cstring>
+
+namespace {
+
+// A null name, or "null.wav", asks for every sound to stop.
+bool IsStopName(const char* file) {
+    return file == nullptr || std::strcmp(file, "null.wav") == 0;
+}
+
+constexpr GUID kNo3DAlgorithm{};
+// The primary format the device is asked for; at the normal level it keeps its own anyway.
+constexpr DWORD kPrimaryBits = 16;
+
+} // namespace
+
+void CQuillet::InitSoundPool() {
+    if (m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundKind, 0, 0) >= 2) {
+        m_SoundPool.Initialize(m_FrameWindow, DSSCL_NORMAL, 2, 22050, kPrimaryBits);
+    }
+}
+
+void CQuillet::StopAllSounds() {
+    if (m_SoundPool.IsInitialized()) {
+        m_SoundPool.StopAll();
+    } else {
+        ::PlaySound(nullptr, nullptr, SND_NODEFAULT);
+    }
+}
+
+BOOL CQuillet::PlaySound(const char* file, BOOL async, BOOL loop) {
+    if (IsStopName(file)) {
+        StopAllSounds();
+        return TRUE;
+    }
+    if (!frame::StartValues().soundOn) {
+        return FALSE;
+    }
+    CSound* sound = nullptr;
+    if (m_SoundPool.IsInitialized() &&
+        SUCCEEDED(m_SoundPool.Create(&sound, file, 0, kNo3DAlgorithm, 1)) && sound != nullptr) {
+        sound->Play(0, loop ? DSBPLAY_LOOPING : 0);
+        return TRUE;
+    }
+    // A looping sound plays asynchronously: a synchronous one would never return.
+    const bool asynchronous = async || loop;
+    ::PlaySound(file, nullptr, SND_NODEFAULT | (asynchronous ? SND_ASYNC : 0) | (loop ? SND_LOOP : 0));
+    return TRUE;
+}
+
+BOOL CQuillet::PlaySoundEx(const char* file, int volume, int pan) {
+    if (IsStopName(file)) {
+        if (m_SoundPool.IsInitialized()) {
+            m_SoundPool.StopAll();
+        }
+        return TRUE;
+    }
+    if (!frame::StartValues().soundOn || !m_SoundPool.IsInitialized()) {
+        return FALSE;
+    }
+    CSound* sound = nullptr;
+    if (SUCCEEDED(m_SoundPool.Create(&sound, file, DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN, kNo3DAlgorithm, 1)) &&
+        sound != nullptr) {
+        sound->SetVolume(volume);
+        sound->SetPan(pan);
+        sound->Play(0, 0);
+    }
+    return TRUE;
+}
+
+void CQuillet::StopAllMusic() {
+    for (CMusicPlayer& player : m_MusicPlayers) {
+        if (player.IsPlaying()) {
+            player.Close();
+        }
+    }
+}
+
+BOOL CQuillet::PlayMusic(const char* file, BOOL loop) {
+    if (IsStopName(file)) {
+        StopAllMusic();
+        return TRUE;
+    }
+    if (!frame::StartValues().soundOn) {
+        return FALSE;
+    }
+    for (CMusicPlayer& player : m_MusicPlayers) {
+        if (!player.IsPlaying()) {
+            player.Play(m_FrameWindow, file, loop);
+            break;
+        }
+    }
+    return TRUE;
+}
+
+void CQuillet::OnMusicNotify(WPARAM flags, LPARAM device) {
+    for (CMusicPlayer& player : m_MusicPlayers) {
+        if (!player.IsPlaying() || static_cast<LPARAM>(player.GetDeviceId()) != device) {
+            continue;
+        }
+        if (flags == MCI_NOTIFY_SUCCESSFUL) {
+            player.OnPlayEnded();
+        } else if (flags == MCI_NOTIFY_FAILURE) {
+            player.Close();
+        }
+        return;
+    }
+}

@@ -1,0 +1,132 @@
+#include "frame/panels/SilentlyDownload.h"
+
+#include "frame/core/ComponentContextHolder.h"
+#include "frame/core/FrameStart.h"
+#include "frame/panels/TrustCheck.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Styles.h"
+#include "platform/user/WindowApi.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowProc.h"
+
+namespace {
+
+constexpr char kNotifyClass[] = "QuilletSilentlyDownload";
+constexpr UINT WM_SILENT_DOWNLOAD = WM_USER + 182;
+
+} // namespace
+
+CSilentlyDownload::~CSilentlyDownload() {
+    m_Fetchet.Release();
+    if (m_hNotifyWnd != nullptr) {
+        DestroyWindow(m_hNotifyWnd);
+    }
+}
+
+bool CSilentlyDownload::CreateNotifyWindow() {
+    if (m_hNotifyWnd != nullptr) {
+        return true;
+    }
+    static const ATOM registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = NotifyProc;
+        wc.lpszClassName = kNotifyClass;
+        return RegisterClass(&wc);
+    }();
+    if (registered == 0) {
+        return false;
+    }
+    m_hNotifyWnd = CreateWindowEx(0, kNotifyClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (m_hNotifyWnd == nullptr) {
+        return false;
+    }
+    SetWindowLongPtr(m_hNotifyWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return true;
+}
+
+LRESULT CALLBACK CSilentlyDownload::NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SILENT_DOWNLOAD) {
+        auto* self = reinterpret_cast<CSilentlyDownload*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+        if (self != nullptr) {
+            self->OnNotice(wParam);
+        }
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+BOOL CSilentlyDownload::Start(const char* url, const char* target, BOOL run) {
+    if (url == nullptr || target == nullptr || m_bBusy || !CreateNotifyWindow()) {
+        return FALSE;
+    }
+    if (!m_Fetchet.Create(g_ComponentContext.GetInterface(), frame::StartValues().programFolder.c_str()) ||
+        m_Fetchet.GetInterface() == nullptr || !m_Files.Prepare(target)) {
+        return FALSE;
+    }
+    IFetchet* fetchet = m_Fetchet.GetInterface();
+    fetchet->Configure(1, 0);
+    const BOOL accepted = fetchet->Start(url, m_Files.DownloadPath(), this, 0);
+    if (accepted) {
+        m_bBusy = TRUE;
+        m_bRun = run;
+    }
+    return accepted;
+}
+
+BOOL CSilentlyDownload::GetErrorText(char*, int) {
+    return FALSE;
+}
+
+void CSilentlyDownload::OnNotice(WPARAM notice) {
+    if (!m_bBusy) {
+        return;
+    }
+    if (notice != kCompleted) {
+        m_Files.DiscardUnfinished();
+        BackToIdle(FALSE);
+        return;
+    }
+    const BOOL swapped = m_Files.Swap();
+    // Only a file signed by the service's key runs; any other stays where it is.
+    if (swapped && m_bRun) {
+        frame::StartTrustedDownload(m_Files.TargetPath(), frame::StartValues().trustKey.c_str());
+    }
+    BackToIdle(swapped);
+}
+
+void CSilentlyDownload::BackToIdle(BOOL swapped) {
+    const std::string target = m_Files.TargetPath();
+    m_bBusy = FALSE;
+    m_bRun = FALSE;
+    m_nTotal = 0;
+    m_Files.Clear();
+    // The object ends here, so the next start makes its own.
+    m_Fetchet.Release();
+    if (m_DoneHook) {
+        m_DoneHook(target, swapped);
+    }
+}
+
+void CSilentlyDownload::OnConnectFailed(const char*) {
+    ::PostMessage(m_hNotifyWnd, WM_SILENT_DOWNLOAD, kFailed, 0);
+}
+
+void CSilentlyDownload::OnAborted() {
+    ::PostMessage(m_hNotifyWnd, WM_SILENT_DOWNLOAD, kFailed, 0);
+}
+
+BOOL CSilentlyDownload::OnFileSize(int* totalBytes) {
+    if (totalBytes != nullptr) {
+        m_nTotal = *totalBytes;
+    }
+    return TRUE;
+}
+
+void CSilentlyDownload::OnDownloadFailed(const char*) {
+    ::PostMessage(m_hNotifyWnd, WM_SILENT_DOWNLOAD, kFailed, 0);
+}
+
+void CSilentlyDownload::OnCompleted() {
+    ::PostMessage(m_hNotifyWnd, WM_SILENT_DOWNLOAD, kCompleted, 0);
+}

@@ -1,0 +1,113 @@
+// The core's downloads: the plug-in interface's DownloadFile, the server's download record (sub 151)
+// and module update (sub 144), into the program folder under plain file names only.
+
+#include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameStart.h"
+#include "frame/core/FrameSubCommands.h"
+#include "frame/core/Quillet.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/Path.h"
+#include "tests/components/Jarnic/DownloadServer.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/TestGameView.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CoreDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame::StartValues() = {};
+        // The download component is found in the program folder, as the frame finds it.
+        fs::create_symlink(fs::path(ZB_BIN_DIR) / "Fetchet.so", m_Folders.Linux("program/Fetchet.so"));
+        m_Folders.Write("served/game.dll", "module bytes");
+        m_Server = std::make_unique<test::download::DownloadServer>(m_Folders.Linux("served"));
+        tagGameInfo info;
+        info.Reset();
+        platform::CopyGbk(info.moduleShortName, "game");
+        ASSERT_TRUE(m_Core.Init(&m_View, &info, nullptr, "game"));
+        frame::SetMessageBoxPresenter([this](HWND, const std::string& text, const std::string&, frame::BoxKind) {
+            m_Boxes.push_back(text);
+            return frame::BoxAnswer::Ok;
+        });
+    }
+    void TearDown() override { frame::SetMessageBoxPresenter({}); }
+
+    bool WaitIdle() {
+        return test::PumpUntil([&] { return !m_Core.SilentDownload().IsBusy(); }, 30000);
+    }
+
+    test::TempFolders m_Folders;
+    std::unique_ptr<test::download::DownloadServer> m_Server;
+    test::TestGameView m_View;
+    CQuillet m_Core;
+    std::vector<std::string> m_Boxes;
+};
+
+TEST_F(CoreDownloadTest, NamesThatLeaveTheProgramFolderAreRefused) {
+    const std::string url = m_Server->Url("/files/game.dll");
+    for (const char* name : {"", "..", ".", "..\\game.dll", "sub\\game.dll", "a/b.dll", "c:game.dll"}) {
+        EXPECT_FALSE(m_Core.DownloadFile(url.c_str(), name, 0, FALSE)) << name;
+        EXPECT_FALSE(m_Core.DownloadFile(url.c_str(), name, 1, FALSE)) << name;
+    }
+    EXPECT_FALSE(m_Core.DownloadFile(nullptr, "x", 0, FALSE));
+    EXPECT_TRUE(m_Server->Requests().empty());
+}
+
+TEST_F(CoreDownloadTest, TheServersRecordDownloadsInTheBackgroundAndADamagedOneIsDropped) {
+    const std::string url = m_Server->Url("/files/game.dll");
+    const std::string name = "data.bin";
+    auto record = [&](int urlLength, int nameLength) {
+        std::vector<BYTE> bytes{0, static_cast<BYTE>(urlLength), static_cast<BYTE>(nameLength)};
+        bytes.insert(bytes.end(), url.begin(), url.end());
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        bytes.push_back(0);
+        return bytes;
+    };
+    // Lengths that reach past the record: nothing is fetched.
+    const auto damaged = record(static_cast<int>(url.size()) + 10, static_cast<int>(name.size()));
+    m_Core.OnFrameSubCommand(0, FRAME_SUB_DOWNLOAD_FILE, damaged.data(), static_cast<int>(damaged.size()));
+    EXPECT_FALSE(m_Core.SilentDownload().IsBusy());
+    const auto good = record(static_cast<int>(url.size()), static_cast<int>(name.size()));
+    m_Core.OnFrameSubCommand(0, FRAME_SUB_DOWNLOAD_FILE, good.data(), static_cast<int>(good.size()));
+    ASSERT_TRUE(m_Core.SilentDownload().IsBusy());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
+}
+
+TEST_F(CoreDownloadTest, AModuleUpdateStaysOnlyWhenSigned) {
+    frame::StartValues().downloadSite = m_Server->Url("/files");
+    m_Folders.Write("program/game.dll", "old module");
+    m_Core.OnFrameSubCommand(0, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
+    ASSERT_TRUE(m_Core.SilentDownload().IsBusy());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(m_Server->Requests().front(), "/files/mygames/download/GameClient/game.dll -");
+    // No signature from the service: the old module is back.
+    EXPECT_EQ(m_Folders.Read("program/game.dll"), "old module");
+}
+
+TEST_F(CoreDownloadTest, TheDownloadWindowTellsWhyItFailedAndClosesTheFrame) {
+    HWND window = test::CreateTestWindow(0, 0, 0, 10, 10);
+    tagGameInfo info;
+    info.Reset();
+    platform::CopyGbk(info.moduleShortName, "game");
+    CQuillet core;
+    ASSERT_TRUE(core.Init(&m_View, &info, window, "game"));
+    test::MessageLog::Instance().Clear();
+    EXPECT_FALSE(core.DownloadFile(m_Server->Url("/status/404").c_str(), "data.bin", 1, FALSE));
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0], "下载出错!下载失败!");
+    EXPECT_EQ(test::MessageLog::Instance().Messages(window, {WM_CLOSE}).size(), 1u);
+    EXPECT_TRUE(core.DownloadFile(m_Server->Url("/files/game.dll").c_str(), "data.bin", 1, FALSE));
+    EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
+    EXPECT_EQ(m_Boxes.size(), 1u);
+    DestroyWindow(window);
+}
+
+} // namespace

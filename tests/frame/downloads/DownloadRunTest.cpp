@@ -1,0 +1,210 @@
+// Downloads over real HTTP from the download test server: the background downloader and the
+// download window, with their results, the swap, and programs that start only when signed.
+
+#include "frame/core/FrameStart.h"
+#include "frame/panels/DownloadDlg.h"
+#include "frame/panels/SilentlyDownload.h"
+#include "frame/panels/TrustCheck.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/sys/Path.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
+#include "tests/components/Jarnic/DownloadServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DownloadRunTest : public ::testing::Test {
+protected:
+    DownloadRunTest()
+        : m_Root(fs::temp_directory_path() / ("zb-fetch-" + std::to_string(::getpid()))),
+          m_Served((fs::create_directories(m_Root / "served"), fs::create_directories(m_Root / "target"),
+                    (m_Root / "served").string())),
+          m_Server(m_Served) {}
+    ~DownloadRunTest() override { fs::remove_all(m_Root); }
+
+    void SetUp() override {
+        frame::StartValues() = {};
+        frame::StartValues().programFolder = platform::ToWindowsPath(ZB_BIN_DIR);
+    }
+
+    void Serve(const std::string& name, const std::string& bytes) const {
+        std::ofstream(m_Root / "served" / name, std::ios::binary) << bytes;
+    }
+    std::string Target(const std::string& name) const { return platform::ToWindowsPath((m_Root / "target" / name).string()); }
+    fs::path TargetFile(const std::string& name) const { return m_Root / "target" / name; }
+    std::string ReadTarget(const std::string& name) const {
+        std::ifstream in(TargetFile(name), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // A key pair made by openssl; the public half is the service's key of the settings.
+    void MakeKeys() {
+        Run({"/usr/bin/openssl", "genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out",
+             (m_Root / "key.pem").string()});
+        Run({"/usr/bin/openssl", "pkey", "-in", (m_Root / "key.pem").string(), "-pubout", "-out", (m_Root / "pub.pem").string()});
+        Run({"/usr/bin/openssl", "genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out",
+             (m_Root / "other.pem").string()});
+        frame::StartValues().trustKey = platform::ToWindowsPath((m_Root / "pub.pem").string());
+    }
+    void Sign(const std::string& served, const char* key = "key.pem") {
+        Run({"/usr/bin/openssl", "dgst", "-sha256", "-sign", (m_Root / key).string(), "-out",
+             (m_Root / "served" / (served + ".sig")).string(), (m_Root / "served" / served).string()});
+    }
+    static void Run(std::vector<std::string> argv) {
+        test::ChildProcess child(std::move(argv), test::ChildProcess::Output::Discarded);
+        ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+    }
+
+    // A background download to its end; whether the new file was swapped in.
+    std::optional<BOOL> RunSilently(CSilentlyDownload& download) {
+        std::optional<BOOL> swapped;
+        download.SetDoneHook([&](const std::string&, BOOL done) { swapped = done; });
+        test::PumpUntil([&] { return swapped.has_value(); }, 30000);
+        return swapped;
+    }
+
+    fs::path m_Root;
+    std::string m_Served;
+    test::download::DownloadServer m_Server;
+};
+
+TEST_F(DownloadRunTest, BackgroundDownloadsSwapInAndFailuresLeaveTheTarget) {
+    const std::string bytes = test::download::SomeBytes(300000, 1);
+    Serve("game.dll", bytes);
+    CSilentlyDownload download;
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("game.dll").c_str(), FALSE));
+    EXPECT_TRUE(download.IsBusy());
+    // One at a time: a second start is refused and does not disturb the first.
+    EXPECT_FALSE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("other.dll").c_str(), FALSE));
+    EXPECT_EQ(RunSilently(download), TRUE);
+    EXPECT_FALSE(download.IsBusy());
+    EXPECT_EQ(ReadTarget("game.dll"), bytes);
+    EXPECT_FALSE(fs::exists(TargetFile("game.dll.bak")));
+
+    // Again over the file: the old one becomes the backup.
+    Serve("game.dll", "second");
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("game.dll").c_str(), FALSE));
+    EXPECT_EQ(RunSilently(download), TRUE);
+    EXPECT_EQ(ReadTarget("game.dll"), "second");
+    EXPECT_EQ(ReadTarget("game.dll.bak"), bytes);
+
+    // An error status, a broken body and a refused connection go back to idle with the old file.
+    const int closedPort = test::FreeLoopbackPort();
+    for (const std::string& url : {m_Server.Url("/status/404"), m_Server.Url("/broken/game.dll"),
+                                   "http://127.0.0.1:" + std::to_string(closedPort) + "/files/game.dll"}) {
+        SCOPED_TRACE(url);
+        ASSERT_TRUE(download.Start(url.c_str(), Target("game.dll").c_str(), FALSE));
+        EXPECT_EQ(RunSilently(download), FALSE);
+        EXPECT_EQ(ReadTarget("game.dll"), "second");
+    }
+    // A failed download straight into a new target leaves no half file.
+    ASSERT_TRUE(download.Start(m_Server.Url("/broken/game.dll").c_str(), Target("fresh.dll").c_str(), FALSE));
+    EXPECT_EQ(RunSilently(download), FALSE);
+    EXPECT_FALSE(fs::exists(TargetFile("fresh.dll")));
+    EXPECT_FALSE(download.Start(nullptr, Target("x").c_str(), FALSE));
+    EXPECT_FALSE(download.Start(m_Server.Url("/files/game.dll").c_str(), "nofolder", FALSE));
+    EXPECT_FALSE(download.Start("ftp://127.0.0.1/game.dll", Target("ftp.dll").c_str(), FALSE));
+}
+
+TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
+    MakeKeys();
+    const std::string marker = (m_Root / "started").string();
+    Serve("setup", "#!/bin/sh\necho \"$0\" >> '" + marker + "'\n");
+    Sign("setup");
+    Serve("unsigned", "#!/bin/sh\necho unsigned >> '" + marker + "'\n");
+    Serve("forged", "#!/bin/sh\necho forged >> '" + marker + "'\n");
+    Sign("forged", "other.pem");
+    CSilentlyDownload download;
+    for (const char* name : {"unsigned", "forged"}) {
+        ASSERT_TRUE(download.Start(m_Server.Url(std::string("/files/") + name).c_str(), Target(name).c_str(), TRUE));
+        EXPECT_EQ(RunSilently(download), TRUE);
+        EXPECT_TRUE(fs::exists(TargetFile(name))) << name; // it stays, but does not run
+    }
+    // Without the run flag even a signed file is not started.
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/setup").c_str(), Target("kept").c_str(), FALSE));
+    EXPECT_EQ(RunSilently(download), TRUE);
+    EXPECT_TRUE(frame::IsTrustedDownload(Target("kept").c_str(), frame::StartValues().trustKey.c_str()));
+    // A name with a blank stays one program name.
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/setup").c_str(), Target("my setup").c_str(), TRUE));
+    EXPECT_EQ(RunSilently(download), TRUE);
+    ASSERT_TRUE(test::PumpUntil([&] { return fs::exists(marker); }, 20000));
+    std::string started;
+    test::PumpUntil([&] {
+        std::ifstream in(marker);
+        std::getline(in, started);
+        return !started.empty();
+    });
+    EXPECT_EQ(started, TargetFile("my setup").string());
+    std::ifstream in(marker);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str(), TargetFile("my setup").string() + "\n");
+    // No key configured: nothing is trusted.
+    EXPECT_FALSE(frame::IsTrustedDownload(Target("kept").c_str(), ""));
+}
+
+// The download window, stopped by its button once the transfer has begun.
+class StoppedDownloadDlg : public CDownloadDlg {
+public:
+    using CDownloadDlg::CDownloadDlg;
+    void OnTimer(UINT_PTR id) override {
+        CDownloadDlg::OnTimer(id);
+        if (id == kSecondTimer && ++m_seconds == 2) {
+            char text[64] = {};
+            GetDlgItemText(1042, text, sizeof text);
+            speed = text;
+            ::PostMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(1039, BN_CLICKED), 0);
+        }
+    }
+    std::string speed;
+
+private:
+    int m_seconds = 0;
+};
+
+TEST_F(DownloadRunTest, TheDownloadWindowEndsWithTheDownloadsResult) {
+    Serve("game.dll", test::download::SomeBytes(100000, 2));
+    const int closedPort = test::FreeLoopbackPort();
+    const struct {
+        std::string url;
+        std::string target;
+        INT_PTR result;
+    } cases[] = {
+        {m_Server.Url("/files/game.dll"), Target("game.dll"), IDOK},
+        {m_Server.Url("/files/game.dll"), Target("game.dll"), IDOK}, // over it, with a backup
+        {m_Server.Url("/status/404"), Target("game.dll"), CDownloadDlg::kResultFailed},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", Target("game.dll"), IDCANCEL},
+        {"", Target("game.dll"), CDownloadDlg::kResultNotStarted},
+        {m_Server.Url("/files/game.dll"), "nofolder", CDownloadDlg::kResultNotStarted},
+        {"gopher://127.0.0.1/x", Target("game.dll"), CDownloadDlg::kResultNotStarted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        CDownloadDlg dialog(c.url.c_str(), c.target.c_str(), nullptr);
+        EXPECT_EQ(dialog.DoModal(), c.result);
+    }
+    EXPECT_EQ(ReadTarget("game.dll").size(), 100000u);
+
+    // The stop button ends it with 0 while the file still arrives slowly; the half file goes.
+    Serve("big.dll", test::download::SomeBytes(600000, 3));
+    StoppedDownloadDlg stopped(m_Server.Url("/slow/big.dll").c_str(), Target("slow.dll").c_str(), nullptr);
+    EXPECT_EQ(stopped.DoModal(), CDownloadDlg::kResultCancelled);
+    EXPECT_FALSE(stopped.speed.empty());
+    EXPECT_FALSE(fs::exists(TargetFile("slow.dll")));
+}
+
+} // namespace

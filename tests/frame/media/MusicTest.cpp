@@ -1,0 +1,153 @@
+// The music players and the core's sound operations on the platform's mixer: a MIDI piece is heard
+// and ends with its notification, repeats, fails, and the pool of 8; the switch and stop rules.
+
+#include "frame/core/FrameStart.h"
+#include "frame/core/Quillet.h"
+#include "platform/base/Gbk.h"
+#include "platform/user/MessageQueue.h"
+#include "tests/frame/media/MediaFiles.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/TestGameView.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+using test::media::Peak;
+using test::media::Render;
+
+class MusicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame::StartValues() = {};
+        m_Window = test::CreateTestWindow(0, 0, 0, 10, 10);
+        test::MessageLog::Instance().SetHandler(m_Window, [this](HWND, UINT message, WPARAM w, LPARAM l, LRESULT& r) {
+            if (message != MM_MCINOTIFY) {
+                return false;
+            }
+            m_Notices.emplace_back(w, l);
+            m_Core.OnMusicNotify(w, l);
+            r = 0;
+            return true;
+        });
+    }
+    void TearDown() override { DestroyWindow(m_Window); }
+
+    // The core initialised for a game whose answer to frame event 9 is `soundKind`.
+    void Init(INT_PTR soundKind) {
+        m_View.eventAnswers[kFrameEventSoundKind] = soundKind;
+        tagGameInfo info;
+        info.Reset();
+        platform::CopyGbk(info.moduleShortName, "MediaGame");
+        ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Window, "MediaGame"));
+    }
+
+    // Pulls the output until the next end notification has been handled; the loudest sample heard.
+    int PlayToTheEnd() {
+        const std::size_t before = m_Notices.size();
+        int peak = 0;
+        EXPECT_TRUE(test::PumpUntil(
+            [&] {
+                peak = std::max(peak, Peak(Render(4410)));
+                return m_Notices.size() > before;
+            },
+            20000));
+        return peak;
+    }
+
+    int BusyPlayers() const {
+        int busy = 0;
+        for (int i = 0; i < CQuillet::kMusicPlayers; ++i) {
+            busy += m_Core.MusicPlayer(i).IsPlaying() ? 1 : 0;
+        }
+        return busy;
+    }
+
+    // The game's settings file lands in a program folder of the test's own.
+    test::TempFolders m_Folders;
+    test::media::MediaFiles m_Files;
+    test::TestGameView m_View;
+    HWND m_Window = nullptr;
+    std::vector<std::pair<WPARAM, LPARAM>> m_Notices;
+    CQuillet m_Core;
+};
+
+TEST_F(MusicTest, APieceIsHeardAndItsEndClosesThePlayer) {
+    Init(0);
+    ASSERT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    ASSERT_EQ(BusyPlayers(), 1);
+    EXPECT_GT(PlayToTheEnd(), 1000);
+    EXPECT_EQ(m_Notices.back().first, MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(m_Notices.back().second, static_cast<LPARAM>(m_Core.MusicPlayer(0).GetDeviceId()));
+    EXPECT_EQ(BusyPlayers(), 0);
+}
+
+TEST_F(MusicTest, ARepeatingPieceStartsAgainAtEachEndUntilAFailureOrAStop) {
+    Init(0);
+    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), TRUE);
+    PlayToTheEnd();
+    EXPECT_GT(PlayToTheEnd(), 1000); // heard again after the first end
+    EXPECT_EQ(BusyPlayers(), 1);
+    // A failure closes it for good; a notice for an unknown device changes nothing.
+    m_Core.OnMusicNotify(MCI_NOTIFY_SUCCESSFUL, 9999);
+    EXPECT_EQ(BusyPlayers(), 1);
+    m_Core.OnMusicNotify(MCI_NOTIFY_FAILURE, static_cast<LPARAM>(m_Core.MusicPlayer(0).GetDeviceId()));
+    EXPECT_EQ(BusyPlayers(), 0);
+    EXPECT_EQ(Peak(Render(4410)), 0);
+}
+
+TEST_F(MusicTest, EightPiecesAtOnceAndTheNinthIsNotPlayedAndStopClosesThemAll) {
+    Init(0);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), TRUE), TRUE);
+    }
+    EXPECT_EQ(BusyPlayers(), 8);
+    EXPECT_EQ(m_Core.PlayMusic("null.wav", FALSE), TRUE);
+    EXPECT_EQ(BusyPlayers(), 0);
+    // What no sequencer opens leaves the player free.
+    for (const char* name : {"missing.mid", "notmidi.mid", "pcm16.wav"}) {
+        m_Core.PlayMusic(m_Files[name].c_str(), FALSE);
+        EXPECT_EQ(BusyPlayers(), 0) << name;
+    }
+}
+
+TEST_F(MusicTest, TheSwitchOffStopsEverythingAndPlaysNothing) {
+    Init(2);
+    ASSERT_TRUE(m_Core.SoundPool().IsInitialized());
+    m_Core.PlaySound(m_Files["long.wav"].c_str(), TRUE, TRUE);
+    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), TRUE);
+    EXPECT_GT(Peak(Render(4410)), 15000);
+    m_Core.EnableSound(FALSE);
+    EXPECT_EQ(Peak(Render(4410)), 0);
+    EXPECT_EQ(BusyPlayers(), 0);
+    EXPECT_EQ(m_Core.PlaySound(m_Files["long.wav"].c_str(), TRUE, FALSE), FALSE);
+    EXPECT_EQ(m_Core.PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), FALSE);
+    EXPECT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), FALSE);
+    // Stopping is always answered.
+    EXPECT_EQ(m_Core.PlaySound(nullptr, FALSE, FALSE), TRUE);
+    EXPECT_EQ(m_Core.PlaySoundEx("null.wav", 0, 0), TRUE);
+}
+
+TEST_F(MusicTest, WithoutTheGamesRequestThereIsNoDeviceAndPlaySoundPlays) {
+    Init(1);
+    EXPECT_FALSE(m_Core.SoundPool().IsInitialized());
+    EXPECT_EQ(m_Core.PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), FALSE);
+    EXPECT_EQ(m_Core.PlaySound(m_Files["long.wav"].c_str(), TRUE, FALSE), TRUE);
+    EXPECT_GT(Peak(Render(4410)), 15000);
+    EXPECT_EQ(m_Core.PlaySound(nullptr, FALSE, FALSE), TRUE);
+    EXPECT_EQ(Peak(Render(4410)), 0);
+}
+
+TEST_F(MusicTest, WithTheDeviceSoundsWithVolumeAndPanPlayOnce) {
+    Init(2);
+    EXPECT_EQ(m_Core.PlaySoundEx(m_Files["pcm16.wav"].c_str(), 0, DSBPAN_LEFT), TRUE);
+    const auto samples = Render(4410);
+    EXPECT_GT(Peak(samples, 0), 15000);
+    EXPECT_EQ(Peak(samples, 1), 0);
+    Render(44100);
+    EXPECT_EQ(Peak(Render(4410)), 0);
+}
+
+} // namespace
