@@ -272,7 +272,7 @@ private:
     std::unique_ptr<CFriendThread> m_pYixThread;
     std::unique_ptr<CIVistalHelper> m_pMissionWeb;
     std::unique_ptr<CDlgVistal> m_pGrowPopup;
-    // The lobby page's own coin windows, without a link (DlgControlBarCoins.cpp).
+    // The lobby page's own coin windows, without a link (DlgControlBarOpeners.cpp).
     std::unique_ptr<CDlgSafeBox> m_pSafeBox;
     std::unique_ptr<CDlgTransfer> m_pTransfer;
     HFONT m_hNameFont = nullptr;
