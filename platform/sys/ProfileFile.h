@@ -15,6 +15,20 @@ namespace platform {
 class ProfileFile {
 public:
     explicit ProfileFile(std::string content);
+    // The lines look into the text: a copy or a move reads its own text again (a short text lives
+    // inside the string object and moves with it).
+    ProfileFile(const ProfileFile& other) : ProfileFile(other.m_content) {}
+    ProfileFile(ProfileFile&& other) : ProfileFile(std::move(other.m_content)) {}
+    ProfileFile& operator=(const ProfileFile& other) {
+        m_content = other.m_content;
+        Parse();
+        return *this;
+    }
+    ProfileFile& operator=(ProfileFile&& other) {
+        m_content = std::move(other.m_content);
+        Parse();
+        return *this;
+    }
 
     const std::string& Content() const { return m_content; }
 

@@ -141,6 +141,17 @@ TEST_F(ProfileTest, AMissingFileGivesDefaultsAndEmptyLists) {
     EXPECT_EQ(std::string(buffer, 2), Bytes("\0\0"));
 }
 
+TEST_F(ProfileTest, AFileShorterThanAStringsOwnBufferIsReadFromItsOwnText) {
+    // A text this short lives inside its string object, which moves when the file is handed on.
+    m_folders.Write("app/short.ini", "[Config]\r\nA=1");
+    const std::string file = m_folders.Windows("app\\short.ini");
+    char buffer[16];
+    EXPECT_EQ(GetPrivateProfileStringA("Config", "A", "d", buffer, sizeof(buffer), file.c_str()), 1u);
+    EXPECT_STREQ(buffer, "1");
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, sizeof(buffer), file.c_str()), 7u);
+    EXPECT_STREQ(buffer, "Config");
+}
+
 TEST_F(ProfileTest, WritesKeepTheRestOfTheFileByteForByte) {
     const std::string file = File();
     ASSERT_TRUE(WritePrivateProfileStringA("MAIN", "name", "Vantorio", file.c_str()));
