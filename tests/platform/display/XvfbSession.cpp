@@ -40,10 +40,17 @@ std::optional<std::string> Lines::Rest(long limitMs) {
     return program_->ReadToEnd(static_cast<int>(limitMs));
 }
 
+// The test looks at windows of other programs, which may go between a query and the next: such
+// errors mean "not there", and Xlib's own handler would end the test's process over them.
+static int IgnoreGoneWindows(Display*, XErrorEvent*) {
+    return 0;
+}
+
 bool Session::Start() {
     if (access(kXvfb, X_OK) != 0 || access(kXdotool, X_OK) != 0) {
         return false;
     }
+    XSetErrorHandler(IgnoreGoneWindows);
     // A display number nobody uses: no socket and no lock file, and Xvfb starts on it.
     for (int n = 60 + getpid() % 200; n < 460 && x_ == nullptr; ++n) {
         std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
