@@ -30,17 +30,17 @@ void StopCurrent(AudioMixer& mixer) {
 
 // The file's samples as a voice; null for a file SDL cannot read or a width the mixer does not play.
 std::shared_ptr<Voice> LoadWave(LPCSTR sound) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     const std::string path = platform::ResolvePath(sound);
-    if (SDL_LoadWAV(path.c_str(), &spec, &samples, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &layout, &samples, &length) == nullptr) {
         return nullptr;
     }
     std::shared_ptr<Voice> voice;
-    if ((spec.format == AUDIO_U8 || spec.format == AUDIO_S16LSB) && spec.channels > 0 && length > 0) {
+    if ((layout.format == AUDIO_U8 || layout.format == AUDIO_S16LSB) && layout.channels > 0 && length > 0) {
         voice = std::make_shared<Voice>();
-        voice->format = {spec.channels, spec.freq, spec.format == AUDIO_U8 ? 8 : 16};
+        voice->format = {layout.channels, layout.freq, layout.format == AUDIO_U8 ? 8 : 16};
         voice->data.assign(samples, samples + length);
     }
     SDL_FreeWAV(samples);
