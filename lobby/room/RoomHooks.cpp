@@ -28,7 +28,8 @@ void Put(std::vector<BYTE>& record, std::size_t at, T value) {
 }
 
 void PutText(std::vector<BYTE>& record, std::size_t at, std::size_t width, LPCSTR text) {
-    std::strncpy(reinterpret_cast<char*>(record.data() + at), text, width - 1);
+    // The record is zero-filled: at most width - 1 bytes keep the field's terminator.
+    std::memcpy(record.data() + at, text, strnlen(text, width - 1));
 }
 
 void Answer(HWND from, HWND to, WORD sub, const void* data, DWORD size) {

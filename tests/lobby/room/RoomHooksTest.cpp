@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,11 +129,9 @@ TEST_F(RoomHooksTest, InvitationsCountOnlyThoseSent) {
 
 TEST_F(RoomHooksTest, APageOpensOnlyAsAWebAddressEndingInsideTheData) {
     auto page = [](const std::string& address, bool terminated) {
-        std::vector<BYTE> data(2, 0);
-        data.insert(data.end(), address.begin(), address.end());
-        if (terminated) {
-            data.push_back(0);
-        }
+        // The version word, the address and, when terminated, its zero.
+        std::vector<BYTE> data(2 + address.size() + (terminated ? 1 : 0), 0);
+        std::copy(address.begin(), address.end(), data.begin() + 2);
         return data;
     };
     EXPECT_EQ(Send(6, page("http://127.0.0.1/a.htm", false)), TRUE);
