@@ -14,7 +14,9 @@
 // Orders on standard input: "sit TABLE CHAIR" (a click on the chair), "table T", "stand", "close",
 // "answer yes|no" (for the boxes that follow), "say TEXT" (typed into the chat and sent; GBK),
 // "sayto USER_ID TEXT" (a private line), "rows N" (reports "rows ID..." of the first N rows of the
-// shown user list, 0 for a placeholder), "page" (reports "page N", the user lists' page), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"), "quit".
+// shown user list, 0 for a placeholder), "page" (reports "page N", the user lists' page), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"),
+// "input" (reports "input TEXT", the chat input's text in UTF-8), "clear" (empties the chat input),
+// "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
@@ -137,6 +139,12 @@ void Order(CRoomFormView& room, const std::string& line) {
         Report("page " + std::to_string(room.GetUserList().GetShownPage()));
     } else if (verb == "chat") {
         ReportChat(room);
+    } else if (verb == "input") {
+        char text[1024] = "";
+        room.GetTalkBar().GetInputWindow()->GetWindowText(text, sizeof(text));
+        Report("input " + platform::GbkToUtf8(text));
+    } else if (verb == "clear") {
+        room.GetTalkBar().GetInputWindow()->SetWindowText("");
     } else if (verb == "answer") {
         std::string answer;
         words >> answer;

@@ -85,8 +85,18 @@ TEST_F(UserListsXTest, SortByTheNameHeaderSwitchPagesAndChatWithEnter) {
     Click(kAreaTabX, kTabY);
     EXPECT_TRUE(AskUntil("page", "page 1"));
 
-    Click(kInputX, kInputY);
-    ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "60", reinterpret_cast<const char*>(u8"你好 <b>x</b>")}));
+    // xdotool types a character outside the keyboard map by mapping it to a spare key for a moment;
+    // a lobby slowed by a loaded machine may read that key after the mapping went back. Type again
+    // until the input holds the line, as a person would who sees a wrong character.
+    const std::string typed = reinterpret_cast<const char*>(u8"你好 <b>x</b>");
+    bool held = false;
+    for (int i = 0; i < 4 && !held; ++i) {
+        m_Lobby.WriteLine("clear");
+        Click(kInputX, kInputY);
+        ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "60", typed}));
+        held = AskUntil("input", "input " + typed, 10);
+    }
+    ASSERT_TRUE(held) << Ask("input", "input ");
     ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
     bool shown = false;
     for (int i = 0; i < 20 && !shown; ++i) {

@@ -112,19 +112,20 @@ protected:
         return {origin.x + (button.left + button.right) / 2, origin.y + (button.top + button.bottom) / 2};
     }
     static void Settle() { poll(nullptr, 0, 300); }
-    // The children repaint after the window reports its new size, later on a loaded machine: wait
-    // (up to about twenty seconds) until every bar shows, then require it.
+    // The children repaint after the window reports its new size, later on a loaded machine, and a
+    // look in the middle of a repaint may see a bar between its background and its face: wait (up to
+    // about twenty seconds) until two looks in a row see every bar, else tell which are wiped.
     template <std::size_t N> void ExpectBarsShown(const RECT (&bars)[N]) {
         const auto allShown = [&] {
-            for (const RECT& bar : bars) {
-                if (Colours(bar) <= 2) {
-                    return false;
-                }
-            }
-            return true;
+            return std::all_of(std::begin(bars), std::end(bars), [&](const RECT& bar) { return Colours(bar) > 2; });
         };
-        for (int tries = 0; tries < 60 && !allShown(); ++tries) {
+        bool shown = false;
+        for (int tries = 0; tries < 60 && !shown; ++tries) {
             Settle();
+            shown = allShown() && (Settle(), allShown());
+        }
+        if (shown) {
+            return;
         }
         for (const RECT& bar : bars) {
             EXPECT_GT(Colours(bar), 2) << "the scroll bar at " << bar.left << "," << bar.top << " is wiped";
