@@ -5,9 +5,9 @@
 #include "frame/panels/TrustCheck.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
+#include "platform/user/NotifyWindow.h"
 #include "platform/user/Styles.h"
 #include "platform/user/WindowApi.h"
-#include "platform/user/WindowClass.h"
 #include "platform/user/WindowProc.h"
 
 namespace {
@@ -25,29 +25,15 @@ CSilentlyDownload::~CSilentlyDownload() {
 }
 
 bool CSilentlyDownload::CreateNotifyWindow() {
-    if (m_hNotifyWnd != nullptr) {
-        return true;
-    }
-    static const ATOM registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = NotifyProc;
-        wc.lpszClassName = kNotifyClass;
-        return RegisterClass(&wc);
-    }();
-    if (registered == 0) {
-        return false;
-    }
-    m_hNotifyWnd = CreateWindowEx(0, kNotifyClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     if (m_hNotifyWnd == nullptr) {
-        return false;
+        m_hNotifyWnd = platform::user::CreateNotifyWindow(kNotifyClass, NotifyProc, this);
     }
-    SetWindowLongPtr(m_hNotifyWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    return true;
+    return m_hNotifyWnd != nullptr;
 }
 
 LRESULT CALLBACK CSilentlyDownload::NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SILENT_DOWNLOAD) {
-        auto* self = reinterpret_cast<CSilentlyDownload*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+        auto* self = platform::user::NotifyWindowOwner<CSilentlyDownload>(hwnd);
         if (self != nullptr) {
             self->OnNotice(wParam);
         }

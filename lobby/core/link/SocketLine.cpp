@@ -4,6 +4,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Time.h"
+#include "platform/user/NotifyWindow.h"
 #include "platform/user/User.h"
 
 #include <cstring>
@@ -97,31 +98,15 @@ BOOL CSocketLine::ConnectHost(LPCSTR host, WORD port) {
 }
 
 bool CSocketLine::CreateNotifyWindow() {
-    if (m_hWnd != nullptr) {
-        return true;
-    }
-    static const ATOM registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = NotifyProc;
-        wc.lpszClassName = kNotifyClass;
-        return RegisterClass(&wc);
-    }();
-    if (registered == 0) {
-        return false;
-    }
-    m_hWnd =
-        CreateWindowEx(0, kNotifyClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
-                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNotifyWindowId)), nullptr, nullptr);
     if (m_hWnd == nullptr) {
-        return false;
+        m_hWnd = platform::user::CreateNotifyWindow(kNotifyClass, NotifyProc, this, kNotifyWindowId);
     }
-    SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    return true;
+    return m_hWnd != nullptr;
 }
 
 LRESULT CALLBACK CSocketLine::NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SOCKET_NOTIFY) {
-        auto* line = reinterpret_cast<CSocketLine*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+        auto* line = platform::user::NotifyWindowOwner<CSocketLine>(hwnd);
         if (line != nullptr) {
             line->OnSocketNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam),
                                  WSAGETSELECTERROR(lParam));
