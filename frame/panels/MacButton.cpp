@@ -34,14 +34,6 @@ private:
     bool m_owned;
 };
 
-bool Inside(HWND hWnd, LPARAM lParam) {
-    RECT client{};
-    ::GetClientRect(hWnd, &client);
-    const POINT p{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
-                  static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
-    return ::PtInRect(&client, p) != FALSE;
-}
-
 bool IsArrow(WPARAM key) {
     return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
 }
@@ -128,30 +120,10 @@ LRESULT CMacButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return m_nKind == kPushButton ? DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON : DLGC_BUTTON;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        ::SetFocus(m_hWnd);
-        ::SetCapture(m_hWnd);
-        m_bTracking = true;
-        SetPushed(true);
-        return 0;
     case WM_MOUSEMOVE:
-        if (m_bTracking) {
-            SetPushed(Inside(m_hWnd, lParam));
-        }
-        return 0;
     case WM_LBUTTONUP:
-        if (m_bTracking) {
-            m_bTracking = false;
-            const bool inside = Inside(m_hWnd, lParam);
-            SetPushed(false);
-            ::ReleaseCapture();
-            if (inside) {
-                Click();
-            }
-        }
-        return 0;
     case WM_CAPTURECHANGED:
-        m_bTracking = false;
-        SetPushed(false);
+        m_Press.Handle(m_hWnd, message, lParam, [this](bool pushed) { SetPushed(pushed); }, [this] { Click(); });
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) {

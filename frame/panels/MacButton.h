@@ -4,6 +4,7 @@
 // checks a radio button, then tells the parent (BN_CLICKED); a radio group also follows the arrow
 // keys. The derived classes fix the kind; the base is never used directly.
 
+#include "platform/controls/ButtonPress.h"
 #include "platform/mfc/Button.h"
 
 class CMacButton : public CButton {
@@ -53,7 +54,7 @@ private:
 
     int m_nKind;
     bool m_bAuto = true;
-    bool m_bTracking = false;
+    platform::ButtonPress m_Press;
     bool m_bPushed = false;
     bool m_bSpaceDown = false;
 };

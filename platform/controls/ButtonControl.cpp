@@ -1,5 +1,6 @@
 #include "platform/controls/ButtonControl.h"
 
+#include "platform/controls/ButtonPress.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ControlPaint.h"
 #include "platform/controls/ControlWindow.h"
@@ -51,7 +52,7 @@ private:
     HWND m_hWnd;
     UINT m_check = BST_UNCHECKED;
     bool m_pushed = false;
-    bool m_tracking = false;
+    ButtonPress m_press;
     bool m_focused = false;
     HFONT m_font = nullptr;
     HANDLE m_image = nullptr;
@@ -286,14 +287,6 @@ void ButtonControl::SetPushed(bool pushed) {
     }
 }
 
-bool Inside(HWND hWnd, LPARAM lParam) {
-    RECT client{};
-    ::GetClientRect(hWnd, &client);
-    const POINT p{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
-                  static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
-    return ::PtInRect(&client, p) != FALSE;
-}
-
 UINT DialogCode(HWND hWnd) {
     const DWORD kind = Kind(hWnd);
     switch (kind) {
@@ -342,33 +335,12 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (Kind(m_hWnd) == BS_GROUPBOX) {
-            return 0;
-        }
-        ::SetFocus(m_hWnd);
-        ::SetCapture(m_hWnd);
-        m_tracking = true;
-        SetPushed(true);
-        return 0;
     case WM_MOUSEMOVE:
-        if (m_tracking) {
-            SetPushed(Inside(m_hWnd, lParam));
-        }
-        return 0;
     case WM_LBUTTONUP:
-        if (m_tracking) {
-            m_tracking = false;
-            const bool clicked = Inside(m_hWnd, lParam);
-            SetPushed(false);
-            ::ReleaseCapture();
-            if (clicked) {
-                Click();
-            }
-        }
-        return 0;
     case WM_CAPTURECHANGED:
-        m_tracking = false;
-        SetPushed(false);
+        if (Kind(m_hWnd) != BS_GROUPBOX) {
+            m_press.Handle(m_hWnd, message, lParam, [this](bool pushed) { SetPushed(pushed); }, [this] { Click(); });
+        }
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) {
