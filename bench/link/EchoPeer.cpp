@@ -98,33 +98,64 @@ void EchoPeer::EchoLink(int fd) {
     }
 }
 
-double EchoPeer::RoundTripSeconds(std::size_t size, std::int64_t rounds) const {
+int EchoPeer::ConnectRaw() const {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(m_port));
-    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        close(fd);
+        return -1;
+    }
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    return fd;
+}
+
+namespace {
+
+double SecondsSince(const timespec& start) {
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+double EchoPeer::RoundTripSeconds(std::size_t size, std::int64_t rounds) const {
+    return StreamSeconds(size, rounds, 1);
+}
+
+double EchoPeer::StreamSeconds(std::size_t size, std::int64_t packets, int inFlight) const {
+    const int fd = ConnectRaw();
+    if (fd < 0) {
+        return 0;
+    }
     std::vector<char> data(size, 'r');
-    std::vector<char> back(size);
+    std::vector<char> back(size * static_cast<std::size_t>(inFlight));
+    const auto total = static_cast<std::size_t>(packets) * size;
+    const std::size_t window = static_cast<std::size_t>(inFlight) * size;
+    std::size_t sent = 0;
+    std::size_t received = 0;
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    for (std::int64_t i = 0; i < rounds; ++i) {
-        send(fd, data.data(), size, MSG_NOSIGNAL);
-        for (std::size_t got = 0; got < size;) {
-            const ssize_t n = recv(fd, back.data() + got, size - got, 0);
-            if (n <= 0) {
+    while (received < total) {
+        while (sent < total && sent + size - received <= window) {
+            if (send(fd, data.data(), size, MSG_NOSIGNAL) != static_cast<ssize_t>(size)) {
                 close(fd);
                 return 0;
             }
-            got += static_cast<std::size_t>(n);
+            sent += size;
         }
+        const ssize_t n = recv(fd, back.data(), back.size(), 0);
+        if (n <= 0) {
+            close(fd);
+            return 0;
+        }
+        received += static_cast<std::size_t>(n);
     }
-    timespec end{};
-    clock_gettime(CLOCK_MONOTONIC, &end);
+    const double seconds = SecondsSince(start);
     close(fd);
-    return static_cast<double>(end.tv_sec - start.tv_sec) +
-           static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+    return seconds;
 }

@@ -15,8 +15,12 @@ public:
     int Port() const { return m_port; }
     // Seconds for `rounds` round trips of `size` bytes through a raw peer, on a plain socket.
     double RoundTripSeconds(std::size_t size, std::int64_t rounds) const;
+    // Seconds for `packets` packets of `size` bytes streamed through a raw peer with at most
+    // `inFlight` of them sent and not yet back.
+    double StreamSeconds(std::size_t size, std::int64_t packets, int inFlight) const;
 
 private:
+    int ConnectRaw() const;
     void Serve();
     void EchoLink(int fd);
     void EchoRaw(int fd);

@@ -1,15 +1,36 @@
 #include "lobby/core/link/LinkCodec.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-BYTE CheckByte(const BYTE* rest, std::size_t size) {
-    BYTE sum = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        sum = static_cast<BYTE>(sum + rest[i]);
+// The bytes' sum taken eight at a time: each byte added into one of four 16-bit lanes, folded
+// before a lane could carry into the next (128 words add at most 128 * 510 to a lane).
+unsigned ByteSum(const BYTE* bytes, std::size_t size) {
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+    constexpr std::size_t kWordsPerFold = 128;
+    unsigned sum = 0;
+    std::size_t at = 0;
+    while (size - at >= 8) {
+        const std::size_t words = std::min((size - at) / 8, kWordsPerFold);
+        std::uint64_t lanes = 0;
+        for (std::size_t w = 0; w < words; ++w, at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, sizeof(word));
+            lanes += (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+        }
+        sum += static_cast<unsigned>((lanes & 0xFFFF) + (lanes >> 16 & 0xFFFF) + (lanes >> 32 & 0xFFFF) + (lanes >> 48));
     }
-    return static_cast<BYTE>(0 - sum);
+    for (; at < size; ++at) {
+        sum += bytes[at];
+    }
+    return sum;
+}
+
+BYTE CheckByte(const BYTE* rest, std::size_t size) {
+    return static_cast<BYTE>(0 - ByteSum(rest, size));
 }
 
 } // namespace

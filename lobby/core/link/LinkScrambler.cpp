@@ -62,40 +62,61 @@ void CLinkScrambler::SetKey(DWORD key) {
     m_sendKey = m_recvKey = key;
 }
 
+// Both directions walk the body once, a word at a time: the byte substitution of a word and its
+// place in the key chain together, so that the chain's latency hides behind the table lookups.
+
 void CLinkScrambler::Scramble(BYTE* body, std::size_t size) {
     BYTE offset = m_sendOffset;
-    for (std::size_t i = 0; i < size; ++i) {
-        body[i] = kSubst[static_cast<BYTE>(body[i] + offset)];
-        offset = static_cast<BYTE>(offset + kStep);
-    }
-    m_sendOffset = offset;
-
     DWORD key = m_sendKey;
+    const auto substituted = [&offset](BYTE b) {
+        const BYTE out = kSubst[static_cast<BYTE>(b + offset)];
+        offset = static_cast<BYTE>(offset + kStep);
+        return out;
+    };
     const std::size_t whole = size & ~std::size_t{3};
     for (std::size_t at = 0; at < whole; at += 4) {
-        const DWORD word = LoadWord(body + at) ^ key;
-        StoreWord(word, body + at);
+        BYTE* p = body + at;
+        const DWORD plain = static_cast<DWORD>(substituted(p[0])) | static_cast<DWORD>(substituted(p[1])) << 8 |
+                            static_cast<DWORD>(substituted(p[2])) << 16 | static_cast<DWORD>(substituted(p[3])) << 24;
+        const DWORD word = plain ^ key;
+        StoreWord(word, p);
         key = NextKey(word);
     }
     if (whole < size) {
         // The last word is padded with zeros that are never sent.
         BYTE last[4] = {};
-        std::memcpy(last, body + whole, size - whole);
+        for (std::size_t i = whole; i < size; ++i) {
+            last[i - whole] = substituted(body[i]);
+        }
         const DWORD word = LoadWord(last) ^ key;
         StoreWord(word, last);
         std::memcpy(body + whole, last, size - whole);
         key = NextKey(word);
     }
+    m_sendOffset = offset;
     m_sendKey = key;
 }
 
 bool CLinkScrambler::Unscramble(BYTE* body, std::size_t size) {
     DWORD key = m_recvKey;
+    BYTE offset = m_recvOffset;
+    BYTE sum = 0;
+    const auto restored = [&offset, &sum](BYTE b) {
+        const BYTE out = static_cast<BYTE>(kSubstInverse[b] - offset);
+        sum = static_cast<BYTE>(sum + out);
+        offset = static_cast<BYTE>(offset + kStep);
+        return out;
+    };
     const std::size_t whole = size & ~std::size_t{3};
     for (std::size_t at = 0; at < whole; at += 4) {
-        const DWORD word = LoadWord(body + at);
-        StoreWord(word ^ key, body + at);
+        BYTE* p = body + at;
+        const DWORD word = LoadWord(p);
+        const DWORD plain = word ^ key;
         key = NextKey(word);
+        p[0] = restored(static_cast<BYTE>(plain));
+        p[1] = restored(static_cast<BYTE>(plain >> 8));
+        p[2] = restored(static_cast<BYTE>(plain >> 16));
+        p[3] = restored(static_cast<BYTE>(plain >> 24));
     }
     if (whole < size) {
         // The bytes the sender did not send are its zeros XORed with the key: the key's own bytes.
@@ -104,18 +125,12 @@ bool CLinkScrambler::Unscramble(BYTE* body, std::size_t size) {
         std::memcpy(last, body + whole, size - whole);
         const DWORD word = LoadWord(last);
         StoreWord(word ^ key, last);
-        std::memcpy(body + whole, last, size - whole);
         key = NextKey(word);
+        for (std::size_t i = whole; i < size; ++i) {
+            body[i] = restored(last[i - whole]);
+        }
     }
     m_recvKey = key;
-
-    BYTE offset = m_recvOffset;
-    BYTE sum = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        body[i] = static_cast<BYTE>(kSubstInverse[body[i]] - offset);
-        sum = static_cast<BYTE>(sum + body[i]);
-        offset = static_cast<BYTE>(offset + kStep);
-    }
     m_recvOffset = offset;
     return sum == 0;
 }
