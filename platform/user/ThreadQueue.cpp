@@ -302,8 +302,11 @@ bool ThreadQueue::TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, 
 }
 
 bool ThreadQueue::TakeTimer(const MessageFilter& filter, bool remove, MSG* msg) {
-    const std::uint64_t now = CurrentClock().NowMs();
     std::lock_guard lock(m_mutex);
+    if (m_timers.empty()) {
+        return false; // and no clock read for a thread that runs no timer
+    }
+    const std::uint64_t now = CurrentClock().NowMs();
     Timer* due = nullptr;
     for (Timer& timer : m_timers) {
         if (timer.dueMs > now) {

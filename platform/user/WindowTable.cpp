@@ -12,10 +12,29 @@ WindowTable& WindowTable::Instance() {
     return *table;
 }
 
+// A thread mostly asks for the window it asked for last (a message posted, got and dispatched to
+// one window), and handles are never given twice: the last window found stays the answer until a
+// window leaves the table.
 std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
+    struct LastFound {
+        HWND hwnd = nullptr;
+        unsigned long removals = 0;
+        std::weak_ptr<Window> window;
+    };
+    thread_local LastFound last;
+    const unsigned long removals = removals_.load(std::memory_order_acquire);
+    if (hwnd != nullptr && hwnd == last.hwnd && removals == last.removals) {
+        if (auto window = last.window.lock()) {
+            return window;
+        }
+    }
     std::lock_guard lock(mutex_);
     const auto it = windows_.find(HandleToDword(hwnd));
-    return it == windows_.end() ? nullptr : it->second;
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    last = LastFound{hwnd, removals, it->second};
+    return it->second;
 }
 
 DWORD WindowTable::ThreadOf(HWND hwnd) const {
@@ -88,6 +107,7 @@ void WindowTable::Remove(HWND hwnd) {
         std::erase(*siblings, hwnd);
     }
     windows_.erase(it);
+    removals_.fetch_add(1, std::memory_order_release);
 }
 
 void WindowTable::ForgetThreadWindows(DWORD threadId) {

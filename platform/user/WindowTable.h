@@ -54,6 +54,8 @@ private:
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
     std::unordered_set<DWORD> issued_;
+    // Windows taken out of the table so far: what a thread's last lookup is checked against.
+    std::atomic<unsigned long> removals_{0};
     std::atomic<LONG> cursorX_{0};
     std::atomic<LONG> cursorY_{0};
 };

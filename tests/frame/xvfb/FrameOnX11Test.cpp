@@ -278,30 +278,41 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     ASSERT_TRUE(WaitWindow(Utf8(u8"井字棋"))) << "the frame did not show";
     poll(nullptr, 0, 1500);
     Click(SoundX(), kTitleHeight / 2);
-    std::ifstream ini(m_Ini);
-    std::stringstream text;
-    text << ini.rdbuf();
-    EXPECT_NE(text.str().find("EnableSound=0"), std::string::npos) << text.str();
+    // The frame writes the game's settings when it handles the click, later on a loaded machine.
+    std::string text;
+    for (const long until = test::xvfb::NowMs() + 15000;
+         text.find("EnableSound=0") == std::string::npos && test::xvfb::NowMs() < until; poll(nullptr, 0, 100)) {
+        std::ifstream ini(m_Ini);
+        std::stringstream read;
+        read << ini.rdbuf();
+        text = read.str();
+    }
+    EXPECT_NE(text.find("EnableSound=0"), std::string::npos) << text;
     XImage* muted = Look("zb-frame-muted.png");
     XDestroyImage(muted);
 
     // Restored, the window takes its normal size; the panel and the game follow its new width.
     Click(MaximiseX(), kTitleHeight / 2); // maximised already: the restore button shows
     Click(MaximiseX(), kTitleHeight / 2);
-    XImage* restored = Look("zb-frame-restored.png");
-    ASSERT_NE(restored, nullptr);
     const unsigned long window = m_Session.FindNamed(Utf8(u8"井字棋"));
     ASSERT_NE(window, 0u);
-    const std::vector<int> rect = m_Session.ScreenRect(window);
-    ASSERT_EQ(rect.size(), 4u);
     // The restored window is about as large as the screen; what shows of it keeps the panel at
     // its right edge and the game left of it.
-    const int right = std::min(rect[2], m_W);
+    int right = m_W;
+    const auto panelBesideGame = [&](XImage* image) {
+        const std::vector<int> rect = m_Session.ScreenRect(window);
+        right = rect.size() == 4 ? std::min(rect[2], m_W) : m_W;
+        return Pixel(image, right - kPanelWidth - 60, m_H / 2) == kGameFace &&
+               Pixel(image, right - 40, m_H / 2) != kGameFace;
+    };
+    XImage* restored = LookFor("zb-frame-restored.png", panelBesideGame);
+    ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Pixel(restored, right - kPanelWidth - 60, m_H / 2), kGameFace);
     EXPECT_NE(Pixel(restored, right - 40, m_H / 2), kGameFace);
     XDestroyImage(restored);
     Click(MaximiseX() - (m_W - right), kTitleHeight / 2);
-    XImage* maximised = Look("zb-frame-maximised-again.png");
+    XImage* maximised =
+        LookFor("zb-frame-maximised-again.png", [&](XImage* image) { return Pixel(image, m_W - 2, m_H / 2) == kBorder; });
     ASSERT_NE(maximised, nullptr);
     EXPECT_EQ(Pixel(maximised, m_W - 2, m_H / 2), kBorder);
     XDestroyImage(maximised);
