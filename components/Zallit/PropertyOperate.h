@@ -1,9 +1,8 @@
 #pragma once
-// The props client component ("Zallit.dll"), which has no stand-in yet: the lobby and the frame
-// load it through its factory "dllCreatePropertyOperate" (version); the lobby keeps it in the
-// settings object, the frame in its core. The slots stand in their order; those neither program
-// calls yet keep their place under a neutral name until their callers come. Without it the props
-// features are off.
+// The props client component ("Zallit.dll"): the lobby and the frame load it through its factory
+// "dllCreatePropertyOperate" (version); the lobby keeps it in the settings object, the frame in its
+// core. The slots stand in their order; the three neither program calls keep their place under a
+// neutral name. Without it the props features are off.
 
 #include "platform/base/Types.h"
 
@@ -41,8 +40,9 @@ public:
     // The user a prop is for (flag 0) or the own user (flag 1); the frame names the user whose
     // props it shows.
     virtual void SetTarget(LPCSTR name, int flag) = 0; // 3
-    virtual void Slot4() = 0;                          // 4
-    virtual void Slot5() = 0;                          // 5
+    virtual void Reserved4() = 0; // 4
+    // Whether the client knows the prop (the server asks).
+    virtual BOOL IsKnownProp(int propId) = 0; // 5
     virtual void SetPropLevel(int level) = 0;          // 6
     // The values of a prop notice the server sent.
     virtual void OnPropNotice(DWORD value, WORD word) = 0; // 7
@@ -51,28 +51,38 @@ public:
     virtual void HideWindows() = 0; // 9
     // The lobby's main window became active.
     virtual void OnWindowActivated() = 0;                               // 10
-    virtual void Slot11() = 0;                                          // 11
-    virtual void Slot12() = 0;                                          // 12
-    virtual void Slot13() = 0;                                          // 13
+    virtual void Reserved11() = 0; // 11
+    // The two values the lobby reports for the props module after a room log-on.
+    virtual void GetReportValues(DWORD* first, DWORD* second) = 0; // 12
+    // True while the player picks the target of a prop.
+    virtual BOOL IsPickingTarget() = 0; // 13
     virtual void Loudspeaker(IPropertySink* sink, LPCSTR userName) = 0; // 14
     // Plays a prop's animation over the rectangle with its 64 bytes of effect data.
     virtual void PlayAnimation(int propId, const RECT* rect, const void* effect) = 0; // 15
-    virtual void SelectSpecialProp(int kind) = 0;                                     // 16
-    // Attaches a program's props sink with the window of its prop bar.
+    // The frame: a special prop of the kind; the lobby: the prop the player agreed to buy.
+    virtual void SelectSpecialProp(int kind) = 0; // 16
+    // Attaches a program's props sink with the window its prop bar is drawn in (the frame's bar
+    // window, a lobby room's window).
     virtual void AttachPropertyBar(IPropertySink* sink, HWND bar) = 0; // 17
-    // Places the props panel: the rectangle (0, 0, width, height) of its host.
+    // Places the props panel: the frame gives the rectangle (0, 0, width, height) of its host, the
+    // lobby the panel area in the room window's coordinates.
     virtual void PlacePanel(const RECT* rect) = 0; // 18
-    virtual void Slot19() = 0;                     // 19
-    virtual void Slot20() = 0;                     // 20
-    virtual void Slot21() = 0;                     // 21
+    // As slot 13: true while the player picks a target.
+    virtual BOOL IsChoosingTarget() = 0; // 19
+    // Ends any picking of a target (the page changed, the room closes).
+    virtual void EndPicking() = 0; // 20
+    // The room's user list control, whose rows name targets.
+    virtual void SetUserListWindow(HWND list) = 0; // 21
     virtual int Query(int code) = 0;               // 22
-    virtual void Slot23() = 0;                     // 23
+    // The room's prop list of 6-byte entries (prop id, count).
+    virtual void SetPropList(const void* entries, int count) = 0; // 23
     // The local player: user id, name, second score, a reserved 0 and membership level code.
     virtual void SetLocalUser(DWORD userId, LPCSTR name, int secondScore, int reserved,
                               BYTE memberLevel) = 0; // 24
-    virtual void Slot25() = 0;                       // 25
+    virtual void Reserved25() = 0;                   // 25
     virtual void ShowMyProps(int reserved) = 0;      // 26
-    virtual void Slot27() = 0;                       // 27
+    // True when the prop may not be used by or on a looker-on.
+    virtual BOOL IsRefusedForLookon(int propId) = 0; // 27
     // Runs a prop on a target: a seat effect (file, rectangle, chair) or the use of a chosen
     // prop (target name, data, bar slot); `window` is the window it happens on.
     virtual BOOL RunProperty(int propId, LPCSTR text, const void* data, int slot, int reserved,

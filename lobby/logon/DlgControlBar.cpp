@@ -230,7 +230,7 @@ BOOL CDlgControlBar::ShowView(CWnd* target) {
         return FALSE;
     }
     if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
-        props->Slot20(); // the page changed
+        props->EndPicking(); // the page changed
     }
     const bool toLobby = target == m_pPlaceView.get();
     if (toLobby) {

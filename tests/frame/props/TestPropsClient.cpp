@@ -47,8 +47,8 @@ public:
     void SetTarget(LPCSTR name, int flag) override {
         Log("SetTarget " + Text(name) + " " + std::to_string(flag));
     }
-    void Slot4() override {}
-    void Slot5() override {}
+    void Reserved4() override {}
+    BOOL IsKnownProp(int) override { return FALSE; }
     void SetPropLevel(int level) override { Log("SetPropLevel " + std::to_string(level)); }
     void OnPropNotice(DWORD value, WORD word) override {
         Log("OnPropNotice " + std::to_string(value) + " " + std::to_string(word));
@@ -56,9 +56,9 @@ public:
     void ClearList() override { Log("ClearList"); }
     void HideWindows() override { Log("HideWindows"); }
     void OnWindowActivated() override { Log("OnWindowActivated"); }
-    void Slot11() override {}
-    void Slot12() override {}
-    void Slot13() override {}
+    void Reserved11() override {}
+    void GetReportValues(DWORD*, DWORD*) override {}
+    BOOL IsPickingTarget() override { return FALSE; }
     void Loudspeaker(IPropertySink*, LPCSTR userName) override { Log("Loudspeaker " + Text(userName)); }
     void PlayAnimation(int propId, const RECT* rect, const void* effect) override {
         Log("PlayAnimation " + std::to_string(propId) + " " + Rect(rect) + " " +
@@ -67,21 +67,21 @@ public:
     void SelectSpecialProp(int kind) override { Log("SelectSpecialProp " + std::to_string(kind)); }
     void AttachPropertyBar(IPropertySink*, HWND) override { Log("AttachPropertyBar"); }
     void PlacePanel(const RECT* rect) override { Log("PlacePanel " + Rect(rect)); }
-    void Slot19() override {}
-    void Slot20() override {}
-    void Slot21() override {}
+    BOOL IsChoosingTarget() override { return FALSE; }
+    void EndPicking() override {}
+    void SetUserListWindow(HWND) override {}
     int Query(int code) override {
         Log("Query " + std::to_string(code));
         return 0;
     }
-    void Slot23() override {}
+    void SetPropList(const void*, int) override {}
     void SetLocalUser(DWORD userId, LPCSTR name, int secondScore, int, BYTE memberLevel) override {
         Log("SetLocalUser " + std::to_string(userId) + " " + Text(name) + " " + std::to_string(secondScore) +
             " " + std::to_string(memberLevel));
     }
-    void Slot25() override {}
+    void Reserved25() override {}
     void ShowMyProps(int) override { Log("ShowMyProps"); }
-    void Slot27() override {}
+    BOOL IsRefusedForLookon(int) override { return FALSE; }
     BOOL RunProperty(int propId, LPCSTR text, const void* data, int slot, int, HWND window) override {
         // The file's name without its folder: the tests' folders differ from run to run.
         std::string name = Text(text);

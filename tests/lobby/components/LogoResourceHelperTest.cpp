@@ -112,6 +112,8 @@ TEST(LogoResourceHelper, LoadsTheComponentAndDrawsEachFaceOfBothRanges) {
 // The settings object's loaders fail when their file is absent, keep the text and leave their
 // feature off; without the logo resource component the lobby does not start.
 TEST(ComponentLoaders, AbsentComponentsFailWithTheLoadText) {
+    // A program folder without the components (the program's own folder has their stand-ins).
+    test::TempFolders folders;
     CPropertyOperateHelper props;
     EXPECT_FALSE(props.Create());
     EXPECT_STREQ(props.GetErrorText(), "组件加载失败");
@@ -122,8 +124,6 @@ TEST(ComponentLoaders, AbsentComponentsFailWithTheLoadText) {
     EXPECT_STREQ(complaint.GetErrorText(), "组件加载失败");
     EXPECT_EQ(complaint.GetInterface(), nullptr);
 
-    // A program folder without "Tamsel.dll".
-    test::TempFolders folders;
     CLogoResourceHelper logo;
     EXPECT_FALSE(logo.Create());
     EXPECT_STREQ(logo.GetErrorText(), "组件加载失败");

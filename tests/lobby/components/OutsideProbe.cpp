@@ -53,31 +53,31 @@ public:
     void SetTarget(LPCSTR name, int flag) override {
         Log("SetTarget " + Text(name) + " " + std::to_string(flag));
     }
-    void Slot4() override { Log("Slot4"); }
-    void Slot5() override { Log("Slot5"); }
+    void Reserved4() override {}
+    BOOL IsKnownProp(int) override { return FALSE; }
     void SetPropLevel(int level) override { Log("SetPropLevel " + std::to_string(level)); }
     void OnPropNotice(DWORD, WORD) override { Log("OnPropNotice"); }
     void ClearList() override { Log("ClearList"); }
     void HideWindows() override { Log("HideWindows"); }
     void OnWindowActivated() override { Log("OnWindowActivated"); }
     // The slots the frame calls; the lobby's tests do not.
-    void Slot11() override {}
-    void Slot12() override {}
-    void Slot13() override {}
+    void Reserved11() override {}
+    void GetReportValues(DWORD*, DWORD*) override {}
+    BOOL IsPickingTarget() override { return FALSE; }
     void Loudspeaker(IPropertySink*, LPCSTR) override {}
     void PlayAnimation(int, const RECT*, const void*) override {}
     void SelectSpecialProp(int) override {}
     void AttachPropertyBar(IPropertySink*, HWND) override {}
     void PlacePanel(const RECT*) override {}
-    void Slot19() override {}
-    void Slot20() override {}
-    void Slot21() override {}
+    BOOL IsChoosingTarget() override { return FALSE; }
+    void EndPicking() override {}
+    void SetUserListWindow(HWND) override {}
     int Query(int) override { return 0; }
-    void Slot23() override {}
+    void SetPropList(const void*, int) override {}
     void SetLocalUser(DWORD, LPCSTR, int, int, BYTE) override {}
-    void Slot25() override {}
+    void Reserved25() override {}
     void ShowMyProps(int) override {}
-    void Slot27() override {}
+    BOOL IsRefusedForLookon(int) override { return FALSE; }
     BOOL RunProperty(int, LPCSTR, const void*, int, int, HWND) override { return FALSE; }
     void OnPropService(const void*, int) override {}
     int GetPropInfo(int, LPSTR, int, LPSTR, int) override { return 0; }

@@ -1,0 +1,122 @@
+#include "components/Zallit/PropEffect.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Paint.h"
+#include "platform/user/SystemMetrics.h"
+#include "platform/user/Timers.h"
+#include "platform/user/WindowApi.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/WindowTree.h"
+
+namespace {
+
+constexpr char kClassName[] = "ZallitPropEffect";
+constexpr UINT_PTR kEndTimer = 1;
+
+LRESULT CALLBACK EffectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* effect = reinterpret_cast<CPropEffect*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    if (effect != nullptr) {
+        return effect->OnMessage(message, wParam, lParam);
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class EffectClass {
+public:
+    EffectClass() {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = EffectProc;
+        wc.lpszClassName = kClassName;
+        m_bRegistered = RegisterClass(&wc) != 0;
+    }
+    ~EffectClass() {
+        if (m_bRegistered) {
+            UnregisterClass(kClassName, nullptr);
+        }
+    }
+    bool Registered() const { return m_bRegistered; }
+
+private:
+    bool m_bRegistered = false;
+};
+
+bool RegisterEffectClass() {
+    static const EffectClass effectClass;
+    return effectClass.Registered();
+}
+
+} // namespace
+
+CPropEffect::CPropEffect(const std::string& text, const RECT& screenRect, std::function<void()> ended)
+    : m_strText(text), m_Ended(std::move(ended)) {
+    if (!RegisterEffectClass()) {
+        return;
+    }
+    RECT rect = screenRect;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    m_hWnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, rect.left, rect.top,
+                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+    if (m_hWnd == nullptr) {
+        return;
+    }
+    SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    SetTimer(m_hWnd, kEndTimer, kShowMs, nullptr);
+}
+
+CPropEffect::~CPropEffect() {
+    if (m_hWnd != nullptr) {
+        KillTimer(m_hWnd, kEndTimer);
+        SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
+        DestroyWindow(m_hWnd);
+    }
+}
+
+void CPropEffect::Hide() {
+    if (m_hWnd != nullptr) {
+        ShowWindow(m_hWnd, SW_HIDE);
+    }
+}
+
+LRESULT CPropEffect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_TIMER:
+        if (wParam == kEndTimer) {
+            KillTimer(m_hWnd, kEndTimer);
+            // The owner may delete this effect from the call.
+            std::function<void()> ended = std::move(m_Ended);
+            m_Ended = nullptr;
+            if (ended) {
+                ended();
+            }
+        }
+        return 0;
+    default: break;
+    }
+    return DefWindowProc(m_hWnd, message, wParam, lParam);
+}
+
+void CPropEffect::Paint() {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    if (dc == nullptr) {
+        EndPaint(m_hWnd, &paint);
+        return;
+    }
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    HBRUSH back = CreateSolidBrush(RGB(255, 120, 160));
+    FillRect(dc, &client, back);
+    DeleteObject(back);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawText(dc, m_strText.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    EndPaint(m_hWnd, &paint);
+}
