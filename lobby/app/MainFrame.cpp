@@ -10,6 +10,7 @@
 #include "lobby/logon/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/services/DlgFirendManage.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
@@ -316,6 +317,7 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnNcDestroy() {
     g_GlobalSettings.SaveOnExit();
+    g_FirendManage.SaveConnectionFile();
     if (CPlaceFormView* view = m_ControlBar.GetPlaceView()) {
         view->GetTree().SaveKindFile();
     }

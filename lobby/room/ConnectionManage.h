@@ -6,11 +6,14 @@
 
 class IConnectionManage {
 public:
-    // USER_RELATION_*: the instant-messaging lists win and leave *note alone; otherwise the stored
-    // entry's relation with *note set to its note when it has one; 0 for a user not in the store.
+    // USER_RELATION_*: the instant-messaging lists win; otherwise the stored entry's relation with
+    // *note set to its note when it has one; 0 for a user not in the store. *note is null unless
+    // set, and stays valid while the entry exists.
     virtual BYTE GetConnection(DWORD userID, LPCSTR userName, LPCSTR* note) = 0;
     // Updates or appends the entry; FALSE while the store is not loaded.
     virtual BOOL SetConnection(DWORD userID, LPCSTR userName, BYTE relation, LPCSTR note) = 0;
+    // Removes the entry, if any; FALSE while the store is not loaded.
+    virtual BOOL RemoveConnection(DWORD userID) = 0;
 
 protected:
     ~IConnectionManage() = default;

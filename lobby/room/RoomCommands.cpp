@@ -12,9 +12,11 @@
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/RoomUserMenu.h"
+#include "lobby/services/DlgFirendManage.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ClipboardText.h"
 #include "platform/mfc/MessageBoxTypes.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/user/User.h"
 
 #include <cstring>
@@ -123,9 +125,13 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
         }
         return TRUE;
     case IDM_USER_INFO_LINE: return TRUE;
-    // The relations window, the props client and the friend request open through the lobby
-    // services once they are there; until then these do nothing.
-    case IDM_RELATIONS:
+    case IDM_RELATIONS: {
+        CWinApp* app = AfxGetApp();
+        g_FirendManage.ShowManager(app != nullptr ? app->GetMainWnd() : nullptr);
+        return TRUE;
+    }
+    // The props client and the friend request open through the lobby services once they are
+    // there; until then these do nothing.
     case IDM_USE_PROP:
     case IDM_ADD_FRIEND: return TRUE;
     default: return FALSE;
@@ -226,6 +232,10 @@ void CRoomFormView::RefreshUserRelation(DWORD userID) {
     LPCSTR note = nullptr;
     user->m_cbRelation = m_Context.pConnectionManage->GetConnection(userID, user->m_szName, &note);
     user->m_cbHasNote = note != nullptr && note[0] != 0 ? 1 : 0;
+    if (m_Context.pUserList != nullptr) {
+        m_Context.pUserList->ReorderUser(user, TRUE);
+        m_Context.pUserList->UpdateUser(user);
+    }
 }
 
 void CRoomFormView::ToggleRelation(BYTE relation) {

@@ -9,6 +9,7 @@
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgFindTable.h"
 #include "lobby/room/DlgInvite.h"
+#include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
 #include "platform/controls/EditTypes.h"
@@ -69,6 +70,7 @@ CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
     m_Context.pLink = &m_Link;
     m_Context.pUserManage = &m_UserManage;
     m_Context.pRuleOptions = &m_RuleOption;
+    m_Context.pConnectionManage = &g_FirendManage;
     LiveRooms().insert(this);
 }
 
@@ -147,6 +149,7 @@ LRESULT CRoomFormView::OnStartConnect(WPARAM, LPARAM) {
         !m_Channel.Create(m_szChannelName, m_hWnd)) {
         failure = "建立游戏的通讯通道失败！";
     } else {
+        g_FirendManage.LoadConnectionFile();
         m_lState = ROOM_STATE_CONNECTING;
         const CMD_LS_ServerItem& item = m_pServer->m_ServerItem.ServerItem;
         if (!m_Link.ConnectAddress(item.dwServerAddr, static_cast<WORD>(item.dwServerPort))) {
@@ -307,6 +310,7 @@ int CRoomFormView::CloseRoom() {
         return 0;
     }
     m_RuleOption.Save();
+    g_FirendManage.SaveConnectionFile();
     CloseBoxes();
     m_Channel.Close();
     m_FrameProcess.Release();
@@ -342,6 +346,7 @@ void CRoomFormView::OnDestroy() {
     m_Channel.Close();
     m_FrameProcess.Release();
     m_RuleOption.Save();
+    g_FirendManage.SaveConnectionFile();
 }
 
 BEGIN_MESSAGE_MAP(CRoomFormView, CDialog)

@@ -38,6 +38,10 @@ public:
         m_Entries[userID] = Entry{relation, note != nullptr ? note : ""};
         return TRUE;
     }
+    BOOL RemoveConnection(DWORD userID) override {
+        m_Entries.erase(userID);
+        return TRUE;
+    }
     std::map<DWORD, Entry> m_Entries;
     std::vector<std::string> m_Calls;
 };
