@@ -4,6 +4,7 @@
 #include "platform/user/Styles.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform::user {
 
@@ -12,19 +13,21 @@ WindowTable& WindowTable::Instance() {
     return *table;
 }
 
-// A thread mostly asks for the window it asked for last (a message posted, got and dispatched to
-// one window), and handles are never given twice: the last window found stays the answer until a
-// window leaves the table.
+// A thread mostly asks for the few windows it is busy with (a message posted, got and dispatched to
+// one window; a control and the parent it notifies), and handles are never given twice: a window
+// found stays the answer for its handle until a window leaves the table.
 std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
-    struct LastFound {
+    struct Found {
         HWND hwnd = nullptr;
         unsigned long removals = 0;
         std::weak_ptr<Window> window;
     };
-    thread_local LastFound last;
+    constexpr std::size_t kSlots = 8; // handles are numbered in turn: neighbours take other slots
+    thread_local std::array<Found, kSlots> found;
+    Found& slot = found[HandleToDword(hwnd) % kSlots];
     const unsigned long removals = removals_.load(std::memory_order_acquire);
-    if (hwnd != nullptr && hwnd == last.hwnd && removals == last.removals) {
-        if (auto window = last.window.lock()) {
+    if (hwnd != nullptr && hwnd == slot.hwnd && removals == slot.removals) {
+        if (auto window = slot.window.lock()) {
             return window;
         }
     }
@@ -33,7 +36,7 @@ std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
     if (it == windows_.end()) {
         return nullptr;
     }
-    last = LastFound{hwnd, removals, it->second};
+    slot = Found{hwnd, removals, it->second};
     return it->second;
 }
 
