@@ -7,6 +7,7 @@
 #include "platform/user/WorkArea.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace platform {
@@ -79,8 +80,10 @@ UINT MenuTracker::Track(HMENU menu, POINT at) {
         return 0;
     }
     SetCapture(levels_[0].hwnd);
+    platform::user::HoldPointer(levels_[0].hwnd, true);
     loop_.Run([this](MSG& msg) { return PreTranslate(msg); }, 0);
     ending_ = true;
+    platform::user::HoldPointer(levels_[0].hwnd, false);
     if (GetCapture() == levels_[0].hwnd) {
         ReleaseCapture();
     }
@@ -325,6 +328,41 @@ void MenuTracker::Choose(std::size_t level, int item) {
     loop_.End(0);
 }
 
+// The letter after the first single '&' of an item's text, upper-cased ("&&" is a plain '&').
+char MenuTracker::Mnemonic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            ++i; // a double-byte character: its trail byte is never '&'
+        } else if (c == '&') {
+            if (text[i + 1] != '&') {
+                return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+            }
+            ++i;
+        }
+    }
+    return 0;
+}
+
+// A key with an item's letter: the only item with it is chosen (a sub-menu opens); among several
+// the light moves to the next of them.
+void MenuTracker::ChooseByMnemonic(std::size_t level, char key) {
+    std::vector<int> matching;
+    const std::vector<Item>& items = levels_[level].items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (Selectable(items[i]) && Mnemonic(items[i].entry.text) == key) {
+            matching.push_back(static_cast<int>(i));
+        }
+    }
+    if (matching.size() == 1) {
+        SetHot(level, matching[0], false);
+        Choose(level, matching[0]);
+    } else if (!matching.empty()) {
+        const auto next = std::upper_bound(matching.begin(), matching.end(), levels_[level].hot);
+        SetHot(level, next == matching.end() ? matching[0] : *next, false);
+    }
+}
+
 // Lights the next (or previous) item of the deepest level that is no separator.
 void MenuTracker::Step(int direction) {
     const std::size_t level = levels_.size() - 1;
@@ -375,6 +413,9 @@ bool MenuTracker::PreTranslate(MSG& msg) {
             loop_.End(0);
             break;
         default:
+            if ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9')) {
+                ChooseByMnemonic(deepest, static_cast<char>(msg.wParam));
+            }
             break;
         }
         return true; // the menu has the keyboard while it is up

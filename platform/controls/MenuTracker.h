@@ -5,7 +5,7 @@
 // moving over an item lights it (WM_MENUSELECT to the owner) and opens its sub-menu
 // (WM_INITMENUPOPUP first); releasing the button on an enabled command chooses it; a press outside
 // every level, Esc, or the owner losing the capture dismisses the menu. Up and Down move the light,
-// Right and Left open and close sub-menus, Enter chooses.
+// Right and Left open and close sub-menus, Enter chooses, an item's '&' letter chooses it.
 
 #include "platform/base/Types.h"
 #include "platform/controls/MenuApi.h"
@@ -55,6 +55,8 @@ private:
     void SetHot(std::size_t level, int item, bool openSubMenu);
     void Choose(std::size_t level, int item);
     void Step(int direction);
+    static char Mnemonic(const std::string& text);
+    void ChooseByMnemonic(std::size_t level, char key);
     void Notify(UINT message, WPARAM wParam, LPARAM lParam) const;
     bool Selectable(const Item& item) const;
 

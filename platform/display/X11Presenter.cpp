@@ -510,6 +510,19 @@ void X11Presenter::Raise(HWND hwnd) {
     }
 }
 
+void X11Presenter::HoldPointer(HWND hwnd, bool on) {
+    const auto it = windows_.find(hwnd);
+    if (!on) {
+        XUngrabPointer(display_, CurrentTime);
+    } else if (it != windows_.end() && it->second.mapped) {
+        // Owner events: over the program's own windows the events come as they would; elsewhere
+        // they come to the held window, with the screen position the input is routed by.
+        XGrabPointer(display_, it->second.xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    }
+    Flush();
+}
+
 void X11Presenter::KeepTopmostAbove(const Top& raised) {
     if (raised.topmost) {
         return;

@@ -44,6 +44,7 @@ public:
     void SetCursor(const platform::user::CursorShape& cursor) override;
     void GrabHotKey(UINT modifiers, UINT virtualKey) override;
     void UngrabHotKey(UINT modifiers, UINT virtualKey) override;
+    void HoldPointer(HWND hwnd, bool on) override;
     void TrayIconChanged(const platform::user::TrayIcon& icon) override;
     void TrayIconGone(HWND hwnd, UINT id) override;
     void ClipboardChanged(const std::optional<std::string>& text) override;

@@ -443,6 +443,12 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
+void platform::user::HoldPointer(HWND hwnd, bool on) {
+    if (auto* presenter = CurrentPresenter()) {
+        presenter->HoldPointer(hwnd, on);
+    }
+}
+
 HWND GetCapture() {
     return WithDesktop([](Desktop& d) { return d.capture; });
 }

@@ -59,6 +59,11 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
+namespace platform::user {
+// A tracked menu's hold on the pointer: while held, a press anywhere on the screen, also over
+// another program, comes to the capture window (which closes the menu on it).
+void HoldPointer(HWND hwnd, bool on);
+} // namespace platform::user
 // TME_LEAVE: WM_MOUSELEAVE is posted once the pointer leaves the window's client area.
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT event);
 BOOL GetCursorPos(LPPOINT pt);

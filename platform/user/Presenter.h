@@ -73,6 +73,12 @@ public:
     // A global hot key: key presses of the combination must reach InjectKey even without focus.
     virtual void GrabHotKey(UINT modifiers, UINT virtualKey) = 0;
     virtual void UngrabHotKey(UINT modifiers, UINT virtualKey) = 0;
+    // While `on`, every press and move of the pointer, also over other programs' windows, comes to
+    // the program (a tracked menu closes on a click anywhere else, as users expect).
+    virtual void HoldPointer(HWND hwnd, bool on) {
+        static_cast<void>(hwnd);
+        static_cast<void>(on);
+    }
     // The window asks for the user's attention (a flashing task-bar entry) until `on` is false.
     virtual void RequestAttention(HWND hwnd, bool on) {
         static_cast<void>(hwnd);

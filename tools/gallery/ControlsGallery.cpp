@@ -481,8 +481,8 @@ private:
         CMenu more;
         more.CreatePopupMenu();
         more.AppendMenu(MF_STRING, kMenuFirst + 3, "子菜单一");
-        more.AppendMenu(MF_STRING, kMenuFirst + 4, "子菜单二");
-        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(more.Detach()), "更多");
+        more.AppendMenu(MF_STRING, kMenuFirst + 4, "子菜单二(&2)");
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(more.Detach()), "更多(&M)");
         menu.AppendMenu(MF_OWNERDRAW, kMenuFirst + 5, reinterpret_cast<LPCSTR>(kOwnerDrawnItemData));
         CRect button;
         m_menuButton.GetWindowRect(&button);

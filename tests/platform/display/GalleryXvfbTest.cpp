@@ -243,6 +243,21 @@ TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
     Key("Return");
     EXPECT_EQ(Next("command "), "command 2104");
 
+    // An item's letter: M opens the sub-menu, 2 chooses its second item.
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Key("m");
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Key("2");
+    EXPECT_EQ(Next("command "), "command 2105");
+
+    // A click on the bare screen, where no window of the program lies, dismisses the menu too.
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    ClickAt(POINT{1300, 740});
+    EXPECT_EQ(Next("menuselect 0"), "menuselect 0");
+    EXPECT_EQ(Next("command ", 500), "none");
+
     // A click elsewhere dismisses it without a command; so does Esc.
     ClickAt(Centre(kMenuButton));
     EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
