@@ -48,6 +48,7 @@ public:
     const MailList& GetMails() const { return m_arrMails; }
     const tagMailInfo* GetSelected() const { return m_pSelected; }
     CDlgMailContainer& GetListPage() { return m_dlgList; }
+    const CDlgMailContainer& GetListPage() const { return m_dlgList; }
     // "第%d页,共%d页" for the list page's page.
     std::string PageText() const;
     // The text view's text for a mail: its attachment, then its body.

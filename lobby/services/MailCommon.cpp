@@ -22,7 +22,10 @@ BOOL DragByMailStrip(CWnd& window, CPoint point) {
     if (point.x < 0 || point.x >= 284 || point.y < 0 || point.y >= 25) {
         return FALSE;
     }
+    // The caption's press carries the point on the screen.
+    CPoint screen = point;
+    window.ClientToScreen(&screen);
     ::ReleaseCapture();
-    window.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    window.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
     return TRUE;
 }
