@@ -14,10 +14,12 @@ namespace {
 
 // Shows `window`, first moved beside `other` when that one is on screen and `window` is not.
 void ShowBeside(CWnd& window, CWnd* other) {
-    if (other != nullptr && other->GetSafeHwnd() != nullptr && other->IsWindowVisible() && !window.IsWindowVisible()) {
+    if (other != nullptr && other->GetSafeHwnd() != nullptr && other->IsWindowVisible() &&
+        !window.IsWindowVisible()) {
         RECT place{};
         other->GetWindowRect(&place);
-        window.SetWindowPos(nullptr, place.left + 60, place.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        window.SetWindowPos(nullptr, place.left + 60, place.top + 30, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

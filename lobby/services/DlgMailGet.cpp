@@ -27,11 +27,6 @@ constexpr COLORREF kTextBack = RGB(0xB6, 0xDA, 0xEB); // 0xEBDAB6
 constexpr COLORREF kStaticBack = RGB(0xE7, 0xE7, 0xE7);
 constexpr char kNoSelection[] = "请先选择邮件";
 
-// Pixels of the layout as dialog units of the template's font (3 pixels to 2 units).
-constexpr short Du(int pixels) {
-    return static_cast<short>(pixels * 2 / 3);
-}
-
 void RegisterTemplate() {
     static const bool registered = [] {
         constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
@@ -42,18 +37,18 @@ void RegisterTemplate() {
         t.cx = 205;
         t.cy = 286;
         t.controls = {
-            {IDC_MAIL_CLOSE, "Button", "", kButton, Du(258), Du(3), Du(22), Du(18)},
-            {IDC_MAIL_PREV, "Button", "上一页", kButton, Du(13), Du(245), Du(60), Du(21)},
-            {IDC_MAIL_PAGE, "Static", "", WS_CHILD | WS_VISIBLE | SS_CENTER, Du(78), Du(249), Du(128), Du(15)},
-            {IDC_MAIL_NEXT, "Button", "下一页", kButton, Du(211), Du(245), Du(60), Du(21)},
-            {IDC_MAIL_TEXT, "Edit", "",
-             WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, Du(13), Du(272),
-             Du(258), Du(111)},
-            {IDC_MAIL_TAKE, "Button", "获取附件", kButton, Du(13), Du(392), Du(48), Du(21)},
-            {IDC_MAIL_DELETE, "Button", "删除邮件", kButton, Du(66), Du(392), Du(48), Du(21)},
-            {IDC_MAIL_DELETE_ALL, "Button", "全部删除", kButton, Du(118), Du(392), Du(48), Du(21)},
-            {IDC_MAIL_REPLY, "Button", "回复", kButton, Du(170), Du(392), Du(48), Du(21)},
-            {IDC_MAIL_COMPOSE, "Button", "发邮件", kButton, Du(222), Du(392), Du(48), Du(21)},
+            MailControl(IDC_MAIL_CLOSE, "Button", "", kButton, 258, 3, 22, 18),
+            MailControl(IDC_MAIL_PREV, "Button", "上一页", kButton, 13, 245, 60, 21),
+            MailControl(IDC_MAIL_PAGE, "Static", "", WS_CHILD | WS_VISIBLE | SS_CENTER, 78, 249, 128, 15),
+            MailControl(IDC_MAIL_NEXT, "Button", "下一页", kButton, 211, 245, 60, 21),
+            MailControl(IDC_MAIL_TEXT, "Edit", "",
+                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 13,
+                        272, 258, 111),
+            MailControl(IDC_MAIL_TAKE, "Button", "获取附件", kButton, 13, 392, 48, 21),
+            MailControl(IDC_MAIL_DELETE, "Button", "删除邮件", kButton, 66, 392, 48, 21),
+            MailControl(IDC_MAIL_DELETE_ALL, "Button", "全部删除", kButton, 118, 392, 48, 21),
+            MailControl(IDC_MAIL_REPLY, "Button", "回复", kButton, 170, 392, 48, 21),
+            MailControl(IDC_MAIL_COMPOSE, "Button", "发邮件", kButton, 222, 392, 48, 21),
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -95,15 +90,19 @@ BOOL CDlgMailGet::CreateBox() {
 BOOL CDlgMailGet::OnInitDialog() {
     CDialog::OnInitDialog();
     m_dlgList.CreatePage(this);
-    const UINT scaled[] = {IDC_MAIL_CLOSE, IDC_MAIL_PREV, IDC_MAIL_NEXT, IDC_MAIL_PAGE, IDC_MAIL_TEXT,
-                           IDC_MAIL_COMPOSE, IDC_MAIL_TAKE, IDC_MAIL_DELETE, IDC_MAIL_REPLY, IDC_MAIL_DELETE_ALL};
+    const UINT scaled[] = {IDC_MAIL_CLOSE, IDC_MAIL_PREV,      IDC_MAIL_NEXT, IDC_MAIL_PAGE,
+                           IDC_MAIL_TEXT,  IDC_MAIL_COMPOSE,   IDC_MAIL_TAKE, IDC_MAIL_DELETE,
+                           IDC_MAIL_REPLY, IDC_MAIL_DELETE_ALL};
     ScaleControlsForDpi(this, scaled, static_cast<int>(std::size(scaled)), TRUE);
     const struct {
         CCoolButtonEx& button;
         int id;
-    } buttons[] = {{m_btnDeleteAll, IDC_MAIL_DELETE_ALL}, {m_btnCompose, IDC_MAIL_COMPOSE},
-                   {m_btnPrev, IDC_MAIL_PREV},            {m_btnNext, IDC_MAIL_NEXT},
-                   {m_btnTakeAttachment, IDC_MAIL_TAKE},  {m_btnDelete, IDC_MAIL_DELETE},
+    } buttons[] = {{m_btnDeleteAll, IDC_MAIL_DELETE_ALL},
+                   {m_btnCompose, IDC_MAIL_COMPOSE},
+                   {m_btnPrev, IDC_MAIL_PREV},
+                   {m_btnNext, IDC_MAIL_NEXT},
+                   {m_btnTakeAttachment, IDC_MAIL_TAKE},
+                   {m_btnDelete, IDC_MAIL_DELETE},
                    {m_btnReply, IDC_MAIL_REPLY}};
     for (const auto& entry : buttons) {
         entry.button.SubclassDlgItem(entry.id, this);
@@ -141,8 +140,9 @@ void CDlgMailGet::ShowList(BOOL reset) {
 }
 
 tagMailInfo* CDlgMailGet::FindMail(LONG id) {
-    const auto held = std::find_if(m_arrMails.begin(), m_arrMails.end(),
-                                   [id](const std::unique_ptr<tagMailInfo>& mail) { return mail->lMailID == id; });
+    const auto held =
+        std::find_if(m_arrMails.begin(), m_arrMails.end(),
+                     [id](const std::unique_ptr<tagMailInfo>& mail) { return mail->lMailID == id; });
     return held != m_arrMails.end() ? held->get() : nullptr;
 }
 
@@ -188,9 +188,8 @@ BOOL CDlgMailGet::OnMailResult(const tagMailResult& result) {
         if (result.lMailID == MAIL_ID_ALL) {
             return ClearMails();
         }
-        const auto held = std::find_if(m_arrMails.begin(), m_arrMails.end(), [&](const auto& mail) {
-            return mail->lMailID == result.lMailID;
-        });
+        const auto held = std::find_if(m_arrMails.begin(), m_arrMails.end(),
+                                       [&](const auto& mail) { return mail->lMailID == result.lMailID; });
         if (held != m_arrMails.end()) {
             if (m_pSelected == held->get()) {
                 ClearSelection();
@@ -274,7 +273,7 @@ void CDlgMailGet::OnTakeAttachment() {
         ShowMailNotice(kNoSelection);
         return;
     }
-    if (!MailHasAttachment(*m_pSelected) ) {
+    if (!MailHasAttachment(*m_pSelected)) {
         ShowMailNotice("此邮件没有附件");
         return;
     }
@@ -302,7 +301,8 @@ void CDlgMailGet::OnDelete() {
         return;
     }
     mail = FindMail(id);
-    if (mail != nullptr && MailHasAttachment(*mail) && !AskMailQuestion("此邮件还有未收取的附件，确实要删除吗?")) {
+    if (mail != nullptr && MailHasAttachment(*mail) &&
+        !AskMailQuestion("此邮件还有未收取的附件，确实要删除吗?")) {
         return;
     }
     if ((room = GetMailRoom()) != nullptr) {
@@ -372,15 +372,32 @@ void CDlgMailGet::OnNextPage() {
 BOOL CDlgMailGet::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
-        case IDC_MAIL_TAKE: OnTakeAttachment(); return TRUE;
-        case IDC_MAIL_DELETE: OnDelete(); return TRUE;
-        case IDC_MAIL_DELETE_ALL: OnDeleteAll(); return TRUE;
-        case IDC_MAIL_REPLY: OnReply(); return TRUE;
-        case IDC_MAIL_COMPOSE: OnCompose(); return TRUE;
-        case IDC_MAIL_PREV: OnPrevPage(); return TRUE;
-        case IDC_MAIL_NEXT: OnNextPage(); return TRUE;
-        case IDC_MAIL_CLOSE: OnCancel(); return TRUE;
-        default: break;
+        case IDC_MAIL_TAKE:
+            OnTakeAttachment();
+            return TRUE;
+        case IDC_MAIL_DELETE:
+            OnDelete();
+            return TRUE;
+        case IDC_MAIL_DELETE_ALL:
+            OnDeleteAll();
+            return TRUE;
+        case IDC_MAIL_REPLY:
+            OnReply();
+            return TRUE;
+        case IDC_MAIL_COMPOSE:
+            OnCompose();
+            return TRUE;
+        case IDC_MAIL_PREV:
+            OnPrevPage();
+            return TRUE;
+        case IDC_MAIL_NEXT:
+            OnNextPage();
+            return TRUE;
+        case IDC_MAIL_CLOSE:
+            OnCancel();
+            return TRUE;
+        default:
+            break;
         }
     }
     return CDialog::OnCommand(wParam, lParam);

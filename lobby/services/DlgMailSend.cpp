@@ -15,6 +15,7 @@
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/skin/SkinResource.h"
+#include "platform/user/Focus.h"
 #include "platform/user/User.h"
 
 #include <cstdlib>
@@ -25,10 +26,6 @@ namespace {
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr COLORREF kFieldBack = RGB(0xCF, 0xE1, 0xE9); // 0xE9E1CF
 constexpr UINT kHandCursor = 209;
-
-constexpr short Du(int pixels) {
-    return static_cast<short>(pixels * 2 / 3);
-}
 
 void RegisterTemplate() {
     static const bool registered = [] {
@@ -41,16 +38,17 @@ void RegisterTemplate() {
         t.cx = 211;
         t.cy = 334;
         t.controls = {
-            {IDC_MAIL_SEND_RECIPIENT, "Edit", "", kField, Du(63), Du(36), Du(207), Du(18)},
-            {IDC_MAIL_SEND_TITLE, "Edit", "", kField, Du(63), Du(63), Du(207), Du(18)},
-            {IDC_MAIL_SEND_BODY, "Edit", "",
-             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-             Du(13), Du(90), Du(258), Du(176)},
-            {IDC_MAIL_SEND_COUNT, "Edit", "0", kField | ES_NUMBER, Du(96), Du(279), Du(36), Du(15)},
-            {IDC_MAIL_SEND_COINS, "Edit", "0", kField | ES_NUMBER, Du(174), Du(279), Du(81), Du(15)},
-            {IDC_MAIL_SEND_INBOX, "Button", "收件箱", kButton, Du(117), Du(330), Du(72), Du(24)},
-            {IDC_MAIL_SEND_SEND, "Button", "发送", kButton, Du(198), Du(330), Du(72), Du(24)},
-            {IDC_MAIL_SEND_CLOSE, "Button", "", kButton, Du(258), Du(3), Du(22), Du(18)},
+            MailControl(IDC_MAIL_SEND_RECIPIENT, "Edit", "", kField, 63, 36, 207, 18),
+            MailControl(IDC_MAIL_SEND_TITLE, "Edit", "", kField, 63, 63, 207, 18),
+            MailControl(IDC_MAIL_SEND_BODY, "Edit", "",
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                            ES_WANTRETURN,
+                        13, 90, 258, 176),
+            MailControl(IDC_MAIL_SEND_COUNT, "Edit", "0", kField | ES_NUMBER, 96, 279, 36, 15),
+            MailControl(IDC_MAIL_SEND_COINS, "Edit", "0", kField | ES_NUMBER, 174, 279, 81, 15),
+            MailControl(IDC_MAIL_SEND_INBOX, "Button", "收件箱", kButton, 117, 330, 72, 24),
+            MailControl(IDC_MAIL_SEND_SEND, "Button", "发送", kButton, 198, 330, 72, 24),
+            MailControl(IDC_MAIL_SEND_CLOSE, "Button", "", kButton, 258, 3, 22, 18),
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -91,14 +89,16 @@ BOOL CDlgMailSend::CreateWindowOnce() {
 
 BOOL CDlgMailSend::OnInitDialog() {
     CDialog::OnInitDialog();
-    const UINT scaled[] = {IDC_MAIL_SEND_CLOSE, IDC_MAIL_SEND_RECIPIENT, IDC_MAIL_SEND_TITLE, IDC_MAIL_SEND_BODY,
-                           IDC_MAIL_SEND_COUNT, IDC_MAIL_SEND_COINS,     IDC_MAIL_SEND_INBOX, IDC_MAIL_SEND_SEND};
+    const UINT scaled[] = {IDC_MAIL_SEND_CLOSE, IDC_MAIL_SEND_RECIPIENT, IDC_MAIL_SEND_TITLE,
+                           IDC_MAIL_SEND_BODY,  IDC_MAIL_SEND_COUNT,     IDC_MAIL_SEND_COINS,
+                           IDC_MAIL_SEND_INBOX, IDC_MAIL_SEND_SEND};
     ScaleControlsForDpi(this, scaled, static_cast<int>(std::size(scaled)), TRUE);
     m_imgBack.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\MAIL_SEND_BG.BMP"));
     m_imgPropBack.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_MAIL_PROP.BMP"));
     m_btnClose.SubclassDlgItem(IDC_MAIL_SEND_CLOSE, this);
     m_btnClose.SetButtonImage(g_GlobalSettings.GetSkinPath("\\Common\\BTN_DLG_CLOSE.BMP"), TRUE);
-    for (auto [button, id] : {std::pair{&m_btnInbox, IDC_MAIL_SEND_INBOX}, std::pair{&m_btnSend, IDC_MAIL_SEND_SEND}}) {
+    for (auto [button, id] :
+         {std::pair{&m_btnInbox, IDC_MAIL_SEND_INBOX}, std::pair{&m_btnSend, IDC_MAIL_SEND_SEND}}) {
         button->SubclassDlgItem(id, this);
         button->SetButtonImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_MAIL.BMP"), FALSE);
         button->SetTextColor(RGB(255, 255, 255));
@@ -108,10 +108,12 @@ BOOL CDlgMailSend::OnInitDialog() {
     CRect field;
     GetDlgItem(IDC_MAIL_SEND_COINS)->GetWindowRect(&field);
     ScreenToClient(&field);
-    GetDlgItem(IDC_MAIL_SEND_COINS)->SetWindowPos(nullptr, field.left, field.top, 80, 14, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetDlgItem(IDC_MAIL_SEND_COINS)
+        ->SetWindowPos(nullptr, field.left, field.top, 80, 14, SWP_NOZORDER | SWP_NOACTIVATE);
     GetDlgItem(IDC_MAIL_SEND_COUNT)->GetWindowRect(&field);
     ScreenToClient(&field);
-    GetDlgItem(IDC_MAIL_SEND_COUNT)->SetWindowPos(nullptr, field.left, field.top, 35, 14, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetDlgItem(IDC_MAIL_SEND_COUNT)
+        ->SetWindowPos(nullptr, field.left, field.top, 35, 14, SWP_NOZORDER | SWP_NOACTIVATE);
     GetDlgItem(IDC_MAIL_SEND_COINS)->SendMessage(EM_LIMITTEXT, 9);
     GetDlgItem(IDC_MAIL_SEND_COUNT)->SendMessage(EM_LIMITTEXT, 2);
     GetDlgItem(IDC_MAIL_SEND_TITLE)->SendMessage(EM_LIMITTEXT, 64);
@@ -184,7 +186,8 @@ void CDlgMailSend::OnSend() {
         return;
     }
     GetDlgItem(IDC_MAIL_SEND_TITLE)->SetFocus();
-    if (g_GlobalSettings.ShowMessageBox(nullptr, "确实要发送邮件吗？", "提示:", MB_YESNO | MB_ICONINFORMATION) != IDYES ||
+    if (g_GlobalSettings.ShowMessageBox(nullptr, "确实要发送邮件吗？",
+                                        "提示:", MB_YESNO | MB_ICONINFORMATION) != IDYES ||
         m_hWnd == nullptr) {
         return;
     }
@@ -201,14 +204,19 @@ void CDlgMailSend::OnSend() {
 BOOL CDlgMailSend::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
-        case IDC_MAIL_SEND_SEND: OnSend(); return TRUE;
+        case IDC_MAIL_SEND_SEND:
+            OnSend();
+            return TRUE;
         case IDC_MAIL_SEND_INBOX:
             if (g_pControlBar != nullptr) {
                 g_pControlBar->ShowMailBox();
             }
             return TRUE;
-        case IDC_MAIL_SEND_CLOSE: OnCancel(); return TRUE;
-        default: break;
+        case IDC_MAIL_SEND_CLOSE:
+            OnCancel();
+            return TRUE;
+        default:
+            break;
         }
     }
     return CDialog::OnCommand(wParam, lParam);
@@ -231,6 +239,12 @@ void CDlgMailSend::OnShowWindow(BOOL bShow, UINT nStatus) {
     }
     if (ItemText(IDC_MAIL_SEND_RECIPIENT).empty()) {
         SetDlgItemText(IDC_MAIL_SEND_RECIPIENT, MAIL_RECIPIENT_PLACEHOLDER);
+    }
+    // The placeholder goes when the field gains the focus: a field that holds it already would
+    // keep it under the typed name, so the focus waits in the title.
+    if (::GetFocus() == GetDlgItem(IDC_MAIL_SEND_RECIPIENT)->m_hWnd &&
+        ItemText(IDC_MAIL_SEND_RECIPIENT) == MAIL_RECIPIENT_PLACEHOLDER) {
+        GetDlgItem(IDC_MAIL_SEND_TITLE)->SetFocus();
     }
     DropProp();
 }

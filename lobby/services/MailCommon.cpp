@@ -15,7 +15,8 @@ void ShowMailNotice(LPCSTR text) {
 }
 
 BOOL AskMailQuestion(LPCSTR text, BOOL icon) {
-    return g_GlobalSettings.ShowMessageBox(nullptr, text, "提示", MB_YESNO | (icon ? MB_ICONQUESTION : 0)) == IDYES;
+    return g_GlobalSettings.ShowMessageBox(nullptr, text, "提示", MB_YESNO | (icon ? MB_ICONQUESTION : 0)) ==
+           IDYES;
 }
 
 BOOL DragByMailStrip(CWnd& window, CPoint point) {

@@ -3,6 +3,7 @@
 // boxes, the strip that drags them and the ids of their messages.
 
 #include "platform/base/Types.h"
+#include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/Point.h"
 #include "platform/user/Messages.h"
 
@@ -14,6 +15,14 @@ class CWnd;
 // freed meanwhile is simply not found.
 constexpr UINT WM_MAIL_SELECT = WM_USER + 3;
 constexpr UINT WM_MAIL_READ = WM_USER + 4;
+
+// A control of a mail window's template placed in pixels, held as dialog units of the windows'
+// 9-point font (3 pixels to 2 units).
+inline platform::DialogControlTemplate MailControl(int id, const char* className, const char* text,
+                                                   DWORD style, int x, int y, int cx, int cy) {
+    const auto units = [](int pixels) { return static_cast<short>(pixels * 2 / 3); };
+    return {id, className, text, style, units(x), units(y), units(cx), units(cy)};
+}
 
 // The control bar's current room, or null (then nothing is sent).
 CRoomFormView* GetMailRoom();

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr COLORREF kRowBack = RGB(0xB6, 0xDA, 0xEB);     // 0xEBDAB6
+constexpr COLORREF kRowBack = RGB(0xB6, 0xDA, 0xEB);      // 0xEBDAB6
 constexpr COLORREF kSelectedBack = RGB(0x2B, 0x83, 0xD4); // 0xD4832B
 constexpr COLORREF kText = RGB(0x15, 0x59, 0x40);         // 0x405915
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -50,7 +50,8 @@ END_MESSAGE_MAP()
 
 BOOL CMailItem::CreateRow(CWnd* page, int index) {
     const RECT rect{0, index * MAIL_ITEM_HEIGHT, MAIL_ITEM_WIDTH, (index + 1) * MAIL_ITEM_HEIGHT};
-    if (!Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, rect, page, static_cast<UINT>(MAIL_ITEM_FIRST_ID + index))) {
+    if (!Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, rect, page,
+                static_cast<UINT>(MAIL_ITEM_FIRST_ID + index))) {
         return FALSE;
     }
     Shared();

@@ -12,23 +12,23 @@
 
 #pragma pack(push, 1)
 struct tagMailInfo {
-    LONG lMailID;            // 0 in a mail being sent
+    LONG lMailID; // 0 in a mail being sent
     DWORD dwSenderUserID;
-    char szSenderName[32];   // the sender's account name
+    char szSenderName[32]; // the sender's account name
     BYTE cbReserved1[4];
     char szRecipient[32];
-    BYTE cbHasDate;          // non-zero: the date text is shown
+    BYTE cbHasDate; // non-zero: the date text is shown
     BYTE cbReserved2[4];
-    char szDate[12];         // at most 11 characters are shown
+    char szDate[12]; // at most 11 characters are shown
     BYTE cbReserved3[7];
-    BYTE cbSystemMail;       // non-zero: a mail of the service, which cannot be replied to
+    BYTE cbSystemMail; // non-zero: a mail of the service, which cannot be replied to
     char szTitle[64];
     char szBody[512];
-    DWORD dwPropID;          // 0: no prop attached
+    DWORD dwPropID; // 0: no prop attached
     BYTE cbPropCount;
-    LONG lCoins;             // an attachment when above 0
+    LONG lCoins; // an attachment when above 0
     BYTE cbReserved4[8];
-    BYTE cbRead;             // non-zero: read
+    BYTE cbRead; // non-zero: read
     BYTE cbReserved5[9];
 };
 static_assert(sizeof(tagMailInfo) == 704);
@@ -40,8 +40,8 @@ static_assert(offsetof(tagMailInfo, cbRead) == 694);
 
 // Sub 88; the servers send at least 6 bytes.
 struct tagMailResult {
-    LONG lMailID;  // -1 with 'W': every mail was deleted
-    BYTE cbKind;   // MAIL_RESULT_SENT, _TAKEN or _DELETED
+    LONG lMailID; // -1 with 'W': every mail was deleted
+    BYTE cbKind;  // MAIL_RESULT_SENT, _TAKEN or _DELETED
 };
 static_assert(sizeof(tagMailResult) == 5);
 #pragma pack(pop)

@@ -265,7 +265,8 @@ TEST_F(MailSendTest, TheChecksComeInTheirOrder) {
     Set(IDC_MAIL_SEND_TITLE, "你好");
     m_Answers = {IDNO};
     m_Send.OnSend();
-    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"请填写收件人", "请填写收件人", "主题不能为空", "确实要发送邮件吗？"}));
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"请填写收件人", "请填写收件人", "主题不能为空",
+                                                 "确实要发送邮件吗？"}));
     // The recipient field clears its placeholder when it gets the focus.
     Set(IDC_MAIL_SEND_RECIPIENT, MAIL_RECIPIENT_PLACEHOLDER);
     m_Send.GetDlgItem(IDC_MAIL_SEND_RECIPIENT)->SetFocus();
@@ -298,7 +299,8 @@ TEST_F(MailSendTest, TheRecordIsThe704BytesOfTheServers) {
     EXPECT_EQ(mail.cbPropCount, 12);
     EXPECT_EQ(+mail.dwPropID, 0u) << "no prop chosen";
     EXPECT_EQ(+mail.lCoins, 0) << "an empty coins field";
-    const std::string bytes = platform::HexEncode(std::string_view(reinterpret_cast<const char*>(&mail), sizeof mail));
+    const std::string bytes =
+        platform::HexEncode(std::string_view(reinterpret_cast<const char*>(&mail), sizeof mail));
 
     const std::string script =
         "import struct\n"

@@ -3,9 +3,9 @@
 //   services_probe PROGRAM_FOLDER DATA_FOLDER PORT [ACCOUNT USER_ID]
 // Logs on as alice (20001) or the account given. Reports "ready" once the room is, and "box TEXT"
 // for each message box (answered with its default button). Orders on standard input: "safebox",
-// "transfer GAMEID NAME", "options COMMAND", "mailbox" (the bar's receive-mail button), "mailstate" ("mail COUNT page P/N"), "mail NAME
-// COINS TITLE" (the compose window filled and sent), "quit". The room is the control bar's
-// current room for the mail windows.
+// "transfer GAMEID NAME", "options COMMAND", "mailbox" (the bar's receive-mail button),
+// "mailstate" ("mail COUNT page P/N"), "mail NAME COINS TITLE" (the compose window filled and
+// sent), "quit". The room is the control bar's current room for the mail windows.
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/SettingsFiles.h"
