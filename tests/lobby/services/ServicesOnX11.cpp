@@ -1,8 +1,7 @@
 // The coin windows, the options and the mail windows as a person uses them: services_probe (one
 // room on the test room server) on a private X server with the X11 presenter, xdotool clicking and
 // typing into the safe box, the transfer window, the options dialog, the mail box and the compose
-// window, and the server and the settings file looked at; for the mail a second probe, headless,
-// is the other player.
+// window, and the server and the settings file looked at.
 
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
@@ -31,21 +30,6 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
         m_Folders.Write("data/.keep", "");
-        m_Folders.Write("bob/.keep", "");
-        // The other player, logged on first so that the server's newest room is the probe's.
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            if (std::strncmp(*variable, "DISPLAY=", 8) != 0) {
-                environment.emplace_back(*variable);
-            }
-        }
-        environment.insert(environment.end(), {"PLATFORM_DISPLAY=headless", "PLATFORM_SESSION=mailbob",
-                                               "ASAN_OPTIONS=detect_leaks=0"});
-        ASSERT_NE(m_Server.Port(), 0);
-        ASSERT_TRUE(m_Bob.Start({std::string(ZB_BIN_DIR) + "/services_probe", ZB_BIN_DIR, m_Folders.Linux("bob"),
-                                 std::to_string(m_Server.Port()), "bob", "20002"},
-                                test::ChildProcess::Output::Piped, &environment));
-        ASSERT_TRUE(m_Bob.WaitLine("ready", nullptr, 30000));
         m_Session.SetVariable("ASAN_OPTIONS=detect_leaks=0");
         ASSERT_NE(m_Server.Port(), 0);
         ASSERT_TRUE(m_Session.Start(m_Probe,
@@ -98,8 +82,32 @@ protected:
     test::TempFolders m_Folders;
     test::xvfb::Session m_Session;
     test::room::CTestRoomServer m_Server{{"--users", "6", "--tables", "6"}};
-    test::ChildProcess m_Bob;
     test::ChildProcess m_Probe;
+};
+
+// The mail: bob, a second probe, headless, is the other player. He logs on first, so that the
+// server's newest room, whose packets the test counts, is alice's.
+class MailXTest : public ServicesXTest {
+protected:
+    void SetUp() override {
+        m_Folders.Write("bob/.keep", "");
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::strncmp(*variable, "DISPLAY=", 8) != 0) {
+                environment.emplace_back(*variable);
+            }
+        }
+        environment.insert(environment.end(), {"PLATFORM_DISPLAY=headless", "PLATFORM_SESSION=mailbob",
+                                               "ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_NE(m_Server.Port(), 0);
+        ASSERT_TRUE(m_Bob.Start({std::string(ZB_BIN_DIR) + "/services_probe", ZB_BIN_DIR, m_Folders.Linux("bob"),
+                                 std::to_string(m_Server.Port()), "bob", "20002"},
+                                test::ChildProcess::Output::Piped, &environment));
+        ASSERT_TRUE(m_Bob.WaitLine("ready", nullptr, 30000));
+        ServicesXTest::SetUp();
+    }
+
+    test::ChildProcess m_Bob;
 };
 
 TEST_F(ServicesXTest, ADepositATransferAndANewBossKey) {
@@ -138,7 +146,7 @@ TEST_F(ServicesXTest, ADepositATransferAndANewBossKey) {
     EXPECT_NE(ini.find("KeyModifiers=2"), std::string::npos) << ini;
 }
 
-TEST_F(ServicesXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
+TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
     // Bob mails alice 300 coins; the service adds a mail with a prop and coins.
     m_Bob.WriteLine("mail alice 300 hello");
     ASSERT_TRUE(m_Bob.WaitLine("box 邮件已发送成功", nullptr, 20000));
