@@ -17,6 +17,8 @@
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/services/DlgMailGet.h"
+#include "lobby/services/DlgMailSend.h"
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
 #include "platform/base/Format.h"
@@ -113,6 +115,8 @@ CDlgControlBar::~CDlgControlBar() {
     if (m_pMissionTip) {
         m_pMissionTip.reset();
     }
+    m_pMailBox.reset();
+    m_pMailSend.reset();
     for (size_t i = 0; i < 5; ++i) {
         if (CRoomFormView* room = m_Rooms.m_pRooms[i]; room != nullptr && CRoomFormView::IsValidRoom(room)) {
             if (room->m_hWnd != nullptr) {
@@ -308,16 +312,6 @@ BOOL CDlgControlBar::NavigatePlaceWeb(LPCSTR url, int first, int second) {
         m_pPlaceView->NavigateWeb(url, first, second, 0);
     }
     return TRUE;
-}
-
-BOOL CDlgControlBar::RequestMailList() {
-    CRoomFormView* room = GetCurrentRoom();
-    if (room == nullptr) {
-        return 0;
-    }
-    // The mail box keeps the newest mail id once it exists; until then everything is new.
-    room->SendMailFetch(0);
-    return 1;
 }
 
 BOOL CDlgControlBar::SetViewRect(const RECT& rect) {
@@ -590,6 +584,9 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
     ShowPlaceView(0);
     SetLoggedOn(FALSE);
     StopYixThread();
+    if (m_pMailBox) {
+        m_pMailBox->ClearMails();
+    }
     m_bMailListLoaded = 0;
     if (m_pPlaceView) {
         m_pPlaceView->ResetLogon();
@@ -843,6 +840,12 @@ BOOL CDlgControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case IDC_CB_MESSAGES:
         StartYixProgram(TRUE, FALSE, TRUE);
+        return TRUE;
+    case IDC_CB_MAIL_RECEIVE:
+        OnReceiveMail();
+        return TRUE;
+    case IDC_CB_MAIL_SEND:
+        OnSendMail();
         return TRUE;
     case IDC_CB_PAY:
         OpenServiceUrl("CB_Pay", 256);

@@ -17,6 +17,7 @@
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/RoomSlots.h"
 #include "lobby/room/RoomOwner.h"
+#include "lobby/services/MailRecords.h"
 #include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ToolTipCtrl.h"
@@ -29,6 +30,8 @@
 #include <vector>
 
 class CDlgGetMission;
+class CDlgMailGet;
+class CDlgMailSend;
 class CDlgSafeBox;
 class CDlgTransfer;
 class CFriendThread;
@@ -147,10 +150,25 @@ public:
     BOOL ShowSafeBox() override;
     void PlaceWebCommand(NavigationWebCommand command) override;
 
-    // ---- Mail ----
+    // ---- Mail (DlgControlBarMail.cpp) ----
     // Asks the current room for the mail newer than the newest the mail box holds (152/83); 0
     // without a current room.
     BOOL RequestMailList();
+    // A mail result of the server to the window it is for ('Q' compose, 'V' and 'W' mail box).
+    BOOL OnMailReply(const tagMailResult& result);
+    // The compose window (made on first use, beside a visible mail box), shown and activated; the
+    // name, when given, becomes its recipient, and the reply mark takes the value.
+    BOOL ShowMailSend(LPCSTR name, int reply);
+    // The mail box the same way (beside a visible compose window).
+    BOOL ShowMailBox();
+    // A mail of the current room's server into the shown mail box.
+    BOOL ShowMailList(const tagMailInfo& mail, int value);
+    void OnReceiveMail();
+    void OnSendMail();
+    CDlgMailGet* GetMailBox() const { return m_pMailBox.get(); }
+    CDlgMailSend* GetMailSend() const { return m_pMailSend.get(); }
+    // The room the mail windows send through: the current room.
+    virtual CRoomFormView* GetMailRoom() const { return GetCurrentRoom(); }
 
     // ---- INavigationBarDock: the navigation bar as the pages dock it ----
     CWnd* GetBarWnd() override;
@@ -269,6 +287,8 @@ private:
     CToolTipCtrl m_ToolTip;
     std::array<CCoolButtonEx, 14> m_Buttons;
     std::unique_ptr<CDlgGetMission> m_pMissionTip;
+    std::unique_ptr<CDlgMailGet> m_pMailBox;
+    std::unique_ptr<CDlgMailSend> m_pMailSend;
     std::unique_ptr<CFriendThread> m_pYixThread;
     std::unique_ptr<CIVistalHelper> m_pMissionWeb;
     std::unique_ptr<CDlgVistal> m_pGrowPopup;

@@ -139,6 +139,9 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
 }
 
 void CRoomFormView::OnUserListAction(CUserItem& user, int action) {
+    if (TakeAsMailRecipient(user)) {
+        return;
+    }
     switch (action) {
     case 1: CanPrivateChat(user); break;
     case 2: ShowUserMenu(&user, 0, 0, 0); break;

@@ -330,7 +330,7 @@ BOOL CRoomDispatcher::OnUserMessage(BYTE subCmdID, const void* data, WORD size) 
         return Deliver(CRoomCodec::DecodeFixed<tagMailInfo>(data, size),
                        [this](const auto& v) { m_Sink.OnMailItem(v); });
     case GR_SUB_MAIL_RESULT:
-        return Deliver(CRoomCodec::DecodeFixed<CMD_GR_MailResult>(data, size, GR_MIN_MAIL_RESULT),
+        return Deliver(CRoomCodec::DecodeFixed<tagMailResult>(data, size, GR_MIN_MAIL_RESULT),
                        [this](const auto& v) { m_Sink.OnMailResult(v); });
     case GR_SUB_MISSION_TIP:
         if (size < GR_MIN_MISSION_TIP) {

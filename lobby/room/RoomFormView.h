@@ -145,14 +145,21 @@ public:
     // A click on a user's row of the user lists, with the action the room options give it: 1
     // private chat, 2 the user menu, 3 the user card, 6 locate him.
     void OnUserListAction(CUserItem& user, int action) override;
+    // While the compose window is visible a clicked user becomes its recipient (RoomMail.cpp).
+    BOOL TakeAsMailRecipient(CUserItem& user);
     // Sends the talk bar's typed line (RoomChat.cpp): 1 when it went out or was handled.
     int SendChatMessage();
     CDlgUserList& GetUserList() { return m_UserList; }
     CDlgTalkBar& GetTalkBar() { return m_TalkBar; }
     // A typed line as it is sent: line breaks as spaces, trimmed, cut to 3936 characters.
     static std::string PrepareChatLine(std::string typed);
-    // Mail on the room's link: asks for the mail newer than the id (152/83); no reply is awaited.
-    void SendMailFetch(int newestMailID);
+    // Mail on the room's link (RoomMail.cpp), no reply awaited: a mail to send (152/81), the mail
+    // newer than the id (83), a read mark (85), an attachment to take (86), a delete (87, -1 all).
+    int SendMailSend(const tagMailInfo& mail);
+    int SendMailFetch(int newestMailID);
+    int SendMailRead(int mailID);
+    int SendMailTakeAttachment(int mailID);
+    int SendMailDelete(int mailID);
 
     // ---- The user menu and the user commands (RoomUserMenu.cpp, RoomCommands.cpp) ----
     // The user menu for a user of the room, at the cursor when x and y are both 0; `source` names
@@ -279,6 +286,9 @@ private:
     void OnSysDialog(const CMD_LS_SysDialog& dialog) override;
     void OnPropQuestion(const CMD_GR_PropQuestion& question) override;
     void OnMailNotice(LONG count) override;
+    // The server's mails and mail results go to the control bar's mail windows.
+    void OnMailItem(const tagMailInfo& mail) override;
+    void OnMailResult(const tagMailResult& result) override;
     // Runs a modal message box that CloseBoxes can end; the result, or IDCANCEL when it was ended.
     INT_PTR RunMessage(CDlgMessage& box);
     // The copy of the server's box relayed to the frame, and the page of the button chosen there.

@@ -26,10 +26,6 @@ constexpr UINT kMailNoticeMs = 6000000;
 
 } // namespace
 
-void CRoomFormView::SendMailFetch(int newestMailID) {
-    m_Link.SendCommand(&newestMailID, sizeof newestMailID, GR_MAIN_USER, GR_SUB_MAIL_FETCH, 0);
-}
-
 void CRoomFormView::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) {
     if (!m_pMsgBox) {
         m_pMsgBox = std::make_shared<CDlgMsgBox>(nullptr);

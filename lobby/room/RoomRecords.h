@@ -1,10 +1,12 @@
 #pragma once
 // The records of the game-room protocol, byte for byte as they travel (little-endian, packed).
 // Texts are GBK in fixed, zero-ended fields. The records of mains 200 to 202 are the log-on
-// server's (lobby/logon/LogonRecords.h).
+// server's (lobby/logon/LogonRecords.h); the mail records are the mail windows'
+// (lobby/services/MailRecords.h).
 
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/room/GameUserManage.h"
+#include "lobby/services/MailRecords.h"
 #include "lobby/core/channel/ScoreColumn.h"
 #include "platform/base/Types.h"
 
@@ -265,12 +267,6 @@ struct CMD_GR_UserWealth {
 };
 static_assert(sizeof(CMD_GR_UserWealth) == 21);
 
-struct CMD_GR_MailResult {
-    LONG lMailID;
-    BYTE cbKind; // 'Q' sent, 'V' attachment taken, 'W' deleted
-};
-static_assert(sizeof(CMD_GR_MailResult) == 5);
-
 struct CMD_GR_UserExtra1 {
     DWORD dwUserID;
     LONG lValue[2];
@@ -288,13 +284,6 @@ struct CMD_GR_UserExtra3 {
     LONG lValue;
 };
 static_assert(sizeof(CMD_GR_UserExtra3) == 8);
-
-// A mail as the mail windows keep it; the room passes it on unchanged.
-struct tagMailInfo {
-    LONG lMailID;
-    BYTE cbContent[700];
-};
-static_assert(sizeof(tagMailInfo) == 704);
 
 // ---- Main 153 ----
 

@@ -51,7 +51,7 @@ public:
     virtual void OnVerifyCode(const CMD_GR_VerifyCode&, const DWORD* /*key*/) {}
     virtual void OnMailNotice(LONG /*count*/) {}
     virtual void OnMailItem(const tagMailInfo&) {}
-    virtual void OnMailResult(const CMD_GR_MailResult&) {}
+    virtual void OnMailResult(const tagMailResult&) {}
     virtual void OnMissionTip(const void* /*data*/, WORD /*size*/) {}
 
     // ---- Main 153 ----

@@ -52,6 +52,8 @@ act on the newest logged-on room connection:
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
   bank guarded|unguarded  whether the safe box has its hint question (tools/room_server/room_bank.py)
+  mails USER_ID           the account's mails (tools/room_server/room_mail.py)
+  sendmail USER_ID COUNT [PROP COINS]   system mails into the account
   autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
   echo on|off             game data also comes back to the player who sent it, and a connection
                           not logged on gets its game data packets back (the relay benchmark)
@@ -83,6 +85,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import demo_accounts  # noqa: E402
 import room_bank  # noqa: E402
+import room_mail  # noqa: E402
 import room_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -166,6 +169,7 @@ class Room:
         self.refusal = None  # the code the next sit request is refused with
         self.echo = False  # game data also goes back to its sender (the relay benchmark)
         self.bank = room_bank.Bank()
+        self.mail = room_mail.MailService({uid: a[0] for uid, a in ACCOUNTS.items()}, self.bank)
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -431,6 +435,8 @@ class Connection:
             self.invite(payload)
         elif main == m.MAIN_USER and sub in room_bank.REQUESTS:
             self.room.bank.handle(self, sub, payload)
+        elif main == m.MAIN_USER and sub in room_mail.REQUESTS:
+            self.room.mail.handle(self, sub, payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
@@ -644,6 +650,8 @@ class Control:
         if verb == 'bank' and args in (['guarded'], ['unguarded']):
             room.bank.guarded = args[0] == 'guarded'
             return 'OK'
+        if verb in room_mail.CONTROL:
+            return room.mail.control(room, verb, args)
         if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
             if args:
                 room.autobot = args[0] == 'on'

@@ -67,7 +67,7 @@ public:
     }
     void OnMailNotice(LONG) override { Note("mail-notice"); }
     void OnMailItem(const tagMailInfo&) override { Note("mail-item"); }
-    void OnMailResult(const CMD_GR_MailResult&) override { Note("mail-result"); }
+    void OnMailResult(const tagMailResult&) override { Note("mail-result"); }
     void OnMissionTip(const void*, WORD) override { Note("mission-tip"); }
     void OnTableStatus(const CMD_GR_TableStatus& s) override {
         Note("table-status");

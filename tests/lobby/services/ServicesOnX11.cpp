@@ -1,7 +1,7 @@
-// The coin windows and the options as a person uses them: services_probe (one room on the test
-// room server) on a private X server with the X11 presenter, xdotool clicking and typing into the
-// safe box, the transfer window and the options dialog, and the server and the settings file
-// looked at.
+// The coin windows, the options and the mail windows as a person uses them: services_probe (one
+// room on the test room server) on a private X server with the X11 presenter, xdotool clicking and
+// typing into the safe box, the transfer window, the options dialog, the mail box and the compose
+// window, and the server and the settings file looked at.
 
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,6 +62,16 @@ protected:
         }
         return "(not sent)";
     }
+    // Waits until the server's answer to the order starts with `start`.
+    bool ServerSays(const std::string& order, const std::string& start) {
+        for (int i = 0; i < 200; ++i) {
+            if (m_Server.Order(order).rfind(start, 0) == 0) {
+                return true;
+            }
+            ::usleep(50000);
+        }
+        return false;
+    }
     std::string UserIni() {
         std::ifstream in(m_Folders.Linux("data/UserData.ini"));
         std::stringstream text;
@@ -72,6 +83,31 @@ protected:
     test::xvfb::Session m_Session;
     test::room::CTestRoomServer m_Server{{"--users", "6", "--tables", "6"}};
     test::ChildProcess m_Probe;
+};
+
+// The mail: bob, a second probe, headless, is the other player. He logs on first, so that the
+// server's newest room, whose packets the test counts, is alice's.
+class MailXTest : public ServicesXTest {
+protected:
+    void SetUp() override {
+        m_Folders.Write("bob/.keep", "");
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::strncmp(*variable, "DISPLAY=", 8) != 0) {
+                environment.emplace_back(*variable);
+            }
+        }
+        environment.insert(environment.end(), {"PLATFORM_DISPLAY=headless", "PLATFORM_SESSION=mailbob",
+                                               "ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_NE(m_Server.Port(), 0);
+        ASSERT_TRUE(m_Bob.Start({std::string(ZB_BIN_DIR) + "/services_probe", ZB_BIN_DIR, m_Folders.Linux("bob"),
+                                 std::to_string(m_Server.Port()), "bob", "20002"},
+                                test::ChildProcess::Output::Piped, &environment));
+        ASSERT_TRUE(m_Bob.WaitLine("ready", nullptr, 30000));
+        ServicesXTest::SetUp();
+    }
+
+    test::ChildProcess m_Bob;
 };
 
 TEST_F(ServicesXTest, ADepositATransferAndANewBossKey) {
@@ -108,6 +144,76 @@ TEST_F(ServicesXTest, ADepositATransferAndANewBossKey) {
     const std::string ini = UserIni();
     EXPECT_NE(ini.find("KeyVirtual=122"), std::string::npos) << ini;
     EXPECT_NE(ini.find("KeyModifiers=2"), std::string::npos) << ini;
+}
+
+TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
+    // Bob mails alice 300 coins; the service adds a mail with a prop and coins.
+    m_Bob.WriteLine("mail alice 300 hello");
+    ASSERT_TRUE(m_Bob.WaitLine("box 邮件已发送成功", nullptr, 20000));
+    ASSERT_TRUE(ServerSays("mails 20001", "OK 1 1:bob:0:0:0:300"));
+    ASSERT_EQ(m_Server.Order("sendmail 20001 1 7 50"), "OK 1");
+    // The new-mail notice, and its link asks for the mail.
+    const unsigned long toast = m_Session.WaitViewable(Utf8(u8"系统消息："), 20000);
+    ASSERT_NE(toast, 0u) << "no new-mail notice";
+    Click(std::to_string(toast), 60, 56);
+    ASSERT_NE(WaitSent("152/83", 1), "(not sent)");
+    const unsigned long shown = m_Session.WaitViewable(Utf8(u8"邮件"), 20000);
+    ASSERT_NE(shown, 0u) << "the mail box did not show";
+    const std::string box = std::to_string(shown);
+    ::usleep(500000);
+
+    // The service's mail (newest, first row): read after two seconds selected, then its
+    // attachment taken and the mail deleted.
+    Click(box, 100, 56);
+    EXPECT_EQ(WaitSent("152/85", 1), "02000000") << "the read mark of mail 2";
+    Click(box, 37, 402);
+    EXPECT_EQ(WaitSent("152/86", 1), "02000000");
+    ASSERT_TRUE(m_Probe.WaitLine("box 附件已收取，请查收！", nullptr, 10000));
+    EXPECT_TRUE(ServerSays("mails 20001", "OK 2 1:bob:0:0:0:300 2:系统:1:0:0:0"));
+    Click(box, 100, 56);
+    Click(box, 90, 402);
+    EXPECT_EQ(WaitSent("152/87", 1), "02000000");
+    EXPECT_TRUE(ServerSays("mails 20001", "OK 1 1:bob"));
+
+    // Six more mails make two pages; the buttons page and the top strip drags the box.
+    ASSERT_EQ(m_Server.Order("sendmail 20001 6"), "OK 6");
+    const unsigned long again = m_Session.WaitViewable(Utf8(u8"系统消息："), 20000);
+    ASSERT_NE(again, 0u);
+    Click(std::to_string(again), 60, 56);
+    ASSERT_NE(WaitSent("152/83", 2), "(not sent)");
+    ::usleep(800000);
+    m_Probe.WriteLine("mailstate");
+    std::string state;
+    ASSERT_TRUE(m_Probe.WaitLine("mail ", &state, 10000));
+    EXPECT_EQ(state, "mail 7 page 1/2");
+    Click(box, 241, 255);
+    m_Probe.WriteLine("mailstate");
+    ASSERT_TRUE(m_Probe.WaitLine("mail ", &state, 10000));
+    EXPECT_EQ(state, "mail 7 page 2/2");
+    const std::vector<int> before = m_Session.ScreenRect(shown);
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", "--window", box, "120", "12", "sleep", "0.15", "mousedown", "1",
+                                   "sleep", "0.15", "mousemove_relative", "--", "-60", "40", "sleep", "0.15",
+                                   "mousemove_relative", "--", "-40", "30", "sleep", "0.2", "mouseup", "1"}));
+    ::usleep(300000);
+    const std::vector<int> after = m_Session.ScreenRect(shown);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0] - before[0], -100) << "dragged by its top strip";
+    EXPECT_EQ(after[1] - before[1], 70);
+
+    // Bob's mail, the second row of page 2 (after the oldest service mail), is answered: the
+    // compose window opens with him as the recipient.
+    Click(box, 100, 97);
+    Click(box, 194, 402);
+    const unsigned long compose = m_Session.WaitViewable(Utf8(u8"写邮件"), 20000);
+    ASSERT_NE(compose, 0u) << "the compose window did not show";
+    const std::string send = std::to_string(compose);
+    Click(send, 150, 72);
+    Type("thanks");
+    Click(send, 234, 342);
+    ASSERT_TRUE(m_Probe.WaitLine("box 邮件已发送成功", nullptr, 20000));
+    EXPECT_TRUE(ServerSays("mails 20002", "OK 1 9:alice:0:0:0:0")) << m_Server.Order("mails 20002");
+    EXPECT_FALSE(m_Session.Viewable(compose)) << "a sent mail hides the window";
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 // A lobby process for looking at the lobby services as a person would: one room on a room
 // server, whose windows open by order, shown on $DISPLAY with the X11 presenter.
-//   services_probe PROGRAM_FOLDER DATA_FOLDER PORT
-// Reports "ready" once the room is, and "box TEXT" for each message box (answered with its
-// default button). Orders on standard input: "safebox", "transfer GAMEID NAME", "options COMMAND",
-// "quit".
+//   services_probe PROGRAM_FOLDER DATA_FOLDER PORT [ACCOUNT USER_ID]
+// Logs on as alice (20001) or the account given. Reports "ready" once the room is, and "box TEXT"
+// for each message box (answered with its default button). Orders on standard input: "safebox",
+// "transfer GAMEID NAME", "options COMMAND", "mailbox" (the bar's receive-mail button),
+// "mailstate" ("mail COUNT page P/N"), "mail NAME COINS TITLE" (the compose window filled and
+// sent), "quit". The room is the control bar's current room for the mail windows.
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
+#include "lobby/services/DlgGlobalMessage.h"
+#include "lobby/services/DlgMailGet.h"
+#include "lobby/services/DlgMailSend.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -41,8 +47,18 @@ public:
     BOOL NavigatePlaceWeb(LPCSTR, int, int) override { return TRUE; }
 };
 
+// The bar without its window: it owns the mail windows, which send through the probe's room.
+class CProbeBar : public CDlgControlBar {
+public:
+    explicit CProbeBar(CRoomFormView& room) : m_Room(room) {}
+    CRoomFormView* GetMailRoom() const override { return &m_Room; }
+
+private:
+    CRoomFormView& m_Room;
+};
+
 // One order; false for "quit".
-bool Obey(CRoomFormView& room, const std::string& line) {
+bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
     std::istringstream words(line);
     std::string verb;
     words >> verb;
@@ -58,6 +74,23 @@ bool Obey(CRoomFormView& room, const std::string& line) {
         words >> command;
         room.ShowRoomOptions(command);
         Say("options closed");
+    } else if (verb == "mailbox") {
+        bar.OnReceiveMail();
+    } else if (verb == "mailstate") {
+        const CDlgMailGet* mailBox = bar.GetMailBox();
+        Say(mailBox == nullptr ? std::string("mail none")
+                               : "mail " + std::to_string(mailBox->GetMails().size()) + " page " +
+                                     std::to_string(mailBox->GetListPage().GetCurrentPage()) +
+                                     "/" + std::to_string(mailBox->GetListPage().GetPageCount()));
+    } else if (verb == "mail") {
+        std::string name, coins, title;
+        words >> name >> coins >> title;
+        bar.ShowMailSend(nullptr, 0);
+        CDlgMailSend* compose = bar.GetMailSend();
+        compose->SetDlgItemText(IDC_MAIL_SEND_RECIPIENT, platform::Utf8ToGbk(name).c_str());
+        compose->SetDlgItemText(IDC_MAIL_SEND_TITLE, platform::Utf8ToGbk(title).c_str());
+        compose->SetDlgItemText(IDC_MAIL_SEND_COINS, coins.c_str());
+        compose->OnSend();
     }
     return verb != "quit";
 }
@@ -66,7 +99,7 @@ bool Obey(CRoomFormView& room, const std::string& line) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fputs("usage: services_probe PROGRAM_FOLDER DATA_FOLDER PORT\n", stderr);
+        std::fputs("usage: services_probe PROGRAM_FOLDER DATA_FOLDER PORT [ACCOUNT USER_ID]\n", stderr);
         return 2;
     }
     const std::string program = platform::ToWindowsPath(argv[1]) + "\\";
@@ -74,8 +107,8 @@ int main(int argc, char** argv) {
     platform::CopyGbk(g_GlobalSettings.m_szDataFolder, platform::ToWindowsPath(argv[2]) + "\\");
     platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, program + "Skin\\Default");
     g_SettingsFiles.SetFolders(g_GlobalSettings.m_szProgramFolder, g_GlobalSettings.m_szDataFolder);
-    g_GlobalSettings.m_LogonUser.dwUserID = 20001;
-    std::strcpy(g_GlobalSettings.m_LogonUser.szAccount, "alice");
+    g_GlobalSettings.m_LogonUser.dwUserID = argc >= 6 ? static_cast<DWORD>(std::stoul(argv[5])) : 20001;
+    platform::CopyGbk(g_GlobalSettings.m_LogonUser.szAccount, argc >= 6 ? argv[4] : "alice");
     std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
     CProbeOwner owner;
     g_pRoomOwner = &owner;
@@ -94,6 +127,10 @@ int main(int argc, char** argv) {
     if (!room.CreateRoom(&page)) {
         return 1;
     }
+    CProbeBar bar(room);
+    g_pControlBar = &bar;
+    CDlgGlobalMessage toast;
+    g_GlobalSettings.SetNoticeToast(&toast);
     room.MoveWindow(0, 0, 1024, 700);
     room.ShowWindow(SW_SHOW);
     bool ready = false;
@@ -122,9 +159,11 @@ int main(int argc, char** argv) {
         }
         pending.append(chunk, static_cast<std::size_t>(got));
         for (std::size_t end; running && (end = pending.find('\n')) != std::string::npos;) {
-            running = Obey(room, pending.substr(0, end));
+            running = Obey(room, bar, pending.substr(0, end));
             pending.erase(0, end + 1);
         }
     }
+    g_GlobalSettings.SetNoticeToast(nullptr);
+    g_pControlBar = nullptr;
     return 0;
 }
