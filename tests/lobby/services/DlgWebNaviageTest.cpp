@@ -7,6 +7,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/user/User.h"
+#include "tests/lobby/core/navigation/RecordingNavigationHost.h"
 #include "tests/platform/skin/SkinImages.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
@@ -17,29 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The control bar as the web bar sees it: every command recorded.
-class RecordingHost : public INavigationHost {
-public:
-    HWND GetNavigationTarget() override { return nullptr; }
-    BOOL ShowPlaceView(int) override { return TRUE; }
-    void FindSeat(int, int, BOOL) override {}
-    void ShowOptions(UINT) override {}
-    int ShowMyInfo() override { return 0; }
-    void PopupRoomMenu() override {}
-    void CallNetAdmin() override {}
-    BOOL NavigatePlaceWeb(LPCSTR url, int, int) override {
-        calls.push_back(std::string("navigate ") + url);
-        return TRUE;
-    }
-    BOOL ShowTransfer() override { return TRUE; }
-    BOOL ShowSafeBox() override { return TRUE; }
-    void PlaceWebCommand(NavigationWebCommand command) override {
-        static const char* const names[] = {"back", "forward", "stop", "refresh", "home"};
-        calls.emplace_back(names[static_cast<int>(command)]);
-    }
-    std::vector<std::string> calls;
-};
 
 TEST(DlgWebNaviageLayout, ButtonsStandInOneRowSixteenPixelsApart) {
     const std::array<SIZE, 6> sizes = {SIZE{18, 15}, SIZE{18, 15}, SIZE{18, 15}, SIZE{18, 15}, SIZE{36, 15}, SIZE{36, 15}};
@@ -105,7 +83,7 @@ protected:
 
     test::TempFolders m_Folders;
     CWnd m_Parent;
-    RecordingHost m_Host;
+    test::lobby::CRecordingNavigationHost m_Host;
     CDlgWebNaviage m_Bar{nullptr};
 };
 
@@ -159,8 +137,8 @@ TEST_F(DlgWebNaviageTest, ButtonsGoInTheirRowAndTheirCommandsReachTheControlBar)
                           reinterpret_cast<LPARAM>(m_Bar.GetDlgItem(id)->GetSafeHwnd()));
     }
     // The club's key is missing: its empty address is passed on as it is.
-    EXPECT_EQ(m_Host.calls, (std::vector<std::string>{"back", "forward", "stop", "refresh",
-                                                       "navigate http://127.0.0.1/bbs", "navigate "}));
+    EXPECT_EQ(m_Host.calls, (std::vector<std::string>{"PlaceWeb 0", "PlaceWeb 1", "PlaceWeb 2", "PlaceWeb 3",
+                                                       "Web http://127.0.0.1/bbs", "Web "}));
 }
 
 } // namespace
