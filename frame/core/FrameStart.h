@@ -45,8 +45,9 @@ struct FrameStartValues {
     std::string goldPage = "http://www.zebulo.example/gold";
     std::string showPropsPage = "http://www.zebulo.example/show";
     std::string paymentPage = "http://pay.zebulo.example";
-    // The site of the advertisement pages the panel shows in turn with the user card.
-    std::string adSite = "http://ad.zebulo.example";
+    // The site of the advertisement pages the panel shows in turn with the user card; empty (the
+    // default): the panel shows only a page the room names.
+    std::string adSite;
     // The service's web site, whose gold and forum pages the function buttons open.
     std::string webSite = "http://www.zebulo.example";
     // The game modules that need a recent version for prop effects and seat icons.

@@ -190,7 +190,8 @@ CRightViewDlg::~CRightViewDlg() {
 void CRightViewDlg::SetGameInfo(const tagGameInfo* info) {
     if (info != nullptr) {
         std::memcpy(&m_GameInfo, info, sizeof(m_GameInfo));
-        platform::CopyGbk(m_szAdUrl, AdvertAddress(frame::StartValues().adSite, m_GameInfo.moduleShortName));
+        const std::string& site = frame::StartValues().adSite;
+        platform::CopyGbk(m_szAdUrl, site.empty() ? std::string() : AdvertAddress(site, m_GameInfo.moduleShortName));
     }
 }
 

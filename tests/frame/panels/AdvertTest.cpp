@@ -46,9 +46,11 @@ TEST(AdvertAddress, TheGamesPageOnTheAdvertisementSiteCutAtWholeCharacters) {
 }
 
 TEST_F(AdvertTest, TheGamesInfoBuildsTheAddressFromTheAdvertisementSite) {
-    frame::StartValues().adSite = "http://127.0.0.1:1";
     tagGameInfo info{};
     std::strcpy(info.moduleShortName, "Tictac");
+    m_Panel.SetGameInfo(&info);
+    EXPECT_STREQ(m_Panel.AdUrl(), "") << "no site set: no page of the game's own";
+    frame::StartValues().adSite = "http://127.0.0.1:1";
     m_Panel.SetGameInfo(&info);
     EXPECT_STREQ(m_Panel.AdUrl(), "http://127.0.0.1:1/MyGames/Hall/ad_Tictac.asp");
     frame::StartValues().adSite = frame::FrameStartValues{}.adSite;
