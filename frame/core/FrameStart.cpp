@@ -18,6 +18,7 @@ void LoadServiceSettings() {
         const char* key;
         std::string* value;
     } keys[] = {{"DownloadSite", &values.downloadSite},
+                {"AdSite", &values.adSite},
                 {"TrustKey", &values.trustKey},
                 {"CrashSender", &values.crashSender},
                 {"CrashRecipient", &values.crashRecipient}};

@@ -45,6 +45,9 @@ struct FrameStartValues {
     std::string goldPage = "http://www.zebulo.example/gold";
     std::string showPropsPage = "http://www.zebulo.example/show";
     std::string paymentPage = "http://pay.zebulo.example";
+    // The site of the advertisement pages the panel shows in turn with the user card; empty (the
+    // default): the panel shows only a page the room names.
+    std::string adSite;
     // The service's web site, whose gold and forum pages the function buttons open.
     std::string webSite = "http://www.zebulo.example";
     // The game modules that need a recent version for prop effects and seat icons.
@@ -59,7 +62,8 @@ struct FrameStartValues {
 FrameStartValues& StartValues();
 
 // The service's settings for the frame, from [Frame] of the service options INI ("CorvaneRes.ini" in
-// the user data folder, which the lobby keeps): DownloadSite, TrustKey, CrashSender, CrashRecipient.
+// the user data folder, which the lobby keeps): DownloadSite, AdSite, TrustKey, CrashSender,
+// CrashRecipient.
 // A key that is missing keeps its value.
 void LoadServiceSettings();
 

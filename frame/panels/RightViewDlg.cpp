@@ -2,6 +2,7 @@
 
 #include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FramePaint.h"
+#include "frame/core/FrameStart.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/RightViewSink.h"
 #include "frame/core/SkinDefs.h"
@@ -189,6 +190,8 @@ CRightViewDlg::~CRightViewDlg() {
 void CRightViewDlg::SetGameInfo(const tagGameInfo* info) {
     if (info != nullptr) {
         std::memcpy(&m_GameInfo, info, sizeof(m_GameInfo));
+        const std::string& site = frame::StartValues().adSite;
+        platform::CopyGbk(m_szAdUrl, site.empty() ? std::string() : AdvertAddress(site, m_GameInfo.moduleShortName));
     }
 }
 
@@ -233,6 +236,7 @@ BOOL CRightViewDlg::OnInitDialog() {
     m_ToolTip.Activate(TRUE);
 
     // 2. The function buttons under the list; the props bar waits hidden for the props client.
+    m_AdDialog.Create(CADDialog::kTemplateId, this);
     m_FuncArea.Create(CFuncButtonArea::kTemplateId, this);
     m_FuncArea.ShowWindow(SW_SHOW);
     m_nPropsBarHeight = 0;
@@ -359,7 +363,7 @@ void CRightViewDlg::LayOut() {
     const struct {
         HWND window;
         const RECT& rect;
-    } places[] = {{m_UserList.GetSafeHwnd(), layout.list},      {m_PropsBar.GetSafeHwnd(), layout.propsBar},
+    } places[] = {{m_AdDialog.GetSafeHwnd(), layout.card},       {m_UserList.GetSafeHwnd(), layout.list},      {m_PropsBar.GetSafeHwnd(), layout.propsBar},
                   {m_FuncArea.GetSafeHwnd(), layout.functions}, {m_ChatHost.GetSafeHwnd(), layout.chat},
                   {m_Target.GetSafeHwnd(), layout.target},      {m_btEmotion.GetSafeHwnd(), layout.tools[0]},
                   {m_btPhrase.GetSafeHwnd(), layout.tools[1]},  {m_btSpeaker.GetSafeHwnd(), layout.tools[2]},
@@ -417,18 +421,11 @@ void CRightViewDlg::OnRoomEntered() {
 }
 
 void CRightViewDlg::OnTimer(UINT_PTR nIDEvent) {
-    // The card and the advertisement take turns; without the advertisement page the card stays.
     switch (nIDEvent) {
     case kFirstAdvertTimer:
-        KillTimer(kFirstAdvertTimer);
-        break;
     case kAdvertTimer:
-        KillTimer(kAdvertTimer);
-        SetTimer(kCardTimer, m_nCardInterval, nullptr);
-        break;
     case kCardTimer:
-        KillTimer(kCardTimer);
-        SetTimer(kAdvertTimer, m_nAdvertInterval, nullptr);
+        OnAdvertTimer(nIDEvent);
         break;
     default:
         CDialog::OnTimer(nIDEvent);

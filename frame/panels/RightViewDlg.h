@@ -9,6 +9,7 @@
 #include "frame/core/GameInfo.h"
 #include "frame/core/RightViewCommon.h"
 #include "frame/core/RightViewInterface.h"
+#include "frame/panels/ADDialog.h"
 #include "frame/panels/AvatarCardInfo.h"
 #include "frame/panels/ChatBackWnd.h"
 #include "frame/panels/ChatColor.h"
@@ -47,8 +48,10 @@ public:
     CRightViewDlg();
     ~CRightViewDlg() override;
 
-    // Keeps the game's record.
+    // Keeps the game's record and builds the advertisement address from it.
     void SetGameInfo(const tagGameInfo* info);
+    // The advertisement page of a game on the advertisement site, at most 259 bytes.
+    static std::string AdvertAddress(const std::string& site, const char* moduleShortName);
     void AttachSeatAvatar(int position, HWND window, CAvatarImageImpl* avatar, int mode);
     // The input's phrases, the view's colours and the player's chat font.
     void InitChatInput();
@@ -92,6 +95,7 @@ public:
     const char* AdUrl() const { return m_szAdUrl; }
     int PropsBarHeight() const { return m_nPropsBarHeight; }
     CFuncButtonArea& FunctionArea() { return m_FuncArea; }
+    CADDialog& AdDialog() { return m_AdDialog; }
 
     BOOL OnInitDialog() override;
     void OnOK() override {}
@@ -119,6 +123,9 @@ private:
     void LayOut();
     void LoadSkinImages();
     void OnRoomEntered();
+    // The user card and the advertisement page take turns (RightViewAdvert.cpp).
+    void OnAdvertTimer(UINT_PTR id);
+    bool IsLocalPlayerPlaying() const;
     INT_PTR Command(int code, UINT_PTR argument, void* data);
 
     // The chat (RightViewChat.cpp).
@@ -176,6 +183,7 @@ private:
     CChatHistory m_ChatHistory;
     WORD m_wCardUser = kEverybody;
     CFuncButtonArea m_FuncArea;
+    CADDialog m_AdDialog;
     CAvatarImageImpl* m_pSeatAvatars[kSeats] = {};
     HWND m_hSeatWindows[kSeats] = {};
     int m_nSeatModes[kSeats] = {1, 1, 1, 1, 1, 1};

@@ -319,6 +319,7 @@ void CRightViewDlg::ShowUserCard(WORD userIndex) {
     }
     KillTimer(kCardTimer);
     KillTimer(kAdvertTimer);
+    m_AdDialog.ShowWindow(SW_HIDE);
     SetTimer(kAdvertTimer, m_nAdvertInterval, nullptr);
     tagAvatarCardInfo card{};
     if (FillUserCard(userIndex, &card)) {

@@ -189,6 +189,7 @@ BOOL CDlgControlBar::OnInitDialog() {
 
     m_pPlaceView = std::make_unique<CPlaceFormView>();
     m_pPlaceView->SetControlBar(this);
+    m_pPlaceView->GetWebNavigation().SetHost(this);
     if (m_pPlaceView->CreateView(m_pMainWindow)) {
         m_pPlaceView->MoveWindow(&m_rcPage, FALSE);
         m_pPlaceView->ShowWindow(SW_SHOW);
@@ -714,12 +715,17 @@ void CDlgControlBar::PlaceWebCommand(NavigationWebCommand command) {
     if (!m_pPlaceView) {
         return;
     }
-    // Back, forward, stop and refresh belong to the lobby view's web page, which keeps them.
-    if (command == NavigationWebCommand::Home) {
-        const std::string home = g_GlobalSettings.GetServicePage("/");
-        if (!home.empty()) {
+    CHtmlViewEx& web = m_pPlaceView->GetWebView();
+    switch (command) {
+    case NavigationWebCommand::Back: web.GoBack(); break;
+    case NavigationWebCommand::Forward: web.GoForward(); break;
+    case NavigationWebCommand::Stop: web.Stop(); break;
+    case NavigationWebCommand::Refresh: web.Refresh(); break;
+    case NavigationWebCommand::Home:
+        if (const std::string home = g_GlobalSettings.GetServicePage("/"); !home.empty()) {
             m_pPlaceView->NavigateWeb(home.c_str(), 0, 0, 0);
         }
+        break;
     }
 }
 

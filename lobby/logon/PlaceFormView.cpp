@@ -111,6 +111,7 @@ BOOL CPlaceFormView::OnInitDialog() {
                        static_cast<UINT>(id));
     }
 
+    m_WebNavigation.CreateBar(this);
     m_SearchEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, IDC_PLACE_SEARCH);
     m_SearchEdit.SetWindowText("查找游戏...");
     m_SearchEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont), TRUE);
@@ -165,6 +166,7 @@ void CPlaceFormView::ArrangeControls(int cx, int cy) {
     HDWP batch = BeginDeferWindowPos(8);
     Defer(batch, m_Tree, layout.rcTree);
     Defer(batch, m_WebView, layout.rcWeb);
+    Defer(batch, m_WebNavigation, layout.rcWebBar);
     Defer(batch, m_SearchEdit, layout.rcSearch);
     Defer(batch, m_btLastServer, layout.rcLastServer);
     if (m_pNavigationBar != nullptr && m_pNavigationBar->GetBarWnd() != nullptr) {

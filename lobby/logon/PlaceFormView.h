@@ -14,6 +14,7 @@
 #include "lobby/logon/LogonRoad.h"
 #include "lobby/logon/ServerTreeManage.h"
 #include "lobby/services/DlgMsgBox.h"
+#include "lobby/services/DlgWebNaviage.h"
 #include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Edit.h"
@@ -120,6 +121,8 @@ public:
     void ResetLogon();
 
     CServerTreeManage& GetTree() { return m_Tree; }
+    CHtmlViewEx& GetWebView() { return m_WebView; }
+    CDlgWebNaviage& GetWebNavigation() { return m_WebNavigation; }
     CSkinSplitter& GetSplitter() { return m_Splitter; }
     BOOL IsLeftPaneCollapsed() const { return m_bLeftCollapsed; }
     BOOL IsLoggedOn() { return GetLink().IsLoggedOn(); }
@@ -246,6 +249,7 @@ private:
     CServerTreeManage m_Tree;
     CGameTreeFeed m_Feed;
     CHtmlViewEx m_WebView;
+    CDlgWebNaviage m_WebNavigation{this};
     CButtonFastEnter m_btFastEnter;
     CButtonFastEnter m_btEnter;
     CTreeKind* m_pButtonKind = nullptr;

@@ -128,7 +128,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 // The props client, the navigation bar and the room's windows for these commands come with their
 // own parts; a room without them does nothing here.
 void CRoomFormView::AttachPropPanel() {}
-void CRoomFormView::DockNavigationBar() {}
 void CRoomFormView::ShowPropShop() {}
 
 BOOL CRoomFormView::OnInitDialog() {
@@ -139,6 +138,7 @@ BOOL CRoomFormView::OnInitDialog() {
     CreateUserLists();
     CreateTalkBar();
     CreateTables();
+    CreatePageTop();
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
 }
@@ -321,6 +321,7 @@ int CRoomFormView::CloseRoom() {
         m_pServer->SetRoomState(2);
     }
     if (m_hWnd != nullptr) {
+        ReleaseNavigationBar();
         ShowWindow(SW_HIDE);
         SetTimer(ROOM_TIMER_DESTROY, ROOM_DESTROY_DELAY_MS, nullptr);
     }
@@ -342,6 +343,7 @@ void CRoomFormView::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CRoomFormView::OnDestroy() {
+    ReleaseNavigationBar();
     CDialog::OnDestroy();
     m_Channel.Close();
     m_FrameProcess.Release();

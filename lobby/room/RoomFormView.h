@@ -19,6 +19,7 @@
 #include "lobby/room/RoomSeatHost.h"
 #include "lobby/room/RoomSeatLogic.h"
 #include "lobby/room/TableFrameView.h"
+#include "lobby/services/DlgAdBar.h"
 #include "lobby/services/DlgMsgBox.h"
 #include "lobby/services/DlgVistal.h"
 #include "platform/mfc/Dialog.h"
@@ -126,7 +127,11 @@ public:
     // What the owner calls when the room becomes the current page.
     void OnPageShown() {}
     void AttachPropPanel();
+    // Re-parents the navigation bar into the room at its top left, as wide as the area left of the
+    // right pane, and lays it out for a room page (RoomPageTop.cpp).
     void DockNavigationBar();
+    // The system-message strip; it has a window only when [RoomOpt] ShowTopAd is above 0.
+    CDlgAdBar& GetAdBar() { return m_AdBar; }
 
     // Navigation-bar and button commands on a room page.
     // A seat by the options' way (`mode` 0) or the given one; `sitAtOnce` sits down on the found chair.
@@ -278,6 +283,13 @@ private:
     void InitTables(const CMD_GR_RoomInfo& info);
     void MoveChairUser(CUserItem& user, WORD oldTable, BYTE oldChair);
     void LayOutTables(int cx, int cy);
+    // The navigation bar, the title and the strip above the tables (RoomPageTop.cpp).
+    void CreatePageTop();
+    void LayOutPageTop(int cx);
+    static int NavigationBarHeight();
+    // Where the tables begin: below the navigation bar and the title's line.
+    static int TablesTop() { return NavigationBarHeight() + 24; }
+    void ReleaseNavigationBar();
     void SendSeatForUser(DWORD userID, WORD tableID, BYTE chairID);
     void OnTableRecordShown(BYTE subCmdID, const void* data, WORD size);
 
@@ -397,6 +409,7 @@ private:
     BYTE m_cbBankFlag = 0;
     std::unique_ptr<CDlgSafeBox> m_pSafeBox;
     std::unique_ptr<CDlgTransfer> m_pTransfer;
+    CDlgAdBar m_AdBar{this};
 
 public:
     CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }

@@ -355,6 +355,9 @@ void CRoomFormView::OnNotice(BYTE type, const std::string& text) {
         m_strNotice[type - 1] = text;
         if (type == 1) {
             SendFrameCommand(IPC_CMD_ROOM_NOTICE, text.data(), static_cast<int>(text.size()));
+            if (!text.empty()) {
+                m_AdBar.ShowSystemMessage(text.c_str());
+            }
         }
     } else if (type == 3) {
         SendFrameCommand(IPC_CMD_CHAT_TEXT, text.data(), static_cast<int>(text.size()));

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The title edit's strip above the tables, in pixels.
-constexpr int kTablesTop = 24;
-
 // A record of main 153 for the table view. The dispatcher checked each record's minimum length; the
 // copy gives it its alignment.
 template <class Record, class Update>
@@ -46,11 +43,13 @@ void CRoomFormView::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
     LayOutTables(cx, cy);
     LayOutRightPane(cx, cy);
+    LayOutPageTop(cx);
 }
 
 void CRoomFormView::LayOutTables(int cx, int cy) {
     if (m_TableFrame.GetSafeHwnd() != nullptr) {
-        m_TableFrame.MoveWindow(0, kTablesTop, cx - RightPaneWidth(cx), cy > kTablesTop ? cy - kTablesTop : 0);
+        const int top = TablesTop();
+        m_TableFrame.MoveWindow(0, top, cx - RightPaneWidth(cx), cy > top ? cy - top : 0);
     }
 }
 

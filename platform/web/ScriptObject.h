@@ -34,6 +34,8 @@ public:
     // The result, or nothing when the call failed (no page, a script error, no answer in time).
     virtual std::optional<ScriptValue> CallFunction(const std::string& name,
                                                     const std::vector<ScriptValue>& args) = 0;
+    // Sets an attribute of the page's body (UTF-8); false without a body or an answer.
+    virtual bool SetBodyAttribute(const std::string& name, const std::string& value) = 0;
 
 protected:
     ~IScriptHost() = default;

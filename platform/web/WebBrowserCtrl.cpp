@@ -85,6 +85,11 @@ public:
         return std::nullopt; // missing or failed
     }
 
+    bool SetBodyAttribute(const std::string& name, const std::string& value) override {
+        auto answer = Ask("bodyattr", {name, value});
+        return answer && answer->Field(1) == "number";
+    }
+
 private:
     std::optional<HostMessage> Ask(const std::string& verb, std::vector<std::string> fields) {
         if (owner_->m_host == nullptr || !owner_->m_host->Alive()) {

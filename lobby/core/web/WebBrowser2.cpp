@@ -10,26 +10,16 @@ BOOL CWebBrowser2::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CWebBrowser2::GetPageSize(long& width, long& height) {
-    // Every object taken here is released on leaving, on every path.
     const auto document = GetDocument();
     if (document == nullptr) {
         return FALSE;
     }
-    const auto script = document->GetScript();
-    if (script == nullptr) {
+    const auto result = document->CallFunction(
+        "GetSize", {platform::web::ScriptValue::Number(::GetSystemMetrics(SM_CXMAXIMIZED))});
+    if (!result) {
         return FALSE;
     }
-    DISPID dispId = 0;
-    if (script->GetIDsOfNames("GetSize", &dispId) != S_OK) {
-        return FALSE;
-    }
-    platform::web::ScriptValue result;
-    const std::vector<platform::web::ScriptValue> args = {
-        platform::web::ScriptValue::Number(::GetSystemMetrics(SM_CXMAXIMIZED))};
-    if (script->Invoke(dispId, args, &result) != S_OK) {
-        return FALSE;
-    }
-    const LONG r = result.ToLong();
+    const LONG r = result->ToLong();
     width = r / 1000;
     height = r % 1000;
     return TRUE;

@@ -97,6 +97,12 @@ WebHost::WebHost(unsigned long embedInto, int width, int height) : embedInto_(em
     g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+    // A body with scroll="no" shows no scroll bars, as the pages of the service expect.
+    WebKitUserStyleSheet* noScroll = webkit_user_style_sheet_new(
+        "body[scroll=\"no\" i]{overflow:hidden !important}", WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view_), noScroll);
+    webkit_user_style_sheet_unref(noScroll);
     if (embedInto_ != 0) {
         // An unmanaged window of our own, put inside the control's window: the window manager never
         // sees it, and it moves, shows and hides with the control's window.
@@ -257,6 +263,10 @@ void WebHost::Handle(const HostMessage& message) {
         RunScript(message);
     } else if (verb == "lookup") {
         Evaluate(message.Field(0), "typeof window[" + ScriptArgument("s", message.Field(1)) + "]");
+    } else if (verb == "bodyattr") {
+        Evaluate(message.Field(0), "(function(){var b=document.body;if(!b)return {zbMissing:true};b.setAttribute(" +
+                                       ScriptArgument("s", message.Field(1)) + "," +
+                                       ScriptArgument("s", message.Field(2)) + ");return 1;})()");
     } else if (verb == "quit") {
         g_main_loop_quit(loop_);
     }
@@ -264,7 +274,8 @@ void WebHost::Handle(const HostMessage& message) {
 
 // "script", id, function name, then kind and value of each argument. The answer is "result", id and
 // "missing" (no such function), "number" with the value, "string" with the text, "other" or "error".
-// "lookup", id, name answers the type of the page's global of that name as a string.
+// "lookup", id, name answers the type of the page's global of that name as a string. "bodyattr",
+// id, name, value sets an attribute of the page's body and answers 1, or "missing" without a body.
 void WebHost::RunScript(const HostMessage& message) {
     const std::string name = ScriptArgument("s", message.Field(1));
     std::string arguments;

@@ -1,5 +1,6 @@
 #include "tests/frame/panels/PanelTable.h"
 
+#include "frame/panels/PanelGlobals.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 
@@ -140,7 +141,13 @@ const IQuilletVtbl kCoreTable = [] {
         return user != nullptr;
     };
     t.IsPropertyEnabled = [](IQuillet*) -> BOOL { return FALSE; };
-    t.GetMyUserInfo = [](IQuillet*, IClientUserInfo**) -> BOOL { return FALSE; };
+    t.GetMyUserInfo = [](IQuillet* self, IClientUserInfo** out) -> BOOL {
+        TableUser* user = Find(C(self), g_wLocalUserIndex);
+        if (out != nullptr) {
+            *out = user;
+        }
+        return user != nullptr;
+    };
     t.GetSeatedCount = [](IQuillet*) { return 1; };
     return t;
 }();

@@ -90,6 +90,9 @@ protected:
 TEST_F(PlaceFormViewTest, ResizingKeepsACollapsedPaneShutAndPutsAnOpenOneBackAtAQuarter) {
     EXPECT_EQ(SplitterLeft(), 250);
     EXPECT_TRUE(Same(InView(m_View.GetTree()), RECT{0, 25, 250, 600}));
+    // The web page's own bar stands 23 pixels high above the web page, right of the splitter.
+    EXPECT_TRUE(Same(InView(m_View.GetWebNavigation()), RECT{257, 0, 1000, 23}));
+    EXPECT_TRUE(Same(InView(m_View.GetWebView()), RECT{258, 23, 999, 600}));
 
     m_View.OnSplitterButton(&m_View.GetSplitter(), nullptr);
     EXPECT_TRUE(m_View.IsLeftPaneCollapsed());

@@ -2,6 +2,7 @@
 // connects once its window is up, logs on, is added to its owner's tabs, becomes ready, and closes
 // in its steps.
 
+#include "lobby/core/options/SettingsFiles.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -131,6 +132,43 @@ TEST_F(RoomFormViewTest, OnlyLiveRoomsAreValid) {
     m_pRoom.reset();
     EXPECT_FALSE(CRoomFormView::IsValidRoom(room));
     EXPECT_FALSE(CRoomFormView::IsValidRoom(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// The system-message strip: a window only when the service options enable it, placed beside the
+// title up to the right pane, and the room's notices of type 1 in it.
+TEST_F(RoomFormViewTest, TheStripShowsTheRoomNoticesOnlyWhenTheServiceOptionsEnableIt) {
+    g_SettingsFiles.SetFolders(g_GlobalSettings.m_szProgramFolder, g_GlobalSettings.m_szDataFolder);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "ShowTopAd=1" : "ShowTopAd absent");
+        m_Folders.Write("data/CorvaneRes.ini", enabled ? "[RoomOpt]\r\nShowTopAd=1\r\n" : "[RoomOpt]\r\n");
+        Open();
+        ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+        CDlgAdBar& strip = m_pRoom->GetAdBar();
+        ASSERT_EQ(strip.GetSafeHwnd() != nullptr, enabled);
+        EXPECT_EQ(m_Server->Order("system notice1"), "OK");
+        if (!enabled) {
+            PumpUntil([] { return false; }, 500); // the notice arrives meanwhile
+            EXPECT_STREQ(strip.GetLastNotice(), "");
+            continue;
+        }
+        ASSERT_TRUE(PumpUntil([&] { return std::strcmp(strip.GetLastNotice(), "") != 0; }));
+        EXPECT_STREQ(strip.GetLastNotice(), "房间公告：欢迎！");
+        EXPECT_TRUE(strip.IsWindowVisible());
+        CRect place;
+        strip.GetWindowRect(&place);
+        m_pRoom->ScreenToClient(&place);
+        // No navigation bar in this test: the bar's height is 0. The right pane is 335 pixels wide
+        // in a room narrower than 1024.
+        CRect client;
+        m_pRoom->GetClientRect(&client);
+        ASSERT_LT(client.Width(), 1024);
+        EXPECT_EQ(std::vector<LONG>({place.left, place.top, place.right, place.bottom}),
+                  std::vector<LONG>({280, 5, client.Width() - 335, 20}));
+    }
 }
 
 } // namespace

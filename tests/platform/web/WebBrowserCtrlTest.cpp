@@ -130,6 +130,20 @@ TEST_F(WebBrowserCtrlTest, APageLoadsWithItsEventsInOrderAndAnswersItsScript) {
     EXPECT_EQ(fromString->ToLong(), 300200);
 }
 
+TEST_F(WebBrowserCtrlTest, ABodyWithScrollNoShowsNoScrollBars) {
+    Load("/scroll.html");
+    const auto before = Call("Overflow", {});
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->text, "visible:null");
+    auto document = browser.GetDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->SetBodyAttribute("scroll", "no"));
+    const auto after = document->CallFunction("Overflow", {});
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->text, "hidden:no");
+    EXPECT_FALSE(document->CallFunction("NoSuchFunction", {}).has_value());
+}
+
 TEST_F(WebBrowserCtrlTest, PagesThatMoveOnAreSeenAndCanBeStopped) {
     // A script navigation: both pages in order.
     Load("/scriptnav.html");

@@ -9,6 +9,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "tests/lobby/core/LobbyFixture.h"
+#include "tests/lobby/core/navigation/RecordingNavigationHost.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -161,30 +162,6 @@ TEST_F(NavigationMenuTest, AnEmptyOrMissingMenuTakesNoCommand) {
     EXPECT_EQ(count, 0);
 }
 
-class CRecordingHost : public INavigationHost {
-public:
-    HWND target = nullptr;
-    std::vector<std::string> calls;
-    HWND GetNavigationTarget() override { return target; }
-    BOOL ShowPlaceView(int) override { return Note("ShowPlaceView"), TRUE; }
-    void FindSeat(int a, int mode, BOOL useOption) override {
-        Note("FindSeat " + std::to_string(a) + std::to_string(mode) + std::to_string(useOption));
-    }
-    void ShowOptions(UINT page) override { Note("ShowOptions " + std::to_string(page)); }
-    int ShowMyInfo() override { return Note("ShowMyInfo"), 1; }
-    void PopupRoomMenu() override { Note("PopupRoomMenu"); }
-    void CallNetAdmin() override { Note("CallNetAdmin"); }
-    BOOL NavigatePlaceWeb(LPCSTR url, int, int) override { return Note(std::string("Web ") + url), TRUE; }
-    BOOL ShowTransfer() override { return Note("ShowTransfer"), TRUE; }
-    BOOL ShowSafeBox() override { return Note("ShowSafeBox"), TRUE; }
-    void PlaceWebCommand(NavigationWebCommand command) override {
-        Note("PlaceWeb " + std::to_string(static_cast<int>(command)));
-    }
-
-private:
-    void Note(std::string text) { calls.push_back(std::move(text)); }
-};
-
 class NavigationDlgTest : public test::lobby::LobbyFixture {
 protected:
     void SetUp() override {
@@ -214,7 +191,7 @@ protected:
     bool Shown(UINT id) { return m_bar.GetDlgItem(static_cast<int>(id))->IsWindowVisible() != FALSE; }
 
     HWND m_target = nullptr;
-    CRecordingHost m_host;
+    test::lobby::CRecordingNavigationHost m_host;
     CWnd m_parent;
     CNavigationDlg m_bar;
     int m_rooms[4]{};
