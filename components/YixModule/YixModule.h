@@ -59,6 +59,12 @@ public:
     virtual void ShowWaitingMessage() = 0;
     // 6: moves the window (layoutOnly FALSE) or lays its content out again.
     virtual void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) = 0;
+    // 7: sends a friend request with a note of at most 127 characters; callable from any thread.
+    virtual void AddFriend(DWORD userID, int reserved, LPCSTR note) = 0;
+    // 8: opens a private chat with the user.
+    virtual void OpenChat(DWORD userID, LPCSTR userName) = 0;
+    // 9: non-zero when the user is an instant-messaging friend; callable from any thread.
+    virtual BOOL IsFriend(DWORD userID) = 0;
 
 protected:
     ~IYixModuleCtrl() = default;

@@ -4,6 +4,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -113,6 +114,19 @@ void CYixModuleStandIn::ShowWaitingMessage() {
 
 void CYixModuleStandIn::MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) {
     Note("Move", layoutOnly ? std::string("layout") : platform::FormatString("%d,%d,%d,%d", x, y, width, height));
+}
+
+void CYixModuleStandIn::AddFriend(DWORD userID, int, LPCSTR note) {
+    Note("AddFriend", platform::FormatString("%u,%s", userID, note != nullptr ? note : ""));
+}
+
+void CYixModuleStandIn::OpenChat(DWORD userID, LPCSTR userName) {
+    Note("OpenChat", platform::FormatString("%u,%s", userID, userName != nullptr ? userName : ""));
+}
+
+BOOL CYixModuleStandIn::IsFriend(DWORD userID) {
+    const std::vector<DWORD> ids = ParseIds(Setting("Lists", "Friends"));
+    return userID != 0 && std::find(ids.begin(), ids.end(), userID) != ids.end() ? TRUE : FALSE;
 }
 
 extern "C" IYixModuleCtrl* CreateYixModule(DWORD version) {

@@ -3,7 +3,8 @@
 // friend and black lists of "YixModule.ini" in the user data folder ([Lists] Friends and Black,
 // comma-separated ids), and, when that file asks for it ([Club] Sender, Line, Declaration), club
 // lines sent from the module's thread once logged on. What the lobby told it is appended to
-// [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status and the window requests.
+// [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status, the window requests, the
+// friend requests and the chats opened.
 
 #include "components/YixModule/YixModule.h"
 
@@ -25,6 +26,9 @@ public:
     void ShowFriendWindow(int how) override;
     void ShowWaitingMessage() override;
     void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) override;
+    void AddFriend(DWORD userID, int reserved, LPCSTR note) override;
+    void OpenChat(DWORD userID, LPCSTR userName) override;
+    BOOL IsFriend(DWORD userID) override;
 
 private:
     void Run(IYixModuleNotify* notify);

@@ -311,6 +311,7 @@ int CRoomFormView::CloseRoom() {
     }
     m_RuleOption.Save();
     g_FirendManage.SaveConnectionFile();
+    m_UserList.ReleasePartners();
     CloseBoxes();
     m_Channel.Close();
     m_FrameProcess.Release();

@@ -168,6 +168,8 @@ public:
     // TRUE when the invitation went out (the own user sits at a table and does not play).
     BOOL InviteUser(CUserItem& user);
     void RefreshUserRelation(DWORD userID);
+    // The other players of the own table go to the recent partners, which are saved (RoomPartners.cpp).
+    void RecordGamePartners();
     void OnFindPlayer();
     DWORD GetSelectedUserID() const { return m_dwSelectedUser; }
     DWORD GetChatTargetKey() const { return m_dwChatTargetKey; }
@@ -279,6 +281,7 @@ private:
     void OnSysDialog(const CMD_LS_SysDialog& dialog) override;
     void OnPropQuestion(const CMD_GR_PropQuestion& question) override;
     void OnMailNotice(LONG count) override;
+    void OnMobileMessage(LONG messageID) override;
     // Runs a modal message box that CloseBoxes can end; the result, or IDCANCEL when it was ended.
     INT_PTR RunMessage(CDlgMessage& box);
     // The copy of the server's box relayed to the frame, and the page of the button chosen there.
