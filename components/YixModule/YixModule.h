@@ -53,17 +53,16 @@ public:
     // 3: fills up to *count user ids of the list, a 0 entry ending it; *count becomes the number
     // filled.
     virtual void GetList(DWORD* buffer, int* count, int list) = 0;
-    // 4: the friend window: 5 shows it top-most, 0 hides it.
-    virtual void ShowFriendWindow(int how) = 0;
-    // 5: the waiting message.
+    // 4: the waiting message.
     virtual void ShowWaitingMessage() = 0;
-    // 6: moves the window (layoutOnly FALSE) or lays its content out again.
+    // 5: places the module's window inside its host's client area (layoutOnly FALSE) or lays its
+    // content out again.
     virtual void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) = 0;
-    // 7: sends a friend request with a note of at most 127 characters; callable from any thread.
+    // 6: sends a friend request with a note of at most 127 characters; callable from any thread.
     virtual void AddFriend(DWORD userID, int reserved, LPCSTR note) = 0;
-    // 8: opens a private chat with the user.
+    // 7: opens a private chat with the user.
     virtual void OpenChat(DWORD userID, LPCSTR userName) = 0;
-    // 9: non-zero when the user is an instant-messaging friend; callable from any thread.
+    // 8: non-zero when the user is an instant-messaging friend; callable from any thread.
     virtual BOOL IsFriend(DWORD userID) = 0;
 
 protected:
@@ -72,4 +71,7 @@ protected:
 
 extern "C" {
 using CreateYixModuleProc = IYixModuleCtrl* (*)(DWORD version);
+// "DllPreTranslateMessage": the module's look at a message queued for its host window; non-zero
+// when it took the message.
+using YixPreTranslateProc = BOOL (*)(struct MSG* message);
 }

@@ -3,6 +3,9 @@
 #include "platform/base/Format.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
+#include "platform/user/VirtualKeys.h"
 
 #include <algorithm>
 #include <sstream>
@@ -104,10 +107,6 @@ void CYixModuleStandIn::GetList(DWORD* buffer, int* count, int list) {
     *count = filled;
 }
 
-void CYixModuleStandIn::ShowFriendWindow(int how) {
-    Note("Show", std::to_string(how));
-}
-
 void CYixModuleStandIn::ShowWaitingMessage() {
     Note("Waiting", "1");
 }
@@ -127,6 +126,14 @@ void CYixModuleStandIn::OpenChat(DWORD userID, LPCSTR userName) {
 BOOL CYixModuleStandIn::IsFriend(DWORD userID) {
     const std::vector<DWORD> ids = ParseIds(Setting("Lists", "Friends"));
     return userID != 0 && std::find(ids.begin(), ids.end(), userID) != ids.end() ? TRUE : FALSE;
+}
+
+// The stand-in takes no message; it notes the Enter keys its host hands it.
+extern "C" BOOL DllPreTranslateMessage(MSG* message) {
+    if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+        WritePrivateProfileString("Seen", "Enter", "1", (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+    }
+    return FALSE;
 }
 
 extern "C" IYixModuleCtrl* CreateYixModule(DWORD version) {

@@ -23,7 +23,6 @@ public:
     BOOL Logon(DWORD userID, LPCSTR logonKey, IYixModuleNotify* notify) override;
     void SetStatus(const tagYixOwnStatus* status) override;
     void GetList(DWORD* buffer, int* count, int list) override;
-    void ShowFriendWindow(int how) override;
     void ShowWaitingMessage() override;
     void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) override;
     void AddFriend(DWORD userID, int reserved, LPCSTR note) override;

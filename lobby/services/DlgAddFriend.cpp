@@ -63,8 +63,9 @@ BOOL CDlgAddFriend::OnInitDialog() {
 void CDlgAddFriend::OnOK() {
     char note[kNoteLimit + 1]{};
     GetDlgItemText(IDC_ADD_FRIEND_NOTE, note, sizeof(note));
-    if (IYixModuleCtrl* module = g_pControlBar != nullptr ? g_pControlBar->GetYixModule() : nullptr) {
-        module->AddFriend(m_dwFriendID, 0, note);
+    if (g_pControlBar != nullptr) {
+        const DWORD friendID = m_dwFriendID;
+        g_pControlBar->CallYixModule([&](IYixModuleCtrl& module) { module.AddFriend(friendID, 0, note); });
     }
     m_dwFriendID = 0;
     SetDlgItemText(IDC_ADD_FRIEND_NOTE, "");
