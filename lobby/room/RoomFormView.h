@@ -85,6 +85,8 @@ public:
 
     // True while the room is alive: every caller from outside and every queued callback asks first.
     static bool IsValidRoom(const CRoomFormView* room);
+    // Every open room reads the user's relation again.
+    static void RefreshUserRelationInAllRooms(DWORD userID);
 
     // Before the window is created: the game version sent with the log-on.
     void SetGameVersion(DWORD first, DWORD second);

@@ -66,7 +66,6 @@ BOOL CDlgMobileMessage::OnInitDialog() {
     SetWindowPos(nullptr, x, y, kWidth, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client{};
     GetClientRect(&client);
-    client.top += GetYExcursionPos();
     if (m_Browser.Create("", WS_CHILD | WS_VISIBLE, client, this, IDC_MOBILE_MESSAGE_BROWSER)) {
         m_Browser.SetSilent(TRUE);
     }

@@ -71,7 +71,12 @@ BOOL CDlgMsgSystem::OnInitDialog() {
     m_listUsers.SetBkColor(kListBack);
     m_listUsers.SetTextBkColor(kListBack);
     m_listUsers.SetTextColor(g_LobbyOptions.m_crUserListText);
+    // The stored rows, under those a room added before the window was made.
+    const std::vector<tagRecentGameUser> held = m_Rows;
     LoadRecentUsers();
+    for (auto row = held.rbegin(); row != held.rend(); ++row) {
+        AddRecentUser(*row, FALSE);
+    }
     return TRUE;
 }
 
