@@ -41,14 +41,31 @@ struct tagYixOwnStatus {
 static_assert(sizeof(tagYixOwnStatus) == 32);
 #pragma pack(pop)
 
+#pragma pack(push, 1)
+// The lobby's proxy, handed to the module with the log-on (read only). Without a proxy the use flag
+// is 0 and the texts are empty.
+struct tagYixProxyInfo {
+    DWORD dwUseProxy;  // 1 yes, 0 no
+    DWORD dwProxyType; // 4 SOCKS4, 5 SOCKS5
+    DWORD dwProxyPort;
+    char szProxyServer[64];
+    char szProxyUser[64];
+    char szProxyPassword[32];
+};
+static_assert(sizeof(tagYixProxyInfo) == 172);
+#pragma pack(pop)
+
 constexpr int YIX_LIST_FRIENDS = 0;
 constexpr int YIX_LIST_BLACK = 1;
 
 class IYixModuleCtrl {
 public:
     virtual void Release() = 0; // 0: logs off, stops its thread, frees itself
-    // 1: logs on for the user; the result comes through the callback. FALSE when it cannot start.
-    virtual BOOL Logon(DWORD userID, LPCSTR logonKey, IYixModuleNotify* notify) = 0;
+    // 1: logs on for the user through the proxy; `imPassword` is set when the password is the
+    // instant-messaging one rather than the log-on key. The result comes through the callback;
+    // FALSE when it cannot start. The module keeps no copy of the password beyond the log-on.
+    virtual BOOL Logon(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
+                       BOOL imPassword) = 0;
     virtual void SetStatus(const tagYixOwnStatus* status) = 0; // 2
     // 3: fills up to *count user ids of the list, a 0 entry ending it; *count becomes the number
     // filled.

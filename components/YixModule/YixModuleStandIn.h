@@ -4,7 +4,10 @@
 // comma-separated ids), and, when that file asks for it ([Club] Sender, Line, Declaration), club
 // lines sent from the module's thread once logged on. What the lobby told it is appended to
 // [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status, the window requests, the
-// friend requests and the chats opened.
+// friend requests and the chats opened. With [Server] Port it logs on to the test IM server on
+// loopback (tools/im_server): friend requests go there, and the line of [Chat] Line goes to the
+// player a chat opens with; requests and lines from others are noted ([Seen] Request, Chat) and a
+// line is announced as a new message.
 
 #include "components/YixModule/YixModule.h"
 
@@ -20,7 +23,8 @@ public:
     virtual ~CYixModuleStandIn(); // through Release only
 
     void Release() override;
-    BOOL Logon(DWORD userID, LPCSTR logonKey, IYixModuleNotify* notify) override;
+    BOOL Logon(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
+               BOOL imPassword) override;
     void SetStatus(const tagYixOwnStatus* status) override;
     void GetList(DWORD* buffer, int* count, int list) override;
     void ShowWaitingMessage() override;
@@ -31,6 +35,11 @@ public:
 
 private:
     void Run(IYixModuleNotify* notify);
+    // Connects to the IM server of the settings and logs on; false without one.
+    bool ConnectServer(DWORD userID);
+    void SendLine(const std::string& line);
+    // Reads the server's lines until the connection ends.
+    void ReadServer(IYixModuleNotify* notify);
     void Note(const std::string& key, const std::string& value);
     std::string Setting(const char* section, const char* key) const;
 
@@ -38,5 +47,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_bStopping = false;
+    int m_nSocket = -1; // the IM server connection
+    DWORD m_dwUserID = 0;
     std::thread m_thread;
 };

@@ -52,11 +52,12 @@ BOOL CDlgFriend::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CDlgFriend::LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* notify) {
+BOOL CDlgFriend::LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo& proxy) {
     if (!m_Helper.Create() || m_Helper.GetModule() == nullptr) {
         return FALSE;
     }
-    return m_Helper.GetModule()->Logon(userID, password, notify) ? TRUE : FALSE;
+    // The lobby keeps no separate instant-messaging password: the log-on key serves (flag 0).
+    return m_Helper.GetModule()->Logon(userID, password, notify, &proxy, FALSE) ? TRUE : FALSE;
 }
 
 void CDlgFriend::LayoutModule() {

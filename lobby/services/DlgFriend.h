@@ -26,8 +26,9 @@ public:
     explicit CDlgFriend(CWnd* parent);
     ~CDlgFriend() override;
 
-    // Loads the module and logs it on for the logged-on user; 1 when the module took the log-on.
-    BOOL LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* notify);
+    // Loads the module and logs it on for the user through the proxy; 1 when the module took the
+    // log-on.
+    BOOL LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo& proxy);
     // Releases the module (on the thread that loaded it).
     void ReleaseModule() { m_Helper.Release(); }
     IYixModuleCtrl* GetModule() const { return m_Helper.GetModule(); }

@@ -12,14 +12,16 @@ CSignedLockEx& CFriendThread::StartStopLock() {
     return lock;
 }
 
-CFriendThread::CFriendThread(DWORD userID, const char* password, IYixModuleNotify* notify)
-    : m_dwUserID(userID), m_pNotify(notify) {
+CFriendThread::CFriendThread(DWORD userID, const char* password, IYixModuleNotify* notify,
+                             const tagYixProxyInfo& proxy)
+    : m_dwUserID(userID), m_pNotify(notify), m_Proxy(proxy) {
     m_bAutoDelete = FALSE;
     platform::CopyGbk(m_szPassword, password != nullptr ? password : "");
 }
 
 CFriendThread::~CFriendThread() {
     WipeSecret(m_szPassword, sizeof(m_szPassword));
+    WipeSecret(m_Proxy.szProxyPassword, sizeof(m_Proxy.szProxyPassword));
 }
 
 BOOL CFriendThread::InitInstance() {
@@ -33,12 +35,13 @@ BOOL CFriendThread::InitInstance() {
         m_dlgFriend.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_hFriendWindow = m_dlgFriend.GetSafeHwnd();
     }
-    if (m_dlgFriend.LogonModule(m_dwUserID, m_szPassword, m_pNotify)) {
+    if (m_dlgFriend.LogonModule(m_dwUserID, m_szPassword, m_pNotify, m_Proxy)) {
         m_pModule = m_dlgFriend.GetModule();
     } else {
         m_dlgFriend.ReleaseModule();
     }
     WipeSecret(m_szPassword, sizeof(m_szPassword));
+    WipeSecret(m_Proxy.szProxyPassword, sizeof(m_Proxy.szProxyPassword));
     // Without the module the thread still runs, so that the bar's requests and its quit have a
     // receiver; every request is then dropped.
     return TRUE;

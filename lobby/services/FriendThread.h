@@ -16,8 +16,8 @@
 class CFriendThread : public CWinThread {
 public:
     // `notify` is the bar's; the module calls it on its own thread. The password is wiped once
-    // the module has it.
-    CFriendThread(DWORD userID, const char* password, IYixModuleNotify* notify);
+    // the module has it; the proxy is the lobby's (none: a zero record).
+    CFriendThread(DWORD userID, const char* password, IYixModuleNotify* notify, const tagYixProxyInfo& proxy = {});
     ~CFriendThread() override;
 
     BOOL InitInstance() override;
@@ -52,6 +52,7 @@ private:
     DWORD m_dwUserID;
     char m_szPassword[33]{};
     IYixModuleNotify* m_pNotify;
+    tagYixProxyInfo m_Proxy;
     CDlgFriend m_dlgFriend{nullptr};
     std::atomic<HWND> m_hFriendWindow{nullptr};
     std::shared_mutex m_ModuleLock;

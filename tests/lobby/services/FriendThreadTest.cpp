@@ -10,12 +10,15 @@
 #include "platform/sys/Profile.h"
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,12 +29,13 @@ class RecordingNotify : public IYixModuleNotify {
 public:
     void OnLogonResult(int result) override { m_nLogon = result; }
     void OnStatusChange(int) override {}
-    void OnNewMessage(WPARAM, LPARAM) override {}
+    void OnNewMessage(WPARAM from, LPARAM) override { m_dwMessageFrom = static_cast<DWORD>(from); }
     void OnClubMessage(int, LPCSTR, LPCSTR, int) override {}
     void OnClubDeclaration(int, LPCSTR) override {}
     void OnEnterRoom(DWORD, DWORD, int) override {}
     void OnQuit(int) override {}
     std::atomic<int> m_nLogon{-1};
+    std::atomic<DWORD> m_dwMessageFrom{0};
 };
 
 class FriendThreadTest : public ::testing::Test {
@@ -43,10 +47,10 @@ protected:
     void TearDown() override { Stop(); }
 
     // Starts a thread and waits for its friend window.
-    void Start(bool withModule) {
+    void Start(bool withModule, const tagYixProxyInfo& proxy = {}) {
         // The module loads from the program folder: the build's, or an empty one.
         platform::SetProgramFolderForTest(withModule ? "" : m_Folders.Linux("program"));
-        m_pThread = std::make_unique<CFriendThread>(20001, "secret", &m_Notify);
+        m_pThread = std::make_unique<CFriendThread>(20001, "secret", &m_Notify, proxy);
         ASSERT_TRUE(m_pThread->CreateThread());
         ASSERT_TRUE(test::PumpUntil([&] { return m_pThread->GetFriendWindow() != nullptr; }, 10000));
         m_hWindow = m_pThread->GetFriendWindow();
@@ -112,10 +116,17 @@ TEST_F(FriendThreadTest, WithoutTheModuleTheWindowObeysAndTheModuleRequestsAreDr
 
 TEST_F(FriendThreadTest, TheModuleGetsTheChatWithItsNameTheRequestsAndTheEnterKey) {
     std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModuleSeen.ini")) << "";
-    Start(true);
+    tagYixProxyInfo proxy{};
+    proxy.dwUseProxy = 1;
+    proxy.dwProxyType = 5;
+    proxy.dwProxyPort = 1080;
+    std::strcpy(proxy.szProxyServer, "127.0.0.1");
+    std::strcpy(proxy.szProxyPassword, "proxy secret");
+    Start(true, proxy);
     ASSERT_TRUE(test::PumpUntil([&] { return m_Notify.m_nLogon.load() == 0; }, 10000));
     ASSERT_NE(m_pThread->GetModule(), nullptr);
     EXPECT_EQ(Seen("Logon"), "20001");
+    EXPECT_EQ(Seen("Proxy"), "1,5,1080,127.0.0.1,0") << "the proxy record, and the log-on key as password";
 
     ASSERT_TRUE(m_pThread->PostOpenChat(7002, "小黑"));
     ASSERT_TRUE(m_pThread->PostOpenChat(7001, "阿明"));
@@ -133,6 +144,33 @@ TEST_F(FriendThreadTest, TheModuleGetsTheChatWithItsNameTheRequestsAndTheEnterKe
     ::PostMessage(m_hWindow, WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_TRUE(test::PumpUntil([&] { return Seen("Enter") == "1"; }));
     EXPECT_TRUE(::IsWindowVisible(m_hWindow)) << "Enter never reaches the dialog";
+}
+
+TEST_F(FriendThreadTest, AFriendRequestAndAChatLinePassThroughTheIMServer) {
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini"))
+        << "[Server]\nPort=" << port << "\n[Chat]\nLine=" << "你好，来一局" << "\n";
+    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModuleSeen.ini")) << "";
+    Start(true);
+    RecordingNotify otherNotify;
+    platform::SetProgramFolderForTest("");
+    CFriendThread other(20002, "secret", &otherNotify);
+    ASSERT_TRUE(other.CreateThread());
+    EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
+    EXPECT_TRUE(server.WaitLine("- LOGON 20002", nullptr, 20000));
+
+    EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) { module.AddFriend(20002, 0, "一起玩"); }));
+    EXPECT_TRUE(server.WaitLine("20001 ADDFRIEND 20002 一起玩", nullptr, 10000));
+    EXPECT_TRUE(test::PumpUntil([&] { return Seen("Request") == "20001,一起玩"; }, 10000));
+
+    ASSERT_TRUE(m_pThread->PostOpenChat(20002, "小黑"));
+    EXPECT_TRUE(server.WaitLine("20001 CHAT 20002 你好，来一局", nullptr, 10000));
+    EXPECT_TRUE(test::PumpUntil([&] { return otherNotify.m_dwMessageFrom.load() == 20001; }, 10000));
+    EXPECT_EQ(Seen("Chat"), "20001,你好，来一局");
+    other.PostThreadMessage(WM_QUIT, 0, 0);
+    other.Join();
 }
 
 TEST_F(FriendThreadTest, ThreadsStartAndStopBackToBack) {
