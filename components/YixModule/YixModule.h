@@ -41,24 +41,46 @@ struct tagYixOwnStatus {
 static_assert(sizeof(tagYixOwnStatus) == 32);
 #pragma pack(pop)
 
+#pragma pack(push, 1)
+// The lobby's proxy, handed to the module with the log-on (read only). Without a proxy the use flag
+// is 0 and the texts are empty.
+struct tagYixProxyInfo {
+    DWORD dwUseProxy;  // 1 yes, 0 no
+    DWORD dwProxyType; // 4 SOCKS4, 5 SOCKS5
+    DWORD dwProxyPort;
+    char szProxyServer[64];
+    char szProxyUser[64];
+    char szProxyPassword[32];
+};
+static_assert(sizeof(tagYixProxyInfo) == 172);
+#pragma pack(pop)
+
 constexpr int YIX_LIST_FRIENDS = 0;
 constexpr int YIX_LIST_BLACK = 1;
 
 class IYixModuleCtrl {
 public:
     virtual void Release() = 0; // 0: logs off, stops its thread, frees itself
-    // 1: logs on for the user; the result comes through the callback. FALSE when it cannot start.
-    virtual BOOL Logon(DWORD userID, LPCSTR logonKey, IYixModuleNotify* notify) = 0;
+    // 1: logs on for the user through the proxy; `imPassword` is set when the password is the
+    // instant-messaging one rather than the log-on key. The result comes through the callback;
+    // FALSE when it cannot start. The module keeps no copy of the password beyond the log-on.
+    virtual BOOL Logon(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
+                       BOOL imPassword) = 0;
     virtual void SetStatus(const tagYixOwnStatus* status) = 0; // 2
     // 3: fills up to *count user ids of the list, a 0 entry ending it; *count becomes the number
     // filled.
     virtual void GetList(DWORD* buffer, int* count, int list) = 0;
-    // 4: the friend window: 5 shows it top-most, 0 hides it.
-    virtual void ShowFriendWindow(int how) = 0;
-    // 5: the waiting message.
+    // 4: the waiting message.
     virtual void ShowWaitingMessage() = 0;
-    // 6: moves the window (layoutOnly FALSE) or lays its content out again.
+    // 5: places the module's window inside its host's client area (layoutOnly FALSE) or lays its
+    // content out again.
     virtual void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) = 0;
+    // 6: sends a friend request with a note of at most 127 characters; callable from any thread.
+    virtual void AddFriend(DWORD userID, int reserved, LPCSTR note) = 0;
+    // 7: opens a private chat with the user.
+    virtual void OpenChat(DWORD userID, LPCSTR userName) = 0;
+    // 8: non-zero when the user is an instant-messaging friend; callable from any thread.
+    virtual BOOL IsFriend(DWORD userID) = 0;
 
 protected:
     ~IYixModuleCtrl() = default;
@@ -66,4 +88,7 @@ protected:
 
 extern "C" {
 using CreateYixModuleProc = IYixModuleCtrl* (*)(DWORD version);
+// "DllPreTranslateMessage": the module's look at a message queued for its host window; non-zero
+// when it took the message.
+using YixPreTranslateProc = BOOL (*)(struct MSG* message);
 }

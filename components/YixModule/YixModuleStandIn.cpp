@@ -3,8 +3,18 @@
 #include "platform/base/Format.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
+#include "platform/user/VirtualKeys.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,10 +38,77 @@ CYixModuleStandIn::~CYixModuleStandIn() {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_bStopping = true;
+        if (m_nSocket >= 0) {
+            ::shutdown(m_nSocket, SHUT_RDWR); // ends the reader
+        }
     }
     m_wake.notify_all();
     if (m_thread.joinable()) {
         m_thread.join();
+    }
+    if (m_nSocket >= 0) {
+        ::close(m_nSocket);
+    }
+}
+
+bool CYixModuleStandIn::ConnectServer(DWORD userID) {
+    const int port = std::atoi(Setting("Server", "Port").c_str());
+    if (port <= 0 || port > 65535) {
+        return false;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK); // a test server on this machine only
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_nSocket = fd;
+    }
+    SendLine("LOGON " + std::to_string(userID));
+    return true;
+}
+
+void CYixModuleStandIn::SendLine(const std::string& line) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_nSocket < 0) {
+        return;
+    }
+    const std::string text = line + "\n";
+    for (size_t sent = 0; sent < text.size();) {
+        const ssize_t n = ::send(m_nSocket, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += static_cast<size_t>(n);
+    }
+}
+
+void CYixModuleStandIn::ReadServer(IYixModuleNotify* notify) {
+    std::string pending;
+    char chunk[512];
+    for (ssize_t got; (got = ::recv(m_nSocket, chunk, sizeof(chunk), 0)) > 0;) {
+        pending.append(chunk, static_cast<size_t>(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            std::istringstream words(pending.substr(0, end));
+            std::string kind;
+            DWORD from = 0;
+            words >> kind >> from;
+            std::string text;
+            std::getline(words >> std::ws, text);
+            if (kind == "REQUEST" && from != 0) {
+                Note("Request", platform::FormatString("%u,%s", from, text.c_str()));
+            } else if (kind == "CHAT" && from != 0) {
+                Note("Chat", platform::FormatString("%u,%s", from, text.c_str()));
+                notify->OnNewMessage(from, 0);
+            }
+        }
     }
 }
 
@@ -50,11 +127,17 @@ void CYixModuleStandIn::Note(const std::string& key, const std::string& value) {
     WritePrivateProfileString("Seen", key.c_str(), value.c_str(), (m_strFolder + "YixModuleSeen.ini").c_str());
 }
 
-BOOL CYixModuleStandIn::Logon(DWORD userID, LPCSTR, IYixModuleNotify* notify) {
+BOOL CYixModuleStandIn::Logon(DWORD userID, LPCSTR, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
+                              BOOL imPassword) {
     if (notify == nullptr || m_thread.joinable()) {
         return FALSE;
     }
     Note("Logon", std::to_string(userID));
+    if (proxy != nullptr) {
+        Note("Proxy", platform::FormatString("%u,%u,%u,%.63s,%u", proxy->dwUseProxy, proxy->dwProxyType,
+                                             proxy->dwProxyPort, proxy->szProxyServer, imPassword));
+    }
+    m_dwUserID = userID;
     m_thread = std::thread([this, notify] { Run(notify); });
     return TRUE;
 }
@@ -72,6 +155,9 @@ void CYixModuleStandIn::Run(IYixModuleNotify* notify) {
     const std::string declaration = Setting("Club", "Declaration");
     if (!declaration.empty()) {
         notify->OnClubDeclaration(0, declaration.c_str());
+    }
+    if (ConnectServer(m_dwUserID)) {
+        ReadServer(notify);
     }
     std::unique_lock<std::mutex> guard(m_lock);
     m_wake.wait(guard, [this] { return m_bStopping; });
@@ -103,16 +189,38 @@ void CYixModuleStandIn::GetList(DWORD* buffer, int* count, int list) {
     *count = filled;
 }
 
-void CYixModuleStandIn::ShowFriendWindow(int how) {
-    Note("Show", std::to_string(how));
-}
-
 void CYixModuleStandIn::ShowWaitingMessage() {
     Note("Waiting", "1");
 }
 
 void CYixModuleStandIn::MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) {
     Note("Move", layoutOnly ? std::string("layout") : platform::FormatString("%d,%d,%d,%d", x, y, width, height));
+}
+
+void CYixModuleStandIn::AddFriend(DWORD userID, int, LPCSTR note) {
+    Note("AddFriend", platform::FormatString("%u,%s", userID, note != nullptr ? note : ""));
+    SendLine(platform::FormatString("ADDFRIEND %u %s", userID, note != nullptr ? note : ""));
+}
+
+void CYixModuleStandIn::OpenChat(DWORD userID, LPCSTR userName) {
+    Note("OpenChat", platform::FormatString("%u,%s", userID, userName != nullptr ? userName : ""));
+    const std::string line = Setting("Chat", "Line");
+    if (!line.empty()) {
+        SendLine(platform::FormatString("CHAT %u %s", userID, line.c_str()));
+    }
+}
+
+BOOL CYixModuleStandIn::IsFriend(DWORD userID) {
+    const std::vector<DWORD> ids = ParseIds(Setting("Lists", "Friends"));
+    return userID != 0 && std::find(ids.begin(), ids.end(), userID) != ids.end() ? TRUE : FALSE;
+}
+
+// The stand-in takes no message; it notes the Enter keys its host hands it.
+extern "C" BOOL DllPreTranslateMessage(MSG* message) {
+    if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+        WritePrivateProfileString("Seen", "Enter", "1", (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+    }
+    return FALSE;
 }
 
 extern "C" IYixModuleCtrl* CreateYixModule(DWORD version) {

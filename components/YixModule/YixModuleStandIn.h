@@ -3,7 +3,11 @@
 // friend and black lists of "YixModule.ini" in the user data folder ([Lists] Friends and Black,
 // comma-separated ids), and, when that file asks for it ([Club] Sender, Line, Declaration), club
 // lines sent from the module's thread once logged on. What the lobby told it is appended to
-// [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status and the window requests.
+// [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status, the window requests, the
+// friend requests and the chats opened. With [Server] Port it logs on to the test IM server on
+// loopback (tools/im_server): friend requests go there, and the line of [Chat] Line goes to the
+// player a chat opens with; requests and lines from others are noted ([Seen] Request, Chat) and a
+// line is announced as a new message.
 
 #include "components/YixModule/YixModule.h"
 
@@ -19,15 +23,23 @@ public:
     virtual ~CYixModuleStandIn(); // through Release only
 
     void Release() override;
-    BOOL Logon(DWORD userID, LPCSTR logonKey, IYixModuleNotify* notify) override;
+    BOOL Logon(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
+               BOOL imPassword) override;
     void SetStatus(const tagYixOwnStatus* status) override;
     void GetList(DWORD* buffer, int* count, int list) override;
-    void ShowFriendWindow(int how) override;
     void ShowWaitingMessage() override;
     void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) override;
+    void AddFriend(DWORD userID, int reserved, LPCSTR note) override;
+    void OpenChat(DWORD userID, LPCSTR userName) override;
+    BOOL IsFriend(DWORD userID) override;
 
 private:
     void Run(IYixModuleNotify* notify);
+    // Connects to the IM server of the settings and logs on; false without one.
+    bool ConnectServer(DWORD userID);
+    void SendLine(const std::string& line);
+    // Reads the server's lines until the connection ends.
+    void ReadServer(IYixModuleNotify* notify);
     void Note(const std::string& key, const std::string& value);
     std::string Setting(const char* section, const char* key) const;
 
@@ -35,5 +47,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     bool m_bStopping = false;
+    int m_nSocket = -1; // the IM server connection
+    DWORD m_dwUserID = 0;
     std::thread m_thread;
 };

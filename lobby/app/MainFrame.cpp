@@ -7,7 +7,7 @@
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/ClickStats.h"
 #include "lobby/logon/DlgLogonEx.h"
-#include "lobby/logon/FriendThread.h"
+#include "lobby/services/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgFirendManage.h"

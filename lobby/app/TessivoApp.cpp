@@ -9,6 +9,7 @@
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/settings/CommandLineValues.h"
+#include "lobby/services/DlgMsgSystem.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
 #include "platform/mfc/MessageBox.h"
@@ -81,6 +82,9 @@ BOOL CTessivoApp::InitInstance() {
 
 int CTessivoApp::ExitInstance() {
     g_GlobalSettings.DestroyMessageWindows();
+    if (MsgSystem().GetSafeHwnd() != nullptr) {
+        MsgSystem().DestroyWindow();
+    }
     g_GlobalSettings.SetNoticeToast(nullptr);
     g_GlobalSettings.SetComponents(nullptr);
     return CWinApp::ExitInstance();

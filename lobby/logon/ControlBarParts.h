@@ -6,6 +6,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Point.h"
+#include "platform/user/Rects.h"
 
 #include <string>
 

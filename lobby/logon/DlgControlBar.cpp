@@ -11,7 +11,7 @@
 #include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
-#include "lobby/logon/FriendThread.h"
+#include "lobby/services/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ProgramLauncher.h"
 #include "lobby/logon/TreeKind.h"

@@ -25,6 +25,7 @@
 #include "platform/skin/ImageEx.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,13 +187,18 @@ public:
     void StartYixThread() override;
     // The log-on completed (the lobby view tells it).
     void SetLoggedOn() override;
+    // Null while no module is loaded: a look only; calls go through CallYixModule.
     IYixModuleCtrl* GetYixModule() const;
+    // Runs `call` with the module while its thread cannot release it; FALSE without a module.
+    BOOL CallYixModule(const std::function<void(IYixModuleCtrl&)>& call) const;
+    // A private chat with the user in the module's window; FALSE when the thread does not run.
+    BOOL OpenYixChat(DWORD userID, LPCSTR userName) const;
     BOOL IsInYixList(DWORD userID, int list) const;
     BOOL RefreshYixLists();
     BOOL StartYixProgram(BOOL offerDownload, BOOL checkOnly, BOOL mode);
     BOOL IsYixOnline() const { return m_bYixOnline; }
     bool IsYixThreadRunning() const { return m_pYixThread != nullptr; }
-    // A thread message to the instant-messaging thread; FALSE when it does not run.
+    // A request to the instant-messaging thread's friend window; FALSE when it does not run.
     BOOL PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const;
     // Tells the running thread to quit and joins it, pumping this thread's messages meanwhile
     // (at most `limitMs`; the thread is then joined after all, since the module must let go).

@@ -8,7 +8,7 @@
 #include "lobby/logon/ControlBarParts.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
-#include "lobby/logon/FriendThread.h"
+#include "lobby/services/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ProgramLauncher.h"
 #include "platform/base/Format.h"
@@ -61,11 +61,19 @@ void CDlgControlBar::StopYixThread(DWORD limitMs) {
 }
 
 BOOL CDlgControlBar::PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return m_pYixThread ? m_pYixThread->PostThreadMessage(message, wParam, lParam) : FALSE;
+    return m_pYixThread ? m_pYixThread->PostRequest(message, wParam, lParam) : FALSE;
+}
+
+BOOL CDlgControlBar::OpenYixChat(DWORD userID, LPCSTR userName) const {
+    return m_pYixThread ? m_pYixThread->PostOpenChat(userID, userName) : FALSE;
 }
 
 IYixModuleCtrl* CDlgControlBar::GetYixModule() const {
     return m_pYixThread ? m_pYixThread->GetModule() : nullptr;
+}
+
+BOOL CDlgControlBar::CallYixModule(const std::function<void(IYixModuleCtrl&)>& call) const {
+    return m_pYixThread ? m_pYixThread->CallModule(call) : FALSE;
 }
 
 void CDlgControlBar::OnLogonResult(int result) {
@@ -133,10 +141,8 @@ void CDlgControlBar::OnYixLoggedOn() {
     status.cbMemberClass = user.cbMemberClass;
     status.cbGloryLevel = user.cbGloryLevel;
     status.dwGrowValue = static_cast<DWORD>(user.nGrowValue);
-    IYixModuleCtrl* module = GetYixModule();
-    if (module != nullptr &&
-        (status.wGloryID != 0 || status.dwSpecialFlag != 0 || status.dwGrowValue != 0 || status.cbMember != 0)) {
-        module->SetStatus(&status);
+    if (status.wGloryID != 0 || status.dwSpecialFlag != 0 || status.dwGrowValue != 0 || status.cbMember != 0) {
+        CallYixModule([&status](IYixModuleCtrl& module) { module.SetStatus(&status); });
     }
     SetTimer(IDT_CB_YIX_LISTS, 1000, nullptr);
     m_bYixOnline = 1;
@@ -165,16 +171,18 @@ void CDlgControlBar::OnTimer(UINT_PTR nIDEvent) {
 }
 
 BOOL CDlgControlBar::RefreshYixLists() {
-    IYixModuleCtrl* module = GetYixModule();
-    if (module == nullptr || g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "YixOption", "Yix_FriendSort", 0) == 0) {
+    if (GetYixModule() == nullptr ||
+        g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "YixOption", "Yix_FriendSort", 0) == 0) {
         return TRUE;
     }
     m_dwYixFriends.fill(0);
     m_dwYixBlackList.fill(0);
-    int count = static_cast<int>(m_dwYixFriends.size());
-    module->GetList(m_dwYixFriends.data(), &count, YIX_LIST_FRIENDS);
-    count = static_cast<int>(m_dwYixBlackList.size());
-    module->GetList(m_dwYixBlackList.data(), &count, YIX_LIST_BLACK);
+    CallYixModule([this](IYixModuleCtrl& module) {
+        int count = static_cast<int>(m_dwYixFriends.size());
+        module.GetList(m_dwYixFriends.data(), &count, YIX_LIST_FRIENDS);
+        count = static_cast<int>(m_dwYixBlackList.size());
+        module.GetList(m_dwYixBlackList.data(), &count, YIX_LIST_BLACK);
+    });
     // The last entry always ends a list, whatever the module wrote.
     m_dwYixFriends.back() = 0;
     m_dwYixBlackList.back() = 0;

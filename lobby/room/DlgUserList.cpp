@@ -232,6 +232,7 @@ BOOL CDlgUserList::ShowListPage(int page) {
     if (shown != nullptr) {
         m_pCurrentList = shown;
     }
+    ShowPartners(page == 3);
     if (m_hWnd != nullptr) {
         Invalidate(TRUE);
     }
@@ -330,6 +331,7 @@ void CDlgUserList::OnSize(UINT nType, int cx, int cy) {
             list->MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0, cy - 45 > 0 ? cy - 45 : 0);
         }
     }
+    ShowPartners(m_Tabs.GetSelected() == 3);
     Invalidate(TRUE);
 }
 

@@ -57,6 +57,10 @@ public:
     // Page 0 online, 1 area, 2 club, 3 recent partners; 0 for a page past the tabs.
     BOOL ShowListPage(int page);
     int GetShownPage() const { return m_Tabs.GetSelected(); }
+    // The recent partners' window on page 3 (UserListPartners.cpp): shown over the list's place,
+    // or hidden; it goes back to the main window before the panel goes, so it outlives the room.
+    void ShowPartners(BOOL show);
+    void ReleasePartners();
 
     CRoomUserListCtrl& OnlineList() { return m_OnlineList; }
     CRoomUserListCtrl& ClubList() { return m_ClubList; }
@@ -83,6 +87,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnDestroy() override;
     LRESULT OnTabSelected(WPARAM wParam, LPARAM lParam);
 
 private:

@@ -27,7 +27,6 @@ using platform::FormatString;
 namespace {
 
 constexpr int kServiceIni = 2; // the service options file, CorvaneRes.INI
-constexpr UINT WM_YIX_PRIVATE_MESSAGE = WM_USER + 46;
 constexpr DWORD kChatRight = 0x2;
 constexpr std::size_t kChatNoticesKept = 64;
 constexpr COLORREF kNoticeColour = RGB(255, 150, 0);
@@ -102,10 +101,10 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
         return TRUE;
     case IDM_SEND_PRIVATE:
         if (user != nullptr) {
-            // A friend of the instant-messaging module is written to there; the id travels in the message.
+            // A friend of the instant-messaging module is written to there; his name travels with the id.
             if (g_pControlBar != nullptr && g_pControlBar->GetYixModule() != nullptr &&
                 g_pControlBar->IsInYixList(user->m_dwUserID, 0)) {
-                g_pControlBar->PostToYixThread(WM_YIX_PRIVATE_MESSAGE, user->m_dwUserID, 0);
+                g_pControlBar->OpenYixChat(user->m_dwUserID, user->m_szName);
             } else {
                 CanPrivateChat(*user);
             }

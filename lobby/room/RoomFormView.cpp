@@ -84,6 +84,16 @@ CRoomFormView::~CRoomFormView() {
     }
 }
 
+void CRoomFormView::RefreshUserRelationInAllRooms(DWORD userID) {
+    // A copy: a room's refresh may not change the set, but the copy makes sure of it.
+    const std::unordered_set<const CRoomFormView*> rooms = LiveRooms();
+    for (const CRoomFormView* room : rooms) {
+        if (IsValidRoom(room)) {
+            const_cast<CRoomFormView*>(room)->RefreshUserRelation(userID);
+        }
+    }
+}
+
 bool CRoomFormView::IsValidRoom(const CRoomFormView* room) {
     return room != nullptr && LiveRooms().count(room) != 0;
 }
@@ -311,6 +321,7 @@ int CRoomFormView::CloseRoom() {
     }
     m_RuleOption.Save();
     g_FirendManage.SaveConnectionFile();
+    m_UserList.ReleasePartners();
     CloseBoxes();
     m_Channel.Close();
     m_FrameProcess.Release();

@@ -86,6 +86,8 @@ public:
 
     // True while the room is alive: every caller from outside and every queued callback asks first.
     static bool IsValidRoom(const CRoomFormView* room);
+    // Every open room reads the user's relation again.
+    static void RefreshUserRelationInAllRooms(DWORD userID);
 
     // Before the window is created: the game version sent with the log-on.
     void SetGameVersion(DWORD first, DWORD second);
@@ -180,6 +182,8 @@ public:
     // TRUE when the invitation went out (the own user sits at a table and does not play).
     BOOL InviteUser(CUserItem& user);
     void RefreshUserRelation(DWORD userID);
+    // The other players of the own table go to the recent partners, which are saved (RoomPartners.cpp).
+    void RecordGamePartners();
     void OnFindPlayer();
     DWORD GetSelectedUserID() const { return m_dwSelectedUser; }
     DWORD GetChatTargetKey() const { return m_dwChatTargetKey; }
@@ -301,6 +305,7 @@ private:
     // The server's mails and mail results go to the control bar's mail windows.
     void OnMailItem(const tagMailInfo& mail) override;
     void OnMailResult(const tagMailResult& result) override;
+    void OnMobileMessage(LONG messageID) override;
     // Runs a modal message box that CloseBoxes can end; the result, or IDCANCEL when it was ended.
     INT_PTR RunMessage(CDlgMessage& box);
     // The copy of the server's box relayed to the frame, and the page of the button chosen there.

@@ -193,6 +193,9 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
         break;
     case US_PLAYING:
         SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, own.m_wUserIndex);
+        if (oldStatus != US_OFFLINE) {
+            RecordGamePartners();
+        }
         break;
     default:
         break;

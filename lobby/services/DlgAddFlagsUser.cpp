@@ -6,7 +6,6 @@
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
-#include "platform/mfc/ComboBox.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -32,7 +31,7 @@ void RegisterTemplate() {
             {IDC_FLAGS_USER_NAME, "Edit", "", edit, 56, 30, 134, 14},
             {0xFFFF, "Static", "关系：", label, 10, 52, 44, 12},
             {IDC_FLAGS_USER_RELATION, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 56, 50,
-             134, 60},
+             134, 12},
             {0xFFFF, "Static", "备注：", label, 10, 72, 44, 12},
             {IDC_FLAGS_USER_NOTE, "Edit", "", edit, 56, 70, 134, 40},
             {IDOK, "Button", "确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 56, 122, 50, 16},
@@ -67,11 +66,10 @@ BOOL CDlgAddFlagsUser::OnInitDialog() {
     if (m_dwUserID != 0) {
         SetDlgItemText(IDC_FLAGS_USER_GAMEID, platform::FormatString("%lu", static_cast<unsigned long>(m_dwUserID)).c_str());
     }
-    auto* relation = static_cast<CComboBox*>(GetDlgItem(IDC_FLAGS_USER_RELATION));
     for (LPCSTR item : {"普通玩家", "喜爱玩家", "不受欢迎"}) {
-        relation->AddString(item);
+        SendDlgItemMessage(IDC_FLAGS_USER_RELATION, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
-    relation->SetCurSel(m_cbRelation);
+    SendDlgItemMessage(IDC_FLAGS_USER_RELATION, CB_SETCURSEL, m_cbRelation);
     CenterWindow();
     return TRUE;
 }

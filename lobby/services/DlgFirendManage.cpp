@@ -21,7 +21,6 @@ CDlgFirendManage& FirendManage() {
 namespace {
 
 constexpr const char* kFileName = "UserConnection.REC";
-constexpr int kRoomTabs = 4;
 
 void CopyField(char* field, size_t size, LPCSTR text) {
     std::memset(field, 0, size);
@@ -145,15 +144,9 @@ BOOL CDlgFirendManage::RemoveConnection(DWORD userID) {
 }
 
 void CDlgFirendManage::RefreshUserInRooms(DWORD userID) {
-    if (g_pControlBar == nullptr) {
-        return;
-    }
-    // Every tab: a room closed in the middle leaves a gap before the rooms after it.
-    for (int tab = 0; tab < kRoomTabs; ++tab) {
-        if (CRoomFormView* room = g_pControlBar->GetRoom(static_cast<size_t>(tab))) {
-            room->RefreshUserRelation(userID);
-        }
-    }
+    // Every open room, whichever tab holds it: a room closed in the middle of the tabs hides none
+    // after it.
+    CRoomFormView::RefreshUserRelationInAllRooms(userID);
 }
 
 void CDlgFirendManage::MergeRecord(const tagPlayerInfoStorage& record) {

@@ -15,6 +15,7 @@ Prints "PORT <port>" first, then one line "GET <path>" for each request (before 
                             number; the page goes on to /reg/done?loginPara=VALUE with the account,
                             password and that number enciphered the same way. It answers GetSize.
     /reg/stale?p=PARAM      the same, but with another number (a return of an earlier page)
+    /SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=N   one SMS of the SMS pages
     /done..., /open/back... a blank page (the lobby cancels these navigations)
 
 The registration key defaults to the lobby's default; Triple-DES (ECB, zero padding) and Base64 as the
@@ -94,6 +95,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(page('<iframe name="inner" src="/frame/inner"></iframe>'))
         elif url.path == '/frame/inner':
             self.answer(going_to('/portal/done?QuispBack=1', 'inner'))
+        elif url.path == '/SmsSystem/smsGetPieceSmsBySmsID2.aspx':
+            number = urllib.parse.parse_qs(query).get('shortMessageID', ['?'])[0]
+            self.answer(page('<h3>手机短信 %s</h3><p>今晚八点老地方见</p>' % html.escape(number)))
         elif url.path in ('/reg', '/reg/stale'):
             self.registration(parameter, url.path == '/reg/stale')
         else:

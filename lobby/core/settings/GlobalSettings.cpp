@@ -25,6 +25,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/Time.h"
 #include "platform/user/StringTable.h"
+#include "platform/user/WindowState.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -413,9 +414,6 @@ int SkinMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
 
 void CGlobalSettings::DestroyMessageWindows() {
     HideGlobalMessage();
-    if (m_MsgSystem.GetSafeHwnd() != nullptr) {
-        m_MsgSystem.DestroyWindow();
-    }
 }
 
 void CGlobalSettings::ShowGlobalMessage(LPCSTR text, int milliseconds, int kind) {

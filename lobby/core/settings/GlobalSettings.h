@@ -5,7 +5,6 @@
 // windows; and the utilities every part of the lobby calls on it. Loaded once at start-up, saved
 // once when the main window goes.
 
-#include "lobby/core/dialogs/DlgMsgSystem.h"
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/AutoLogonInfo.h"
@@ -119,10 +118,8 @@ public:
     static std::string ScrambleText(LPCSTR text);
     static std::string UnscrambleText(LPCSTR text);
 
-    // Closes the notice toast and destroys the recent-partners window; the program does it before
-    // its windows go.
+    // Closes the notice toast; the program does it before its windows go.
     void DestroyMessageWindows();
-    CDlgMsgSystem& MsgSystem() { return m_MsgSystem; }
 
     // Fields in the order the lobby keeps them.
     int m_bAutoLogon = 0;
@@ -158,7 +155,6 @@ private:
     ISettingsComponents* m_pComponents = nullptr;
     bool m_bComponentsCreated = false;
     INoticeToast* m_pNoticeToast = nullptr;
-    CDlgMsgSystem m_MsgSystem;
 };
 
 extern CGlobalSettings g_GlobalSettings;

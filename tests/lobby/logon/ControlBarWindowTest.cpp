@@ -8,7 +8,8 @@
 #include "lobby/logon/ControlBarLayout.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/DlgGetMission.h"
-#include "lobby/logon/FriendThread.h"
+#include "lobby/services/DlgFirendManage.h"
+#include "lobby/services/FriendThread.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/TreeKind.h"
@@ -143,11 +144,21 @@ TEST_F(ControlBarWindowTest, InstantMessagingCallbacksComeFromTheModulesThread) 
     EXPECT_FALSE(m_Bar.IsInYixList(0, 0));
     EXPECT_EQ(Seen("Logon"), "20001");
     EXPECT_EQ(Seen("Status"), "20001,0,0,0,0,0,0,77");
-    // Requests go to the thread, which hands them to the module.
+    // The marked players' store: the module's lists win over what is stored.
+    g_FirendManage.Reset();
+    ASSERT_TRUE(g_FirendManage.LoadConnectionFile());
+    ASSERT_TRUE(g_FirendManage.SetConnection(12, "friend", 2, "stored unwelcome"));
+    ASSERT_TRUE(g_FirendManage.SetConnection(99, "blocked", 1, "stored marked"));
+    LPCSTR note = "stale";
+    EXPECT_EQ(g_FirendManage.GetConnection(12, "friend", &note), 1);
+    EXPECT_EQ(note, nullptr);
+    EXPECT_EQ(g_FirendManage.GetConnection(99, "blocked", &note), 2);
+    EXPECT_EQ(g_FirendManage.GetConnection(55, "nobody", &note), 0);
+    g_FirendManage.Reset();
+    // Requests go to the thread's friend window, which lays the module's window out in its own.
     EXPECT_TRUE(m_Bar.PostToYixThread(WM_FRIEND_SHOW, 5, 0));
     EXPECT_TRUE(m_Bar.PostToYixThread(WM_FRIEND_MOVE, (400u << 16) | 1000u, 1));
-    EXPECT_TRUE(test::PumpUntil([&] { return Seen("Move") == "800,110,200,500"; }));
-    EXPECT_EQ(Seen("Show"), "5");
+    EXPECT_TRUE(test::PumpUntil([&] { return Seen("Move").rfind("0,-", 0) == 0; }));
     m_Bar.StopYixThread(2000);
     EXPECT_FALSE(m_Bar.IsYixThreadRunning());
     EXPECT_FALSE(m_Bar.IsYixOnline());

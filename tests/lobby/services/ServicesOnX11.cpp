@@ -1,7 +1,8 @@
-// The coin windows, the options and the mail windows as a person uses them: services_probe (one
-// room on the test room server) on a private X server with the X11 presenter, xdotool clicking and
-// typing into the safe box, the transfer window, the options dialog, the mail box and the compose
-// window, and the server and the settings file looked at.
+// The coin windows, the options, the mail windows and the relations as a person uses them:
+// services_probe (one room on the test room server) on a private X server with the X11 presenter,
+// xdotool clicking and typing into the safe box, the transfer window, the options dialog, the mail
+// box and the compose window, the marked players' windows, the recent partners' menu and an SMS
+// page, and the server, the settings file and the clipboard looked at.
 
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
@@ -10,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,24 @@ protected:
             ::usleep(50000);
         }
         return false;
+    }
+    // Asks the probe for the room's relation of a user until it is `expected`.
+    bool WaitRelation(DWORD gameID, int expected) {
+        const std::string want = "relation " + std::to_string(gameID) + " " + std::to_string(expected);
+        for (int i = 0; i < 50; ++i) {
+            m_Probe.WriteLine("relation " + std::to_string(gameID));
+            std::string line;
+            if (m_Probe.WaitLine("relation ", &line, 5000) && line == want) {
+                return true;
+            }
+            ::usleep(100000);
+        }
+        return false;
+    }
+    // A click at a point of the screen.
+    void ClickScreen(int x, int y, const char* button = "1") {
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+        ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.15", "click", button}));
     }
     std::string UserIni() {
         std::ifstream in(m_Folders.Linux("data/UserData.ini"));
@@ -214,6 +235,70 @@ TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
     ASSERT_TRUE(m_Probe.WaitLine("box 邮件已发送成功", nullptr, 20000));
     EXPECT_TRUE(ServerSays("mails 20002", "OK 1 9:alice:0:0:0:0")) << m_Server.Order("mails 20002");
     EXPECT_FALSE(m_Session.Viewable(compose)) << "a sent mail hides the window";
+TEST_F(ServicesXTest, AMarkedPlayerIsAddedEditedAndDeletedAndAPartnersNameCopied) {
+    // The manager (at the screen's corner): a player added in the small dialog is marked in the room.
+    const std::string manager = Open("relations", u8"标识玩家管理：");
+    ASSERT_FALSE(manager.empty());
+    Click(manager, 379, 98);
+    const unsigned long add = m_Session.WaitViewable(Utf8(u8"增加玩家信息："), 20000);
+    ASSERT_NE(add, 0u);
+    const std::vector<int> at = m_Session.ScreenRect(add);
+    const std::string dialog = std::to_string(add);
+    Click(dialog, 250 - at[0], 48 - at[1]);
+    Type("30002");
+    Click(dialog, 250 - at[0], 78 - at[1]);
+    Type("p1");
+    Click(dialog, 250 - at[0], 150 - at[1]);
+    Type("good one");
+    Click(dialog, 185 - at[0], 217 - at[1]);
+    EXPECT_TRUE(WaitRelation(30002, 1));
+
+    // Modify: the row (named as the room names him now) becomes unwelcome.
+    Click(manager, 40, 67);
+    Click(manager, 379, 125);
+    const unsigned long modify = m_Session.WaitViewable(Utf8(u8"修改玩家信息："), 20000);
+    ASSERT_NE(modify, 0u);
+    const std::vector<int> place = m_Session.ScreenRect(modify);
+    const std::string second = std::to_string(modify);
+    Click(second, 250 - place[0], 106 - place[1]);
+    Click(second, 175 - place[0], 161 - place[1]);
+    Click(second, 185 - place[0], 217 - place[1]);
+    EXPECT_TRUE(WaitRelation(30002, 2));
+
+    // Delete, answering the question Yes.
+    Click(manager, 40, 67);
+    m_Probe.WriteLine("yes");
+    Click(manager, 379, 152);
+    EXPECT_TRUE(m_Probe.WaitLine("box ", nullptr, 10000));
+    EXPECT_TRUE(WaitRelation(30002, 0));
+    Click(manager, 379, 179);
+
+    // The partners' page: the menu copies a name onto the desktop's clipboard.
+    m_Probe.WriteLine("partners bob carol");
+    ASSERT_TRUE(WaitRelation(30002, 0)); // the order has been carried out
+    ClickScreen(620, 100, "3");
+    ::usleep(500000);
+    ClickScreen(672, 136);
+    std::string copied;
+    for (int i = 0; i < 50 && copied != "bob"; ++i) {
+        ::usleep(100000);
+        const std::vector<std::string> environment = m_Session.Environment();
+        test::ChildProcess xclip;
+        ASSERT_TRUE(xclip.Start({"/usr/bin/xclip", "-o", "-selection", "clipboard"}, test::ChildProcess::Output::Piped,
+                                &environment));
+        copied = xclip.ReadToEnd(5000).value_or("");
+    }
+    EXPECT_EQ(copied, "bob");
+}
+
+TEST_F(ServicesXTest, AnAnnouncedSmsShowsItsPageFromTheSmsHost) {
+    test::ChildProcess pages({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/page_server/page_server.py"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(pages.NextLine().c_str(), "PORT %d", &port), 1);
+    std::ofstream(m_Folders.Linux("data/CorvaneRes.ini")) << "[Service]\nSmsSite=http://127.0.0.1:" << port << "/\n";
+    m_Probe.WriteLine("sms 77");
+    EXPECT_NE(m_Session.WaitViewable(Utf8(u8"手机短信："), 20000), 0u);
+    EXPECT_TRUE(pages.WaitLine("GET /SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=77", nullptr, 20000));
 }
 
 } // namespace

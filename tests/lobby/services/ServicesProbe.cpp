@@ -5,7 +5,10 @@
 // for each message box (answered with its default button). Orders on standard input: "safebox",
 // "transfer GAMEID NAME", "options COMMAND", "mailbox" (the bar's receive-mail button),
 // "mailstate" ("mail COUNT page P/N"), "mail NAME COINS TITLE" (the compose window filled and
-// sent), "quit". The room is the control bar's current room for the mail windows.
+// sent), "relations" (the marked players' manager), "relation GAMEID" (reports "relation GAMEID R"
+// of the room's user), "partners NAME..." (recent partners 7001... on the user panel's last page),
+// "sms ID" (an SMS window), "yes" (the next box is answered Yes), "quit". The room is the control
+// bar's current room for the mail windows.
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/SettingsFiles.h"
@@ -17,9 +20,13 @@
 #include "lobby/services/DlgGlobalMessage.h"
 #include "lobby/services/DlgMailGet.h"
 #include "lobby/services/DlgMailSend.h"
+#include "lobby/services/DlgFirendManage.h"
+#include "lobby/services/DlgMobileMessage.h"
+#include "lobby/services/DlgMsgSystem.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
@@ -33,6 +40,8 @@
 #include <unistd.h>
 
 namespace {
+
+bool g_bAnswerYes = false; // the next box is answered Yes
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -91,6 +100,31 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
         compose->SetDlgItemText(IDC_MAIL_SEND_TITLE, platform::Utf8ToGbk(title).c_str());
         compose->SetDlgItemText(IDC_MAIL_SEND_COINS, coins.c_str());
         compose->OnSend();
+    } else if (verb == "relations") {
+        g_FirendManage.ShowManager(room.GetParent());
+    } else if (verb == "relation") {
+        DWORD gameID = 0;
+        words >> gameID;
+        const CUserItem* user = room.GetUserManage().FindUserById(gameID);
+        Say("relation " + std::to_string(gameID) + " " + (user != nullptr ? std::to_string(user->m_cbRelation) : "-"));
+    } else if (verb == "partners") {
+        DWORD gameID = 7001;
+        for (std::string name; words >> name; ++gameID) {
+            tagRecentGameUser row{};
+            row.dwUserID = gameID;
+            platform::CopyGbk(row.szName, name);
+            platform::CopyGbk(row.szKindName, "Tictac");
+            platform::CopyGbk(row.szRoomName, room.GetRoomName());
+            platform::CopyGbk(row.szTime, "2026-12-16 06:30:00");
+            MsgSystem().AddRecentUser(row, FALSE);
+        }
+        room.GetUserList().ShowListPage(3);
+    } else if (verb == "yes") {
+        g_bAnswerYes = true;
+    } else if (verb == "sms") {
+        int messageID = 0;
+        words >> messageID;
+        (new CDlgMobileMessage(1, nullptr))->ShowShortMessage(messageID);
     }
     return verb != "quit";
 }
@@ -114,6 +148,10 @@ int main(int argc, char** argv) {
     g_pRoomOwner = &owner;
     platform::SetMessageBoxResponder([](const platform::MessageBoxRequest& box) {
         Say("box " + box.text);
+        if (g_bAnswerYes) {
+            g_bAnswerYes = false;
+            return IDYES;
+        }
         return platform::MessageBoxDefaultButton(box.flags);
     });
     platform::display::InstallPresenter();

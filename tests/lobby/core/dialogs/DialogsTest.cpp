@@ -1,12 +1,10 @@
 #include "lobby/core/dialogs/DialogDpi.h"
-#include "lobby/core/dialogs/DlgMsgSystem.h"
 #include "lobby/core/options/WindowPlacement.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/user/User.h"
 #include "tests/lobby/core/LobbyFixture.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -91,54 +89,6 @@ TEST(DialogDpiTest, NothingAtNinetySixAndXByNinetyYByNinetySixAbove) {
     ExpectRect(other.Child(12), 40, 50, 60, 60);   // not listed
     ScaleControlsForDpi(&other, ids, 1, TRUE);     // the headless screen has 96 dots per inch
     ExpectRect(other.Child(11), 90, 80, 150, 120);
-}
-
-tagRecentGameUser Row(DWORD id, const char* name) {
-    tagRecentGameUser row{};
-    row.dwUserID = id;
-    std::strcpy(row.szName, name);
-    std::strcpy(row.szKindName, "象棋");
-    std::strcpy(row.szTime, "2026-12-15 10:00:00");
-    return row;
-}
-
-TEST_F(DialogsTest, RecentPartnersNewestFirstOnePerUserAtMostTwenty) {
-    CDlgMsgSystem window;
-    EXPECT_EQ(0, window.AttachToView(nullptr, 2));
-    EXPECT_EQ(1, window.CreateOnce());
-    EXPECT_EQ(0, window.CreateOnce());
-    for (DWORD id = 1; id <= 25; ++id) {
-        window.AddRecentUser(Row(id, "p"), 0);
-    }
-    window.AddRecentUser(Row(10, "again"), 0);
-    ASSERT_EQ(20u, window.Rows().size());
-    EXPECT_EQ(10u, window.Rows()[0].dwUserID);
-    EXPECT_STREQ("again", window.Rows()[0].szName);
-    EXPECT_EQ(25u, window.Rows()[1].dwUserID);
-    EXPECT_EQ(6u, window.Rows()[19].dwUserID);
-    window.SaveRecentUsers();
-
-    CDlgMsgSystem loaded;
-    loaded.LoadRecentUsers();
-    ASSERT_EQ(20u, loaded.Rows().size());
-    for (std::size_t i = 0; i < 20; ++i) {
-        EXPECT_EQ(window.Rows()[i].dwUserID, loaded.Rows()[i].dwUserID);
-    }
-
-    TestDialog host;
-    host.ShowWindow(SW_SHOW);
-    EXPECT_EQ(1, window.AttachToView(&host, 2));
-    EXPECT_EQ(host.GetSafeHwnd(), ::GetParent(window));
-    EXPECT_TRUE(window.IsWindowVisible());
-    RECT target{10, 10, 110, 60};
-    window.MoveToRect(target);
-    // Mode 2: the list fills the window (its scroll bar is inside the list's own frame).
-    RECT list{};
-    ::GetWindowRect(::GetDlgItem(window, CDlgMsgSystem::kListId), &list);
-    EXPECT_EQ(100, list.right - list.left);
-    EXPECT_EQ(50, list.bottom - list.top);
-    window.DetachFromView();
-    EXPECT_FALSE(window.IsWindowVisible());
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The friend request (dialog 330, "添加好友"): a note for the player, sent through the
+// instant-messaging module from the lobby's thread; without a module it closes and sends nothing.
+
+#include "platform/skin/CoolButtonEx.h"
+#include "platform/skin/SkinDialog.h"
+
+#include <string>
+
+constexpr UINT IDD_ADD_FRIEND = 330;
+constexpr int IDC_ADD_FRIEND_NOTE = 1242;
+constexpr int IDC_ADD_FRIEND_LABEL = 1278;
+
+class CDlgAddFriend : public CSkinDialog {
+public:
+    explicit CDlgAddFriend(CWnd* parent);
+
+    // Stores the player; the label shows his name when the window exists.
+    void SetFriend(DWORD userID, LPCSTR userName);
+    DWORD GetFriendID() const { return m_dwFriendID; }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void ShowLabel();
+
+    CCoolButtonEx m_btCancel;
+    CCoolButtonEx m_btOK;
+    std::string m_strFriendName;
+    DWORD m_dwFriendID = 0;
+};

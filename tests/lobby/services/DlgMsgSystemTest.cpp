@@ -1,0 +1,162 @@
+// The recent partners headless: the rows kept in [RecentGameUser] and read back by configparser
+// (recent_rows.py), commas in names, rows of older lobbies, the menu and the clipboard.
+#include "lobby/services/DlgMsgSystem.h"
+
+#include "lobby/core/options/SettingsFiles.h"
+#include "platform/controls/ClipboardText.h"
+#include "platform/controls/MenuApi.h"
+#include "platform/mfc/MessageBoxResponder.h"
+#include "platform/sys/Path.h"
+#include "tests/lobby/core/LobbyFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+tagRecentGameUser Row(DWORD id, const char* name, const char* kind = "象棋", const char* room = "新手房") {
+    tagRecentGameUser row{};
+    row.dwUserID = id;
+    std::strcpy(row.szName, name);
+    std::strcpy(row.szKindName, kind);
+    std::strcpy(row.szRoomName, room);
+    std::strcpy(row.szTime, "2026-12-15 10:00:00");
+    return row;
+}
+
+class DlgMsgSystemTest : public test::lobby::LobbyFixture {
+protected:
+    std::string IniPath() const { return platform::ResolvePath(g_SettingsFiles.GetIniPath(INI_KIND_USER)); }
+    std::vector<std::string> ReadBack() const {
+        test::ChildProcess reader(
+            {ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/lobby/services/recent_rows.py", IniPath()});
+        std::vector<std::string> lines;
+        for (std::string line = reader.NextLine(); !line.empty(); line = reader.NextLine()) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::vector<DWORD> Ids(const CDlgMsgSystem& window) const {
+        std::vector<DWORD> ids;
+        for (const tagRecentGameUser& row : window.Rows()) {
+            ids.push_back(row.dwUserID);
+        }
+        return ids;
+    }
+};
+
+TEST_F(DlgMsgSystemTest, TwentyNewestFirstOnePerGameIDSavedAsPlainRows) {
+    CDlgMsgSystem window;
+    EXPECT_EQ(1, window.CreateOnce());
+    EXPECT_EQ(0, window.CreateOnce());
+    for (DWORD id = 1; id <= 21; ++id) {
+        window.AddRecentUser(Row(id, "p"), FALSE);
+    }
+    window.AddRecentUser(Row(10, "again"), FALSE);
+    ASSERT_EQ(window.Rows().size(), 20u);
+    EXPECT_EQ(window.Rows()[0].dwUserID, 10u);
+    EXPECT_STREQ(window.Rows()[0].szName, "again");
+    EXPECT_EQ(window.Rows()[1].dwUserID, 21u);
+    EXPECT_EQ(window.Rows()[19].dwUserID, 2u) << "the oldest went";
+    EXPECT_EQ(window.SaveRecentUsers(), 1);
+
+    const std::vector<std::string> lines = ReadBack();
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "keys=40");
+    EXPECT_EQ(lines[1], "Item0=10,象棋,新手房,2026-12-15 10:00:00|ItemName0=again");
+    EXPECT_EQ(lines[20], "Item19=2,象棋,新手房,2026-12-15 10:00:00|ItemName19=p");
+
+    CDlgMsgSystem loaded;
+    loaded.CreateOnce();
+    EXPECT_EQ(Ids(loaded), Ids(window));
+}
+
+TEST_F(DlgMsgSystemTest, CommasInNamesAreEscapedAndReadBackWhole) {
+    CDlgMsgSystem window;
+    window.AddRecentUser(Row(7001, "阿明", "牌,类%", "一号,二号"), FALSE);
+    window.SaveRecentUsers();
+    EXPECT_EQ(ReadBack()[1], "Item0=7001,牌%2C类%25,一号%2C二号,2026-12-15 10:00:00|ItemName0=阿明");
+    CDlgMsgSystem loaded;
+    loaded.LoadRecentUsers();
+    ASSERT_EQ(loaded.Rows().size(), 1u);
+    EXPECT_STREQ(loaded.Rows()[0].szKindName, "牌,类%");
+    EXPECT_STREQ(loaded.Rows()[0].szRoomName, "一号,二号");
+    EXPECT_STREQ(loaded.Rows()[0].szTime, "2026-12-15 10:00:00");
+}
+
+TEST_F(DlgMsgSystemTest, OlderRowsLoadAndIncompleteOnesAreSkipped) {
+    std::ofstream(IniPath()) << "[RecentGameUser]\n"
+                                "Item0=7001,象棋,新手房,2026-12-01 10:00:00\nItemName0=阿明\n"
+                                "Item1=0,象棋,新手房,2026-12-01 10:00:00\nItemName1=zero\n"
+                                "Item2=abc,象棋,新手房,2026-12-01 10:00:00\nItemName2=nan\n"
+                                "Item3=7003,象棋,新手房\nItemName3=three\n"
+                                "Item4=7004,象棋,新手房,2026-12-01 10:00:00\nItemName4=\n"
+                                "Item5=7005,象棋,,2026-12-01 10:00:00\nItemName5=noroom\n"
+                                "Item7=7007,五子棋,高手房,2026-12-02 11:00:00\nItemName7=小黑\n";
+    CDlgMsgSystem window;
+    window.LoadRecentUsers();
+    EXPECT_EQ(Ids(window), (std::vector<DWORD>{7001, 7007}));
+    EXPECT_STREQ(window.Rows()[1].szName, "小黑");
+    EXPECT_STREQ(window.Rows()[1].szKindName, "五子棋");
+}
+
+TEST_F(DlgMsgSystemTest, TheMenuCopiesTheNameAndDeletesAfterAYes) {
+    CDlgMsgSystem window;
+    window.CreateOnce();
+    window.AddRecentUser(Row(7001, "阿明"), FALSE);
+    window.AddRecentUser(Row(7002, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"), FALSE);
+    UINT choice = IDM_RECENT_COPY_NAME;
+    std::vector<std::string> offered;
+    const auto savedMenu = platform::SetMenuResponder([&](const platform::MenuRequest& menu) {
+        offered.clear();
+        for (const auto& item : menu.items) {
+            offered.push_back(item.text);
+        }
+        return choice;
+    });
+    int answer = IDNO;
+    std::vector<std::string> asked;
+    const auto savedBox = platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        asked.push_back(box.text);
+        return answer;
+    });
+
+    platform::EmptyClipboardText();
+    window.OnRowRightClick(0);
+    test::PumpPending();
+    EXPECT_EQ(offered, (std::vector<std::string>{"加为好友", "复制用户名", "删除该记录", "删除所有记录"}));
+    EXPECT_EQ(platform::GetClipboardText(), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"));
+
+    platform::EmptyClipboardText();
+    choice = IDM_RECENT_DELETE_ALL;
+    window.OnRowRightClick(1);
+    test::PumpPending();
+    EXPECT_EQ(asked, std::vector<std::string>{"确实要删除所有的记录吗"});
+    EXPECT_EQ(window.Rows().size(), 2u) << "no keeps the rows";
+    EXPECT_FALSE(platform::GetClipboardText().has_value()) << "and the clipboard";
+
+    answer = IDYES;
+    choice = IDM_RECENT_DELETE;
+    window.OnRowRightClick(1);
+    test::PumpPending();
+    EXPECT_EQ(Ids(window), std::vector<DWORD>{7002});
+    choice = IDM_RECENT_DELETE_ALL;
+    window.OnRowRightClick(0);
+    test::PumpPending();
+    EXPECT_TRUE(window.Rows().empty());
+    EXPECT_EQ(ReadBack(), std::vector<std::string>{"keys=0"}) << "an empty list after a restart";
+
+    window.OnRowRightClick(0);
+    test::PumpPending();
+    EXPECT_EQ(asked.size(), 3u) << "a click outside the rows does nothing";
+    platform::SetMenuResponder(savedMenu);
+    platform::SetMessageBoxResponder(savedBox);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The instant-messaging thread with its friend window, without the module and with the module's
+// stand-in: the requests, the window's place and z-order, the keys, the chat and friend requests,
+// and threads started and stopped back to back.
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/services/FriendThread.h"
+#include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Path.h"
+#include "platform/sys/Profile.h"
+#include "platform/user/User.h"
+#include "platform/user/VirtualKeys.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+class RecordingNotify : public IYixModuleNotify {
+public:
+    void OnLogonResult(int result) override { m_nLogon = result; }
+    void OnStatusChange(int) override {}
+    void OnNewMessage(WPARAM from, LPARAM) override { m_dwMessageFrom = static_cast<DWORD>(from); }
+    void OnClubMessage(int, LPCSTR, LPCSTR, int) override {}
+    void OnClubDeclaration(int, LPCSTR) override {}
+    void OnEnterRoom(DWORD, DWORD, int) override {}
+    void OnQuit(int) override {}
+    std::atomic<int> m_nLogon{-1};
+    std::atomic<DWORD> m_dwMessageFrom{0};
+};
+
+class FriendThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::display::InstallPresenter();
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+    }
+    void TearDown() override { Stop(); }
+
+    // Starts a thread and waits for its friend window.
+    void Start(bool withModule, const tagYixProxyInfo& proxy = {}) {
+        // The module loads from the program folder: the build's, or an empty one.
+        platform::SetProgramFolderForTest(withModule ? "" : m_Folders.Linux("program"));
+        m_pThread = std::make_unique<CFriendThread>(20001, "secret", &m_Notify, proxy);
+        ASSERT_TRUE(m_pThread->CreateThread());
+        ASSERT_TRUE(test::PumpUntil([&] { return m_pThread->GetFriendWindow() != nullptr; }, 10000));
+        m_hWindow = m_pThread->GetFriendWindow();
+    }
+    void Stop() {
+        if (m_pThread) {
+            m_pThread->PostThreadMessage(WM_QUIT, 0, 0);
+            m_pThread->Join();
+            EXPECT_TRUE(m_pThread->HasEnded());
+            m_pThread.reset();
+        }
+    }
+    RECT WindowRect() const {
+        RECT rect{};
+        ::GetWindowRect(m_hWindow, &rect);
+        return rect;
+    }
+    std::string Seen(const char* key) const {
+        char value[256]{};
+        GetPrivateProfileString("Seen", key, "", value, sizeof(value),
+                                (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+        return value;
+    }
+
+    test::TempFolders m_Folders;
+    RecordingNotify m_Notify;
+    std::unique_ptr<CFriendThread> m_pThread;
+    HWND m_hWindow = nullptr;
+};
+
+TEST_F(FriendThreadTest, WithoutTheModuleTheWindowObeysAndTheModuleRequestsAreDropped) {
+    Start(false);
+    EXPECT_EQ(m_pThread->GetModule(), nullptr);
+    EXPECT_FALSE(m_pThread->CallModule([](IYixModuleCtrl&) { ADD_FAILURE() << "no module to call"; }));
+    EXPECT_FALSE(::IsWindowVisible(m_hWindow));
+    const RECT start = WindowRect();
+    EXPECT_EQ(start.right - start.left, 0) << "sizeless until placed";
+
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, (700u << 16) | 1000u, 1));
+    ASSERT_TRUE(test::PumpUntil([&] { return WindowRect().left == 800; }));
+    EXPECT_EQ(WindowRect().top, 410);
+    EXPECT_EQ(WindowRect().right - WindowRect().left, 200);
+    EXPECT_EQ(WindowRect().bottom - WindowRect().top, 500);
+
+    // A point left of and above the first screen is negative, not 65000-odd.
+    const WPARAM negative = (static_cast<WPARAM>(static_cast<WORD>(-10)) << 16) | static_cast<WORD>(-50);
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, negative, 1));
+    ASSERT_TRUE(test::PumpUntil([&] { return WindowRect().left == -250; }));
+    EXPECT_EQ(WindowRect().top, -300);
+
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 3, 0));
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_OPEN_CHAT, 7001, 0));
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW_MESSAGE, 0, 0));
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 5, 0));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) != FALSE; }));
+    EXPECT_NE(::GetWindowLong(m_hWindow, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    // Escape never closes it.
+    ::PostMessage(m_hWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 0, 0));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) == FALSE; }));
+    EXPECT_TRUE(::IsWindow(m_hWindow));
+}
+
+TEST_F(FriendThreadTest, TheModuleGetsTheChatWithItsNameTheRequestsAndTheEnterKey) {
+    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModuleSeen.ini")) << "";
+    tagYixProxyInfo proxy{};
+    proxy.dwUseProxy = 1;
+    proxy.dwProxyType = 5;
+    proxy.dwProxyPort = 1080;
+    std::strcpy(proxy.szProxyServer, "127.0.0.1");
+    std::strcpy(proxy.szProxyPassword, "proxy secret");
+    Start(true, proxy);
+    ASSERT_TRUE(test::PumpUntil([&] { return m_Notify.m_nLogon.load() == 0; }, 10000));
+    ASSERT_NE(m_pThread->GetModule(), nullptr);
+    EXPECT_EQ(Seen("Logon"), "20001");
+    EXPECT_EQ(Seen("Proxy"), "1,5,1080,127.0.0.1,0") << "the proxy record, and the log-on key as password";
+
+    ASSERT_TRUE(m_pThread->PostOpenChat(7002, "小黑"));
+    ASSERT_TRUE(m_pThread->PostOpenChat(7001, "阿明"));
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("OpenChat") == "7001,阿明"; }));
+    EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) { module.AddFriend(7003, 0, "一起玩"); }));
+    EXPECT_EQ(Seen("AddFriend"), "7003,一起玩");
+
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW_MESSAGE, 0, 0));
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Waiting") == "1"; }));
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, (700u << 16) | 1000u, 1));
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Move").rfind("0,-24,", 0) == 0; }));
+
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 5, 0));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) != FALSE; }));
+    ::PostMessage(m_hWindow, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Enter") == "1"; }));
+    EXPECT_TRUE(::IsWindowVisible(m_hWindow)) << "Enter never reaches the dialog";
+}
+
+TEST_F(FriendThreadTest, AFriendRequestAndAChatLinePassThroughTheIMServer) {
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini"))
+        << "[Server]\nPort=" << port << "\n[Chat]\nLine=" << "你好，来一局" << "\n";
+    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModuleSeen.ini")) << "";
+    Start(true);
+    RecordingNotify otherNotify;
+    platform::SetProgramFolderForTest("");
+    CFriendThread other(20002, "secret", &otherNotify);
+    ASSERT_TRUE(other.CreateThread());
+    EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
+    EXPECT_TRUE(server.WaitLine("- LOGON 20002", nullptr, 20000));
+
+    EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) { module.AddFriend(20002, 0, "一起玩"); }));
+    EXPECT_TRUE(server.WaitLine("20001 ADDFRIEND 20002 一起玩", nullptr, 10000));
+    EXPECT_TRUE(test::PumpUntil([&] { return Seen("Request") == "20001,一起玩"; }, 10000));
+
+    ASSERT_TRUE(m_pThread->PostOpenChat(20002, "小黑"));
+    EXPECT_TRUE(server.WaitLine("20001 CHAT 20002 你好，来一局", nullptr, 10000));
+    EXPECT_TRUE(test::PumpUntil([&] { return otherNotify.m_dwMessageFrom.load() == 20001; }, 10000));
+    EXPECT_EQ(Seen("Chat"), "20001,你好，来一局");
+    other.PostThreadMessage(WM_QUIT, 0, 0);
+    other.Join();
+}
+
+TEST_F(FriendThreadTest, ThreadsStartAndStopBackToBack) {
+    for (int round = 0; round < 3; ++round) {
+        platform::SetProgramFolderForTest("");
+        auto first = std::make_unique<CFriendThread>(20001, "secret", &m_Notify);
+        auto second = std::make_unique<CFriendThread>(20001, "secret", &m_Notify);
+        ASSERT_TRUE(first->CreateThread());
+        first->PostThreadMessage(WM_QUIT, 0, 0);
+        ASSERT_TRUE(second->CreateThread());
+        second->PostThreadMessage(WM_QUIT, 0, 0);
+        first->Join();
+        second->Join();
+        EXPECT_TRUE(first->HasEnded());
+        EXPECT_TRUE(second->HasEnded());
+    }
+}
+
+} // namespace
