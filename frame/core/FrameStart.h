@@ -45,6 +45,8 @@ struct FrameStartValues {
     std::string goldPage = "http://www.zebulo.example/gold";
     std::string showPropsPage = "http://www.zebulo.example/show";
     std::string paymentPage = "http://pay.zebulo.example";
+    // The avatar show site: its home page, and its players' pages under "view/show_user.asp".
+    std::string avatarShowSite = "http://show.zebulo.example/";
     // The service's web site, whose gold and forum pages the function buttons open.
     std::string webSite = "http://www.zebulo.example";
     // The game modules that need a recent version for prop effects and seat icons.
@@ -59,7 +61,8 @@ struct FrameStartValues {
 FrameStartValues& StartValues();
 
 // The service's settings for the frame, from [Frame] of the service options INI ("CorvaneRes.ini" in
-// the user data folder, which the lobby keeps): DownloadSite, TrustKey, CrashSender, CrashRecipient.
+// the user data folder, which the lobby keeps): DownloadSite, TrustKey, CrashSender, CrashRecipient,
+// AvatarShowSite.
 // A key that is missing keeps its value.
 void LoadServiceSettings();
 

@@ -1,12 +1,11 @@
 // Two players' frames at one table of the test room, under Xvfb with the X11 presenter: a line
 // typed into one frame's chat input and sent with Enter shows, escaped, in the other frame's chat.
 
+#include "tests/frame/xvfb/FrameWindows.h"
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/TempFolders.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,37 +16,7 @@
 
 namespace {
 
-// The frames' windows: top-level windows whose title begins with the sample game's name.
-std::vector<Window> FrameWindows(Display* x) {
-    const std::string game = reinterpret_cast<const char*>(u8"井字棋");
-    const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    std::vector<Window> frames;
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
-        return frames;
-    }
-    for (unsigned i = 0; i < count; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long rest = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(x, children[i], name, 0, 256, False, utf8, &type, &format, &items, &rest, &value) ==
-                Success &&
-            value != nullptr) {
-            if (std::string(reinterpret_cast<char*>(value), items).rfind(game, 0) == 0) {
-                frames.push_back(children[i]);
-            }
-            XFree(value);
-        }
-    }
-    XFree(children);
-    return frames;
-}
+using test::xvfb::FrameWindows;
 
 class PanelChatXvfbTest : public ::testing::Test {
 protected:
