@@ -7,8 +7,9 @@ import skinlib as s
 from frame_pictures import frame_look as f
 
 HEIGHT = 120
-TOP = (250, 253, 255)
-BOTTOM = (206, 228, 246)
+# Dark enough for the card's white texts and its red glory score.
+TOP = (72, 104, 140)
+BOTTOM = (38, 62, 92)
 
 
 def piece(width):
@@ -21,21 +22,21 @@ def left():
     image = piece(92)
     draw = ImageDraw.Draw(image)
     # The avatar's place at (16, 16), 50 x 70, in a soft frame.
-    draw.rounded_rectangle([12, 12, 69, 89], radius=5, fill=(255, 255, 255), outline=(120, 170, 215))
+    draw.rounded_rectangle([12, 12, 69, 89], radius=5, fill=(236, 242, 248), outline=(150, 190, 230))
     return image
 
 
 def middle():
     image = piece(8)
-    ImageDraw.Draw(image).line([(0, HEIGHT - 1), (7, HEIGHT - 1)], fill=(120, 170, 215))
+    ImageDraw.Draw(image).line([(0, HEIGHT - 1), (7, HEIGHT - 1)], fill=(150, 190, 230))
     return image
 
 
 def right():
     image = piece(12)
     draw = ImageDraw.Draw(image)
-    draw.line([(11, 0), (11, HEIGHT - 1)], fill=(120, 170, 215))
-    draw.line([(0, HEIGHT - 1), (11, HEIGHT - 1)], fill=(120, 170, 215))
+    draw.line([(11, 0), (11, HEIGHT - 1)], fill=(150, 190, 230))
+    draw.line([(0, HEIGHT - 1), (11, HEIGHT - 1)], fill=(150, 190, 230))
     return image
 
 
