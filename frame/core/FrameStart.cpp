@@ -21,7 +21,8 @@ void LoadServiceSettings() {
                 {"AdSite", &values.adSite},
                 {"TrustKey", &values.trustKey},
                 {"CrashSender", &values.crashSender},
-                {"CrashRecipient", &values.crashRecipient}};
+                {"CrashRecipient", &values.crashRecipient},
+                {"AvatarShowSite", &values.avatarShowSite}};
     for (const auto& key : keys) {
         GetPrivateProfileString("Frame", key.key, key.value->c_str(), text, sizeof text, file.c_str());
         *key.value = text;

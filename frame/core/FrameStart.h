@@ -48,6 +48,8 @@ struct FrameStartValues {
     // The site of the advertisement pages the panel shows in turn with the user card; empty (the
     // default): the panel shows only a page the room names.
     std::string adSite;
+    // The avatar show site: its home page, and its players' pages under "view/show_user.asp".
+    std::string avatarShowSite = "http://show.zebulo.example/";
     // The service's web site, whose gold and forum pages the function buttons open.
     std::string webSite = "http://www.zebulo.example";
     // The game modules that need a recent version for prop effects and seat icons.
@@ -63,7 +65,7 @@ FrameStartValues& StartValues();
 
 // The service's settings for the frame, from [Frame] of the service options INI ("CorvaneRes.ini" in
 // the user data folder, which the lobby keeps): DownloadSite, AdSite, TrustKey, CrashSender,
-// CrashRecipient.
+// CrashRecipient, AvatarShowSite.
 // A key that is missing keeps its value.
 void LoadServiceSettings();
 

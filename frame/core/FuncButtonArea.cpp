@@ -52,6 +52,10 @@ enum : int {
 };
 
 // The image buttons in member order: control, skin file (none: the resource alone), resource.
+// The size of an image button, in dialog units.
+constexpr short kSwitchCX = 20;
+constexpr short kSwitchCY = 13;
+
 struct CoolButton {
     int id;
     const char* file;
@@ -113,10 +117,11 @@ void RegisterTemplate() {
             {kCallAdmin, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 60, 3, 40, 16},
             {kExit, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 116, 3, 40, 16},
         };
-        // The image buttons wait hidden in one row; games that want one show it.
+        // The image buttons wait hidden in one row; games that want one show it. The two switches
+        // the area always shows get their places at each size (OnSize).
         short x = 0;
         for (const CoolButton& button : kCoolButtons) {
-            t.controls.push_back({button.id, "Button", "", WS_CHILD | BS_OWNERDRAW, x, 3, 26, 13});
+            t.controls.push_back({button.id, "Button", "", WS_CHILD | BS_OWNERDRAW, x, 3, kSwitchCX, kSwitchCY});
             x = static_cast<short>(x + 8);
         }
         platform::RegisterDialogTemplate(std::move(t));
@@ -137,6 +142,20 @@ CFuncButtonArea::CFuncButtonArea(CWnd* parent) : CDialog(kTemplateId, parent) {
 
 int CFuncButtonArea::ButtonGap(int width, int buttonWidth) {
     return std::max((width - 3 * buttonWidth) / 4, 5);
+}
+
+CFuncButtonArea::SwitchPlaces CFuncButtonArea::PlaceSwitches(int width, int gap, SIZE size) {
+    const int y = (g_SkinDefs.FuncAreaHeight - size.cy) / 2;
+    const int left = std::max((gap - size.cx) / 2, 0);
+    const int right = std::min(width - gap + (gap - size.cx) / 2, width - size.cx);
+    return {{left, y, left + size.cx, y + size.cy}, {right, y, right + size.cx, y + size.cy}};
+}
+
+SIZE CFuncButtonArea::SwitchSize() const {
+    // The template's size, which the area never changes.
+    RECT rect{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, kSoundOn), &rect);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
 BOOL CFuncButtonArea::OnInitDialog() {
@@ -177,13 +196,22 @@ void CFuncButtonArea::OnSize(UINT nType, int cx, int cy) {
     const int height = g_SkinDefs.FuncButtonCY;
     const int gap = ButtonGap(cx, width);
     const int y = (g_SkinDefs.FuncAreaHeight - height) / 2;
-    HDWP batch = BeginDeferWindowPos(3);
+    HDWP batch = BeginDeferWindowPos(7);
     const UINT flags = SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER;
     batch = DeferWindowPos(batch, m_btSettings.GetSafeHwnd(), nullptr, gap, y, width, height, flags);
     batch =
         DeferWindowPos(batch, m_btCallAdmin.GetSafeHwnd(), nullptr, width + 2 * gap, y, width, height, flags);
     batch =
         DeferWindowPos(batch, m_btExit.GetSafeHwnd(), nullptr, 2 * width + 3 * gap, y, width, height, flags);
+    // The sound and the user in/out switches, one of each pair shown, in the gaps outside the row:
+    // in the template's one row they covered each other.
+    const SwitchPlaces places = PlaceSwitches(cx, gap, SwitchSize());
+    for (const auto& [id, rect] : {std::pair{kSoundOn, places.sound}, std::pair{kSoundOff, places.sound},
+                                   std::pair{kUserInOutOn, places.userInOut},
+                                   std::pair{kUserInOutOff, places.userInOut}}) {
+        batch = DeferWindowPos(batch, ::GetDlgItem(m_hWnd, id), nullptr, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, flags);
+    }
     EndDeferWindowPos(batch);
     Invalidate(FALSE);
 }

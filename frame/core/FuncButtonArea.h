@@ -27,6 +27,13 @@ public:
     // The left edge of the three shown buttons in an area `width` wide: the gap between them is a
     // quarter of what they leave, at least 5.
     static int ButtonGap(int width, int buttonWidth);
+    // Where the sound switch (left of the row) and the user in/out switch (right of it) go in an
+    // area `width` wide whose row leaves `gap` at each end.
+    struct SwitchPlaces {
+        RECT sound;
+        RECT userInOut;
+    };
+    static SwitchPlaces PlaceSwitches(int width, int gap, SIZE size);
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -39,6 +46,7 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC) override;
 
 private:
+    SIZE SwitchSize() const;
     void Invite();
     void OpenPage(const char* path);
 

@@ -182,6 +182,9 @@ bool CMainFrame::OnCreateClient() {
     m_Dialog.AttachRightView();
 
     bool connected = m_Core.Connect(m_CommandLine.channelName.c_str(), m_hWnd);
+    if (connected) {
+        m_Dialog.AttachSeatAvatars();
+    }
     ::SendMessage(m_GameWindow, WM_GAME_WINDOW_HOSTED, 0, 0);
     if (!connected && !view->vtbl->SupportsStandalone(view)) {
         frame::ShowMessageBox(m_hWnd, kNoStandalone, frame::kApplicationTitle, frame::BoxKind::Information);

@@ -18,6 +18,7 @@
 #include "frame/panels/SilentlyDownload.h"
 #include "frame/panels/SoundPool.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
+#include "platform/skin/GetEmotion.h"
 
 #include <set>
 #include <span>
@@ -283,6 +284,8 @@ private:
     void OnUserSit(const BYTE* data, int length);
     void OnUserScore(const BYTE* data, int length);
     void OnTableChat(const BYTE* data, int length);
+    // The blue line of a '/' emotion, empty when the text names none.
+    std::string EmotionLine(CClientUserInfo& sender, CClientUserInfo* target, const std::string& typed);
     void OnUserListEnd();
     // Asks the game control, created on first use, for the room's name.
     void LearnRoomName();
@@ -365,6 +368,7 @@ private:
     char m_szLocalName[64] = {};
     CGameRoomControlHelper m_RoomControl;
     char m_szRoomName[32] = "未知";
+    CGetEmotion m_Emotion;
 
     // The table's play.
     struct LevelEntry {

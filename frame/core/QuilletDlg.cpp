@@ -1,4 +1,5 @@
 #include "frame/core/QuilletDlg.h"
+#include "frame/panels/AvatarImageImpl.h"
 
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FramePaint.h"

@@ -14,6 +14,7 @@
 #include "platform/skin/Image.h"
 #include "platform/skin/RgnButton.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ public:
     void SetSmallIcon(HICON icon);
     // Lets the built-in panel fill its chat input, or tells the core there is none.
     void AttachRightView();
+    // One seat avatar per chair of the game, handed to the game and then to the panel with the
+    // window the game shows it in (QuilletDlgSeats.cpp).
+    void AttachSeatAvatars();
+    CAvatarImageImpl* SeatAvatar(int chair) const;
     CRightViewDlg& Panel() { return m_Panel; }
     CSkinSplitter& Splitter() { return m_Splitter; }
     int TitleHeight() const { return m_nTitleHeight; }
@@ -132,4 +137,6 @@ private:
     bool m_bFirstPanelSize = true;
     bool m_bFirstRestore = true;
     bool m_bBoardToolAdded = false;
+    // After the panel: they go first, while the game's windows still stand.
+    std::unique_ptr<CAvatarImageImpl> m_SeatAvatars[CRightViewDlg::kSeats];
 };

@@ -9,6 +9,7 @@
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
+#include "frame/panels/PanelGlobals.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -26,6 +27,10 @@ using frame::ReadWord;
 
 // The prop whose seat effect waits before it plays.
 constexpr DWORD kDelayedProp = 293;
+// Props of this kind without seat files play in the seat's picture, 5 seconds unless they say.
+constexpr int kSeatPictureKind = 14;
+constexpr int kSeatPictureMs = 5000;
+constexpr int kEffectDataAt = 8;
 constexpr int kPropListEntry = 10;
 constexpr int kPropInfoLeast = 74;
 constexpr int kPropInfoTextAt = 10;
@@ -233,8 +238,21 @@ void CQuillet::OnPropAvatar(const BYTE* data, int length, bool replay) {
         PlaySeatEffect(propId, targetFile, *target);
         m_SecondEffect = {};
     }
-    // A prop without seat files would show in the seat's picture when the prop information names
-    // it of that kind; without that component no prop is.
+    // A show prop without seat files plays in the target's seat picture, with its sound.
+    if (targetFile.empty() && m_pPanel != nullptr && IsPropOfKind(static_cast<int>(propId), kSeatPictureKind)) {
+        const DWORD shown = ReadDword(record + kEffectDataAt);
+        const CClientUserInfo* local = LocalUser();
+        const int chairs = std::max(m_UserList.GetChairCount(), 1);
+        const int position = frame::SeatPosition(target->GetChairID(), chairs, local != nullptr ? local->GetChairID() : 0);
+        m_pPanel->vtbl->ShowSeatPropertyAvatar(m_pPanel, position, static_cast<int>(propId),
+                                               shown != 0 ? static_cast<int>(shown) : kSeatPictureMs);
+        // A wave file: the sound path plays it (the music player takes only MIDI).
+        const std::string sound = platform::FormatString("%s\\avatar\\property\\sound\\%u.wav",
+                                                         frame::StartValues().programFolder.c_str(), propId);
+        if (PathFileExists(sound.c_str())) {
+            PlaySound(sound.c_str(), TRUE, FALSE);
+        }
+    }
 }
 
 RECT CQuillet::SeatRect(const CClientUserInfo& user) {

@@ -291,9 +291,16 @@ void CQuillet::OnTableChat(const BYTE* data, int length) {
     if (targetIndex != kEverybody && !m_UserList.FindUser(targetIndex, &target)) {
         return;
     }
+    const std::string typed =
+        PayloadText(line + kTableChatTextAt, std::min(length, kMaxTableChat) - kTableChatTextAt, 260);
+    if (typed.starts_with('/')) {
+        if (const std::string emotion = EmotionLine(*sender, target, typed); !emotion.empty()) {
+            m_pPanel->vtbl->AppendChatHtml(m_pPanel, emotion.c_str());
+            return;
+        }
+    }
     // What the player typed shows as typed, never as markup.
-    const std::string text = frame::EscapeHtml(
-        PayloadText(line + kTableChatTextAt, std::min(length, kMaxTableChat) - kTableChatTextAt, 260));
+    const std::string text = frame::EscapeHtml(typed);
     std::string html;
     if (target != nullptr) {
         html = platform::FormatString(
@@ -308,6 +315,19 @@ void CQuillet::OnTableChat(const BYTE* data, int length) {
                                       text.c_str());
     }
     m_pPanel->vtbl->AppendChatHtml(m_pPanel, html.c_str());
+}
+
+std::string CQuillet::EmotionLine(CClientUserInfo& sender, CClientUserInfo* target, const std::string& typed) {
+    CClientUserInfo* local = LocalUser();
+    m_Emotion.SetMyName(local != nullptr ? local->GetUserName(nullptr, 0) : "");
+    const std::string line = target != nullptr ? typed + " " + target->GetUserName(nullptr, 0) : typed;
+    char sentence[512] = {};
+    if (!m_Emotion.GetEmotion(sender.GetUserName(nullptr, 0), line.c_str(), sentence, sizeof(sentence))) {
+        return {};
+    }
+    // The names in it are the players' own: text, never markup.
+    return platform::FormatString("<font style='font-size:9pt' color = #%02x%02x%02x>%s</font>", 0, 0, 255,
+                                  frame::EscapeHtml(sentence).c_str());
 }
 
 void CQuillet::OnUserListEnd() {

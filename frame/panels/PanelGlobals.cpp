@@ -1,6 +1,9 @@
 #include "frame/panels/PanelGlobals.h"
 
 #include "frame/core/GameModuleInterface.h"
+#include "platform/user/User.h"
+
+#include <cstring>
 
 IQuillet* g_pFrameCore = nullptr;
 IRightViewSink* g_pRightViewSink = nullptr;
@@ -33,6 +36,17 @@ IClientUserInfo* PanelUser(WORD userIndex) {
         return nullptr;
     }
     return user;
+}
+
+void SendUserCommand(HWND from, BYTE command, WORD userIndex) {
+    if (g_pFrameCore == nullptr) {
+        return;
+    }
+    const DWORD handle = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(::GetAncestor(from, GA_ROOT)));
+    BYTE payload[6] = {};
+    std::memcpy(payload, &handle, sizeof(handle));
+    std::memcpy(payload + 4, &userIndex, sizeof(userIndex));
+    g_pFrameCore->vtbl->SendCmd(g_pFrameCore, command, payload, sizeof(payload));
 }
 
 } // namespace frame

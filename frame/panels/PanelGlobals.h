@@ -24,4 +24,8 @@ int SeatChair(int position, int chairCount, int localChair);
 // The core's record of a user of the table; null without the core or the record.
 IClientUserInfo* PanelUser(WORD userIndex);
 
+// A request about a user to the lobby (details, add friend): the frame's main window (the root of
+// `from`) as 32 bits and the user index; nothing without the core.
+void SendUserCommand(HWND from, BYTE command, WORD userIndex);
+
 } // namespace frame

@@ -42,11 +42,17 @@ void CRightViewDlg::OnAdvertTimer(UINT_PTR id) {
             break;
         }
         m_AdDialog.ShowWindow(SW_SHOW);
+        if (m_Card.GetSafeHwnd() != nullptr) {
+            m_Card.ShowWindow(SW_HIDE);
+        }
         KillTimer(kAdvertTimer);
         SetTimer(kCardTimer, m_nCardInterval, nullptr);
         break;
     case kCardTimer:
         m_AdDialog.ShowWindow(SW_HIDE);
+        if (m_Card.GetSafeHwnd() != nullptr) {
+            m_Card.ShowWindow(SW_SHOW);
+        }
         KillTimer(kCardTimer);
         SetTimer(kAdvertTimer, m_nAdvertInterval, nullptr);
         break;

@@ -127,8 +127,8 @@ struct RightViewTable {
         .GetChatView = [](IRightView* self) -> IChatView* { return Panel(self)->m_pChatView; },
         .SetChatChannel = [](IRightView* self, IChatChannel* channel) { Panel(self)->m_pChatChannel = channel; },
         .OnRoomEntered = [](IRightView* self) { Panel(self)->OnRoomEntered(); },
-        .SetSeatAway = [](IRightView*, int) {},
-        .ClearSeatAway = [](IRightView*, int) {},
+        .SetSeatAway = [](IRightView* self, int chair) { Panel(self)->SetSeatAway(chair, TRUE); },
+        .ClearSeatAway = [](IRightView* self, int chair) { Panel(self)->SetSeatAway(chair, FALSE); },
         .Destroy = [](IRightView* self) { Panel(self)->DestroyWindow(); },
         .GetComponentContext = [](IRightView* self, void** out) -> BOOL {
             if (out == nullptr) {
@@ -141,12 +141,12 @@ struct RightViewTable {
             }
             return FALSE;
         },
-        .OnSeatMouse = [](IRightView* self, int position, UINT) -> BOOL {
-            return position >= 0 && position < CRightViewDlg::kSeats &&
-                   Panel(self)->m_pSeatAvatars[position] != nullptr;
+        .OnSeatMouse = [](IRightView* self, int position, UINT message) -> BOOL {
+            return Panel(self)->OnSeatMouse(position, message);
         },
         .OnChatData = [](IRightView*, const void*, int) {},
-        .ShowSeatPropertyAvatar = [](IRightView*, int, int, int) {},
+        .ShowSeatPropertyAvatar = [](IRightView* self, int position, int propId,
+                                     int milliseconds) { Panel(self)->ShowSeatPropertyAvatar(position, propId, milliseconds); },
         .GetUserListWindow = [](IRightView* self) -> HWND { return Panel(self)->m_UserList.GetSafeHwnd(); },
         .GetUserNameAt =
             [](IRightView* self, char* buffer, int size, HWND window) {
@@ -235,7 +235,10 @@ BOOL CRightViewDlg::OnInitDialog() {
     }
     m_ToolTip.Activate(TRUE);
 
-    // 2. The function buttons under the list; the props bar waits hidden for the props client.
+    // 2. The user card (the advertisement page takes turns with it in its place), the function
+    // buttons under the list; the props bar waits hidden for the props client.
+    m_Card.Create(CAvatarDialog::kTemplateId, this);
+    m_Card.ShowWindow(SW_SHOW);
     m_AdDialog.Create(CADDialog::kTemplateId, this);
     m_FuncArea.Create(CFuncButtonArea::kTemplateId, this);
     m_FuncArea.ShowWindow(SW_SHOW);
@@ -363,7 +366,8 @@ void CRightViewDlg::LayOut() {
     const struct {
         HWND window;
         const RECT& rect;
-    } places[] = {{m_AdDialog.GetSafeHwnd(), layout.card},       {m_UserList.GetSafeHwnd(), layout.list},      {m_PropsBar.GetSafeHwnd(), layout.propsBar},
+    } places[] = {{m_Card.GetSafeHwnd(), layout.card},           {m_AdDialog.GetSafeHwnd(), layout.card},
+                  {m_UserList.GetSafeHwnd(), layout.list},      {m_PropsBar.GetSafeHwnd(), layout.propsBar},
                   {m_FuncArea.GetSafeHwnd(), layout.functions}, {m_ChatHost.GetSafeHwnd(), layout.chat},
                   {m_Target.GetSafeHwnd(), layout.target},      {m_btEmotion.GetSafeHwnd(), layout.tools[0]},
                   {m_btPhrase.GetSafeHwnd(), layout.tools[1]},  {m_btSpeaker.GetSafeHwnd(), layout.tools[2]},
@@ -456,44 +460,6 @@ BOOL CRightViewDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         return TRUE;
     }
     return CDialog::OnNotify(wParam, lParam, pResult);
-}
-
-HWND CRightViewDlg::SeatWindow(int position) const {
-    return position >= 0 && position < kSeats && m_pSeatAvatars[position] != nullptr
-               ? m_hSeatWindows[position]
-               : nullptr;
-}
-
-void CRightViewDlg::AttachSeatAvatar(int position, HWND window, CAvatarImageImpl* avatar, int mode) {
-    if (position < 0 || position >= kSeats || !IsLive(window) || avatar == nullptr) {
-        return;
-    }
-    m_pSeatAvatars[position] = avatar;
-    m_hSeatWindows[position] = window;
-    m_nSeatModes[position] = mode;
-    ::SetWindowLong(window, GWL_STYLE, ::GetWindowLong(window, GWL_STYLE) | SS_NOTIFY);
-    ShowSeatAvatar(position, FALSE);
-}
-
-void CRightViewDlg::ShowSeatAvatar(int chair, BOOL show) {
-    if (chair == -1) {
-        for (int c = 0; c < g_nChairCount; ++c) {
-            ShowSeatAvatar(c, show);
-        }
-        return;
-    }
-    if (chair < 0 || chair >= g_nChairCount) {
-        return;
-    }
-    const int position = frame::SeatPosition(chair, g_nChairCount, g_nLocalChair);
-    const HWND window = SeatWindow(position);
-    if (m_nSeatModes[position] > 3 || !IsLive(window) || g_pFrameCore == nullptr) {
-        return;
-    }
-    if (frame::PanelUser(g_pFrameCore->vtbl->GetChairUserIndex(g_pFrameCore, chair)) == nullptr) {
-        return;
-    }
-    ::ShowWindow(window, show ? SW_SHOW : SW_HIDE);
 }
 
 INT_PTR CRightViewDlg::Command(int code, UINT_PTR argument, void* data) {

@@ -11,6 +11,8 @@
 #include "frame/core/RightViewInterface.h"
 #include "frame/panels/ADDialog.h"
 #include "frame/panels/AvatarCardInfo.h"
+#include "frame/panels/AvatarDialog.h"
+#include "frame/panels/AvatarImageEvent.h"
 #include "frame/panels/ChatBackWnd.h"
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
@@ -31,7 +33,11 @@
 class CAvatarImageImpl;
 struct IClientUserInfo;
 
-class CRightViewDlg : public CDialog, public IRightView, public IChatViewSink, public CRightViewCommon {
+class CRightViewDlg : public CDialog,
+                      public IRightView,
+                      public IChatViewSink,
+                      public IMouseEventSink,
+                      public CRightViewCommon {
 public:
     static constexpr UINT kTemplateId = 105;
     static constexpr int kSeats = 6;
@@ -80,8 +86,15 @@ public:
     CComboBox& InputCombo() { return m_Input; }
     void SetGameWindow(HWND window) { m_hGameWindow = window; }
     BOOL IsWindowAlive() const { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
+    // The seat avatars (RightViewSeats.cpp), by chair or by seat position.
     void ShowSeatAvatar(int chair, BOOL show);
     HWND SeatWindow(int position) const;
+    CAvatarImageImpl* SeatAvatar(int position) const;
+    void SetSeatAway(int chair, BOOL away);
+    void ShowSeatPropertyAvatar(int position, int propId, int milliseconds);
+    BOOL OnSeatMouse(int position, UINT message);
+    int OnMouseEvent(int position, UINT message, WPARAM wParam, LPARAM lParam) override;
+    CAvatarDialog& Card() { return m_Card; }
 
     // The panel's children in its client area W x H (W the client width plus 2), as the layout
     // places them from the skin's values.
@@ -151,6 +164,8 @@ private:
     void WriteUserColumns(int row, IClientUserInfo* user, int levelLength);
     void SelectTarget(WORD userIndex);
     void OnRowClick(bool right);
+    // A user picked by a click on his row or seat: the chat target (or everybody again), the card.
+    void PickUser(WORD userIndex);
     void OnTargetChange();
 
     // The user menu (RightViewUserMenu.cpp).
@@ -182,6 +197,7 @@ private:
     CChatColor m_ChatColor;
     CChatHistory m_ChatHistory;
     WORD m_wCardUser = kEverybody;
+    CAvatarDialog m_Card;
     CFuncButtonArea m_FuncArea;
     CADDialog m_AdDialog;
     CAvatarImageImpl* m_pSeatAvatars[kSeats] = {};

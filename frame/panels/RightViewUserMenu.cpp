@@ -200,15 +200,9 @@ BOOL CRightViewDlg::ShowUserMenu(WORD userIndex) {
 }
 
 void CRightViewDlg::SendUserCommand(BYTE command) {
-    if (m_wMenuUser == kEverybody || g_pFrameCore == nullptr) {
-        return;
+    if (m_wMenuUser != kEverybody) {
+        frame::SendUserCommand(m_hWnd, command, m_wMenuUser);
     }
-    const HWND main = ::GetAncestor(m_hWnd, GA_ROOT);
-    const DWORD handle = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(main));
-    BYTE payload[6] = {};
-    std::memcpy(payload, &handle, sizeof(handle));
-    std::memcpy(payload + 4, &m_wMenuUser, sizeof(m_wMenuUser));
-    g_pFrameCore->vtbl->SendCmd(g_pFrameCore, command, payload, sizeof(payload));
 }
 
 bool CRightViewDlg::OnUserMenuCommand(UINT id) {

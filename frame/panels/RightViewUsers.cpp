@@ -238,6 +238,13 @@ void CRightViewDlg::OnRowClick(bool right) {
         ShowUserMenu(userIndex);
         return;
     }
+    PickUser(userIndex);
+}
+
+void CRightViewDlg::PickUser(WORD userIndex) {
+    if (g_pRightViewSink == nullptr) {
+        return;
+    }
     if (g_pRightViewSink->vtbl->GetChatTarget(g_pRightViewSink) == userIndex) {
         g_pRightViewSink->vtbl->SetChatTarget(g_pRightViewSink, kEverybody);
         SelectTarget(kEverybody);
@@ -314,15 +321,20 @@ BOOL CRightViewDlg::FillUserCard(WORD userIndex, tagAvatarCardInfo* out) const {
 }
 
 void CRightViewDlg::ShowUserCard(WORD userIndex) {
-    if (m_wCardUser == userIndex) {
+    const bool cardShown = m_Card.GetSafeHwnd() == nullptr || ::IsWindowVisible(m_Card.GetSafeHwnd());
+    if (m_wCardUser == userIndex && cardShown) {
         return;
     }
     KillTimer(kCardTimer);
     KillTimer(kAdvertTimer);
     m_AdDialog.ShowWindow(SW_HIDE);
+    if (m_Card.GetSafeHwnd() != nullptr) {
+        m_Card.ShowWindow(SW_SHOW);
+    }
     SetTimer(kAdvertTimer, m_nAdvertInterval, nullptr);
     tagAvatarCardInfo card{};
     if (FillUserCard(userIndex, &card)) {
         m_wCardUser = userIndex;
+        m_Card.SetUserInfo(&card);
     }
 }

@@ -139,6 +139,20 @@ void CAnimatedPicture::DrawBackground(HDC dc, const RECT& client) {
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
 }
 
+SIZE CAnimatedPicture::FittedSize(SIZE picture, SIZE control) {
+    if (picture.cx <= 0 || picture.cy <= 0 || control.cx <= 0 || control.cy <= 0 ||
+        (picture.cx <= control.cx && picture.cy <= control.cy)) {
+        return picture;
+    }
+    // The smaller of the two scales, in 64 bits: the sides of a picture are the file's to choose.
+    const long long byWidth = static_cast<long long>(picture.cy) * control.cx;
+    const long long byHeight = static_cast<long long>(picture.cx) * control.cy;
+    if (byWidth <= byHeight) {
+        return SIZE{control.cx, std::max<LONG>(1, static_cast<LONG>(byWidth / picture.cx))};
+    }
+    return SIZE{std::max<LONG>(1, static_cast<LONG>(byHeight / picture.cy)), control.cy};
+}
+
 void CAnimatedPicture::Paint(HDC dc) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
@@ -151,7 +165,8 @@ void CAnimatedPicture::Paint(HDC dc) {
         HDC source = CreateCompatibleDC(dc);
         HGDIOBJ oldSource = SelectObject(source, m_frames[static_cast<std::size_t>(m_nCurrent)].hBitmap);
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        AlphaBlend(memory, 0, 0, m_size.cx, m_size.cy, source, 0, 0, m_size.cx, m_size.cy, blend);
+        const SIZE shown = FittedSize(m_size, SIZE{client.right, client.bottom});
+        AlphaBlend(memory, 0, 0, shown.cx, shown.cy, source, 0, 0, m_size.cx, m_size.cy, blend);
         SelectObject(source, oldSource);
         DeleteDC(source);
     }

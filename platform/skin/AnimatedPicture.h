@@ -1,6 +1,7 @@
 #pragma once
 // The published kit's animated picture control: a static control that shows a GIF (every frame with
-// its delay), or any other picture the image decoder reads, at its top-left corner. Loading reads and
+// its delay), or any other picture the image decoder reads, at its top-left corner (a picture
+// larger than the control shrunk to fit, its sides kept in proportion). Loading reads and
 // decodes the whole picture at once; drawing shows it and, for an animation, steps through its
 // frames on a timer of the window's own thread, so no second thread touches the window. What lies
 // under the picture's transparent pixels is the subclass's to paint (DrawBackground).
@@ -37,6 +38,8 @@ public:
     // Each frame's delay as the file gives it, in milliseconds (ten times its hundredths).
     std::vector<int> GetFrameDelays() const;
     int GetCurrentFrame() const { return m_nCurrent; }
+    // The size a picture shows at in a control: its own, or shrunk to fit when larger.
+    static SIZE FittedSize(SIZE picture, SIZE control);
 
     // The timer that steps the animation; subclasses keep their own timers apart from it.
     static constexpr UINT_PTR kFrameTimer = 0x4B17;

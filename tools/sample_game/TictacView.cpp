@@ -4,8 +4,10 @@
 // take turns by clicking.
 
 #include "frame/core/GameModuleInterface.h"
+#include "frame/panels/AvatarImageEvent.h"
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Styles.h"
@@ -16,6 +18,7 @@
 #include "tools/sample_game/TictacBoard.h"
 #include "tools/sample_game/TictacPainter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -30,6 +33,14 @@ constexpr UINT kReadyTimer = 1;
 constexpr UINT kMoveTimer = 2;
 constexpr UINT kReadyDelayMs = 100;
 constexpr UINT kMoveDelayMs = 50;
+constexpr int kChairs = 2;
+// The seat windows at the board's left: position 0 (the local player) at the bottom, 1 at the top.
+constexpr int kSeatWidth = 96;
+constexpr int kSeatHeight = 120;
+constexpr int kSeatMargin = 8;
+constexpr int kOffline = 3;
+// The winner's seat plays this prop's picture.
+constexpr int kWinnerPicture = 293;
 
 struct TictacView : IModuleGameView {
     IQuillet* frame = nullptr;
@@ -38,6 +49,8 @@ struct TictacView : IModuleGameView {
     bool playing = false;
     int myChair = -1;
     CTictacBoard board;
+    IAvatarImageEvent* seats[kChairs] = {};
+    HWND seatWindows[kChairs] = {};
 };
 
 TictacView& View(IModuleGameView* self) {
@@ -105,6 +118,40 @@ void OnClick(TictacView& view, int x, int y) {
     PlayMine(view, cell);
 }
 
+// Seats count from the local player's chair, as the frame's do.
+int SeatOfChair(const TictacView& view, int chair) {
+    const int mine = view.myChair < 0 ? 0 : view.myChair;
+    return ((chair - mine) % kChairs + kChairs) % kChairs;
+}
+
+void PlaceSeats(TictacView& view) {
+    RECT client{};
+    GetClientRect(view.window, &client);
+    const int bottom = LayoutTictac(client).status.top - kSeatMargin - kSeatHeight;
+    const int tops[kChairs] = {std::max(bottom, kSeatMargin), kSeatMargin};
+    for (int seat = 0; seat < kChairs; ++seat) {
+        if (view.seatWindows[seat] != nullptr) {
+            MoveWindow(view.seatWindows[seat], kSeatMargin, tops[seat], kSeatWidth, kSeatHeight, TRUE);
+        }
+    }
+}
+
+HWND AttachSeat(IModuleGameView* self, int seat, void* avatar, void*) {
+    TictacView& view = View(self);
+    if (seat < 0 || seat >= kChairs || view.window == nullptr) {
+        return nullptr;
+    }
+    view.seats[seat] = static_cast<IAvatarImageEvent*>(avatar);
+    if (view.seatWindows[seat] == nullptr) {
+        // Hidden until the frame shows the seat's user in it.
+        view.seatWindows[seat] =
+            CreateWindowEx(0, "Static", "", WS_CHILD | SS_NOTIFY, 0, 0, kSeatWidth, kSeatHeight, view.window,
+                           nullptr, nullptr, nullptr);
+    }
+    PlaceSeats(view);
+    return view.seatWindows[seat];
+}
+
 void OnPaint(TictacView& view) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(view.window, &paint);
@@ -120,6 +167,12 @@ void OnPaint(TictacView& view) {
     const bool atTable = LocalUser(view) != nullptr;
     const int myChair = atTable ? view.myChair : -1;
     PaintTictac(dc, client, view.board, TictacStatusText(view.board, myChair, atTable && !view.playing));
+    // The seat pictures show the board under their transparent pixels.
+    for (IAvatarImageEvent* seat : view.seats) {
+        if (seat != nullptr) {
+            seat->vtbl->Draw(seat, dc);
+        }
+    }
     EndPaint(view.window, &paint);
 }
 
@@ -143,6 +196,7 @@ LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             OnPaint(*view);
             return 0;
         case WM_SIZE:
+            PlaceSeats(*view);
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         default:
@@ -165,7 +219,8 @@ BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*
     TictacView& view = View(self);
     RECT area{};
     GetClientRect(parent, &area);
-    view.window = CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, area.right, area.bottom,
+    view.window = CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, area.right,
+                                 area.bottom,
                                  parent, nullptr, nullptr, &view);
     *outWindow = view.window;
     return view.window != nullptr;
@@ -223,12 +278,27 @@ void OnGameEnd(IModuleGameView* self, const void* data, int length) {
     const int winner = length >= 1 && data != nullptr ? *static_cast<const BYTE*>(data) : kDraw;
     const char* text = winner == kDraw ? "和棋" : winner == view.myChair ? "你赢了" : "你输了";
     view.frame->vtbl->ShowSystemMessage(view.frame, text);
+    if (winner != kDraw && winner < kChairs) {
+        if (IAvatarImageEvent* seat = view.seats[SeatOfChair(view, winner)]) {
+            seat->vtbl->ShowPropertyAvatar(seat, kWinnerPicture, 0);
+        }
+    }
 }
 
 const IModuleGameViewVtbl kTable = {
     .CreateGameWindow = CreateGameWindow,
     .OnGameScene = [](IModuleGameView*, const void*, int) {},
-    .OnUserStatusChange = [](IModuleGameView*, int, int, int) {},
+    // A player who lost his line shows the away picture until he is back.
+    .OnUserStatusChange =
+        [](IModuleGameView* self, int chair, int status, int) {
+            TictacView& view = View(self);
+            if (chair < 0 || chair >= kChairs) {
+                return;
+            }
+            if (IAvatarImageEvent* seat = view.seats[SeatOfChair(view, chair)]) {
+                seat->vtbl->SetAway(seat, status == kOffline);
+            }
+        },
     .GetClientInfo = [](IModuleGameView*, void* out) { std::memset(out, 0, 12); },
     .OnGameStart = OnGameStart,
     .OnGameMessage = OnGameMessage,
@@ -250,7 +320,7 @@ const IModuleGameViewVtbl kTable = {
     .GetChairCount = [](IModuleGameView*) { return 2; },
     .Slot18 = [](IModuleGameView*) {},
     .Slot19 = [](IModuleGameView*) {},
-    .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
+    .AttachSeatAvatar = AttachSeat,
     .OnCountdown = [](IModuleGameView*, int, int, int) {},
     // Event 9 asks which sound the game wants: 2, the frame's sound device.
     .OnFrameEvent = [](IModuleGameView*, int code, INT_PTR, INT_PTR) -> INT_PTR { return code == 9 ? 2 : 0; },

@@ -106,8 +106,11 @@ void CPictureEx::SetAnimating(BOOL animate) {
 void CPictureEx::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kFetchTimer) {
         KillTimer(kFetchTimer);
-        if (m_pAvatarImage != nullptr) {
-            m_pAvatarImage->RequestAvatar(m_nUserID, m_szUrl, m_nDefaultFace, m_nAvatarType, m_nParam, m_nSex);
+        // An address the component refuses (not http or https) is never fetched: the default face
+        // instead of a placeholder for ever.
+        if (m_pAvatarImage == nullptr ||
+            !m_pAvatarImage->RequestAvatar(m_nUserID, m_szUrl, m_nDefaultFace, m_nAvatarType, m_nParam, m_nSex)) {
+            ShowArrivedAvatar(std::nullopt);
         }
     } else if (nIDEvent == kPropertyTimer) {
         KillTimer(kPropertyTimer);

@@ -180,6 +180,36 @@ TEST_F(FrameWindowsTest, TheFunctionButtonsShareWhatTheyLeaveAsGaps) {
     EXPECT_EQ(exit.top, 5);
 }
 
+TEST_F(FrameWindowsTest, TheSoundAndUserInOutSwitchesSitClearOfEachOtherAndTheRow) {
+    g_pFrameCore = &m_Core;
+    g_pRightViewSink = &m_Sink;
+    CFuncButtonArea area(&m_Parent);
+    ASSERT_TRUE(area.Create(CFuncButtonArea::kTemplateId, &m_Parent));
+    area.MoveWindow(0, 0, 274, 30, TRUE);
+    area.RefreshButtons();
+    const auto rectOf = [&area](int id) {
+        RECT rect{};
+        GetWindowRect(GetDlgItem(area.GetSafeHwnd(), id), &rect);
+        MapWindowPoints(nullptr, area.GetSafeHwnd(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    const int sound = Shown(area.GetSafeHwnd(), 1093) ? 1093 : 1003;
+    const int inOut = Shown(area.GetSafeHwnd(), 1094) ? 1094 : 1095;
+    ASSERT_TRUE(Shown(area.GetSafeHwnd(), sound) && Shown(area.GetSafeHwnd(), inOut));
+    std::vector<RECT> shown{rectOf(sound), rectOf(inOut), rectOf(1013), rectOf(1062), rectOf(1015)};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].left, 0) << i;
+        EXPECT_LE(shown[i].right, 274) << i;
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &shown[i], &shown[j])) << i << " covers " << j;
+        }
+    }
+    // Each pair shares its place, so the switch does not move when clicked.
+    EXPECT_EQ(rectOf(1093).left, rectOf(1003).left);
+    EXPECT_EQ(rectOf(1094).left, rectOf(1095).left);
+}
+
 TEST_F(FrameWindowsTest, ThreeInvitationsThenTheButtonWaitsForTheNextRoom) {
     g_pFrameCore = &m_Core;
     g_pRightViewSink = &m_Sink;

@@ -1,13 +1,14 @@
 // Two players' frames at one table of the test room, under Xvfb with the X11 presenter: a line
-// typed into one frame's chat input and sent with Enter shows, escaped, in the other frame's chat.
+// typed into one frame's chat input and sent with Enter shows, escaped, in the other frame's chat;
+// both players' avatars show on the sample game's seats in both frames.
 
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/TempFolders.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+// After gtest: the X11 headers define None.
+#include "tests/frame/xvfb/FrameWindows.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,37 +18,7 @@
 
 namespace {
 
-// The frames' windows: top-level windows whose title begins with the sample game's name.
-std::vector<Window> FrameWindows(Display* x) {
-    const std::string game = reinterpret_cast<const char*>(u8"井字棋");
-    const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    std::vector<Window> frames;
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
-        return frames;
-    }
-    for (unsigned i = 0; i < count; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long rest = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(x, children[i], name, 0, 256, False, utf8, &type, &format, &items, &rest, &value) ==
-                Success &&
-            value != nullptr) {
-            if (std::string(reinterpret_cast<char*>(value), items).rfind(game, 0) == 0) {
-                frames.push_back(children[i]);
-            }
-            XFree(value);
-        }
-    }
-    XFree(children);
-    return frames;
-}
+using test::xvfb::FrameWindows;
 
 class PanelChatXvfbTest : public ::testing::Test {
 protected:
@@ -77,6 +48,23 @@ protected:
     void ClickFromCorner(Window window, int dx, int dy) {
         const std::vector<int> rect = m_Session.ScreenRect(window);
         m_Session.Xdotool({"mousemove", std::to_string(rect[2] - dx), std::to_string(rect[3] - dy), "click", "1"});
+    }
+    // Whether the face colour of the default avatars shows in the rectangle of the screen.
+    bool FaceShows(int left, int top, int width, int height) {
+        for (unsigned pixel : m_Session.Pixels(left, top, width, height)) {
+            if (pixel == 0xFADEC4) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<Window> BothFrames() {
+        std::vector<Window> frames;
+        const long deadline = test::xvfb::NowMs() + 30000;
+        while ((frames = FrameWindows(m_Session.X())).size() < 2 && test::xvfb::NowMs() < deadline) {
+            poll(nullptr, 0, 100);
+        }
+        return frames;
     }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -124,6 +112,29 @@ TEST_F(PanelChatXvfbTest, ALineTypedAtOneFrameShowsEscapedInTheOther) {
     }
     EXPECT_NE(shown.find(expected), std::string::npos) << shown;
     std::filesystem::remove(saved);
+}
+
+TEST_F(PanelChatXvfbTest, BothPlayersShowOnTheSeatsOfBothFrames) {
+    Sit(Enter(0), 0);
+    Sit(Enter(1), 1);
+    const std::vector<Window> frames = BothFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    for (Window frame : frames) {
+        m_Session.Xdotool({"windowraise", std::to_string(frame)});
+        const std::vector<int> rect = m_Session.ScreenRect(frame);
+        // The sample game's seats at its board's left: the opponent at the top, the player below.
+        const int height = rect[3] - rect[1];
+        bool top = false;
+        bool bottom = false;
+        const long until = test::xvfb::NowMs() + 20000;
+        while (!(top && bottom) && test::xvfb::NowMs() < until) {
+            poll(nullptr, 0, 300);
+            top = FaceShows(rect[0], rect[1], 130, height / 2);
+            bottom = FaceShows(rect[0], rect[1] + height / 2, 130, height / 2);
+        }
+        EXPECT_TRUE(top) << "the opponent's seat";
+        EXPECT_TRUE(bottom) << "the player's own seat";
+    }
 }
 
 } // namespace

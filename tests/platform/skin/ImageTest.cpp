@@ -1,3 +1,4 @@
+#include "platform/skin/AnimatedPicture.h"
 #include "platform/skin/Image.h"
 #include "platform/skin/ImageHandle.h"
 #include "tests/platform/skin/SkinImages.h"
@@ -220,6 +221,27 @@ TEST_F(SkinImage, FrameImageClassKeepsItsSizeAndDrawsByZeroSizes) {
     canvas.Fill(kWhite);
     ASSERT_TRUE(resource.TitleDrawImage(&dc, 0, 0, 12, 6));
     ExpectPixels(canvas, RECT{0, 0, 12, 6}, [](int x, int y) { return Quad(x % 4, y % 2); });
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimatedPictureFit, APictureLargerThanItsControlShrinksInProportion) {
+    const struct {
+        SIZE picture, control, shown;
+    } cases[] = {
+        {{96, 120}, {100, 150}, {96, 120}}, // fits: its own size
+        {{96, 120}, {50, 70}, {50, 62}},    // the width limits
+        {{96, 120}, {80, 50}, {40, 50}},    // the height limits
+        {{4000, 1}, {50, 70}, {50, 1}},     // never thinner than a pixel
+        {{96, 120}, {0, 70}, {96, 120}},    // no control yet
+    };
+    for (const auto& c : cases) {
+        const SIZE shown = CAnimatedPicture::FittedSize(c.picture, c.control);
+        EXPECT_EQ(shown.cx, c.shown.cx) << c.picture.cx << "x" << c.picture.cy;
+        EXPECT_EQ(shown.cy, c.shown.cy) << c.picture.cx << "x" << c.picture.cy;
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@ import skinlib as s
 from frame_pictures import frame_look as f
 
 HEIGHT = 34
-BUTTON = (60, 24)
+BUTTON = (44, 22)
 
 
 def background():
@@ -19,7 +19,7 @@ def shaped(caption, top=(96, 178, 236), bottom=(30, 110, 184)):
 
 
 def image(caption):
-    return lambda: f.image_button(40, 20, caption, outside=(190, 222, 244))
+    return lambda: f.image_button(30, 20, caption, outside=(190, 222, 244), size=11)
 
 
 PICTURES = [

@@ -31,7 +31,7 @@ VALUES = [
     ('UserListBackColor', colour((246, 251, 255))),
     ('UserListTextColor', colour((20, 40, 60))),
     ('FuncAreaHeight', 34),
-    ('FuncButtonCX', 60), ('FuncButtonCY', 24),
+    ('FuncButtonCX', 44), ('FuncButtonCY', 22),
     ('PropertyFrameWidth', 4),
     ('ChatViewBackColor', colour((255, 255, 255))),
 ]

@@ -112,12 +112,14 @@ TEST_F(PictureExTest, AnAvatarThatCannotBeHadShowsTheDefaultFace) {
     }
 }
 
-TEST_F(PictureExTest, OnlyWebAddressesAreFetchedAndThePlaceholderPlays) {
-    Avatar("file:///etc/passwd", 1, 1);
-    ASSERT_TRUE(m_Picture->ShowAvatar());
-    test::PumpUntil([] { return false; }, 300);
-    EXPECT_TRUE(ShowsPlaceholder()) << "a refused address leaves the placeholder";
-    EXPECT_TRUE(test::PumpUntil([&] { return m_Picture->GetCurrentFrame() != 0; }, 5000)) << "it turns";
+TEST_F(PictureExTest, OnlyWebAddressesAreFetchedAndARefusedOneShowsTheDefaultFace) {
+    // No avatar comes for an address the component refuses (the room's own file names, say).
+    for (const char* refused : {"file:///etc/passwd", "face3.png"}) {
+        Avatar(refused, 1, 1);
+        ASSERT_TRUE(m_Picture->ShowAvatar());
+        EXPECT_TRUE(ShowsPlaceholder()) << "until the fetch would start";
+        EXPECT_TRUE(test::PumpUntil([&] { return ShowsDefaultFace(); }, 5000)) << refused;
+    }
 }
 
 TEST_F(PictureExTest, ACallbackForAHiddenPictureChangesNothingAndAFileThatDoesNotLoadShowsTheFace) {

@@ -1,0 +1,203 @@
+// The panel's user card and seat avatars, headless, over the panel tests' table of users: the
+// card's texts, age titles, forced-transformation pictures and icon cells, its relation menu and
+// mouse; the seats the game's windows show, their away state and their mouse.
+
+#include "frame/panels/AvatarImageImpl.h"
+#include "frame/panels/ForcedAvatar.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "tests/frame/panels/PanelFixture.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using test::panels::kLocal;
+using test::panels::kLooker;
+using test::panels::kOther;
+
+constexpr int kName = 1025, kUserId = 1031, kScore = 1026, kGlory = 1028, kLevel = 1027, kClub = 1069,
+              kMaxim = 1090, kSex = 1101, kAge = 1100, kSpecial = 1111;
+
+TEST(UserCardRules, AgeTitlesAndForcedPictures) {
+    const struct {
+        int age, sex;
+        const char* title;
+    } titles[] = {{15, 1, "英俊少年"}, {16, 1, "超酷帅哥"}, {0, 2, "豆蔻少女"}, {35, 2, "窈窕淑女"},
+                  {49, 2, "风韵女士"}, {50, 2, "秋水伊人"}, {100, 1, "桃源隐士"}, {101, 1, "神"},
+                  {101, 0, "神"},     {-1, 2, "神"},      {30, 0, "--"},     {30, 3, "--"}};
+    for (const auto& t : titles) {
+        EXPECT_STREQ(frame::AgeTitle(t.age, t.sex), t.title) << t.age << " " << t.sex;
+    }
+    EXPECT_EQ(frame::ForcedAvatarFile("C:\\p", 1044, 1, 2), "C:\\p\\Avatar\\强制变样秀\\man2-牛头.gif");
+    EXPECT_EQ(frame::ForcedAvatarFile("C:\\p", 1044, 2, 2), "C:\\p\\Avatar\\强制变样秀\\woman2-牛头.gif");
+    EXPECT_EQ(frame::ForcedAvatarFile("C:\\p", 1044, 0, 2), "C:\\p\\Avatar\\强制变样秀\\woman2-牛头.gif");
+    EXPECT_EQ(frame::ForcedAvatarFile("C:\\p", 1046, 1, 3), "C:\\p\\Avatar\\强制变样秀\\man3-骷髅头.gif");
+    EXPECT_EQ(frame::ForcedAvatarFile("C:\\p", 1041, 1, 2), "");
+    EXPECT_EQ(frame::ForcedAvatarFile("C:\\p", 1047, 1, 2), "");
+}
+
+TEST(UserCardRules, IconCellsOfMembershipAndGlory) {
+    EXPECT_EQ(CAvatarDialog::MemberIconCell(20, 5, 10), 43);
+    EXPECT_EQ(CAvatarDialog::MemberIconCell(30, 2, 10), 45);
+    EXPECT_EQ(CAvatarDialog::MemberIconCell(10, 2, 10), -1);
+    EXPECT_EQ(CAvatarDialog::MemberIconCell(0, 0, 10), -1);
+    EXPECT_EQ(CAvatarDialog::GloryIconCell(1, 10), 1);
+    EXPECT_EQ(CAvatarDialog::GloryIconCell(10, 10), 10);
+    EXPECT_EQ(CAvatarDialog::GloryIconCell(11, 10), -1);
+    EXPECT_EQ(CAvatarDialog::GloryIconCell(0, 10), -1);
+}
+
+class UserCardTest : public test::panels::PanelFixture {
+protected:
+    std::string Text(int id) { return m_Panel.Card().LabelText(id); }
+    // The game's seat windows, one per chair, as the sample game makes them.
+    void AttachSeats() {
+        for (int seat = 0; seat < 2; ++seat) {
+            m_SeatWindows[seat] = CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 96, 120, m_Parent.GetSafeHwnd(),
+                                                 nullptr, nullptr, nullptr);
+            m_Seats[seat] = std::make_unique<CAvatarImageImpl>(std::make_unique<CPictureEx>(), seat);
+            m_Panel.AttachSeatAvatar(seat, m_SeatWindows[seat], m_Seats[seat].get(), 1);
+        }
+    }
+    void TearDown() override {
+        PanelFixture::TearDown();
+        for (auto& seat : m_Seats) {
+            seat.reset();
+        }
+    }
+    HWND m_SeatWindows[2] = {};
+    std::unique_ptr<CAvatarImageImpl> m_Seats[2];
+};
+
+TEST_F(UserCardTest, TheCardShowsTheUserAsATableOfTexts) {
+    m_Other.club = "";
+    m_Other.maxim = "一步一个脚印";
+    m_Other.block[0] = -35;
+    m_Other.glory.nGloryScore = 12;
+    m_Other.gender = 2;
+    m_Other.ext3 = 22;
+    m_Other.member = "铜牌会员";
+    m_Local.club = "棋社";
+    m_Local.gender = 1;
+    m_Local.ext3 = 101;
+    AddAll();
+    // The local player's card from his row on.
+    EXPECT_EQ(m_Panel.Card().GetUserIndex(), kLocal);
+    EXPECT_EQ(Text(kClub), "棋社");
+    EXPECT_EQ(Text(kSex), "男");
+    EXPECT_EQ(Text(kAge), "神");
+
+    m_Panel.ShowUserCard(kOther);
+    const struct {
+        int id;
+        const char* text;
+    } expected[] = {{kName, "对手"},        {kSpecial, "对手"},     {kUserId, "1002"},
+                    {kScore, "-35"},        {kGlory, "12"},         {kClub, "未加任何社团"},
+                    {kMaxim, "一步一个脚印"}, {kSex, "女"},           {kAge, "青春靓妹"},
+                    {kLevel, "铜牌会员"}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(Text(e.id), e.text) << e.id;
+    }
+    EXPECT_EQ(m_Panel.Card().GetUserIndex(), kOther);
+}
+
+TEST_F(UserCardTest, TheRelationMenuTogglesAndIsOffForTheLocalPlayer) {
+    AddAll();
+    CAvatarDialog& card = m_Panel.Card();
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(card.GetSafeHwnd(), 1077)));
+    m_Panel.ShowUserCard(kOther);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(card.GetSafeHwnd(), 1077)));
+    for (int i = 0; i < 2; ++i) {
+        SendMessage(card.GetSafeHwnd(), WM_COMMAND, CAvatarDialog::kLiked, 0);
+    }
+    SendMessage(card.GetSafeHwnd(), WM_COMMAND, CAvatarDialog::kDisliked, 0);
+    EXPECT_EQ(m_Sink.relations, (std::vector<std::pair<WORD, int>>{{kOther, 1}, {kOther, 0}, {kOther, 2}}));
+    EXPECT_EQ(card.GetRelation(), 2);
+    SendMessage(card.GetSafeHwnd(), WM_COMMAND, 1076, 0);
+    EXPECT_EQ(m_Sink.networkChecks, (std::vector<WORD>{kOther}));
+}
+
+TEST_F(UserCardTest, TheAvatarsClicksOpenTheShowPageAndAskForTheLobbysCard) {
+    AddAll();
+    m_Panel.ShowUserCard(kOther);
+    CAvatarDialog& card = m_Panel.Card();
+    card.OnMouseEvent(WM_RBUTTONDOWN, 0, 0);
+    ASSERT_EQ(m_Core.sent.size(), 1u);
+    EXPECT_EQ(m_Core.sent[0].command, IPC_CMD_SHOW_USER_INFO);
+    ASSERT_EQ(m_Core.sent[0].payload.size(), 6u);
+    EXPECT_EQ(m_Core.sent[0].payload[4] | m_Core.sent[0].payload[5] << 8, kOther);
+
+    card.OnMouseEvent(WM_LBUTTONDOWN, 0, 0);
+    const HWND page = card.ShowPage().GetSafeHwnd();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(std::string(card.ShowPage().Url()).find("view/show_user.asp?user_id=1002"), std::string::npos);
+    m_Panel.ShowUserCard(kLocal);
+    card.OnMouseEvent(WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(card.ShowPage().GetSafeHwnd(), page); // the same window, the new address
+    EXPECT_NE(std::string(card.ShowPage().Url()).find("user_id=1001"), std::string::npos);
+    SendMessage(page, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(page));
+    EXPECT_FALSE(IsWindowVisible(page));
+}
+
+TEST_F(UserCardTest, SeatsShowTheirPlayersGoAwayAndComeBack) {
+    AttachSeats();
+    AddAll();
+    // The looker-on has no seat; both players' windows show.
+    for (HWND window : m_SeatWindows) {
+        EXPECT_TRUE(IsWindowVisible(window));
+    }
+    EXPECT_EQ(m_Seats[0]->GetWindow(), m_SeatWindows[0]);
+    View()->vtbl->SetSeatAway(View(), 1);
+    EXPECT_TRUE(m_Seats[1]->IsAway());
+    EXPECT_FALSE(m_Seats[0]->IsAway());
+    // The same state again changes nothing.
+    EXPECT_EQ(m_Seats[1]->vtbl->SetAway(m_Seats[1].get(), TRUE), TRUE);
+    View()->vtbl->ClearSeatAway(View(), 1);
+    EXPECT_FALSE(m_Seats[1]->IsAway());
+    // A kind-14 prop's picture plays on the seat; an unknown one does not.
+    EXPECT_FALSE(m_Seats[1]->vtbl->ShowPropertyAvatar(m_Seats[1].get(), 999999, 0));
+    View()->vtbl->RemoveUser(View(), kOther, TRUE);
+    EXPECT_FALSE(IsWindowVisible(m_SeatWindows[1]));
+    EXPECT_FALSE(View()->vtbl->OnSeatMouse(View(), 6, WM_MOUSEMOVE));
+}
+
+TEST_F(UserCardTest, ASeatClickPicksItsPlayerAndARightClickOpensHisMenu) {
+    AttachSeats();
+    AddAll();
+    EXPECT_TRUE(m_Seats[1]->OnMouseEvent(WM_LBUTTONUP, 0, 0));
+    EXPECT_EQ(m_Sink.target, kOther);
+    EXPECT_EQ(m_Panel.Card().GetUserIndex(), kOther);
+    ASSERT_FALSE(m_Sink.userCommands.empty());
+    EXPECT_EQ(m_Sink.userCommands.back().text, "对手");
+    m_Seats[1]->OnMouseEvent(WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(m_Sink.target, 0xFFFF);
+
+    bool menu = false;
+    platform::SetMenuResponder([&](const platform::MenuRequest&) {
+        menu = true;
+        return 0u;
+    });
+    m_Sink.restricted = true; // seat allocation: no menu
+    m_Seats[1]->OnMouseEvent(WM_RBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(menu);
+    m_Sink.restricted = false;
+    m_Seats[1]->OnMouseEvent(WM_RBUTTONDOWN, 0, 0);
+    EXPECT_TRUE(menu);
+}
+
+TEST_F(UserCardTest, TheAnimationButtonTogglesOnlyTheSeatsOnScreen) {
+    AttachSeats();
+    AddAll();
+    View()->vtbl->RemoveUser(View(), kOther, TRUE);
+    CPictureEx* shown = m_Seats[0]->GetPicture();
+    CPictureEx* hidden = m_Seats[1]->GetPicture();
+    const BOOL shownBefore = shown->IsAnimating();
+    const BOOL hiddenBefore = hidden->IsAnimating();
+    SendMessage(m_Panel.Card().GetSafeHwnd(), WM_COMMAND, 1067, 0);
+    EXPECT_NE(shown->IsAnimating(), shownBefore);
+    EXPECT_EQ(hidden->IsAnimating(), hiddenBefore);
+}
+
+} // namespace
