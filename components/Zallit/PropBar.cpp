@@ -59,6 +59,10 @@ CPropBar::~CPropBar() {
 }
 
 void CPropBar::Attach(HWND host) {
+    if (m_hWnd != nullptr && !IsWindow(m_hWnd)) {
+        m_hWnd = nullptr; // it went with its host
+        m_nPicking = -1;
+    }
     if (m_hWnd != nullptr && (host == nullptr || GetParent(m_hWnd) != host)) {
         SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
         if (GetCapture() == m_hWnd) {

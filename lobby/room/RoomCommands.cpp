@@ -130,15 +130,19 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
         g_FirendManage.ShowManager(app != nullptr ? app->GetMainWnd() : nullptr);
         return TRUE;
     }
-    // The props client and the friend request open through the lobby services once they are
-    // there; until then these do nothing.
-    case IDM_USE_PROP:
+    case IDM_USE_PROP: UsePropOnSelected(); return TRUE;
+    // The friend request (CDlgAddFriend) opens here once the lobby services have it; until then
+    // this does nothing.
     case IDM_ADD_FRIEND: return TRUE;
     default: return FALSE;
     }
 }
 
 void CRoomFormView::OnUserListAction(CUserItem& user, int action) {
+    // A click that names a prop's target is the props client's.
+    if (IsPickingPropTarget()) {
+        return;
+    }
     switch (action) {
     case 1: CanPrivateChat(user); break;
     case 2: ShowUserMenu(&user, 0, 0, 0); break;

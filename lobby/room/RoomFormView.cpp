@@ -125,11 +125,8 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
     return ShowMessage(text, flags);
 }
 
-// The props client, the navigation bar and the room's windows for these commands come with their
-// own parts; a room without them does nothing here.
-void CRoomFormView::AttachPropPanel() {}
+// The navigation bar comes with its own part; a room without it does nothing here.
 void CRoomFormView::DockNavigationBar() {}
-void CRoomFormView::ShowPropShop() {}
 
 BOOL CRoomFormView::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -139,6 +136,7 @@ BOOL CRoomFormView::OnInitDialog() {
     CreateUserLists();
     CreateTalkBar();
     CreateTables();
+    AttachPropPanel();
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
 }
@@ -267,6 +265,7 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
     const bool own = user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID;
     if (own) {
         m_Context.pOwnUser = &user;
+        GiveOwnUserToPropsClient(user);
     }
     MoveChairUser(user, TABLE_NO_TABLE, TABLE_NO_CHAIR);
     m_UserList.AddUser(&user);
@@ -312,6 +311,8 @@ int CRoomFormView::CloseRoom() {
     m_RuleOption.Save();
     g_FirendManage.SaveConnectionFile();
     CloseBoxes();
+    DetachPropsClient();
+    ForgetWebSink();
     m_Channel.Close();
     m_FrameProcess.Release();
     m_Link.Close(FALSE, 0);
