@@ -1,11 +1,11 @@
 #include "components/Jarnic/RoomGameControlComponent.h"
 
+#include "components/ModuleWindowClass.h"
 #include "platform/skin/IPCSendCopyData.h"
 #include "platform/user/Messages.h"
 #include "platform/user/NestedLoop.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowApi.h"
-#include "platform/user/WindowClass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,28 +29,9 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-class ControlClass {
-public:
-    ControlClass() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = ControlProc;
-        wc.lpszClassName = kClassName;
-        m_bRegistered = RegisterClass(&wc) != 0;
-    }
-    ~ControlClass() {
-        if (m_bRegistered) {
-            UnregisterClass(kClassName, nullptr);
-        }
-    }
-    bool Registered() const { return m_bRegistered; }
-
-private:
-    bool m_bRegistered = false;
-};
-
 bool RegisterControlClass() {
-    static const ControlClass controlClass;
-    return controlClass.Registered();
+    static const CModuleWindowClass windowClass(kClassName, ControlProc);
+    return windowClass.Registered();
 }
 
 } // namespace

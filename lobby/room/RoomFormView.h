@@ -339,6 +339,8 @@ private:
     void GivePropServiceToClient(const CMD_GR_PropService& service);
     void UsePropOnSelected();
     void GiveOwnUserToPropsClient(const CUserItem& own);
+    // The strip between the user lists and the talk bar takes its height.
+    bool HasPropStrip() const;
     // True while the props client picks a target: clicks on users are not user actions then.
     bool IsPickingPropTarget() const;
 

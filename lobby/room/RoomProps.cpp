@@ -299,6 +299,10 @@ void CRoomFormView::UsePropOnSelected() {
     }
 }
 
+bool CRoomFormView::HasPropStrip() const {
+    return m_bPropPaneShown && Props() != nullptr;
+}
+
 bool CRoomFormView::IsPickingPropTarget() const {
     IPropertyOperate* props = Props();
     return props != nullptr && props->IsPickingTarget();

@@ -26,9 +26,9 @@ void CRoomFormView::LayOutRightPane(int cx, int cy) {
     const int width = RightPaneWidth(cx);
     const int height = std::max(cy - kPaneTop, 0);
     // The lists take the upper part, the talk bar the rest; between them the props client's strip
-    // when it is shown.
+    // when there is a props client and the strip is shown.
     const int lists = m_TalkBar.GetSafeHwnd() != nullptr ? height * 11 / 20 : height;
-    const int strip = m_bPropPaneShown && lists < height ? std::min(kPropPaneHeight, height - lists) : 0;
+    const int strip = HasPropStrip() && lists < height ? std::min(kPropPaneHeight, height - lists) : 0;
     if (m_UserList.GetSafeHwnd() != nullptr) {
         m_UserList.MoveWindow(cx - width, kPaneTop, width, lists);
         m_UserList.ShowWindow(SW_SHOW);
