@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -78,26 +79,27 @@ std::optional<std::vector<BYTE>> CRoomGameControl::Ask(WORD sub, const void* dat
     }
     m_wAwaited = answer;
     m_Answer.reset();
-    platform::NestedLoop loop;
+    // The loop is shared with the asker, which may outlive this call: a send that hangs on a
+    // process that does not answer is left to end by itself.
+    const auto loop = std::make_shared<platform::NestedLoop>();
     const HWND from = m_hWnd;
     const HWND room = m_hRoom;
     std::vector<BYTE> question(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
-    std::thread asker([&loop, from, room, sub, question] {
+    std::thread([loop, from, room, sub, question = std::move(question)] {
         CIPCSendCopyData::Send(from, room, CIPCSendCopyData::MakeCommand(kMainRoom, sub), question.data(),
                                static_cast<DWORD>(question.size()));
-        loop.End(0);
-    });
-    // A room that never answers: the loop ends at the time limit; the send itself gives up too.
+        loop->End(0);
+    }).detach();
+    // A room that never answers: the loop ends at the time limit.
     const UINT_PTR timer = SetTimer(nullptr, 0, kAnswerMs, nullptr);
-    loop.Run([&](MSG& msg) {
+    loop->Run([&](MSG& msg) {
         if (msg.message == WM_TIMER && msg.wParam == timer) {
-            loop.End(0);
+            loop->End(0);
             return true;
         }
         return false;
     });
     KillTimer(nullptr, timer);
-    asker.join();
     m_wAwaited = 0;
     return std::move(m_Answer);
 }
