@@ -1,9 +1,9 @@
 #pragma once
-// The services component's game control ("Jarnic.DLL"), which has no stand-in: the frame creates it
-// through its factory "CreateInstanceGameControl" (version, the lobby room's window) once the
-// table's users are all known, and asks it for the room's name, invitations and voice-call
-// invitations. The slots are declared in their order; those the frame does not use are kept as
-// reserved places. Without it the room stays unnamed and those actions are skipped.
+// The services component's game control ("Jarnic.DLL"): the frame creates it through its factory
+// "CreateInstanceGameControl" (version, the lobby room's window) once the table's users are all
+// known, and asks it for the room's name, invitations and voice-call invitations. The slots are
+// declared in their order; those the frame does not use are kept as reserved places. Without it
+// the room stays unnamed and those actions are skipped.
 
 #include "platform/base/Types.h"
 
@@ -28,8 +28,8 @@ public:
     virtual void Reserved3() = 0;                        // 3
     virtual void Reserved4() = 0;                        // 4
     virtual void Reserved5() = 0;                        // 5
-    // Sends invitations of the kind; how many went out.
-    virtual WORD Invite(int kind) = 0; // 6
+    // Invites up to `count` users of the room who are free to play; how many invitations went out.
+    virtual WORD Invite(int count) = 0; // 6
     virtual void Reserved7() = 0;      // 7
     // Invites the user to a voice call; whether the invitation went out.
     virtual BOOL InviteToCall(WORD userIndex) = 0; // 8

@@ -1,5 +1,6 @@
 #include "components/Zallit/PropBar.h"
 
+#include "components/ModuleWindowClass.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
@@ -7,7 +8,6 @@
 #include "platform/user/Paint.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/WindowApi.h"
-#include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTree.h"
@@ -27,29 +27,9 @@ LRESULT CALLBACK BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-// The class names this library's window procedure, so it goes when the library is unloaded.
-class BarClass {
-public:
-    BarClass() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = BarProc;
-        wc.lpszClassName = kClassName;
-        m_bRegistered = RegisterClass(&wc) != 0;
-    }
-    ~BarClass() {
-        if (m_bRegistered) {
-            UnregisterClass(kClassName, nullptr);
-        }
-    }
-    bool Registered() const { return m_bRegistered; }
-
-private:
-    bool m_bRegistered = false;
-};
-
 bool RegisterBarClass() {
-    static const BarClass barClass;
-    return barClass.Registered();
+    static const CModuleWindowClass windowClass(kClassName, BarProc);
+    return windowClass.Registered();
 }
 
 } // namespace
@@ -59,6 +39,10 @@ CPropBar::~CPropBar() {
 }
 
 void CPropBar::Attach(HWND host) {
+    if (m_hWnd != nullptr && !IsWindow(m_hWnd)) {
+        m_hWnd = nullptr; // it went with its host
+        m_nPicking = -1;
+    }
     if (m_hWnd != nullptr && (host == nullptr || GetParent(m_hWnd) != host)) {
         SetWindowLongPtr(m_hWnd, GWLP_USERDATA, 0);
         if (GetCapture() == m_hWnd) {

@@ -1,12 +1,12 @@
 #include "components/Zallit/PropEffect.h"
 
+#include "components/ModuleWindowClass.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WindowApi.h"
-#include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTree.h"
@@ -24,28 +24,9 @@ LRESULT CALLBACK EffectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-class EffectClass {
-public:
-    EffectClass() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = EffectProc;
-        wc.lpszClassName = kClassName;
-        m_bRegistered = RegisterClass(&wc) != 0;
-    }
-    ~EffectClass() {
-        if (m_bRegistered) {
-            UnregisterClass(kClassName, nullptr);
-        }
-    }
-    bool Registered() const { return m_bRegistered; }
-
-private:
-    bool m_bRegistered = false;
-};
-
 bool RegisterEffectClass() {
-    static const EffectClass effectClass;
-    return effectClass.Registered();
+    static const CModuleWindowClass windowClass(kClassName, EffectProc);
+    return windowClass.Registered();
 }
 
 } // namespace

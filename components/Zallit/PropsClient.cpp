@@ -153,7 +153,9 @@ void CPropsClient::PlayAnimation(int propId, const RECT* rect, const void*) {
 }
 
 void CPropsClient::AttachPropertyBar(IPropertySink* sink, HWND bar) {
-    OpenShop(sink);
+    // A null sink takes the client away from a program that goes.
+    m_pSink = sink;
+    m_Bar.SetSink(sink);
     m_Bar.Attach(bar);
     m_Bar.SetProps(m_Props);
 }

@@ -278,6 +278,10 @@ BOOL CDlgUserList::OnCommand(WPARAM wParam, LPARAM lParam) {
         ShowOptionsMenu();
         return TRUE;
     }
+    if (id == IDC_USER_LIST_GROW) {
+        ShowGrowthPage();
+        return TRUE;
+    }
     if (id >= ID_USER_LIST_PAGE_FIRST && id < ID_USER_LIST_PAGE_FIRST + 5) {
         ShowListPage(static_cast<int>(id - ID_USER_LIST_PAGE_FIRST));
         return TRUE;

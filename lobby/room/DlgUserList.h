@@ -20,6 +20,7 @@ constexpr int IDC_USER_LIST_ONLINE = 1036;
 constexpr int IDC_USER_LIST_CLUB = 1037;
 constexpr int IDC_USER_LIST_AREA = 1038;
 constexpr int IDC_USER_LIST_OPTIONS = 1143;
+constexpr int IDC_USER_LIST_GROW = 1370;
 constexpr UINT ID_USER_LIST_PAGE_FIRST = 1124;
 constexpr UINT ID_USER_LIST_ORDER_DEFAULT = 32808;
 constexpr UINT ID_USER_LIST_ORDER_GAME = 32809;
@@ -94,6 +95,9 @@ private:
     bool BelongsToClub(const CUserItem& user) const;
     bool BelongsToArea(const CUserItem& user) const;
     void ShowOptionsMenu();
+    // Command 1370: the growth page ([URL] Grow_Url) in the list's own web pop-up, 435 x 298
+    // (DlgUserListGrow.cpp).
+    void ShowGrowthPage();
     template <typename Each> void ForEachList(Each each) {
         for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
             list->SetRedraw(m_bRedraw);

@@ -129,16 +129,18 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
         g_FirendManage.ShowManager(app != nullptr ? app->GetMainWnd() : nullptr);
         return TRUE;
     }
-    // The props client and the friend request open through the lobby services once they are
-    // there; until then these do nothing.
-    case IDM_USE_PROP:
+    case IDM_USE_PROP: UsePropOnSelected(); return TRUE;
+    // The friend request (CDlgAddFriend) opens here once the lobby services have it; until then
+    // this does nothing.
     case IDM_ADD_FRIEND: return TRUE;
     default: return FALSE;
     }
 }
 
 void CRoomFormView::OnUserListAction(CUserItem& user, int action) {
-    if (TakeAsMailRecipient(user)) {
+    // A click that names a prop's target is the props client's; one while the compose window is
+    // up names the mail's recipient.
+    if (IsPickingPropTarget() || TakeAsMailRecipient(user)) {
         return;
     }
     switch (action) {

@@ -135,11 +135,6 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
     return ShowMessage(text, flags);
 }
 
-// The props client, the navigation bar and the room's windows for these commands come with their
-// own parts; a room without them does nothing here.
-void CRoomFormView::AttachPropPanel() {}
-void CRoomFormView::ShowPropShop() {}
-
 BOOL CRoomFormView::OnInitDialog() {
     CDialog::OnInitDialog();
     char title[128];
@@ -149,6 +144,7 @@ BOOL CRoomFormView::OnInitDialog() {
     CreateTalkBar();
     CreateTables();
     CreatePageTop();
+    AttachPropPanel();
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
 }
@@ -277,6 +273,7 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
     const bool own = user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID;
     if (own) {
         m_Context.pOwnUser = &user;
+        GiveOwnUserToPropsClient(user);
     }
     MoveChairUser(user, TABLE_NO_TABLE, TABLE_NO_CHAIR);
     m_UserList.AddUser(&user);
@@ -323,6 +320,8 @@ int CRoomFormView::CloseRoom() {
     g_FirendManage.SaveConnectionFile();
     m_UserList.ReleasePartners();
     CloseBoxes();
+    DetachPropsClient();
+    ForgetWebSink();
     m_Channel.Close();
     m_FrameProcess.Release();
     m_Link.Close(FALSE, 0);

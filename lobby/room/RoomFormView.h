@@ -5,13 +5,17 @@
 // it; the room connects once its window is up, logs on, and is added to the owner's tabs when the
 // room data arrived.
 
+#include "components/Probix/FileTransfer.h"
 #include "components/QuerelDLL/CallMethod.h"
+#include "components/Vistal/Vistal.h"
+#include "components/Zallit/PropertySink.h"
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/room/FrameProcess.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/DlgUserList.h"
+#include "lobby/room/FileTransferHolder.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"
@@ -76,7 +80,10 @@ class CRoomFormView : public CDialog,
                       private IRoomReplySink,
                       private IRoomSeatHost,
                       private IIPCDataCallBack,
-                      private ICallMethod {
+                      private ICallMethod,
+                      private IPropertySink,
+                      private IGameRoom,
+                      private IVistalSink {
     DECLARE_DYNAMIC(CRoomFormView)
 
 public:
@@ -128,7 +135,16 @@ public:
 
     // What the owner calls when the room becomes the current page.
     void OnPageShown() {}
+    // The props client's panel in this room's right pane (RoomProps.cpp).
     void AttachPropPanel();
+    // The 48-pixel prop strip between the user lists and the talk bar opens or closes.
+    void TogglePropPane();
+    BOOL IsPropPaneShown() const { return m_bPropPaneShown; }
+    // The panel area in room coordinates: empty before the right pane is laid out.
+    const RECT& GetPropPanelRect() const { return m_rcPropPanel; }
+    // What the props client calls in this room.
+    IPropertySink* GetPropertySink() { return this; }
+    IVistalSink* GetVistalSink() { return this; }
     // Re-parents the navigation bar into the room at its top left, as wide as the area left of the
     // right pane, and lays it out for a room page (RoomPageTop.cpp).
     void DockNavigationBar();
@@ -321,6 +337,52 @@ private:
     // "kind/station/room [ 站立状态 ]" or with the seat; empty when the kind is not in the tree.
     std::string ComplaintLocation() const;
 
+    // ---- IPropertySink: what the props client asks of the room (RoomProps.cpp) ----
+    BOOL UseProperty(int propId, LPCSTR targetName, int value1, int value2, const void* data) override;
+    int BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) override;
+    BOOL GiveProperty(int propId, LPCSTR receiverName) override;
+    int BuyProperty(int propId) override;
+    void EndPickTarget() override;
+    void OnPickTargetMove(HWND window) override;
+    BOOL BeginPickTarget(LPSTR buffer, int size, HWND window) override;
+    void Reserved7() override {}
+    void OpenUrl(LPCSTR url) override;
+    BOOL GetTargetAtCursor(LPSTR buffer, int size, HWND window) override;
+    void SelectProperty(int) override {}
+    int PropertyRequest(int kind, const void* data, int length) override;
+    // The selected user when his name is the given one, else the room's user of that name.
+    CUserItem* FindPropTarget(LPCSTR name);
+    // The name of the user under the cursor in the user lists or the tables; FALSE elsewhere.
+    BOOL NameAtCursor(LPSTR buffer, int size, HWND window);
+    bool IsUserListWindow(HWND window) const;
+    BOOL SendPropData(BYTE subCmdID, const void* data, WORD size);
+    void PlacePropPanel(const RECT& rect);
+    void DetachPropsClient();
+    void OnPropEffect(const CMD_GR_PropEffectHead& head, const void* data, WORD size) override;
+    void OnPropCheck(DWORD propID) override;
+    void OnPropLevel(BYTE level) override;
+    // The list's and the service record's side for the props client.
+    void GivePropListToClient(const tagPropList& list);
+    void GivePropServiceToClient(const CMD_GR_PropService& service);
+    void UsePropOnSelected();
+    void GiveOwnUserToPropsClient(const CUserItem& own);
+    // The strip between the user lists and the talk bar takes its height.
+    bool HasPropStrip() const;
+    // True while the props client picks a target: clicks on users are not user actions then.
+    bool IsPickingPropTarget() const;
+
+    // ---- The plug-in and the web window (RoomPlugIns.cpp) ----
+    int SendRoomData(BYTE command, const void* data, int length) override;
+    int SendFrameData(BYTE command, const void* data, int length) override;
+    int OnNavigate(LPCSTR url) override;
+    void OnSysWeb(const tagWebOpenInfo& page) override;
+    void OnFileTransfer(DWORD first, DWORD second, const void* data, WORD size) override;
+    // The frame's data for a user: FALSE when the plug-in cannot be loaded (the queue waits).
+    bool OnFrameFileTransfer(const BYTE* data, int size);
+    BOOL LoadFileTransfer();
+    // The room goes: the second web window no longer tells it.
+    void ForgetWebSink();
+
     // ---- IIPCDataCallBack: window data of main 300 (RoomHooks.cpp) ----
     BOOL OnIPCData(WORD version, DWORD command, const void* data, DWORD size, HWND sender) override;
     // The 132-byte room record of answer 300/100.
@@ -415,6 +477,11 @@ private:
     std::unique_ptr<CDlgSafeBox> m_pSafeBox;
     std::unique_ptr<CDlgTransfer> m_pTransfer;
     CDlgAdBar m_AdBar{this};
+    BOOL m_bPropPaneShown = TRUE;
+    RECT m_rcPropPanel{};
+    BYTE m_cbPropLevel = 0;
+    bool m_bPickingTarget = false;
+    CFileTransferHolder m_FileTransfer;
 
 public:
     CDlgInvite* GetInviteWindow() const { return m_pInvite.get(); }

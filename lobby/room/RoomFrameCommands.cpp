@@ -224,8 +224,7 @@ bool CRoomFormView::OnFrameUserCommand(BYTE command, const BYTE* data, int size)
         }
         return true;
     case IPC_CMD_FILE_TRANSFER:
-        // The file-transfer plug-in is not part of this lobby: without it the command waits.
-        return size < 8;
+        return OnFrameFileTransfer(data, size);
     default:
         return OnFramePropCommand(command, data, size);
     }

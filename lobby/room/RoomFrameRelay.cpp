@@ -295,6 +295,7 @@ void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
 
 void CRoomFormView::OnPropList(const tagPropList& list) {
     m_PropList = list;
+    GivePropListToClient(list);
     if (m_Channel.IsSafe()) {
         const std::vector<BYTE> entries = CFrameCommands::EncodePropList(list);
         SendFrameCommand(IPC_CMD_PROP_LIST, entries.data(), static_cast<int>(entries.size()));
@@ -303,6 +304,7 @@ void CRoomFormView::OnPropList(const tagPropList& list) {
 
 void CRoomFormView::OnPropService(const CMD_GR_PropService& service) {
     m_PropService = service;
+    GivePropServiceToClient(service);
 }
 
 void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem&, CUserItem&) {

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kPaneTop = 24;
+constexpr int kPropPaneHeight = 48;
 
 } // namespace
 
@@ -24,16 +25,19 @@ void CRoomFormView::CreateUserLists() {
 void CRoomFormView::LayOutRightPane(int cx, int cy) {
     const int width = RightPaneWidth(cx);
     const int height = std::max(cy - kPaneTop, 0);
-    // The lists take the upper part, the talk bar the rest.
+    // The lists take the upper part, the talk bar the rest; between them the props client's strip
+    // when there is a props client and the strip is shown.
     const int lists = m_TalkBar.GetSafeHwnd() != nullptr ? height * 11 / 20 : height;
+    const int strip = HasPropStrip() && lists < height ? std::min(kPropPaneHeight, height - lists) : 0;
     if (m_UserList.GetSafeHwnd() != nullptr) {
         m_UserList.MoveWindow(cx - width, kPaneTop, width, lists);
         m_UserList.ShowWindow(SW_SHOW);
     }
     if (m_TalkBar.GetSafeHwnd() != nullptr) {
-        m_TalkBar.MoveWindow(cx - width, kPaneTop + lists, width, height - lists);
+        m_TalkBar.MoveWindow(cx - width, kPaneTop + lists + strip, width, height - lists - strip);
         m_TalkBar.ShowWindow(SW_SHOW);
     }
+    PlacePropPanel({cx - width, kPaneTop + lists, cx, kPaneTop + lists + strip});
 }
 
 void CRoomFormView::RouteUsersToLists() {

@@ -227,8 +227,10 @@ RemoteReply Handle(const RemoteRequest& request, const std::string& className, c
         return reply;
     }
     const auto window = WindowTable::Instance().Find(hwnd);
-    if (!window || window->parent != nullptr) {
-        reply.status = static_cast<std::uint32_t>(RemoteStatus::NotMine); // only top-level windows are known
+    // Only top-level windows are shown or brought forward from outside; window data may go to any
+    // window of the process (a lobby room is a child window that other programs send it to).
+    if (!window || (window->parent != nullptr && op != RemoteOp::CopyData)) {
+        reply.status = static_cast<std::uint32_t>(RemoteStatus::NotMine);
         return reply;
     }
     switch (op) {

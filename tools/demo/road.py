@@ -34,9 +34,10 @@ FIRST_ROOM = (120, 220)
 TABLE = 10
 CHAIRS = ((520, 530), (520, 646))
 # The frame opens maximised on the session's screen: the centres of the board's cells, row by row,
-# and its 退出 button, which stands the player up.
+# and its 退出 button, which stands the player up (below the panel's 56-pixel prop bar, which
+# shows since the props client is beside the frame).
 CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
-FRAME_QUIT_BUTTON = (1223, 276)
+FRAME_QUIT_BUTTON = (1223, 332)
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
 LEAVE_ROOM_BUTTON = (219, 25)
 QUIT_BUTTON = (1150, 20)

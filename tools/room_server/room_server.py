@@ -46,6 +46,8 @@ act on the newest logged-on room connection:
   system KIND             one system message of a kind: message, actionbox, timed, web, dialog,
                           roombox, question, msgbox, update, notice1, notice2, notice3, notice4,
                           admincheck, admintext, usertext, rights, chat, mobile, mailnotice
+  box KIND                one server box asking the player: three, plain, countdown, propquestion,
+                          mailnotice (tools/room_server/room_boxes.py)
   enter ID NAME           a new user enters (every room is told)
   leave ID                the user leaves
   move ID TABLE CHAIR STATUS   the user's status changes
@@ -86,6 +88,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import demo_accounts  # noqa: E402
 import room_bank  # noqa: E402
 import room_mail  # noqa: E402
+import room_boxes  # noqa: E402
 import room_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -679,6 +682,10 @@ class Control:
                 conn.send_short(sub, payload)
             else:
                 conn.send(main, sub, payload)
+        elif verb == 'box':
+            if args[0] not in room_boxes.BOX_KINDS:
+                return 'ERR unknown kind'
+            conn.send(*room_boxes.BOX_KINDS[args[0]]())
         elif verb == 'received':
             with room.lock:
                 count, payload = conn.received.get(args[0], (0, b''))

@@ -71,7 +71,7 @@ TEST_F(QuilletInitTest, WithoutASettingsFileEverySwitchIsOn) {
     EXPECT_TRUE(m_Core.IsFlashEnabled());
     EXPECT_EQ(m_Core.LookonFlag(), 1);
     EXPECT_STREQ(m_Core.LevelText(0), "");
-    EXPECT_FALSE(m_Core.ArePropsEnabled()); // no props client beside the frame
+    EXPECT_TRUE(m_Core.ArePropsEnabled()); // the props client beside the frame is recent enough
 }
 
 TEST_F(QuilletInitTest, NoViewNoStart) {

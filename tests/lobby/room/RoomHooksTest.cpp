@@ -1,7 +1,9 @@
 // Window data (main 300) sent to a ready room, as another program of the user sends it: which subs
 // the room takes, the records it answers with, and the invitations and pages they lead to.
 
+#include "components/Jarnic/RoomGameControl.h"
 #include "lobby/room/RoomUserMenu.h"
+#include "platform/sys/Library.h"
 #include "platform/skin/IPCSendCopyData.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
 #include "tests/support/TestWindow.h"
@@ -138,6 +140,37 @@ TEST_F(RoomHooksTest, APageOpensOnlyAsAWebAddressEndingInsideTheData) {
     EXPECT_EQ(Send(6, page("file:///etc/passwd", true)), TRUE);
     EXPECT_EQ(Send(6, page("https://127.0.0.1/b.htm", true)), TRUE);
     EXPECT_EQ(m_Owner.m_Pages, std::vector<std::string>{"https://127.0.0.1/b.htm"});
+}
+
+// The services component's game control asks the room as the frame's core does: the room's name
+// from sub 1, invitations through sub 5; another window's answers are not taken.
+TEST_F(RoomHooksTest, TheGameControlAsksTheRoomForItsNameAndInvitations) {
+    HMODULE jarnic = LoadLibrary(ZB_BIN_DIR "/Jarnic.so");
+    ASSERT_NE(jarnic, nullptr);
+    auto create = ProcAddressAs<CreateRoomGameControlProc>(jarnic, "CreateInstanceGameControl");
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create(ROOM_GAME_CONTROL_VERSION + 1, m_pRoom->GetSafeHwnd()), nullptr);
+    EXPECT_EQ(create(ROOM_GAME_CONTROL_VERSION, nullptr), nullptr);
+    IRoomGameControl* control = create(ROOM_GAME_CONTROL_VERSION, m_pRoom->GetSafeHwnd());
+    ASSERT_NE(control, nullptr);
+
+    tagRoomGameInfo info{};
+    ASSERT_TRUE(control->GetRoomInfo(&info));
+    EXPECT_STREQ(info.szRoomName, "Loopback");
+    // The room's count comes back (sub 5's own counting is the test above): nobody while the own
+    // user has no table, and n = 0 asks nothing.
+    EXPECT_EQ(control->Invite(2), 0);
+    EXPECT_EQ(control->Invite(0), 0);
+    EXPECT_EQ(m_Server->Received("152/53"), 0);
+    EXPECT_FALSE(control->InviteToCall(1));
+    EXPECT_TRUE(control->CanRelease());
+    control->Release();
+
+    // A control made for another window takes no answer of the room.
+    IRoomGameControl* stranger = create(ROOM_GAME_CONTROL_VERSION, m_hSender);
+    EXPECT_FALSE(stranger->GetRoomInfo(&info));
+    stranger->Release();
+    FreeLibrary(jarnic);
 }
 
 TEST_F(RoomHooksTest, WithoutTheComplaintFormTheRoomSaysWhereToCall) {

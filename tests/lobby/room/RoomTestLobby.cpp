@@ -1,8 +1,10 @@
 // A lobby process that holds one room, created as the control bar creates it, for the end-to-end
 // tests: the room connects to a room server, and the orders below sit it down, stand it up and close
 // it; its frames are the real frame program of the program folder.
-//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11]
+//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props]
 // With "x11" the windows show on $DISPLAY (a person's look at the room); else they stay headless.
+// With "props" the props client of the program folder is loaded as the lobby loads it at log-on,
+// and its bar shows in the room's prop strip.
 // Reports on standard output, one a line:
 //   channel NAME            the room's channel was made
 //   state N                 the room's state changed
@@ -16,11 +18,12 @@
 // "sayto USER_ID TEXT" (a private line), "rows N" (reports "rows ID..." of the first N rows of the
 // shown user list, 0 for a placeholder), "page" (reports "page N", the user lists' page), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"),
 // "input" (reports "input TEXT", the chat input's text in UTF-8), "clear" (empties the chat input),
-// "quit".
+// "window" (reports "window HWND", the room window's handle in decimal, for window data), "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -91,7 +94,9 @@ void Order(CRoomFormView& room, const std::string& line) {
     std::string verb;
     words >> verb;
     ISocketLine* link = room.GetContext().pLink;
-    if (verb == "sit") {
+    if (verb == "window") {
+        Report("window " + std::to_string(reinterpret_cast<UINT_PTR>(room.GetSafeHwnd())));
+    } else if (verb == "sit") {
         int table = 0, chair = 0;
         words >> table >> chair;
         // As a click on the chair: the seat logic checks the rules and sends the request.
@@ -204,7 +209,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11]\n", stderr);
+        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props]\n", stderr);
         return 2;
     }
     platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, FolderOf(argv[1]));
@@ -222,6 +227,11 @@ int main(int argc, char** argv) {
         platform::display::InstallPresenter();
         platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, FolderOf(argv[1]) + "Skin\\Default");
         logo.Create();
+    }
+    CSettingsComponents components;
+    if (argc > 6 && std::strcmp(argv[6], "props") == 0) {
+        g_GlobalSettings.SetComponents(&components);
+        g_GlobalSettings.InitPropsClient();
     }
     if (!CSocketLine::StartSockets()) {
         return 1;
@@ -269,5 +279,7 @@ int main(int argc, char** argv) {
     }
     room.reset();
     page.DestroyWindow();
+    components.ReleaseComponents();
+    g_GlobalSettings.SetComponents(nullptr);
     return 0;
 }
