@@ -12,6 +12,7 @@
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/RoomUserMenu.h"
+#include "lobby/services/DlgAddFriend.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ClipboardText.h"
@@ -130,9 +131,13 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
         return TRUE;
     }
     case IDM_USE_PROP: UsePropOnSelected(); return TRUE;
-    // The friend request (CDlgAddFriend) opens here once the lobby services have it; until then
-    // this does nothing.
-    case IDM_ADD_FRIEND: return TRUE;
+    case IDM_ADD_FRIEND:
+        if (user != nullptr && g_pControlBar != nullptr && g_pControlBar->GetYixModule() != nullptr) {
+            CDlgAddFriend request(this);
+            request.SetFriend(user->m_dwUserID, user->m_szName);
+            request.DoModal();
+        }
+        return TRUE;
     default: return FALSE;
     }
 }
