@@ -384,7 +384,8 @@ void CDlgTalkBar::LayOut(int cx, int cy) {
         m_ChatHost.MoveWindow(0, 0, cx, std::max(cy - 22, 0));
         m_edInput.MoveWindow(80, cy - 20, std::max(cx - 199, 0), 20);
     }
-    m_cbChannel.MoveWindow(0, cy - 20, 80, 300);
+    // The platform's combo box drops its list below its own height.
+    m_cbChannel.MoveWindow(0, cy - 20, 80, 20);
     m_ChannelTabs.SetOrigin(0, cy - 60);
     Invalidate(TRUE);
 }

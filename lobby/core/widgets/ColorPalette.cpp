@@ -6,6 +6,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char kClassName[] = "ColorPalette";
@@ -78,8 +80,8 @@ void PaintPalette(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     HGDIOBJ old = SelectObject(dc, g_Palette.font);
-    TextOut(dc, 3, 3, "推荐颜色：", -1);
-    TextOut(dc, 3, 75, "更多颜色：", -1);
+    TextOut(dc, 3, 3, "推荐颜色：", static_cast<int>(std::strlen("推荐颜色：")));
+    TextOut(dc, 3, 75, "更多颜色：", static_cast<int>(std::strlen("更多颜色：")));
     SelectObject(dc, old);
     for (int slot = 0; slot < COLOR_PALETTE_RECOMMENDED; ++slot) {
         const RECT rect = color_palette::RecommendedRect(slot);

@@ -31,6 +31,7 @@ PICTURES = [
     ('GRoom/BTN_CHAT_EXPRESSION.BMP', buttons(44, 22, '表情', STRIP)),
     ('GRoom/BTN_CHAT_SPEAKER.BMP', buttons(44, 22, '喇叭', STRIP)),
     ('GRoom/BTN_CHAT_MORE.BMP', buttons(44, 22, '好友', STRIP)),
+    ('GRoom/BTN_LIST_HELP.bmp', buttons(20, 18, '?', (140, 210, 244))),
     ('GRoom/BG_USER_LIST_BTN_BAR.BMP', bar(8, 22, (190, 215, 250), BAND)),
     ('GRoom/BTN_MIDBAR_PROP.bmp', buttons(40, 18, '道具')),
     ('GRoom/BTN_MIDBAR_MAIL.bmp', buttons(40, 18, '邮件')),
