@@ -16,7 +16,7 @@
 // "sayto USER_ID TEXT" (a private line), "rows N" (reports "rows ID..." of the first N rows of the
 // shown user list, 0 for a placeholder), "page" (reports "page N", the user lists' page), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"),
 // "input" (reports "input TEXT", the chat input's text in UTF-8), "clear" (empties the chat input),
-// "ink RRGGBB" (reports "ink N": the pixels of that colour in the chat view), "target" (reports
+// "ink RRGGBB" (reports "ink N": the pixels of about that colour in the chat view), "target" (reports
 // "target N TEXT": the user index typed lines go to, -1 everybody, and the channel choice's text),
 // "tab" (reports "tab N CLUB": the channel tab and whether the club channel is chosen), "found"
 // (reports "found NAME ROWS VISIBLE" of the player search's result window), "quit".
@@ -40,6 +40,7 @@
 #include "tests/lobby/room/LoopbackServerItem.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -91,7 +92,7 @@ void ReportChat(CRoomFormView& room) {
     Report("lines " + std::to_string(count));
 }
 
-// The pixels of a colour the chat view shows now.
+// The pixels of about a colour the chat view shows now.
 int CountChatInk(CRoomFormView& room, COLORREF colour) {
     HWND host = ::GetDlgItem(room.GetTalkBar().m_hWnd, IDC_TALK_CHAT_HOST);
     HWND view = host != nullptr ? ::GetWindow(host, GW_CHILD) : nullptr;
@@ -105,7 +106,12 @@ int CountChatInk(CRoomFormView& room, COLORREF colour) {
     int count = 0;
     for (int y = 0; y < client.bottom; ++y) {
         for (int x = 0; x < client.right; ++x) {
-            count += GetPixel(dc, x, y) == colour ? 1 : 0;
+            // Text is drawn smoothed: what lies near the colour counts.
+            const COLORREF pixel = GetPixel(dc, x, y);
+            const int distance = std::abs(GetRValue(pixel) - GetRValue(colour)) +
+                                 std::abs(GetGValue(pixel) - GetGValue(colour)) +
+                                 std::abs(GetBValue(pixel) - GetBValue(colour));
+            count += pixel != CLR_INVALID && distance <= 60 ? 1 : 0;
         }
     }
     ReleaseDC(view, dc);

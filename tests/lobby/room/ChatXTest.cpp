@@ -1,0 +1,159 @@
+// The room's chat and user panel used as a person uses them: a test lobby holding a room of the
+// test room server on a private X server with the X11 presenter, and a second lobby in the same
+// room. xdotool picks a colour in the chat options, sends a line that shows in that colour in the
+// other lobby, clicks the other player's name link (the line goes to him now), switches the channel
+// tabs and searches a player through the user panel's search button.
+
+#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/platform/display/XvfbSession.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Where things are in the test lobby's 1024 x 700 room at the screen's top-left corner.
+constexpr int kFontX = 695, kFontY = 667;
+constexpr int kInputX = 830, kInputY = 688;
+constexpr int kClubTabX = 680, kAllTabX = 628, kTabY = 648;
+constexpr int kNewestNameX = 612, kNewestLineY = 632;
+constexpr int kFindX = 933, kFindY = 383;
+// Within the chat options window and the search window, from their top-left corners.
+constexpr int kTextColourX = 114, kTextColourY = 172, kOkX = 140, kOkY = 221;
+constexpr int kFindNameX = 198, kFindNameY = 75;
+// The palette's second recommended colour, RGB(231, 0, 0), from its top-left corner.
+constexpr int kRedX = 95, kRedY = 31;
+
+// Window names as X holds them (the program's own texts are GBK).
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+class ChatXTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_Session.Start()) {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_NE(m_Session.X(), nullptr);
+        m_Session.SetVariable("ASAN_OPTIONS=detect_leaks=0");
+        m_Server = std::make_unique<test::room::CTestRoomServer>(std::vector<std::string>{"--users", "4", "--tables", "8"});
+        ASSERT_NE(m_Server->Port(), 0);
+        m_Folders.Write("alice/.keep", "");
+        m_Folders.Write("bob/.keep", "");
+        ASSERT_TRUE(m_Session.Start(m_Alice,
+                                    {std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux("alice"),
+                                     std::to_string(m_Server->Port()), "20001", "x11"},
+                                    test::ChildProcess::Output::Piped));
+        ASSERT_TRUE(m_Alice.WaitLine("state 6", nullptr, 30000));
+        // The other player's lobby shows nothing on the screen.
+        ASSERT_TRUE(m_Bob.Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux("bob"),
+                                 std::to_string(m_Server->Port()), "20002"}));
+        ASSERT_TRUE(m_Bob.WaitLine("state 6", nullptr, 30000));
+    }
+    void TearDown() override {
+        for (test::ChildProcess* lobby : {&m_Alice, &m_Bob}) {
+            if (lobby->Running()) {
+                lobby->WriteLine("quit");
+                lobby->Wait(std::chrono::seconds(10));
+            }
+        }
+    }
+    void Click(int x, int y) {
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+        ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.2"}));
+        ASSERT_TRUE(m_Session.Xdotool({"click", "1"}));
+    }
+    // A click at a point of a window that comes up with that name.
+    void ClickIn(const std::string& window, int x, int y) {
+        const unsigned long found = m_Session.WaitViewable(window, 20000);
+        ASSERT_NE(found, 0u) << window;
+        const std::vector<int> rect = m_Session.ScreenRect(found);
+        ASSERT_EQ(rect.size(), 4u);
+        Click(rect[0] + x, rect[1] + y);
+    }
+    // The answer of a lobby to an order, after the X input before it has been handled.
+    std::string Ask(test::ChildProcess& lobby, const std::string& order, int limitMs = 10000) {
+        m_Session.Xdotool({"sleep", "0.3"});
+        lobby.WriteLine(order);
+        std::string line;
+        const std::string prefix = order.substr(0, order.find(' ')) + " ";
+        return lobby.WaitLine(prefix, &line, limitMs) ? line : "(nothing)";
+    }
+    bool AskUntil(test::ChildProcess& lobby, const std::string& order, const std::function<bool(const std::string&)>& good,
+                  int tries = 30) {
+        for (int i = 0; i < tries; ++i) {
+            if (good(Ask(lobby, order))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The screen as a picture in the build folder's "screens", to look at.
+    void Snapshot(const std::string& name) {
+        m_Session.Xdotool({"sleep", "0.5"});
+        const std::string folder = std::string(ZB_BIN_DIR) + "/../screens";
+        std::filesystem::create_directories(folder);
+        std::optional<test::xvfb::Lines> lines;
+        const pid_t pid = m_Session.SpawnReading({"/usr/bin/import", "-window", "root", folder + "/" + name + ".png"}, lines);
+        if (pid > 0) {
+            lines->Rest(10000);
+            m_Session.End(pid);
+        }
+    }
+
+    test::TempFolders m_Folders;
+    test::xvfb::Session m_Session;
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    test::ChildProcess m_Alice;
+    test::ChildProcess m_Bob;
+};
+
+TEST_F(ChatXTest, AColourPickedShowsInTheOtherLobbyAndTheNameLinkTargetsItsPlayer) {
+    Click(kFontX, kFontY);
+    ClickIn(Utf8(u8"聊天设置"), kTextColourX, kTextColourY);
+    ASSERT_NE(m_Session.WaitViewable("Palatte", 20000), 0u);
+    Snapshot("color_palette");
+    ClickIn("Palatte", kRedX, kRedY);
+    Snapshot("chat_options_red");
+    ClickIn(Utf8(u8"聊天设置"), kOkX, kOkY);
+    Click(kInputX, kInputY);
+    ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "60", "hello red"}));
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
+    EXPECT_TRUE(AskUntil(m_Bob, "ink E70000", [](const std::string& line) { return line != "ink 0" && line.rfind("ink ", 0) == 0; }))
+        << "the line shows red in the other lobby";
+
+    // The other player's line comes with his name as a link: a click chooses him as the target.
+    m_Bob.WriteLine("say hi alice");
+    EXPECT_TRUE(AskUntil(m_Alice, "ink E70000", [](const std::string& line) { return line != "ink 0"; }));
+    m_Session.Xdotool({"sleep", "1"});
+    Snapshot("chat_line_from_bob");
+    Click(kNewestNameX, kNewestLineY);
+    EXPECT_TRUE(AskUntil(m_Alice, "target", [](const std::string& line) { return line.find(" bob") != std::string::npos && line.rfind("target -1", 0) != 0; }))
+        << Ask(m_Alice, "target");
+
+    Click(kClubTabX, kTabY);
+    EXPECT_TRUE(AskUntil(m_Alice, "tab", [](const std::string& line) { return line == "tab 1 1"; }));
+    Click(kAllTabX, kTabY);
+    EXPECT_TRUE(AskUntil(m_Alice, "tab", [](const std::string& line) { return line == "tab 0 0"; }));
+}
+
+TEST_F(ChatXTest, TheSearchButtonFindsAPlayerWithHisRoom) {
+    Click(kFindX, kFindY);
+    ClickIn(Utf8(u8"Pelloran："), kFindNameX, kFindNameY);
+    ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "60", "bob"}));
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
+    ASSERT_NE(m_Session.WaitViewable(Utf8(u8"Pelloran结果："), 20000), 0u);
+    Snapshot("player_search_result");
+    EXPECT_TRUE(AskUntil(m_Alice, "found", [](const std::string& line) { return line == "found bob 1 1"; }))
+        << Ask(m_Alice, "found");
+}
+
+} // namespace
