@@ -234,7 +234,8 @@ void OnRelease() {
 }
 
 LRESULT CALLBACK PaletteProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (hwnd != g_Palette.window && g_Palette.window != nullptr) {
+    // Before its creation returned and once its closing began, the window is nobody's palette.
+    if (hwnd != g_Palette.window) {
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     switch (message) {
@@ -274,12 +275,6 @@ LRESULT CALLBACK PaletteProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PALETTE_COLOR:
         g_Palette.current = g_Palette.initial = static_cast<COLORREF>(wParam);
         RepaintPreview();
-        return 0;
-    case WM_DESTROY:
-        if (g_Palette.font != nullptr) {
-            DeleteObject(g_Palette.font);
-            g_Palette.font = nullptr;
-        }
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);

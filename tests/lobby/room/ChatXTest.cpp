@@ -4,10 +4,7 @@
 // other lobby, clicks the other player's name link (the line goes to him now), switches the channel
 // tabs and searches a player through the user panel's search button.
 
-#include "tests/lobby/room/TestRoomServer.h"
-#include "tests/platform/display/XvfbSession.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempFolders.h"
+#include "tests/lobby/room/RoomLobbyXFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,40 +33,13 @@ std::string Utf8(const char8_t* text) {
     return reinterpret_cast<const char*>(text);
 }
 
-class ChatXTest : public ::testing::Test {
+class ChatXTest : public test::room::RoomLobbyXFixture {
 protected:
     void SetUp() override {
-        if (!m_Session.Start()) {
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        StartRoom({"--users", "4", "--tables", "8"});
+        if (!IsSkipped() && !HasFatalFailure()) {
+            StartHeadless(m_Bob, 20002);
         }
-        ASSERT_NE(m_Session.X(), nullptr);
-        m_Session.SetVariable("ASAN_OPTIONS=detect_leaks=0");
-        m_Server = std::make_unique<test::room::CTestRoomServer>(std::vector<std::string>{"--users", "4", "--tables", "8"});
-        ASSERT_NE(m_Server->Port(), 0);
-        m_Folders.Write("alice/.keep", "");
-        m_Folders.Write("bob/.keep", "");
-        ASSERT_TRUE(m_Session.Start(m_Alice,
-                                    {std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux("alice"),
-                                     std::to_string(m_Server->Port()), "20001", "x11"},
-                                    test::ChildProcess::Output::Piped));
-        ASSERT_TRUE(m_Alice.WaitLine("state 6", nullptr, 30000));
-        // The other player's lobby shows nothing on the screen.
-        ASSERT_TRUE(m_Bob.Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux("bob"),
-                                 std::to_string(m_Server->Port()), "20002"}));
-        ASSERT_TRUE(m_Bob.WaitLine("state 6", nullptr, 30000));
-    }
-    void TearDown() override {
-        for (test::ChildProcess* lobby : {&m_Alice, &m_Bob}) {
-            if (lobby->Running()) {
-                lobby->WriteLine("quit");
-                lobby->Wait(std::chrono::seconds(10));
-            }
-        }
-    }
-    void Click(int x, int y) {
-        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
-        ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.2"}));
-        ASSERT_TRUE(m_Session.Xdotool({"click", "1"}));
     }
     // A click at a point of a window that comes up with that name.
     void ClickIn(const std::string& window, int x, int y) {
@@ -79,13 +49,9 @@ protected:
         ASSERT_EQ(rect.size(), 4u);
         Click(rect[0] + x, rect[1] + y);
     }
-    // The answer of a lobby to an order, after the X input before it has been handled.
-    std::string Ask(test::ChildProcess& lobby, const std::string& order, int limitMs = 10000) {
-        m_Session.Xdotool({"sleep", "0.3"});
-        lobby.WriteLine(order);
-        std::string line;
-        const std::string prefix = order.substr(0, order.find(' ')) + " ";
-        return lobby.WaitLine(prefix, &line, limitMs) ? line : "(nothing)";
+    // The answer of a lobby to an order, the line starting with the order's word.
+    std::string Ask(test::ChildProcess& lobby, const std::string& order) {
+        return RoomLobbyXFixture::Ask(lobby, order, order.substr(0, order.find(' ')) + " ");
     }
     bool AskUntil(test::ChildProcess& lobby, const std::string& order, const std::function<bool(const std::string&)>& good,
                   int tries = 30) {
@@ -109,10 +75,6 @@ protected:
         }
     }
 
-    test::TempFolders m_Folders;
-    test::xvfb::Session m_Session;
-    std::unique_ptr<test::room::CTestRoomServer> m_Server;
-    test::ChildProcess m_Alice;
     test::ChildProcess m_Bob;
 };
 
@@ -132,17 +94,17 @@ TEST_F(ChatXTest, AColourPickedShowsInTheOtherLobbyAndTheNameLinkTargetsItsPlaye
 
     // The other player's line comes with his name as a link: a click chooses him as the target.
     m_Bob.WriteLine("say hi alice");
-    EXPECT_TRUE(AskUntil(m_Alice, "ink E70000", [](const std::string& line) { return line != "ink 0"; }));
+    EXPECT_TRUE(AskUntil(m_Lobby, "ink E70000", [](const std::string& line) { return line != "ink 0"; }));
     m_Session.Xdotool({"sleep", "1"});
     Snapshot("chat_line_from_bob");
     Click(kNewestNameX, kNewestLineY);
-    EXPECT_TRUE(AskUntil(m_Alice, "target", [](const std::string& line) { return line.find(" bob") != std::string::npos && line.rfind("target -1", 0) != 0; }))
-        << Ask(m_Alice, "target");
+    EXPECT_TRUE(AskUntil(m_Lobby, "target", [](const std::string& line) { return line.find(" bob") != std::string::npos && line.rfind("target -1", 0) != 0; }))
+        << Ask(m_Lobby, "target");
 
     Click(kClubTabX, kTabY);
-    EXPECT_TRUE(AskUntil(m_Alice, "tab", [](const std::string& line) { return line == "tab 1 1"; }));
+    EXPECT_TRUE(AskUntil(m_Lobby, "tab", [](const std::string& line) { return line == "tab 1 1"; }));
     Click(kAllTabX, kTabY);
-    EXPECT_TRUE(AskUntil(m_Alice, "tab", [](const std::string& line) { return line == "tab 0 0"; }));
+    EXPECT_TRUE(AskUntil(m_Lobby, "tab", [](const std::string& line) { return line == "tab 0 0"; }));
 }
 
 TEST_F(ChatXTest, TheSearchButtonFindsAPlayerWithHisRoom) {
@@ -152,8 +114,8 @@ TEST_F(ChatXTest, TheSearchButtonFindsAPlayerWithHisRoom) {
     ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
     ASSERT_NE(m_Session.WaitViewable(Utf8(u8"Pelloran结果："), 20000), 0u);
     Snapshot("player_search_result");
-    EXPECT_TRUE(AskUntil(m_Alice, "found", [](const std::string& line) { return line == "found bob 1 1"; }))
-        << Ask(m_Alice, "found");
+    EXPECT_TRUE(AskUntil(m_Lobby, "found", [](const std::string& line) { return line == "found bob 1 1"; }))
+        << Ask(m_Lobby, "found");
 }
 
 } // namespace
