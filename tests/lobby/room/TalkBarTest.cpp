@@ -10,6 +10,8 @@
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ComboBoxTypes.h"
+#include "platform/user/User.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,46 @@ TEST(TalkBar, OkOfTheOptionsStoresTheColoursTheLinesAreSentIn) {
     EXPECT_EQ(format.crColor, RGB(29, 122, 0));
     EXPECT_EQ(format.bUnderline, TRUE);
     bar.ApplyChatOptions(saved);
+}
+
+TEST(TalkBar, TheChannelChoiceFollowsTheChatTargetAndTheClubChannelLosesItsButtons) {
+    tagRoomContext context;
+    CWnd room;
+    ASSERT_TRUE(room.CreateEx(0, CWnd::AfxRegisterWndClass(0), "room", WS_POPUP, 0, 0, 421, 300, nullptr, nullptr));
+    CDlgTalkBar bar(&context);
+    ASSERT_TRUE(bar.CreateBar(&room));
+    const DWORD bobKey = 0x5A000006;
+    bar.SelectChatTarget(bobKey, "bob");
+    char text[64]{};
+    bar.GetDlgItemText(IDC_TALK_CHANNEL, text, sizeof text);
+    EXPECT_STREQ(text, "bob");
+    EXPECT_EQ(bar.GetPrivateTarget() & 0xFFFF, 6) << "the key's low word is his index";
+    bar.SelectChatTarget(bobKey, "bob"); // chosen again: the same entry
+    EXPECT_EQ(::SendMessage(::GetDlgItem(bar.m_hWnd, IDC_TALK_CHANNEL), CB_GETCOUNT, 0, 0), 3);
+    bar.SelectChatTarget(0, nullptr);
+    EXPECT_EQ(bar.GetPrivateTarget(), -1);
+    EXPECT_FALSE(bar.IsClubChannel());
+
+    // "社团" chosen in the combo: the club channel, without emotions, phrases and font.
+    ::SendMessage(::GetDlgItem(bar.m_hWnd, IDC_TALK_CHANNEL), CB_SETCURSEL, 1, 0);
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TALK_CHANNEL, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(bar.m_hWnd, IDC_TALK_CHANNEL)));
+    EXPECT_TRUE(bar.IsClubChannel());
+    for (int id : {IDC_TALK_EMOTIONS, IDC_TALK_PHRASES, IDC_TALK_FONT}) {
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(bar.m_hWnd, id))) << id;
+    }
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(bar.m_hWnd, IDC_TALK_SPEAKER)));
+    // The compact toolbar hides phrases and font.
+    auto shown = [&](int id) { return (::GetWindowLong(::GetDlgItem(bar.m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    bar.SetToolbarMode(FALSE);
+    EXPECT_FALSE(shown(IDC_TALK_PHRASES));
+    EXPECT_FALSE(shown(IDC_TALK_FONT));
+    EXPECT_TRUE(shown(IDC_TALK_EMOTIONS));
+    bar.SendMessage(WM_COMMAND, IDC_TALK_MORE, 0);
+    EXPECT_TRUE(bar.IsToolbarExpanded());
+    EXPECT_TRUE(shown(IDC_TALK_PHRASES));
+    bar.DestroyWindow();
+    room.DestroyWindow();
 }
 
 } // namespace
