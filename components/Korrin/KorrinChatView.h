@@ -1,11 +1,7 @@
 #pragma once
 // The chat component's view: a child window covering its parent that shows the latest lines, their
-// markup taken out but their font colours and links kept, over its background colour. A click on a
-// link "chatsink://keyword:value" goes to the sink's OnLinkClicked, a right click to its
-// OnLinkMenu, any other web address to its OpenUrl. Filter 5 shows only the club's lines (channel
-// 2), filter 4 every line; filters 0, 1 and 2 switch private, public and to-me lines off and on and
-// tell the sink. SaveToFile writes every line kept to "ChatHistory\ChatView.txt" of the program
-// folder.
+// markup taken out but their font colours kept, over its background colour. SaveToFile writes
+// every line kept to "ChatHistory\ChatView.txt" of the program folder.
 
 #include "components/Korrin/ChatComponent.h"
 
@@ -20,17 +16,10 @@ public:
     struct Run {
         std::string text;
         std::optional<COLORREF> colour;
-        std::string link; // the address of the link the text is, or empty
     };
     struct Line {
         std::vector<Run> runs;
         std::string plain;
-        int channel = 0;
-    };
-    // A link as it shows now: where, and its address.
-    struct LinkSpot {
-        RECT rect;
-        std::string link;
     };
 
     // Null when the window cannot be made.
@@ -56,17 +45,13 @@ public:
     void AppendLine(LPCSTR html) override { AppendHtml(html, TRUE, 0); }
     void Slot18() override {}
     void Slot19() override {}
-    void SetFilter(int filter) override;
+    void SetFilter(int filter) override { m_nFilter = filter; }
     void Slot21() override {}
     void Slot22() override {}
     void AppendSystemMessage(LPCSTR html) override;
 
     HWND Window() const { return m_hWnd; }
     void Paint();
-    // A click at a client point: the link there goes to the sink; false when there is none.
-    bool Click(POINT at, bool menu);
-    bool IsOverLink(POINT at) const;
-    const std::vector<LinkSpot>& Links() const { return m_Links; }
 
 private:
     CKorrinChatView(IChatViewSink* sink, LPCSTR programFolder);
@@ -80,7 +65,5 @@ private:
     COLORREF m_crText = 0;
     bool m_bShow = true;
     int m_nFilter = 4;
-    int m_bBlock[3]{}; // private, public, to-me lines off
-    std::vector<LinkSpot> m_Links;
     bool m_bOpenLine = false; // the last piece came without its line break
 };
