@@ -66,7 +66,7 @@ void CKorrinChannelManager::SetColors(COLORREF name, COLORREF local, COLORREF) {
     m_crLocal = local;
 }
 
-std::string CKorrinChannelManager::UserName(WORD userIndex) const {
+std::string CKorrinChannelManager::UserName(WORD userIndex, DWORD* outUserId) const {
     char name[64] = {};
     DWORD userId = 0;
     const BOOL known = m_pRoomSink != nullptr ? m_pRoomSink->GetUserNameAndID(userIndex, sizeof(name), name, &userId)
@@ -78,16 +78,29 @@ std::string CKorrinChannelManager::UserName(WORD userIndex) const {
         // Names stay hidden while seats are given out, and unknown senders show no name.
         return "玩家";
     }
+    if (outUserId != nullptr) {
+        *outUserId = userId;
+    }
     return name;
+}
+
+std::string CKorrinChannelManager::NameHtml(WORD userIndex, COLORREF colour) const {
+    DWORD userId = 0;
+    const std::string name = korrin::EscapeText(UserName(userIndex, &userId));
+    const std::string shown = platform::FormatString("<font color='%s'>%s</font>", Colour(colour).c_str(), name.c_str());
+    // Only the lobby's users are named by id; a link there opens a private chat with him.
+    if (m_pRoomSink == nullptr || userId == 0) {
+        return shown;
+    }
+    return platform::FormatString("<a href=\"chatsink://user:%lu\">%s</a>", static_cast<unsigned long>(userId),
+                                  shown.c_str());
 }
 
 std::string CKorrinChannelManager::LineHtml(const korrin::ChatLineData& line) const {
     const COLORREF nameColour = line.sender == m_wLocalIndex ? m_crLocal : m_crName;
-    std::string html = platform::FormatString("<font color='%s'>%s</font>", Colour(nameColour).c_str(),
-                                              korrin::EscapeText(UserName(line.sender)).c_str());
+    std::string html = NameHtml(line.sender, nameColour);
     if (line.target != korrin::kEverybody) {
-        html += platform::FormatString(" 对 <font color='%s'>%s</font>", Colour(m_crName).c_str(),
-                                       korrin::EscapeText(UserName(line.target)).c_str());
+        html += " 对 " + NameHtml(line.target, m_crName);
     }
     return html + platform::FormatString(" 说：<font color='%s'>%s</font>", Colour(line.format.crColor).c_str(),
                                          korrin::EscapeText(line.text).c_str());
@@ -100,7 +113,8 @@ int CKorrinChannelManager::Send(CKorrinChatChannel& channel, int target, LPCSTR 
     }
     korrin::ChatLineData line;
     line.sender = m_wLocalIndex;
-    line.target = target < 0 ? korrin::kEverybody : static_cast<WORD>(target);
+    // -1 is everybody; the lobby's targets are user keys, their index in the low word.
+    line.target = target == -1 ? korrin::kEverybody : static_cast<WORD>(target);
     if (format != nullptr && m_pRoomSink != nullptr) {
         // The lobby hands its own record; its colour comes first as in the frame's.
         const auto* bytes = reinterpret_cast<const BYTE*>(format);

@@ -66,7 +66,9 @@ public:
 
 private:
     std::string LineHtml(const korrin::ChatLineData& line) const;
-    std::string UserName(WORD userIndex) const;
+    std::string UserName(WORD userIndex, DWORD* userId = nullptr) const;
+    // The user's name in a colour, escaped, as a link to him when he is known.
+    std::string NameHtml(WORD userIndex, COLORREF colour) const;
     int SendData(const std::vector<BYTE>& record) const;
     bool Accepts(WORD sender) const;
 

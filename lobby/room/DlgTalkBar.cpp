@@ -6,14 +6,13 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserListView.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/mfc/DialogTemplate.h"
-#include "platform/web/WebAddressPolicy.h"
 
 #include <cstring>
 #include <string>
@@ -33,33 +32,26 @@ void RegisterTemplate() {
         t.style = WS_CHILD | WS_CLIPCHILDREN;
         t.cx = 200;
         t.cy = 160;
+        const DWORD image = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
         t.controls = {
             {IDC_TALK_CHANNEL, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 140, 40, 12},
             {IDC_TALK_INPUT, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 40, 140, 120, 12},
-            {IDC_TALK_SEND, "Button", "发送", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 170, 140, 20, 12},
-            {IDC_TALK_EMOTIONS, "Button", "表情", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 126, 22, 11},
-            {IDC_TALK_PHRASES, "Button", "短语", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 25, 126, 22, 11},
+            {IDC_TALK_SEND, "Button", "发送", image | WS_TABSTOP, 170, 140, 20, 12},
+            {IDC_TALK_EMOTIONS, "Button", "表情", image, 0, 126, 22, 11},
+            {IDC_TALK_PHRASES, "Button", "短语", image, 25, 126, 22, 11},
+            {IDC_TALK_FONT, "Button", "字体", image, 50, 126, 22, 11},
+            {IDC_TALK_SPEAKER, "Button", "喇叭", image, 75, 126, 22, 11},
+            {IDC_TALK_FRIENDS, "Button", "好友", image, 100, 126, 22, 11},
+            // Hidden: nothing of the room shows them.
+            {IDC_TALK_SAVE, "Button", "保存", WS_CHILD | BS_OWNERDRAW, 0, 0, 22, 11},
+            {IDC_TALK_CLEAR, "Button", "清除", WS_CHILD | BS_OWNERDRAW, 0, 0, 22, 11},
+            {IDC_TALK_DISPLAY, "Button", "显示", WS_CHILD | BS_OWNERDRAW, 0, 0, 22, 11},
+            {IDC_TALK_MORE, "Button", "更多", WS_CHILD | BS_OWNERDRAW, 0, 0, 22, 11},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
     }();
     (void)registered;
-}
-
-// The keyword as the links give it: lower case, trailing backslashes gone.
-std::string LinkKeyword(LPCSTR keyword) {
-    std::string text = platform::GbkToLower(keyword != nullptr ? keyword : "");
-    while (!text.empty() && text.back() == '\\') {
-        text.pop_back();
-    }
-    return text;
-}
-
-// Only web pages are opened from chat links.
-void NavigateWeb(LPCSTR url) {
-    if (url != nullptr && platform::web::IsWebAddress(url) && g_pRoomOwner != nullptr) {
-        g_pRoomOwner->NavigatePlaceWeb(url, 0, 0);
-    }
 }
 
 } // namespace
@@ -83,16 +75,19 @@ BOOL CDlgTalkBar::CreateBar(CWnd* parent) {
 
 BOOL CDlgTalkBar::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_BarImage.LoadImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BG_CHAT_BAR.BMP"));
+    m_ChannelStripImage.LoadImage(g_GlobalSettings.GetSkinPath("\\GRoom\\CHAT_CHANNEL_BG.BMP"));
     m_edInput.SubclassDlgItem(IDC_TALK_INPUT, this);
-    m_btSend.SubclassDlgItem(IDC_TALK_SEND, this);
-    m_btEmotions.SubclassDlgItem(IDC_TALK_EMOTIONS, this);
-    m_btPhrases.SubclassDlgItem(IDC_TALK_PHRASES, this);
     m_cbChannel.SubclassDlgItem(IDC_TALK_CHANNEL, this);
-    m_edInput.SetLimitText(TALK_INPUT_LIMIT);
-    for (LPCSTR channel : {"所有人", "社团"}) {
-        m_cbChannel.SetItemData(m_cbChannel.AddString(channel), 0);
-    }
-    m_cbChannel.SetCurSel(0);
+    CreateButtons();
+    RECT client{};
+    GetClientRect(&client);
+    m_ChannelTabs.Create(2, this, 0, client.bottom - 44, 0, 0, 53);
+    m_ChannelTabs.LoadButtonImage(TALK_CHANNEL_ALL, g_GlobalSettings.GetSkinPath("\\GRoom\\CHAT_CHANEL_ALL.BMP"),
+                                  RGB(255, 0, 255));
+    m_ChannelTabs.LoadButtonImage(TALK_CHANNEL_CLUB, g_GlobalSettings.GetSkinPath("\\GRoom\\CHAT_CHANEL_CMT.BMP"),
+                                  RGB(255, 0, 255));
+    m_ChannelTabs.SelectTab(TALK_CHANNEL_ALL);
     m_ChatHost.Create(this, IDC_TALK_CHAT_HOST);
     // Without the chat component the host says so and nothing is shown or sent.
     if (m_ChatView.Create(this, m_ChatHost.m_hWnd, g_GlobalSettings.m_szProgramFolder)) {
@@ -106,7 +101,45 @@ BOOL CDlgTalkBar::OnInitDialog() {
         manager->SetColors(g_LobbyOptions.m_crChatUserName, 0xFFFFFF, g_LobbyOptions.m_crChatUserName);
         manager->SetSaveMessages(g_RoomOptions.bSaveShortMessage);
     }
+    for (LPCSTR channel : {"所有人", "社团"}) {
+        m_cbChannel.SetItemData(m_cbChannel.AddString(channel), 0);
+    }
+    m_cbChannel.SetCurSel(0);
+    SetToolbarMode(m_bToolbarExpanded);
+    m_edInput.SetLimitText(TALK_INPUT_LIMIT);
     return TRUE;
+}
+
+void CDlgTalkBar::CreateButtons() {
+    struct Button {
+        CCoolButtonEx& button;
+        int id;
+        LPCSTR picture; // none for the hidden ones
+        LPCSTR tip;
+    };
+    const Button buttons[] = {
+        {m_btSend, IDC_TALK_SEND, "\\GRoom\\BTN_CHAT_SEND.BMP", "发送信息"},
+        {m_btFont, IDC_TALK_FONT, "\\GRoom\\BTN_CHAT_FONT.BMP", "设置字体属性"},
+        {m_btPhrases, IDC_TALK_PHRASES, "\\GRoom\\BTN_CHAT_MESSAGE.BMP", "选择聊天短语"},
+        {m_btEmotions, IDC_TALK_EMOTIONS, "\\GRoom\\BTN_CHAT_EXPRESSION.BMP", "选择表情图片"},
+        {m_btSpeaker, IDC_TALK_SPEAKER, "\\GRoom\\BTN_CHAT_SPEAKER.BMP", "使用大喇叭消息"},
+        {m_btFriends, IDC_TALK_FRIENDS, "\\GRoom\\BTN_CHAT_MORE.BMP", nullptr},
+        {m_btSave, IDC_TALK_SAVE, nullptr, "保存聊天信息"},
+        {m_btClear, IDC_TALK_CLEAR, nullptr, "清空屏幕内容"},
+        {m_btDisplay, IDC_TALK_DISPLAY, nullptr, "设置显示内容"},
+        {m_btMore, IDC_TALK_MORE, nullptr, "更多功能"},
+    };
+    m_ToolTip.Create(this);
+    for (const Button& b : buttons) {
+        b.button.SubclassDlgItem(static_cast<UINT>(b.id), this);
+        if (b.picture != nullptr) {
+            b.button.SetButtonImage(g_GlobalSettings.GetSkinPath(b.picture), FALSE);
+        }
+        if (b.tip != nullptr) {
+            m_ToolTip.AddTool(&b.button, b.tip);
+        }
+    }
+    m_ToolTip.Activate(TRUE);
 }
 
 void CDlgTalkBar::ReleaseChat() {
@@ -200,143 +233,29 @@ void CDlgTalkBar::GetRoomInfo(BYTE* record) {
     }
 }
 
-void CDlgTalkBar::OnLinkClicked(LPCSTR keyword, LPCSTR value) {
-    const std::string key = LinkKeyword(keyword);
-    const bool hasValue = value != nullptr && value[0] != '\0';
-    if (key == "corvaneurl" && hasValue) {
-        NavigateWeb(value);
-    }
-    // "user" (private chat), "specialprop" and "showspeaker" belong to the room's commands and
-    // the props client.
-}
-
-void CDlgTalkBar::OnLinkMenu(int, int, LPCSTR, LPCSTR) {}
-
-void CDlgTalkBar::OpenUrl(LPCSTR url) {
-    NavigateWeb(url);
-}
-
-int CDlgTalkBar::OnSettingChanged(int kind, int** value) {
-    if (value == nullptr || *value == nullptr) {
-        return 0;
-    }
-    switch (kind) {
-    case 2: m_bBlockPublic = **value; break;
-    case 3: m_bBlockToMe = **value; break;
-    case 4: m_bBlockPrivate = **value; break;
-    default: break;
-    }
-    return 0;
-}
-
-void CDlgTalkBar::OnChannelChanged() {
-    const int selected = m_cbChannel.GetCurSel();
-    const DWORD_PTR data = selected >= 0 ? m_cbChannel.GetItemData(selected) : 0;
-    m_nPrivateTarget = data == 0 ? -1 : static_cast<int>(data);
-    char text[32]{};
-    if (selected >= 0) {
-        m_cbChannel.GetLBText(selected, text);
-    }
-    m_bClubChannel = std::strcmp(text, "社团") == 0;
-    m_btEmotions.EnableWindow(!m_bClubChannel);
-    m_btPhrases.EnableWindow(!m_bClubChannel);
-    m_edInput.SetFocus();
-}
-
-void CDlgTalkBar::OnPhrases() {
-    if (m_pChannel == nullptr) {
-        return;
-    }
-    char phrase[1024]{};
-    m_pChannel->PickPhrase(phrase, sizeof phrase);
-    m_edInput.SetWindowText(phrase);
-    m_edInput.SetFocus();
-}
-
-void CDlgTalkBar::OnEmotions() {
-    if (m_pChannel == nullptr) {
-        return;
-    }
-    HWND popup = nullptr;
-    if (!m_pChannel->ShowEmotionPicker(m_hWnd, &popup, m_edInput.m_hWnd) || popup == nullptr) {
-        return;
-    }
-    RECT button{};
-    RECT bar{};
-    RECT picker{};
-    m_btEmotions.GetWindowRect(&button);
-    GetWindowRect(&bar);
-    ::GetWindowRect(popup, &picker);
-    const int width = picker.right - picker.left;
-    const int height = picker.bottom - picker.top;
-    ::MoveWindow(popup, std::min<int>(button.left, bar.right - width), button.top - height, width, height, TRUE);
-    ::ShowWindow(popup, SW_SHOW);
-}
-
-BOOL CDlgTalkBar::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    switch (id) {
-    case IDC_TALK_SEND:
-        if (m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->SendChatMessage();
-        }
-        return TRUE;
-    case IDC_TALK_CHANNEL:
-        if (code == CBN_SELCHANGE) {
-            OnChannelChanged();
-        }
-        return TRUE;
-    case IDC_TALK_PHRASES: OnPhrases(); return TRUE;
-    case IDC_TALK_EMOTIONS: OnEmotions(); return TRUE;
-    default: return CDialog::OnCommand(wParam, lParam);
-    }
-}
-
-BOOL CDlgTalkBar::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
-        if (m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->SendChatMessage();
-        }
-        return TRUE;
-    }
-    return CDialog::PreTranslateMessage(pMsg);
-}
-
-void CDlgTalkBar::OnSize(UINT nType, int cx, int cy) {
-    CDialog::OnSize(nType, cx, cy);
-    if (m_edInput.GetSafeHwnd() == nullptr) {
-        return;
-    }
-    m_btSend.MoveWindow(cx - 40, cy - 21, 38, 20);
-    int x = 0;
-    for (CButton* button : {&m_btEmotions, &m_btPhrases}) {
-        if (x + 56 < cx) {
-            button->MoveWindow(x, cy - 44, 44, 22);
-        } else {
-            button->MoveWindow(cx, cy, 44, 22);
-        }
-        x += 44 + 5;
-    }
-    m_ChatHost.MoveWindow(0, 0, cx, cy > 60 ? cy - 60 : 0);
-    m_edInput.MoveWindow(82, cy - 21, cx > 124 ? cx - 124 : 0, 20);
-    m_cbChannel.MoveWindow(0, cy - 21, 80, 20);
-    Invalidate(TRUE);
-}
-
 void CDlgTalkBar::OnPaint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(m_hWnd, &paint);
     if (dc != nullptr) {
         RECT client{};
         GetClientRect(&client);
+        CDC cdc(dc);
+        const int hostBottom = m_bToolbarExpanded ? client.bottom - 60 : client.bottom - 22;
         auto fill = [&](RECT rect, COLORREF colour) {
             HBRUSH brush = CreateSolidBrush(colour);
             FillRect(dc, &rect, brush);
             DeleteObject(brush);
         };
-        const int hostBottom = client.bottom > 60 ? client.bottom - 60 : 0;
-        fill(RECT{0, hostBottom, client.right, client.bottom - 22}, kStripColour);
+        if (!m_ChannelStripImage.IsNull()) {
+            m_ChannelStripImage.TileDrawImage(&cdc, 0, hostBottom, client.right, 16);
+        } else {
+            fill(RECT{0, hostBottom, client.right, hostBottom + 16}, kStripColour);
+        }
+        if (!m_BarImage.IsNull()) {
+            m_BarImage.TileDrawImage(&cdc, 0, hostBottom + 16, client.right, m_BarImage.GetHeight());
+        } else {
+            fill(RECT{0, hostBottom + 16, client.right, client.bottom - 22}, kStripColour);
+        }
         fill(RECT{0, client.bottom - 22, client.right, client.bottom}, kBandColour);
         fill(RECT{0, client.bottom - 22, client.right, client.bottom - 21}, kBandLine);
     }
@@ -352,6 +271,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_TAB_SELECTED, &CDlgTalkBar::OnTabSelected)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CDlgTalkBar, CDialog)

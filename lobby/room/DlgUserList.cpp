@@ -27,8 +27,20 @@ void RegisterTemplate() {
         t.style = WS_CHILD | WS_CLIPCHILDREN;
         t.cx = 160;
         t.cy = 300;
+        const DWORD shown = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+        const DWORD hidden = WS_CHILD | BS_OWNERDRAW;
         t.controls = {
-            {IDC_USER_LIST_OPTIONS, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 13, 11},
+            {IDC_USER_LIST_HELP, "Button", "", shown, 0, 0, 13, 12},
+            {IDC_USER_LIST_OPTIONS, "Button", "", shown, 0, 0, 13, 12},
+            {IDC_USER_LIST_FIND, "Button", "", shown, 0, 0, 27, 12},
+            {IDC_USER_LIST_PROPS, "Button", "", shown, 0, 0, 27, 12},
+            {IDC_USER_LIST_MAIL, "Button", "", shown, 0, 0, 27, 12},
+            {IDC_USER_LIST_GROW, "Button", "", shown, 0, 0, 27, 12},
+            {IDC_USER_LIST_MISSIONS, "Button", "", shown, 0, 0, 27, 12},
+            // Hidden: nothing of the room shows them.
+            {IDC_USER_LIST_FIND_EX, "Button", "Pelloran", hidden, 0, 0, 47, 12},
+            {IDC_USER_LIST_PHONE, "Button", "直接拨号", hidden, 0, 0, 47, 12},
+            {IDC_USER_LIST_PAUSE, "Button", "暂停刷新", hidden, 0, 0, 53, 12},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -60,8 +72,8 @@ BOOL CDlgUserList::CreatePanel(CWnd* parent) {
 
 BOOL CDlgUserList::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_btOptions.SubclassDlgItem(IDC_USER_LIST_OPTIONS, this);
-    m_btOptions.SetButtonImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BTN_LIST_OPTIONS.bmp"), FALSE);
+    CreateButtons();
+    m_BarImage.LoadImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BG_USER_LIST_BTN_BAR.BMP"));
     const CRect none(0, 0, 10, 10);
     const int ids[] = {IDC_USER_LIST_ONLINE, IDC_USER_LIST_CLUB, IDC_USER_LIST_AREA};
     int i = 0;
@@ -215,8 +227,7 @@ BOOL CDlgUserList::ShowListPage(int page) {
         m_AreaList.SetColumnOrder(3);
         break;
     case 2: {
-        // Without a club the club page has nothing to show (its web tip page is the lobby
-        // services').
+        // Without a club the club page shows the service's tip page in place of the list.
         const CUserItem* own = m_pContext->pOwnUser;
         shown = own != nullptr && own->m_szClubName[0] != '\0' ? &m_ClubList : nullptr;
         m_pCurrentList = &m_ClubList;
@@ -224,6 +235,7 @@ BOOL CDlgUserList::ShowListPage(int page) {
     }
     default: break;
     }
+    ShowClubTip(page == 2 && shown == nullptr);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
         if (list->GetSafeHwnd() != nullptr) {
             list->ShowWindow(list == shown ? SW_SHOW : SW_HIDE);
@@ -274,12 +286,7 @@ void CDlgUserList::ShowOptionsMenu() {
 
 BOOL CDlgUserList::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (id == IDC_USER_LIST_OPTIONS) {
-        ShowOptionsMenu();
-        return TRUE;
-    }
-    if (id == IDC_USER_LIST_GROW) {
-        ShowGrowthPage();
+    if (OnButton(id)) {
         return TRUE;
     }
     if (id >= ID_USER_LIST_PAGE_FIRST && id < ID_USER_LIST_PAGE_FIRST + 5) {
@@ -327,15 +334,16 @@ LRESULT CDlgUserList::OnTabSelected(WPARAM wParam, LPARAM) {
 
 void CDlgUserList::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);
-    if (m_btOptions.GetSafeHwnd() != nullptr) {
-        m_btOptions.MoveWindow(cx - 40, cy - 21, 20, 18);
-    }
+    LayOutButtons(cx, cy);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
         if (list->GetSafeHwnd() != nullptr) {
             list->MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0, cy - 45 > 0 ? cy - 45 : 0);
         }
     }
     ShowPartners(m_Tabs.GetSelected() == 3);
+    if (m_pClubTip != nullptr && m_pClubTip->GetSafeHwnd() != nullptr) {
+        m_pClubTip->MoveWindow(1, kListTop, cx, cy - 45 > 0 ? cy - 45 : 0);
+    }
     Invalidate(TRUE);
 }
 
@@ -351,7 +359,12 @@ void CDlgUserList::OnPaint() {
             DeleteObject(brush);
         };
         fill(RECT{m_Tabs.GetExtent(), 0, client.right, kListTop}, kTabStripColour);
-        fill(RECT{1, client.bottom - 23, client.right - 1, client.bottom - 1}, RGB(171, 202, 252));
+        if (!m_BarImage.IsNull()) {
+            CDC cdc(dc);
+            m_BarImage.TileDrawImage(&cdc, 1, client.bottom - 23, client.right - 2, m_BarImage.GetHeight());
+        } else {
+            fill(RECT{1, client.bottom - 23, client.right - 1, client.bottom - 1}, RGB(171, 202, 252));
+        }
         HBRUSH frame = CreateSolidBrush(kFrameColour);
         FrameRect(dc, &client, frame);
         DeleteObject(frame);
@@ -367,6 +380,7 @@ BEGIN_MESSAGE_MAP(CDlgUserList, CDialog)
 ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
+ON_WM_TIMER()
 ON_MESSAGE(WM_TAB_SELECTED, &CDlgUserList::OnTabSelected)
 END_MESSAGE_MAP()
 

@@ -1,14 +1,19 @@
 #pragma once
 // The user panel of a room (dialog 169): the room's users in three lists on tab pages (everybody
 // online, the own area, the own club) and a fourth page for the recent game partners, with the
-// panel's buttons under them. The panel holds no users of its own: every row points at a user of
-// the room's user manager.
+// panel's buttons under them (UserListButtons.cpp): the status legend, the options menu, the
+// service-wide player search, growth and missions. The panel holds no users of its own: every row
+// points at a user of the room's user manager.
 
+#include "lobby/core/web/WebBrowser2.h"
 #include "lobby/core/widgets/TabButtonGroup.h"
+#include "lobby/room/DlgHelpImage.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "lobby/room/UserListView.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
+#include "platform/skin/ImageEx.h"
 
 #include <memory>
 
@@ -20,7 +25,18 @@ constexpr int IDC_USER_LIST_ONLINE = 1036;
 constexpr int IDC_USER_LIST_CLUB = 1037;
 constexpr int IDC_USER_LIST_AREA = 1038;
 constexpr int IDC_USER_LIST_OPTIONS = 1143;
+constexpr int IDC_USER_LIST_HELP = 1166;
+constexpr int IDC_USER_LIST_FIND = 1190;
+constexpr int IDC_USER_LIST_FIND_EX = 1310;
+constexpr int IDC_USER_LIST_PHONE = 1313;
+constexpr int IDC_USER_LIST_PAUSE = 1222;
+constexpr int IDC_USER_LIST_PROPS = 1327;
+constexpr int IDC_USER_LIST_MAIL = 1369;
 constexpr int IDC_USER_LIST_GROW = 1370;
+constexpr int IDC_USER_LIST_MISSIONS = 1371;
+constexpr int IDC_USER_LIST_CLUB_TIP = 1393;
+constexpr UINT_PTR USER_LIST_TIMER_PAUSE = 3;
+constexpr int USER_LIST_PAUSE_SECONDS = 30;
 constexpr UINT ID_USER_LIST_PAGE_FIRST = 1124;
 constexpr UINT ID_USER_LIST_ORDER_DEFAULT = 32808;
 constexpr UINT ID_USER_LIST_ORDER_GAME = 32809;
@@ -74,6 +90,14 @@ public:
         bool checked;
     };
     std::vector<MenuItem> BuildOptionsMenu() const;
+    // The player search: the input window, then its request on the room link with `sub` (the
+    // search button's GR_SUB_FIND_USER, the hidden one's GR_SUB_FIND_USER_EX). FALSE when nothing
+    // was sent.
+    BOOL RunPlayerSearch(BYTE sub);
+    // Rows stop moving for 30 seconds (the hidden pause button).
+    void PauseRefresh();
+    BOOL IsRefreshEnabled() const { return m_bRefresh; }
+    CDlgHelpImage* GetHelpImage() const { return m_pHelpImage.get(); }
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -89,6 +113,7 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
     LRESULT OnTabSelected(WPARAM wParam, LPARAM lParam);
 
 private:
@@ -98,6 +123,12 @@ private:
     // Command 1370: the growth page ([URL] Grow_Url) in the list's own web pop-up, 435 x 298
     // (DlgUserListGrow.cpp).
     void ShowGrowthPage();
+    void CreateButtons();
+    // FALSE for an id that is none of the buttons.
+    BOOL OnButton(UINT id);
+    void ToggleHelpImage();
+    void ShowClubTip(bool shown);
+    void LayOutButtons(int cx, int cy);
     template <typename Each> void ForEachList(Each each) {
         for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
             list->SetRedraw(m_bRedraw);
@@ -109,12 +140,28 @@ private:
     BOOL m_bRedraw = TRUE;
     std::unique_ptr<CMD_GR_ListColumn[]> m_pColumns;
     WORD m_wColumnCount = 0;
+    CToolTipCtrl m_ToolTip;
+    CCoolButtonEx m_btHelp;
     CCoolButtonEx m_btOptions;
+    CCoolButtonEx m_btFind;
+    CCoolButtonEx m_btFindEx;
+    CCoolButtonEx m_btPhone;
+    CCoolButtonEx m_btPause;
+    CCoolButtonEx m_btProps;
+    CCoolButtonEx m_btMail;
+    CCoolButtonEx m_btGrow;
+    CCoolButtonEx m_btMissions;
     CRoomUserListCtrl m_OnlineList;
     CRoomUserListCtrl m_ClubList;
     CRoomUserListCtrl m_AreaList;
+    std::unique_ptr<CDlgHelpImage> m_pHelpImage;
     CTabButtonGroup m_Tabs;
+    CImageEx m_BarImage;
+    // The club page's tip page, made when there is one to show.
+    std::unique_ptr<CWebBrowser2> m_pClubTip;
     CRoomUserListCtrl* m_pCurrentList = &m_OnlineList;
     BOOL m_bSeatAllocation = FALSE;
+    BOOL m_bRefresh = TRUE;
+    int m_nPauseCount = 0;
     ITableFrameView* m_pDropTarget = nullptr;
 };

@@ -196,6 +196,7 @@ BOOL CRoomFormView::SetChatTarget(DWORD userID) {
     m_szChatTarget[0] = 0;
     m_dwChatTargetKey = 0xFFFFFFFF;
     if (userID == 0) {
+        m_TalkBar.SelectChatTarget(0, nullptr);
         return TRUE;
     }
     CUserItem* user = m_UserManage.FindUserById(userID);
@@ -206,6 +207,7 @@ BOOL CRoomFormView::SetChatTarget(DWORD userID) {
     m_dwChatTargetKey = user->GetUserKey();
     std::memcpy(m_szChatTarget, user->m_szName, sizeof(m_szChatTarget));
     m_szChatTarget[sizeof(m_szChatTarget) - 1] = 0;
+    m_TalkBar.SelectChatTarget(m_dwChatTargetKey, m_szChatTarget);
     return TRUE;
 }
 

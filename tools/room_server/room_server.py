@@ -36,6 +36,9 @@ person, or, when its target (u32 at 8) is a user index and not 0xFFFF, to that u
 the record's sender (u32 at 4) is set to the sender's own index. With --autobot (or "autobot on") a bot sits down in every free
 chair of a table a person sits down at, and leaves when no person is left there: one person plays alone.
 
+A player search (152/22 or 152/74) by game ID or name is answered with the user found and this room
+as his room row (tools/room_server/room_find.py).
+
 The control port takes one command a line in GBK and answers one line ("OK ..." or "ERR ..."); commands
 act on the newest logged-on room connection:
   send MAIN SUB HEX       a command packet with that payload
@@ -89,6 +92,7 @@ import demo_accounts  # noqa: E402
 import room_bank  # noqa: E402
 import room_mail  # noqa: E402
 import room_boxes  # noqa: E402
+import room_find  # noqa: E402
 import room_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -440,6 +444,8 @@ class Connection:
             self.room.bank.handle(self, sub, payload)
         elif main == m.MAIN_USER and sub in room_mail.REQUESTS:
             self.room.mail.handle(self, sub, payload)
+        elif main == m.MAIN_USER and sub in room_find.REQUESTS:
+            room_find.handle(self, payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)

@@ -1,4 +1,4 @@
-// The chat component stand-in through the frame's loader: its factories' failures, release, and two
+// The chat component stand-in through the frame's loader: its factories' failures, release, two
 // managers that carry typed lines between their views through their sinks, as two frames of one
 // table do through the lobby.
 
@@ -56,11 +56,11 @@ protected:
     void TearDown() override { DestroyWindow(m_Parent); }
 
     // A view of the component in the test window.
-    IChatView* MakeView() {
+    IChatView* MakeView(IChatViewSink* sink = nullptr) {
         HMODULE korrin = LoadLibrary("Korrin.dll");
         auto create = ProcAddressAs<CreateChatViewProc>(korrin, "CreateChatView");
         IChatView* view = nullptr;
-        EXPECT_TRUE(create != nullptr && create(KORRIN_VERSION, &view, nullptr, m_Parent, m_Folders.Windows("program").c_str()));
+        EXPECT_TRUE(create != nullptr && create(KORRIN_VERSION, &view, sink, m_Parent, m_Folders.Windows("program").c_str()));
         FreeLibrary(korrin);
         return view;
     }

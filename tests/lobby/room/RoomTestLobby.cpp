@@ -16,14 +16,20 @@
 // Orders on standard input: "sit TABLE CHAIR" (a click on the chair), "table T", "stand", "close",
 // "answer yes|no" (for the boxes that follow), "say TEXT" (typed into the chat and sent; GBK),
 // "sayto USER_ID TEXT" (a private line), "rows N" (reports "rows ID..." of the first N rows of the
-// shown user list, 0 for a placeholder), "page" (reports "page N", the user lists' page), "chat" (reports "line TEXT" for each line the chat shows, then "lines N"),
+// shown user list, 0 for a placeholder), "page" (reports "page N", the user lists' page), "chat"
+// (reports "line TEXT" for each line the chat shows, then "lines N"),
 // "input" (reports "input TEXT", the chat input's text in UTF-8), "clear" (empties the chat input),
+// "ink RRGGBB" (reports "ink N": the pixels of about that colour in the chat view), "target" (reports
+// "target N TEXT": the user index typed lines go to, -1 everybody, and the channel choice's text),
+// "tab" (reports "tab N CLUB": the channel tab and whether the club channel is chosen), "found"
+// (reports "found NAME ROWS VISIBLE" of the player search's result window),
 // "window" (reports "window HWND", the room window's handle in decimal, for window data), "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
+#include "lobby/logon/GlobalFindResult.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -31,6 +37,7 @@
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/sys/Path.h"
@@ -38,6 +45,7 @@
 #include "tests/lobby/room/LoopbackServerItem.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -87,6 +95,32 @@ void ReportChat(CRoomFormView& room) {
         }
     }
     Report("lines " + std::to_string(count));
+}
+
+// The pixels of about a colour the chat view shows now.
+int CountChatInk(CRoomFormView& room, COLORREF colour) {
+    HWND host = ::GetDlgItem(room.GetTalkBar().m_hWnd, IDC_TALK_CHAT_HOST);
+    HWND view = host != nullptr ? ::GetWindow(host, GW_CHILD) : nullptr;
+    if (view == nullptr) {
+        return 0;
+    }
+    UpdateWindow(view);
+    RECT client{};
+    GetClientRect(view, &client);
+    HDC dc = GetDC(view);
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            // Text is drawn smoothed: what lies near the colour counts.
+            const COLORREF pixel = GetPixel(dc, x, y);
+            const int distance = std::abs(GetRValue(pixel) - GetRValue(colour)) +
+                                 std::abs(GetGValue(pixel) - GetGValue(colour)) +
+                                 std::abs(GetBValue(pixel) - GetBValue(colour));
+            count += pixel != CLR_INVALID && distance <= 60 ? 1 : 0;
+        }
+    }
+    ReleaseDC(view, dc);
+    return count;
 }
 
 void Order(CRoomFormView& room, const std::string& line) {
@@ -150,6 +184,28 @@ void Order(CRoomFormView& room, const std::string& line) {
         Report("input " + platform::GbkToUtf8(text));
     } else if (verb == "clear") {
         room.GetTalkBar().GetInputWindow()->SetWindowText("");
+    } else if (verb == "ink") {
+        std::string hex;
+        words >> hex;
+        const unsigned long rgb = std::stoul(hex, nullptr, 16);
+        Report("ink " + std::to_string(CountChatInk(room, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF))));
+    } else if (verb == "target") {
+        CDlgTalkBar& bar = room.GetTalkBar();
+        char text[64]{};
+        bar.GetDlgItemText(IDC_TALK_CHANNEL, text, sizeof text);
+        Report("target " + std::to_string(bar.GetPrivateTarget() == -1 ? -1 : bar.GetPrivateTarget() & 0xFFFF) + " " +
+               text);
+    } else if (verb == "tab") {
+        CDlgTalkBar& bar = room.GetTalkBar();
+        Report("tab " + std::to_string(bar.GetChannelTab()) + " " + std::to_string(bar.IsClubChannel()));
+    } else if (verb == "found") {
+        CGlobalFindResult& found = GlobalFindResult();
+        char name[64]{};
+        if (found.GetSafeHwnd() != nullptr) {
+            found.GetDlgItemText(IDC_FIND_RESULT_NAME, name, sizeof name);
+        }
+        Report(std::string("found ") + (name[0] != 0 ? name : "-") + " " + std::to_string(found.GetRoomCount()) + " " +
+               std::to_string(found.GetSafeHwnd() != nullptr && found.IsWindowVisible()));
     } else if (verb == "answer") {
         std::string answer;
         words >> answer;

@@ -3,10 +3,7 @@
 // (the rows sort), switches the page tabs, types a line with Chinese text into the chat and sends
 // it with Enter, and the chat shows it.
 
-#include "tests/lobby/room/TestRoomServer.h"
-#include "tests/platform/display/XvfbSession.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempFolders.h"
+#include "tests/lobby/room/RoomLobbyXFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,39 +19,11 @@ constexpr int kNameHeaderX = 735, kHeaderY = 57;
 constexpr int kAreaTabX = 702, kTabY = 34;
 constexpr int kInputX = 830, kInputY = 688;
 
-class UserListsXTest : public ::testing::Test {
+class UserListsXTest : public test::room::RoomLobbyXFixture {
 protected:
-    void SetUp() override {
-        if (!m_Session.Start()) {
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        }
-        ASSERT_NE(m_Session.X(), nullptr);
-        m_Session.SetVariable("ASAN_OPTIONS=detect_leaks=0");
-        m_Server = std::make_unique<test::room::CTestRoomServer>(std::vector<std::string>{"--users", "20", "--tables", "10"});
-        ASSERT_NE(m_Server->Port(), 0);
-        m_Folders.Write("data/.keep", "");
-        ASSERT_TRUE(m_Session.Start(m_Lobby,
-                                    {std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux("data"),
-                                     std::to_string(m_Server->Port()), "20001", "x11"},
-                                    test::ChildProcess::Output::Piped));
-        ASSERT_TRUE(m_Lobby.WaitLine("state 6", nullptr, 30000));
-    }
-    void TearDown() override {
-        if (m_Lobby.Running()) {
-            m_Lobby.WriteLine("quit");
-            m_Lobby.Wait(std::chrono::seconds(10));
-        }
-    }
-    void Click(int x, int y) {
-        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
-        ASSERT_TRUE(m_Session.Xdotool({"click", "1"}));
-    }
-    // The answer to an order, after the X input before it has been handled.
+    void SetUp() override { StartRoom({"--users", "20", "--tables", "10"}); }
     std::string Ask(const std::string& order, const std::string& prefix, int limitMs = 10000) {
-        m_Session.Xdotool({"sleep", "0.3"});
-        m_Lobby.WriteLine(order);
-        std::string line;
-        return m_Lobby.WaitLine(prefix, &line, limitMs) ? line : "(nothing)";
+        return RoomLobbyXFixture::Ask(m_Lobby, order, prefix, limitMs);
     }
     // Asks until the answer is the expected one (the display may lag on a loaded machine).
     bool AskUntil(const std::string& order, const std::string& expected, int tries = 20) {
@@ -65,11 +34,6 @@ protected:
         }
         return false;
     }
-
-    test::TempFolders m_Folders;
-    test::xvfb::Session m_Session;
-    std::unique_ptr<test::room::CTestRoomServer> m_Server;
-    test::ChildProcess m_Lobby;
 };
 
 TEST_F(UserListsXTest, SortByTheNameHeaderSwitchPagesAndChatWithEnter) {

@@ -1,0 +1,111 @@
+// The room's chat and user panel used as a person uses them: a test lobby holding a room of the
+// test room server on a private X server with the X11 presenter, and a second lobby in the same
+// room. xdotool picks a colour in the chat options, sends a line that shows in that colour in the
+// other lobby, switches the channel tabs and searches a player through the user panel's search
+// button.
+
+#include "tests/lobby/room/RoomLobbyXFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Where things are in the test lobby's 1024 x 700 room at the screen's top-left corner.
+constexpr int kFontX = 695, kFontY = 667;
+constexpr int kInputX = 830, kInputY = 688;
+constexpr int kClubTabX = 680, kAllTabX = 628, kTabY = 648;
+constexpr int kFindX = 933, kFindY = 383;
+// Within the chat options window and the search window, from their top-left corners.
+constexpr int kTextColourX = 114, kTextColourY = 172, kOkX = 140, kOkY = 221;
+constexpr int kFindNameX = 198, kFindNameY = 75;
+// The palette's second recommended colour, RGB(231, 0, 0), from its top-left corner.
+constexpr int kRedX = 95, kRedY = 31;
+
+// Window names as X holds them (the program's own texts are GBK).
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+class ChatXTest : public test::room::RoomLobbyXFixture {
+protected:
+    void SetUp() override {
+        StartRoom({"--users", "4", "--tables", "8"});
+        if (!IsSkipped() && !HasFatalFailure()) {
+            StartHeadless(m_Bob, 20002);
+        }
+    }
+    // A click at a point of a window that comes up with that name.
+    void ClickIn(const std::string& window, int x, int y) {
+        const unsigned long found = m_Session.WaitViewable(window, 20000);
+        ASSERT_NE(found, 0u) << window;
+        const std::vector<int> rect = m_Session.ScreenRect(found);
+        ASSERT_EQ(rect.size(), 4u);
+        Click(rect[0] + x, rect[1] + y);
+    }
+    // The answer of a lobby to an order, the line starting with the order's word.
+    std::string Ask(test::ChildProcess& lobby, const std::string& order) {
+        return RoomLobbyXFixture::Ask(lobby, order, order.substr(0, order.find(' ')) + " ");
+    }
+    bool AskUntil(test::ChildProcess& lobby, const std::string& order, const std::function<bool(const std::string&)>& good,
+                  int tries = 30) {
+        for (int i = 0; i < tries; ++i) {
+            if (good(Ask(lobby, order))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The screen as a picture in the build folder's "screens", to look at.
+    void Snapshot(const std::string& name) {
+        m_Session.Xdotool({"sleep", "0.5"});
+        const std::string folder = std::string(ZB_BIN_DIR) + "/../screens";
+        std::filesystem::create_directories(folder);
+        std::optional<test::xvfb::Lines> lines;
+        const pid_t pid = m_Session.SpawnReading({"/usr/bin/import", "-window", "root", folder + "/" + name + ".png"}, lines);
+        if (pid > 0) {
+            lines->Rest(10000);
+            m_Session.End(pid);
+        }
+    }
+
+    test::ChildProcess m_Bob;
+};
+
+TEST_F(ChatXTest, AColourPickedShowsInTheOtherLobbyAndTheChannelTabsSwitch) {
+    Click(kFontX, kFontY);
+    ClickIn(Utf8(u8"聊天设置"), kTextColourX, kTextColourY);
+    ASSERT_NE(m_Session.WaitViewable("Palatte", 20000), 0u);
+    Snapshot("color_palette");
+    ClickIn("Palatte", kRedX, kRedY);
+    Snapshot("chat_options_red");
+    ClickIn(Utf8(u8"聊天设置"), kOkX, kOkY);
+    Click(kInputX, kInputY);
+    ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "60", "hello red"}));
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
+    EXPECT_TRUE(AskUntil(m_Bob, "ink E70000", [](const std::string& line) { return line != "ink 0" && line.rfind("ink ", 0) == 0; }))
+        << "the line shows red in the other lobby";
+
+    Click(kClubTabX, kTabY);
+    EXPECT_TRUE(AskUntil(m_Lobby, "tab", [](const std::string& line) { return line == "tab 1 1"; }));
+    Click(kAllTabX, kTabY);
+    EXPECT_TRUE(AskUntil(m_Lobby, "tab", [](const std::string& line) { return line == "tab 0 0"; }));
+}
+
+TEST_F(ChatXTest, TheSearchButtonFindsAPlayerWithHisRoom) {
+    Click(kFindX, kFindY);
+    ClickIn(Utf8(u8"Pelloran："), kFindNameX, kFindNameY);
+    ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "60", "bob"}));
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
+    ASSERT_NE(m_Session.WaitViewable(Utf8(u8"Pelloran结果："), 20000), 0u);
+    Snapshot("player_search_result");
+    EXPECT_TRUE(AskUntil(m_Lobby, "found", [](const std::string& line) { return line == "found bob 1 1"; }))
+        << Ask(m_Lobby, "found");
+}
+
+} // namespace
