@@ -1,0 +1,211 @@
+// The real frame under Xvfb at a scripted test room, used with the mouse and the keyboard: the
+// sample game's variant with its own panel opens the frame's user menu on a right click, and its
+// network check goes to the room and back; the title bar's leave-message button opens the window,
+// a phrase and the gold payment are chosen, OK sends command 120, and the room's board comes back
+// into the title bar.
+
+#include "tests/platform/display/XvfbSession.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+// Xlib after gtest: its macros (None, Bool) would break gtest's templates.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBin = ZB_BIN_DIR;
+
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+// The room's records of a user: his state (index, 32-byte name, face, delay, chair, status, five
+// scores, 32-byte watched name) and the start of his information (size 489, index).
+std::string UserState(int index, const std::string& name, int chair) {
+    std::string record(95, '\0');
+    record[0] = static_cast<char>(index);
+    record.replace(2, name.size(), name);
+    record[38] = static_cast<char>(chair);
+    return record;
+}
+std::string UserInfo(int index) {
+    return std::string{'\xe9', '\x01', static_cast<char>(index), '\0'};
+}
+
+class UserMenuXvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_Session.Start()) {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_NE(m_Session.X(), nullptr);
+        Display* x = m_Session.X();
+        m_W = DisplayWidth(x, DefaultScreen(x));
+        m_H = DisplayHeight(x, DefaultScreen(x));
+    }
+
+    // The test room with the frame on `module`, the local user (index 3) and his opponent seated.
+    void Enter(const std::string& module) {
+        const std::vector<std::string> environment = m_Session.Environment();
+        ASSERT_TRUE(m_Room.Start({kBin + "/frame_test_room", kBin + "/frame", module},
+                                 test::ChildProcess::Output::Piped, &environment));
+        std::string line;
+        ASSERT_TRUE(m_Room.WaitLine("keys ", &line, 30000));
+        ASSERT_NE(line, "keys -");
+        ASSERT_NE(m_Session.WaitViewable(Utf8(u8"井字棋"), 30000), 0u) << "the frame did not show";
+        const std::string self = UserState(3, "\xce\xd2", 0); // "我"
+        Send(1, self.substr(0, 34));
+        Send(2, self);
+        Send(2, UserState(4, "\xb6\xd4\xca\xd6", 1)); // "对手"
+        Send(41, UserInfo(3));
+        Send(41, UserInfo(4));
+        poll(nullptr, 0, 1000);
+    }
+    void Send(int command, const std::string& payload) {
+        m_Room.WriteLine("send " + std::to_string(command) + " " + Hex(payload));
+        std::string line;
+        ASSERT_TRUE(m_Room.WaitLine("sent ", &line, 10000));
+        EXPECT_EQ(line, "sent 0");
+    }
+    // The next command of `command` the frame sent, as hex; empty when none came in time.
+    std::string Sent(int command, int limitMs = 10000) {
+        std::string line;
+        const std::string prefix = "data " + std::to_string(command) + " ";
+        const long deadline = test::xvfb::NowMs() + limitMs;
+        while (test::xvfb::NowMs() < deadline) {
+            if (m_Room.WaitLine("data ", &line, 500) && line.rfind(prefix, 0) == 0) {
+                return line.substr(prefix.size());
+            }
+        }
+        return "";
+    }
+    void Xdo(std::vector<std::string> args) { ASSERT_TRUE(m_Session.Xdotool(std::move(args))); }
+
+    XImage* Screen(const std::string& pngName) {
+        poll(nullptr, 0, 500);
+        XSync(m_Session.X(), False);
+        XImage* image = XGetImage(m_Session.X(), DefaultRootWindow(m_Session.X()), 0, 0, static_cast<unsigned>(m_W),
+                                  static_cast<unsigned>(m_H), AllPlanes, ZPixmap);
+        if (image != nullptr) {
+            cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_W, m_H);
+            auto* data = cairo_image_surface_get_data(png);
+            const int stride = cairo_image_surface_get_stride(png);
+            for (int y = 0; y < m_H; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+                for (int px = 0; px < m_W; ++px) {
+                    row[px] = static_cast<std::uint32_t>(XGetPixel(image, px, y)) & 0xFFFFFF;
+                }
+            }
+            cairo_surface_mark_dirty(png);
+            const auto file = std::filesystem::temp_directory_path() / pngName;
+            cairo_surface_write_to_png(png, file.c_str());
+            cairo_surface_destroy(png);
+            std::printf("screenshot %s\n", file.c_str());
+        }
+        return image;
+    }
+
+    // Opens the menu of the strip's first row (the local user) and picks its first enabled item.
+    void CheckOwnNetwork() {
+        Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
+        poll(nullptr, 0, 800);
+        Xdo({"key", "Down", "Return"});
+    }
+
+    test::TempFolders m_Folders;
+    test::xvfb::Session m_Session;
+    test::ChildProcess m_Room;
+    int m_W = 0;
+    int m_H = 0;
+};
+
+TEST_F(UserMenuXvfbTest, AGamesOwnPanelOpensTheFramesUserMenuWhoseNetworkCheckRoundTrips) {
+    Enter("TictacOwn");
+    CheckOwnNetwork();
+    EXPECT_EQ(Sent(33), "0300") << "the check of the local user went out";
+    // While it runs the item is greyed: the same keys choose nothing that goes to the room.
+    Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
+    poll(nullptr, 0, 800);
+    XImage* menu = Screen("zb-frame-user-menu.png");
+    ASSERT_NE(menu, nullptr);
+    XDestroyImage(menu);
+    Xdo({"key", "Escape"});
+    poll(nullptr, 0, 300);
+    // The room's answer (user 3, 37 ms) ends the check; the next one goes out again.
+    Send(34, std::string{'\x03', '\0', '\x25', '\0', '\0', '\0'});
+    poll(nullptr, 0, 500);
+    CheckOwnNetwork();
+    EXPECT_EQ(Sent(33), "0300") << "a second check after the answer";
+}
+
+TEST_F(UserMenuXvfbTest, TheLeaveMessageButtonSendsTheChoiceAndTheBoardShows) {
+    const std::filesystem::path phrases =
+        m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
+    std::filesystem::create_directories(phrases.parent_path());
+    std::ofstream(phrases, std::ios::binary) << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
+                                             << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
+    Enter("Tictac");
+    // The leave-message button, left of the props and member buttons.
+    Xdo({"mousemove", std::to_string(m_W - 315), "12", "click", "1"});
+    const unsigned long dialog = m_Session.WaitViewable(Utf8(u8"留言板操作界面"), 15000);
+    ASSERT_NE(dialog, 0u) << "the leave-message window did not show";
+    poll(nullptr, 0, 800);
+    // Inside the window, below its 19-pixel caption: the second phrase, the gold mark, then OK.
+    const std::string id = std::to_string(dialog);
+    const auto click = [&](int x, int y) {
+        Xdo({"mousemove", "--window", id, std::to_string(x + 2), std::to_string(y + 19), "click", "1"});
+        poll(nullptr, 0, 400);
+    };
+    click(100, 142);
+    click(231, 73);
+    XImage* shown = Screen("zb-frame-leave-message.png");
+    ASSERT_NE(shown, nullptr);
+    XDestroyImage(shown);
+    click(336, 235);
+    const std::string record = Sent(120);
+    ASSERT_EQ(record.size(), 226u) << "the 113-byte record";
+    EXPECT_EQ(record.substr(0, 8), "00010000") << "gold payment (1), table 0";
+    EXPECT_EQ(record.substr(80, 2), "01") << "the second phrase";
+
+    // The room's board for the table: the poster at 8, the phrase at 41, ten minutes at 105.
+    std::string board(113, '\0');
+    board.replace(8, 2, "\xce\xd2");
+    board.replace(41, 6, "\xbf\xec\xb5\xe3\xb0\xc9");
+    board[105] = static_cast<char>(600 & 0xFF);
+    board[106] = static_cast<char>(600 >> 8);
+    Send(121, board);
+    const auto bluish = [](unsigned long pixel) { return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40; };
+    bool strip = false;
+    for (int tries = 0; tries < 40 && !strip; ++tries) {
+        XImage* title = Screen("zb-frame-leave-message-board.png");
+        ASSERT_NE(title, nullptr);
+        strip = !bluish(XGetPixel(title, 340, 3)) && bluish(XGetPixel(title, 600, 3));
+        XDestroyImage(title);
+    }
+    EXPECT_TRUE(strip) << "the board's strip in the title bar";
+}
+
+} // namespace
