@@ -84,6 +84,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import demo_accounts  # noqa: E402
 import room_bank  # noqa: E402
 import room_messages as m  # noqa: E402
+import room_table_talk  # noqa: E402
 import zblink  # noqa: E402
 
 OWN_ID = 20001
@@ -431,6 +432,8 @@ class Connection:
             self.invite(payload)
         elif main == m.MAIN_USER and sub in room_bank.REQUESTS:
             self.room.bank.handle(self, sub, payload)
+        elif main == m.MAIN_TABLE and sub == room_table_talk.SUB_MSG_BOARD_POST:
+            room_table_talk.post_board(self.room, self.user, payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
@@ -546,7 +549,10 @@ class Connection:
             # The relay benchmark's link alone: the same server, no room behind the link.
             self.send_short(command, payload)
             return
-        if self.user is None or not payload or command == m.OLD_NET_CHECK:
+        if self.user is None or not payload:
+            return
+        if command == m.OLD_NET_CHECK:
+            room_table_talk.net_check(self, payload)
             return
         if command == m.OLD_USER:
             if payload[0] == m.USER_READY and self.user.status == m.US_SIT:

@@ -2,8 +2,9 @@
 // sample game's variant with its own panel opens the frame's user menu on a right click, and its
 // network check goes to the room and back; the title bar's leave-message button opens the window,
 // a phrase and the gold payment are chosen, OK sends command 120, and the room's board comes back
-// into the title bar.
+// into the title bar; the same through a real lobby's room and the test room server.
 
+#include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
@@ -21,6 +22,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,51 @@ protected:
         return image;
     }
 
+    // The phrase file of the frames started from here (their user data folder).
+    void WritePhrases() {
+        const std::filesystem::path phrases =
+            m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
+        std::filesystem::create_directories(phrases.parent_path());
+        std::ofstream(phrases, std::ios::binary) << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
+                                                 << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
+    }
+    // Clicks the leave-message button of the frame whose right edge is at `right`, picks the second
+    // phrase and the gold payment, and presses OK.
+    void LeaveMessage(int right) {
+        Xdo({"mousemove", std::to_string(right - 315), "12", "click", "1"});
+        const unsigned long dialog = m_Session.WaitViewable(Utf8(u8"留言板操作界面"), 15000);
+        ASSERT_NE(dialog, 0u) << "the leave-message window did not show";
+        poll(nullptr, 0, 800);
+        // Inside the window, below its 19-pixel caption: the second phrase, the gold mark, then OK.
+        const std::string id = std::to_string(dialog);
+        const auto click = [&](int x, int y) {
+            Xdo({"mousemove", "--window", id, std::to_string(x + 2), std::to_string(y + 19), "click", "1"});
+            poll(nullptr, 0, 400);
+        };
+        click(100, 142);
+        click(231, 73);
+        XImage* shown = Screen("zb-frame-leave-message.png");
+        ASSERT_NE(shown, nullptr);
+        XDestroyImage(shown);
+        click(336, 235);
+    }
+    // Whether the title bar of the frame at (left, top) shows the board's pale strip before long.
+    bool BoardShows(int left, int top, const std::string& png) {
+        const auto bluish = [](unsigned long pixel) { return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40; };
+        for (int tries = 0; tries < 40; ++tries) {
+            XImage* title = Screen(png);
+            if (title == nullptr) {
+                return false;
+            }
+            const bool strip = !bluish(XGetPixel(title, left + 340, top + 3)) && bluish(XGetPixel(title, left + 600, top + 3));
+            XDestroyImage(title);
+            if (strip) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Opens the menu of the strip's first row (the local user) and picks its first enabled item.
     void CheckOwnNetwork() {
         Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
@@ -162,29 +210,9 @@ TEST_F(UserMenuXvfbTest, AGamesOwnPanelOpensTheFramesUserMenuWhoseNetworkCheckRo
 }
 
 TEST_F(UserMenuXvfbTest, TheLeaveMessageButtonSendsTheChoiceAndTheBoardShows) {
-    const std::filesystem::path phrases =
-        m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
-    std::filesystem::create_directories(phrases.parent_path());
-    std::ofstream(phrases, std::ios::binary) << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
-                                             << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
+    WritePhrases();
     Enter("Tictac");
-    // The leave-message button, left of the props and member buttons.
-    Xdo({"mousemove", std::to_string(m_W - 315), "12", "click", "1"});
-    const unsigned long dialog = m_Session.WaitViewable(Utf8(u8"留言板操作界面"), 15000);
-    ASSERT_NE(dialog, 0u) << "the leave-message window did not show";
-    poll(nullptr, 0, 800);
-    // Inside the window, below its 19-pixel caption: the second phrase, the gold mark, then OK.
-    const std::string id = std::to_string(dialog);
-    const auto click = [&](int x, int y) {
-        Xdo({"mousemove", "--window", id, std::to_string(x + 2), std::to_string(y + 19), "click", "1"});
-        poll(nullptr, 0, 400);
-    };
-    click(100, 142);
-    click(231, 73);
-    XImage* shown = Screen("zb-frame-leave-message.png");
-    ASSERT_NE(shown, nullptr);
-    XDestroyImage(shown);
-    click(336, 235);
+    LeaveMessage(m_W);
     const std::string record = Sent(120);
     ASSERT_EQ(record.size(), 226u) << "the 113-byte record";
     EXPECT_EQ(record.substr(0, 8), "00010000") << "gold payment (1), table 0";
@@ -197,15 +225,53 @@ TEST_F(UserMenuXvfbTest, TheLeaveMessageButtonSendsTheChoiceAndTheBoardShows) {
     board[105] = static_cast<char>(600 & 0xFF);
     board[106] = static_cast<char>(600 >> 8);
     Send(121, board);
-    const auto bluish = [](unsigned long pixel) { return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40; };
-    bool strip = false;
-    for (int tries = 0; tries < 40 && !strip; ++tries) {
-        XImage* title = Screen("zb-frame-leave-message-board.png");
-        ASSERT_NE(title, nullptr);
-        strip = !bluish(XGetPixel(title, 340, 3)) && bluish(XGetPixel(title, 600, 3));
-        XDestroyImage(title);
+    EXPECT_TRUE(BoardShows(0, 0, "zb-frame-leave-message-board.png")) << "the board's strip in the title bar";
+}
+
+TEST_F(UserMenuXvfbTest, TheTestRoomServerAnswersALeftMessageWithTheTablesBoard) {
+    WritePhrases();
+    test::room::CTestRoomServer server({"--users", "2", "--tables", "4"});
+    ASSERT_NE(server.Port(), 0);
+    const std::string data = m_Folders.Linux("data");
+    std::filesystem::create_directories(data);
+    std::optional<test::xvfb::Lines> lobby;
+    ASSERT_GT(m_Session.SpawnReading(
+                  {kBin + "/room_test_lobby", kBin, data, std::to_string(server.Port()), "20001", "x11"}, lobby),
+              0);
+    ASSERT_TRUE(lobby->Next("state 6", 30000)) << "the lobby in the room";
+    lobby->Program().WriteLine("sit 0 0");
+    ASSERT_TRUE(lobby->Next("frame ", 30000)) << "a frame for the chair";
+    // The frame's window: its title begins with the game's name.
+    std::optional<test::xvfb::Lines> search;
+    unsigned long frame = 0;
+    for (long deadline = test::xvfb::NowMs() + 30000; frame == 0 && test::xvfb::NowMs() < deadline;) {
+        const pid_t pid =
+            m_Session.SpawnReading({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + Utf8(u8"井字棋")}, search);
+        ASSERT_GT(pid, 0);
+        if (const auto line = search->Next("", 3000)) {
+            frame = std::stoul(*line);
+        } else {
+            poll(nullptr, 0, 300);
+        }
+        m_Session.End(pid);
     }
-    EXPECT_TRUE(strip) << "the board's strip in the title bar";
+    ASSERT_NE(frame, 0u) << "the frame did not show";
+    Xdo({"windowraise", std::to_string(frame)});
+    poll(nullptr, 0, 2000);
+    const std::vector<int> rect = m_Session.ScreenRect(frame);
+    ASSERT_EQ(rect.size(), 4u);
+    LeaveMessage(rect[2]);
+    std::string post;
+    for (long deadline = test::xvfb::NowMs() + 15000; test::xvfb::NowMs() < deadline && post.empty();) {
+        if (server.Received("153/93", &post) == 0) {
+            poll(nullptr, 0, 200);
+        }
+    }
+    ASSERT_EQ(post.size(), 226u) << "the room posted the 113-byte record";
+    EXPECT_EQ(post.substr(0, 4), "0101") << "posted (1) with the gold payment (1)";
+    EXPECT_EQ(post.substr(80, 2), "01") << "the second phrase";
+    EXPECT_TRUE(BoardShows(rect[0], rect[1], "zb-frame-leave-message-room.png"))
+        << "the board the room server sent shows in the title bar";
 }
 
 } // namespace
