@@ -11,15 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 // Xlib after gtest: its macros (None, Bool) would break gtest's templates.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// The screenshots use Xlib too.
+#include "tests/frame/xvfb/ScreenShot.h"
 
 #include <poll.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,26 +108,7 @@ protected:
 
     XImage* Screen(const std::string& pngName) {
         poll(nullptr, 0, 500);
-        XSync(m_Session.X(), False);
-        XImage* image = XGetImage(m_Session.X(), DefaultRootWindow(m_Session.X()), 0, 0, static_cast<unsigned>(m_W),
-                                  static_cast<unsigned>(m_H), AllPlanes, ZPixmap);
-        if (image != nullptr) {
-            cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_W, m_H);
-            auto* data = cairo_image_surface_get_data(png);
-            const int stride = cairo_image_surface_get_stride(png);
-            for (int y = 0; y < m_H; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-                for (int px = 0; px < m_W; ++px) {
-                    row[px] = static_cast<std::uint32_t>(XGetPixel(image, px, y)) & 0xFFFFFF;
-                }
-            }
-            cairo_surface_mark_dirty(png);
-            const auto file = std::filesystem::temp_directory_path() / pngName;
-            cairo_surface_write_to_png(png, file.c_str());
-            cairo_surface_destroy(png);
-            std::printf("screenshot %s\n", file.c_str());
-        }
-        return image;
+        return test::xvfb::GrabScreen(m_Session.X(), pngName);
     }
 
     // The phrase file of the frames started from here (their user data folder).
