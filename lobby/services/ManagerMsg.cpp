@@ -12,8 +12,11 @@ namespace manager {
 std::vector<BYTE> BuildAdminMessage(BYTE type, WORD scope, std::string_view text) {
     char cut[kMaxAdminText + 1] = {};
     const std::size_t length = platform::CopyGbk(cut, text);
-    std::vector<BYTE> packet = {type, LOBYTE(scope), HIBYTE(scope)};
-    packet.insert(packet.end(), cut, cut + length);
+    std::vector<BYTE> packet(3 + length);
+    packet[0] = type;
+    packet[1] = LOBYTE(scope);
+    packet[2] = HIBYTE(scope);
+    std::memcpy(packet.data() + 3, cut, length);
     return packet;
 }
 
