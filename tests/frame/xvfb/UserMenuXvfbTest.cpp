@@ -156,11 +156,23 @@ protected:
         return false;
     }
 
-    // Opens the menu of the strip's first row (the local user) and picks its first enabled item.
-    void CheckOwnNetwork() {
-        Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
-        poll(nullptr, 0, 800);
-        Xdo({"key", "Down", "Return"});
+    // Opens the menu of the strip's first row (the local user) and picks its first enabled item,
+    // the network check; on a loaded machine the menu may come late, so a person tries again
+    // until the room sees the check (its hex payload), at most five times.
+    std::string CheckOwnNetwork() {
+        // With the props client beside the frame the menu opens with the props item.
+        const bool props = std::filesystem::exists(kBin + "/Zallit.so");
+        for (int tries = 0; tries < 5; ++tries) {
+            Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
+            poll(nullptr, 0, 1500);
+            Xdo(props ? std::vector<std::string>{"key", "Down", "Down", "Return"}
+                      : std::vector<std::string>{"key", "Down", "Return"});
+            if (std::string sent = Sent(33, 4000); !sent.empty()) {
+                return sent;
+            }
+            Xdo({"key", "Escape"});
+        }
+        return "";
     }
 
     test::TempFolders m_Folders;
@@ -172,8 +184,7 @@ protected:
 
 TEST_F(UserMenuXvfbTest, AGamesOwnPanelOpensTheFramesUserMenuWhoseNetworkCheckRoundTrips) {
     Enter("TictacOwn");
-    CheckOwnNetwork();
-    EXPECT_EQ(Sent(33), "0300") << "the check of the local user went out";
+    EXPECT_EQ(CheckOwnNetwork(), "0300") << "the check of the local user went out";
     // While it runs the item is greyed: the same keys choose nothing that goes to the room.
     Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
     poll(nullptr, 0, 800);
@@ -185,8 +196,7 @@ TEST_F(UserMenuXvfbTest, AGamesOwnPanelOpensTheFramesUserMenuWhoseNetworkCheckRo
     // The room's answer (user 3, 37 ms) ends the check; the next one goes out again.
     Send(34, std::string{'\x03', '\0', '\x25', '\0', '\0', '\0'});
     poll(nullptr, 0, 500);
-    CheckOwnNetwork();
-    EXPECT_EQ(Sent(33), "0300") << "a second check after the answer";
+    EXPECT_EQ(CheckOwnNetwork(), "0300") << "a second check after the answer";
 }
 
 TEST_F(UserMenuXvfbTest, TheLeaveMessageButtonSendsTheChoiceAndTheBoardShows) {
