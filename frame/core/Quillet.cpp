@@ -4,6 +4,7 @@
 #include "frame/core/FrameStart.h"
 #include "frame/core/QuilletOperations.h"
 #include "frame/core/SkinDefs.h"
+#include "frame/core/UserMenu.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
@@ -28,6 +29,7 @@ CQuillet::CQuillet()
 
 CQuillet::~CQuillet() {
     CloseLink();
+    DestroyUserMenu();
     if (m_hRankModule != nullptr) {
         FreeLibrary(m_hRankModule);
     }
@@ -66,6 +68,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     DWORD low = 0;
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
                       props.GetProductVersion(high, low) && LOWORD(high) >= 2;
+    CreateUserMenu();
     InitSoundPool();
     return TRUE;
 }

@@ -20,10 +20,13 @@
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 #include "platform/skin/GetEmotion.h"
 
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
+
+class CUserMenu;
 
 class CQuillet : public IQuillet, public IRightViewSink, public IChatChannelManagerSink, public IPropertySink {
 public:
@@ -111,6 +114,9 @@ public:
     // Opens a web page in the desktop's browser, maximised; above 32 when it opened. 0 for null.
     int OpenWebPage(const char* url);
     BOOL IsAutoSeatMode() const { return m_bAutoSeat; }
+    // The core's user menu, made only for a game that brings its own panel (QuilletUserMenu.cpp).
+    CUserMenu* UserMenu() const { return m_pUserMenu.get(); }
+    void ShowUserMenu(WORD userIndex);
     // The room's name as the game control tells it, "未知" until then.
     const char* GetRoomName() const { return m_szRoomName; }
     IRoomGameControl* RoomControl() const { return m_RoomControl.GetInterface(); }
@@ -301,6 +307,7 @@ private:
 
     // The handlers of the room's commands (QuilletCommands.cpp).
     void OnSelfInfo(const BYTE* data, int length);
+    void OnAutoSeatMode();
     void ShowFrame(BOOL hide);
     void OnRoomNotice(const BYTE* data, int length);
     void OnAdUrl(const BYTE* data, int length);
@@ -331,6 +338,8 @@ private:
                      const std::vector<std::string>& captions, UINT defaultIndex, DWORD userData);
 
     void LoadGameSettings();
+    void CreateUserMenu();
+    void DestroyUserMenu();
     // The sound device, when the game asks for it (frame event 9 answers 2 or more).
     void InitSoundPool();
     // The frame dialog shows the sound and user in/out switches as they now are.
@@ -363,6 +372,7 @@ private:
     WORD m_wChatTarget = 0xFFFF;
     IRightView* m_pPanel = nullptr;
     BOOL m_bAutoSeat = FALSE;
+    std::unique_ptr<CUserMenu> m_pUserMenu;
     BYTE m_cbMessageBoard[113] = {};
     WORD m_wLocalUserIndex = 0xFFFF;
     char m_szLocalName[64] = {};

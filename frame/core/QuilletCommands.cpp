@@ -5,6 +5,7 @@
 #include "frame/core/FrameStart.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
+#include "frame/core/UserMenu.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/FileOps.h"
@@ -80,7 +81,7 @@ void CQuillet::OnChannelCommand(BYTE command, const BYTE* data, int length) {
         OnCloseWithText(data, length);
         break;
     case IPC_CMD_AUTO_SEAT_MODE:
-        m_bAutoSeat = TRUE;
+        OnAutoSeatMode();
         break;
     case IPC_CMD_KEEP_ALIVE:
         OnKeepAliveEcho();
@@ -108,6 +109,9 @@ void CQuillet::OnSelfInfo(const BYTE* data, int length) {
     }
     m_wLocalUserIndex = frame::ReadWord(data);
     platform::CopyGbk(m_szLocalName, PayloadText(data + 2, length - 2, kSelfInfoSize - 2));
+    if (m_pUserMenu != nullptr) {
+        m_pUserMenu->SetLocalUser(m_wLocalUserIndex);
+    }
     if (m_pPanel != nullptr) {
         m_pPanel->vtbl->SetLocalUser(m_pPanel, m_wLocalUserIndex, m_szLocalName);
     }

@@ -594,7 +594,8 @@ BOOL CQuilletDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff);
         break;
     case kLeaveMessage:
-        break; // the leave-message dialog comes with its own window
+        OnLeaveMessage();
+        break;
     default:
         return CDialog::OnCommand(wParam, lParam);
     }

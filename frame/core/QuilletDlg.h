@@ -103,6 +103,8 @@ private:
     void LayOutPanes();
     void RefreshButtons();
     void ShowNotice();
+    // The title bar's leave-message button (QuilletLeaveMessage.cpp).
+    void OnLeaveMessage();
     void PaintTitle(HDC dc, int W, int H);
     bool HasBuiltInPanel() const;
     void TellCollapsed();

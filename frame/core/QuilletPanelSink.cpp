@@ -67,8 +67,8 @@ const IRightViewSinkVtbl kPanelSinkTable = {
     .SetChatTarget = [](IRightViewSink* self, WORD userIndex) { Core(self)->SetChatTarget(userIndex); },
     .GetMasterChairUserIndex = [](IRightViewSink* self) { return Core(self)->MasterChairUserIndex(); },
     .GetGameInfo = [](IRightViewSink* self) -> const tagGameInfo* { return &Core(self)->GameInfo(); },
-    // The user menu belongs to the panel's own windows; a game's panel brings its own.
-    .ShowUserMenu = [](IRightViewSink*, WORD) {},
+    // A game's own panel asks for the core's user menu; the frame's panel has its own.
+    .ShowUserMenu = [](IRightViewSink* self, WORD userIndex) { Core(self)->ShowUserMenu(userIndex); },
     .EnsurePropsClient = [](IRightViewSink* self) { return Core(self)->EnsurePropsClient(FALSE); },
     .GetPropsClient = [](IRightViewSink* self) { return Core(self)->PropsClient(); },
     // A flag of the panel that nothing reads.

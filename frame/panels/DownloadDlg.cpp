@@ -34,9 +34,9 @@ void RegisterTemplate() {
         const DWORD label = WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_CENTERIMAGE;
         t.controls = {
             {-1, "Static", "正在下载:", label, 7, 7, 42, 10},
-            {kSourceLabel, "Static", "", label | SS_ENDELLIPSIS, 50, 7, 203, 10},
+            {kSourceLabel, "Static", "", label, 50, 7, 203, 10},
             {-1, "Static", "到:", label, 7, 20, 42, 10},
-            {kTargetLabel, "Static", "", label | SS_ENDELLIPSIS, 50, 20, 203, 10},
+            {kTargetLabel, "Static", "", label, 50, 20, 203, 10},
             {-1, "Static", "剩余时间:", label, 7, 33, 42, 10},
             {kRemainingLabel, "Static", "", label, 50, 33, 203, 10},
             {-1, "Static", "速度:", label, 7, 46, 42, 10},

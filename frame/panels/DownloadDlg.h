@@ -11,6 +11,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ProgressCtrl.h"
 #include "platform/mfc/Static.h"
+#include "platform/skin/StaticFilespec.h"
 
 #include <atomic>
 #include <mutex>
@@ -30,6 +31,8 @@ public:
 
     INT_PTR DoModal() override;
     BOOL GetErrorText(char* buffer, int size);
+    const CStaticFilespec& SourceLabel() const { return m_Source; }
+    const CStaticFilespec& TargetLabel() const { return m_Target; }
 
     // The labels' texts for the bytes received in the seconds elapsed of a total (0 unknown).
     static std::string SpeedText(DWORD received, DWORD elapsed);
@@ -61,8 +64,9 @@ private:
     void SetErrorText(const char* text);
     void Finish(int result);
 
-    CStatic m_Source;
-    CStatic m_Target;
+    // Path labels: the source shortened at its end, the target in its middle.
+    CStaticFilespec m_Source;
+    CStaticFilespec m_Target{TRUE};
     CStatic m_Remaining;
     CStatic m_Speed;
     CProgressCtrl m_Progress;

@@ -170,7 +170,6 @@ private:
 
     // The user menu (RightViewUserMenu.cpp).
     bool OnUserMenuCommand(UINT id);
-    void SendUserCommand(BYTE command);
 
     CRgnButton m_btMore;
     CStatic m_PropsBar;

@@ -94,6 +94,7 @@ import room_mail  # noqa: E402
 import room_boxes  # noqa: E402
 import room_find  # noqa: E402
 import room_messages as m  # noqa: E402
+import room_table_talk  # noqa: E402
 import zblink  # noqa: E402
 
 OWN_ID = 20001
@@ -446,6 +447,8 @@ class Connection:
             self.room.mail.handle(self, sub, payload)
         elif main == m.MAIN_USER and sub in room_find.REQUESTS:
             room_find.handle(self, payload)
+        elif main == m.MAIN_TABLE and sub == room_table_talk.SUB_MSG_BOARD_POST:
+            room_table_talk.post_board(self.room, self.user, payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
@@ -561,7 +564,10 @@ class Connection:
             # The relay benchmark's link alone: the same server, no room behind the link.
             self.send_short(command, payload)
             return
-        if self.user is None or not payload or command == m.OLD_NET_CHECK:
+        if self.user is None or not payload:
+            return
+        if command == m.OLD_NET_CHECK:
+            room_table_talk.net_check(self, payload)
             return
         if command == m.OLD_USER:
             if payload[0] == m.USER_READY and self.user.status == m.US_SIT:

@@ -5,6 +5,7 @@
 
 #include "frame/core/GameModuleInterface.h"
 #include "frame/panels/AvatarImageEvent.h"
+#include "frame/core/RightViewSink.h"
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/controls/StaticTypes.h"
@@ -17,6 +18,8 @@
 #include "platform/user/WindowProc.h"
 #include "tools/sample_game/TictacBoard.h"
 #include "tools/sample_game/TictacPainter.h"
+#include "tools/sample_game/TictacPanel.h"
+#include "tools/sample_game/TictacVariant.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,6 +54,8 @@ struct TictacView : IModuleGameView {
     CTictacBoard board;
     IAvatarImageEvent* seats[kChairs] = {};
     HWND seatWindows[kChairs] = {};
+    // The variant's own panel, at the right of the window.
+    TictacPanel panel;
 };
 
 TictacView& View(IModuleGameView* self) {
@@ -101,9 +106,28 @@ void PlayMine(TictacView& view, int cell) {
     AfterMove(view);
 }
 
-void OnClick(TictacView& view, int x, int y) {
+// The board's part of the window: all of it, or what the variant's panel leaves.
+RECT BoardArea(const TictacView& view) {
     RECT client{};
     GetClientRect(view.window, &client);
+    if (kTictacBringsPanel) {
+        client.right = TictacPanelRect(client).left;
+    }
+    return client;
+}
+
+// A right click on the variant's panel opens the frame's menu of the user in that row.
+void OnRightClick(TictacView& view, int x, int y) {
+    RECT client{};
+    GetClientRect(view.window, &client);
+    const WORD user = TictacPanelUserAt(view.panel, TictacPanelRect(client), x, y);
+    if (kTictacBringsPanel && user != 0xFFFF && view.panel.sink != nullptr) {
+        view.panel.sink->vtbl->ShowUserMenu(view.panel.sink, user);
+    }
+}
+
+void OnClick(TictacView& view, int x, int y) {
+    const RECT client = BoardArea(view);
     const int cell = TictacCellAt(LayoutTictac(client), x, y);
     if (cell < 0) {
         return;
@@ -161,8 +185,7 @@ void OnPaint(TictacView& view) {
         ValidateRect(view.window, nullptr);
         return;
     }
-    RECT client{};
-    GetClientRect(view.window, &client);
+    const RECT client = BoardArea(view);
     // At a table the strip speaks to the local player; before the first game it waits.
     const bool atTable = LocalUser(view) != nullptr;
     const int myChair = atTable ? view.myChair : -1;
@@ -172,6 +195,11 @@ void OnPaint(TictacView& view) {
         if (seat != nullptr) {
             seat->vtbl->Draw(seat, dc);
         }
+    }
+    if (kTictacBringsPanel) {
+        RECT whole{};
+        GetClientRect(view.window, &whole);
+        PaintTictacPanel(dc, view.panel, TictacPanelRect(whole));
     }
     EndPaint(view.window, &paint);
 }
@@ -189,6 +217,9 @@ LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_LBUTTONDOWN:
             OnClick(*view, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_RBUTTONDOWN:
+            OnRightClick(*view, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
             return 0;
         case WM_ERASEBKGND:
             return 1; // the painting covers the whole window
@@ -223,6 +254,10 @@ BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*
                                  area.bottom,
                                  parent, nullptr, nullptr, &view);
     *outWindow = view.window;
+    if (kTictacBringsPanel && view.window != nullptr) {
+        view.panel.window = view.window;
+        view.frame->vtbl->SetRightView(view.frame, &view.panel);
+    }
     return view.window != nullptr;
 }
 
@@ -337,8 +372,10 @@ CreateGameView(DWORD version, IQuillet* frame, IModuleGameView** outView, tagGam
     view.vtbl = &kTable;
     view.frame = frame;
     outInfo->gameKind = 1;
-    platform::CopyGbk(outInfo->moduleShortName, sizeof(outInfo->moduleShortName), "Tictac");
+    platform::CopyGbk(outInfo->moduleShortName, sizeof(outInfo->moduleShortName),
+                      kTictacBringsPanel ? "TictacOwn" : "Tictac");
     platform::CopyGbk(outInfo->windowTitle, sizeof(outInfo->windowTitle), "井字棋");
+    outInfo->panelMode = kTictacBringsPanel ? kPanelModeOwn : 0;
     outInfo->panelWidth = 220;
     *outView = &view;
     return TRUE;

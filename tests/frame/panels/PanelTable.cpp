@@ -206,6 +206,11 @@ const IRightViewSinkVtbl kSinkTable = [] {
     t.OpenURL = [](IRightViewSink*, const char*) {};
     t.GetChatTarget = [](IRightViewSink* self) { return S(self).target; };
     t.SetChatTarget = [](IRightViewSink* self, WORD index) { S(self).target = index; };
+    t.GetGameInfo = [](IRightViewSink* self) -> const tagGameInfo* { return &S(self).gameInfo; };
+    t.EnsurePropsClient = [](IRightViewSink* self) -> BOOL {
+        ++S(self).propsClientAsked;
+        return S(self).propsClient;
+    };
     return t;
 }();
 

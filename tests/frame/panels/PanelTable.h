@@ -3,6 +3,7 @@
 // core that hands them out and records what is sent, and a panel sink that keeps the chat target
 // and records every call.
 
+#include "frame/core/GameInfo.h"
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/RightViewSink.h"
 
@@ -56,6 +57,10 @@ struct TableSink : IRightViewSink {
     TableCore* table = nullptr;
     WORD target = 0xFFFF;
     bool restricted = false;
+    // What EnsurePropsClient answers, and how often it was asked.
+    bool propsClient = true;
+    int propsClientAsked = 0;
+    tagGameInfo gameInfo{};
     BYTE propCount = 0;
     tagPropertyItem props[32]{};
     struct Line {

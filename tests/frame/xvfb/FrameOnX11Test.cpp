@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 // Xlib after gtest: its macros (None, Bool) would break gtest's templates.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// The screenshots use Xlib too.
+#include "tests/frame/xvfb/ScreenShot.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -51,31 +51,7 @@ protected:
     }
 
     // The screen as it is now, kept as a PNG for a person to look at.
-    XImage* Screen(const std::string& pngName) {
-        XSync(m_Session.X(), False);
-        Display* x = m_Session.X();
-        const int width = DisplayWidth(x, DefaultScreen(x));
-        const int height = DisplayHeight(x, DefaultScreen(x));
-        XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (image != nullptr) {
-            cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-            auto* data = cairo_image_surface_get_data(png);
-            const int stride = cairo_image_surface_get_stride(png);
-            for (int y = 0; y < height; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-                for (int px = 0; px < width; ++px) {
-                    row[px] = static_cast<std::uint32_t>(XGetPixel(image, px, y)) & 0xFFFFFF;
-                }
-            }
-            cairo_surface_mark_dirty(png);
-            const auto file = std::filesystem::temp_directory_path() / pngName;
-            cairo_surface_write_to_png(png, file.c_str());
-            cairo_surface_destroy(png);
-            std::printf("screenshot %s\n", file.c_str());
-        }
-        return image;
-    }
+    XImage* Screen(const std::string& pngName) { return test::xvfb::GrabScreen(m_Session.X(), pngName); }
 
     // The frame, its output discarded.
     bool StartFrame(test::ChildProcess& frame, std::vector<std::string> args) {

@@ -1,0 +1,267 @@
+// The real frame under Xvfb at a scripted test room, used with the mouse and the keyboard: the
+// sample game's variant with its own panel opens the frame's user menu on a right click, and its
+// network check goes to the room and back; the title bar's leave-message button opens the window,
+// a phrase and the gold payment are chosen, OK sends command 120, and the room's board comes back
+// into the title bar; the same through a real lobby's room and the test room server.
+
+#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/platform/display/XvfbSession.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+
+#include <gtest/gtest.h>
+
+// Xlib after gtest: its macros (None, Bool) would break gtest's templates.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// The screenshots use Xlib too.
+#include "tests/frame/xvfb/ScreenShot.h"
+
+#include <poll.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kBin = ZB_BIN_DIR;
+
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+// The room's records of a user: his state (index, 32-byte name, face, delay, chair, status, five
+// scores, 32-byte watched name) and the start of his information (size 489, index).
+std::string UserState(int index, const std::string& name, int chair) {
+    std::string record(95, '\0');
+    record[0] = static_cast<char>(index);
+    record.replace(2, name.size(), name);
+    record[38] = static_cast<char>(chair);
+    return record;
+}
+std::string UserInfo(int index) {
+    return std::string{'\xe9', '\x01', static_cast<char>(index), '\0'};
+}
+
+class UserMenuXvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!m_Session.Start()) {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        ASSERT_NE(m_Session.X(), nullptr);
+        Display* x = m_Session.X();
+        m_W = DisplayWidth(x, DefaultScreen(x));
+        m_H = DisplayHeight(x, DefaultScreen(x));
+    }
+
+    // The test room with the frame on `module`, the local user (index 3) and his opponent seated.
+    void Enter(const std::string& module) {
+        const std::vector<std::string> environment = m_Session.Environment();
+        ASSERT_TRUE(m_Room.Start({kBin + "/frame_test_room", kBin + "/frame", module},
+                                 test::ChildProcess::Output::Piped, &environment));
+        std::string line;
+        ASSERT_TRUE(m_Room.WaitLine("keys ", &line, 30000));
+        ASSERT_NE(line, "keys -");
+        ASSERT_NE(m_Session.WaitViewable(Utf8(u8"井字棋"), 30000), 0u) << "the frame did not show";
+        const std::string self = UserState(3, "\xce\xd2", 0); // "我"
+        Send(1, self.substr(0, 34));
+        Send(2, self);
+        Send(2, UserState(4, "\xb6\xd4\xca\xd6", 1)); // "对手"
+        Send(41, UserInfo(3));
+        Send(41, UserInfo(4));
+        poll(nullptr, 0, 1000);
+    }
+    void Send(int command, const std::string& payload) {
+        m_Room.WriteLine("send " + std::to_string(command) + " " + Hex(payload));
+        std::string line;
+        ASSERT_TRUE(m_Room.WaitLine("sent ", &line, 10000));
+        EXPECT_EQ(line, "sent 0");
+    }
+    // The next command of `command` the frame sent, as hex; empty when none came in time.
+    std::string Sent(int command, int limitMs = 10000) {
+        std::string line;
+        const std::string prefix = "data " + std::to_string(command) + " ";
+        const long deadline = test::xvfb::NowMs() + limitMs;
+        while (test::xvfb::NowMs() < deadline) {
+            if (m_Room.WaitLine("data ", &line, 500) && line.rfind(prefix, 0) == 0) {
+                return line.substr(prefix.size());
+            }
+        }
+        return "";
+    }
+    void Xdo(std::vector<std::string> args) { ASSERT_TRUE(m_Session.Xdotool(std::move(args))); }
+
+    XImage* Screen(const std::string& pngName) {
+        poll(nullptr, 0, 500);
+        return test::xvfb::GrabScreen(m_Session.X(), pngName);
+    }
+
+    // The phrase file of the frames started from here (their user data folder).
+    void WritePhrases() {
+        const std::filesystem::path phrases =
+            m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
+        std::filesystem::create_directories(phrases.parent_path());
+        std::ofstream(phrases, std::ios::binary) << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
+                                                 << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
+    }
+    // Clicks the leave-message button of the frame whose right edge is at `right`, picks the second
+    // phrase and the gold payment, and presses OK.
+    void LeaveMessage(int right) {
+        Xdo({"mousemove", std::to_string(right - 315), "12", "click", "1"});
+        const unsigned long dialog = m_Session.WaitViewable(Utf8(u8"留言板操作界面"), 15000);
+        ASSERT_NE(dialog, 0u) << "the leave-message window did not show";
+        poll(nullptr, 0, 800);
+        // Inside the window, below its 19-pixel caption: the second phrase, the gold mark, then OK.
+        const std::string id = std::to_string(dialog);
+        const auto click = [&](int x, int y) {
+            Xdo({"mousemove", "--window", id, std::to_string(x + 2), std::to_string(y + 19), "click", "1"});
+            poll(nullptr, 0, 400);
+        };
+        click(100, 142);
+        click(231, 73);
+        XImage* shown = Screen("zb-frame-leave-message.png");
+        ASSERT_NE(shown, nullptr);
+        XDestroyImage(shown);
+        click(336, 235);
+    }
+    // Whether the title bar of the frame at (left, top) shows the board's pale strip before long.
+    bool BoardShows(int left, int top, const std::string& png) {
+        const auto bluish = [](unsigned long pixel) { return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 40; };
+        for (int tries = 0; tries < 40; ++tries) {
+            XImage* title = Screen(png);
+            if (title == nullptr) {
+                return false;
+            }
+            const bool strip = !bluish(XGetPixel(title, left + 340, top + 3)) && bluish(XGetPixel(title, left + 600, top + 3));
+            XDestroyImage(title);
+            if (strip) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Opens the menu of the strip's first row (the local user) and picks its first enabled item,
+    // the network check; on a loaded machine the menu may come late, so a person tries again
+    // until the room sees the check (its hex payload), at most five times.
+    std::string CheckOwnNetwork() {
+        // With the props client beside the frame the menu opens with the props item.
+        const bool props = std::filesystem::exists(kBin + "/Zallit.so");
+        for (int tries = 0; tries < 5; ++tries) {
+            Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
+            poll(nullptr, 0, 1500);
+            Xdo(props ? std::vector<std::string>{"key", "Down", "Down", "Return"}
+                      : std::vector<std::string>{"key", "Down", "Return"});
+            if (std::string sent = Sent(33, 4000); !sent.empty()) {
+                return sent;
+            }
+            Xdo({"key", "Escape"});
+        }
+        return "";
+    }
+
+    test::TempFolders m_Folders;
+    test::xvfb::Session m_Session;
+    test::ChildProcess m_Room;
+    int m_W = 0;
+    int m_H = 0;
+};
+
+TEST_F(UserMenuXvfbTest, AGamesOwnPanelOpensTheFramesUserMenuWhoseNetworkCheckRoundTrips) {
+    Enter("TictacOwn");
+    EXPECT_EQ(CheckOwnNetwork(), "0300") << "the check of the local user went out";
+    // While it runs the item is greyed: the same keys choose nothing that goes to the room.
+    Xdo({"mousemove", std::to_string(m_W - 80), "37", "click", "3"});
+    poll(nullptr, 0, 800);
+    XImage* menu = Screen("zb-frame-user-menu.png");
+    ASSERT_NE(menu, nullptr);
+    XDestroyImage(menu);
+    Xdo({"key", "Escape"});
+    poll(nullptr, 0, 300);
+    // The room's answer (user 3, 37 ms) ends the check; the next one goes out again.
+    Send(34, std::string{'\x03', '\0', '\x25', '\0', '\0', '\0'});
+    poll(nullptr, 0, 500);
+    EXPECT_EQ(CheckOwnNetwork(), "0300") << "a second check after the answer";
+}
+
+TEST_F(UserMenuXvfbTest, TheLeaveMessageButtonSendsTheChoiceAndTheBoardShows) {
+    WritePhrases();
+    Enter("Tictac");
+    LeaveMessage(m_W);
+    const std::string record = Sent(120);
+    ASSERT_EQ(record.size(), 226u) << "the 113-byte record";
+    EXPECT_EQ(record.substr(0, 8), "00010000") << "gold payment (1), table 0";
+    EXPECT_EQ(record.substr(80, 2), "01") << "the second phrase";
+
+    // The room's board for the table: the poster at 8, the phrase at 41, ten minutes at 105.
+    std::string board(113, '\0');
+    board.replace(8, 2, "\xce\xd2");
+    board.replace(41, 6, "\xbf\xec\xb5\xe3\xb0\xc9");
+    board[105] = static_cast<char>(600 & 0xFF);
+    board[106] = static_cast<char>(600 >> 8);
+    Send(121, board);
+    EXPECT_TRUE(BoardShows(0, 0, "zb-frame-leave-message-board.png")) << "the board's strip in the title bar";
+}
+
+TEST_F(UserMenuXvfbTest, TheTestRoomServerAnswersALeftMessageWithTheTablesBoard) {
+    WritePhrases();
+    test::room::CTestRoomServer server({"--users", "2", "--tables", "4"});
+    ASSERT_NE(server.Port(), 0);
+    const std::string data = m_Folders.Linux("data");
+    std::filesystem::create_directories(data);
+    std::optional<test::xvfb::Lines> lobby;
+    ASSERT_GT(m_Session.SpawnReading(
+                  {kBin + "/room_test_lobby", kBin, data, std::to_string(server.Port()), "20001", "x11"}, lobby),
+              0);
+    ASSERT_TRUE(lobby->Next("state 6", 30000)) << "the lobby in the room";
+    lobby->Program().WriteLine("sit 0 0");
+    ASSERT_TRUE(lobby->Next("frame ", 30000)) << "a frame for the chair";
+    // The frame's window: its title begins with the game's name.
+    std::optional<test::xvfb::Lines> search;
+    unsigned long frame = 0;
+    for (long deadline = test::xvfb::NowMs() + 30000; frame == 0 && test::xvfb::NowMs() < deadline;) {
+        const pid_t pid =
+            m_Session.SpawnReading({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + Utf8(u8"井字棋")}, search);
+        ASSERT_GT(pid, 0);
+        if (const auto line = search->Next("", 3000)) {
+            frame = std::stoul(*line);
+        } else {
+            poll(nullptr, 0, 300);
+        }
+        m_Session.End(pid);
+    }
+    ASSERT_NE(frame, 0u) << "the frame did not show";
+    Xdo({"windowraise", std::to_string(frame)});
+    poll(nullptr, 0, 2000);
+    const std::vector<int> rect = m_Session.ScreenRect(frame);
+    ASSERT_EQ(rect.size(), 4u);
+    LeaveMessage(rect[2]);
+    std::string post;
+    for (long deadline = test::xvfb::NowMs() + 15000; test::xvfb::NowMs() < deadline && post.empty();) {
+        if (server.Received("153/93", &post) == 0) {
+            poll(nullptr, 0, 200);
+        }
+    }
+    ASSERT_EQ(post.size(), 226u) << "the room posted the 113-byte record";
+    EXPECT_EQ(post.substr(0, 4), "0101") << "posted (1) with the gold payment (1)";
+    EXPECT_EQ(post.substr(80, 2), "01") << "the second phrase";
+    EXPECT_TRUE(BoardShows(rect[0], rect[1], "zb-frame-leave-message-room.png"))
+        << "the board the room server sent shows in the title bar";
+}
+
+} // namespace

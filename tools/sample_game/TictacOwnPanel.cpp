@@ -1,0 +1,3 @@
+#include "tools/sample_game/TictacVariant.h"
+
+const bool kTictacBringsPanel = true;
