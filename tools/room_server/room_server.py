@@ -86,6 +86,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import demo_accounts  # noqa: E402
 import room_bank  # noqa: E402
 import room_mail  # noqa: E402
+import room_voip  # noqa: E402
 import room_messages as m  # noqa: E402
 import zblink  # noqa: E402
 
@@ -170,6 +171,7 @@ class Room:
         self.echo = False  # game data also goes back to its sender (the relay benchmark)
         self.bank = room_bank.Bank()
         self.mail = room_mail.MailService({uid: a[0] for uid, a in ACCOUNTS.items()}, self.bank)
+        self.voip = room_voip.Voip(self)
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -437,6 +439,8 @@ class Connection:
             self.room.bank.handle(self, sub, payload)
         elif main == m.MAIN_USER and sub in room_mail.REQUESTS:
             self.room.mail.handle(self, sub, payload)
+        elif main == m.MAIN_USER and sub in room_voip.REQUESTS:
+            self.room.voip.handle(self, sub, payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
