@@ -76,6 +76,12 @@ bool ParseProxy(const std::string& proxy, std::string& host, int& port) {
 
 CSipAgentComponent::CSipAgentComponent(ISipAgentSink* sink) : m_pSink(sink) {}
 
+SipMessage CSipAgentComponent::Own(const char* method, const std::string& target) const {
+    SipMessage request = SipMessage::Request(method, target);
+    request.headers["From"] = m_strAccount;
+    return request;
+}
+
 CSipAgentComponent::~CSipAgentComponent() {
     Stop();
 }
@@ -123,8 +129,7 @@ void CSipAgentComponent::Run(std::string host, int port) {
         std::lock_guard<std::mutex> hold(m_Lock);
         m_nSocket = fd;
     }
-    SipMessage registerMe = SipMessage::Request("REGISTER", m_strAccount);
-    registerMe.headers["From"] = m_strAccount;
+    SipMessage registerMe = Own("REGISTER", m_strAccount);
     if (fd < 0 || !Send(registerMe)) {
         State(SIP_STATE_UNREGISTERED, "connect failed");
         return;
@@ -194,8 +199,7 @@ void CSipAgentComponent::HandleResponse(const SipMessage& message) {
     const std::string of = message.Header("CSeq");
     if (of == "REGISTER") {
         if (message.code == 401) {
-            SipMessage answer = SipMessage::Request("REGISTER", m_strAccount);
-            answer.headers["From"] = m_strAccount;
+            SipMessage answer = Own("REGISTER", m_strAccount);
             answer.headers["Response"] = Digest(m_strAccount, message.Header("Nonce"), m_strPassword);
             Send(answer);
             return;
@@ -292,8 +296,7 @@ SHORT CSipAgentComponent::PlaceCall(LPCSTR target, LPCSTR) {
         m_Call = Call::Calling;
         m_strRemote = target;
     }
-    SipMessage invite = SipMessage::Request("INVITE", target);
-    invite.headers["From"] = m_strAccount;
+    SipMessage invite = Own("INVITE", target);
     return Send(invite) ? 0 : 1;
 }
 
@@ -306,8 +309,7 @@ LONG CSipAgentComponent::Answer() {
         }
         caller = m_strRemote;
     }
-    SipMessage answer = SipMessage::Request("ANSWER", caller);
-    answer.headers["From"] = m_strAccount;
+    SipMessage answer = Own("ANSWER", caller);
     return Send(answer) ? 0 : 1;
 }
 
@@ -320,8 +322,7 @@ SHORT CSipAgentComponent::HangUp() {
         }
         remote = m_strRemote;
     }
-    SipMessage bye = SipMessage::Request("BYE", remote);
-    bye.headers["From"] = m_strAccount;
+    SipMessage bye = Own("BYE", remote);
     Send(bye);
     EndCall();
     return 0;
@@ -334,8 +335,7 @@ SHORT CSipAgentComponent::Logoff() {
         registered = m_bRegistered;
     }
     if (registered) {
-        SipMessage leave = SipMessage::Request("UNREGISTER", m_strAccount);
-        leave.headers["From"] = m_strAccount;
+        SipMessage leave = Own("UNREGISTER", m_strAccount);
         Send(leave);
     }
     Stop();

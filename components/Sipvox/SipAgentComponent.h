@@ -41,6 +41,8 @@ private:
     void Run(std::string host, int port);
     void Handle(const SipMessage& message);
     void HandleResponse(const SipMessage& message);
+    // A request of this agent: "From" is its account.
+    SipMessage Own(const char* method, const std::string& target) const;
     bool Send(const SipMessage& message);
     void State(LONG code, const char* text);
     void Talking();

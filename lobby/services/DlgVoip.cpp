@@ -267,7 +267,8 @@ void CDlgVoip::OnInviteStatus(const CMD_GR_VoipInvite& status) {
 void CDlgVoip::OnAgentState(LONG code, const std::string&) {
     switch (code) {
     case SIP_STATE_REGISTERED:
-        if (m_nState >= kLoggedOn) {
+        // Only a call's own log-on counts: one that ends after the window closed starts nothing.
+        if (m_nState != kInvitation) {
             return;
         }
         m_bRegistered = TRUE;
@@ -431,7 +432,8 @@ void CDlgVoip::OnClose() {
             SendAnswer(0);
         }
     }
-    if (m_nState == kLoggedOn || m_nState == kTalking) {
+    // A log-on still under way (state 1) ends too, so the agent does not come back to a closed call.
+    if (m_nState == kInvitation || m_nState == kLoggedOn || m_nState == kTalking) {
         HangUpAgent();
     }
     KillTimer(kTimerCallPartner);

@@ -35,6 +35,8 @@ crosses at a chair and is always ready. Chat channel data (short 30) from a pers
 person, or, when its target (u32 at 8) is a user index and not 0xFFFF, to that user's connection only;
 the record's sender (u32 at 4) is set to the sender's own index. With --autobot (or "autobot on") a bot sits down in every free
 chair of a table a person sits down at, and leaves when no person is left there: one person plays alone.
+Voice calls (152/69 to 73) go through the broker of tools/room_server/room_voip.py, which hands
+out the voice accounts of the test SIP proxy (tools/sip_server).
 
 The control port takes one command a line in GBK and answers one line ("OK ..." or "ERR ..."); commands
 act on the newest logged-on room connection:

@@ -145,12 +145,12 @@ protected:
     bool WaitState(int state) {
         return test::PumpUntil([&] { return m_Voip.GetState() == state; }, 5000);
     }
-    // A call placed to a partner that accepted, its agent logged on.
-    void CallAccepted() {
+    // A call placed to a partner that accepted, its agent logged on; the agent is set up once.
+    void CallAccepted(bool first = true) {
         m_Voip.m_dwVoipPartnerID = 20102;
         m_Voip.m_wVoipServerID = 7;
         ASSERT_TRUE(m_Voip.StartSession(TRUE, TRUE, FALSE));
-        EXPECT_EQ(m_Agent.Take(), kSetUp);
+        EXPECT_EQ(m_Agent.Take(), first ? kSetUp : Calls{});
         m_Voip.OnAnswer(Answer(20102, TRUE, TRUE, "pw123456"));
         EXPECT_EQ(m_Agent.Take(),
                   (Calls{"19 9000001 pw123456 127.0.0.1:5060 /ext/softphone_provision.html"}));
@@ -310,8 +310,16 @@ TEST_F(DlgVoipTest, TheCallersCloseQuestionCancelBusyCancelledAndStatus) {
     EXPECT_EQ(Status(), "对方不在线,无法进行语聊");
     EXPECT_EQ(Shown(), "00001");
     EXPECT_EQ(m_Agent.Take(), (Calls{"6", "11"}));
-    m_Agent.m_nInitResult = 1;
     Click(CDlgVoip::kClose);
+    // A log-on under way when the window closes ends with it; its late event starts nothing.
+    m_Agent.Take();
+    CallAccepted(false);
+    m_Voip.SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_Signals.Take(), Calls{"cancel"});
+    EXPECT_EQ(m_Agent.Take(), (Calls{"6", "11"}));
+    Event(SIP_STATE_REGISTERED);
+    EXPECT_EQ(m_Voip.GetState(), CDlgVoip::kIdle);
+    EXPECT_TRUE(m_Signals.Take().empty());
     RecordingAgent broken;
     CDlgVoip fresh;
     broken.m_nInitResult = 1;
