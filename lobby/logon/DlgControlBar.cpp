@@ -21,6 +21,7 @@
 #include "lobby/services/DlgMailSend.h"
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
+#include "lobby/services/DlgVoip.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"

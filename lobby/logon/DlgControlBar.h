@@ -19,6 +19,7 @@
 #include "lobby/room/RoomOwner.h"
 #include "lobby/services/MailRecords.h"
 #include "lobby/services/DlgVistal.h"
+#include "lobby/services/VoipSignalling.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
@@ -35,6 +36,7 @@ class CDlgMailGet;
 class CDlgMailSend;
 class CDlgSafeBox;
 class CDlgTransfer;
+class CDlgVoip;
 class CFriendThread;
 class CNavigationDlg;
 class CPlaceFormView;
@@ -97,7 +99,8 @@ class CDlgControlBar : public CDialog,
                        public INavigationHost,
                        public INavigationBarDock,
                        public IYixModuleNotify,
-                       public IVistalSink {
+                       public IVistalSink,
+                       public IVoipSignalling {
 public:
     CDlgControlBar();
     ~CDlgControlBar() override;
@@ -145,6 +148,14 @@ public:
     void FindSeat(int a, int mode, BOOL useOption) override;
     void ShowOptions(UINT pageCommand) override;
     int ShowMyInfo() override;
+
+    // ---- Voice calls (DlgControlBarVoip.cpp) ----
+    // The lobby's one voice window, made on first use; its messages go to the call's room.
+    CDlgVoip& GetVoipWindow();
+    BOOL VoipSendAnswer(BYTE accept) override;
+    BOOL VoipSendReady(int answeringSide) override;
+    BOOL VoipSendCancel() override;
+    BOOL VoipSendHangUp(int reason) override;
     void PopupRoomMenu() override;
     void CallNetAdmin() override;
     BOOL ShowTransfer() override;
@@ -301,6 +312,7 @@ private:
     // The lobby page's own coin windows, without a link (DlgControlBarOpeners.cpp).
     std::unique_ptr<CDlgSafeBox> m_pSafeBox;
     std::unique_ptr<CDlgTransfer> m_pTransfer;
+    std::unique_ptr<CDlgVoip> m_pVoip;
     HFONT m_hNameFont = nullptr;
     HFONT m_hSmallFont = nullptr;
     HBRUSH m_hFieldBrush = nullptr;

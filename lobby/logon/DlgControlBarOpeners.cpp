@@ -2,6 +2,7 @@
 // on the lobby page the bar's own coin windows, which show the service's web pages, and the lobby
 // view's options with the lobby page.
 
+#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
@@ -48,8 +49,15 @@ void CDlgControlBar::ShowOptions(UINT pageCommand) {
     }
     CDlgRoomOptions options(m_pPlaceView.get());
     options.m_pageLobby.SetLobbyOption(g_LobbyOptions);
+    options.m_pageSecurity.SetSecurityOption(CPlaceFormView::OwnSecurityOption());
     options.SetStartPage(pageCommand);
-    if (options.DoModal() == IDOK) {
-        options.m_pageLobby.GetLobbyOption(g_LobbyOptions);
+    if (options.DoModal() != IDOK) {
+        return;
     }
+    options.m_pageLobby.GetLobbyOption(g_LobbyOptions);
+    tagSecurityOption security;
+    if (options.m_pageSecurity.GetSecurityOption(security)) {
+        m_pPlaceView->ChangeUserInfo(security);
+    }
+    WipeSecret(security.szNewPassword, sizeof(security.szNewPassword));
 }

@@ -12,6 +12,7 @@
 #include "lobby/logon/FindGameSink.h"
 #include "lobby/logon/GameTreeFeed.h"
 #include "lobby/logon/LogonRoad.h"
+#include "lobby/logon/SecurityOption.h"
 #include "lobby/logon/ServerTreeManage.h"
 #include "lobby/services/DlgMsgBox.h"
 #include "lobby/services/DlgWebNaviage.h"
@@ -109,6 +110,10 @@ public:
     void WatchDownload(CTreeKind* kind);
     // A stand-alone program kind's server waits for a game token (missions 100/53 and 100/64).
     BOOL QueueTokenMission(CTreeServer* server, CTreeKind* kind);
+    // Queues the change-info request of the logged-on user with what `option` changes.
+    BOOL ChangeUserInfo(const tagSecurityOption& option);
+    // The record the options dialog's security page starts from: the own face and signature.
+    static tagSecurityOption OwnSecurityOption();
 
     // Whether the online counts are due again: logged on, the page visible, and a whole period
     // since the last refresh (the tick wraps around like the platform's millisecond tick).

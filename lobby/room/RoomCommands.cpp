@@ -117,6 +117,17 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
         }
         return TRUE;
     case IDM_FIND_PLAYER: OnFindPlayer(); return TRUE;
+    case IDM_VOIP_INVITE:
+        if (user != nullptr) {
+            InviteVoip(user->m_dwUserID);
+        }
+        return TRUE;
+    case IDM_VOIP_PHONE: CallPhone(); return TRUE;
+    case IDM_TRANSFER_TO:
+        if (user != nullptr) {
+            ShowTransferTo(user->m_dwUserID, user->m_szName);
+        }
+        return TRUE;
     case IDM_SET_FRIEND: ToggleRelation(USER_RELATION_FRIEND); return TRUE;
     case IDM_SET_DISLIKED: ToggleRelation(USER_RELATION_DISLIKED); return TRUE;
     case IDM_DISMISS_GOLD_TABLE:

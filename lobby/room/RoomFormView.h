@@ -160,6 +160,14 @@ public:
     void ShowSafeBox();
     // The transfer window opened for a user of the room's menu, the receiver typed in.
     void ShowTransferTo(DWORD gameID, LPCSTR name);
+    // Voice calls (RoomVoip.cpp): the sends take the call's partner and the own voice account.
+    BOOL SendVoipAnswer(BYTE accept);
+    BOOL SendVoipReady(int flag);
+    BOOL SendVoipCancel();
+    BOOL SendVoipHangUp(int reason);
+    // Invites a user of the room to a voice call, or calls a telephone number typed on the keypad.
+    BOOL InviteVoip(DWORD userID);
+    BOOL CallPhone();
     // The room's coin windows; null until first opened (RoomServices.cpp).
     CDlgSafeBox* GetSafeBox() const { return m_pSafeBox.get(); }
     CDlgTransfer* GetTransfer() const { return m_pTransfer.get(); }
@@ -266,6 +274,13 @@ private:
     void OnRoomFlag(BYTE subCmdID, BYTE value) override;
     void OnBankRecord(BYTE subCmdID, const void* data, WORD size) override;
     void OnBankBalance(LONG coins) override;
+    // Voice calls (RoomVoip.cpp): the signalling records of the call this room carries go to the
+    // lobby's voice window.
+    void OnVoipInvite(const CMD_GR_VoipInvite& invite) override;
+    void OnVoipCancel() override;
+    void OnVoipAnswer(const CMD_GR_VoipAnswer& answer) override;
+    void OnVoipReady(const CMD_GR_VoipReady& ready) override;
+    void OnVoipHangUp(const CMD_GR_VoipHangUp& hangUp) override;
     // The table view's side of the sink (RoomTables.cpp).
     void OnTableStatus(const CMD_GR_TableStatus& status) override;
     void OnGoldTable(const CMD_GR_GoldTable& gold) override;

@@ -1,9 +1,12 @@
 // The room's options: the options dialog with the table rules, message, room, lobby and personal
-// pages filled from the room's and the lobby's option records, taken back after OK.
+// pages filled from the room's and the lobby's option records, taken back after OK; a changed
+// password, face or signature goes to the log-on server.
 
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
+#include "lobby/logon/DlgControlBar.h"
+#include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomProtocol.h"
@@ -19,6 +22,7 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     options.m_pageRoom.SetRoomOption(g_RoomOptions, m_Seats.m_bCarryPassword, m_Seats.m_szCarriedPassword);
     options.m_pageLobby.SetLobbyOption(g_LobbyOptions);
     options.m_pageIndividual.LoadUserInfo();
+    options.m_pageSecurity.SetSecurityOption(CPlaceFormView::OwnSecurityOption());
     options.SetStartPage(pageCommand);
     if (options.DoModal() != IDOK) {
         return;
@@ -31,6 +35,12 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     }
     WipeSecret(password, sizeof(password));
     options.m_pageLobby.GetLobbyOption(g_LobbyOptions);
+    tagSecurityOption security;
+    if (options.m_pageSecurity.GetSecurityOption(security) && g_pControlBar != nullptr &&
+        g_pControlBar->GetPlaceView() != nullptr) {
+        g_pControlBar->GetPlaceView()->ChangeUserInfo(security);
+    }
+    WipeSecret(security.szNewPassword, sizeof(security.szNewPassword));
     if (rulesShown && m_lState == ROOM_STATE_READY) {
         const CMD_GR_SeatFilter filter = CRoomCodec::EncodeSeatFilter(g_RuleOptions);
         m_Link.SendCommand(&filter, sizeof(filter), GR_MAIN_CONFIG, GR_SUB_SEAT_FILTER, 0);

@@ -129,6 +129,10 @@ void CRoomFormView::ShowUserMenu(CUserItem* user, int, int x, int y) {
             item(IDM_BECOME_MEMBER, "成为会员");
         }
         item(IDM_FIND_PLAYER, "查找用户...");
+        item(IDM_VOIP_PHONE, "直接拨号");
+    } else {
+        item(IDM_VOIP_INVITE, "邀请语聊");
+        item(IDM_TRANSFER_TO, "金币转帐...");
     }
     item(IDM_USER_INFO, "查看详细资料...");
     if (self) {

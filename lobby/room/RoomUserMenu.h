@@ -27,6 +27,11 @@ constexpr UINT IDM_ADD_FRIEND = 32865;
 constexpr UINT IDM_DISMISS_GOLD_TABLE = 32872;
 constexpr UINT IDM_BECOME_MEMBER = 32901;
 constexpr UINT IDM_USER_CLUB = 32904;
+// Voice calls: an invitation to another user, a telephone number for oneself.
+constexpr UINT IDM_VOIP_INVITE = 32920;
+constexpr UINT IDM_VOIP_PHONE = 32921;
+// The coin transfer to the user.
+constexpr UINT IDM_TRANSFER_TO = 32922;
 
 // "75.00%": part x 100 / whole, "0.00%" for a whole below 1 or a rate below 0.01.
 std::string FormatUserRate(LONG part, LONG whole);

@@ -22,8 +22,8 @@ CDlgCoinService::~CDlgCoinService() {
     if (m_hWnd != nullptr) {
         DestroyWindow();
     }
-    if (m_hCoinsFont != nullptr) {
-        DeleteObject(m_hCoinsFont);
+    if (m_hLabelBack != nullptr) {
+        DeleteObject(m_hLabelBack);
     }
 }
 
@@ -90,13 +90,55 @@ BOOL CDlgCoinService::OnInitDialog() {
     m_Browser.SetSilent(TRUE);
     SetPagePicture(kLoadingId, m_LoadingImage, "\\Orbel\\WEB_LOADING.bmp");
     ShowLoading(false);
+    m_Labels.clear();
+    AddLabel(m_stCoins, kCoinsLabelId);
     LOGFONT font{};
     font.lfHeight = 16;
     font.lfWidth = 6;
     font.lfWeight = 10;
-    m_hCoinsFont = CreateFontIndirect(&font);
-    SendDlgItemMessage(kCoinsLabelId, WM_SETFONT, reinterpret_cast<WPARAM>(m_hCoinsFont), FALSE);
+    m_stCoins.SetFont(font);
+    m_stCoins.SetTextColor(RGB(255, 0, 0));
     return TRUE;
+}
+
+void CDlgCoinService::AddLabel(CTransStatic& label, int id) {
+    label.SubclassDlgItem(id, this);
+    char text[256] = {};
+    GetDlgItemText(id, text, sizeof text);
+    label.SetText(text);
+    m_Labels.push_back(&label);
+    RefreshLabelBack();
+}
+
+void CDlgCoinService::SetLabel(CTransStatic& label, LPCSTR text) {
+    label.SetText(text);
+    if (label.GetSafeHwnd() != nullptr) {
+        label.SetWindowText(text);
+    }
+}
+
+void CDlgCoinService::RefreshLabelBack() {
+    RECT client{};
+    GetClientRect(&client);
+    if (client.right <= 0 || client.bottom <= 0) {
+        return;
+    }
+    HDC screen = ::GetDC(m_hWnd);
+    if (m_hLabelBack != nullptr) {
+        DeleteObject(m_hLabelBack);
+    }
+    m_hLabelBack = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HDC memory = CreateCompatibleDC(screen);
+    const HGDIOBJ old = SelectObject(memory, m_hLabelBack);
+    CDC dc(memory);
+    OnEraseBkgnd(&dc);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ::ReleaseDC(m_hWnd, screen);
+    for (CTransStatic* label : m_Labels) {
+        label->SetBackBitmap(m_hLabelBack);
+        label->Invalidate(FALSE);
+    }
 }
 
 void CDlgCoinService::SetPagePicture(int id, CImageEx& image, const char* skinPath) {
@@ -115,6 +157,7 @@ void CDlgCoinService::ShowControl(int id, bool shown) {
         if (picture.first == id) {
             const RECT page{m_ptPage.x, m_ptPage.y, m_ptPage.x + kPageWidth, m_ptPage.y + kPageHeight};
             InvalidateRect(&page, TRUE);
+            RefreshLabelBack();
         }
     }
 }
@@ -143,7 +186,7 @@ std::string CDlgCoinService::ControlText(int id) const {
 }
 
 void CDlgCoinService::SetCoinsText(int amount) {
-    SetDlgItemText(kCoinsLabelId, std::to_string(amount).c_str());
+    SetLabel(m_stCoins, std::to_string(amount).c_str());
 }
 
 void CDlgCoinService::Notice(LPCSTR text) {
@@ -198,14 +241,6 @@ void CDlgCoinService::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR, BOOL* pbCancel) 
         m_bClosePosted = true;
         PostMessage(WM_CLOSE);
     }
-}
-
-HBRUSH CDlgCoinService::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    const HBRUSH brush = CSkinDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    if (pWnd != nullptr && pWnd->GetDlgCtrlID() == kCoinsLabelId && pDC != nullptr) {
-        ::SetTextColor(pDC->m_hDC, RGB(255, 0, 0));
-    }
-    return brush;
 }
 
 void CDlgCoinService::CloseWindow() {

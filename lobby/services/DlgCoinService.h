@@ -6,6 +6,7 @@
 // object stays with its owner.
 
 #include "lobby/core/link/LinkInterfaces.h"
+#include "lobby/core/widgets/TransStatic.h"
 #include "lobby/core/web/WebBrowser2.h"
 #include "platform/mfc/Static.h"
 #include "platform/skin/ImageEx.h"
@@ -47,7 +48,6 @@ protected:
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnClose() override;
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
 
     void OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, BOOL* pbCancel) override;
@@ -67,6 +67,10 @@ protected:
     void MoveControl(int id, int x, int y, int width, int height);
     std::string ControlText(int id) const;
     void SetCoinsText(int amount);
+    // A transparent label of the window: drawn over the window's own background (kept as a
+    // picture of it, refreshed when the page pictures change), its text also the window text.
+    void AddLabel(CTransStatic& label, int id);
+    static void SetLabel(CTransStatic& label, LPCSTR text);
     void Notice(LPCSTR text);
     // Main 152 on the link; nothing without one.
     void Send(BYTE sub, const void* payload, WORD size);
@@ -82,12 +86,15 @@ protected:
 
 private:
     void CloseWindow();
+    void RefreshLabelBack();
 
     const char* m_pszPositionKey;
     const char* m_pszNoticeCaption;
     POINT m_ptPage;
     CImageEx m_LoadingImage;
     std::vector<std::pair<int, CImageEx*>> m_Pictures;
-    HFONT m_hCoinsFont = nullptr;
+    CTransStatic m_stCoins;
+    std::vector<CTransStatic*> m_Labels;
+    HBITMAP m_hLabelBack = nullptr;
     bool m_bClosePosted = false;
 };

@@ -8,6 +8,8 @@
 #include "lobby/services/DlgOptionMessage.h"
 #include "lobby/services/DlgOptionRoom.h"
 #include "lobby/services/DlgOptionRule.h"
+#include "lobby/services/DlgOptionSecurity.h"
+#include "lobby/services/DlgOptionSkin.h"
 #include "lobby/services/OptionsBar.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/CoolButtonEx.h"
@@ -34,7 +36,10 @@ public:
     CDlgOptionMessage m_pageMessage;
     CDlgOptionRoom m_pageRoom;
     CDlgOptionIndividual m_pageIndividual;
+    // Built and given data by the openers, but not listed: the lobby has no row for them.
+    CDlgOptionSkin m_pageSkin;
     CDlgOptionCorvane m_pageLobby;
+    CDlgOptionSecurity m_pageSecurity;
 
     void SetStartPage(UINT command) { m_nStartPage = command; }
     COptionsBar& GetBar() { return m_OptionsBar; }

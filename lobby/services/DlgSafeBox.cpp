@@ -75,6 +75,8 @@ BOOL CDlgSafeBox::OnInitDialog() {
     SetPagePicture(kTakeOutPicture, m_imgTakeOut, "\\Orbel\\GOLD_TAKE_OUT.bmp");
     SetPagePicture(kSaveInPicture, m_imgSaveIn, "\\Orbel\\GOLD_SAVE_IN.bmp");
     m_tabPages.SubclassDlgItem(kTabs, this);
+    AddLabel(m_stResult, kResult);
+    AddLabel(m_stQuestion, kQuestion);
     for (const char* caption : {"存款", "取款", "存取日志", "修改密码提示问题"}) {
         m_tabPages.InsertItem(m_tabPages.GetItemCount(), caption);
     }
@@ -139,7 +141,7 @@ void CDlgSafeBox::ShowForm(int page, bool empty) {
     MoveControl(IDOK, 147, 245, 50, 20);
     MoveControl(IDCANCEL, 250, 245, 50, 20);
     SetDlgItemText(IDOK, withdraw ? "取出" : "存入");
-    SetDlgItemText(kResult, "");
+    SetLabel(m_stResult, "");
     RefreshCoins();
 }
 
@@ -197,7 +199,7 @@ void CDlgSafeBox::OnOK() {
     Send(GR_SUB_SAFEBOX_OPERATE, &operate, sizeof(operate));
     WipeSecret(&operate, sizeof(operate));
     HideForm(false);
-    SetDlgItemText(kResult, "");
+    SetLabel(m_stResult, "");
     ShowControl(kResult, true);
     ShowControl(kBlankPicture, true);
 }
@@ -207,7 +209,7 @@ void CDlgSafeBox::OnOperateResult(const void* data, WORD size) {
         return;
     }
     const tagSafeBoxResult result = ReadSafeBoxResult(data, size);
-    SetDlgItemText(kResult, result.strText.c_str());
+    SetLabel(m_stResult, result.strText.c_str());
     if (result.bSuccess) {
         m_nStored = result.nStored;
         m_nCarried = result.nCarried;
@@ -229,7 +231,7 @@ void CDlgSafeBox::OnSafeGuardInfo(const void* data, WORD size) {
     m_nStored = info.nStored;
     RefreshCoins();
     if (!info.strQuestion.empty()) {
-        SetDlgItemText(kQuestion, info.strQuestion.c_str());
+        SetLabel(m_stQuestion, info.strQuestion.c_str());
         return;
     }
     ::MessageBox(m_hWnd, "你没有申请帐号保护,不能进行保险柜相关的操作，请先申请帐号保护", nullptr, MB_OK);

@@ -6,7 +6,8 @@
 
 #include "lobby/services/CoinRecords.h"
 #include "lobby/services/DlgCoinService.h"
-#include "platform/mfc/TabCtrl.h"
+#include "lobby/core/widgets/LogonTabCtrl.h"
+#include "lobby/core/widgets/TransStatic.h"
 
 class CDlgSafeBox : public CDlgCoinService {
 public:
@@ -51,7 +52,10 @@ private:
     void RefreshCoins();
     void Refuse(LPCSTR text) { Notice(text); }
 
-    CTabCtrl m_tabPages;
+    CLogonTabCtrl m_tabPages;
+    CTransStatic m_stResult;
+    CTransStatic m_stQuestion;
+
     CImageEx m_imgBlank;
     CImageEx m_imgTakeOut;
     CImageEx m_imgSaveIn;

@@ -72,6 +72,7 @@ BOOL CDlgTransfer::OnInitDialog() {
     SetPagePicture(kTransferPicture, m_imgTransfer, "\\Orbel\\TRANSFER.bmp");
     SetPagePicture(kBlankPicture, m_imgBlank, "\\Orbel\\GOLD_BLANK.bmp");
     m_tabPages.SubclassDlgItem(kTabs, this);
+    AddLabel(m_stResult, kResult);
     m_tabPages.InsertItem(0, "金币转帐");
     m_tabPages.InsertItem(1, "转帐日志");
     SendDlgItemMessage(kGameID, EM_LIMITTEXT, 9);
@@ -199,7 +200,7 @@ void CDlgTransfer::OnOK() {
 
 void CDlgTransfer::ShowResult(LPCSTR text) {
     HideForm(false);
-    SetDlgItemText(kResult, text);
+    SetLabel(m_stResult, text);
     ShowControl(kResult, true);
     ShowControl(kBlankPicture, true);
 }

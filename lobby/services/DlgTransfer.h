@@ -5,7 +5,8 @@
 
 #include "lobby/services/CoinRecords.h"
 #include "lobby/services/DlgCoinService.h"
-#include "platform/mfc/TabCtrl.h"
+#include "lobby/core/widgets/LogonTabCtrl.h"
+#include "lobby/core/widgets/TransStatic.h"
 
 class CDlgTransfer : public CDlgCoinService {
 public:
@@ -48,7 +49,9 @@ private:
     void ShowLogPage();
     void ShowResult(LPCSTR text);
 
-    CTabCtrl m_tabPages;
+    CLogonTabCtrl m_tabPages;
+    CTransStatic m_stResult;
+
     CImageEx m_imgTransfer;
     CImageEx m_imgBlank;
     std::string m_strUrlTransfer;

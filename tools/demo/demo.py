@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The whole service on one machine: the test log-on server and the test room server of tools/ on
-free loopback ports, a demo user data folder that points the lobby at them with a demo account
-filled in, and `zebulo` on the X display. When the lobby ends (or on Ctrl-C) the lobby's processes
-and the servers are stopped.
+free loopback ports (and the voice calls' SIP proxy on the port VoipBuddy.ini names), a demo user
+data folder that points the lobby at them with a demo account filled in, and `zebulo` on the X
+display. When the lobby ends (or on Ctrl-C) the lobby's processes and the servers are stopped.
 
     demo.py --bin PROGRAM_FOLDER [--folder DEMO_FOLDER] [--bot] [--second] [-- LOBBY WORDS...]
 
@@ -38,6 +38,8 @@ import demo_accounts  # noqa: E402
 
 PYTHON = sys.executable or '/usr/bin/python3'
 ROOM_USERS = 40
+# The voice proxy's port, as tools/skin/program_files/voip_buddy.py writes it into VoipBuddy.ini.
+SIP_PORT = 15060
 ROOM_TABLES = 60
 STOP_WAIT = 5.0
 
@@ -146,6 +148,7 @@ class Servers:
         self.service_ini = os.path.join(self.folder, 'CorvaneRes.ini')
         self.logon_log = os.path.join(self.folder, 'logon.log')
         self.room_log = os.path.join(self.folder, 'room.log')
+        self.sip_log = os.path.join(self.folder, 'sip.log')
         self.processes = []
         self.state = None
 
@@ -171,7 +174,7 @@ class Servers:
 
     def start(self, bot):
         os.makedirs(self.folder, exist_ok=True)
-        for log in (self.logon_log, self.room_log):
+        for log in (self.logon_log, self.room_log, self.sip_log):
             open(log, 'w').close()
         room = self._start([PYTHON, os.path.join(TOOLS, 'room_server', 'room_server.py'), '--port', '0',
                             '--users', str(ROOM_USERS), '--tables', str(ROOM_TABLES), '--log', self.room_log]
@@ -182,6 +185,12 @@ class Servers:
                              '--demo-room', str(room_port), '--no-extras', '--log', self.logon_log,
                              '--service-ini', self.service_ini])
         logon_port = int(self._first_line(logon, 'PORT ')[1])
+        # The voice calls' proxy on the port the program folder's VoipBuddy.ini names; when another
+        # demo's proxy holds it, that one serves (the voice accounts are the same everywhere).
+        sip = self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sip_server.py'), '--port', str(SIP_PORT),
+                           '--log', self.sip_log])
+        if not sip.stdout.readline().startswith('listening '):
+            say('the voice proxy port %d is taken: voice calls use the proxy that holds it' % SIP_PORT)
         self.state = dict(owner=os.getpid(), logon_port=logon_port, room_port=room_port,
                           control_port=control_port, bot=bot, pids=[p.pid for p in self.processes])
         with open(self.state_path + '.tmp', 'w') as state_file:

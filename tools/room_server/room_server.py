@@ -35,6 +35,8 @@ crosses at a chair and is always ready. Chat channel data (short 30) from a pers
 person, or, when its target (u32 at 8) is a user index and not 0xFFFF, to that user's connection only;
 the record's sender (u32 at 4) is set to the sender's own index. With --autobot (or "autobot on") a bot sits down in every free
 chair of a table a person sits down at, and leaves when no person is left there: one person plays alone.
+Voice calls (152/69 to 73) go through the broker of tools/room_server/room_voip.py, which hands
+out the voice accounts of the test SIP proxy (tools/sip_server).
 
 A player search (152/22 or 152/74) by game ID or name is answered with the user found and this room
 as his room row (tools/room_server/room_find.py).
@@ -93,6 +95,7 @@ import room_bank  # noqa: E402
 import room_mail  # noqa: E402
 import room_boxes  # noqa: E402
 import room_find  # noqa: E402
+import room_voip  # noqa: E402
 import room_messages as m  # noqa: E402
 import room_table_talk  # noqa: E402
 import zblink  # noqa: E402
@@ -178,6 +181,7 @@ class Room:
         self.echo = False  # game data also goes back to its sender (the relay benchmark)
         self.bank = room_bank.Bank()
         self.mail = room_mail.MailService({uid: a[0] for uid, a in ACCOUNTS.items()}, self.bank)
+        self.voip = room_voip.Voip(self)
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -449,6 +453,8 @@ class Connection:
             room_find.handle(self, payload)
         elif main == m.MAIN_TABLE and sub == room_table_talk.SUB_MSG_BOARD_POST:
             room_table_talk.post_board(self.room, self.user, payload)
+        elif main == m.MAIN_USER and sub in room_voip.REQUESTS:
+            self.room.voip.handle(self, sub, payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)

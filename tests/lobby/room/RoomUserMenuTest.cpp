@@ -78,7 +78,7 @@ protected:
 TEST_F(RoomUserMenuTest, TheOwnUsersMenuOffersSearchAndRelationsButNoChatSitOrMarks) {
     Menu(kOwnID);
     EXPECT_EQ(Ids(), (std::vector<UINT>{IDM_USE_PROP, IDM_COPY_NAME, IDM_LOCATE_USER, IDM_BECOME_MEMBER,
-                                        IDM_FIND_PLAYER, IDM_USER_INFO, IDM_RELATIONS}));
+                                        IDM_FIND_PLAYER, IDM_VOIP_PHONE, IDM_USER_INFO, IDM_RELATIONS}));
     ASSERT_NE(Find("复制用户名：alice"), nullptr);
     EXPECT_NE(Find("查看他的位置")->flags & MF_GRAYED, 0u) << "he has no table";
     EXPECT_NE(Find("胜率：66.67%  逃跑率：1.54%"), nullptr) << "40 wins, 20 losses, 1 flee in 65 games";
@@ -90,8 +90,8 @@ TEST_F(RoomUserMenuTest, AnotherUsersMenuFollowsHerGenderStatusAndRelation) {
     her.m_cbRelation = USER_RELATION_FRIEND;
     Menu(30001);
     EXPECT_EQ(Ids(), (std::vector<UINT>{IDM_SEND_PRIVATE, IDM_USE_PROP, IDM_COPY_NAME, IDM_CHAT_WITH,
-                                        IDM_LOCATE_USER, IDM_LOOK_ON_USER, IDM_USER_CLUB, IDM_USER_INFO,
-                                        IDM_SET_FRIEND, IDM_SET_DISLIKED}));
+                                        IDM_LOCATE_USER, IDM_LOOK_ON_USER, IDM_USER_CLUB, IDM_VOIP_INVITE,
+                                        IDM_TRANSFER_TO, IDM_USER_INFO, IDM_SET_FRIEND, IDM_SET_DISLIKED}));
     EXPECT_NE(Find("旁观她游戏"), nullptr);
     EXPECT_EQ(Find("查看她的位置")->flags & MF_GRAYED, 0u);
     EXPECT_NE(Find("所属社团：俱乐部"), nullptr);

@@ -1,12 +1,15 @@
 // The options dialog headless: the page bar's rows and hit test, start pages, a refusing page, the
 // personal row; the rule page's escape rate, score range and net delay; the room page's action
 // codes, invite mode and carry password; the lobby page's boss key; the INI keys the pages write,
-// read back with Python's configparser; the AreaData cascade on a fixture.
+// read back with Python's configparser; the AreaData cascade on a fixture; the skin, voice and
+// security pages, which the dialog builds but does not list.
 
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/DlgRoomOptions.h"
 #include "platform/base/Gbk.h"
+#include "lobby/services/DlgOptionVoip.h"
+#include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/HotKeyTypes.h"
 #include "platform/display/Display.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -36,7 +40,7 @@ protected:
         g_GlobalSettings.m_LogonUser.dwUserID = 20001;
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             m_Boxes.push_back(box.text);
-            return IDOK;
+            return m_nAnswer;
         });
     }
     void TearDown() override {
@@ -77,6 +81,7 @@ protected:
     test::TempFolders m_Folders;
     tagLogonUserInfo m_SavedUser{};
     std::vector<std::string> m_Boxes;
+    int m_nAnswer = IDOK;
 };
 
 TEST(OptionsRulesTest, TheEscapeRateIsReadToTheNearestHundredth) {
@@ -273,3 +278,115 @@ TEST_F(OptionsDialogTest, TheAreasCascadeFromTheProgramsAreaFile) {
 }
 
 } // namespace
+
+TEST_F(OptionsDialogTest, TheSkinPageStoresItsSchemeAndColours) {
+    for (const auto& [folder, shown, choose, stored] :
+         {std::tuple{"C:\\zb\\Skin\\Blue\\", "水晶蓝", 0, "Default"},
+          std::tuple{"C:\\zb\\Skin\\Default\\", "默认界面方案", 1, "Blue"},
+          std::tuple{"C:\\zb\\Skin\\Other\\", "默认界面方案", 2, "Blue"}}) {
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, folder);
+        CDlgRoomOptions options(nullptr);
+        options.m_pageLobby.SetLobbyOption(CLobbyOptions());
+        ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+        EXPECT_EQ(options.GetBar().GetPageCount(), 1) << "the skin page is not listed";
+        CDlgOptionSkin& skin = options.m_pageSkin;
+        ASSERT_TRUE(skin.CreatePage(&options));
+        EXPECT_EQ(Text(skin, CDlgOptionSkin::kScheme), shown) << folder;
+        skin.SendDlgItemMessage(CDlgOptionSkin::kScheme, CB_SETCURSEL, choose);
+        ASSERT_TRUE(skin.SaveOptions(1));
+        EXPECT_EQ(UserIni("OptionsSkin", "SkinPath"), stored) << "item 2 writes nothing";
+        EXPECT_EQ(g_LobbyOptions.m_crUserListBack, choose == 1 ? RGB(135, 170, 220) : RGB(85, 135, 180));
+        EXPECT_EQ(g_LobbyOptions.m_crServerListBack, RGB(55, 132, 184));
+    }
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsSkin", "SkinPath", "Default");
+    g_GlobalSettings.m_szSkinFolder[0] = 0;
+}
+
+TEST_F(OptionsDialogTest, TheVoicePageReadsAndWritesTheAnswerType) {
+    const int radios[3] = {CDlgOptionVoip::kAnswerAny, CDlgOptionVoip::kAnswerAsk, CDlgOptionVoip::kAnswerNone};
+    EXPECT_EQ(CDlgOptionVoip::ReadAnswerType(), 1) << "asks by default";
+    for (int stored : {0, 1, 2}) {
+        g_SettingsFiles.WriteIniInt(INI_KIND_USER, "OptionsVoip", "AnswerType", stored);
+        CDlgRoomOptions options(nullptr);
+        options.m_pageLobby.SetLobbyOption(CLobbyOptions());
+        ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+        CDlgOptionVoip voice;
+        ASSERT_TRUE(voice.CreatePage(&options));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(voice.IsDlgButtonChecked(radios[i]), i == stored ? 1u : 0u) << stored;
+        }
+        const int next = (stored + 1) % 3;
+        for (int i = 0; i < 3; ++i) {
+            voice.CheckDlgButton(radios[i], i == next ? 1 : 0);
+        }
+        ASSERT_TRUE(voice.SaveOptions(0));
+        EXPECT_EQ(UserIni("OptionsVoip", "AnswerType"), std::to_string(next));
+    }
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsVoip", "AnswerType", "7");
+    EXPECT_EQ(CDlgOptionVoip::ReadAnswerType(), 1) << "an unknown type asks";
+}
+
+TEST_F(OptionsDialogTest, TheSecurityPageChecksANewPasswordAndReportsChanges) {
+    platform::CopyGbk(g_GlobalSettings.m_LogonUser.szLogonKey, "secret77");
+    tagSecurityOption start;
+    start.wFaceID = 3;
+    platform::CopyGbk(start.szSignature, "你好");
+    struct Case {
+        const char *old, *fresh, *confirm;
+        int answer;
+        const char* box; // null: accepted
+    };
+    for (const Case& c : {Case{"wrong", "abcdefg", "abcdefg", IDOK, "帐号密码错误，请重新输入！"},
+                          Case{"secret77", "abcdefg", "abcdefx", IDOK, "新密码与确认密码不相同，请重新输入！"},
+                          Case{"secret77", "", "", IDOK, "密码不能为空，请输入新密码和确认密码！"},
+                          Case{"secret77", "abc", "abc", IDYES, "您的密码太简单,建议使用5位以上的英文,数字和符号组合。"
+                                                               "点“是”重新输入,点“否”使用当前输入的密码！"},
+                          Case{"secret77", "abc", "abc", IDNO, nullptr},
+                          Case{"secret77", "abcdefg", "abcdefg", IDOK, nullptr}}) {
+        m_Boxes.clear();
+        m_nAnswer = c.answer;
+        CDlgRoomOptions options(nullptr);
+        ASSERT_TRUE(options.m_pageSecurity.SetSecurityOption(start));
+        options.m_pageLobby.SetLobbyOption(CLobbyOptions());
+        ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+        CDlgOptionSecurity& page = options.m_pageSecurity;
+        ASSERT_TRUE(page.CreatePage(&options));
+        EXPECT_EQ(Text(page, CDlgOptionSecurity::kSignature), "你好");
+        page.CheckDlgButton(CDlgOptionSecurity::kChangePassword, 1);
+        page.SetDlgItemText(CDlgOptionSecurity::kOldPassword, c.old);
+        page.SetDlgItemText(CDlgOptionSecurity::kNewPassword, c.fresh);
+        page.SetDlgItemText(CDlgOptionSecurity::kConfirmPassword, c.confirm);
+        EXPECT_EQ(page.SaveOptions(1), c.box == nullptr) << c.fresh << c.answer;
+        // The weak password is asked about; "No" keeps it.
+        ASSERT_EQ(m_Boxes.size(), c.box != nullptr || c.answer == IDNO ? 1u : 0u);
+        if (c.box != nullptr) {
+            EXPECT_EQ(m_Boxes.back(), c.box);
+        }
+        EXPECT_EQ(Text(page, CDlgOptionSecurity::kNewPassword), "") << "no typed password stays";
+        tagSecurityOption back;
+        EXPECT_EQ(page.GetSecurityOption(back), c.box == nullptr);
+        if (c.box == nullptr) {
+            EXPECT_STREQ(back.szNewPassword, c.fresh);
+            EXPECT_EQ(back.bChangePassword, 1);
+        }
+    }
+    // Without a new password only a changed signature counts; the password sent is the current one.
+    m_nAnswer = IDOK;
+    CDlgRoomOptions options(nullptr);
+    options.m_pageSecurity.SetSecurityOption(start);
+    ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+    CDlgOptionSecurity& page = options.m_pageSecurity;
+    ASSERT_TRUE(page.CreatePage(&options));
+    tagSecurityOption back;
+    ASSERT_TRUE(page.SaveOptions(1));
+    EXPECT_FALSE(page.GetSecurityOption(back));
+    page.SetDlgItemText(CDlgOptionSecurity::kSignature, "新签名");
+    ASSERT_TRUE(page.SaveOptions(1));
+    EXPECT_TRUE(page.GetSecurityOption(back));
+    EXPECT_STREQ(back.szSignature, "新签名");
+    EXPECT_STREQ(back.szNewPassword, "secret77");
+    EXPECT_EQ(back.wFaceID, 3);
+    g_GlobalSettings.m_LogonUser.dwUserID = 0;
+    CDlgOptionSecurity nobody;
+    EXPECT_EQ(nobody.SetSecurityOption(start), 0) << "nobody logged on";
+}
