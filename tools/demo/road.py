@@ -32,7 +32,7 @@ FIRST_ROOM = (120, 220)
 # The chairs of table 11 of the demo room on the room's page (the demo's room server seats its own
 # users at the tables before it): the first person sits in the upper, the second in the lower.
 TABLE = 10
-CHAIRS = ((520, 530), (520, 646))
+CHAIRS = ((520, 552), (520, 668))
 # The frame opens maximised on the session's screen: the centres of the board's cells, row by row,
 # and its 退出 button, which stands the player up (below the panel's 56-pixel prop bar, which
 # shows since the props client is beside the frame).

@@ -235,6 +235,8 @@ TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
     ASSERT_TRUE(m_Probe.WaitLine("box 邮件已发送成功", nullptr, 20000));
     EXPECT_TRUE(ServerSays("mails 20002", "OK 1 9:alice:0:0:0:0")) << m_Server.Order("mails 20002");
     EXPECT_FALSE(m_Session.Viewable(compose)) << "a sent mail hides the window";
+}
+
 TEST_F(ServicesXTest, AMarkedPlayerIsAddedEditedAndDeletedAndAPartnersNameCopied) {
     // The manager (at the screen's corner): a player added in the small dialog is marked in the room.
     const std::string manager = Open("relations", u8"标识玩家管理：");
