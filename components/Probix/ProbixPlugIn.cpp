@@ -14,12 +14,12 @@ constexpr BYTE kFrameCommand = 60;  // IPC_CMD_FILE_TRANSFER
 constexpr int kMaxData = 4096;
 
 std::vector<BYTE> WithHead(DWORD first, DWORD second, const void* data, int length) {
-    std::vector<BYTE> packet(8);
+    const size_t size = data != nullptr && length > 0 ? static_cast<size_t>(length) : 0;
+    std::vector<BYTE> packet(8 + size);
     std::memcpy(packet.data(), &first, 4);
     std::memcpy(packet.data() + 4, &second, 4);
-    if (data != nullptr && length > 0) {
-        const BYTE* bytes = static_cast<const BYTE*>(data);
-        packet.insert(packet.end(), bytes, bytes + length);
+    if (size > 0) {
+        std::memcpy(packet.data() + 8, data, size);
     }
     return packet;
 }
