@@ -15,6 +15,10 @@ int ControlBarButtonX(int clientWidth, int buttonWidth, int index) {
     return gap * (index + 1) + index * buttonWidth + kFirstLeft;
 }
 
+int RoomQuitButtonX(int ownLeft, int buttonWidth, int rowLeft) {
+    return std::max(kUserArea, std::min(ownLeft, rowLeft - buttonWidth));
+}
+
 int GrowthBarFill(int pictureWidth, int baseGrow, int upgradeGrow) {
     if (baseGrow <= 0 || pictureWidth <= 0) {
         return 0;

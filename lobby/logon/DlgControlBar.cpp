@@ -84,7 +84,7 @@ void RegisterTemplate() {
             {IDC_CB_USER_NAME, "Edit", "", WS_CHILD | ES_READONLY | ES_AUTOHSCROLL, 40, 5, 90, 9},
             {IDC_CB_USER_ID, "Edit", "", WS_CHILD | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL, 53, 18, 60, 9},
             {IDC_CB_ID_LABEL, "Static", "ID:", WS_CHILD | WS_VISIBLE | SS_LEFT, 40, 18, 12, 9},
-            {IDC_CB_QUIT_ROOM, "Button", "", kPush, 130, 3, 30, 25},
+            {IDC_CB_QUIT_ROOM, "Button", "", kPush, 195, 5, 30, 25},
             {IDC_CB_WEB1, "Button", "", kPush | WS_VISIBLE, 200, 0, 30, 25},
             {IDC_CB_WEB2, "Button", "", kPush | WS_VISIBLE, 240, 0, 30, 25},
             {IDC_CB_WEB3, "Button", "", kPush | WS_VISIBLE, 280, 0, 30, 25},
@@ -176,6 +176,10 @@ BOOL CDlgControlBar::OnInitDialog() {
     GetDlgItem(IDC_CB_USER_NAME)->SetWindowPos(nullptr, 59, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     GetDlgItem(IDC_CB_USER_ID)->SetWindowPos(nullptr, 79, 28, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     GetDlgItem(IDC_CB_ID_LABEL)->SetWindowPos(nullptr, 59, 28, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT quitRoom{};
+    GetDlgItem(IDC_CB_QUIT_ROOM)->GetWindowRect(&quitRoom);
+    ScreenToClient(&quitRoom);
+    m_ptRoomQuit = {quitRoom.left, quitRoom.top}; // its own place, kept by the layout when it can
 
     m_ToolTip.Create(this);
     m_ToolTip.Activate(TRUE);

@@ -313,6 +313,7 @@ private:
     std::unique_ptr<CDlgSafeBox> m_pSafeBox;
     std::unique_ptr<CDlgTransfer> m_pTransfer;
     std::unique_ptr<CDlgVoip> m_pVoip;
+    POINT m_ptRoomQuit{};
     HFONT m_hNameFont = nullptr;
     HFONT m_hSmallFont = nullptr;
     HBRUSH m_hFieldBrush = nullptr;

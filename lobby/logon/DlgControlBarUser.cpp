@@ -55,6 +55,9 @@ void CDlgControlBar::LayoutButtons(int cx) {
                                                  SWP_NOZORDER | SWP_NOACTIVATE);
     }
     GetDlgItem(IDC_CB_PROPS)->SetWindowPos(nullptr, ControlBarButtonX(cx, w, 6), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetDlgItem(IDC_CB_QUIT_ROOM)
+        ->SetWindowPos(nullptr, RoomQuitButtonX(m_ptRoomQuit.x, w, ControlBarButtonX(cx, w, 0)),
+                       m_ptRoomQuit.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate(FALSE);
 }
 
@@ -101,7 +104,8 @@ void CDlgControlBar::PaintUserArea(HDC dc, const RECT& client) {
     SelectObject(dc, CSkinResource::m_HFont);
     RECT level = kLevelRect;
     const std::string levelText = platform::FormatString("%d级", user.cbGrowLevel);
-    DrawText(dc, levelText.c_str(), -1, &level, DT_CENTER | DT_SINGLELINE);
+    // Centred on its strip and not cut by it: the skin font may be taller than the strip.
+    DrawText(dc, levelText.c_str(), -1, &level, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     if (!m_ImageGrow.IsNull()) {
         const int fill = GrowthBarFill(m_ImageGrow.GetWidth(), user.nBaseGrowValue, user.nUpgradeGrowValue);
         if (fill > 0) {

@@ -39,7 +39,7 @@ CHAIRS = ((520, 552), (520, 668))
 CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
 FRAME_QUIT_BUTTON = (1223, 332)
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
-LEAVE_ROOM_BUTTON = (219, 25)
+LEAVE_ROOM_BUTTON = (312, 28)
 QUIT_BUTTON = (1150, 20)
 
 

@@ -34,6 +34,19 @@ TEST(ControlBarLayout, SpreadsTheSevenButtonsRightOfTheUserArea) {
     EXPECT_EQ(ControlBarButtonX(500, 48, 1), -13 * 2 + 48 + 250);
 }
 
+TEST(ControlBarLayout, RoomQuitButtonKeepsItsPlaceUnlessTheRowReachesIt) {
+    const struct {
+        int ownLeft, width, rowLeft, left;
+    } cases[] = {
+        {293, 38, 343, 293}, // a wide bar: its own place, right of the mission figure
+        {293, 38, 311, 273}, // the row starts under it: just left of the row
+        {293, 38, 284, 270}, // not into the user area, even when the row is nearer still
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoomQuitButtonX(c.ownLeft, c.width, c.rowLeft), c.left) << c.rowLeft;
+    }
+}
+
 TEST(ControlBarLayout, GrowthBarFillIsClampedAndComputedWithoutOverflow) {
     const struct {
         int width, base, upgrade, fill;

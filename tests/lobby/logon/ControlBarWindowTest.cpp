@@ -306,6 +306,10 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetRoom(0));
     EXPECT_TRUE(m_Bar.GetDlgItem(IDC_CB_QUIT_ROOM)->IsWindowVisible());
     EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_QUIT_LOBBY)->IsWindowVisible());
+    // The room's quit button stands right of the mission figure and clear of the button row.
+    const RECT quit = ItemRect(IDC_CB_QUIT_ROOM);
+    EXPECT_GE(quit.left, 270);
+    EXPECT_LE(quit.right, ItemRect(IDC_CB_WEB1).left);
     ASSERT_TRUE(Enter(1));
     EXPECT_EQ(Tabs(), "一区 二区 . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 1);

@@ -7,6 +7,10 @@ import skinlib as s
 
 BAR_HEIGHT = 64
 NAV = (140, 209, 244)  # the navigation bar's own background
+# The navigation bar's seat and options buttons keep their controls' sizes (33 x 14 and 8 x 14
+# dialog units): the pictures are drawn that size.
+NAV_BUTTON_WIDTH = 50
+NAV_ARROW_WIDTH = 12
 
 
 def bar_left():
@@ -15,6 +19,9 @@ def bar_left():
     draw = ImageDraw.Draw(image)
     draw.rounded_rectangle([8, 6, 45, 43], radius=4, outline=s.PALE)  # the avatar's frame
     draw.rounded_rectangle([52, 46, 174, 60], radius=3, fill=(0, 60, 110), outline=s.PALE)  # growth bar well
+    # The flat field under the "ID:" label and the user id: those controls fill their faces with
+    # the colour the bar picks inside it, so they sit on it seamlessly.
+    draw.rounded_rectangle([56, 26, 172, 43], radius=3, fill=(10, 100, 170))
     return image
 
 
@@ -47,7 +54,9 @@ def mission_npc():
     return image
 
 
-def bar_buttons(caption, width=48, height=40):
+def bar_buttons(caption, width=38, height=40):
+    """A button of the bar's row; narrow enough that the row leaves the room page's quit button
+    its place right of the mission figure on a screen 1024 pixels wide."""
     return s.button_states(width, height, caption, colours=((80, 180, 240), (10, 100, 180)), outside=(20, 120, 190))
 
 
@@ -68,6 +77,17 @@ def nav_tab(active, lobby=False):
 
 def nav_button(caption, width):
     return s.button_states(width, 21, caption, colours=((100, 190, 240), (30, 130, 200)), outside=NAV)
+
+
+def nav_arrow():
+    """The drop-down arrow beside the seat and options buttons, as wide as its control (12 x 21):
+    a small white triangle on each state."""
+    image = nav_button('', NAV_ARROW_WIDTH)
+    draw = ImageDraw.Draw(image)
+    for state in range(4):
+        left = state * NAV_ARROW_WIDTH
+        draw.polygon([(left + 3, 9), (left + 8, 9), (left + 5, 13)], fill=s.WHITE)
+    return image
 
 
 def nav_more():
@@ -111,9 +131,9 @@ PICTURES = [
     ('Orbel/BTN_NAVIGATE_CORVANE_ACTIVE.BMP', lambda: nav_tab(True, lobby=True)),
     ('Orbel/BTN_NAVIGATE_GAME.BMP', lambda: nav_tab(False)),
     ('Orbel/BTN_NAVIGATE_GAME_ACTIVE.BMP', lambda: nav_tab(True)),
-    ('Orbel/BTN_NAVIGATE_AUTOSIT.BMP', lambda: nav_button('坐下', 44)),
-    ('Orbel/BTN_NAVIGATE_AUTOSIT_SET.BMP', lambda: nav_button('▾', 12)),
-    ('Orbel/BTN_NAVIGATE_CALL.BMP', lambda: nav_button('设置', 44)),
+    ('Orbel/BTN_NAVIGATE_AUTOSIT.BMP', lambda: nav_button('坐下', NAV_BUTTON_WIDTH)),
+    ('Orbel/BTN_NAVIGATE_AUTOSIT_SET.BMP', nav_arrow),
+    ('Orbel/BTN_NAVIGATE_CALL.BMP', lambda: nav_button('设置', NAV_BUTTON_WIDTH)),
     ('Orbel/BTN_NAVIGATE_MORE_GAME.BMP', nav_more),
     ('Orbel/BG_GET_MISSION.BMP', mission_background),
     ('Orbel/BTN_MISSION_REV.bmp', lambda: mission_button('接受')),
