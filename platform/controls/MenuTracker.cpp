@@ -1,12 +1,13 @@
 #include "platform/controls/MenuTracker.h"
 
-#include "platform/gdi/Gdi.h"
 #include "platform/controls/ListBoxTypes.h"
 #include "platform/controls/OwnerDraw.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 #include "platform/user/WorkArea.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 
@@ -15,11 +16,14 @@ namespace platform {
 namespace {
 
 constexpr char kMenuClass[] = "#32768";
-constexpr int kBorder = 3;        // the raised edge and a pixel of face inside it
-constexpr int kCheckColumn = 20;  // left of the text: the check mark
-constexpr int kArrowColumn = 20;  // right of the text: a sub-menu's arrow
+constexpr int kBorder = 3;       // the raised edge and a pixel of face inside it
+constexpr int kCheckColumn = 20; // left of the text: the check mark
+constexpr int kArrowColumn = 20; // right of the text: a sub-menu's arrow
 constexpr int kAcceleratorGap = 24;
 constexpr int kSeparatorHeight = 8;
+constexpr UINT_PTR kSubMenuTimer = 1; // on a level's window: its sub-menu opens or closes
+
+std::atomic<UINT> g_showDelayMs{400};
 
 void RegisterMenuClass(WNDPROC proc) {
     static std::once_flag once;
@@ -48,6 +52,14 @@ POINT ScreenPoint(HWND hwnd, LPARAM lParam) {
 }
 
 } // namespace
+
+UINT MenuShowDelay() {
+    return g_showDelayMs.load(std::memory_order_relaxed);
+}
+
+void SetMenuShowDelay(UINT delayMs) {
+    g_showDelayMs.store(delayMs, std::memory_order_relaxed);
+}
 
 MenuTracker::MenuTracker(UINT flags, HWND owner) : flags_(flags), owner_(owner) {
     RegisterMenuClass(&MenuTracker::Proc);
@@ -130,9 +142,16 @@ void MenuTracker::CloseAbove(std::size_t keep) {
     while (levels_.size() > keep + 1) {
         const HWND hwnd = levels_.back().hwnd;
         levels_.pop_back();
+        levels_.back().opened = -1;
         SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
+}
+
+std::size_t MenuTracker::LevelOf(HWND hwnd) const {
+    const auto level =
+        std::find_if(levels_.begin(), levels_.end(), [hwnd](const Level& l) { return l.hwnd == hwnd; });
+    return static_cast<std::size_t>(level - levels_.begin());
 }
 
 void MenuTracker::Measure(Level& level) {
@@ -247,7 +266,8 @@ void MenuTracker::PaintItem(const Level& level, std::size_t index, HDC dc) {
         }
     }
     if ((item.entry.flags & MF_POPUP) != 0) {
-        const POINT arrow[] = {{rect.right - 12, middle - 4}, {rect.right - 8, middle}, {rect.right - 12, middle + 4}};
+        const POINT arrow[] = {
+            {rect.right - 12, middle - 4}, {rect.right - 8, middle}, {rect.right - 12, middle + 4}};
         Polygon(dc, arrow, 3);
     }
     SelectObject(dc, oldPen);
@@ -278,31 +298,80 @@ bool MenuTracker::At(POINT screen, std::size_t& level, int& item) const {
     return false;
 }
 
-void MenuTracker::SetHot(std::size_t level, int item, bool openSubMenu) {
+void MenuTracker::Light(std::size_t level, int item) {
     Level& lit = levels_[level];
-    if (lit.hot == item) {
-        return;
-    }
-    CloseAbove(level);
     for (const int changed : {lit.hot, item}) {
         if (changed >= 0) {
             InvalidateRect(lit.hwnd, &lit.items[static_cast<std::size_t>(changed)].rect, FALSE);
         }
     }
     lit.hot = item;
+}
+
+void MenuTracker::SetHot(std::size_t level, int item, bool byPointer) {
+    Level& lit = levels_[level];
+    if (lit.hot == item) {
+        return;
+    }
+    KillTimer(lit.hwnd, kSubMenuTimer);
+    if (!byPointer) {
+        CloseAbove(level);
+    }
+    Light(level, item);
+    if (item >= 0) {
+        const MenuEntry& entry = lit.items[static_cast<std::size_t>(item)].entry;
+        const UINT notified = (entry.flags & MF_POPUP) != 0 ? static_cast<UINT>(item) : entry.id;
+        Notify(WM_MENUSELECT, MAKEWPARAM(notified, (entry.flags & 0x7FFF) | MF_HILITE),
+               reinterpret_cast<LPARAM>(lit.menu));
+    }
+    if (!byPointer || item == lit.opened) {
+        return; // (back on the item whose sub-menu is open: it stays)
+    }
+    const bool subMenu = item >= 0 && (lit.items[static_cast<std::size_t>(item)].entry.flags & MF_POPUP) != 0;
+    if (lit.opened >= 0 || subMenu) {
+        if (MenuShowDelay() == 0) {
+            Settle(level);
+        } else {
+            SetTimer(lit.hwnd, kSubMenuTimer, MenuShowDelay(), nullptr);
+        }
+    }
+}
+
+void MenuTracker::Settle(std::size_t level) {
+    KillTimer(levels_[level].hwnd, kSubMenuTimer);
+    const int hot = levels_[level].hot;
+    if (hot >= 0 && hot == levels_[level].opened) {
+        return;
+    }
+    CloseAbove(level);
+    OpenSubMenu(level, hot);
+}
+
+void MenuTracker::OpenSubMenu(std::size_t level, int item) {
     if (item < 0) {
         return;
     }
-    const MenuEntry entry = lit.items[static_cast<std::size_t>(item)].entry;
-    const bool popup = (entry.flags & MF_POPUP) != 0;
-    const UINT notified = popup ? static_cast<UINT>(item) : entry.id;
-    Notify(WM_MENUSELECT, MAKEWPARAM(notified, (entry.flags & 0x7FFF) | MF_HILITE),
-           reinterpret_cast<LPARAM>(lit.menu));
-    if (openSubMenu && popup && (entry.flags & (MF_GRAYED | MF_DISABLED)) == 0) {
-        Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(entry.subMenu), MAKELPARAM(item, FALSE));
-        RECT itemRect = lit.items[static_cast<std::size_t>(item)].rect;
-        MapWindowPoints(lit.hwnd, nullptr, reinterpret_cast<POINT*>(&itemRect), 2);
-        Open(entry.subMenu, POINT{itemRect.right, itemRect.top - kBorder}, &itemRect);
+    const Item& parent = levels_[level].items[static_cast<std::size_t>(item)];
+    if ((parent.entry.flags & MF_POPUP) == 0 || (parent.entry.flags & (MF_GRAYED | MF_DISABLED)) != 0) {
+        return;
+    }
+    const HMENU subMenu = parent.entry.subMenu;
+    RECT itemRect = parent.rect;
+    MapWindowPoints(levels_[level].hwnd, nullptr, reinterpret_cast<POINT*>(&itemRect), 2);
+    Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(subMenu), MAKELPARAM(item, FALSE));
+    levels_[level].opened = item;
+    Open(subMenu, POINT{itemRect.right, itemRect.top - kBorder}, &itemRect);
+    if (levels_.size() != level + 2) {
+        levels_[level].opened = -1; // it could not open
+    }
+}
+
+void MenuTracker::Reclaim(std::size_t level) {
+    for (std::size_t below = 0; below < level; ++below) {
+        KillTimer(levels_[below].hwnd, kSubMenuTimer);
+        if (levels_[below].hot != levels_[below].opened) {
+            Light(below, levels_[below].opened);
+        }
     }
 }
 
@@ -315,9 +384,9 @@ void MenuTracker::Choose(std::size_t level, int item) {
         return;
     }
     if ((chosen.entry.flags & MF_POPUP) != 0) {
-        if (levels_.size() == level + 1) {
-            levels_[level].hot = -1;
-            SetHot(level, item, true);
+        if (levels_[level].opened != item) {
+            SetHot(level, item, false);
+            Settle(level);
         }
         if (levels_.size() > level + 1) {
             Step(1);
@@ -404,8 +473,9 @@ bool MenuTracker::PreTranslate(MSG& msg) {
             break;
         case VK_RIGHT:
         case VK_RETURN:
-            if (hot >= 0 && (msg.wParam == VK_RETURN ||
-                             (levels_[deepest].items[static_cast<std::size_t>(hot)].entry.flags & MF_POPUP) != 0)) {
+            if (hot >= 0 &&
+                (msg.wParam == VK_RETURN ||
+                 (levels_[deepest].items[static_cast<std::size_t>(hot)].entry.flags & MF_POPUP) != 0)) {
                 Choose(deepest, hot);
             }
             break;
@@ -443,13 +513,18 @@ LRESULT MenuTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: {
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(hwnd, &ps);
-        const auto level = std::find_if(levels_.begin(), levels_.end(), [hwnd](const Level& l) { return l.hwnd == hwnd; });
-        if (dc != nullptr && level != levels_.end()) {
-            Paint(*level, dc);
+        const std::size_t level = LevelOf(hwnd);
+        if (dc != nullptr && level < levels_.size()) {
+            Paint(levels_[level], dc);
         }
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == kSubMenuTimer && LevelOf(hwnd) < levels_.size()) {
+            Settle(LevelOf(hwnd));
+        }
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEACTIVATE:
@@ -458,6 +533,7 @@ LRESULT MenuTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         std::size_t level = 0;
         int item = -1;
         if (At(ScreenPoint(hwnd, lParam), level, item)) {
+            Reclaim(level);
             if (item >= 0 || level == levels_.size() - 1) {
                 SetHot(level, item, true);
             }
@@ -473,6 +549,8 @@ LRESULT MenuTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         int item = -1;
         if (!At(ScreenPoint(hwnd, lParam), level, item)) {
             loop_.End(0); // a press outside the menu dismisses it
+        } else if (item >= 0 && item == levels_[level].hot) {
+            Settle(level); // a press on a sub-menu's item opens it without waiting
         }
         return 0;
     }

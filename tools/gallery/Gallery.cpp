@@ -2,13 +2,15 @@
 // output the input messages it receives. The X11 test looks at it; `--snapshot FILE` writes the
 // window, painted headless, to a PNG file and exits.
 //
-//   gallery [--skin | --controls] [--snapshot FILE]
+//   gallery [--skin | --controls] [--snapshot FILE] [--menu-delay MS]
 // `--skin` shows the skinned library's window instead (SkinGallery.h), `--controls` the framework's
-// controls and dialogs (ControlsGallery.h).
+// controls and dialogs (ControlsGallery.h); `--menu-delay` sets how long sub-menus wait to open and
+// close, as a user's setting does.
 // Output lines: "ready HWND CLIENT_X CLIENT_Y" once painted (the client origin in screen
 // coordinates), then "down X Y", "up X Y", "dblclk X Y", "wheel DELTA", "key VK", "char CODE",
 // "hotkey ID".
 
+#include "platform/controls/MenuTracker.h"
 #include "platform/display/Display.h"
 #include "platform/display/Snapshot.h"
 #include "platform/gdi/Gdi.h"
@@ -18,6 +20,7 @@
 #include "tools/gallery/SkinGallery.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -150,6 +153,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc) {
             snapshot = argv[i + 1];
+        }
+        if (std::strcmp(argv[i], "--menu-delay") == 0 && i + 1 < argc) {
+            platform::SetMenuShowDelay(static_cast<UINT>(std::strtoul(argv[i + 1], nullptr, 10)));
         }
         skin = skin || std::strcmp(argv[i], "--skin") == 0;
         controls = controls || std::strcmp(argv[i], "--controls") == 0;

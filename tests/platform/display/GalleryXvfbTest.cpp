@@ -1,8 +1,8 @@
 // The controls gallery used as a person would on a real X server: xdotool's plain clicks (press and
 // release with no delay) on scroll arrows and caption buttons, the list box's and the other
 // controls' scroll bars before any scrolling and after maximising, the popup menu shown and chosen
-// from with the mouse and the keys, the tool tip shown on hover, a modal dialog that keeps the main
-// window from input, the message box's caption, the modeless dialog on the screen, and Chinese
+// from with the mouse and the keys, its sub-menu's delays, the tool tip shown on hover, a modal dialog that
+// keeps the main window from input, the message box's caption, the modeless dialog on the screen, and Chinese
 // typed through the input method.
 
 #include "platform/user/Frame.h"
@@ -40,6 +40,14 @@ const RECT kMenuButton{175, 386, 250, 408};
 const RECT kBoxButton{255, 386, 330, 408};
 const RECT kModalButton{340, 392, 440, 414};
 const RECT kModelessButton{450, 392, 550, 414};
+// The menu's rows below the menu button (screen offsets from its bottom left corner): text rows of
+// 22 pixels inside a 3-pixel edge, the separator 8, the owner-drawn row 24; items 120 wide, so the
+// sub-menu of 更多 (77-99) opens at 123, its first row level with 更多, its second (99-121) beside
+// the owner-drawn item (99-123).
+constexpr int kMenuDelayMs = 1000;
+const POINT kMoreItem{30, 88};
+const POINT kOwnerDrawnItem{30, 110};
+const POINT kSecondSubItem{175, 110};
 
 class GalleryOnX : public ::testing::Test {
 protected:
@@ -48,7 +56,10 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
         ASSERT_NE(session_.X(), nullptr) << "Xvfb did not start";
-        ASSERT_GT(session_.SpawnReading({std::string(ZB_BIN_DIR) + "/gallery", "--controls"}, lines_), 0);
+        ASSERT_GT(session_.SpawnReading({std::string(ZB_BIN_DIR) + "/gallery", "--controls", "--menu-delay",
+                                         std::to_string(kMenuDelayMs)},
+                                        lines_),
+                  0);
         const auto ready = lines_->Next("ready ");
         ASSERT_TRUE(ready) << "the gallery did not show its window";
         ReadOrigin(*ready);
@@ -66,7 +77,8 @@ protected:
     // (xdotool's --sync waits for a motion, which a move to where the pointer is never makes.)
     void MoveTo(POINT at) {
         if (at.x != pointer_.x || at.y != pointer_.y) {
-            ASSERT_TRUE(session_.Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
+            ASSERT_TRUE(
+                session_.Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
             pointer_ = at;
         }
     }
@@ -117,7 +129,8 @@ protected:
     // about twenty seconds) until two looks in a row see every bar, else tell which are wiped.
     template <std::size_t N> void ExpectBarsShown(const RECT (&bars)[N]) {
         const auto allShown = [&] {
-            return std::all_of(std::begin(bars), std::end(bars), [&](const RECT& bar) { return Colours(bar) > 2; });
+            return std::all_of(std::begin(bars), std::end(bars),
+                               [&](const RECT& bar) { return Colours(bar) > 2; });
         };
         bool shown = false;
         for (int tries = 0; tries < 60 && !shown; ++tries) {
@@ -270,6 +283,50 @@ TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
     EXPECT_EQ(Next("command ", 500), "none");
     Settle();
     EXPECT_LE(menuArea().size(), 2u) << "the menu stayed";
+}
+
+// A sub-menu opens once the pointer rests on its item for the menu delay, and stays for the delay
+// while the pointer slants across the item below on its way into it; resting on another item
+// closes it after the delay.
+TEST_F(GalleryOnX, ASubMenuWaitsForTheDelayToOpenAndToClose) {
+    const auto at = [&](POINT offset) {
+        return POINT{originX_ + kMenuButton.left + offset.x, originY_ + kMenuButton.bottom + offset.y};
+    };
+    const auto subMenuArea = [&] {
+        const POINT corner = at(POINT{kSecondSubItem.x - 20, kSecondSubItem.y - 5});
+        const auto pixels = session_.Pixels(corner.x, corner.y, 40, 10);
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size();
+    };
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    const long rested = test::xvfb::NowMs();
+    MoveTo(at(kMoreItem));
+    EXPECT_EQ(Next("menuselect "), "menuselect 4");
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    EXPECT_GE(test::xvfb::NowMs() - rested, kMenuDelayMs - 200) << "the sub-menu opened without waiting";
+
+    MoveTo(at(kOwnerDrawnItem));
+    EXPECT_EQ(Next("menuselect "), "menuselect 2106");
+    MoveTo(at(kSecondSubItem));
+    EXPECT_EQ(Next("menuselect "), "menuselect 2105") << "the sub-menu closed as the pointer crossed";
+    ClickAt(at(kSecondSubItem));
+    EXPECT_EQ(Next("command "), "command 2105");
+
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    MoveTo(at(kMoreItem));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Settle();
+    EXPECT_GT(subMenuArea(), 1u) << "no sub-menu beside its item";
+    MoveTo(at(kOwnerDrawnItem));
+    EXPECT_EQ(Next("menuselect "), "menuselect 2106");
+    const long crossed = test::xvfb::NowMs();
+    while (subMenuArea() > 1 && test::xvfb::NowMs() - crossed < 5000) {
+        poll(nullptr, 0, 50);
+    }
+    EXPECT_LE(subMenuArea(), 1u) << "the sub-menu stayed";
+    Key("Escape");
+    EXPECT_EQ(Next("menuselect 0"), "menuselect 0");
 }
 
 TEST_F(GalleryOnX, TheToolTipShowsOnHoverAndGoesWhenThePointerLeaves) {
