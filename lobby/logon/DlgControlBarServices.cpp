@@ -2,15 +2,16 @@
 // update packages.
 #include "lobby/logon/DlgControlBar.h"
 
-#include "lobby/services/DlgMessage.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/ControlBarParts.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
-#include "lobby/services/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ProgramLauncher.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/services/DlgMessage.h"
+#include "lobby/services/FriendThread.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/sys/Clock.h"
@@ -285,8 +286,17 @@ BOOL CDlgControlBar::ShowMissionWeb() {
 int CDlgControlBar::OnNavigate(LPCSTR url) {
     char key[260]{};
     g_GlobalSettings.ReadIniString(key, sizeof(key), INI_KIND_SERVICE, "URL", "MissionRefreshKey", "");
-    // An empty key is in every address. The rooms' mission refresh follows once rooms send it.
-    return url != nullptr && std::strstr(url, key) != nullptr ? 1 : 0;
+    // An empty key is in every address.
+    if (url == nullptr || std::strstr(url, key) == nullptr) {
+        return 0;
+    }
+    int result = 0;
+    for (UINT i = 0; i < m_Rooms.m_nRoomCount; ++i) {
+        if (CRoomFormView* room = m_Rooms.m_pRooms[i]) {
+            result = room->SendMissionRefresh();
+        }
+    }
+    return result;
 }
 
 // ---- The update package ----

@@ -191,6 +191,8 @@ public:
     int SendMailRead(int mailID);
     int SendMailTakeAttachment(int mailID);
     int SendMailDelete(int mailID);
+    // Asks the game server to refresh the player's missions (152/101, no data); 1 once handed on.
+    int SendMissionRefresh();
 
     // ---- The user menu and the user commands (RoomUserMenu.cpp, RoomCommands.cpp) ----
     // The user menu for a user of the room, at the cursor when x and y are both 0; `source` names
@@ -336,6 +338,7 @@ private:
     // The server's mails and mail results go to the control bar's mail windows.
     void OnMailItem(const tagMailInfo& mail) override;
     void OnMailResult(const tagMailResult& result) override;
+    void OnMissionTip(const void* data, WORD size) override;
     void OnMobileMessage(LONG messageID) override;
     // Runs a modal message box that CloseBoxes can end; the result, or IDCANCEL when it was ended.
     INT_PTR RunMessage(CDlgMessage& box);

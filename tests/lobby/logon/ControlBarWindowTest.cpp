@@ -8,16 +8,17 @@
 #include "lobby/logon/ControlBarLayout.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/DlgGetMission.h"
-#include "lobby/services/DlgFirendManage.h"
-#include "lobby/services/FriendThread.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
-#include "platform/mfc/MessageBoxResponder.h"
+#include "lobby/services/DlgFirendManage.h"
+#include "lobby/services/FriendThread.h"
+#include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
+#include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/WindowShape.h"
@@ -372,6 +373,32 @@ TEST_F(ControlBarRoomsTest, ASecondRequestForTheConnectingServerOnlyAsksToCancel
     EXPECT_EQ(m_Bar.GetConnectingRoom(), nullptr);
     m_Bar.SendMessage(WM_USER + 10);
     EXPECT_EQ(m_Bar.GetRoomCount(), 0u);
+}
+
+TEST_F(ControlBarRoomsTest, TheMissionPageRefreshesEveryRoomAndARoomsTipReachesTheBar) {
+    ASSERT_TRUE(Enter(0));
+    ASSERT_TRUE(Enter(1));
+    // No refresh key: every address of the mission page has each open room ask its server.
+    EXPECT_EQ(m_Bar.OnNavigate("http://127.0.0.1/mission?day=1"), 1);
+    EXPECT_TRUE(test::PumpUntil([&] { return m_Server->Received("152/101") == 1; }, 5000));
+    EXPECT_EQ(m_Bar.OnNavigate(nullptr), 0);
+    // The newest room's server announces a mission (kind 2: shown while fewer than two rooms are
+    // open): 129 bytes, the kind and the text.
+    auto announce = [this] {
+        std::string hex = "02";
+        for (const char c : std::string("three games today")) {
+            hex += platform::FormatString("%02x", static_cast<unsigned char>(c));
+        }
+        hex.resize(129 * 2, '0');
+        return m_Server->Order("send 152 92 " + hex).rfind("OK", 0) == 0;
+    };
+    ASSERT_TRUE(announce());
+    ASSERT_TRUE(test::PumpUntil([&] { return m_Bar.GetMissionTip() != nullptr; }, 5000));
+    EXPECT_STREQ(m_Bar.GetMissionTip()->GetMission().szText, "three games today");
+    EXPECT_FALSE(m_Bar.GetMissionTip()->IsWindowVisible());
+    Close(m_Bar.GetRoom(0));
+    ASSERT_TRUE(announce());
+    EXPECT_TRUE(test::PumpUntil([&] { return m_Bar.GetMissionTip()->IsWindowVisible() != FALSE; }, 5000));
 }
 
 } // namespace
