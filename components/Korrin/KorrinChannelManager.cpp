@@ -1,5 +1,6 @@
 #include "components/Korrin/KorrinChannelManager.h"
 
+#include "components/Korrin/KorrinChatView.h"
 #include "platform/base/Format.h"
 
 #include <algorithm>
@@ -12,6 +13,13 @@ std::string Colour(COLORREF colour) {
 }
 
 } // namespace
+
+int CKorrinChannelManager::LineChannel(const korrin::ChatLineData& line) const {
+    if (line.target == korrin::kEverybody) {
+        return CKorrinChatView::kPublicLine;
+    }
+    return line.target == m_wLocalIndex ? CKorrinChatView::kLineToMe : CKorrinChatView::kPrivateLine;
+}
 
 BOOL CKorrinChatChannel::PickPhrase(LPSTR buffer, int size) {
     if (buffer != nullptr && size > 0) {
@@ -130,7 +138,7 @@ int CKorrinChannelManager::Send(CKorrinChatChannel& channel, int target, LPCSTR 
     }
     const int result = SendData(record);
     if (result == 0) {
-        channel.View()->AppendHtml(LineHtml(line).c_str(), TRUE, 0);
+        channel.View()->AppendHtml(LineHtml(line).c_str(), TRUE, LineChannel(line));
     }
     return result;
 }
@@ -149,6 +157,6 @@ void CKorrinChannelManager::OnChannelData(const void* data, int length) {
     }
     const std::string html = LineHtml(line);
     for (const auto& channel : m_Channels) {
-        channel->View()->AppendHtml(html.c_str(), TRUE, 0);
+        channel->View()->AppendHtml(html.c_str(), TRUE, LineChannel(line));
     }
 }

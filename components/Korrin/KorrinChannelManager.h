@@ -66,6 +66,8 @@ public:
 
 private:
     std::string LineHtml(const korrin::ChatLineData& line) const;
+    // The view's channel of a line: public, to the local user, or private between others.
+    int LineChannel(const korrin::ChatLineData& line) const;
     std::string UserName(WORD userIndex, DWORD* userId = nullptr) const;
     // The user's name in a colour, escaped, as a link to him when he is known.
     std::string NameHtml(WORD userIndex, COLORREF colour) const;

@@ -5,12 +5,15 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Path.h"
+#include "platform/user/Input.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
+#include "platform/user/Rects.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +48,24 @@ std::optional<COLORREF> FontColour(std::string_view tag) {
     return RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
 }
 
+// The address of an "<a ... href = 'address' ...>" tag, quoted either way; empty without one.
+std::string LinkAddress(std::string_view tag) {
+    std::size_t at = tag.find("href");
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    at = tag.find_first_not_of(' ', at + 4);
+    if (at == std::string_view::npos || tag[at] != '=') {
+        return {};
+    }
+    at = tag.find_first_not_of(' ', at + 1);
+    if (at == std::string_view::npos || (tag[at] != '"' && tag[at] != '\'')) {
+        return {};
+    }
+    const std::size_t end = tag.find(tag[at], at + 1);
+    return end == std::string_view::npos ? std::string() : std::string(tag.substr(at + 1, end - at - 1));
+}
+
 // A line as it shows: its text with the tags out and the common entities back to their
 // characters, in runs of the colours its font tags give (none: the view's text colour).
 CKorrinChatView::Line ParseLine(std::string_view html) {
@@ -52,9 +73,10 @@ CKorrinChatView::Line ParseLine(std::string_view html) {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}};
     CKorrinChatView::Line line;
     std::vector<std::optional<COLORREF>> colours{std::nullopt};
+    std::string link;
     const auto add = [&](char c) {
-        if (line.runs.empty() || line.runs.back().colour != colours.back()) {
-            line.runs.push_back({{}, colours.back()});
+        if (line.runs.empty() || line.runs.back().colour != colours.back() || line.runs.back().link != link) {
+            line.runs.push_back({{}, colours.back(), link});
         }
         line.runs.back().text += c;
         line.plain += c;
@@ -65,6 +87,10 @@ CKorrinChatView::Line ParseLine(std::string_view html) {
             const std::string_view tag = html.substr(i, end == std::string_view::npos ? end : end - i + 1);
             if (tag.substr(0, 6) == "</font" && colours.size() > 1) {
                 colours.pop_back();
+            } else if (tag.substr(0, 3) == "<a " || tag == "<a>") {
+                link = LinkAddress(tag);
+            } else if (tag.substr(0, 3) == "</a") {
+                link.clear();
             } else if (tag.substr(0, 5) == "<font") {
                 const std::optional<COLORREF> colour = FontColour(tag);
                 colours.push_back(colour ? colour : colours.back());
@@ -100,6 +126,20 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            view->Click(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_RBUTTONUP);
+            return 0;
+        case WM_SETCURSOR: {
+            POINT at{};
+            GetCursorPos(&at);
+            ScreenToClient(hwnd, &at);
+            if (LOWORD(lParam) == HTCLIENT && view->IsOverLink(at)) {
+                SetCursor(LoadCursor(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        }
         default:
             break;
         }
@@ -172,6 +212,7 @@ void CKorrinChatView::AppendHtml(LPCSTR html, BOOL newLine, int channel) {
         open.plain += more.plain;
     } else {
         m_Lines.push_back(ParseLine(html));
+        m_Lines.back().channel = channel;
     }
     m_bOpenLine = newLine == FALSE;
     if (m_Lines.size() > kMaxLines) {
@@ -207,7 +248,9 @@ void CKorrinChatView::Clear() {
 void CKorrinChatView::SaveToFile(int) {
     std::string text;
     for (const Line& line : m_Lines) {
-        text += line.plain + "\n";
+        if (Shows(line)) {
+            text += line.plain + "\n";
+        }
     }
     platform::WriteFileAtomically(platform::ResolvePath(m_strProgramFolder + "\\ChatHistory\\ChatView.txt"), text);
 }
@@ -251,19 +294,100 @@ void CKorrinChatView::Paint() {
     // Text in the view's own colour would vanish on a background of that colour: it shows black.
     const COLORREF plain = m_crText == m_crBack ? RGB(0, 0, 0) : m_crText;
     // The newest line at the bottom, older ones above as far as they fit.
+    m_Links.clear();
     int bottom = client.bottom;
     for (auto line = m_Lines.rbegin(); line != m_Lines.rend() && bottom > 0; ++line) {
+        if (!Shows(*line)) {
+            continue;
+        }
         int x = client.left + 2;
         for (const Run& run : line->runs) {
             RECT cell{x, bottom - kLineHeight, client.right - 2, bottom};
-            SetTextColor(dc, run.colour.value_or(plain));
+            const COLORREF colour = run.colour.value_or(plain);
+            SetTextColor(dc, colour);
             const int length = static_cast<int>(run.text.size());
             DrawText(dc, run.text.c_str(), length, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
             SIZE size{};
             GetTextExtentPoint32(dc, run.text.c_str(), length, &size);
+            if (!run.link.empty()) {
+                // Links are underlined and remembered where they show.
+                const int right = std::min<int>(x + size.cx, client.right - 2);
+                HPEN pen = CreatePen(PS_SOLID, 1, colour);
+                HGDIOBJ old = SelectObject(dc, pen);
+                MoveToEx(dc, x, bottom - 2, nullptr);
+                LineTo(dc, right, bottom - 2);
+                SelectObject(dc, old);
+                DeleteObject(pen);
+                m_Links.push_back({RECT{x, bottom - kLineHeight, right, bottom}, run.link});
+            }
             x += size.cx;
         }
         bottom -= kLineHeight;
     }
     EndPaint(m_hWnd, &paint);
+}
+
+void CKorrinChatView::SetFilter(int filter) {
+    if (filter == 4 || filter == 5) {
+        m_nFilter = filter;
+        InvalidateRect(m_hWnd, nullptr, FALSE);
+        return;
+    }
+    if (filter < 0 || filter > 2) {
+        return;
+    }
+    // Private (0), public (1) and to-me (2) lines go off or on; the sink hears the new state as
+    // kinds 4, 2 and 3.
+    m_bBlock[filter] = !m_bBlock[filter];
+    static constexpr int kKinds[3] = {4, 2, 3};
+    int value = m_bBlock[filter];
+    int* pointer = &value;
+    if (m_pSink != nullptr) {
+        m_pSink->OnSettingChanged(kKinds[filter], &pointer);
+    }
+}
+
+bool CKorrinChatView::Shows(const Line& line) const {
+    if (m_nFilter == 5) {
+        return line.channel == 2;
+    }
+    const bool toMe = line.channel == kLineToMe;
+    const bool blocked = (line.channel == kPublicLine && m_bBlock[1] != 0) ||
+                         ((line.channel == kPrivateLine || toMe) && m_bBlock[0] != 0) ||
+                         (toMe && m_bBlock[2] != 0);
+    return !blocked;
+}
+
+bool CKorrinChatView::IsOverLink(POINT at) const {
+    return std::any_of(m_Links.begin(), m_Links.end(),
+                       [&](const LinkSpot& spot) { return PtInRect(&spot.rect, at) != 0; });
+}
+
+bool CKorrinChatView::Click(POINT at, bool menu) {
+    const auto spot = std::find_if(m_Links.begin(), m_Links.end(),
+                                   [&](const LinkSpot& s) { return PtInRect(&s.rect, at) != 0; });
+    if (spot == m_Links.end() || m_pSink == nullptr) {
+        return false;
+    }
+    // The sink may clear or repaint the view: the address is copied first.
+    const std::string link = spot->link;
+    constexpr std::string_view kScheme = "chatsink://";
+    if (link.compare(0, kScheme.size(), kScheme) != 0) {
+        if (!menu) {
+            m_pSink->OpenUrl(link.c_str());
+        }
+        return true;
+    }
+    const std::string rest = link.substr(kScheme.size());
+    const std::size_t colon = rest.find(':');
+    const std::string keyword = rest.substr(0, colon);
+    const std::string value = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+    if (menu) {
+        POINT screen = at;
+        ClientToScreen(m_hWnd, &screen);
+        m_pSink->OnLinkMenu(screen.x, screen.y, keyword.c_str(), value.c_str());
+    } else {
+        m_pSink->OnLinkClicked(keyword.c_str(), value.c_str());
+    }
+    return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The chat component's view: a child window covering its parent that shows the latest lines, their
-// markup taken out but their font colours kept, over its background colour. SaveToFile writes
-// every line kept to "ChatHistory\ChatView.txt" of the program folder.
+// markup taken out but their font colours and links kept, over its background colour. A click on a
+// link "chatsink://keyword:value" goes to the sink's OnLinkClicked, a right click to its
+// OnLinkMenu, any other web address to its OpenUrl. Filter 5 shows only the club's lines (channel
+// 2), filter 4 every line; filters 0, 1 and 2 switch private, public and to-me lines off and on and
+// tell the sink (a line to me is a private line too). SaveToFile writes the lines kept that show to
+// "ChatHistory\ChatView.txt" of the program folder.
 
 #include "components/Korrin/ChatComponent.h"
 
@@ -12,14 +16,27 @@
 
 class CKorrinChatView final : public IChatView {
 public:
+    // The channels of the lines typed by people: the lobby's public channel, and two of the
+    // component's own for lines to one person (past the lobby's channels, below its clearing ones).
+    static constexpr int kPublicLine = 1;
+    static constexpr int kPrivateLine = 0x100;
+    static constexpr int kLineToMe = 0x101;
+
     // A line as it shows: runs of text in the colours of its font tags (none: the view's own).
     struct Run {
         std::string text;
         std::optional<COLORREF> colour;
+        std::string link; // the address of the link the text is, or empty
     };
     struct Line {
         std::vector<Run> runs;
         std::string plain;
+        int channel = 0;
+    };
+    // A link as it shows now: where, and its address.
+    struct LinkSpot {
+        RECT rect;
+        std::string link;
     };
 
     // Null when the window cannot be made.
@@ -45,13 +62,19 @@ public:
     void AppendLine(LPCSTR html) override { AppendHtml(html, TRUE, 0); }
     void Slot18() override {}
     void Slot19() override {}
-    void SetFilter(int filter) override { m_nFilter = filter; }
+    void SetFilter(int filter) override;
     void Slot21() override {}
     void Slot22() override {}
     void AppendSystemMessage(LPCSTR html) override;
 
     HWND Window() const { return m_hWnd; }
     void Paint();
+    // A click at a client point: the link there goes to the sink; false when there is none.
+    bool Click(POINT at, bool menu);
+    bool IsOverLink(POINT at) const;
+    // Whether a line shows under the filter and the toggles.
+    bool Shows(const Line& line) const;
+    const std::vector<LinkSpot>& Links() const { return m_Links; }
 
 private:
     CKorrinChatView(IChatViewSink* sink, LPCSTR programFolder);
@@ -65,5 +88,7 @@ private:
     COLORREF m_crText = 0;
     bool m_bShow = true;
     int m_nFilter = 4;
+    int m_bBlock[3]{}; // private, public, to-me lines off
+    std::vector<LinkSpot> m_Links;
     bool m_bOpenLine = false; // the last piece came without its line break
 };

@@ -1,6 +1,6 @@
 // The user panel's buttons: the status legend, the options menu, the service-wide player search
-// (and its hidden twin), growth and missions, the hidden pause of the rows, and the club page's
-// tip page.
+// (and its hidden twin), the prop pane, mail, growth and missions, the hidden pause of the rows and
+// telephone call, and the club page's tip page.
 
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/options/SettingsFiles.h"
@@ -10,6 +10,7 @@
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomContext.h"
+#include "lobby/room/RoomFormView.h"
 #include "platform/user/User.h"
 #include "platform/web/WebAddressPolicy.h"
 
@@ -69,6 +70,21 @@ BOOL CDlgUserList::OnButton(UINT id) {
     case IDC_USER_LIST_FIND_EX: RunPlayerSearch(GR_SUB_FIND_USER_EX); return TRUE;
     case IDC_USER_LIST_PAUSE: PauseRefresh(); return TRUE;
     case IDC_USER_LIST_GROW: ShowGrowthPage(); return TRUE;
+    case IDC_USER_LIST_PROPS:
+        if (m_pContext->pRoom != nullptr) {
+            m_pContext->pRoom->TogglePropPane();
+        }
+        return TRUE;
+    case IDC_USER_LIST_MAIL:
+        if (g_pControlBar != nullptr) {
+            g_pControlBar->OnReceiveMail();
+        }
+        return TRUE;
+    case IDC_USER_LIST_PHONE:
+        if (m_pContext->pRoom != nullptr) {
+            m_pContext->pRoom->CallPhone();
+        }
+        return TRUE;
     case IDC_USER_LIST_MISSIONS:
         if (g_pControlBar != nullptr) {
             g_pControlBar->ShowMissionWeb();

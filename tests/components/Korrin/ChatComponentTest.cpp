@@ -1,6 +1,6 @@
 // The chat component stand-in through the frame's loader: its factories' failures, release, two
 // managers that carry typed lines between their views through their sinks, as two frames of one
-// table do through the lobby.
+// table do through the lobby, and the links of the view's lines.
 
 #include "components/Korrin/ChatChannelData.h"
 #include "frame/core/ChatChannelManagerHelper.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ TEST_F(ChatComponentTest, TwoFramesChatThroughTheirManagers) {
     ASSERT_NE(bobView, nullptr);
     IChatChannel* annChannel = annManager.CreateChannel(annView);
     ASSERT_NE(annChannel, nullptr);
-    bobManager.CreateChannel(bobView);
+    IChatChannel* bobChannel = bobManager.CreateChannel(bobView);
 
     tagChatFormat format;
     format.crColor = RGB(10, 20, 30);
@@ -165,8 +166,89 @@ TEST_F(ChatComponentTest, TwoFramesChatThroughTheirManagers) {
     EXPECT_EQ(Lines(bobView).back(), "玩家 说：<b>hello</b> & bye");
     // A line too long for one record is not sent.
     EXPECT_NE(annChannel->SendText(-1, std::string(1000, 'x').c_str(), &format), 0);
+
+    // The display toggles: public lines, lines to me, and private lines (those to me too) go off
+    // and on; what shows is what is saved.
+    bob.hideNames = false;
+    EXPECT_EQ(bobChannel->SendText(1, "for ann", &format), 0);
+    const std::string fromAnn = "<i>ann</i> 说：<b>hello</b> & bye";
+    const std::string toBob = "<i>ann</i> 对 bob 说：for bob";
+    const std::string fromHidden = "玩家 说：<b>hello</b> & bye";
+    const std::string toAnn = "bob 对 <i>ann</i> 说：for ann";
+    using Shown = std::vector<std::string>;
+    EXPECT_EQ(Lines(bobView), (Shown{fromAnn, toBob, fromHidden, toAnn}));
+    const struct {
+        int filter;
+        Shown shown;
+    } toggles[] = {
+        {1, {toBob, toAnn}},               // public off
+        {2, {toAnn}},                      // to me off
+        {1, {fromAnn, fromHidden, toAnn}}, // public on
+        {0, {fromAnn, fromHidden}},        // private off
+        {2, {fromAnn, fromHidden}},        // to me on: still private
+        {0, {fromAnn, toBob, fromHidden, toAnn}},
+    };
+    for (const auto& toggle : toggles) {
+        bobView->SetFilter(toggle.filter);
+        EXPECT_EQ(Lines(bobView), toggle.shown) << toggle.filter;
+    }
     annView->Release();
     bobView->Release();
+}
+
+// What the view tells its panel, as text.
+class CRecordingViewSink : public IChatViewSink {
+public:
+    std::set<std::string> m_Calls;
+    void OnLinkClicked(LPCSTR keyword, LPCSTR value) override {
+        m_Calls.insert(std::string("click ") + keyword + " " + value);
+    }
+    void OnReserved() override {}
+    void OnLinkMenu(int, int, LPCSTR keyword, LPCSTR value) override {
+        m_Calls.insert(std::string("menu ") + keyword + " " + value);
+    }
+    void OpenUrl(LPCSTR url) override { m_Calls.insert(std::string("open ") + url); }
+    int OnSettingChanged(int kind, int** value) override {
+        m_Calls.insert("setting " + std::to_string(kind) + " " + std::to_string(**value));
+        return 0;
+    }
+};
+
+TEST_F(ChatComponentTest, ClicksOnTheLinksOfALineReachTheSink) {
+    CRecordingViewSink sink;
+    // The library stays while the view lives (the managers hold it in the other tests).
+    HMODULE korrin = LoadLibrary("Korrin.dll");
+    IChatView* view = MakeView(&sink);
+    ASSERT_NE(view, nullptr);
+    view->AppendHtml("<a href=\"chatsink://user:30001\"><font color='#ff0000'>bob</font></a> 说：see "
+                     "<a href = 'http://127.0.0.1/x.htm'>page</a> end",
+                     TRUE, 0);
+    HWND window = GetWindow(m_Parent, GW_CHILD);
+    ASSERT_NE(window, nullptr);
+    // Where the links are is known once the view has painted.
+    ShowWindow(m_Parent, SW_SHOW);
+    UpdateWindow(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int y = client.bottom - 8;
+    // Across the newest line, left and right clicks everywhere.
+    for (int x = 0; x < client.right; x += 3) {
+        SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        SendMessage(window, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+        SendMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y - 16)); // above the line: nothing
+    }
+    EXPECT_EQ(sink.m_Calls,
+              (std::set<std::string>{"click user 30001", "menu user 30001", "open http://127.0.0.1/x.htm"}));
+    EXPECT_EQ(Lines(view), std::vector<std::string>{"bob 说：see page end"});
+
+    // The display toggles go off and on again, told to the sink each time.
+    sink.m_Calls.clear();
+    view->SetFilter(1);
+    view->SetFilter(0);
+    view->SetFilter(0);
+    EXPECT_EQ(sink.m_Calls, (std::set<std::string>{"setting 2 1", "setting 4 1", "setting 4 0"}));
+    view->Release();
+    FreeLibrary(korrin);
 }
 
 } // namespace

@@ -86,6 +86,39 @@ TEST_F(ChatRoadTest, ALineShowsInTheOtherLobbyAsTextAndAPrivateLineOnlyAtItsTarg
     bob.WriteLine("say    ");
     bob.WriteLine("say 回复");
     EXPECT_TRUE(Shows(alice, "bob 说：回复"));
+
+    // Bob's display menu: each item switches its kind of lines off and on again, and the bar keeps
+    // the state the view reports back. A line to him is a private line too.
+    const std::string publicLine = "alice 说：<b>x</b> 大家好";
+    const std::string toBob = "alice 对 bob 说：秘密二";
+    const std::string ownLine = "bob 说：回复";
+    using Shown = std::vector<std::string>;
+    const struct {
+        const char* command;
+        const char* blocks;
+        Shown shown;
+    } toggles[] = {
+        {"command 32850", "blocks 1 0 0", {toBob}},
+        {"command 32851", "blocks 1 1 0", {}},
+        {"command 32850", "blocks 0 1 0", {publicLine, ownLine}},
+        {"command 32851", "blocks 0 0 0", {publicLine, toBob, ownLine}},
+        {"command 32853", "blocks 0 0 1", {publicLine, ownLine}},
+        {"command 32853", "blocks 0 0 0", {publicLine, toBob, ownLine}},
+    };
+    ASSERT_TRUE(Shows(bob, ownLine));
+    for (const auto& toggle : toggles) {
+        bob.WriteLine(toggle.command);
+        std::string line;
+        EXPECT_TRUE(bob.WaitLine("blocks", &line, 10000));
+        EXPECT_EQ(line, toggle.blocks) << toggle.command;
+        Shown shown;
+        for (const std::string& text : Chat(bob)) {
+            if (text.find(" 说：") != std::string::npos) {
+                shown.push_back(text);
+            }
+        }
+        EXPECT_EQ(shown, toggle.shown) << toggle.command;
+    }
 }
 
 } // namespace

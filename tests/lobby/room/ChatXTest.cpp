@@ -1,8 +1,8 @@
 // The room's chat and user panel used as a person uses them: a test lobby holding a room of the
 // test room server on a private X server with the X11 presenter, and a second lobby in the same
 // room. xdotool picks a colour in the chat options, sends a line that shows in that colour in the
-// other lobby, switches the channel tabs and searches a player through the user panel's search
-// button.
+// other lobby, clicks the other player's name link (the line goes to him now), switches the channel
+// tabs and searches a player through the user panel's search button.
 
 #include "tests/lobby/room/RoomLobbyXFixture.h"
 
@@ -20,6 +20,7 @@ namespace {
 constexpr int kFontX = 695, kFontY = 667;
 constexpr int kInputX = 830, kInputY = 688;
 constexpr int kClubTabX = 680, kAllTabX = 628, kTabY = 648;
+constexpr int kNewestNameX = 612, kNewestLineY = 632;
 constexpr int kFindX = 933, kFindY = 383;
 // Within the chat options window and the search window, from their top-left corners.
 constexpr int kTextColourX = 114, kTextColourY = 172, kOkX = 140, kOkY = 221;
@@ -77,7 +78,7 @@ protected:
     test::ChildProcess m_Bob;
 };
 
-TEST_F(ChatXTest, AColourPickedShowsInTheOtherLobbyAndTheChannelTabsSwitch) {
+TEST_F(ChatXTest, AColourPickedShowsInTheOtherLobbyAndTheNameLinkTargetsItsPlayer) {
     Click(kFontX, kFontY);
     ClickIn(Utf8(u8"聊天设置"), kTextColourX, kTextColourY);
     ASSERT_NE(m_Session.WaitViewable("Palatte", 20000), 0u);
@@ -90,6 +91,16 @@ TEST_F(ChatXTest, AColourPickedShowsInTheOtherLobbyAndTheChannelTabsSwitch) {
     ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
     EXPECT_TRUE(AskUntil(m_Bob, "ink E70000", [](const std::string& line) { return line != "ink 0" && line.rfind("ink ", 0) == 0; }))
         << "the line shows red in the other lobby";
+
+    // The other player's line comes with his name as a link: a click chooses him as the target.
+    m_Bob.WriteLine("say hi alice");
+    EXPECT_TRUE(AskUntil(m_Lobby, "ink E70000", [](const std::string& line) { return line != "ink 0"; }));
+    m_Session.Xdotool({"sleep", "1"});
+    Snapshot("chat_line_from_bob");
+    Click(kNewestNameX, kNewestLineY);
+    EXPECT_TRUE(AskUntil(m_Lobby, "target", [](const std::string& line) {
+        return line.find(" bob") != std::string::npos && line.rfind("target -1", 0) != 0;
+    })) << Ask(m_Lobby, "target");
 
     Click(kClubTabX, kTabY);
     EXPECT_TRUE(AskUntil(m_Lobby, "tab", [](const std::string& line) { return line == "tab 1 1"; }));

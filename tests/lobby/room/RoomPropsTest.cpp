@@ -222,7 +222,8 @@ TEST_F(RoomPropsTest, ThePropStripOpensAndClosesAndTheRoomThatGoesTakesTheBarBac
     const RECT closed = m_pRoom->GetPropPanelRect();
     EXPECT_EQ(closed.top, open.top);
     EXPECT_EQ(closed.bottom, closed.top);
-    m_pRoom->TogglePropPane();
+    // The user panel's prop button opens it again.
+    m_pRoom->GetUserList().SendMessage(WM_COMMAND, IDC_USER_LIST_PROPS, 0);
     EXPECT_EQ(m_pRoom->GetPropPanelRect().bottom, open.bottom);
 
     m_pRoom->CloseRoom();

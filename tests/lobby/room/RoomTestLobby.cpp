@@ -23,7 +23,9 @@
 // "target N TEXT": the user index typed lines go to, -1 everybody, and the channel choice's text),
 // "tab" (reports "tab N CLUB": the channel tab and whether the club channel is chosen), "found"
 // (reports "found NAME ROWS VISIBLE" of the player search's result window),
-// "window" (reports "window HWND", the room window's handle in decimal, for window data), "quit".
+// "window" (reports "window HWND", the room window's handle in decimal, for window data),
+// "command ID" (the talk bar's menu command, as its display menu gives it; reports "blocks P T V",
+// its block-public, block-to-me and block-private flags after it), "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
@@ -195,6 +197,13 @@ void Order(CRoomFormView& room, const std::string& line) {
         bar.GetDlgItemText(IDC_TALK_CHANNEL, text, sizeof text);
         Report("target " + std::to_string(bar.GetPrivateTarget() == -1 ? -1 : bar.GetPrivateTarget() & 0xFFFF) + " " +
                text);
+    } else if (verb == "command") {
+        UINT id = 0;
+        words >> id;
+        CDlgTalkBar& bar = room.GetTalkBar();
+        bar.SendMessage(WM_COMMAND, id, 0);
+        Report("blocks " + std::to_string(bar.IsBlockPublic()) + " " + std::to_string(bar.IsBlockToMe()) + " " +
+               std::to_string(bar.IsBlockPrivate()));
     } else if (verb == "tab") {
         CDlgTalkBar& bar = room.GetTalkBar();
         Report("tab " + std::to_string(bar.GetChannelTab()) + " " + std::to_string(bar.IsClubChannel()));
