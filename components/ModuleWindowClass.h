@@ -3,7 +3,7 @@
 // component's library: its window procedure lives in the library, so a library loaded again
 // registers the class afresh.
 
-#include "platform/user/WindowClass.h"
+#include "platform/user/WindowApi.h"
 
 class CModuleWindowClass {
 public:
@@ -27,3 +27,18 @@ private:
     LPCSTR m_szName;
     bool m_bRegistered = false;
 };
+
+// The window procedure of a component's windows whose object, kept in GWLP_USERDATA, handles their
+// messages in OnMessage; before the object is set and after it is cleared the default handles them.
+template <class Owner>
+LRESULT CALLBACK UserDataWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    return owner != nullptr ? owner->OnMessage(message, wParam, lParam)
+                            : DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Registers (once) the class of that name with UserDataWindowProc<Owner>; false when it failed.
+template <class Owner> bool RegisterUserDataWindowClass(LPCSTR name) {
+    static const CModuleWindowClass windowClass(name, &UserDataWindowProc<Owner>);
+    return windowClass.Registered();
+}

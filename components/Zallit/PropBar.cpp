@@ -1,5 +1,6 @@
 #include "components/Zallit/PropBar.h"
 
+#include "components/FilledPaint.h"
 #include "components/ModuleWindowClass.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Focus.h"
@@ -18,19 +19,6 @@ namespace {
 
 constexpr char kClassName[] = "ZallitPropBar";
 constexpr int kNameSize = 32;
-
-LRESULT CALLBACK BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* bar = reinterpret_cast<CPropBar*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (bar != nullptr) {
-        return bar->OnMessage(message, wParam, lParam);
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-bool RegisterBarClass() {
-    static const CModuleWindowClass windowClass(kClassName, BarProc);
-    return windowClass.Registered();
-}
 
 } // namespace
 
@@ -52,7 +40,8 @@ void CPropBar::Attach(HWND host) {
         m_hWnd = nullptr;
         m_nPicking = -1;
     }
-    if (host == nullptr || m_hWnd != nullptr || !IsWindow(host) || !RegisterBarClass()) {
+    if (host == nullptr || m_hWnd != nullptr || !IsWindow(host) ||
+        !RegisterUserDataWindowClass<CPropBar>(kClassName)) {
         return;
     }
     RECT client{};
@@ -120,8 +109,11 @@ HWND CPropBar::WindowUnderCursor() const {
 
 LRESULT CPropBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: Paint(); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_LBUTTONDOWN:
         if (IsPicking()) {
             OnPickClick();
@@ -156,7 +148,8 @@ LRESULT CPropBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             EndPicking();
         }
         return 0;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProc(m_hWnd, message, wParam, lParam);
 }
@@ -212,20 +205,14 @@ void CPropBar::OnPickClick() {
 }
 
 void CPropBar::Paint() {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_hWnd, &paint);
+    const CFilledPaint paint(m_hWnd, RGB(250, 240, 215));
+    const HDC dc = paint.GetDC();
     if (dc == nullptr) {
-        EndPaint(m_hWnd, &paint);
         return;
     }
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    HBRUSH back = CreateSolidBrush(RGB(250, 240, 215));
-    FillRect(dc, &client, back);
-    DeleteObject(back);
+    const RECT& client = paint.Client();
     HBRUSH frame = CreateSolidBrush(RGB(180, 140, 80));
     HBRUSH chosen = CreateSolidBrush(RGB(255, 210, 120));
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(80, 40, 0));
     const int cells = static_cast<int>(m_Props.size()) + (m_strShopUrl.empty() ? 0 : 1);
     for (int i = 0; i < cells; ++i) {
@@ -250,5 +237,4 @@ void CPropBar::Paint() {
     }
     DeleteObject(frame);
     DeleteObject(chosen);
-    EndPaint(m_hWnd, &paint);
 }

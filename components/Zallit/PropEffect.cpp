@@ -1,5 +1,6 @@
 #include "components/Zallit/PropEffect.h"
 
+#include "components/FilledPaint.h"
 #include "components/ModuleWindowClass.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Messages.h"
@@ -16,32 +17,20 @@ namespace {
 constexpr char kClassName[] = "ZallitPropEffect";
 constexpr UINT_PTR kEndTimer = 1;
 
-LRESULT CALLBACK EffectProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* effect = reinterpret_cast<CPropEffect*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (effect != nullptr) {
-        return effect->OnMessage(message, wParam, lParam);
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-bool RegisterEffectClass() {
-    static const CModuleWindowClass windowClass(kClassName, EffectProc);
-    return windowClass.Registered();
-}
-
 } // namespace
 
 CPropEffect::CPropEffect(const std::string& text, const RECT& screenRect, std::function<void()> ended)
     : m_strText(text), m_Ended(std::move(ended)) {
-    if (!RegisterEffectClass()) {
+    if (!RegisterUserDataWindowClass<CPropEffect>(kClassName)) {
         return;
     }
     RECT rect = screenRect;
     if (rect.right <= rect.left || rect.bottom <= rect.top) {
         rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
-    m_hWnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, rect.left, rect.top,
-                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+    m_hWnd =
+        CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, rect.left, rect.top,
+                       rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
     if (m_hWnd == nullptr) {
         return;
     }
@@ -66,8 +55,11 @@ void CPropEffect::Hide() {
 
 LRESULT CPropEffect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: Paint(); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_TIMER:
         if (wParam == kEndTimer) {
             KillTimer(m_hWnd, kEndTimer);
@@ -79,25 +71,18 @@ LRESULT CPropEffect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
 void CPropEffect::Paint() {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_hWnd, &paint);
-    if (dc == nullptr) {
-        EndPaint(m_hWnd, &paint);
+    const CFilledPaint paint(m_hWnd, RGB(255, 120, 160));
+    if (paint.GetDC() == nullptr) {
         return;
     }
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    HBRUSH back = CreateSolidBrush(RGB(255, 120, 160));
-    FillRect(dc, &client, back);
-    DeleteObject(back);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    DrawText(dc, m_strText.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    EndPaint(m_hWnd, &paint);
+    RECT client = paint.Client();
+    SetTextColor(paint.GetDC(), RGB(255, 255, 255));
+    DrawText(paint.GetDC(), m_strText.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

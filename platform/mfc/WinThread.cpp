@@ -1,6 +1,7 @@
 #include "platform/mfc/WinThread.h"
 
 #include "platform/base/CurrentThread.h"
+#include "platform/mfc/TempWindows.h"
 #include "platform/mfc/Wnd.h"
 
 #include <condition_variable>
@@ -103,6 +104,10 @@ int CWinThread::Run() {
     }
     MSG msg;
     for (;;) {
+        // Idle, with nothing queued: the temporary window objects of the messages handled go.
+        if (AfxHasTempWindows() && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            AfxDeleteTempWindows();
+        }
         const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
         if (got == 0) {
             m_exitCode = static_cast<int>(msg.wParam);

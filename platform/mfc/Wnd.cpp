@@ -4,6 +4,7 @@
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ControlWindow.h"
 #include "platform/controls/OwnerDraw.h"
+#include "platform/mfc/TempWindows.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/user/WindowLifecycle.h"
 
@@ -21,8 +22,39 @@ namespace {
 struct WindowTable {
     std::mutex mutex;
     std::unordered_map<HWND, CWnd*> objects;
-    std::size_t temporariesSinceSweep = 0;
 };
+
+// The temporary objects this thread made for windows without an object of their own (FromHandle),
+// among them windows of other processes, which go without a word here. As in the framework they
+// are the thread's own and live until its message loop is idle, the window goes, or the thread ends.
+struct Temporaries {
+    std::unordered_map<HWND, CWnd*> objects;
+    Temporaries() = default;
+    Temporaries(const Temporaries&) = delete;
+    Temporaries& operator=(const Temporaries&) = delete;
+    ~Temporaries();
+    void Free() {
+        for (const auto& [hWnd, wnd] : objects) {
+            delete wnd;
+        }
+        objects.clear();
+    }
+    void Forget(HWND hWnd) {
+        const auto found = objects.find(hWnd);
+        if (found != objects.end()) {
+            delete found->second;
+            objects.erase(found);
+        }
+    }
+};
+thread_local Temporaries t_temporaries;
+// Set once the thread's temporaries are gone: windows that static objects end after that find none.
+thread_local bool t_temporariesEnded = false;
+
+Temporaries::~Temporaries() {
+    Free();
+    t_temporariesEnded = true;
+}
 
 WindowTable& Table() {
     static WindowTable table;
@@ -92,72 +124,63 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
     const auto found = table.objects.find(hWnd);
-    return found == table.objects.end() || found->second->m_temporary ? nullptr : found->second;
+    return found == table.objects.end() ? nullptr : found->second;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
     if (hWnd == nullptr || !::IsWindow(hWnd)) {
         return nullptr;
     }
-    WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    const auto found = table.objects.find(hWnd);
-    if (found != table.objects.end()) {
-        return found->second;
+    if (CWnd* permanent = FromHandlePermanent(hWnd)) {
+        return permanent;
     }
-    // Objects of other processes' windows, which go without a word here, are dropped now and then.
-    if (++table.temporariesSinceSweep >= 64) {
-        table.temporariesSinceSweep = 0;
-        for (auto it = table.objects.begin(); it != table.objects.end();) {
-            if (it->second->m_temporary && !::IsWindow(it->first)) {
-                delete it->second;
-                it = table.objects.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    // The object of one of this process's windows goes with the window. (Set up here, in a member,
-    // so that the listener may look at the object's flag.)
+    // A temporary of one of this process's windows goes with the window, on the thread that ends it.
     static const bool listening = [] {
         platform::user::SetWindowGoneListener([](HWND gone) {
-            WindowTable& table = Table();
-            std::lock_guard lock(table.mutex);
-            const auto found = table.objects.find(gone);
-            if (found != table.objects.end() && found->second->m_temporary) {
-                delete found->second;
-                table.objects.erase(found);
+            if (!t_temporariesEnded) {
+                t_temporaries.Forget(gone);
             }
         });
         return true;
     }();
     (void)listening;
-    CWnd* wnd = new CWnd;
-    wnd->m_hWnd = hWnd;
-    wnd->m_temporary = true;
-    table.objects[hWnd] = wnd;
+    if (t_temporariesEnded) {
+        return nullptr; // the thread is past its end
+    }
+    CWnd*& wnd = t_temporaries.objects[hWnd];
+    if (wnd == nullptr) {
+        wnd = new CWnd;
+        wnd->m_hWnd = hWnd;
+        wnd->m_temporary = true;
+    }
     return wnd;
+}
+
+bool AfxHasTempWindows() {
+    return !t_temporariesEnded && !t_temporaries.objects.empty();
+}
+
+void AfxDeleteTempWindows() {
+    if (!t_temporariesEnded) {
+        t_temporaries.Free();
+    }
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
     if (hWnd == nullptr || m_hWnd != nullptr) {
         return FALSE;
     }
-    // A temporary object of the window gives way to this one.
     {
         WindowTable& table = Table();
         std::lock_guard lock(table.mutex);
-        const auto found = table.objects.find(hWnd);
-        if (found != table.objects.end()) {
-            if (!found->second->m_temporary) {
-                return FALSE;
-            }
-            delete found->second;
-            table.objects.erase(found);
+        if (!table.objects.emplace(hWnd, this).second) {
+            return FALSE;
         }
     }
     m_hWnd = hWnd;
-    Bind(hWnd, this);
+    if (!t_temporariesEnded) {
+        t_temporaries.Forget(hWnd); // this thread's temporary object of the window gives way to this one
+    }
     return TRUE;
 }
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <atomic>
 #include <functional>
+#include <thread>
 
 #include <unistd.h>
 
@@ -96,6 +101,81 @@ TEST(CWinThread, ThreadMessagesMainWindowAndEndWithTheMainWindow) {
     EXPECT_EQ(1, g_exited);
     EXPECT_EQ(9, thread->GetExitCode());
     delete thread;
+}
+
+// A thread that takes the framework's object of a window it did not make (as for another process's
+// window, which goes without a word here) and looks at it again a message later.
+class CTemporaryTaker : public CWinThread {
+    DECLARE_DYNCREATE(CTemporaryTaker)
+
+public:
+    static inline std::atomic<CWnd*> taken{nullptr};
+    static inline std::atomic<int> sameLater{0}; // 1: the same live object a message later, -1: not
+
+    BOOL InitInstance() override { return TRUE; }
+
+protected:
+    void OnTake(WPARAM wParam, LPARAM) {
+        CWnd* wnd = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
+        PostThreadMessage(WM_USER + 4, wParam, reinterpret_cast<LPARAM>(wnd));
+    }
+    void OnLookAgain(WPARAM wParam, LPARAM lParam) {
+        auto* first = reinterpret_cast<CWnd*>(lParam);
+        const bool same = CWnd::FromHandle(reinterpret_cast<HWND>(wParam)) == first &&
+                          first->m_hWnd == reinterpret_cast<HWND>(wParam);
+        taken = first;
+        sameLater = same ? 1 : -1;
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CTemporaryTaker, CWinThread)
+
+BEGIN_MESSAGE_MAP(CTemporaryTaker, CWinThread)
+ON_THREAD_MESSAGE(WM_USER + 3, &CTemporaryTaker::OnTake)
+ON_THREAD_MESSAGE(WM_USER + 4, &CTemporaryTaker::OnLookAgain)
+END_MESSAGE_MAP()
+
+LRESULT CALLBACK PlainProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+// The temporary object lives while messages are queued and is freed once the thread's loop is idle;
+// one taken on a thread without a loop is freed with the thread. The window itself stays: nothing
+// leaks for windows that outlive the program's use of them.
+TEST(CWinThread, TemporaryWindowObjectsGoWhenTheLoopIsIdleAndWithTheThread) {
+#if defined(__SANITIZE_ADDRESS__)
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &PlainProc;
+    wc.lpszClassName = "WinThreadPlainTestClass";
+    ::RegisterClass(&wc);
+    const HWND window = ::CreateWindowEx(0, "WinThreadPlainTestClass", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                         nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    auto* thread = static_cast<CTemporaryTaker*>(AfxBeginThread(RUNTIME_CLASS(CTemporaryTaker)));
+    ASSERT_NE(nullptr, thread);
+    thread->m_bAutoDelete = FALSE;
+
+    thread->PostThreadMessage(WM_USER + 3, reinterpret_cast<WPARAM>(window), 0);
+    ASSERT_TRUE(WaitFor([] { return CTemporaryTaker::sameLater != 0; }));
+    EXPECT_EQ(1, CTemporaryTaker::sameLater) << "the object changed while messages were queued";
+    EXPECT_TRUE(WaitFor([] { return __asan_address_is_poisoned(CTemporaryTaker::taken.load()) != 0; }))
+        << "the idle loop kept the temporary object";
+
+    thread->PostThreadMessage(WM_QUIT, 0, 0);
+    thread->Join();
+    delete thread;
+
+    CWnd* onPlainThread = nullptr;
+    std::thread([&] { onPlainThread = CWnd::FromHandle(window); }).join();
+    ASSERT_NE(nullptr, onPlainThread);
+    EXPECT_TRUE(__asan_address_is_poisoned(onPlainThread)) << "the ended thread kept it";
+    EXPECT_TRUE(::IsWindow(window));
+    ::DestroyWindow(window);
+#else
+    GTEST_SKIP() << "needs the address sanitizer to see the frees";
+#endif
 }
 
 TEST(CWinThread, ThreadClassMustBeAThreadThatCanBeCreated) {
