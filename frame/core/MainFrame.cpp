@@ -96,6 +96,17 @@ LRESULT CMainFrame::OnLinkEvent(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+LRESULT CMainFrame::OnSetText(WPARAM, LPARAM) {
+    const LRESULT result = Default();
+    if (m_Dialog.m_hWnd != nullptr) {
+        CRect client;
+        m_Dialog.GetClientRect(&client);
+        client.bottom = m_Dialog.TitleHeight();
+        m_Dialog.InvalidateRect(&client, FALSE);
+    }
+    return result;
+}
+
 LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM lParam) {
     m_Core.OnMusicNotify(wParam, lParam);
     return 0;
@@ -260,4 +271,5 @@ ON_WM_TIMER()
 ON_WM_SIZE()
 ON_MESSAGE(WM_LINK_EVENT, &CMainFrame::OnLinkEvent)
 ON_MESSAGE(MM_MCINOTIFY, &CMainFrame::OnMciNotify)
+ON_MESSAGE(WM_SETTEXT, &CMainFrame::OnSetText)
 END_MESSAGE_MAP()

@@ -34,6 +34,8 @@ public:
     LRESULT OnLinkEvent(WPARAM wParam, LPARAM lParam);
     // A piece of music ended or failed: its player hears of it.
     LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+    // The window has no caption of its own: the dialog's title bar draws the new text.
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

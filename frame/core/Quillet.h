@@ -41,6 +41,8 @@ public:
     // The record of a prop used at the table: user, target, prop id and 64 bytes of effect data.
     static constexpr int kEffectRecordSize = 72;
     static constexpr int kMaxProps = 32;
+    // The prop bar's slots; the props client reports a seat effect's end with the chair below them.
+    static constexpr int kPropBarSlots = 10;
     // The keep-alive stops when the room's echo has been missing this long.
     static constexpr DWORD kEchoLostMs = 30000;
     // The frame's version, sent to the room at connect.
@@ -192,7 +194,8 @@ public:
     // A seat's rectangle on the screen into the main window, at least an effect's size and inside
     // the window.
     void FitEffectRect(RECT* rect, BOOL large) const;
-    // The props client reports the end of a seat effect: the target's effect that was kept plays.
+    // The props client reports the end of a chair's seat effect (IPropertySink::SelectProperty
+    // below the bar's slots): the target's effect that was kept plays.
     void OnSeatEffectEnded(int chair);
     bool IsAnimationPending(int chair) const {
         return chair >= 0 && chair < 6 && m_Animations[chair].pending;
@@ -328,7 +331,8 @@ private:
     void OnChannelData(const BYTE* data, int length);
     void OnAnimationTimer(int chair);
     RECT SeatRect(const CClientUserInfo& user);
-    void PlaySeatEffect(DWORD propId, const std::string& file, const CClientUserInfo& user);
+    // Plays a seat's effect file over its rectangle, ending the one that still plays.
+    void PlaySeatEffect(int propId, const std::string& file, const RECT& rect, int chair);
 
     // The server's dialog and link menu in the frame's box with the server's buttons
     // (QuilletServerDialog.cpp). RunButtonBox gives the button pressed, from 1, or 0 for none.

@@ -223,8 +223,8 @@ void CQuillet::OnPropAvatar(const BYTE* data, int length, bool replay) {
     const std::string userFile = userKnown ? EffectFile(propId, 'S', user) : std::string();
     const std::string targetFile = EffectFile(propId, 'R', target);
     if (!userFile.empty() && userPlays) {
-        PlaySeatEffect(propId, userFile, *user);
         m_SecondEffect = {};
+        PlaySeatEffect(static_cast<int>(propId), userFile, SeatRect(*user), user->GetChairID());
         if (!targetFile.empty()) {
             // The target's effect follows when the props client reports the end of the first.
             m_SecondEffect.file = targetFile;
@@ -235,8 +235,8 @@ void CQuillet::OnPropAvatar(const BYTE* data, int length, bool replay) {
         return;
     }
     if (!targetFile.empty()) {
-        PlaySeatEffect(propId, targetFile, *target);
         m_SecondEffect = {};
+        PlaySeatEffect(static_cast<int>(propId), targetFile, SeatRect(*target), target->GetChairID());
     }
     // A show prop without seat files plays in the target's seat picture, with its sound.
     if (targetFile.empty() && m_pPanel != nullptr && IsPropOfKind(static_cast<int>(propId), kSeatPictureKind)) {
@@ -264,30 +264,32 @@ RECT CQuillet::SeatRect(const CClientUserInfo& user) {
     return rect;
 }
 
-void CQuillet::PlaySeatEffect(DWORD propId, const std::string& file, const CClientUserInfo& user) {
-    const RECT rect = SeatRect(user);
-    PropsClient()->RunProperty(static_cast<int>(propId), file.c_str(), &rect, user.GetChairID(), 0,
-                               m_FrameWindow);
-    m_nLastEffectChair = user.GetChairID();
+void CQuillet::PlaySeatEffect(int propId, const std::string& file, const RECT& rect, int chair) {
+    // The seat of the effect that still plays gets its picture back first: the same report as
+    // the props client's end of an effect, past the bar's slots so that no prop is used.
+    if (m_nLastEffectChair >= 0) {
+        SelectProperty(m_nLastEffectChair + kPropBarSlots);
+    }
+    PropsClient()->RunProperty(propId, file.c_str(), &rect, chair, 0, m_FrameWindow);
+    m_nLastEffectChair = chair;
     if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(user.GetChairID()),
-                                nullptr);
+        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(chair), nullptr);
     }
 }
 
 void CQuillet::OnSeatEffectEnded(int chair) {
-    if (chair < 0 || chair >= 10 || m_SecondEffect.file.empty() || PropsClient() == nullptr) {
+    if (chair < 0 || chair >= kPropBarSlots) {
+        return;
+    }
+    if (chair == m_nLastEffectChair) {
+        m_nLastEffectChair = -1;
+    }
+    if (m_SecondEffect.file.empty() || PropsClient() == nullptr) {
         return;
     }
     const SecondEffect effect = m_SecondEffect;
     m_SecondEffect = {};
-    PropsClient()->RunProperty(effect.propId, effect.file.c_str(), &effect.rect, effect.chair, 0,
-                               m_FrameWindow);
-    m_nLastEffectChair = effect.chair;
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(effect.chair),
-                                nullptr);
-    }
+    PlaySeatEffect(effect.propId, effect.file, effect.rect, effect.chair);
 }
 
 void CQuillet::OnAnimationTimer(int chair) {

@@ -19,7 +19,6 @@ namespace {
 constexpr WORD kNoTarget = 0xFFFF;
 constexpr int kPropDataSize = 64;
 constexpr int kNameSize = 32;
-constexpr int kPropBarSlots = 10;
 constexpr int kPropertyRequestSend = 1;
 
 void PutName(BYTE* field, const char* name) {
@@ -115,12 +114,15 @@ void CQuillet::SetPendingPropUse(DWORD propId, const char* targetName, const BYT
 void CQuillet::SelectProperty(int index) {
     m_nSelectedPropSlot = -1;
     // A negative slot is no slot of the bar.
-    if (index < 0 || !IsModuleRecentEnough() || m_pPanel == nullptr) {
+    if (index < 0 || !IsModuleRecentEnough()) {
         return;
     }
-    m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(index % kPropBarSlots),
-                            reinterpret_cast<void*>(1));
-    if (m_PendingProp.szTarget[0] == '\0' || index >= kPropBarSlots) {
+    if (m_pPanel != nullptr) {
+        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar,
+                                static_cast<UINT_PTR>(index % kPropBarSlots), reinterpret_cast<void*>(1));
+    }
+    OnSeatEffectEnded(index);
+    if (m_pPanel == nullptr || m_PendingProp.szTarget[0] == '\0' || index >= kPropBarSlots) {
         return;
     }
     m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(m_PendingProp.nSlot),

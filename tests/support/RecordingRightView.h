@@ -24,6 +24,9 @@ public:
         std::string adUrl;
         std::set<int> awayChairs;
         std::vector<int> commands;
+        // Each command as "code argument data": the data as its value when it is a small number,
+        // "p" for a pointer.
+        std::vector<std::string> commandCalls;
         std::vector<std::vector<BYTE>> chatData;
         int roomEntered = 0;
     };
@@ -112,8 +115,11 @@ struct RecordingRightViewTable {
             },
         .GetPropertyBarWindow = [](IRightView*) -> HWND { return nullptr; },
         .RefreshUserIcon = [](IRightView*, int) { return -1; },
-        .Command = [](IRightView* self, int code, UINT_PTR, void*) -> INT_PTR {
+        .Command = [](IRightView* self, int code, UINT_PTR argument, void* data) -> INT_PTR {
             Of(self).commands.push_back(code);
+            const UINT_PTR value = reinterpret_cast<UINT_PTR>(data);
+            Of(self).commandCalls.push_back(std::to_string(code) + " " + std::to_string(argument) + " " +
+                                            (value < 0x10000 ? std::to_string(value) : std::string("p")));
             return 0;
         },
     };

@@ -158,15 +158,24 @@ TEST_F(PropCommandsTest, SeatEffectsPlayTheFilesThatExist) {
     WriteProgramFile("PropBase/AvatarFlash/42SM.swf");
     WriteProgramFile("PropBase/AvatarFlash/42RM.swf");
     ClearLog();
+    std::vector<std::string>& seats = panel.Log().commandCalls;
+    seats.clear();
     Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 42));
     EXPECT_EQ(Calls(), std::vector<std::string>{"RunProperty 42 42SM.swf 0,0,91,126 0 window"});
+    // The user's seat rectangle; the effect that still played on chair 1 ends (its seat picture
+    // comes back); the user's seat gives its picture to the effect; the target's rectangle is kept.
+    EXPECT_EQ(seats, (std::vector<std::string>{"1 5 p", "2 1 1", "2 0 0", "1 9 p"}));
     ClearLog();
-    core.OnSeatEffectEnded(10); // not a seat's end
+    seats.clear();
+    // The props client reports ends through the sink's prop selection: past the bar's slots is
+    // not a chair's end.
+    core.SelectProperty(10);
     EXPECT_TRUE(Calls().empty());
-    core.OnSeatEffectEnded(0);
+    core.SelectProperty(0);
     EXPECT_EQ(Calls(), std::vector<std::string>{"RunProperty 42 42RM.swf 0,0,91,126 1 window"});
+    EXPECT_EQ(seats, (std::vector<std::string>{"2 0 1", "2 0 1", "2 1 0"}));
     ClearLog();
-    core.OnSeatEffectEnded(0);
+    core.SelectProperty(0);
     EXPECT_TRUE(Calls().empty()) << "the second effect plays once";
 
     // A woman with a file of her own gets hers.
