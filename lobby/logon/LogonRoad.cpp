@@ -2,6 +2,7 @@
 
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/NolvarHelper.h"
+#include "lobby/core/settings/PropsReport.h"
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/logon/DlgControlBar.h"
@@ -217,8 +218,7 @@ void CLogonRoad::OnLogonResult(const tagLogonResult& result) {
 }
 
 void CLogonRoad::GetReportValues(DWORD& value1, DWORD& value2) {
-    value1 = 0;
-    value2 = 0;
+    GetPropsReportValues(value1, value2);
 }
 
 void CLogonRoad::OnUpdateNotice(const tagUpdateNotice& notice) {

@@ -2,6 +2,7 @@
 
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/PropsReport.h"
 #include "lobby/logon/LogonProtocol.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
@@ -247,7 +248,8 @@ void CRoomFormView::OnLogonSuccess() {
     m_UserList.SetRedraw(FALSE);
     m_wNetDelay = static_cast<WORD>(m_Link.GetSendIdleTime());
     SetTimer(ROOM_TIMER_DELAY_PROBE, ROOM_DELAY_PROBE_MS, nullptr);
-    const CMD_LS_ReportModule report{0, 0};
+    CMD_LS_ReportModule report{0, 0};
+    GetPropsReportValues(report.dwValue1, report.dwValue2);
     m_Link.SendCommand(&report, sizeof(report), LS_MAIN_REPORT, LS_SUB_REPORT_MODULE, 0);
 }
 
