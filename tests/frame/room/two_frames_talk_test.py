@@ -121,35 +121,32 @@ class Room:
 @unittest.skipUnless(XSession.available(), 'Xvfb, xdotool or ImageMagick is not installed')
 class TwoFramesTalk(unittest.TestCase):
     def setUp(self):
-        # The default look-on setting: no LookonFlag in the game's settings.
-        self.kept = None
+        # The default look-on setting: no LookonFlag in the game's settings (put back at the end).
         if os.path.exists(SETTINGS):
             with open(SETTINGS, 'rb') as settings:
-                self.kept = settings.read()
-        if self.kept is not None:
-            with open(SETTINGS, 'wb') as settings:
-                settings.write(b''.join(line for line in self.kept.splitlines(True)
-                                        if not line.startswith(b'LookonFlag=')))
+                kept = settings.read()
+            self.addCleanup(self.write_settings, kept)
+            self.write_settings(b''.join(line for line in kept.splitlines(True) if not line.startswith(b'LookonFlag=')))
+        self.addCleanup(lambda: os.path.exists(SAVED_CHAT) and os.remove(SAVED_CHAT))
         self.folder = tempfile.mkdtemp(prefix='zb-two-frames-')
+        self.addCleanup(shutil.rmtree, self.folder, True)
         self.x = XSession().__enter__()
+        self.addCleanup(self.x.__exit__)
         # One after the other, so that each frame's window is known: the second is the new one.
         self.rooms = []
         for _ in range(2):
             room = Room(self.x)
+            self.addCleanup(room.close)
             self.rooms.append(room)
             known = [other.window for other in self.rooms[:-1]]
             room.window = self.x.wait_window('井字棋.*', 40, known)
             self.assertIsNotNone(room.window, 'the frame did not show')
         self.rooms[0].relay, self.rooms[1].relay = self.rooms[1], self.rooms[0]
 
-    def tearDown(self):
-        for room in self.rooms:
-            room.close()
-        self.x.__exit__()
-        shutil.rmtree(self.folder, ignore_errors=True)
-        if self.kept is not None:
-            with open(SETTINGS, 'wb') as settings:
-                settings.write(self.kept)
+    @staticmethod
+    def write_settings(content):
+        with open(SETTINGS, 'wb') as settings:
+            settings.write(content)
 
     def enter(self, room, own):
         """The room tells the frame who it is and who sits at the table, the looker-on too."""
@@ -218,7 +215,8 @@ class TwoFramesTalk(unittest.TestCase):
         self.enter(first, ME)
         self.enter(second, OTHER)
         # The default LookonFlag lets nobody watch: the room hears it for all lookers-on.
-        self.assertEqual(first.sent(SEND_GAME_DATA, lead=LOOKON_PERMISSION), bytes([LOOKON_PERMISSION, 0, 0, 0, 0, 0]))
+        self.assertEqual(first.sent(SEND_GAME_DATA, lead=LOOKON_PERMISSION),
+                         bytes([LOOKON_PERMISSION, 0, 0, 0, 0, 0]))
         # The title names the room once the table's users are in ("未知": the test room does not
         # answer the game control).
         for room in self.rooms:
