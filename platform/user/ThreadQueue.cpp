@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <linux/futex.h>
 #include <poll.h>
-#include <sys/syscall.h>
-#include <ctime>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -365,8 +365,8 @@ void ThreadQueue::Sleep(int timeoutMs, bool watches) {
     }
     if (onCount && timeoutMs != 0) {
         timespec relative{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-        ::syscall(SYS_futex, CountWord(m_wakes), FUTEX_WAIT_PRIVATE, wakes, timeoutMs < 0 ? nullptr : &relative,
-                  nullptr, 0);
+        ::syscall(SYS_futex, CountWord(m_wakes), FUTEX_WAIT_PRIVATE, wakes,
+                  timeoutMs < 0 ? nullptr : &relative, nullptr, 0);
     } else if (!onCount) {
         Poll(fds, tokens, timeoutMs);
     }
@@ -378,11 +378,14 @@ void ThreadQueue::Sleep(int timeoutMs, bool watches) {
 void ThreadQueue::PollWatches() {
     std::vector<pollfd> fds;
     std::vector<int> tokens;
-    const auto now = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point now;
     {
         std::lock_guard lock(m_mutex);
-        if (m_watches.empty() || ((!m_posted.empty() || !m_input.empty()) &&
-                                  now - m_lastWatchPoll < std::chrono::milliseconds(1))) {
+        if (m_watches.empty()) {
+            return; // and no clock read for a thread that watches nothing
+        }
+        now = std::chrono::steady_clock::now();
+        if ((!m_posted.empty() || !m_input.empty()) && now - m_lastWatchPoll < std::chrono::milliseconds(1)) {
             return;
         }
         for (const auto& [token, watch] : m_watches) {

@@ -137,9 +137,11 @@ ON_THREAD_MESSAGE(WM_USER + 3, &CTemporaryTaker::OnTake)
 ON_THREAD_MESSAGE(WM_USER + 4, &CTemporaryTaker::OnLookAgain)
 END_MESSAGE_MAP()
 
+#if defined(__SANITIZE_ADDRESS__)
 LRESULT CALLBACK PlainProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProc(hWnd, message, wParam, lParam);
 }
+#endif
 
 // The temporary object lives while messages are queued and is freed once the thread's loop is idle;
 // one taken on a thread without a loop is freed with the thread. The window itself stays: nothing
