@@ -29,6 +29,7 @@ public:
         std::vector<std::string> commandCalls;
         std::vector<std::vector<BYTE>> chatData;
         int roomEntered = 0;
+        IChatView* chatView = nullptr; // what the panel gives the core as its chat view
     };
 
     RecordingRightView();
@@ -85,7 +86,7 @@ struct RecordingRightViewTable {
             [](IRightView* self, const char* url) {
                 Of(self).adUrl = url != nullptr ? std::string(url, strnlen(url, kMaxAdUrl)) : std::string();
             },
-        .GetChatView = [](IRightView*) -> IChatView* { return nullptr; },
+        .GetChatView = [](IRightView* self) { return Of(self).chatView; },
         .SetChatChannel = [](IRightView*, IChatChannel*) {},
         .OnRoomEntered = [](IRightView* self) { ++Of(self).roomEntered; },
         .SetSeatAway = [](IRightView* self, int chair) { Of(self).awayChairs.insert(chair); },

@@ -1,10 +1,11 @@
 // The core's handlers of the room's user commands fed directly: records of the wrong size or with
-// indexes out of range are dropped, typed text and names are escaped in the panel, score buffers
-// longer than their field are refused.
+// indexes out of range are dropped, typed text and names are escaped in the panel, typed emotions
+// show as their sentences, score buffers longer than their field are refused.
 
+#include "frame/core/Quillet.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/core/Quillet.h"
+#include "platform/sys/Library.h"
 #include "tests/frame/core/TestFrameWindow.h"
 #include "tests/support/RecordingRightView.h"
 #include "tests/support/TestGameView.h"
@@ -92,6 +93,34 @@ TEST_F(QuilletUserCommandsTest, WithoutAChatChannelTableChatGoesToThePanelUnchan
     ASSERT_EQ(m_Panel.Log().chatData.size(), 1u);
     EXPECT_EQ(m_Panel.Log().chatData[0], line);
     EXPECT_TRUE(m_Panel.Log().chat.empty());
+}
+
+TEST_F(QuilletUserCommandsTest, WithAChatChannelAnEmotionLineShowsAsItsSentenceWithTheNamesAsText) {
+    // The panel's chat view from the chat component the core has loaded: the core makes its channel.
+    const auto create = ProcAddressAs<CreateChatViewProc>(GetModuleHandle("Korrin.dll"), "CreateChatView");
+    ASSERT_NE(create, nullptr);
+    IChatView* view = nullptr;
+    ASSERT_TRUE(create(KORRIN_VERSION, &view, nullptr, m_Frame.Hwnd(), ""));
+    m_Panel.Log().chatView = view;
+    m_Core.SetRightView(&m_Panel);
+    ASSERT_NE(m_Core.ChatChannel(), nullptr);
+    Feed(IPC_CMD_USER_STATE, Status(5, "<i>eve</i>", 0, 0));
+    const auto said = [&](const std::string& text) {
+        Bytes line = Word(5);
+        const Bytes rest = {0xFF, 0xFF, 1, 2, 3};
+        line.insert(line.end(), rest.begin(), rest.end());
+        line.insert(line.end(), text.begin(), text.end());
+        line.push_back(0);
+        Feed(IPC_CMD_TABLE_CHAT, line);
+        return m_Panel.Log().chat.empty() ? std::string() : m_Panel.Log().chat.back();
+    };
+    EXPECT_EQ(said("/微笑"),
+              "<font style='font-size:9pt' color = #0000ff>&lt;i&gt;eve&lt;/i&gt; 微笑着看着大家。</font>");
+    // A line that names no emotion is ordinary chat.
+    const std::string plain = said("/跳舞<b>");
+    EXPECT_NE(plain.find("/跳舞&lt;b&gt;"), std::string::npos) << plain;
+    m_Panel.Log().chatView = nullptr;
+    view->Release();
 }
 
 TEST_F(QuilletUserCommandsTest, ShortPayloadsOfUserCommandsAreDropped) {
