@@ -66,6 +66,22 @@ void CDlgUserInfo_Base::OnLinkClick(CSkinHyperLink*) {
     }
 }
 
+platform::DialogTemplate CDlgUserInfo_Base::PageTemplate(UINT templateID) {
+    platform::DialogTemplate page;
+    page.id = templateID;
+    page.style = WS_CHILD | WS_CLIPCHILDREN;
+    page.cx = 211;
+    page.cy = 174;
+    return page;
+}
+
+void CDlgUserInfo_Base::FillPage(HDC dc, int width, int height, COLORREF colour) {
+    RECT client{0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+}
+
 std::string CDlgUserInfo_Base::ItemText(int id, int limit) const {
     std::string text(static_cast<std::size_t>(limit) + 1, '\0');
     const int length = GetDlgItemText(id, text.data(), limit + 1);

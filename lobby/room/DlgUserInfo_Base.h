@@ -6,10 +6,14 @@
 #include "lobby/core/widgets/Temp.h"
 #include "lobby/room/DlgUserInfoItem.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/DialogTemplate.h"
 
 #include <string>
 
 class CUserItem;
+
+// The plain pages' colour.
+constexpr COLORREF USER_INFO_PAGE_COLOUR = RGB(182, 218, 235);
 
 class CDlgUserInfo_Base : public CDialog, public IDlgUserInfoItem, public ITemp {
 public:
@@ -19,6 +23,11 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
     void OnLinkClick(CSkinHyperLink* link) override;
+
+    // A page's template: a child window of the page area's size, without controls.
+    static platform::DialogTemplate PageTemplate(UINT templateID);
+    // The whole page in one colour.
+    static void FillPage(HDC dc, int width, int height, COLORREF colour);
 
 protected:
     void OnPaint() override;

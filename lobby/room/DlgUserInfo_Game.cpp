@@ -31,11 +31,7 @@ constexpr int kBadgesLeft = 80, kBadgesTop = 158;
 
 void RegisterTemplate() {
     static const bool registered = [] {
-        platform::DialogTemplate t;
-        t.id = IDD_USER_INFO_GAME;
-        t.style = WS_CHILD | WS_CLIPCHILDREN;
-        t.cx = 211;
-        t.cy = 174;
+        platform::DialogTemplate t = CDlgUserInfo_Game::PageTemplate(IDD_USER_INFO_GAME);
         const DWORD label = WS_CHILD | WS_VISIBLE;
         const DWORD value = WS_CHILD | WS_VISIBLE | SS_ENDELLIPSIS | SS_NOPREFIX;
         const DWORD link = WS_CHILD | SS_NOTIFY;

@@ -17,17 +17,12 @@
 
 namespace {
 
-constexpr COLORREF kPageColour = RGB(182, 218, 235);
 constexpr int kSignatureLimit = 127;
 
 void RegisterTemplate() {
     static const bool registered = [] {
         using P = CDlgUserInfo_Modify;
-        platform::DialogTemplate t;
-        t.id = IDD_USER_INFO_MODIFY;
-        t.style = WS_CHILD | WS_CLIPCHILDREN;
-        t.cx = 211;
-        t.cy = 174;
+        platform::DialogTemplate t = CDlgUserInfo_Modify::PageTemplate(IDD_USER_INFO_MODIFY);
         const DWORD label = WS_CHILD | WS_VISIBLE;
         const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         t.controls = {
@@ -70,10 +65,7 @@ BOOL CDlgUserInfo_Modify::OnInitDialog() {
 }
 
 void CDlgUserInfo_Modify::PaintBackground(HDC dc, int width, int height) {
-    RECT client{0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(kPageColour);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
+    FillPage(dc, width, height, USER_INFO_PAGE_COLOUR);
 }
 
 void CDlgUserInfo_Modify::ShowPicker() {

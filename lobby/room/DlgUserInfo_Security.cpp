@@ -19,18 +19,13 @@
 
 namespace {
 
-constexpr COLORREF kPageColour = RGB(182, 218, 235);
 constexpr LPCSTR kCaption = "安全设置";
 constexpr int kPasswordLimit = 15;
 
 void RegisterTemplate() {
     static const bool registered = [] {
         using P = CDlgUserInfo_Security;
-        platform::DialogTemplate t;
-        t.id = IDD_USER_INFO_SECURITY;
-        t.style = WS_CHILD | WS_CLIPCHILDREN;
-        t.cx = 211;
-        t.cy = 174;
+        platform::DialogTemplate t = CDlgUserInfo_Security::PageTemplate(IDD_USER_INFO_SECURITY);
         const DWORD label = WS_CHILD | WS_VISIBLE;
         const DWORD secret = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL;
         t.controls = {
@@ -78,10 +73,7 @@ BOOL CDlgUserInfo_Security::OnInitDialog() {
 }
 
 void CDlgUserInfo_Security::PaintBackground(HDC dc, int width, int height) {
-    RECT client{0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(kPageColour);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
+    FillPage(dc, width, height, USER_INFO_PAGE_COLOUR);
 }
 
 BOOL CDlgUserInfo_Security::OnCommand(WPARAM wParam, LPARAM lParam) {

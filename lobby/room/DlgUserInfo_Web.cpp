@@ -9,11 +9,7 @@ namespace {
 
 void RegisterTemplate() {
     static const bool registered = [] {
-        platform::DialogTemplate t;
-        t.id = IDD_USER_INFO_WEB;
-        t.style = WS_CHILD | WS_CLIPCHILDREN;
-        t.cx = 211;
-        t.cy = 174;
+        platform::DialogTemplate t = CDlgUserInfo_Web::PageTemplate(IDD_USER_INFO_WEB);
         platform::RegisterDialogTemplate(std::move(t));
         return true;
     }();
@@ -47,8 +43,7 @@ void CDlgUserInfo_Web::OnPageSize(int width, int height) {
 }
 
 void CDlgUserInfo_Web::PaintBackground(HDC dc, int width, int height) {
-    RECT client{0, 0, width, height};
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillPage(dc, width, height, RGB(255, 255, 255));
 }
 
 BOOL CDlgUserInfo_Web::RefreshPage() {
