@@ -69,7 +69,7 @@ void CDlgUserInfo_Base::OnLinkClick(CSkinHyperLink*) {
 platform::DialogTemplate CDlgUserInfo_Base::PageTemplate(UINT templateID) {
     platform::DialogTemplate page;
     page.id = templateID;
-    page.style = WS_CHILD | WS_CLIPCHILDREN;
+    page.style = WS_CHILD;
     page.cx = 211;
     page.cy = 174;
     return page;

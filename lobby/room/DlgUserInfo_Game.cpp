@@ -28,6 +28,8 @@ constexpr POINT kAvatarAt{10, 6};
 constexpr SIZE kAvatarSize{84, 125};
 constexpr POINT kGloryLinkAt{80, 160};
 constexpr int kBadgesLeft = 80, kBadgesTop = 158;
+// The page picture's colour behind the links.
+constexpr COLORREF kLinkBack = RGB(238, 246, 251);
 
 void RegisterTemplate() {
     static const bool registered = [] {
@@ -47,16 +49,16 @@ void RegisterTemplate() {
                                                                {"会    员：", G::kMember}}};
         for (std::size_t i = 0; i < side.size(); ++i) {
             const short y = static_cast<short>(4 + 11 * i);
-            t.controls.push_back({0, "Static", side[i].first, label, 66, y, 38, 10});
-            t.controls.push_back({side[i].second, "Static", "", value, 104, y, 104, 10});
+            t.controls.push_back({0, "Static", side[i].first, label, 66, y, 42, 10});
+            t.controls.push_back({side[i].second, "Static", "", value, 108, y, 100, 10});
         }
-        t.controls.push_back({G::kClubName, "Static", "", WS_CHILD, 104, 48, 104, 10});
-        t.controls.push_back({G::kClubLink, "Static", "立即加入社团", link, 104, 48, 60, 10});
-        t.controls.push_back({G::kMemberLink, "Static", "立即拥有会员", link, 104, 81, 60, 10});
-        t.controls.push_back({0, "Static", "荣    誉：", label, 7, 94, 38, 10});
+        t.controls.push_back({G::kClubName, "Static", "", WS_CHILD, 108, 48, 100, 10});
+        t.controls.push_back({G::kClubLink, "Static", "立即加入社团", link, 108, 48, 60, 10});
+        t.controls.push_back({G::kMemberLink, "Static", "立即拥有会员", link, 108, 81, 60, 10});
+        t.controls.push_back({0, "Static", "荣    誉：", label, 7, 94, 44, 10});
         t.controls.push_back({G::kGlory, "Static", "", value, 53, 94, 150, 10});
         t.controls.push_back({G::kGloryLink, "Static", "立即拥有荣誉", link, 53, 106, 60, 10});
-        t.controls.push_back({0, "Static", "个性签名：", label, 7, 117, 38, 10});
+        t.controls.push_back({0, "Static", "个性签名：", label, 7, 117, 44, 10});
         t.controls.push_back({G::kSignature, "Static", "", value, 53, 117, 150, 10});
         // In a room: three columns of counters.
         const std::array<std::pair<const char*, int>, 10> counters{{{"等级：", G::kLevel},
@@ -72,9 +74,11 @@ void RegisterTemplate() {
         for (std::size_t i = 0; i < counters.size(); ++i) {
             const short x = static_cast<short>(7 + 68 * (i % 3));
             const short y = static_cast<short>(130 + 11 * (i / 3));
-            t.controls.push_back({0, "Static", counters[i].first, label, x, y, 32, 10});
-            t.controls.push_back(
-                {counters[i].second, "Static", "", value, static_cast<short>(x + 32), y, 34, 10});
+            // The delay stands alone on its row and takes a wider label.
+            const short width = counters[i].second == G::kDelay ? 44 : 36;
+            t.controls.push_back({0, "Static", counters[i].first, label, x, y, width, 10});
+            t.controls.push_back({counters[i].second, "Static", "", value, static_cast<short>(x + width), y,
+                                  static_cast<short>(66 - width), 10});
         }
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -100,6 +104,9 @@ BOOL CDlgUserInfo_Game::OnInitDialog() {
     m_ClubLink.SubclassDlgItem(kClubLink, this);
     m_GloryLink.SubclassDlgItem(kGloryLink, this);
     m_MemberLink.SubclassDlgItem(kMemberLink, this);
+    for (CSkinHyperLink* link : {&m_ClubLink, &m_GloryLink, &m_MemberLink}) {
+        link->SetBkColor(kLinkBack);
+    }
     m_Avatar.Create(IDD_AVATAR, this);
     m_Avatar.ShowWindow(SW_SHOW);
     return CDlgUserInfo_Base::OnInitDialog();

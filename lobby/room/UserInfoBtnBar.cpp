@@ -176,11 +176,12 @@ void CUserInfoBtnBar::OnPaint() {
     for (int row = 0; row < GetItemCount(); ++row) {
         const UserInfoBtnInfo& item = GetItem(row);
         RECT rect = RowRect(row);
+        if (item.bHidden) {
+            // Another user's profile row selects a hidden item: no light on an empty row.
+            continue;
+        }
         if (row == m_nCurrent && !m_imgActive.IsNull()) {
             m_imgActive.DrawImageTrans(&target, kKey, rect.left, rect.top, 105, 25, 0, 0, 105, 25);
-        }
-        if (item.bHidden) {
-            continue;
         }
         ::SetTextColor(dc, item.bRedText ? RGB(255, 0, 0) : RGB(0, 0, 0));
         DrawText(dc, item.szText, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);

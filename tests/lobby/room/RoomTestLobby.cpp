@@ -32,6 +32,7 @@
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/logon/GlobalFindResult.h"
@@ -306,6 +307,8 @@ int main(int argc, char** argv) {
     }
     platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, FolderOf(argv[1]));
     platform::CopyGbk(g_GlobalSettings.m_szDataFolder, FolderOf(argv[2]));
+    // The service options of the data folder, as the lobby reads them (glory texts, page addresses).
+    g_SettingsFiles.SetFolders(g_GlobalSettings.m_szProgramFolder, g_GlobalSettings.m_szDataFolder);
     g_GlobalSettings.m_LogonUser.dwUserID = static_cast<DWORD>(std::stoul(argv[4]));
     std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
     g_pRoomOwner = &g_Owner;

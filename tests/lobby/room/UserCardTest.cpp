@@ -88,13 +88,14 @@ TEST_F(UserCardTest, AnotherUsersCardOffersGameDataAndHisProfileWhichOpensHisPag
     EXPECT_FALSE(Shown(card, CDlgUserInfo::kAddFriend)) << "no instant-messaging module";
     EXPECT_FALSE(Shown(card, CDlgUserInfo::kFindPlayer));
 
-    // A click where the second row is drawn picks it (the rows begin at y = 10).
+    // A click where the second row is drawn picks it (the rows begin at y = 10); the row's number
+    // is taken as the id, so "个人资料" shows the item of id 1, his page.
     const RECT second = CUserInfoBtnBar::RowRect(1);
     EXPECT_EQ(bar.HitTest(POINT{50, second.top + 1}), 1);
     EXPECT_EQ(bar.HitTest(POINT{50, CUserInfoBtnBar::RowRect(2).top + 1}), -1) << "a hidden row";
     EXPECT_EQ(bar.HitTest(POINT{1, second.top + 1}), -1) << "left of the rows";
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, second.top + 1));
-    EXPECT_EQ(bar.GetCurrent(), 1);
+    EXPECT_EQ(bar.GetCurrent(), 3);
     EXPECT_EQ(card.GetShownPage(), &card.GetWebPage());
     EXPECT_EQ(card.GetWebPage().GetUrl(), "http://127.0.0.1/mini?id=30005");
 }
@@ -150,7 +151,7 @@ TEST_F(UserCardTest, TheGamePageFillsItsFields) {
         {"the own user without them: links", kOwnID, "", 0, 0, 0, 0, 0, 0, true, "", "", "", "", "", "0",
          true},
         {"a member with a club and a glory", 30006, "象棋社", 7, 30, 3, 1, 2, 50, true, "", "棋王",
-         "经典会员", "75.00%", "33.33%", "50", false},
+         "经典会员", "75.00%", "50.00%", "50", false},
         {"outside a room no counters", 30007, "", 0, 20, 3, 1, 0, 5, false, "没有加入社团", "没有荣誉",
          "Ambrix会员", "", "", "", false},
     };

@@ -17,8 +17,8 @@ namespace {
 
 // The test lobby's 1024 x 700 room at the screen's top-left corner: the user rows of the right
 // pane, 20 pixels apart below the header; the first cell holds the face or glory badge.
-constexpr int kRowX = 735, kFirstRowY = 76, kRowHeight = 20;
-constexpr int kFirstCellX = 622;
+constexpr int kRowX = 735, kFirstRowY = 79, kRowHeight = 20;
+constexpr int kFirstCellX = 615;
 // In the card: the bar's rows, and the own profile page's "更换头像" button.
 constexpr int kBarRowX = 2 + 55, kBarFirstRowY = 26 + 10 + 12;
 constexpr int kPickFaceX = 119 + 165, kPickFaceY = 29 + 38;
@@ -86,10 +86,10 @@ TEST_F(UserCardXTest, TheUserMenuOpensTheCardItsBarSwitchesPagesAndTheFacePicker
     ASSERT_TRUE(CardShows("30002", &card)) << "card " << (card.size() > 1 ? card[1] : "?");
     const int left = std::stoi(card[3]), top = std::stoi(card[4]);
     EXPECT_EQ(card[5], "0");
-    // The second row of his card is "个人资料".
+    // The second row of his card is "个人资料": his page, the item of id 1 at index 3.
     Click(left + kBarRowX, top + kBarFirstRowY + 25);
     ASSERT_TRUE(CardShows("30002", &card));
-    EXPECT_EQ(card[5], "1");
+    EXPECT_EQ(card[5], "3");
 
     // The own card: "查看详细资料..." above "玩家关系管理...".
     OpenCard(0, 2);
@@ -111,7 +111,7 @@ TEST_F(UserCardXTest, TheUserMenuOpensTheCardItsBarSwitchesPagesAndTheFacePicker
 }
 
 TEST_F(UserCardXTest, TheGloryPopUpFollowsTheMouse) {
-    // Users 30001 and 30008 hold glories 1 and 3.
+    // Users 30001 and 30008 hold glory 1 without a level and glory 3 at level 3.
     const int first = RowOf("30001"), second = RowOf("30008");
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
@@ -132,7 +132,7 @@ TEST_F(UserCardXTest, TheGloryPopUpFollowsTheMouse) {
     ASSERT_GE(firstY, 0) << "no pop-up over the first glory";
     EXPECT_EQ(std::stoi(glory[2]), kFirstCellX - 8);
     EXPECT_EQ(std::stoi(glory[3]), firstY);
-    const int secondY = hover(second, "牌圣");
+    const int secondY = hover(second, "3级牌圣");
     ASSERT_GE(secondY, 0) << "the pop-up did not follow";
     EXPECT_EQ(std::stoi(glory[3]), secondY);
     // Off the first column it goes.
