@@ -1,5 +1,6 @@
 #include "lobby/room/UserInfoBtnBar.h"
 
+#include "lobby/core/bitmaps/OffscreenCanvas.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/DlgUserInfo.h"
 #include "platform/base/Gbk.h"
@@ -161,10 +162,8 @@ void CUserInfoBtnBar::OnPaint() {
     const HDC screen = BeginPaint(m_hWnd, &paint);
     RECT client{};
     GetClientRect(&client);
-    const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP canvas = CreateCompatibleBitmap(screen, std::max(1L, static_cast<long>(client.right)),
-                                                  std::max(1L, static_cast<long>(client.bottom)));
-    const HGDIOBJ oldCanvas = SelectObject(dc, canvas);
+    const COffscreenCanvas canvas(screen, client);
+    const HDC dc = canvas.GetDC();
     CDC target(dc);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     if (!m_imgBack.IsNull()) {
@@ -189,8 +188,5 @@ void CUserInfoBtnBar::OnPaint() {
     SelectObject(dc, oldFont);
     target.Detach();
     BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldCanvas);
-    DeleteObject(canvas);
-    DeleteDC(dc);
     EndPaint(m_hWnd, &paint);
 }

@@ -1,5 +1,6 @@
 #include "lobby/services/DlgAvatar.h"
 
+#include "lobby/core/bitmaps/OffscreenCanvas.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgControlBar.h"
@@ -120,10 +121,8 @@ void CDlgAvatar::OnPaint() {
     const HDC screen = BeginPaint(m_hWnd, &paint);
     RECT client{};
     GetClientRect(&client);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP canvas = CreateCompatibleBitmap(screen, std::max(1L, static_cast<long>(client.right)),
-                                                  std::max(1L, static_cast<long>(client.bottom)));
-    const HGDIOBJ old = SelectObject(memory, canvas);
+    const COffscreenCanvas canvas(screen, client);
+    const HDC memory = canvas.GetDC();
     FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
     if (!m_imgBack.IsNull()) {
         CDC target(memory);
@@ -134,8 +133,5 @@ void CDlgAvatar::OnPaint() {
     if (m_Picture.GetSafeHwnd() != nullptr) {
         m_Picture.CaptureParentBackground(memory);
     }
-    SelectObject(memory, old);
-    DeleteObject(canvas);
-    DeleteDC(memory);
     EndPaint(m_hWnd, &paint);
 }
