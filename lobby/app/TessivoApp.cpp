@@ -9,6 +9,7 @@
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/settings/CommandLineValues.h"
+#include "lobby/services/DlgGloryShow.h"
 #include "lobby/services/DlgMsgSystem.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
@@ -84,6 +85,9 @@ int CTessivoApp::ExitInstance() {
     g_GlobalSettings.DestroyMessageWindows();
     if (MsgSystem().GetSafeHwnd() != nullptr) {
         MsgSystem().DestroyWindow();
+    }
+    if (CDlgGloryShow::Instance().GetSafeHwnd() != nullptr) {
+        CDlgGloryShow::Instance().DestroyWindow();
     }
     g_GlobalSettings.SetNoticeToast(nullptr);
     g_GlobalSettings.SetComponents(nullptr);

@@ -16,6 +16,7 @@
 #include "lobby/logon/ProgramLauncher.h"
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
+#include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMailGet.h"
 #include "lobby/services/DlgMailSend.h"

@@ -36,6 +36,7 @@ class CDlgMailGet;
 class CDlgMailSend;
 class CDlgSafeBox;
 class CDlgTransfer;
+class CDlgUserInfo;
 class CDlgVoip;
 class CFriendThread;
 class CNavigationDlg;
@@ -312,6 +313,7 @@ private:
     // The lobby page's own coin windows, without a link (DlgControlBarOpeners.cpp).
     std::unique_ptr<CDlgSafeBox> m_pSafeBox;
     std::unique_ptr<CDlgTransfer> m_pTransfer;
+    std::unique_ptr<CDlgUserInfo> m_pMyInfo; // the card of the player himself, made on first use
     std::unique_ptr<CDlgVoip> m_pVoip;
     POINT m_ptRoomQuit{};
     HFONT m_hNameFont = nullptr;

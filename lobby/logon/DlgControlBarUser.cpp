@@ -7,6 +7,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/ControlBarLayout.h"
 #include "lobby/logon/PlaceFormView.h"
+#include "lobby/room/DlgUserInfo.h"
 #include "lobby/logon/ControlBarParts.h"
 #include "platform/base/Format.h"
 #include "platform/gdi/Gdi.h"
@@ -249,9 +250,10 @@ int CDlgControlBar::ShowMyInfo() {
         g_GlobalSettings.ShowSystemMessage(nullptr, "你还没有登录，请先登录游戏广场！", MB_ICONQUESTION);
         return 0;
     }
-    // The own-user window comes with the user card; until then the bar shows the member page.
-    OpenServiceUrl("UserInfo_Info_Mini", 256);
-    return 1;
+    if (m_pMyInfo == nullptr) {
+        m_pMyInfo = std::make_unique<CDlgUserInfo>(0, nullptr);
+    }
+    return m_pMyInfo->ShowOwnUser(this, m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr) ? 1 : 0;
 }
 
 std::string CDlgControlBar::GetMemberClassText(BYTE member, BYTE memberClass) {

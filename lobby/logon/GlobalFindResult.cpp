@@ -86,9 +86,9 @@ BOOL CGlobalFindResult::OnInitDialog() {
     RECT client{};
     GetClientRect(&client);
     const RECT avatar{client.right - 98, 27, client.right - 98 + kAvatarWidth, 27 + kAvatarHeight};
-    m_Avatar.Create("", WS_CHILD | SS_NOTIFY, avatar, this, IDC_FIND_RESULT_FACE + 1000);
-    m_Avatar.SetAvatarType(5);
-    m_Avatar.SetDefaultFace(1);
+    m_Avatar.Create(IDD_AVATAR, this);
+    m_Avatar.MoveWindow(&avatar, FALSE);
+    m_Avatar.ShowWindow(SW_SHOW);
     CenterWindow();
     return TRUE;
 }
@@ -134,11 +134,7 @@ void CGlobalFindResult::ShowUserInfo(LPCSTR sexAgeCaption) {
                        platform::FormatString("%s %s", m_User.szProvince, m_User.szCity).c_str());
     }
     SetDlgItemText(IDC_FIND_RESULT_SEX_AGE, sexAgeCaption != nullptr ? sexAgeCaption : "");
-    m_Avatar.SetAvatarUrl(m_User.szAvatarUrl);
-    m_Avatar.SetAvatarParam(static_cast<int>(m_User.dwAvatar));
-    m_Avatar.SetAvatarSex(m_User.cbSex);
-    m_Avatar.SetAvatarUserID(static_cast<int>(m_User.dwGameID));
-    m_Avatar.ShowAvatar();
+    m_Avatar.ShowAvatar(m_User.dwGameID, m_User.szAvatarUrl, m_User.cbSex, static_cast<int>(m_User.dwAvatar));
 }
 
 void CGlobalFindResult::OnCancel() {

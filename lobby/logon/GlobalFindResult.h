@@ -3,7 +3,7 @@
 // with his avatar, and the game rooms where he is, one row each. One object serves the lobby; its
 // window is made on the first result with the lobby view as parent, hidden on close and reused.
 
-#include "lobby/core/picture/PictureEx.h"
+#include "lobby/services/DlgAvatar.h"
 #include "platform/mfc/ListCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/SkinDialog.h"
@@ -62,7 +62,7 @@ public:
 
     int GetRoomCount() const { return static_cast<int>(m_Rooms.size()); }
     std::string GetRoomName(int row) const;
-    CPictureEx& GetAvatar() { return m_Avatar; }
+    CDlgAvatar& GetAvatar() { return m_Avatar; }
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
@@ -70,7 +70,7 @@ public:
 private:
     CCoolButtonEx m_btClose;
     CSkinListCtrl m_RoomList;
-    CPictureEx m_Avatar;
+    CDlgAvatar m_Avatar;
     tagFoundUser m_User{};
     std::vector<std::array<BYTE, FIND_RESULT_ROOM_ROW>> m_Rooms; // by list row, top first
     ISocketLine* m_pRoomLink = nullptr;

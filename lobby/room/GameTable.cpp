@@ -2,6 +2,7 @@
 
 #include "components/Tamsel/LogoResource.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/room/GloryBadge.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/gdi/Gdi.h"
@@ -39,14 +40,7 @@ void DrawUserPicture(HDC dc, const CUserItem& user, int x, int y) {
     if (g_pLogoResource == nullptr) {
         return;
     }
-    const int badge = LOWORD(user.m_dwGlory);
-    if (badge != 0 && user.m_dwShowFace == 0 && badge <= g_pLogoResource->GetBadgeCount()) {
-        HDC strip = CreateCompatibleDC(dc);
-        auto old = SelectObject(strip, g_pLogoResource->GetBadgeStrip());
-        TransparentBlt(dc, x, y, LOGO_ICON_WIDTH, LOGO_ICON_HEIGHT, strip, badge * LOGO_ICON_WIDTH, 0, LOGO_ICON_WIDTH,
-                       LOGO_ICON_HEIGHT, LOGO_BADGE_KEY);
-        SelectObject(strip, old);
-        DeleteDC(strip);
+    if (user.m_dwShowFace == 0 && DrawGloryBadge(dc, LOWORD(user.m_dwGlory), x, y)) {
         return;
     }
     g_pLogoResource->DrawAvatar(dc, x, y, user.m_wFace);

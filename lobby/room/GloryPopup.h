@@ -1,6 +1,6 @@
 #pragma once
 // The glory pop-up of the user lists, shown when the cursor rests on a user's glory badge: the
-// lobby services' pop-up, or none while it is not there.
+// lobby's one pop-up of the services (CDlgGloryShow), which each list takes by default.
 
 #include "platform/base/Types.h"
 

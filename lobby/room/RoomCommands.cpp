@@ -7,6 +7,7 @@
 #include "lobby/logon/WebAddress.h"
 #include "lobby/room/ConnectionManage.h"
 #include "lobby/room/DlgFindPlayer.h"
+#include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -343,12 +344,22 @@ void CRoomFormView::OpenUserPage(LPCSTR key, const std::string& suffix) {
     }
 }
 
-// The user card comes with its own window.
+// The room's one card, made at the first use, filled with the user and shown.
 void CRoomFormView::ShowUserInfo(CUserItem& user) {
     if (m_bSeatAllocation && (m_Context.pOwnUser == nullptr || m_Context.pOwnUser->m_dwUserID != user.m_dwUserID)) {
         return;
     }
     m_dwSelectedUser = user.m_dwUserID;
+    if (m_pUserInfo == nullptr) {
+        m_pUserInfo = std::make_unique<CDlgUserInfo>(1, &m_Context);
+    }
+    if (!m_pUserInfo->CreateCard(this)) {
+        return;
+    }
+    m_pUserInfo->SetRoomContext(&m_Context);
+    m_pUserInfo->ShowUser(&user);
+    m_pUserInfo->ShowWindow(SW_SHOW);
+    ::SetActiveWindow(m_pUserInfo->GetSafeHwnd());
 }
 
 void CRoomFormView::OnFindPlayer() {

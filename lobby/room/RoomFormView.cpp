@@ -9,6 +9,7 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgFindTable.h"
+#include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgSafeBox.h"

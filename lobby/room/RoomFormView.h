@@ -38,6 +38,7 @@
 #include <vector>
 
 class CDlgFindPlayer;
+class CDlgUserInfo;
 class CDlgFindTable;
 class CDlgInvite;
 class CDlgUserList;
@@ -204,6 +205,8 @@ public:
     // 0 for everybody; FALSE when the user is not in the room.
     BOOL SetChatTarget(DWORD userID);
     void ShowUserInfo(CUserItem& user);
+    // The room's user card, null until it was first opened.
+    CDlgUserInfo* GetUserInfoCard() const { return m_pUserInfo.get(); }
     void LocateUser(DWORD userID);
     // TRUE when the invitation went out (the own user sits at a table and does not play).
     BOOL InviteUser(CUserItem& user);
@@ -490,6 +493,7 @@ private:
     std::vector<std::string> m_ChatNotices;
     std::unique_ptr<CDlgInvite> m_pInvite;
     std::unique_ptr<CDlgFindPlayer> m_pFindPlayer;
+    std::unique_ptr<CDlgUserInfo> m_pUserInfo;
     CIPCRecvCopyData m_CopyData{this};
     BYTE m_cbBankFlag = 0;
     std::unique_ptr<CDlgSafeBox> m_pSafeBox;

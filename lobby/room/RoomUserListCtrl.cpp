@@ -7,6 +7,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/GloryPopup.h"
+#include "lobby/services/DlgGloryShow.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/ScoreBufParser.h"
@@ -89,7 +90,8 @@ int CompareText(const char* a, const char* b, std::size_t size) {
 
 } // namespace
 
-CRoomUserListCtrl::CRoomUserListCtrl(tagRoomContext* context) : m_pContext(context) {
+CRoomUserListCtrl::CRoomUserListCtrl(tagRoomContext* context)
+    : m_pContext(context), m_pGloryPopup(&CDlgGloryShow::Instance()) {
     m_Placeholder.m_cbStatus = 1;
     platform::CopyGbk(m_Placeholder.m_szName, "游戏玩家");
 }

@@ -25,18 +25,24 @@
 // (reports "found NAME ROWS VISIBLE" of the player search's result window),
 // "window" (reports "window HWND", the room window's handle in decimal, for window data),
 // "command ID" (the talk bar's menu command, as its display menu gives it; reports "blocks P T V",
-// its block-public, block-to-me and block-private flags after it), "quit".
+// its block-public, block-to-me and block-private flags after it), "card" (reports "card SHOWN
+// USER_ID LEFT TOP ITEM" of the room's user card and its bar), "face" (reports "face N", the face
+// its own profile page holds), "glory" (reports "glory SHOWN RIGHT TOP TITLE" of the glory pop-up),
+// "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/logon/GlobalFindResult.h"
 #include "lobby/logon/TreeServer.h"
+#include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
+#include "lobby/services/DlgGloryShow.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
@@ -215,6 +221,28 @@ void Order(CRoomFormView& room, const std::string& line) {
         }
         Report(std::string("found ") + (name[0] != 0 ? name : "-") + " " + std::to_string(found.GetRoomCount()) + " " +
                std::to_string(found.GetSafeHwnd() != nullptr && found.IsWindowVisible()));
+    } else if (verb == "card") {
+        CDlgUserInfo* card = room.GetUserInfoCard();
+        const bool shown = card != nullptr && card->GetSafeHwnd() != nullptr && card->IsWindowVisible();
+        RECT rect{};
+        if (shown) {
+            card->GetWindowRect(&rect);
+        }
+        Report("card " + std::to_string(shown) + " " +
+               (shown ? std::to_string(card->GetUser().m_dwUserID) + " " + std::to_string(rect.left) + " " +
+                            std::to_string(rect.top) + " " + std::to_string(card->GetBar().GetCurrent())
+                      : std::string("- - - -")));
+    } else if (verb == "face") {
+        CDlgUserInfo* card = room.GetUserInfoCard();
+        Report("face " + (card != nullptr ? std::to_string(card->GetModifyPage().GetChosenFace()) : std::string("-")));
+    } else if (verb == "glory") {
+        CDlgGloryShow& popup = CDlgGloryShow::Instance();
+        RECT rect{};
+        if (popup.IsVisible()) {
+            popup.GetWindowRect(&rect);
+        }
+        Report("glory " + std::to_string(popup.IsVisible()) + " " + std::to_string(rect.right) + " " +
+               std::to_string(rect.top) + " " + popup.GetTitle());
     } else if (verb == "answer") {
         std::string answer;
         words >> answer;
@@ -279,6 +307,8 @@ int main(int argc, char** argv) {
     }
     platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, FolderOf(argv[1]));
     platform::CopyGbk(g_GlobalSettings.m_szDataFolder, FolderOf(argv[2]));
+    // The service options of the data folder, as the lobby reads them (glory texts, page addresses).
+    g_SettingsFiles.SetFolders(g_GlobalSettings.m_szProgramFolder, g_GlobalSettings.m_szDataFolder);
     g_GlobalSettings.m_LogonUser.dwUserID = static_cast<DWORD>(std::stoul(argv[4]));
     std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
     g_pRoomOwner = &g_Owner;

@@ -1,0 +1,62 @@
+#include "lobby/core/dialogs/ShapedDialogFrame.h"
+
+#include "platform/base/Gbk.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/skin/SkinDraw.h"
+#include "platform/user/User.h"
+
+namespace {
+
+constexpr COLORREF kKey = RGB(255, 0, 255);
+
+} // namespace
+
+BOOL ShapeToBackground(CWnd& window, CImageEx& background, LPCSTR skinPath) {
+    const BOOL loaded = background.LoadImage(skinPath);
+    RECT rect{};
+    window.GetWindowRect(&rect);
+    const int width = loaded ? background.GetWidth() : rect.right - rect.left;
+    const int height = loaded ? background.GetHeight() : rect.bottom - rect.top;
+    window.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (loaded) {
+        if (const HRGN region = platform::skin::RegionFromBitmap(background.GetBitmap(), kKey, 0)) {
+            ::SetWindowRgn(window.m_hWnd, region, TRUE);
+        }
+    }
+    return loaded;
+}
+
+void PaintShapedFrame(CWnd& window, HDC dc, CImageEx& background, LPCSTR title) {
+    CDC target(dc);
+    if (!background.IsNull()) {
+        background.DrawImageTrans(&target, kKey, 0, 0, background.GetWidth(), background.GetHeight(), 0, 0,
+                                  background.GetWidth(), background.GetHeight());
+    } else {
+        RECT client{};
+        window.GetClientRect(&client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    target.Detach();
+    LOGFONT face{};
+    face.lfHeight = -(9 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
+    face.lfWeight = FW_BOLD;
+    face.lfCharSet = GB2312_CHARSET;
+    platform::CopyGbk(face.lfFaceName, "宋体");
+    const HFONT font = CreateFontIndirect(&face);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(255, 255, 255));
+    RECT caption = SHAPED_FRAME_TITLE;
+    DrawText(dc, title, -1, &caption, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+BOOL DragByTopStrip(CWnd& window, POINT point) {
+    if (!::PtInRect(&SHAPED_FRAME_DRAG_STRIP, point)) {
+        return FALSE;
+    }
+    ::ReleaseCapture();
+    window.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    return TRUE;
+}
