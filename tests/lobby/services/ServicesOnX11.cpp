@@ -249,8 +249,8 @@ TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
 }
 
 // A prop as the attachment: alice, holding two props, opens the compose window, moves it beside
-// the room's page by its top strip (a click in the room raises the room over it), fills it, clicks a prop in the strip and then the attachment
-// square, and sends; bob's mail carries the prop with a count of one.
+// the room's page by its top strip (a click in the room raises the room over it), fills it, clicks a prop in
+// the strip and then the attachment square, and sends; bob's mail carries the prop with a count of one.
 TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
     // Props 293 x 2 and 300 x 1 for alice's room.
     ASSERT_EQ(m_Server.Order("send 154 22 250100000200"
@@ -283,6 +283,24 @@ TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
         ::usleep(50000);
     }
     EXPECT_NE(mails.find(":alice:0:293:1:0"), std::string::npos) << mails;
+}
+
+// The server's box of three buttons (确定, 取消, 帮助) as a person answers it: a click on a button
+// answers 200/14 with the box's keys and that button's index, and the box goes.
+TEST_F(ServicesXTest, AServerBoxIsAnsweredByTheButtonClicked) {
+    for (int index = 0; index < 2; ++index) {
+        ASSERT_EQ(m_Server.Order("box three"), "OK");
+        const unsigned long box = m_Session.WaitViewable(Utf8(u8"服务器"), 20000);
+        ASSERT_NE(box, 0u) << "the server's box did not show";
+        ::usleep(300000);
+        // The buttons lie along the bottom, 79 pixels apart, the first at (58, 77).
+        Click(std::to_string(box), 58 + 79 * index, 77);
+        EXPECT_EQ(WaitSent("200/14", index + 1), index == 0 ? "04030201d0c0b0a000" : "04030201d0c0b0a001");
+        for (int i = 0; i < 100 && m_Session.Viewable(box); ++i) {
+            ::usleep(50000);
+        }
+        EXPECT_FALSE(m_Session.Viewable(box)) << "an answered box goes";
+    }
 }
 
 TEST_F(ServicesXTest, AMarkedPlayerIsAddedEditedAndDeletedAndAPartnersNameCopied) {
