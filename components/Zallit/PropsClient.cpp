@@ -15,8 +15,8 @@
 namespace {
 
 constexpr char kTableFile[] = "PropBase\\PropNames.ini";
-constexpr int kListEntry = 10;     // prop id, count, four more bytes
-constexpr int kShortEntry = 6;     // prop id, count
+constexpr int kListEntry = 10; // prop id, count, four more bytes
+constexpr int kShortEntry = 6; // prop id, count
 constexpr std::size_t kMaxProps = 32;
 constexpr int kUseDataSize = 64;
 
@@ -34,8 +34,9 @@ std::vector<std::unique_ptr<CPropEffect>>& Effects() {
 
 void Forget(const CPropEffect* effect) {
     auto& effects = Effects();
-    effects.erase(std::remove_if(effects.begin(), effects.end(), [&](const auto& e) { return e.get() == effect; }),
-                  effects.end());
+    effects.erase(
+        std::remove_if(effects.begin(), effects.end(), [&](const auto& e) { return e.get() == effect; }),
+        effects.end());
 }
 
 void ShowEffect(const std::string& text, RECT rect, HWND window, std::function<void()> ended) {
@@ -98,8 +99,13 @@ void CPropsClient::OpenShop(IPropertySink* sink) {
     if (sink == nullptr) {
         return;
     }
+    SetSink(sink);
+}
+
+void CPropsClient::SetSink(IPropertySink* sink) {
     m_pSink = sink;
-    m_Bar.SetSink(sink);
+    m_Choice.SetTarget(sink);
+    m_Bar.SetSink(sink != nullptr ? &m_Choice : nullptr);
 }
 
 void CPropsClient::SetTarget(LPCSTR name, int flag) {
@@ -124,6 +130,11 @@ BOOL CPropsClient::IsKnownProp(int propId) {
 
 void CPropsClient::ClearList() {
     m_Props.clear();
+    ShowProps();
+}
+
+void CPropsClient::ShowProps() {
+    m_Choice.SetProps(m_Props);
     m_Bar.SetProps(m_Props);
 }
 
@@ -154,10 +165,9 @@ void CPropsClient::PlayAnimation(int propId, const RECT* rect, const void*) {
 
 void CPropsClient::AttachPropertyBar(IPropertySink* sink, HWND bar) {
     // A null sink takes the client away from a program that goes.
-    m_pSink = sink;
-    m_Bar.SetSink(sink);
+    SetSink(sink);
     m_Bar.Attach(bar);
-    m_Bar.SetProps(m_Props);
+    ShowProps();
 }
 
 void CPropsClient::PlacePanel(const RECT* rect) {
@@ -185,7 +195,7 @@ void CPropsClient::SetEntries(const BYTE* entries, int count, int entrySize) {
         platform::CopyGbk(item.szName, sizeof(item.szName), PropName(item.dwPropID).c_str());
         m_Props.push_back(item);
     }
-    m_Bar.SetProps(m_Props);
+    ShowProps();
 }
 
 void CPropsClient::SetPropList(const void* entries, int count) {
@@ -237,7 +247,8 @@ void CPropsClient::OnPropService(const void* data, int length) {
 int CPropsClient::GetPropInfo(int propId, LPSTR picture, int pictureSize, LPSTR name, int nameSize) {
     if (propId == 0) {
         // The prop the player has chosen in the bar, if any.
-        if (!m_Bar.IsPicking()) {
+        propId = static_cast<int>(m_Choice.Chosen());
+        if (propId == 0) {
             return 0;
         }
     }
@@ -263,7 +274,9 @@ int CPropsClient::GetPropList(tagPropertyItem* items, int capacity) {
 
 void CPropsClient::SetOption(int kind, const void* value, int count) {
     switch (kind) {
-    case PROPERTY_OPTION_PROP_LIST: SetEntries(static_cast<const BYTE*>(value), count, kListEntry); break;
+    case PROPERTY_OPTION_PROP_LIST:
+        SetEntries(static_cast<const BYTE*>(value), count, kListEntry);
+        break;
     case PROPERTY_OPTION_USE_ON_SELF:
         if (value != nullptr && m_pSink != nullptr) {
             int propId = 0;
@@ -271,6 +284,7 @@ void CPropsClient::SetOption(int kind, const void* value, int count) {
             m_pSink->UseProperty(propId, m_strOwnName.c_str(), 0, 0, nullptr);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }

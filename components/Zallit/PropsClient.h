@@ -6,6 +6,7 @@
 // effect shows the prop's name over the given rectangle for a moment and then reports its end
 // (the sink's slot 10 with the chair).
 
+#include "components/Zallit/ChoiceSink.h"
 #include "components/Zallit/PropBar.h"
 #include "components/Zallit/PropertyOperate.h"
 
@@ -60,12 +61,15 @@ public:
 
 private:
     ~CPropsClient();
+    void SetSink(IPropertySink* sink);
+    void ShowProps();
     void SetEntries(const BYTE* entries, int count, int entrySize);
     std::string PropName(DWORD propId) const;
     std::string ProgramFile(const char* relative) const;
 
     std::string m_strFolder; // with its trailing backslash
     IPropertySink* m_pSink = nullptr;
+    CChoiceSink m_Choice; // declared before the bar, which calls it
     CPropBar m_Bar;
     HWND m_hUserList = nullptr;
     std::vector<tagPropertyItem> m_Props;

@@ -2,6 +2,7 @@
 // update packages.
 #include "lobby/logon/DlgControlBar.h"
 
+#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/ControlBarParts.h"
@@ -12,6 +13,7 @@
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMessage.h"
 #include "lobby/services/FriendThread.h"
+#include "lobby/services/YixProxy.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/sys/Clock.h"
@@ -30,7 +32,13 @@ void CDlgControlBar::StartYixThread() {
     StopYixThread();
     m_bYixOnline = 0;
     const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
-    auto thread = std::make_unique<CFriendThread>(user.dwUserID, user.szLogonKey, this);
+    // The module logs on through the proxy the lobby view logged on through.
+    tagYixProxyInfo proxy{};
+    if (m_pPlaceView && m_pPlaceView->GetLogonDialog() != nullptr) {
+        proxy = MakeYixProxyInfo(m_pPlaceView->GetLogonDialog()->GetProxy());
+    }
+    auto thread = std::make_unique<CFriendThread>(user.dwUserID, user.szLogonKey, this, proxy);
+    WipeSecret(proxy.szProxyPassword, sizeof(proxy.szProxyPassword));
     if (thread->CreateThread()) {
         m_pYixThread = std::move(thread);
     }

@@ -1,11 +1,13 @@
 #include "lobby/services/DlgAdBar.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/services/HandCursor.h"
 #include "lobby/services/SystemMessagePage.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/DialogTemplate.h"
+#include "platform/user/Input.h"
 #include "platform/user/User.h"
 #include "platform/web/WebAddressPolicy.h"
 
@@ -130,6 +132,38 @@ void CDlgAdBar::OnPaint() {
 void CDlgAdBar::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);
     FitBrowser();
+}
+
+void CDlgAdBar::OnMouseMove(UINT nFlags, CPoint point) {
+    const BOOL inside = m_rcLink.PtInRect(point) ? TRUE : FALSE;
+    if (inside != m_bHover) {
+        m_bHover = inside;
+        InvalidateRect(&m_rcLink, FALSE);
+    }
+    if (inside) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+        TrackMouseEvent(&track);
+    }
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+void CDlgAdBar::OnMouseLeave() {
+    if (m_bHover) {
+        m_bHover = FALSE;
+        InvalidateRect(&m_rcLink, FALSE);
+    }
+}
+
+void CDlgAdBar::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (m_rcLink.PtInRect(point)) {
+        OpenOutside(m_szLink);
+        return;
+    }
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+BOOL CDlgAdBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    return SetHandCursorOver(*this, pWnd, m_rcLink) || CDialog::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CDlgAdBar::FitBrowser() {

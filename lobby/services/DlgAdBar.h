@@ -3,6 +3,8 @@
 // room's latest notice as a small right-aligned page in a web browser control. The strip shows only
 // the pages it loads itself; a link in a notice opens in the desktop's browser, never in the strip.
 // The room creates its window only when the service options enable it ([RoomOpt] ShowTopAd).
+// The strip's own link area (empty unless an owner gives one; the browser covers the strip) shows
+// the hand cursor, and a press inside it opens the link member outside (web pages only).
 
 #include "lobby/core/web/WebBrowser2.h"
 #include "platform/mfc/Dialog.h"
@@ -25,6 +27,9 @@ public:
     void SetText(LPCSTR text);
     void SetLink(LPCSTR link);
     void SetBkColor(COLORREF colour) { m_crBack = colour; }
+    // The part of the strip that stands for the link member, in client coordinates.
+    void SetLinkArea(const RECT& area) { m_rcLink = area; }
+    BOOL IsHovering() const { return m_bHover; }
 
     LPCSTR GetLastNotice() const { return m_szLastNotice; }
     CWebBrowser2& GetBrowser() { return m_Browser; }
@@ -45,6 +50,10 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     void OnSize(UINT nType, int cx, int cy) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnMouseLeave() override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
 
 private:
     void FitBrowser();
@@ -54,6 +63,8 @@ private:
     char m_szLastNotice[1024] = {};
     char m_szLink[256] = {};
     COLORREF m_crBack = RGB(255, 255, 255);
+    BOOL m_bHover = FALSE;
+    CRect m_rcLink;
     CWebBrowser2 m_Browser;
     std::string m_strPendingPage;
 };

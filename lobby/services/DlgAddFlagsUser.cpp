@@ -1,6 +1,7 @@
 #include "lobby/services/DlgAddFlagsUser.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/services/DialogButtons.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
@@ -30,8 +31,8 @@ void RegisterTemplate() {
             {0xFFFF, "Static", "用户名：", label, 10, 32, 44, 12},
             {IDC_FLAGS_USER_NAME, "Edit", "", edit, 56, 30, 134, 14},
             {0xFFFF, "Static", "关系：", label, 10, 52, 44, 12},
-            {IDC_FLAGS_USER_RELATION, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 56, 50,
-             134, 12},
+            {IDC_FLAGS_USER_RELATION, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
+             56, 50, 134, 12},
             {0xFFFF, "Static", "备注：", label, 10, 72, 44, 12},
             {IDC_FLAGS_USER_NOTE, "Edit", "", edit, 56, 70, 134, 40},
             {IDOK, "Button", "确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 56, 122, 50, 16},
@@ -51,8 +52,7 @@ CDlgAddFlagsUser::CDlgAddFlagsUser(CWnd* parent) : CSkinDialog(IDD_ADD_FLAGS_USE
 
 BOOL CDlgAddFlagsUser::OnInitDialog() {
     CSkinDialog::OnInitDialog();
-    m_btOK.SubclassDlgItem(IDOK, this);
-    m_btCancel.SubclassDlgItem(IDCANCEL, this);
+    BindDialogButtons(*this, {{&m_btOK, IDOK}, {&m_btCancel, IDCANCEL}});
     if (!m_bAddMode) {
         SetWindowText("修改玩家信息：");
         GetDlgItem(IDC_FLAGS_USER_GAMEID)->EnableWindow(FALSE);
@@ -64,7 +64,8 @@ BOOL CDlgAddFlagsUser::OnInitDialog() {
     SetDlgItemText(IDC_FLAGS_USER_NAME, m_szUserName);
     SetDlgItemText(IDC_FLAGS_USER_NOTE, m_szNote);
     if (m_dwUserID != 0) {
-        SetDlgItemText(IDC_FLAGS_USER_GAMEID, platform::FormatString("%lu", static_cast<unsigned long>(m_dwUserID)).c_str());
+        SetDlgItemText(IDC_FLAGS_USER_GAMEID,
+                       platform::FormatString("%lu", static_cast<unsigned long>(m_dwUserID)).c_str());
     }
     for (LPCSTR item : {"普通玩家", "喜爱玩家", "不受欢迎"}) {
         SendDlgItemMessage(IDC_FLAGS_USER_RELATION, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));

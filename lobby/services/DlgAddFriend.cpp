@@ -1,6 +1,7 @@
 #include "lobby/services/DlgAddFriend.h"
 
 #include "lobby/logon/DlgControlBar.h"
+#include "lobby/services/DialogButtons.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
@@ -21,8 +22,8 @@ void RegisterTemplate() {
         t.controls = {
             {IDC_ADD_FRIEND_LABEL, "Static", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 170, 12},
             {0xFFFF, "Static", "请填写附加信息", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 28, 170, 12},
-            {IDC_ADD_FRIEND_NOTE, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 42,
-             170, 28},
+            {IDC_ADD_FRIEND_NOTE, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+             10, 42, 170, 28},
             {IDOK, "Button", "确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 66, 84, 50, 16},
             {IDCANCEL, "Button", "取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 126, 84, 50, 16},
         };
@@ -52,8 +53,7 @@ void CDlgAddFriend::ShowLabel() {
 
 BOOL CDlgAddFriend::OnInitDialog() {
     CSkinDialog::OnInitDialog();
-    m_btCancel.SubclassDlgItem(IDCANCEL, this);
-    m_btOK.SubclassDlgItem(IDOK, this);
+    BindDialogButtons(*this, {{&m_btCancel, IDCANCEL}, {&m_btOK, IDOK}});
     SendDlgItemMessage(IDC_ADD_FRIEND_NOTE, EM_LIMITTEXT, kNoteLimit);
     CenterWindow();
     ShowLabel();

@@ -4,6 +4,7 @@
 #include "lobby/services/DlgFirendManage.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/services/DialogButtons.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ListViewTypes.h"
@@ -28,8 +29,8 @@ void RegisterTemplate() {
         const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
         t.controls = {
             {IDC_FIREND_LIST, WC_LISTVIEW, "",
-             WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 6, 6,
-             210, 136},
+             WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+             6, 6, 210, 136},
             {IDC_FIREND_ICON, "Static", "", WS_CHILD | WS_VISIBLE | SS_ICON, 236, 13, 20, 20},
             {IDC_FIREND_ADD, "Button", "增加(&A)", button, 226, 43, 47, 14},
             {IDC_FIREND_MODIFY, "Button", "修改(&E)", button, 226, 61, 47, 14},
@@ -58,10 +59,10 @@ void CDlgFirendManage::ShowManager(CWnd* mainWindow) {
 
 BOOL CDlgFirendManage::OnInitDialog() {
     CSkinDialog::OnInitDialog();
-    m_btDelete.SubclassDlgItem(IDC_FIREND_DELETE, this);
-    m_btAdd.SubclassDlgItem(IDC_FIREND_ADD, this);
-    m_btModify.SubclassDlgItem(IDC_FIREND_MODIFY, this);
-    m_btClose.SubclassDlgItem(IDCANCEL, this);
+    BindDialogButtons(*this, {{&m_btDelete, IDC_FIREND_DELETE},
+                              {&m_btAdd, IDC_FIREND_ADD},
+                              {&m_btModify, IDC_FIREND_MODIFY},
+                              {&m_btClose, IDCANCEL}});
     m_PlayerList.SubclassDlgItem(IDC_FIREND_LIST, this);
     m_PlayerList.InsertColumn(0, "关系", LVCFMT_LEFT, 60);
     m_PlayerList.InsertColumn(1, "用户名", LVCFMT_LEFT, 70);
@@ -97,9 +98,11 @@ void CDlgFirendManage::LayoutControls(int cx, int cy) {
     HDWP batch = BeginDeferWindowPos(6);
     const int buttons[] = {IDC_FIREND_ADD, IDC_FIREND_MODIFY, IDC_FIREND_DELETE, IDCANCEL};
     for (int i = 0; i < 4; ++i) {
-        batch = DeferWindowPos(batch, ::GetDlgItem(m_hWnd, buttons[i]), nullptr, cx - 80, 65 + 27 * i, 70, 21, flags);
+        batch = DeferWindowPos(batch, ::GetDlgItem(m_hWnd, buttons[i]), nullptr, cx - 80, 65 + 27 * i, 70, 21,
+                               flags);
     }
-    batch = DeferWindowPos(batch, ::GetDlgItem(m_hWnd, IDC_FIREND_ICON), nullptr, cx - 63, 20, 0, 0, flags | SWP_NOSIZE);
+    batch = DeferWindowPos(batch, ::GetDlgItem(m_hWnd, IDC_FIREND_ICON), nullptr, cx - 63, 20, 0, 0,
+                           flags | SWP_NOSIZE);
     batch = DeferWindowPos(batch, m_PlayerList.GetSafeHwnd(), nullptr, 9, 9, cx - 95, cy - 16, flags);
     EndDeferWindowPos(batch);
     Invalidate(FALSE);
@@ -127,7 +130,8 @@ void CDlgFirendManage::RefreshListItem(const tagPlayerInfoStorage& entry) {
     }
     m_PlayerList.SetItemText(row, 0, RelationText(entry.cbRelation));
     m_PlayerList.SetItemText(row, 1, entry.szUserName);
-    m_PlayerList.SetItemText(row, 2, platform::FormatString("%lu", static_cast<unsigned long>(entry.dwUserID)).c_str());
+    m_PlayerList.SetItemText(
+        row, 2, platform::FormatString("%lu", static_cast<unsigned long>(entry.dwUserID)).c_str());
     m_PlayerList.SetItemText(row, 3, entry.szNote);
     m_PlayerList.SetItemData(row, entry.dwUserID);
 }
@@ -170,8 +174,8 @@ void CDlgFirendManage::OnDeletePlayer() {
     char name[32]{};
     m_PlayerList.GetItemText(row, 1, name, sizeof(name));
     const std::string question = platform::FormatString("确实要删除玩家 [ %s ] 的资料吗？", name);
-    if (g_GlobalSettings.ShowSystemMessage(nullptr, question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
-        IDYES) {
+    if (g_GlobalSettings.ShowSystemMessage(nullptr, question.c_str(),
+                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
         RemoveConnection(static_cast<DWORD>(m_PlayerList.GetItemData(row)));
     }
 }

@@ -6,6 +6,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/services/HandCursor.h"
 #include "lobby/services/MailCommon.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -13,7 +14,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/MessageBoxTypes.h"
-#include "platform/mfc/WinApp.h"
 #include "platform/skin/SkinResource.h"
 #include "platform/user/Focus.h"
 #include "platform/user/User.h"
@@ -25,7 +25,6 @@ namespace {
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr COLORREF kFieldBack = RGB(0xCF, 0xE1, 0xE9); // 0xE9E1CF
-constexpr UINT kHandCursor = 209;
 
 void RegisterTemplate() {
     static const bool registered = [] {
@@ -291,14 +290,7 @@ void CDlgMailSend::OnRButtonUp(UINT nFlags, CPoint point) {
 }
 
 BOOL CDlgMailSend::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    if (pWnd == this && AttachmentRect().PtInRect(cursor)) {
-        ::SetCursor(LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kHandCursor)));
-        return TRUE;
-    }
-    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+    return SetHandCursorOver(*this, pWnd, AttachmentRect()) || CDialog::OnSetCursor(pWnd, nHitTest, message);
 }
 
 BOOL CDlgMailSend::OnEraseBkgnd(CDC*) {

@@ -3,8 +3,7 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/WebAddress.h"
-#include "platform/mfc/DialogTemplate.h"
-#include "platform/mfc/WinThread.h"
+#include "lobby/services/WebPopupTemplate.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -13,32 +12,11 @@ constexpr int kWidth = 390;
 constexpr int kHeight = 250;
 constexpr char kInvitationPath[] = "/Lirr/LirrFriendsCall.aspx";
 
-void RegisterTemplate() {
-    static const bool registered = [] {
-        platform::DialogTemplate t;
-        t.id = IDD_START_LIRR;
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-        t.caption = "发起Tellisk：";
-        t.fontFace = "System";
-        t.fontPoints = 10;
-        t.cx = 187;
-        t.cy = 116;
-        platform::RegisterDialogTemplate(std::move(t));
-        return true;
-    }();
-    (void)registered;
-}
-
-CWnd* ThreadMainWindow() {
-    CWinThread* thread = AfxGetThread();
-    return thread != nullptr ? thread->GetMainWnd() : nullptr;
-}
-
 } // namespace
 
 CDlgStartLirr::CDlgStartLirr(BOOL deleteOnClose, CWnd* parent)
     : CSkinDialog(IDD_START_LIRR, parent), m_cbDeleteOnClose(deleteOnClose ? 1 : 0) {
-    RegisterTemplate();
+    RegisterWebPopupTemplate(IDD_START_LIRR, "发起Tellisk：");
 }
 
 CDlgStartLirr::~CDlgStartLirr() {

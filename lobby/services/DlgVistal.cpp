@@ -2,36 +2,11 @@
 
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/WebAddress.h"
-#include "platform/mfc/DialogTemplate.h"
-#include "platform/mfc/WinThread.h"
+#include "lobby/services/WebPopupTemplate.h"
 #include "platform/user/User.h"
 
-namespace {
-
-void RegisterTemplate() {
-    static const bool registered = [] {
-        platform::DialogTemplate t;
-        t.id = IDD_VISTAL;
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-        t.fontFace = "System";
-        t.fontPoints = 10;
-        t.cx = 187;
-        t.cy = 116;
-        platform::RegisterDialogTemplate(std::move(t));
-        return true;
-    }();
-    (void)registered;
-}
-
-CWnd* ThreadMainWindow() {
-    CWinThread* thread = AfxGetThread();
-    return thread != nullptr ? thread->GetMainWnd() : nullptr;
-}
-
-} // namespace
-
 CDlgVistal::CDlgVistal(CWnd* parent) : CSkinDialog(IDD_VISTAL, parent) {
-    RegisterTemplate();
+    RegisterWebPopupTemplate(IDD_VISTAL, "");
 }
 
 CDlgVistal::~CDlgVistal() {

@@ -48,14 +48,18 @@ public:
         return 1;
     }
     void EndPickTarget() override { calls.push_back("end"); }
-    void OnPickTargetMove(HWND window) override { calls.push_back(window == target ? "move target" : "move other"); }
+    void OnPickTargetMove(HWND window) override {
+        calls.push_back(window == target ? "move target" : "move other");
+    }
     BOOL BeginPickTarget(LPSTR buffer, int size, HWND window) override {
         calls.push_back("begin");
         return Name(buffer, size, window);
     }
     void Reserved7() override {}
     void OpenUrl(LPCSTR url) override { calls.push_back(std::string("url ") + url); }
-    BOOL GetTargetAtCursor(LPSTR buffer, int size, HWND window) override { return Name(buffer, size, window); }
+    BOOL GetTargetAtCursor(LPSTR buffer, int size, HWND window) override {
+        return Name(buffer, size, window);
+    }
     void SelectProperty(int index) override { calls.push_back("select " + std::to_string(index)); }
     int PropertyRequest(int, const void*, int) override { return 0; }
 
@@ -86,7 +90,8 @@ protected:
     void SetUp() override {
         std::filesystem::create_symlink(ZB_BIN_DIR "/Zallit.so", m_Folders.Linux("program/Zallit.so"));
         m_Folders.Write("program/PropBase/PropNames.ini",
-                        "[Names]\r\n293=玫瑰\r\n300=鸡蛋\r\n[NoLookon]\r\n293=1\r\n[Shop]\r\nUrl=https://shop.example/\r\n");
+                        "[Names]\r\n293=玫瑰\r\n300=鸡蛋\r\n[NoLookon]\r\n293=1\r\n[Shop]\r\nUrl=https://"
+                        "shop.example/\r\n");
         ASSERT_TRUE(m_Loader.Create());
         m_Props = m_Loader.GetInterface();
         m_Props->SetProgramFolder((m_Folders.Windows("program") + "\\").c_str());
@@ -157,8 +162,8 @@ TEST_F(PropsClientTest, KeepsEitherListFormWithItsTablesNamesAndRules) {
     EXPECT_STREQ(items[0].szName, "鸡蛋");
     EXPECT_EQ(items[0].nCount, 9);
 
-    EXPECT_TRUE(m_Props->IsKnownProp(300));  // held
-    EXPECT_TRUE(m_Props->IsKnownProp(293));  // in the table
+    EXPECT_TRUE(m_Props->IsKnownProp(300)); // held
+    EXPECT_TRUE(m_Props->IsKnownProp(293)); // in the table
     EXPECT_FALSE(m_Props->IsKnownProp(5));
     EXPECT_TRUE(m_Props->IsRefusedForLookon(293));
     EXPECT_FALSE(m_Props->IsRefusedForLookon(300));
@@ -190,7 +195,8 @@ TEST_F(PropsClientTest, APropClickedThenATargetClickedIsUsedOnHim) {
     EXPECT_EQ(GetCapture(), bar);
     MoveOverTarget(bar);
     SendMessage(bar, WM_LBUTTONDOWN, 0, 0);
-    EXPECT_EQ(m_Sink.calls, (std::vector<std::string>{"select 0", "move target", "begin", "end", "use 293 ann"}));
+    EXPECT_EQ(m_Sink.calls,
+              (std::vector<std::string>{"select 0", "move target", "begin", "end", "use 293 ann"}));
     EXPECT_FALSE(m_Props->IsPickingTarget());
     EXPECT_NE(GetCapture(), bar);
 
@@ -225,6 +231,43 @@ TEST_F(PropsClientTest, PickingEndsWithoutUseOnEscapeRightClickNobodyOrAPageChan
         SetCursorPos(host.left + 200, host.top + 200);
         SendMessage(bar, WM_LBUTTONDOWN, 0, 0);
     });
+}
+
+// The mail window's attachment: the player clicks a prop, then a window that is no target (the
+// attachment square); the prop stays chosen for the window that asks with id 0.
+TEST_F(PropsClientTest, APropChosenInTheBarIsTheChosenPropUntilUsedOrGone) {
+    HWND bar = AttachBar();
+    char picture[260]{};
+    char name[32]{};
+    const auto chosen = [&] { return m_Props->GetPropInfo(0, picture, sizeof(picture), name, sizeof(name)); };
+    const auto chooseThenClickAside = [&](int x) {
+        Click(bar, x, 20);
+        RECT host{};
+        GetWindowRect(m_Host, &host);
+        SetCursorPos(host.left + 200, host.top + 200);
+        SendMessage(bar, WM_LBUTTONDOWN, 0, 0);
+        EXPECT_FALSE(m_Props->IsPickingTarget());
+    };
+
+    chooseThenClickAside(10); // 293, two held
+    EXPECT_EQ(chosen(), 293);
+    EXPECT_STREQ(name, "玫瑰");
+    EXPECT_NE(std::string(picture).find("PropBase\\293.gif"), std::string::npos);
+    EXPECT_EQ(chosen(), 293); // asking again keeps it
+
+    chooseThenClickAside(70); // 300, none held: nothing to attach
+    EXPECT_EQ(chosen(), 0);
+
+    chooseThenClickAside(10);
+    Click(bar, 10, 20);
+    MoveOverTarget(bar);
+    SendMessage(bar, WM_LBUTTONDOWN, 0, 0); // used on ann
+    EXPECT_EQ(chosen(), 0);
+
+    chooseThenClickAside(10);
+    const std::vector<BYTE> others = ShortEntries({{300, 4}});
+    m_Props->SetPropList(others.data(), 1); // 293 is gone
+    EXPECT_EQ(chosen(), 0);
 }
 
 TEST_F(PropsClientTest, ARightClickBuysTheShopCellOpensItsPageAndEmptyCellsDoNothing) {

@@ -1,8 +1,10 @@
 // The instant-messaging thread with its friend window, without the module and with the module's
 // stand-in: the requests, the window's place and z-order, the keys, the chat and friend requests,
 // and threads started and stopped back to back.
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/FriendThread.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/LogonWindow.h"
+#include "lobby/services/YixProxy.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"
@@ -42,7 +44,8 @@ class FriendThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder,
+                          platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
     }
     void TearDown() override { Stop(); }
 
@@ -80,6 +83,49 @@ protected:
     std::unique_ptr<CFriendThread> m_pThread;
     HWND m_hWindow = nullptr;
 };
+
+// The lobby view's proxy as the module's record: the kinds, the cuts of the three texts, and no
+// proxy (or one without a host) as the unused record.
+TEST(YixProxyTest, TheLobbyViewsProxyBecomesTheModulesRecord) {
+    struct Case {
+        int type;
+        std::string host;
+        std::string user;
+        std::string password;
+        DWORD use, kind;
+    };
+    const Case cases[] = {
+        {5, "127.0.0.1", "ann", "pw", 1, 5},
+        {4, "proxy.example", "", "", 1, 4},
+        {0, "127.0.0.1", "ann", "pw", 0, 0},
+        {5, "", "ann", "pw", 0, 0},
+    };
+    for (const Case& c : cases) {
+        tagLogonProxy proxy;
+        proxy.nProxyType = c.type;
+        proxy.strHost = c.host;
+        proxy.strUserName = c.user;
+        proxy.strPassword = c.password;
+        proxy.wPort = 1080;
+        const tagYixProxyInfo info = MakeYixProxyInfo(proxy);
+        EXPECT_EQ(info.dwUseProxy, c.use) << c.type << " " << c.host;
+        EXPECT_EQ(info.dwProxyType, c.kind);
+        EXPECT_EQ(info.dwProxyPort, c.use != 0 ? 1080u : 0u);
+        EXPECT_STREQ(info.szProxyServer, c.use != 0 ? c.host.c_str() : "");
+        EXPECT_STREQ(info.szProxyUser, c.use != 0 ? c.user.c_str() : "");
+        EXPECT_STREQ(info.szProxyPassword, c.use != 0 ? c.password.c_str() : "");
+    }
+    // Longer texts are cut to the fields, a Chinese user name at a whole character.
+    tagLogonProxy longer;
+    longer.nProxyType = 5;
+    longer.strHost = std::string(80, 'h');
+    longer.strUserName = std::string(62, 'u') + "张";
+    longer.strPassword = std::string(40, 'p');
+    const tagYixProxyInfo cut = MakeYixProxyInfo(longer);
+    EXPECT_EQ(std::string(cut.szProxyServer), std::string(63, 'h'));
+    EXPECT_EQ(std::string(cut.szProxyUser), std::string(62, 'u'));
+    EXPECT_EQ(std::string(cut.szProxyPassword), std::string(31, 'p'));
+}
 
 TEST_F(FriendThreadTest, WithoutTheModuleTheWindowObeysAndTheModuleRequestsAreDropped) {
     Start(false);
@@ -151,7 +197,9 @@ TEST_F(FriendThreadTest, AFriendRequestAndAChatLinePassThroughTheIMServer) {
     int port = 0;
     ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
     std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini"))
-        << "[Server]\nPort=" << port << "\n[Chat]\nLine=" << "你好，来一局" << "\n";
+        << "[Server]\nPort=" << port << "\n[Chat]\nLine="
+        << "你好，来一局"
+        << "\n";
     std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModuleSeen.ini")) << "";
     Start(true);
     RecordingNotify otherNotify;

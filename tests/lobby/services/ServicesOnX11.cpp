@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +53,18 @@ protected:
         ASSERT_TRUE(
             m_Session.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}));
         ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.15", "click", "1"}));
+    }
+    // A held drag from a point of the window, moved step by step, as a hand makes it.
+    void Drag(const std::string& window, int x, int y, const std::vector<std::pair<int, int>>& steps) {
+        std::vector<std::string> args{
+            "mousemove", "--window",  window, std::to_string(x), std::to_string(y), "sleep",
+            "0.15",      "mousedown", "1"};
+        for (const auto& [dx, dy] : steps) {
+            args.insert(args.end(), {"sleep", "0.15", "mousemove_relative", "--", std::to_string(dx),
+                                     std::to_string(dy)});
+        }
+        args.insert(args.end(), {"sleep", "0.2", "mouseup", "1"});
+        ASSERT_TRUE(m_Session.Xdotool(args));
     }
     void Type(const std::string& text) { ASSERT_TRUE(m_Session.Xdotool({"type", "--delay", "50", text})); }
     // Waits until the room has sent `count` packets of a command, with the last one's payload.
@@ -121,8 +134,8 @@ protected:
         environment.insert(environment.end(), {"PLATFORM_DISPLAY=headless", "PLATFORM_SESSION=mailbob",
                                                "ASAN_OPTIONS=detect_leaks=0"});
         ASSERT_NE(m_Server.Port(), 0);
-        ASSERT_TRUE(m_Bob.Start({std::string(ZB_BIN_DIR) + "/services_probe", ZB_BIN_DIR, m_Folders.Linux("bob"),
-                                 std::to_string(m_Server.Port()), "bob", "20002"},
+        ASSERT_TRUE(m_Bob.Start({std::string(ZB_BIN_DIR) + "/services_probe", ZB_BIN_DIR,
+                                 m_Folders.Linux("bob"), std::to_string(m_Server.Port()), "bob", "20002"},
                                 test::ChildProcess::Output::Piped, &environment));
         ASSERT_TRUE(m_Bob.WaitLine("ready", nullptr, 30000));
         ServicesXTest::SetUp();
@@ -212,9 +225,7 @@ TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
     ASSERT_TRUE(m_Probe.WaitLine("mail ", &state, 10000));
     EXPECT_EQ(state, "mail 7 page 2/2");
     const std::vector<int> before = m_Session.ScreenRect(shown);
-    ASSERT_TRUE(m_Session.Xdotool({"mousemove", "--window", box, "120", "12", "sleep", "0.15", "mousedown", "1",
-                                   "sleep", "0.15", "mousemove_relative", "--", "-60", "40", "sleep", "0.15",
-                                   "mousemove_relative", "--", "-40", "30", "sleep", "0.2", "mouseup", "1"}));
+    Drag(box, 120, 12, {{-60, 40}, {-40, 30}});
     ::usleep(300000);
     const std::vector<int> after = m_Session.ScreenRect(shown);
     ASSERT_EQ(before.size(), 4u);
@@ -235,6 +246,61 @@ TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
     ASSERT_TRUE(m_Probe.WaitLine("box 邮件已发送成功", nullptr, 20000));
     EXPECT_TRUE(ServerSays("mails 20002", "OK 1 9:alice:0:0:0:0")) << m_Server.Order("mails 20002");
     EXPECT_FALSE(m_Session.Viewable(compose)) << "a sent mail hides the window";
+}
+
+// A prop as the attachment: alice, holding two props, opens the compose window, moves it beside
+// the room's page by its top strip (a click in the room raises the room over it), fills it, clicks a prop in
+// the strip and then the attachment square, and sends; bob's mail carries the prop with a count of one.
+TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
+    // Props 293 x 2 and 300 x 1 for alice's room.
+    ASSERT_EQ(m_Server.Order("send 154 22 250100000200"
+                             "2c0100000100"),
+              "OK");
+    const std::string compose = Open("compose", u8"写邮件");
+    ASSERT_FALSE(compose.empty());
+    Drag(compose, 120, 12, {{265, 0}, {265, 0}});
+    ::usleep(300000);
+    Click(compose, 150, 45);
+    Type("bob");
+    Click(compose, 150, 72);
+    Type("rose");
+    // The room's 1024 x 700 page at the screen's corner: the prop strip's first cell under the
+    // user lists (as the room's own prop strip test finds it).
+    constexpr int kFirstPropX = 623, kPropY = 419;
+    ClickScreen(kFirstPropX, kPropY);
+    ::usleep(300000);
+    Click(compose, 32, 293);
+    ::usleep(300000);
+    Click(compose, 234, 342);
+    std::string said, boxes;
+    while (said != "box 邮件已发送成功" && m_Probe.WaitLine("box ", &said, 20000)) {
+        boxes += said + "; ";
+    }
+    ASSERT_EQ(said, "box 邮件已发送成功") << boxes;
+    std::string mails;
+    for (int i = 0; i < 100 && mails.find(":alice:0:293:1:0") == std::string::npos; ++i) {
+        mails = m_Server.Order("mails 20002");
+        ::usleep(50000);
+    }
+    EXPECT_NE(mails.find(":alice:0:293:1:0"), std::string::npos) << mails;
+}
+
+// The server's box of three buttons (确定, 取消, 帮助) as a person answers it: a click on a button
+// answers 200/14 with the box's keys and that button's index, and the box goes.
+TEST_F(ServicesXTest, AServerBoxIsAnsweredByTheButtonClicked) {
+    for (int index = 0; index < 2; ++index) {
+        ASSERT_EQ(m_Server.Order("box three"), "OK");
+        const unsigned long box = m_Session.WaitViewable(Utf8(u8"服务器"), 20000);
+        ASSERT_NE(box, 0u) << "the server's box did not show";
+        ::usleep(300000);
+        // The buttons lie along the bottom, 79 pixels apart, the first at (58, 77).
+        Click(std::to_string(box), 58 + 79 * index, 77);
+        EXPECT_EQ(WaitSent("200/14", index + 1), index == 0 ? "04030201d0c0b0a000" : "04030201d0c0b0a001");
+        for (int i = 0; i < 100 && m_Session.Viewable(box); ++i) {
+            ::usleep(50000);
+        }
+        EXPECT_FALSE(m_Session.Viewable(box)) << "an answered box goes";
+    }
 }
 
 TEST_F(ServicesXTest, AMarkedPlayerIsAddedEditedAndDeletedAndAPartnersNameCopied) {
@@ -286,8 +352,8 @@ TEST_F(ServicesXTest, AMarkedPlayerIsAddedEditedAndDeletedAndAPartnersNameCopied
         ::usleep(100000);
         const std::vector<std::string> environment = m_Session.Environment();
         test::ChildProcess xclip;
-        ASSERT_TRUE(xclip.Start({"/usr/bin/xclip", "-o", "-selection", "clipboard"}, test::ChildProcess::Output::Piped,
-                                &environment));
+        ASSERT_TRUE(xclip.Start({"/usr/bin/xclip", "-o", "-selection", "clipboard"},
+                                test::ChildProcess::Output::Piped, &environment));
         copied = xclip.ReadToEnd(5000).value_or("");
     }
     EXPECT_EQ(copied, "bob");
@@ -297,10 +363,12 @@ TEST_F(ServicesXTest, AnAnnouncedSmsShowsItsPageFromTheSmsHost) {
     test::ChildProcess pages({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/page_server/page_server.py"});
     int port = 0;
     ASSERT_EQ(std::sscanf(pages.NextLine().c_str(), "PORT %d", &port), 1);
-    std::ofstream(m_Folders.Linux("data/CorvaneRes.ini")) << "[Service]\nSmsSite=http://127.0.0.1:" << port << "/\n";
+    std::ofstream(m_Folders.Linux("data/CorvaneRes.ini"))
+        << "[Service]\nSmsSite=http://127.0.0.1:" << port << "/\n";
     m_Probe.WriteLine("sms 77");
     EXPECT_NE(m_Session.WaitViewable(Utf8(u8"手机短信："), 20000), 0u);
-    EXPECT_TRUE(pages.WaitLine("GET /SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=77", nullptr, 20000));
+    EXPECT_TRUE(
+        pages.WaitLine("GET /SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=77", nullptr, 20000));
 }
 
 } // namespace

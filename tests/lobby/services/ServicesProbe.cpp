@@ -5,22 +5,24 @@
 // for each message box (answered with its default button). Orders on standard input: "safebox",
 // "transfer GAMEID NAME", "options COMMAND", "mailbox" (the bar's receive-mail button),
 // "mailstate" ("mail COUNT page P/N"), "mail NAME COINS TITLE" (the compose window filled and
-// sent), "relations" (the marked players' manager), "relation GAMEID" (reports "relation GAMEID R"
-// of the room's user), "partners NAME..." (recent partners 7001... on the user panel's last page),
-// "sms ID" (an SMS window), "yes" (the next box is answered Yes), "quit". The room is the control
-// bar's current room for the mail windows.
+// sent), "compose" (the bar's send-mail button), "relations" (the marked players' manager), "relation GAMEID"
+// (reports "relation GAMEID R" of the room's user), "partners NAME..." (recent partners 7001... on the user
+// panel's last page), "sms ID" (an SMS window), "yes" (the next box is answered Yes), "quit". The room is the
+// control bar's current room for the mail windows. The props client of the program folder is loaded as the
+// lobby loads it at log-on, its bar in the room.
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
+#include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgGlobalMessage.h"
 #include "lobby/services/DlgMailGet.h"
 #include "lobby/services/DlgMailSend.h"
-#include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgMobileMessage.h"
 #include "lobby/services/DlgMsgSystem.h"
 #include "platform/base/Gbk.h"
@@ -89,8 +91,10 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
         const CDlgMailGet* mailBox = bar.GetMailBox();
         Say(mailBox == nullptr ? std::string("mail none")
                                : "mail " + std::to_string(mailBox->GetMails().size()) + " page " +
-                                     std::to_string(mailBox->GetListPage().GetCurrentPage()) +
-                                     "/" + std::to_string(mailBox->GetListPage().GetPageCount()));
+                                     std::to_string(mailBox->GetListPage().GetCurrentPage()) + "/" +
+                                     std::to_string(mailBox->GetListPage().GetPageCount()));
+    } else if (verb == "compose") {
+        bar.ShowMailSend(nullptr, 0);
     } else if (verb == "mail") {
         std::string name, coins, title;
         words >> name >> coins >> title;
@@ -106,7 +110,8 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
         DWORD gameID = 0;
         words >> gameID;
         const CUserItem* user = room.GetUserManage().FindUserById(gameID);
-        Say("relation " + std::to_string(gameID) + " " + (user != nullptr ? std::to_string(user->m_cbRelation) : "-"));
+        Say("relation " + std::to_string(gameID) + " " +
+            (user != nullptr ? std::to_string(user->m_cbRelation) : "-"));
     } else if (verb == "partners") {
         DWORD gameID = 7001;
         for (std::string name; words >> name; ++gameID) {
@@ -155,6 +160,9 @@ int main(int argc, char** argv) {
         return platform::MessageBoxDefaultButton(box.flags);
     });
     platform::display::InstallPresenter();
+    CSettingsComponents components;
+    g_GlobalSettings.SetComponents(&components);
+    g_GlobalSettings.InitPropsClient();
     if (!CSocketLine::StartSockets()) {
         return 1;
     }

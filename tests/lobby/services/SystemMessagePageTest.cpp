@@ -2,11 +2,14 @@
 // escapes, where a long page is cut; and the strip's guard, which lets only its own pages load and
 // opens web links outside as one argument.
 
-#include "lobby/services/DlgAdBar.h"
 #include "lobby/services/SystemMessagePage.h"
+#include "lobby/services/DlgAdBar.h"
 #include "platform/base/Gbk.h"
+#include "platform/display/Display.h"
+#include "platform/user/User.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/TempFolders.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +37,11 @@ TEST(SystemMessagePage, OnlyWebLinksAndFontColoursStayMarkup) {
     } cases[] = {
         {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
         {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
-        {"<a href=\"http://127.0.0.1/a?b=1&c=2\">链接</a>", "<a href=\"http://127.0.0.1/a?b=1&c=2\">链接</a>"},
+        {"<a href=\"http://127.0.0.1/a?b=1&c=2\">链接</a>",
+         "<a href=\"http://127.0.0.1/a?b=1&c=2\">链接</a>"},
         {"<A HREF='https://x.example/'>x</A>", "<a href=\"https://x.example/\">x</a>"},
-        {"<a href=\"javascript:alert(1)\">x</a>", "&lt;a href=&quot;javascript:alert(1)&quot;&gt;x&lt;/a&gt;"},
+        {"<a href=\"javascript:alert(1)\">x</a>",
+         "&lt;a href=&quot;javascript:alert(1)&quot;&gt;x&lt;/a&gt;"},
         {"<a href=\"http://x\" onclick=\"f()\">x</a>",
          "&lt;a href=&quot;http://x&quot; onclick=&quot;f()&quot;&gt;x&lt;/a&gt;"},
         {"<a href='http://x/\"><script>'>y</a>", "<a href=\"http://x/&quot;&gt;&lt;script&gt;\">y</a>"},
@@ -46,7 +51,8 @@ TEST(SystemMessagePage, OnlyWebLinksAndFontColoursStayMarkup) {
          "&lt;font color=&quot;red;background:url(x)&quot;&gt;z&lt;/font&gt;"},
         {"<a href=\"https://y\">y", "<a href=\"https://y\">y</a>"},
         {"</a>x", "&lt;/a&gt;x"},
-        {"<a href=\"http://a\">1<font color=blue>2</a>", "<a href=\"http://a\">1<font color=\"blue\">2&lt;/a&gt;</font></a>"},
+        {"<a href=\"http://a\">1<font color=blue>2</a>",
+         "<a href=\"http://a\">1<font color=\"blue\">2&lt;/a&gt;</font></a>"},
         {"a & b&nbsp;&#39;&#x4e2d;&bogus", "a &amp; b&nbsp;&#39;&#x4e2d;&amp;bogus"},
         {"\"引号\" 1 > 0", "&quot;引号&quot; 1 &gt; 0"},
     };
@@ -78,8 +84,8 @@ TEST(SystemMessagePage, ALongPageIsCutAt2047BytesOnAWholePiece) {
 
 TEST(SystemMessagePage, OnlyTheStripsOwnBlankPageLoads) {
     EXPECT_TRUE(IsStripOwnAddress("about:blank"));
-    for (const char* other : {"", "about:blank#x", "about:blankx", "ABOUT:BLANK", "http://127.0.0.1/about:blank",
-                              "javascript:about:blank"}) {
+    for (const char* other : {"", "about:blank#x", "about:blankx", "ABOUT:BLANK",
+                              "http://127.0.0.1/about:blank", "javascript:about:blank"}) {
         EXPECT_FALSE(IsStripOwnAddress(other)) << other;
     }
 }
@@ -112,6 +118,40 @@ TEST(DlgAdBarGuard, OtherAddressesAreCancelledAndOnlyWebPagesOpenOutsideAsOneArg
     EXPECT_EQ(starts, (std::vector<std::vector<std::string>>{{"http://127.0.0.1/a?x=1&y=';reboot;$(id)'"},
                                                              {"http://127.0.0.1/new"},
                                                              {"https://127.0.0.1/about:blank"}}));
+}
+
+// The strip's link area: the hover flag follows the cursor in and out, and a press inside opens the
+// link member outside (web pages only); outside it, or with no area, a press does nothing.
+TEST(DlgAdBarLinkArea, APressInsideOpensTheLinkOutsideAndTheHoverFollowsTheCursor) {
+    platform::display::InstallPresenter();
+    test::TempFolders folders;
+    test::RecordingLauncher launcher(folders);
+    const HWND host = test::CreateTestWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 100);
+    CDlgAdBar bar(nullptr);
+    ASSERT_TRUE(bar.CreateBar(CWnd::FromHandle(host)));
+    bar.SetLink("https://127.0.0.1/notice?id=1&x=';id'");
+    const auto press = [&](int x) { ::SendMessage(bar.m_hWnd, WM_LBUTTONDOWN, 0, MAKELPARAM(x, 5)); };
+    const auto move = [&](int x) { ::SendMessage(bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, 5)); };
+
+    press(20); // no area yet
+    move(20);
+    EXPECT_FALSE(bar.IsHovering());
+    bar.SetLinkArea(RECT{10, 0, 60, 16});
+    move(20);
+    EXPECT_TRUE(bar.IsHovering());
+    move(100);
+    EXPECT_FALSE(bar.IsHovering());
+    move(30);
+    ::SendMessage(bar.m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(bar.IsHovering());
+    press(100);
+    press(30);
+    bar.SetLink("javascript:alert(1)");
+    press(30);
+    EXPECT_EQ(launcher.Starts(1),
+              (std::vector<std::vector<std::string>>{{"https://127.0.0.1/notice?id=1&x=';id'"}}));
+    bar.DestroyWindow();
+    ::DestroyWindow(host);
 }
 
 } // namespace

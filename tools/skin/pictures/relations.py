@@ -1,6 +1,8 @@
 """The pictures of the marked players' and the instant-messaging windows: the dialogs' close
-button (four states) and the friend window's side handle, whose left half shows at the window's
-left edge (the key colour around it stays transparent)."""
+button (four states), the friend window's side handle, whose left half shows at the window's
+left edge (the key colour around it stays transparent), and the captionless push-button face of
+the manager, the entry dialog and the friend request (the buttons write their own captions; the
+corners take the skinned dialogs' body colour)."""
 
 from PIL import ImageDraw
 
@@ -30,7 +32,15 @@ def friend_hide():
     return image
 
 
+DIALOG_BODY = (207, 225, 233)  # the skinned dialogs' background colour
+
+
+def dialog_button():
+    return s.button_states(70, 21, '', outside=DIALOG_BODY)
+
+
 PICTURES = [
+    ('Common/BTN_DIALOG.BMP', dialog_button),
     ('Common/BTN_DLG_CLOSE.BMP', close_button),
     ('Common/BG_FRIEND_HIDE.BMP', friend_hide),
 ]

@@ -1,0 +1,26 @@
+#include "lobby/services/HandCursor.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/Point.h"
+#include "platform/mfc/Rect.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/mfc/Wnd.h"
+#include "platform/user/Input.h"
+#include "platform/user/User.h"
+
+namespace {
+
+constexpr UINT kHandCursor = 209;
+
+} // namespace
+
+BOOL SetHandCursorOver(CWnd& window, CWnd* pWnd, const CRect& area) {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    window.ScreenToClient(&cursor);
+    if (pWnd != &window || !area.PtInRect(cursor)) {
+        return FALSE;
+    }
+    ::SetCursor(LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kHandCursor)));
+    return TRUE;
+}
