@@ -25,9 +25,9 @@ from xsession import XSession  # noqa: E402
 BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
 VOICE_TITLE = '语音聊天'
 TRANSFER_TITLE = '金币转帐'
-# The room's user list on the main window: a row to click first, and the row of the last user
-# once the list has been scrolled to its end (the other demo lobby came last).
-LIST_ROW = (960, 304)
+# The room's user list on the main window: its scroll thumb at the top, and the row of the last
+# user once the list has been scrolled to its end (the other demo lobby came last).
+LIST_THUMB = (1270, 180)
 LAST_ROW = (960, 424)
 OTHER_ROW = (960, 164)
 # Items of the user menu for another user, from the point it opened at.
@@ -63,6 +63,21 @@ class VoiceRoad(unittest.TestCase):
         """A snapshot of the window for a look, kept beside the other test pictures."""
         shot = self.x.snapshot(window, os.path.join(self.folder, name + '.png'))
         shutil.copyfile(shot, os.path.join(tempfile.gettempdir(), 'zb-voice-road-' + name + '.png'))
+
+    def scroll_list_to_end(self, lobby):
+        """The list's scroll thumb dragged to the bottom with the mouse held (a left click on a
+        row would open that user's card)."""
+        self.x.xdotool('windowraise', lobby)
+        self.x.xdotool('mousemove', '--window', lobby, *LIST_THUMB)
+        time.sleep(0.2)
+        self.x.xdotool('mousedown', 1)
+        time.sleep(0.2)
+        self.x.xdotool('mousemove', '--window', lobby, LIST_THUMB[0], LIST_THUMB[1] + 150)
+        time.sleep(0.2)
+        self.x.xdotool('mousemove', '--window', lobby, LIST_THUMB[0], LIST_THUMB[1] + 300)
+        time.sleep(0.2)
+        self.x.xdotool('mouseup', 1)
+        time.sleep(0.5)
 
     def menu_item(self, road, row, item):
         """The user menu of a row of the room's user list, and one of its items."""
@@ -112,9 +127,7 @@ class VoiceRoad(unittest.TestCase):
 
         # The second invites the first, the last user of his list.
         lobby = self.second.windows['lobby']
-        self.x.click(lobby, *LIST_ROW)
-        self.x.xdotool('key', 'End')
-        time.sleep(0.5)
+        self.scroll_list_to_end(lobby)
         self.menu_item(self.second, LAST_ROW, MENU_INVITE)
         self.assertTrue(self.second.server_saw('room', 'voip invite %d %d' % (ids[1], ids[0])))
         calling = self.new_window(VOICE_TITLE, [])
