@@ -1,11 +1,10 @@
 #include "lobby/services/DlgRoomOptions.h"
 
-#include "lobby/core/bitmaps/BitmapRegion.h"
 #include "lobby/core/dialogs/DialogDpi.h"
+#include "lobby/core/dialogs/ShapedDialogFrame.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/WebAddress.h"
-#include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/gdi/Gdi.h"
@@ -14,8 +13,6 @@
 #include "platform/user/User.h"
 
 namespace {
-
-constexpr COLORREF kKey = RGB(255, 0, 255);
 
 void RegisterTemplate() {
     static const bool registered = [] {
@@ -63,17 +60,7 @@ CDlgOptionBase* CDlgRoomOptions::PageOfCommand(UINT command) {
 
 BOOL CDlgRoomOptions::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_imgBack.LoadImage(g_GlobalSettings.GetSkinPath("\\Common\\BG_OPTIONS.BMP"));
-    RECT window{};
-    GetWindowRect(&window);
-    const int width = m_imgBack.GetWidth() > 0 ? m_imgBack.GetWidth() : window.right - window.left;
-    const int height = m_imgBack.GetHeight() > 0 ? m_imgBack.GetHeight() : window.bottom - window.top;
-    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
-    if (!m_imgBack.IsNull()) {
-        if (const HRGN region = CreateRegionFromBitmap(m_imgBack.GetBitmap(), kKey, 0)) {
-            ::SetWindowRgn(m_hWnd, region, TRUE);
-        }
-    }
+    ShapeToBackground(*this, m_imgBack, g_GlobalSettings.GetSkinPath("\\Common\\BG_OPTIONS.BMP"));
     m_arrPages = {&m_pageRule, &m_pageMessage, &m_pageRoom, &m_pageLobby, &m_pageIndividual};
     m_btOK.SubclassDlgItem(IDOK, this);
     m_btCancel.SubclassDlgItem(IDCANCEL, this);
@@ -139,37 +126,12 @@ BOOL CDlgRoomOptions::OnEraseBkgnd(CDC*) {
 void CDlgRoomOptions::OnPaint() {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(m_hWnd, &paint);
-    CDC target(dc);
-    if (!m_imgBack.IsNull()) {
-        m_imgBack.DrawImageTrans(&target, kKey, 0, 0, m_imgBack.GetWidth(), m_imgBack.GetHeight(), 0, 0,
-                                 m_imgBack.GetWidth(), m_imgBack.GetHeight());
-    } else {
-        RECT client{};
-        GetClientRect(&client);
-        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    }
-    target.Detach();
-    LOGFONT face{};
-    face.lfHeight = -(9 * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
-    face.lfWeight = FW_BOLD;
-    face.lfCharSet = GB2312_CHARSET;
-    platform::CopyGbk(face.lfFaceName, "宋体");
-    const HFONT font = CreateFontIndirect(&face);
-    const HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, RGB(255, 255, 255));
-    RECT caption{15, 6, 100, 22};
-    DrawText(dc, "系统设置", -1, &caption, DT_LEFT | DT_TOP | DT_SINGLELINE);
-    SelectObject(dc, old);
-    DeleteObject(font);
+    PaintShapedFrame(*this, dc, m_imgBack, "系统设置");
     EndPaint(m_hWnd, &paint);
 }
 
 void CDlgRoomOptions::OnLButtonDown(UINT nFlags, CPoint point) {
-    if (point.x >= 0 && point.x < 438 && point.y >= 0 && point.y < 26) {
-        // The top strip drags the window as a caption would.
-        ::ReleaseCapture();
-        SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    if (DragByTopStrip(*this, point)) {
         return;
     }
     CDialog::OnLButtonDown(nFlags, point);
