@@ -97,6 +97,15 @@ class WebNavigation(unittest.TestCase):
         shutil.copyfile(path, os.path.join(tempfile.gettempdir(), 'zb-web-navigation-' + name + '.png'))
         return Image.open(path).convert('RGB')
 
+    def wait_club_page(self, name, shown, limit=30.0):
+        """Waits until the club's page does (or does not) show at WEB_POINT: a tab switch repaints
+        when the machine gets to it."""
+        deadline = time.monotonic() + limit
+        while near(self.picture(name).getpixel(WEB_POINT), CLUB_COLOUR) != shown:
+            self.assertLess(time.monotonic(), deadline, '%s: the club page %s' % (
+                name, 'did not show' if shown else 'stayed'))
+            time.sleep(0.3)
+
     def bar(self, x):
         self.road.click('lobby', (x, BAR_Y))
 
@@ -145,7 +154,7 @@ class WebNavigation(unittest.TestCase):
         self.bar(RELOAD)
         self.wait_showings('history3', 3)
         self.bar(STOP)  # nothing loads: nothing to stop, nothing breaks
-        self.assertTrue(near(self.picture('lobby').getpixel(WEB_POINT), CLUB_COLOUR))
+        self.wait_club_page('lobby', True)
 
         # A room with the strip; a notice with a link shows in it.
         road.game_tree()
@@ -177,11 +186,9 @@ class WebNavigation(unittest.TestCase):
 
         # The tabs: the lobby page with the club's page, then the room page again.
         road.click('lobby', LOBBY_TAB)
-        time.sleep(1.0)
-        self.assertTrue(near(self.picture('lobby-tab').getpixel(WEB_POINT), CLUB_COLOUR))
+        self.wait_club_page('lobby-tab', True)
         road.click('lobby', ROOM_TAB)
-        time.sleep(1.0)
-        self.assertFalse(near(self.picture('room-tab').getpixel(WEB_POINT), CLUB_COLOUR))
+        self.wait_club_page('room-tab', False)
 
         road.leave_room()
         road.quit()
