@@ -83,6 +83,7 @@ BOOL CDlgUserList::OnInitDialog() {
         if (m_pContext->pUserManage != nullptr) {
             list->SetScoreParser(m_pContext->pUserManage->GetScoreParser());
         }
+        ScrollWindowOf(*list).SkinWindow(list, g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp"));
     }
     m_Tabs.Create(USER_LIST_PAGES, this, 0, 0, 0, 1, 0);
     m_Tabs.LoadImages(g_GlobalSettings.GetSkinPath("\\GRoom\\TAB_BTN_USER_LIST.BMP"), RGB(255, 0, 255));
@@ -238,11 +239,12 @@ BOOL CDlgUserList::ShowListPage(int page) {
     ShowClubTip(page == 2 && shown == nullptr);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
         if (list->GetSafeHwnd() != nullptr) {
-            list->ShowWindow(list == shown ? SW_SHOW : SW_HIDE);
+            PlaceOf(*list).ShowWindow(list == shown ? SW_SHOW : SW_HIDE);
         }
     }
     if (shown != nullptr) {
         m_pCurrentList = shown;
+        ScrollWindowOf(*shown).UpdateScrollBars();
     }
     ShowPartners(page == 3);
     if (m_hWnd != nullptr) {
@@ -337,7 +339,7 @@ void CDlgUserList::OnSize(UINT nType, int cx, int cy) {
     LayOutButtons(cx, cy);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
         if (list->GetSafeHwnd() != nullptr) {
-            list->MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0, cy - 45 > 0 ? cy - 45 : 0);
+            PlaceOf(*list).MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0, cy - 45 > 0 ? cy - 45 : 0);
         }
     }
     ShowPartners(m_Tabs.GetSelected() == 3);
@@ -373,7 +375,19 @@ void CDlgUserList::OnPaint() {
 }
 
 BOOL CDlgUserList::OnEraseBkgnd(CDC*) {
+    for (CSkinScrollWnd* scroll : {&m_OnlineScroll, &m_ClubScroll, &m_AreaScroll}) {
+        scroll->UpdateScrollBars();
+    }
     return TRUE;
+}
+
+CSkinScrollWnd& CDlgUserList::ScrollWindowOf(const CRoomUserListCtrl& list) {
+    return &list == &m_OnlineList ? m_OnlineScroll : &list == &m_ClubList ? m_ClubScroll : m_AreaScroll;
+}
+
+CWnd& CDlgUserList::PlaceOf(CRoomUserListCtrl& list) {
+    CSkinScrollWnd& scroll = ScrollWindowOf(list);
+    return scroll.GetSafeHwnd() != nullptr ? static_cast<CWnd&>(scroll) : list;
 }
 
 BEGIN_MESSAGE_MAP(CDlgUserList, CDialog)

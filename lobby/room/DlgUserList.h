@@ -14,6 +14,7 @@
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
+#include "platform/skin/SkinScrollWnd.h"
 
 #include <memory>
 
@@ -82,6 +83,8 @@ public:
     CRoomUserListCtrl& OnlineList() { return m_OnlineList; }
     CRoomUserListCtrl& ClubList() { return m_ClubList; }
     CRoomUserListCtrl& AreaList() { return m_AreaList; }
+    // The skinned scroll window around a list of the panel's.
+    CSkinScrollWnd& ScrollWindowOf(const CRoomUserListCtrl& list);
     CRoomUserListCtrl* GetCurrentList() const { return m_pCurrentList; }
     // The options menu's items as built for the current list: (command, text, checked).
     struct MenuItem {
@@ -129,6 +132,8 @@ private:
     void ToggleHelpImage();
     void ShowClubTip(bool shown);
     void LayOutButtons(int cx, int cy);
+    // What stands in a list's place: its scroll window once made, else the list.
+    CWnd& PlaceOf(CRoomUserListCtrl& list);
     template <typename Each> void ForEachList(Each each) {
         for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
             list->SetRedraw(m_bRedraw);
@@ -155,6 +160,9 @@ private:
     CRoomUserListCtrl m_ClubList;
     CRoomUserListCtrl m_AreaList;
     std::unique_ptr<CDlgHelpImage> m_pHelpImage;
+    CSkinScrollWnd m_OnlineScroll;
+    CSkinScrollWnd m_ClubScroll;
+    CSkinScrollWnd m_AreaScroll;
     CTabButtonGroup m_Tabs;
     CImageEx m_BarImage;
     // The club page's tip page, made when there is one to show.

@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -62,19 +60,6 @@ protected:
         }
         return false;
     }
-    // The screen as a picture in the build folder's "screens", to look at.
-    void Snapshot(const std::string& name) {
-        m_Session.Xdotool({"sleep", "0.5"});
-        const std::string folder = std::string(ZB_BIN_DIR) + "/../screens";
-        std::filesystem::create_directories(folder);
-        std::optional<test::xvfb::Lines> lines;
-        const pid_t pid = m_Session.SpawnReading({"/usr/bin/import", "-window", "root", folder + "/" + name + ".png"}, lines);
-        if (pid > 0) {
-            lines->Rest(10000);
-            m_Session.End(pid);
-        }
-    }
-
     test::ChildProcess m_Bob;
 };
 

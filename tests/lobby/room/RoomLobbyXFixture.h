@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,20 @@ protected:
         lobby.WriteLine(order);
         std::string line;
         return lobby.WaitLine(prefix, &line, limitMs) ? line : "(nothing)";
+    }
+
+    // The screen as a picture in the build folder's "screens", to look at.
+    void Snapshot(const std::string& name) {
+        m_Session.Xdotool({"sleep", "0.5"});
+        const std::string folder = std::string(ZB_BIN_DIR) + "/../screens";
+        std::filesystem::create_directories(folder);
+        std::optional<test::xvfb::Lines> lines;
+        const pid_t pid = m_Session.SpawnReading(
+            {"/usr/bin/import", "-window", "root", folder + "/" + name + ".png"}, lines);
+        if (pid > 0) {
+            lines->Rest(10000);
+            m_Session.End(pid);
+        }
     }
 
     test::TempFolders m_Folders;

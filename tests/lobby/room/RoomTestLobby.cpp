@@ -182,6 +182,20 @@ void Order(CRoomFormView& room, const std::string& line) {
             rows += " " + std::to_string(user != nullptr ? user->m_dwUserID : 0);
         }
         Report(rows);
+    } else if (verb == "scroll") {
+        // The shown list's first row in view, and its skinned vertical bar on the screen: its
+        // rectangle, arrow length and thumb.
+        CDlgUserList& lists = room.GetUserList();
+        CRoomUserListCtrl* list = lists.GetCurrentList();
+        CSkinScrollBar& bar = lists.ScrollWindowOf(*list).GetScrollBar(SB_VERT);
+        RECT rect{};
+        bar.GetWindowRect(&rect);
+        const platform::user::ScrollLayout layout = bar.GetLayout();
+        Report("scroll " + std::to_string(list->GetTopIndex()) + " " + std::to_string(bar.IsWindowVisible()) +
+               " " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+               std::to_string(rect.right) + " " + std::to_string(rect.bottom) + " " +
+               std::to_string(layout.arrow) + " " + std::to_string(layout.thumbStart) + " " +
+               std::to_string(layout.thumbLength));
     } else if (verb == "page") {
         Report("page " + std::to_string(room.GetUserList().GetShownPage()));
     } else if (verb == "chat") {

@@ -1,7 +1,8 @@
 // The room's user lists and chat used as a person uses them: a test lobby holding a room of the
 // test room server on a private X server with the X11 presenter; xdotool clicks a list header
 // (the rows sort), switches the page tabs, types a line with Chinese text into the chat and sends
-// it with Enter, and the chat shows it.
+// it with Enter, and the chat shows it; in a fuller room it drags the list's skinned scroll thumb
+// with the button held and clicks its arrows, and the list scrolls.
 
 #include "tests/lobby/room/RoomLobbyXFixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -71,6 +73,87 @@ TEST_F(UserListsXTest, SortByTheNameHeaderSwitchPagesAndChatWithEnter) {
         }
     }
     EXPECT_TRUE(shown) << "the typed line shows, its markup as text";
+}
+
+// A room of more users than the online list shows at once.
+class UserListScrollXTest : public test::room::RoomLobbyXFixture {
+protected:
+    void SetUp() override { StartRoom({"--users", "200", "--tables", "10"}); }
+    // The list's first row in view and its skinned vertical bar on the screen.
+    struct Bar {
+        int top = -1;
+        int shown = 0;
+        int left = 0, upper = 0, right = 0, lower = 0;
+        int arrow = 0, thumbStart = 0, thumbLength = 0;
+        int X() const { return (left + right) / 2; }
+        int ThumbY() const { return upper + thumbStart + thumbLength / 2; }
+        // Just inside the thumb's top edge, above its grip.
+        int ThumbTop() const { return upper + thumbStart + 2; }
+    };
+    Bar Read() {
+        std::istringstream words(Ask(m_Lobby, "scroll", "scroll "));
+        std::string verb;
+        Bar bar;
+        words >> verb >> bar.top >> bar.shown >> bar.left >> bar.upper >> bar.right >> bar.lower >>
+            bar.arrow >> bar.thumbStart >> bar.thumbLength;
+        return bar;
+    }
+    void Drag(int x, int fromY, int toY) {
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(fromY)}));
+        ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.2", "mousedown", "1", "sleep", "0.2"}));
+        for (int step = 1; step <= 4; ++step) {
+            const int y = fromY + (toY - fromY) * step / 4;
+            ASSERT_TRUE(
+                m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.1"}));
+        }
+        ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
+    }
+    static constexpr unsigned kSystemFace = 0xD4D0C8;
+    // The screen's colour at a point.
+    unsigned PixelAt(int x, int y) const { return m_Session.Pixels(x, y, 1, 1).at(0); }
+};
+
+TEST_F(UserListScrollXTest, DragTheThumbAndClickTheArrowsAndTheListScrolls) {
+    const Bar start = Read();
+    ASSERT_TRUE(start.shown) << "the skinned bar shows beside the online list";
+    ASSERT_EQ(start.top, 0);
+    ASSERT_GT(start.lower - start.upper, 2 * start.arrow + start.thumbLength + 80);
+    // The thumb dragged 80 pixels down with the button held: the list goes with it.
+    Drag(start.X(), start.ThumbY(), start.ThumbY() + 80);
+    Bar dragged = Read();
+    for (int i = 0; i < 20 && dragged.top == 0; ++i) {
+        dragged = Read();
+    }
+    EXPECT_GT(dragged.top, 0);
+    EXPECT_NEAR(dragged.thumbStart, start.thumbStart + 80, 3);
+    EXPECT_EQ(Ask(m_Lobby, "card", "card ").substr(0, 6), "card 0") << "no row was clicked";
+    // The screen shows the skinned thumb where it went (not the list's own bar in the system's
+    // face colour) and the track where it was, once the pointer left it.
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", "300", "300"}));
+    bool moved = false;
+    for (int i = 0; i < 20 && !moved; ++i) {
+        Ask(m_Lobby, "scroll", "scroll ");
+        const unsigned thumb = PixelAt(dragged.X(), dragged.ThumbTop());
+        moved = thumb == PixelAt(dragged.X(), dragged.ThumbTop() + 1) &&
+                thumb != PixelAt(start.X(), start.ThumbTop()) && thumb != kSystemFace;
+    }
+    EXPECT_TRUE(moved);
+    Snapshot("user_list_thumb_dragged");
+
+    // A click on the down arrow shows one row more; one on the up arrow goes back.
+    Click(dragged.X(), dragged.lower - dragged.arrow / 2);
+    Bar down = Read();
+    for (int i = 0; i < 20 && down.top == dragged.top; ++i) {
+        down = Read();
+    }
+    EXPECT_EQ(down.top, dragged.top + 1);
+    ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.8"}));
+    Click(dragged.X(), dragged.upper + dragged.arrow / 2);
+    Bar up = Read();
+    for (int i = 0; i < 20 && up.top == down.top; ++i) {
+        up = Read();
+    }
+    EXPECT_EQ(up.top, dragged.top);
 }
 
 } // namespace
