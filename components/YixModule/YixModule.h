@@ -81,6 +81,9 @@ public:
     virtual void OpenChat(DWORD userID, LPCSTR userName) = 0;
     // 8: non-zero when the user is an instant-messaging friend; callable from any thread.
     virtual BOOL IsFriend(DWORD userID) = 0;
+    // 9: sends a line to the own club; the club's lines, this one too, come back through
+    // OnClubMessage. Callable from any thread.
+    virtual void SendClubMessage(LPCSTR text) = 0;
 
 protected:
     ~IYixModuleCtrl() = default;

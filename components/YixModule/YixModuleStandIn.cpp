@@ -107,6 +107,12 @@ void CYixModuleStandIn::ReadServer(IYixModuleNotify* notify) {
             } else if (kind == "CHAT" && from != 0) {
                 Note("Chat", platform::FormatString("%u,%s", from, text.c_str()));
                 notify->OnNewMessage(from, 0);
+            } else if (kind == "CLUB" && from != 0) {
+                std::string name = Setting("Names", std::to_string(from).c_str());
+                if (name.empty()) {
+                    name = std::to_string(from);
+                }
+                notify->OnClubMessage(1, name.c_str(), text.c_str(), 0);
             }
         }
     }
@@ -213,6 +219,18 @@ void CYixModuleStandIn::OpenChat(DWORD userID, LPCSTR userName) {
 BOOL CYixModuleStandIn::IsFriend(DWORD userID) {
     const std::vector<DWORD> ids = ParseIds(Setting("Lists", "Friends"));
     return userID != 0 && std::find(ids.begin(), ids.end(), userID) != ids.end() ? TRUE : FALSE;
+}
+
+void CYixModuleStandIn::SendClubMessage(LPCSTR text) {
+    if (text == nullptr) {
+        return;
+    }
+    std::string line = text;
+    // One line on the wire: a line break inside would be a second order to the server.
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    Note("Club", line);
+    SendLine("CLUB " + line);
 }
 
 // The stand-in takes no message; it notes the Enter keys its host hands it.

@@ -7,7 +7,8 @@
 // friend requests and the chats opened. With [Server] Port it logs on to the test IM server on
 // loopback (tools/im_server): friend requests go there, and the line of [Chat] Line goes to the
 // player a chat opens with; requests and lines from others are noted ([Seen] Request, Chat) and a
-// line is announced as a new message.
+// line is announced as a new message. Club lines go to the server and come back from it as club
+// messages, under the sender's name of [Names] <id> (his id when it has none).
 
 #include "components/YixModule/YixModule.h"
 
@@ -32,6 +33,7 @@ public:
     void AddFriend(DWORD userID, int reserved, LPCSTR note) override;
     void OpenChat(DWORD userID, LPCSTR userName) override;
     BOOL IsFriend(DWORD userID) override;
+    void SendClubMessage(LPCSTR text) override;
 
 private:
     void Run(IYixModuleNotify* notify);

@@ -585,6 +585,9 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
     } else if (askAlways && ShowQuestion("确实要注销当前用户，切换用户帐号吗？ ", kQuestion) != IDYES) {
         return FALSE;
     }
+    if (m_pPlaceView) {
+        m_pPlaceView->SendEditionReport();
+    }
     for (char* card : g_GlobalSettings.m_LogonUser.szPasswordCard) {
         std::memset(card, 0, sizeof(g_GlobalSettings.m_LogonUser.szPasswordCard[0]));
     }
@@ -900,4 +903,5 @@ ON_MESSAGE(WM_YIX_ENTER_ROOM, &CDlgControlBar::OnYixEnterRoom)
 ON_MESSAGE(WM_YIX_NEW_MESSAGE, &CDlgControlBar::OnYixNewMessage)
 ON_MESSAGE(WM_YIX_EVENT, &CDlgControlBar::OnYixEvent)
 ON_MESSAGE(WM_CB_UPDATE_PACKAGE, &CDlgControlBar::OnUpdatePackage)
+ON_MESSAGE(WM_CB_CLUB_LINES, &CDlgControlBar::OnClubLines)
 END_MESSAGE_MAP()

@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ constexpr UINT WM_YIX_NEW_MESSAGE = WM_USER + 214;
 // What the instant-messaging module's thread tells the bar, each posted: wParam the event, lParam
 // its value.
 constexpr UINT WM_YIX_EVENT = WM_USER + 215;
+// Club lines the module's thread queued for the rooms (posted when the queue was empty).
+constexpr UINT WM_CB_CLUB_LINES = WM_USER + 216;
 constexpr UINT_PTR IDT_CB_YIX_LISTS = 2;
 
 // The main window's messages that the bar sends or posts.
@@ -254,8 +257,18 @@ protected:
     LRESULT OnYixNewMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnYixEvent(WPARAM wParam, LPARAM lParam);
     LRESULT OnUpdatePackage(WPARAM wParam, LPARAM lParam);
+    // Hands the queued club lines to every open room, on the lobby's thread.
+    LRESULT OnClubLines(WPARAM wParam, LPARAM lParam);
 
 private:
+    // A club line or the club's declaration, copied off the module's thread.
+    struct ClubLine {
+        std::string sender;
+        std::string text;
+        BOOL declaration;
+    };
+    void QueueClubLine(LPCSTR sender, LPCSTR text, BOOL declaration);
+
     // IYixModuleNotify: on the module's thread; each only posts to the bar.
     void OnLogonResult(int result) override;
     void OnStatusChange(int status) override;
@@ -280,6 +293,8 @@ private:
     void LoadPictures();
     void LayoutButtons(int cx);
     void PaintUserArea(HDC dc, const RECT& client);
+    // The avatar, name, level and growth bar of the logged-on user.
+    void PaintLoggedOnUser(HDC dc);
     int ShowQuestion(LPCSTR text, UINT flags);
     // A package download through the service; `browserUrl` opens when the service does not take it.
     BOOL DownloadPackage(int type, int flag, LPCSTR title, const std::string& url, const std::string& browserUrl,
@@ -294,11 +309,15 @@ private:
 
     int m_bMailListLoaded = 0;
     int m_bUserNameHover = 0;
+    int m_bUserShown = 0; // the user area shows the logged-on user (between log-on and log-out)
     RECT m_rcUserName{59, 8, 200, 21};
     int m_bYixOnline = 0;
     int m_bNoModalQuestion = 1;
     std::array<DWORD, 256> m_dwYixFriends{};
     std::array<DWORD, 64> m_dwYixBlackList{};
+    // The club lines waiting for the lobby's thread; the module's thread adds to it.
+    std::mutex m_ClubLock;
+    std::vector<ClubLine> m_ClubLines;
     CDownServiceHelper m_DownService;
     tagBarUpdateNotice m_UpdateNotice;
     CImageEx m_ImageMid, m_ImageLeft, m_ImageMember, m_ImageGrow, m_ImageMission;

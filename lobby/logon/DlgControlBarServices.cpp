@@ -99,11 +99,52 @@ void CDlgControlBar::OnNewMessage(WPARAM wParam, LPARAM lParam) {
     PostMessage(WM_YIX_NEW_MESSAGE, wParam, lParam);
 }
 
-void CDlgControlBar::OnClubMessage(int, LPCSTR, LPCSTR, int) {
-    // Club lines reach the rooms once the room's chat takes them; nothing touches a room here.
+void CDlgControlBar::OnClubMessage(int, LPCSTR sender, LPCSTR text, int) {
+    QueueClubLine(sender, text, FALSE);
 }
 
-void CDlgControlBar::OnClubDeclaration(int, LPCSTR) {}
+void CDlgControlBar::OnClubDeclaration(int, LPCSTR text) {
+    QueueClubLine(nullptr, text, TRUE);
+}
+
+void CDlgControlBar::QueueClubLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
+    // The rooms belong to the lobby's thread: the texts are copied here and handed over there.
+    // A lobby that stops taking them keeps the newest few hundred, not every line of the club.
+    constexpr std::size_t kMostWaiting = 256;
+    if (text == nullptr) {
+        return;
+    }
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> guard(m_ClubLock);
+        if (m_ClubLines.size() >= kMostWaiting) {
+            m_ClubLines.erase(m_ClubLines.begin());
+        }
+        wake = m_ClubLines.empty();
+        m_ClubLines.push_back(ClubLine{sender != nullptr ? sender : "", text, declaration});
+    }
+    if (wake && !PostMessage(WM_CB_CLUB_LINES)) {
+        std::lock_guard<std::mutex> guard(m_ClubLock);
+        m_ClubLines.clear(); // no window to take them: none will come for these either
+    }
+}
+
+LRESULT CDlgControlBar::OnClubLines(WPARAM, LPARAM) {
+    std::vector<ClubLine> lines;
+    {
+        std::lock_guard<std::mutex> guard(m_ClubLock);
+        lines.swap(m_ClubLines);
+    }
+    for (const ClubLine& line : lines) {
+        for (UINT i = 0; i < m_Rooms.m_nRoomCount; ++i) {
+            if (CRoomFormView* room = m_Rooms.m_pRooms[i]) {
+                room->AddClubChatLine(line.declaration ? nullptr : line.sender.c_str(), line.text.c_str(),
+                                      line.declaration);
+            }
+        }
+    }
+    return 0;
+}
 
 void CDlgControlBar::OnEnterRoom(DWORD kindID, DWORD serverID, int) {
     PostMessage(WM_YIX_ENTER_ROOM, kindID, static_cast<LPARAM>(serverID));

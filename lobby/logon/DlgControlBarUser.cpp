@@ -91,6 +91,17 @@ void CDlgControlBar::PaintUserArea(HDC dc, const RECT& client) {
     for (int x = m_ImageLeft.GetWidth(); x < client.right && m_ImageMid.GetWidth() > 0; x += m_ImageMid.GetWidth()) {
         m_ImageMid.DrawImage(&cdc, x, 0);
     }
+    // Logged out, the record still holds the last user until the next log-on fills it: not shown.
+    if (m_bUserShown) {
+        PaintLoggedOnUser(dc);
+    }
+    if (!m_ImageMission.IsNull()) {
+        m_ImageMission.DrawImageTrans(&cdc, kKey, kMissionRect.left, kMissionRect.top, 70, 64, 0, 0, 0, 0);
+    }
+}
+
+void CDlgControlBar::PaintLoggedOnUser(HDC dc) {
+    CDC cdc(dc);
     const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
     if (user.dwUserID != 0 && g_pLogoResource != nullptr) {
         g_pLogoResource->DrawAvatar(dc, kAvatarRect.left, kAvatarRect.top, user.wFaceID);
@@ -121,9 +132,6 @@ void CDlgControlBar::PaintUserArea(HDC dc, const RECT& client) {
     SelectObject(dc, oldFont);
     if (underlined != nullptr) {
         DeleteObject(underlined);
-    }
-    if (!m_ImageMission.IsNull()) {
-        m_ImageMission.DrawImageTrans(&cdc, kKey, kMissionRect.left, kMissionRect.top, 70, 64, 0, 0, 0, 0);
     }
 }
 
@@ -191,11 +199,19 @@ BOOL CDlgControlBar::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CDlgControlBar::SetLoggedOn(BOOL on) {
     CWnd* myInfo = GetDlgItem(IDC_CB_MY_INFO);
+    m_bUserShown = on ? 1 : 0;
     if (!on) {
         if (myInfo != nullptr) {
             myInfo->ShowWindow(SW_HIDE);
         }
+        if (m_pMyInfo && m_pMyInfo->GetSafeHwnd() != nullptr) {
+            m_pMyInfo->DestroyWindow();
+        }
+        SetDlgItemText(IDC_CB_USER_NAME, "");
         SetDlgItemText(IDC_CB_USER_ID, "");
+        m_bUserNameHover = 0;
+        m_rcUserName = RECT{};
+        m_ToolTip.DelTool(this, kTipName);
         Invalidate(TRUE);
         return TRUE;
     }

@@ -124,6 +124,13 @@ public:
     // Log-out: empty tree, closed link, the root page again (the control bar then shows the
     // log-on window).
     void ResetLogon();
+    // The machine identity as the browser cookie "PcSn" of the service's web site ([Service]
+    // WebSite), which its pages read; FALSE when there is no identity or no site.
+    BOOL SetMachineCookie();
+    // With BrosmarkVersion.INI of the program folder naming a version: the edition report (100/62)
+    // of the user, the seconds since the log-on or the previous report, and the machine; the time
+    // is stamped again. FALSE when nothing went out.
+    BOOL SendEditionReport();
 
     CServerTreeManage& GetTree() { return m_Tree; }
     CHtmlViewEx& GetWebView() { return m_WebView; }
@@ -177,6 +184,7 @@ protected:
     void ShowWebPopup(LPCSTR address, WORD width, WORD height) override;
     BOOL IsAnswerAwaited() override;
     void OnLogonComplete() override;
+    void OnLogonResult(const tagLogonResult& result) override;
     void OnToken(BYTE subCmdID, const tagTokenReply& token) override;
     void OnListType(const std::vector<CMD_LS_TypeItem>& types) override { m_Feed.OnListType(types); }
     void OnListTypeEx(const std::vector<CMD_LS_TypeItemEx>& types) override { m_Feed.OnListTypeEx(types); }

@@ -6,6 +6,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/room/RoomProtocol.h"
+#include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::size_t kChatCharacters = 3936;
 constexpr COLORREF kSystemChatColour = RGB(255, 150, 0);
+// The club line's two colours: the sender's name, then his text.
+constexpr COLORREF kClubNameColour = RGB(0, 128, 0);
+constexpr COLORREF kClubTextColour = RGB(0, 64, 160);
 
 // The typed line as it is sent: line breaks as spaces, trimmed, at most 3936 characters.
 std::string ChatLine(std::string text) {
@@ -49,6 +53,29 @@ void ClubNotice(const CUserItem* own, LPCSTR text) {
 
 std::string CRoomFormView::PrepareChatLine(std::string typed) {
     return ChatLine(std::move(typed));
+}
+
+std::string CRoomFormView::FormatClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
+    // Names and lines of other players are text, never markup of the chat.
+    const std::string who =
+        declaration ? std::string("[社团宣言]") : EscapeHtml(sender != nullptr ? sender : "");
+    const std::string said = EscapeHtml(text != nullptr ? text : "");
+    return platform::FormatString("<font color='#%02x%02x%02x' style='font-size:9pt'>%s:</font> "
+                                  "<font color='#%02x%02x%02x' style='font-size:9pt'>%s</font>",
+                                  GetRValue(kClubNameColour), GetGValue(kClubNameColour),
+                                  GetBValue(kClubNameColour), who.c_str(), GetRValue(kClubTextColour),
+                                  GetGValue(kClubTextColour), GetBValue(kClubTextColour), said.c_str());
+}
+
+int CRoomFormView::AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
+    IMessageHandle* chat = m_Context.pMessageHandle;
+    if (chat == nullptr || text == nullptr) {
+        return 0;
+    }
+    // Each line is added to what the chat shows: the channel is not cleared before it.
+    const std::string line = FormatClubChatLine(sender, text, declaration);
+    chat->InsertTextTo(line.c_str(), 0, TRUE, declaration ? CHAT_LINE_NOTICE : CHAT_LINE_CLUB);
+    return 1;
 }
 
 void CRoomFormView::CreateTalkBar() {
@@ -118,10 +145,12 @@ int CRoomFormView::SendChatMessage() {
             g_GlobalSettings.ShowSystemMessage("提示", "社团频道不支持短语！", MB_ICONINFORMATION);
             return 0;
         }
-        if (own->m_dwClubID == 0) {
+        if (own->m_dwClubID != 0) {
+            g_pControlBar->CallYixModule(
+                [&line](IYixModuleCtrl& module) { module.SendClubMessage(line.c_str()); });
+        } else {
             ClubNotice(own, "您现在还没有加入社团，不能使用社团频道。");
         }
-        // The messenger stand-in has no club send: a club member's line goes nowhere yet.
         return 1;
     }
     IChatChannel* channel = m_TalkBar.GetChannel();

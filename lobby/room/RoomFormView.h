@@ -185,6 +185,13 @@ public:
     CDlgTalkBar& GetTalkBar() { return m_TalkBar; }
     // A typed line as it is sent: line breaks as spaces, trimmed, cut to 3936 characters.
     static std::string PrepareChatLine(std::string typed);
+    // A club member's line, or the club's declaration (no sender), that the control bar hands on
+    // from the instant-messaging module on the lobby's thread (RoomChat.cpp): the line on the
+    // chat's club channel, the declaration on its notice channel. 0 when the room has no chat.
+    int AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration);
+    // The club line's markup: the sender's name (or the declaration's mark) and the text, both
+    // shown as text, in the two club colours.
+    static std::string FormatClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration);
     // Mail on the room's link (RoomMail.cpp), no reply awaited: a mail to send (152/81), the mail
     // newer than the id (83), a read mark (85), an attachment to take (86), a delete (87, -1 all).
     int SendMailSend(const tagMailInfo& mail);

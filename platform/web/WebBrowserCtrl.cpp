@@ -6,6 +6,7 @@
 #include "platform/sys/Process.h"
 #include "platform/user/Input.h"
 #include "platform/user/Presenter.h"
+#include "platform/web/InternetCookies.h"
 #include "platform/web/WebAddressPolicy.h"
 #include "platform/web/WebHostLink.h"
 
@@ -161,6 +162,7 @@ void CWebBrowserCtrl::StartHost() {
         return;
     }
     m_host = std::move(host);
+    m_cookiesSent = 0; // a new host knows none of the program's cookies
     m_scripting = std::make_shared<Scripting>(this);
     if (m_bSilent) {
         Send("silent", {"1"});
@@ -181,6 +183,13 @@ void CWebBrowserCtrl::EndHost() {
 void CWebBrowserCtrl::Send(const std::string& verb, std::vector<std::string> fields) {
     if (m_host != nullptr) {
         m_host->Send(HostMessage{verb, std::move(fields)});
+    }
+}
+
+void CWebBrowserCtrl::SendCookies() {
+    for (const platform::web::StoredCookie& cookie : platform::web::CookiesSetSince(m_cookiesSent)) {
+        Send("cookie", {GbkToUtf8(cookie.host), cookie.secure ? "1" : "0", GbkToUtf8(cookie.name),
+                        GbkToUtf8(cookie.value)});
     }
 }
 
@@ -229,6 +238,7 @@ void CWebBrowserCtrl::Navigate(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetF
     m_navigating = true;
     m_announced = false;
     m_asked = url;
+    SendCookies();
     Send("navigate", {url});
 }
 

@@ -82,6 +82,8 @@ private:
     // A navigation the host cannot do (refused address, no engine): BeforeNavigate2, then the error.
     void RefuseNavigation(const std::string& url, const std::string& frame, DWORD status);
     void Send(const std::string& verb, std::vector<std::string> fields);
+    // The program's cookies set since the host last heard of them (InternetCookies.h).
+    void SendCookies();
 
     CWebBrowserEvents* m_pEvents = nullptr;
     BOOL m_bSilent = FALSE;
@@ -97,5 +99,6 @@ private:
     std::string m_asked;       // the address of the last navigation asked for (UTF-8)
     bool m_announced = false;  // BeforeNavigate2 has been fired for it
     long m_nextScript = 1;
+    unsigned long long m_cookiesSent = 0; // the cookie store's generation the host has
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -10,6 +10,8 @@ sends; serves until its standard input closes. Lines are GBK text ending in a ne
     LOGON <id>              the client is player <id>; answered "OK"
     ADDFRIEND <id> <note>   a friend request, given to <id> as "REQUEST <from> <note>"
     CHAT <id> <text>        a chat line, given to <id> as "CHAT <from> <text>"
+    CLUB <text>             a club line, given to every player logged on (the sender too) as
+                            "CLUB <from> <text>": all players here are of one club
 
 A request or line for a player who is not logged on is answered "OFFLINE <id>"; anything else,
 and anything before LOGON, is answered "ERR".
@@ -22,6 +24,7 @@ import threading
 
 CLIENTS = {}
 LOCK = threading.Lock()
+SEND_LOCK = threading.Lock()  # lines to one client come from several handlers' threads
 
 
 def say(line):
@@ -31,8 +34,9 @@ def say(line):
 
 class Client(socketserver.StreamRequestHandler):
     def send(self, line):
-        self.wfile.write(line + b"\n")
-        self.wfile.flush()
+        with SEND_LOCK:
+            self.wfile.write(line + b"\n")
+            self.wfile.flush()
 
     def handle(self):
         me = None
@@ -46,6 +50,15 @@ class Client(socketserver.StreamRequestHandler):
                     with LOCK:
                         CLIENTS[me] = self
                     self.send(b"OK")
+                elif me and words[0] == b"CLUB":
+                    text = line[len(b"CLUB "):]
+                    with LOCK:
+                        members = list(CLIENTS.values())
+                    for member in members:
+                        try:
+                            member.send(b"CLUB " + me + b" " + text)
+                        except (ConnectionError, OSError):
+                            pass
                 elif me and words[0] in (b"ADDFRIEND", b"CHAT") and len(words) >= 2:
                     kind = b"REQUEST" if words[0] == b"ADDFRIEND" else b"CHAT"
                     text = words[2] if len(words) == 3 else b""

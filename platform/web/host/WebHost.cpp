@@ -219,8 +219,43 @@ std::string WebHost::Ask(const HostMessage& question, const std::string& answerV
     }
 }
 
+void WebHost::AddCookie(const HostMessage& message) {
+    const std::string& host = message.Field(0);
+    const std::string& name = message.Field(2);
+    if (host.empty() || name.empty()) {
+        return;
+    }
+    SoupCookie* cookie = soup_cookie_new(name.c_str(), message.Field(3).c_str(), host.c_str(), "/", -1);
+    soup_cookie_set_secure(cookie, message.Number(1) != 0);
+    ++cookiesAdding_;
+    webkit_cookie_manager_add_cookie(webkit_web_context_get_cookie_manager(context_), cookie, nullptr,
+                                     OnCookieAdded, this);
+    soup_cookie_free(cookie);
+}
+
+void WebHost::OnCookieAdded(GObject* manager, GAsyncResult* result, gpointer self) {
+    webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(manager), result, nullptr);
+    auto* host = static_cast<WebHost*>(self);
+    if (--host->cookiesAdding_ > 0) {
+        return;
+    }
+    std::vector<HostMessage> orders;
+    orders.swap(host->afterCookies_);
+    for (const HostMessage& order : orders) {
+        host->Handle(order);
+    }
+}
+
 void WebHost::Handle(const HostMessage& message) {
     const std::string& verb = message.verb;
+    if (verb == "cookie") {
+        AddCookie(message);
+        return;
+    }
+    if (cookiesAdding_ > 0 || !afterCookies_.empty()) {
+        afterCookies_.push_back(message);
+        return;
+    }
     if (verb == "navigate") {
         webkit_web_view_load_uri(view_, message.Field(0).c_str());
     } else if (verb == "html") {

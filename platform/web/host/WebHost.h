@@ -31,6 +31,10 @@ private:
     void OnInput();
     void Handle(const HostMessage& message);
     void RunScript(const HostMessage& message);
+    // Gives the engine one of the program's cookies; the orders after it wait until it holds it,
+    // so the next page's requests carry it.
+    void AddCookie(const HostMessage& message);
+    static void OnCookieAdded(GObject* manager, GAsyncResult* result, gpointer self);
     // Runs `script` in the page and answers "result", `id` and the value.
     void Evaluate(const std::string& id, const std::string& script);
     // Waits for the control's answer to a question the engine needs at once (at most a second);
@@ -57,6 +61,8 @@ private:
     GMainLoop* loop_ = nullptr;
     HostLineReader reader_;
     std::vector<HostMessage> waiting_; // orders read while waiting for an answer
+    int cookiesAdding_ = 0;            // cookies handed to the engine and not yet held
+    std::vector<HostMessage> afterCookies_; // orders that wait for them
     std::map<long long, WebKitPolicyDecision*> pending_;
     long long nextDecision_ = 1;
     bool silent_ = false;

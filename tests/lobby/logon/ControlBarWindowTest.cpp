@@ -12,6 +12,7 @@
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
+#include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/FriendThread.h"
@@ -24,12 +25,14 @@
 #include "platform/user/WindowShape.h"
 #include "tests/lobby/core/LobbyFixture.h"
 #include "tests/lobby/room/TestRoomServer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -55,6 +58,7 @@ protected:
         m_Main.DestroyWindow();
         g_GlobalSettings.m_LogonUser = {};
         g_GlobalSettings.m_szDataFolder[0] = 0;
+        g_GlobalSettings.m_szProgramFolder[0] = 0;
     }
     RECT ItemRect(int id) {
         RECT rect{};
@@ -122,8 +126,30 @@ TEST_F(ControlBarWindowTest, ShowsTheLoggedOnUser) {
     EXPECT_STREQ(text, "20001");
     m_Bar.GetDlgItemText(IDC_CB_USER_NAME, text, sizeof(text));
     EXPECT_STREQ(text, "alice");
+    // The name (59,8)-(200,21) and the level (10,46)-(45,57) are drawn in white (smoothed) on the
+    // bar's darker background.
+    auto inkInUserArea = [this] {
+        m_Bar.UpdateWindow();
+        test::PumpPending();
+        int ink = 0;
+        for (const RECT& area : {RECT{59, 8, 200, 21}, RECT{10, 46, 45, 57}}) {
+            for (int y = area.top; y < area.bottom; ++y) {
+                for (int x = area.left; x < area.right; ++x) {
+                    const COLORREF pixel = test::SurfacePixel(m_Main.m_hWnd, x, y);
+                    ink += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) > 420 ? 1 : 0;
+                }
+            }
+        }
+        return ink;
+    };
+    EXPECT_GT(inkInUserArea(), 20);
+    // Logged out (the switch of user), the record still holds alice until the next log-on: the
+    // bar shows none of her.
     m_Bar.SetLoggedOn(FALSE);
     EXPECT_FALSE(m_Bar.GetDlgItem(IDC_CB_MY_INFO)->IsWindowVisible());
+    m_Bar.GetDlgItemText(IDC_CB_USER_NAME, text, sizeof(text));
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(inkInUserArea(), 0);
     EXPECT_EQ(CDlgControlBar::GetMemberClassText(20, 3), "Ambrix会员");
     EXPECT_EQ(CDlgControlBar::GetMemberClassText(30, 3), "3级经典会员");
     EXPECT_EQ(CDlgControlBar::GetMemberClassText(30, 0), "经典会员");
@@ -399,6 +425,43 @@ TEST_F(ControlBarRoomsTest, TheMissionPageRefreshesEveryRoomAndARoomsTipReachesT
     Close(m_Bar.GetRoom(0));
     ASSERT_TRUE(announce());
     EXPECT_TRUE(test::PumpUntil([&] { return m_Bar.GetMissionTip()->IsWindowVisible() != FALSE; }, 5000));
+}
+
+// The club's lines through the test IM server: the declaration the module gets at its log-on and
+// a line typed on a room's club channel come back to every open room's chat, other players' markup
+// as text.
+TEST_F(ControlBarRoomsTest, ClubLinesOfTheIMServerReachEveryOpenRoom) {
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    WriteModuleSettings("[Server]\nPort=" + std::to_string(port) +
+                        "\n[Names]\n20001=阿明\n[Club]\nDeclaration=周六<b>比赛</b>\n");
+    m_folders.Write("program/ChatHistory/.keep", "");
+    platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, m_folders.Windows("program") + "\\");
+    ASSERT_TRUE(Enter(0));
+    ASSERT_TRUE(Enter(1));
+    auto shows = [](CRoomFormView* room, const std::string& text) {
+        room->GetTalkBar().GetChatView()->SaveToFile(0);
+        std::ifstream saved(platform::ResolvePath(std::string(g_GlobalSettings.m_szProgramFolder) +
+                                                  "ChatHistory\\ChatView.txt"));
+        return std::string(std::istreambuf_iterator<char>(saved), {}).find(text) != std::string::npos;
+    };
+    auto bothShow = [&](const std::string& text) {
+        return test::PumpUntil([&] { return shows(m_Bar.GetRoom(0), text) && shows(m_Bar.GetRoom(1), text); },
+                               10000);
+    };
+    m_Bar.StartYixThread();
+    ASSERT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
+    EXPECT_TRUE(bothShow("[社团宣言]: 周六<b>比赛</b>"));
+
+    CRoomFormView* room = m_Bar.GetRoom(0);
+    room->GetContext().pOwnUser->m_dwClubID = 5;
+    room->GetTalkBar().SendMessage(WM_TAB_SELECTED, TALK_CHANNEL_CLUB, 0);
+    ASSERT_TRUE(room->GetTalkBar().IsClubChannel());
+    room->GetTalkBar().GetInputWindow()->SetWindowText("今晚<i>开黑</i>");
+    EXPECT_EQ(room->SendChatMessage(), 1);
+    EXPECT_TRUE(server.WaitLine("20001 CLUB 今晚<i>开黑</i>", nullptr, 10000));
+    EXPECT_TRUE(bothShow("阿明: 今晚<i>开黑</i>"));
 }
 
 } // namespace

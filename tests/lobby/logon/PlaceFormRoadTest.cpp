@@ -3,6 +3,7 @@
 // stations, hot servers asked for by address, webs), enters a server by double click through the
 // control bar, and sees the online counts move when it asks again.
 
+#include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
@@ -12,7 +13,9 @@
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/sys/Time.h"
 #include "tests/lobby/core/LobbyFixture.h"
+#include "tests/platform/web/PageServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
@@ -77,6 +80,7 @@ protected:
         m_Parent.DestroyWindow();
         m_Server.reset();
         platform::SetMessageBoxResponder({});
+        g_GlobalSettings.m_szProgramFolder[0] = 0;
     }
     // The packets the server received with this command ("101/52").
     std::size_t Received(const std::string& command) {
@@ -86,11 +90,11 @@ protected:
         }
         return n;
     }
-    void LogOn() {
+    void LogOn(LPCSTR account = "alice") {
         ASSERT_TRUE(test::PumpUntil([&] { return m_View->GetLogonDialog() != nullptr; }));
         CDlgLogonEx& logon = *m_View->GetLogonDialog();
         logon.GetDlgItem(IDC_LOGON_SERVER)->SetWindowText("127.0.0.1");
-        logon.GetDlgItem(IDC_LOGON_ACCOUNT)->SetWindowText("alice");
+        logon.GetDlgItem(IDC_LOGON_ACCOUNT)->SetWindowText(account);
         logon.SetDlgItemText(IDC_LOGON_PASSWORD, "secret");
         logon.SendMessage(WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(test::PumpUntil([&] { return m_View->IsLoggedOn(); }, 20000));
@@ -142,6 +146,48 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     EXPECT_NE(std::string(tree.GetItemText(tree.FindServer(1904)->m_hItem).GetString()).find(
                   std::to_string(tree.FindServer(1904)->OnLine())),
               std::string::npos);
+}
+
+// A log-on that gives the server's key stores the machine's cookie for the service's web site, and
+// the lobby page then sends it to that site. With BrosmarkVersion.INI naming a version the edition
+// report reaches the log-on server, counting the seconds from the log-on, then from itself.
+TEST_F(PlaceFormRoadTest, AKeyLogOnSetsTheMachineCookieAndTheEditionReportGoesOut) {
+    test::web::PageServer pages;
+    ASSERT_NE(pages.Port(), 0);
+    m_folders.Write("data/CorvaneRes.ini", "[Service]\r\nWebSite=" + pages.Url("/") + "\r\n");
+    LogOn("keyuser");
+
+    platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, m_folders.Windows("program") + "\\");
+    EXPECT_FALSE(m_View->SendEditionReport()) << "no BrosmarkVersion.INI";
+    m_folders.Write("program/BrosmarkVersion.INI", "[BrosmarkVersion]\r\nBrosmarkVersion=3\r\n");
+    g_GlobalSettings.m_dwLogonTick = GetTickCount() - 7000; // the log-on was seven seconds ago
+    EXPECT_TRUE(m_View->SendEditionReport());
+    EXPECT_TRUE(m_View->SendEditionReport());
+    ASSERT_TRUE(test::PumpUntil([&] { return Received("100/62") == 2; }));
+    std::vector<std::string> reports;
+    for (const std::string& line : Lines(m_strLog)) {
+        if (line.find(" 100/62 40 ") != std::string::npos) {
+            reports.push_back(line.substr(line.find("user_id")));
+        }
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "user_id=20002 seconds=7");
+    EXPECT_EQ(reports[1], "user_id=20002 seconds=0");
+
+    tagMachineIdentity identity{};
+    ASSERT_TRUE(g_GlobalSettings.GetMachineIdentity(identity));
+    std::string cookie = "PcSn=";
+    for (const BYTE value : identity.cbIdentity) {
+        cookie += std::to_string(value) + ",";
+    }
+    // The lobby page may still move on to the root's own page: asked again until the site saw it.
+    bool fetched = false;
+    for (int attempt = 0; attempt < 4 && !fetched; ++attempt) {
+        m_View->NavigateWeb(pages.Url("/plain.html?after-logon").c_str(), 0, 0, FALSE);
+        fetched = test::PumpUntil([&] { return pages.Saw("GET /plain.html?after-logon"); }, 8000);
+    }
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(pages.Saw("COOKIE /plain.html?after-logon " + cookie)) << cookie;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 
 Prints "port N" once it listens, then serves the files of pages/ (a missing one is a 404). Every
 request's path, query included, is appended to the log file given as the one argument, a line
-each, so a test can tell what the control fetched and what it never asked for.
+each, so a test can tell what the control fetched and what it never asked for; a request that
+carried cookies adds the line "COOKIE <path> <its Cookie header>".
 """
 import http.server
 import os
@@ -19,6 +20,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         with open(self.server.log_path, "a", encoding="utf-8") as log:
             log.write("GET %s\n" % self.path)
+            if self.headers.get("Cookie"):
+                log.write("COOKIE %s %s\n" % (self.path, self.headers.get("Cookie")))
         path = self.path.split("?", 1)[0]
         if path in ("/submitted", "/return", "/mouse", "/contextmenu"):
             body = b"<html><head><title>Noted</title></head><body>noted</body></html>"
