@@ -38,7 +38,9 @@ LRESULT CALLBACK UserDataWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 }
 
 // Registers (once) the class of that name with UserDataWindowProc<Owner>; false when it failed.
-template <class Owner> bool RegisterUserDataWindowClass(LPCSTR name) {
+// Hidden: an exported static of a template is unique process-wide, which would keep the library
+// from ever being unloaded.
+template <class Owner> [[gnu::visibility("hidden")]] bool RegisterUserDataWindowClass(LPCSTR name) {
     static const CModuleWindowClass windowClass(name, &UserDataWindowProc<Owner>);
     return windowClass.Registered();
 }

@@ -1,7 +1,9 @@
 #include "components/Korrin/KorrinChatView.h"
 
+#include "components/FilledPaint.h"
 #include "components/Korrin/ChatChannelData.h"
 #include "components/Korrin/ComponentContext.h"
+#include "components/ModuleWindowClass.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Path.h"
@@ -31,15 +33,17 @@ std::optional<COLORREF> FontColour(std::string_view tag) {
         return std::nullopt;
     }
     const std::size_t hash = tag.find('#', tag.find("color"));
-    if (tag.find("color") == std::string_view::npos || hash == std::string_view::npos || hash + 7 > tag.size()) {
+    if (tag.find("color") == std::string_view::npos || hash == std::string_view::npos ||
+        hash + 7 > tag.size()) {
         return std::nullopt;
     }
     unsigned value = 0;
     for (std::size_t i = hash + 1; i < hash + 7; ++i) {
         const char c = tag[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                                : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0) {
             return std::nullopt;
         }
@@ -117,69 +121,13 @@ CKorrinChatView::Line ParseLine(std::string_view html) {
     return line;
 }
 
-LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* view = reinterpret_cast<CKorrinChatView*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
-    if (view != nullptr) {
-        switch (message) {
-        case WM_PAINT:
-            view->Paint();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-            view->Click(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_RBUTTONUP);
-            return 0;
-        case WM_SETCURSOR: {
-            POINT at{};
-            GetCursorPos(&at);
-            ScreenToClient(hwnd, &at);
-            if (LOWORD(lParam) == HTCLIENT && view->IsOverLink(at)) {
-                SetCursor(LoadCursor(nullptr, IDC_HAND));
-                return TRUE;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// The class names this library's window procedure, so it goes when the library is unloaded: a
-// library loaded again registers it afresh.
-class ViewClass {
-public:
-    ViewClass() {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = ViewProc;
-        wc.lpszClassName = kClassName;
-        m_bRegistered = RegisterClass(&wc) != 0;
-    }
-    ~ViewClass() {
-        if (m_bRegistered) {
-            UnregisterClass(kClassName, nullptr);
-        }
-    }
-    bool Registered() const { return m_bRegistered; }
-
-private:
-    bool m_bRegistered = false;
-};
-
-bool RegisterViewClass() {
-    static const ViewClass viewClass;
-    return viewClass.Registered();
-}
-
 } // namespace
 
 CKorrinChatView::CKorrinChatView(IChatViewSink* sink, LPCSTR programFolder)
     : m_pSink(sink), m_strProgramFolder(programFolder != nullptr ? programFolder : "") {}
 
 CKorrinChatView* CKorrinChatView::Create(IChatViewSink* sink, HWND parent, LPCSTR programFolder) {
-    if (parent == nullptr || !RegisterViewClass()) {
+    if (parent == nullptr || !RegisterUserDataWindowClass<CKorrinChatView>(kClassName)) {
         return nullptr;
     }
     RECT client{};
@@ -252,7 +200,8 @@ void CKorrinChatView::SaveToFile(int) {
             text += line.plain + "\n";
         }
     }
-    platform::WriteFileAtomically(platform::ResolvePath(m_strProgramFolder + "\\ChatHistory\\ChatView.txt"), text);
+    platform::WriteFileAtomically(platform::ResolvePath(m_strProgramFolder + "\\ChatHistory\\ChatView.txt"),
+                                  text);
 }
 
 void CKorrinChatView::Release() {
@@ -279,18 +228,12 @@ void CKorrinChatView::EnableDisplay(BOOL show, BOOL) {
 }
 
 void CKorrinChatView::Paint() {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_hWnd, &paint);
+    const CFilledPaint paint(m_hWnd, m_crBack);
+    const HDC dc = paint.GetDC();
     if (dc == nullptr) {
-        EndPaint(m_hWnd, &paint);
         return;
     }
-    RECT client{};
-    GetClientRect(m_hWnd, &client);
-    HBRUSH back = CreateSolidBrush(m_crBack);
-    FillRect(dc, &client, back);
-    DeleteObject(back);
-    SetBkMode(dc, TRANSPARENT);
+    const RECT& client = paint.Client();
     // Text in the view's own colour would vanish on a background of that colour: it shows black.
     const COLORREF plain = m_crText == m_crBack ? RGB(0, 0, 0) : m_crText;
     // The newest line at the bottom, older ones above as far as they fit.
@@ -324,7 +267,33 @@ void CKorrinChatView::Paint() {
         }
         bottom -= kLineHeight;
     }
-    EndPaint(m_hWnd, &paint);
+}
+
+LRESULT CKorrinChatView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        Click(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_RBUTTONUP);
+        return 0;
+    case WM_SETCURSOR: {
+        POINT at{};
+        GetCursorPos(&at);
+        ScreenToClient(m_hWnd, &at);
+        if (LOWORD(lParam) == HTCLIENT && IsOverLink(at)) {
+            SetCursor(LoadCursor(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
 void CKorrinChatView::SetFilter(int filter) {

@@ -68,6 +68,7 @@ public:
     void AppendSystemMessage(LPCSTR html) override;
 
     HWND Window() const { return m_hWnd; }
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
     // A click at a client point: the link there goes to the sink; false when there is none.
     bool Click(POINT at, bool menu);

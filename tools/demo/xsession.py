@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 SCREEN = '1280x800x24'
@@ -106,13 +107,59 @@ class XSession:
                        env=self.environment(), check=True, capture_output=True, timeout=30)
         return path
 
+    def grab(self, box):
+        """What the screen shows in the box (left, top, width, height), as a picture."""
+        from PIL import Image
+        handle, path = tempfile.mkstemp(prefix='zb-grab-', suffix='.png')
+        os.close(handle)
+        try:
+            subprocess.run(['import', '-window', 'root', '-crop', '%dx%d+%d+%d' % (box[2], box[3], box[0], box[1]),
+                            '+repage', path], env=self.environment(), check=True, capture_output=True, timeout=30)
+            with Image.open(path) as picture:
+                return picture.convert('RGB')
+        finally:
+            os.remove(path)
 
-def difference(a, b, fuzz=40):
+    def box_of(self, window, box):
+        """A box of the window (left, top, width, height inside it) as a box of the screen."""
+        x, y, _, _ = self.geometry(window)
+        return (x + box[0], y + box[1], box[2], box[3])
+
+    def wait_change(self, box, before, limit=20.0, share=0.01):
+        """Whether the screen's box comes to show something else than `before` (a grab of it) within
+        `limit` seconds: a menu opening, a page or a list painted once the program gets to it."""
+        deadline = time.monotonic() + limit
+        while changed_share(self.grab(box), before) < share:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+        return True
+
+    def wait_still(self, box, limit=20.0, pause=0.3):
+        """Whether the screen's box stops changing (two grabs `pause` apart alike) within `limit`
+        seconds: what the program was drawing there is done."""
+        deadline = time.monotonic() + limit
+        last = self.grab(box)
+        while True:
+            time.sleep(pause)
+            now = self.grab(box)
+            if changed_share(now, last) == 0.0:
+                return True
+            if time.monotonic() > deadline:
+                return False
+            last = now
+
+
+def changed_share(first, second, fuzz=40):
     """The share of pixels in which two pictures differ by more than `fuzz`; 1.0 when their sizes differ."""
-    from PIL import Image, ImageChops
-    first = Image.open(a).convert('RGB')
-    second = Image.open(b).convert('RGB')
+    from PIL import ImageChops
     if first.size != second.size:
         return 1.0
     mask = ImageChops.difference(first, second).convert('L').point(lambda v: 255 if v > fuzz else 0)
     return mask.histogram()[255] / (first.size[0] * first.size[1])
+
+
+def difference(a, b, fuzz=40):
+    """The share of pixels in which two picture files differ by more than `fuzz`."""
+    from PIL import Image
+    return changed_share(Image.open(a).convert('RGB'), Image.open(b).convert('RGB'), fuzz)

@@ -164,21 +164,27 @@ class TwoFramesTalk(unittest.TestCase):
     def front(self, room):
         self.x.xdotool('windowraise', room.window)
         self.x.xdotool('windowactivate', '--sync', room.window, check=False)
-        time.sleep(0.5)
 
-    def menu(self, room, user, downs, command, limit=4.0):
+    def open_menu(self, room, point, box, button):
+        """A click at the window's point that opens a menu; waits until the menu shows in the box
+        (left, top, width, height of the window). False when it did not come."""
+        shown = self.x.box_of(room.window, box)
+        before = self.x.grab(shown)
+        self.x.click(room.window, *point, button=button)
+        return self.x.wait_change(shown, before, 30) and self.x.wait_still(shown)
+
+    def menu(self, room, user, downs, command, limit=10.0):
         """Picks an item of the panel's user menu of that user's row (the item `downs` steps
         down); a person tries again when the menu came late. The payload of `command`."""
+        row = (ROW_X, FIRST_ROW + 20 * room.rows.index(user))
         for _ in range(4):
             self.front(room)
-            self.x.xdotool('mousemove', ROW_X, FIRST_ROW + 20 * room.rows.index(user))
-            time.sleep(0.2)
-            self.x.xdotool('click', 3)
-            time.sleep(1.2)
-            self.x.xdotool('key', *(['Down'] * downs), 'Return')
-            sent = room.sent(command, limit)
-            if sent is not None:
-                return sent
+            # The menu opens below the pointer, moved left as far as the screen's edge asks.
+            if self.open_menu(room, row, (row[0] + 10, row[1] + 10, 150, 100), 3):
+                self.x.xdotool('key', *(['Down'] * downs), 'Return')
+                sent = room.sent(command, limit)
+                if sent is not None:
+                    return sent
             self.x.xdotool('key', 'Escape')
         return None
 
@@ -190,7 +196,7 @@ class TwoFramesTalk(unittest.TestCase):
                                      '-colorspace', 'gray', '-format', '%[fx:maxima]', 'info:'],
                                     capture_output=True, text=True, check=True).stdout)
 
-    def chat_shows(self, room, text, limit=20.0):
+    def chat_shows(self, room, text, limit=60.0):
         """Whether the frame's chat view shows the text: the person saves it (the more button's
         last item) and reads the file."""
         deadline = time.monotonic() + limit
@@ -199,10 +205,14 @@ class TwoFramesTalk(unittest.TestCase):
             if os.path.exists(SAVED_CHAT):
                 os.remove(SAVED_CHAT)
             self.front(room)
-            self.x.click(room.window, *MORE)
-            time.sleep(0.4)
+            # The menu opens over the button and above it, the screen's edges right and below.
+            if not self.open_menu(room, MORE, (MORE[0] + 10, MORE[1] - 150, 80, 140), 1):
+                self.x.xdotool('key', 'Escape')
+                continue
             self.x.xdotool('key', 'Up', 'Return')
-            time.sleep(0.4)
+            saved_by = time.monotonic() + 10
+            while not os.path.exists(SAVED_CHAT) and time.monotonic() < saved_by:
+                time.sleep(0.1)
             if os.path.exists(SAVED_CHAT):
                 with open(SAVED_CHAT, 'rb') as saved:
                     shown = saved.read()
@@ -215,18 +225,21 @@ class TwoFramesTalk(unittest.TestCase):
         self.enter(first, ME)
         self.enter(second, OTHER)
         # The default LookonFlag lets nobody watch: the room hears it for all lookers-on.
-        self.assertEqual(first.sent(SEND_GAME_DATA, lead=LOOKON_PERMISSION),
+        self.assertEqual(first.sent(SEND_GAME_DATA, 30, LOOKON_PERMISSION),
                          bytes([LOOKON_PERMISSION, 0, 0, 0, 0, 0]))
         # The title names the room once the table's users are in ("未知": the test room does not
         # answer the game control).
         for room in self.rooms:
-            deadline = time.monotonic() + 20
+            deadline = time.monotonic() + 30
             while room.window not in self.x.windows('井字棋  --  房间:未知') and time.monotonic() < deadline:
                 time.sleep(0.2)
             self.assertIn(room.window, self.x.windows('井字棋  --  房间:未知'))
             room.drain()
         # The frame's own title bar draws the new title: its text reaches past the game's name.
         self.front(first)
+        deadline = time.monotonic() + 30
+        while self.brightest(first.window, (100, 4, 90, 14)) <= 0.8 and time.monotonic() < deadline:
+            time.sleep(0.2)
         self.assertGreater(self.brightest(first.window, (100, 4, 90, 14)), 0.8, 'the room in the drawn title')
 
         # A line typed into one frame's chat goes out as the chat component's channel data (no
@@ -236,7 +249,7 @@ class TwoFramesTalk(unittest.TestCase):
             self.x.click(room.window, *INPUT)
             self.x.xdotool('type', '--delay', 60, typed)
             self.x.xdotool('key', 'Return')
-            self.assertIsNotNone(room.wait('data %d ' % SEND_CHANNEL_DATA, 10), 'the line as channel data')
+            self.assertIsNotNone(room.wait('data %d ' % SEND_CHANNEL_DATA, 30), 'the line as channel data')
             self.assertIsNone(room.wait('data %d ' % SEND_TABLE_CHAT, 0.5), 'no plain table line')
             self.assertTrue(self.chat_shows(other, typed.encode('gbk')))
 

@@ -4,6 +4,7 @@
 // a phrase and the gold payment are chosen, OK sends command 120, and the room's board comes back
 // into the title bar; the same through a real lobby's room and the test room server.
 
+#include "tests/frame/xvfb/TestRoomFrame.h"
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
@@ -29,33 +30,7 @@
 namespace {
 
 const std::string kBin = ZB_BIN_DIR;
-
-std::string Utf8(const char8_t* text) {
-    return reinterpret_cast<const char*>(text);
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
-
-// The room's records of a user: his state (index, 32-byte name, face, delay, chair, status, five
-// scores, 32-byte watched name) and the start of his information (size 489, index).
-std::string UserState(int index, const std::string& name, int chair) {
-    std::string record(95, '\0');
-    record[0] = static_cast<char>(index);
-    record.replace(2, name.size(), name);
-    record[38] = static_cast<char>(chair);
-    return record;
-}
-std::string UserInfo(int index) {
-    return std::string{'\xe9', '\x01', static_cast<char>(index), '\0'};
-}
+using test::xvfb::Utf8;
 
 class UserMenuXvfbTest : public ::testing::Test {
 protected:
@@ -69,41 +44,12 @@ protected:
         m_H = DisplayHeight(x, DefaultScreen(x));
     }
 
-    // The test room with the frame on `module`, the local user (index 3) and his opponent seated.
     void Enter(const std::string& module) {
-        const std::vector<std::string> environment = m_Session.Environment();
-        ASSERT_TRUE(m_Room.Start({kBin + "/frame_test_room", kBin + "/frame", module},
-                                 test::ChildProcess::Output::Piped, &environment));
-        std::string line;
-        ASSERT_TRUE(m_Room.WaitLine("keys ", &line, 30000));
-        ASSERT_NE(line, "keys -");
-        ASSERT_NE(m_Session.WaitViewable(Utf8(u8"井字棋"), 30000), 0u) << "the frame did not show";
-        const std::string self = UserState(3, "\xce\xd2", 0); // "我"
-        Send(1, self.substr(0, 34));
-        Send(2, self);
-        Send(2, UserState(4, "\xb6\xd4\xca\xd6", 1)); // "对手"
-        Send(41, UserInfo(3));
-        Send(41, UserInfo(4));
+        m_Frame.Enter(m_Session, module);
         poll(nullptr, 0, 1000);
     }
-    void Send(int command, const std::string& payload) {
-        m_Room.WriteLine("send " + std::to_string(command) + " " + Hex(payload));
-        std::string line;
-        ASSERT_TRUE(m_Room.WaitLine("sent ", &line, 10000));
-        EXPECT_EQ(line, "sent 0");
-    }
-    // The next command of `command` the frame sent, as hex; empty when none came in time.
-    std::string Sent(int command, int limitMs = 10000) {
-        std::string line;
-        const std::string prefix = "data " + std::to_string(command) + " ";
-        const long deadline = test::xvfb::NowMs() + limitMs;
-        while (test::xvfb::NowMs() < deadline) {
-            if (m_Room.WaitLine("data ", &line, 500) && line.rfind(prefix, 0) == 0) {
-                return line.substr(prefix.size());
-            }
-        }
-        return "";
-    }
+    void Send(int command, const std::string& payload) { m_Frame.Send(command, payload); }
+    std::string Sent(int command, int limitMs = 10000) { return m_Frame.Sent(command, limitMs); }
     void Xdo(std::vector<std::string> args) { ASSERT_TRUE(m_Session.Xdotool(std::move(args))); }
 
     XImage* Screen(const std::string& pngName) {
@@ -116,8 +62,9 @@ protected:
         const std::filesystem::path phrases =
             m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
         std::filesystem::create_directories(phrases.parent_path());
-        std::ofstream(phrases, std::ios::binary) << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
-                                                 << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
+        std::ofstream(phrases, std::ios::binary)
+            << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
+            << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
     }
     // Clicks the leave-message button of the frame whose right edge is at `right`, picks the second
     // phrase and the gold payment, and presses OK.
@@ -147,7 +94,8 @@ protected:
             if (title == nullptr) {
                 return false;
             }
-            const bool strip = !bluish(XGetPixel(title, left + 340, top + 3)) && bluish(XGetPixel(title, left + 600, top + 3));
+            const bool strip = !bluish(XGetPixel(title, left + 340, top + 3)) &&
+                               bluish(XGetPixel(title, left + 600, top + 3));
             XDestroyImage(title);
             if (strip) {
                 return true;
@@ -177,7 +125,7 @@ protected:
 
     test::TempFolders m_Folders;
     test::xvfb::Session m_Session;
-    test::ChildProcess m_Room;
+    test::xvfb::TestRoomFrame m_Frame;
     int m_W = 0;
     int m_H = 0;
 };
@@ -225,9 +173,10 @@ TEST_F(UserMenuXvfbTest, TheTestRoomServerAnswersALeftMessageWithTheTablesBoard)
     const std::string data = m_Folders.Linux("data");
     std::filesystem::create_directories(data);
     std::optional<test::xvfb::Lines> lobby;
-    ASSERT_GT(m_Session.SpawnReading(
-                  {kBin + "/room_test_lobby", kBin, data, std::to_string(server.Port()), "20001", "x11"}, lobby),
-              0);
+    ASSERT_GT(
+        m_Session.SpawnReading(
+            {kBin + "/room_test_lobby", kBin, data, std::to_string(server.Port()), "20001", "x11"}, lobby),
+        0);
     ASSERT_TRUE(lobby->Next("state 6", 30000)) << "the lobby in the room";
     lobby->Program().WriteLine("sit 0 0");
     ASSERT_TRUE(lobby->Next("frame ", 30000)) << "a frame for the chair";
@@ -235,8 +184,8 @@ TEST_F(UserMenuXvfbTest, TheTestRoomServerAnswersALeftMessageWithTheTablesBoard)
     std::optional<test::xvfb::Lines> search;
     unsigned long frame = 0;
     for (long deadline = test::xvfb::NowMs() + 30000; frame == 0 && test::xvfb::NowMs() < deadline;) {
-        const pid_t pid =
-            m_Session.SpawnReading({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + Utf8(u8"井字棋")}, search);
+        const pid_t pid = m_Session.SpawnReading(
+            {"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + Utf8(u8"井字棋")}, search);
         ASSERT_GT(pid, 0);
         if (const auto line = search->Next("", 3000)) {
             frame = std::stoul(*line);

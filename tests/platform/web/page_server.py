@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The web pages of the browser control's tests, served on a free loopback port.
 
-Prints "port N" once it listens, then serves the files of pages/ (a missing one is a 404). Every
-request's path, query included, is appended to the log file given as the one argument, a line
-each, so a test can tell what the control fetched and what it never asked for; a request that
-carried cookies adds the line "COOKIE <path> <its Cookie header>".
+Prints "port N" once it listens, then serves the files of pages/ (a missing one is a 404; ".asp"
+pages are HTML). Every request's path, query included, is appended to the log file given as the
+one argument, a line each, so a test can tell what the control fetched and what it never asked for;
+a request that carried cookies adds the line "COOKIE <path> <its Cookie header>".
 """
 import http.server
 import os
@@ -14,6 +14,9 @@ PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # The service's pages are server scripts by their names; here they are plain pages.
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".asp": "text/html"})
+
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=PAGES, **kwargs)
 
