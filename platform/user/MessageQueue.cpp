@@ -34,7 +34,7 @@ BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs, LRESULT* result) {
-    const auto window = WindowTable::Instance().Find(hwnd);
+    const platform::user::Window* window = WindowTable::Instance().FindRecent(hwnd);
     if (!window && message == WM_COPYDATA && lParam != 0) {
         // The one message that reaches another process's window: its data goes over as a copy.
         const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -46,7 +46,7 @@ bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout
         return false;
     }
     if (window->threadId == GetCurrentThreadId()) {
-        *result = platform::user::CallWindowProcOf(hwnd, message, wParam, lParam);
+        *result = platform::user::CallWindowProcOf(*window, message, wParam, lParam);
         return true;
     }
     auto target = window->queue.lock();

@@ -255,8 +255,9 @@ int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
-    const auto window = FindOrFail(hwnd);
-    if (!window) {
+    const Window* window = WindowTable::Instance().FindRecent(hwnd); // asked for on every control message
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     std::lock_guard lock(WindowTable::Instance().Mutex());
