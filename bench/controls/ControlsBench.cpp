@@ -1,9 +1,9 @@
 // The list and tree windows with 100 000 rows: filling them and painting them. A paint draws only
 // the rows in view, so its cost must not grow with the number of rows.
+#include "platform/controls/ListViewModel.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/ListCtrl.h"
 #include "platform/mfc/TreeCtrl.h"
-#include "platform/controls/ListViewModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,32 +53,49 @@ void BM_ListInsertAndPaint(benchmark::State& state) {
 BENCHMARK(BM_ListInsertAndPaint)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Filling the list window under SetRedraw(FALSE) against filling its model alone with the same
-// rows, in the same run: the window's share is its messages and notifications, not painting.
-void BM_ListFillAgainstModel(benchmark::State& state) {
+// rows, in the same run: the window's share is its messages and notifications, not painting. The
+// two take turns at going first, so that neither alone pays for growing the heap.
+double FillModelNs(int rows) {
     using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    platform::ListViewModel model;
+    model.InsertColumn(0, "昵称", 120);
+    model.InsertColumn(1, "积分", 60);
+    model.InsertColumn(2, "级别", 60);
+    for (int i = 0; i < rows; ++i) {
+        const int at = model.InsertItem(i, "玩家" + std::to_string(i));
+        model.SetItemText(at, 1, std::to_string(i * 13 % 9973));
+        model.SetItemText(at, 2, "初级");
+    }
+    benchmark::DoNotOptimize(model);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+double FillWindowNs(CWnd& owner, int rows) {
+    using Clock = std::chrono::steady_clock;
+    CListCtrl list;
+    const auto start = Clock::now();
+    FillList(list, owner, rows);
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    list.DestroyWindow();
+    return ns;
+}
+
+void BM_ListFillAgainstModel(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     Window window;
     double windowNs = 0;
     double modelNs = 0;
+    bool windowFirst = true;
     for (auto _ : state) {
-        CListCtrl list;
-        auto start = Clock::now();
-        FillList(list, window.owner, rows);
-        windowNs += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        list.DestroyWindow();
-
-        start = Clock::now();
-        platform::ListViewModel model;
-        model.InsertColumn(0, "昵称", 120);
-        model.InsertColumn(1, "积分", 60);
-        model.InsertColumn(2, "级别", 60);
-        for (int i = 0; i < rows; ++i) {
-            const int at = model.InsertItem(i, "玩家" + std::to_string(i));
-            model.SetItemText(at, 1, std::to_string(i * 13 % 9973));
-            model.SetItemText(at, 2, "初级");
+        if (windowFirst) {
+            windowNs += FillWindowNs(window.owner, rows);
+            modelNs += FillModelNs(rows);
+        } else {
+            modelNs += FillModelNs(rows);
+            windowNs += FillWindowNs(window.owner, rows);
         }
-        benchmark::DoNotOptimize(model);
-        modelNs += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        windowFirst = !windowFirst;
     }
     const double perRows = static_cast<double>(state.iterations()) * rows;
     state.counters["window_us_per_row"] = windowNs / perRows / 1000;

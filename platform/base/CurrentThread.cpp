@@ -1,5 +1,7 @@
 #include "platform/base/CurrentThread.h"
 
+#include "platform/base/HotThreadLocal.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -7,7 +9,7 @@ namespace {
 
 // The id is asked for on every post and dispatch: it is kept per thread, and a forked child's
 // thread forgets its parent's.
-thread_local DWORD tlsThreadId = 0;
+PLATFORM_HOT_THREAD_LOCAL DWORD tlsThreadId = 0;
 
 const int forkHandler = ::pthread_atfork(nullptr, nullptr, [] { tlsThreadId = 0; });
 
@@ -21,4 +23,6 @@ DWORD GetCurrentThreadId() {
     return tlsThreadId;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(::getpid());
+}

@@ -20,6 +20,13 @@ public:
         return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
                static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
     }
+    std::uint64_t StampMs() const override {
+        // The time of the last tick: a read of memory where the precise clock reads the hardware.
+        timespec ts{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+               static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
+    }
     std::int64_t WallNowMs() const override { return SystemWallNowMs(); }
     void Sleep(std::uint64_t ms) override {
         if (ms == 0) {

@@ -13,6 +13,9 @@ public:
     virtual ~Clock() = default;
     // Monotonic milliseconds since an arbitrary origin (the tick count is its low 32 bits).
     virtual std::uint64_t NowMs() const = 0;
+    // The same for a time stamp that every message takes: cheaper, and behind NowMs by at most the
+    // system's tick (a few milliseconds), as the tick count itself is on the original platform.
+    virtual std::uint64_t StampMs() const { return NowMs(); }
     // Wall-clock milliseconds since 1970 (UTC), for the local time.
     virtual std::int64_t WallNowMs() const = 0;
     // Lets `ms` milliseconds of this clock pass for the calling thread.

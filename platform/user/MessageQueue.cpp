@@ -34,7 +34,7 @@ BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs, LRESULT* result) {
-    const auto window = WindowTable::Instance().Find(hwnd);
+    const platform::user::Window* window = WindowTable::Instance().FindRecent(hwnd);
     if (!window && message == WM_COPYDATA && lParam != 0) {
         // The one message that reaches another process's window: its data goes over as a copy.
         const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -46,7 +46,7 @@ bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout
         return false;
     }
     if (window->threadId == GetCurrentThreadId()) {
-        *result = platform::user::CallWindowProcOf(hwnd, message, wParam, lParam);
+        *result = platform::user::CallWindowProcOf(*window, message, wParam, lParam);
         return true;
     }
     auto target = window->queue.lock();
@@ -74,7 +74,10 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         return Broadcast(message, wParam, lParam);
     }
-    const auto window = WindowTable::Instance().Find(hwnd);
+    const platform::user::Window* window = WindowTable::Instance().FindRecent(hwnd);
+    if (window != nullptr && window->threadId == GetCurrentThreadId()) {
+        return ThreadQueue::OfThisThread().Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+    }
     auto queue = window ? window->queue.lock() : nullptr;
     if (!queue) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -112,7 +115,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (msg == nullptr || !CheckFilter(hwnd)) {
         return -1;
     }
-    ThreadQueue::Current()->Get(msg, MessageFilter{hwnd, filterMin, filterMax}, true, true);
+    ThreadQueue::OfThisThread().Get(msg, MessageFilter{hwnd, filterMin, filterMax}, true, true);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -121,8 +124,9 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
         return FALSE;
     }
     const bool remove = (removeFlags & PM_REMOVE) != 0;
-    return ThreadQueue::Current()->Get(msg, MessageFilter{hwnd, filterMin, filterMax}, remove, false) ? TRUE
-                                                                                                      : FALSE;
+    return ThreadQueue::OfThisThread().Get(msg, MessageFilter{hwnd, filterMin, filterMax}, remove, false)
+               ? TRUE
+               : FALSE;
 }
 
 BOOL WaitMessage() {
@@ -147,13 +151,19 @@ LRESULT DispatchMessage(const MSG* msg) {
         }
         return 0;
     }
-    if (msg->hwnd == nullptr || WindowTable::Instance().ThreadOf(msg->hwnd) != GetCurrentThreadId()) {
+    if (msg->hwnd == nullptr) {
         return 0;
     }
-    if (platform::user::TrackScrollBarMouse(*msg) || platform::user::TrackCaptionButtonMouse(*msg)) {
+    // Only windows of this thread press their scroll bars and caption buttons.
+    if (IsMouseMessage(msg->message) &&
+        (platform::user::TrackScrollBarMouse(*msg) || platform::user::TrackCaptionButtonMouse(*msg))) {
         return 0; // the mouse belongs to a scroll bar or caption button of the frame while it is pressed
     }
-    return platform::user::CallWindowProcOf(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    const platform::user::Window* window = WindowTable::Instance().FindRecent(msg->hwnd);
+    if (window == nullptr || window->threadId != GetCurrentThreadId()) {
+        return 0;
+    }
+    return platform::user::CallWindowProcOf(*window, msg->message, msg->wParam, msg->lParam);
 }
 
 void PostQuitMessage(int exitCode) {

@@ -1,6 +1,7 @@
 #include "platform/user/ThreadQueue.h"
 
 #include "platform/base/CurrentThread.h"
+#include "platform/base/HotThreadLocal.h"
 #include "platform/base/LastError.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Time.h"
@@ -38,7 +39,7 @@ struct Registry {
     std::unordered_map<DWORD, std::weak_ptr<ThreadQueue>> byThread;
     std::unordered_map<int, std::weak_ptr<ThreadQueue>> byWatch;
     std::atomic<int> nextWatch{1};
-    ThreadQueue::MessageSource paintSource;
+    std::atomic<ThreadQueue::MessageSource> paintSource{nullptr};
 };
 Registry& TheRegistry() {
     static Registry* registry = new Registry; // queues of threads that end late still find it
@@ -51,12 +52,17 @@ std::atomic<int>& InputWaitingCount() {
     return count;
 }
 
+// The calling thread's queue, for the reads of every message: a thread-local without a destructor
+// is read without a call (see HotThreadLocal.h), one with a destructor is not. tlsQueue owns it.
+PLATFORM_HOT_THREAD_LOCAL ThreadQueue* t_queue = nullptr;
+
 // Owns the calling thread's queue and ends it with the thread.
 struct QueueHolder {
     std::shared_ptr<ThreadQueue> queue;
     ~QueueHolder() {
-        if (queue) {
-            queue->Shutdown();
+        t_queue = nullptr;
+        if (const auto ending = std::move(queue)) {
+            ending->Shutdown();
         }
     }
 };
@@ -94,6 +100,14 @@ ThreadQueue::~ThreadQueue() {
 }
 
 std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
+    OfThisThread();
+    return tlsQueue.queue;
+}
+
+ThreadQueue& ThreadQueue::OfThisThread() {
+    if (t_queue != nullptr) [[likely]] {
+        return *t_queue;
+    }
     if (!tlsQueue.queue) {
         static const int clockListener = platform::AddClockListener([] { WakeAll(); });
         static_cast<void>(clockListener);
@@ -102,7 +116,12 @@ std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
         std::lock_guard lock(r.mutex);
         r.byThread[tlsQueue.queue->m_threadId] = tlsQueue.queue;
     }
-    return tlsQueue.queue;
+    t_queue = tlsQueue.queue.get();
+    return *t_queue;
+}
+
+bool ThreadQueue::IsThisThread() const {
+    return t_queue == this;
 }
 
 std::shared_ptr<ThreadQueue> ThreadQueue::ForThread(DWORD threadId) {
@@ -129,14 +148,11 @@ void ThreadQueue::WakeAll() {
 }
 
 void ThreadQueue::SetPaintSource(MessageSource source) {
-    Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
-    r.paintSource = std::move(source);
+    TheRegistry().paintSource.store(source, std::memory_order_release);
 }
 
 bool ThreadQueue::IsAlive() const {
-    std::lock_guard lock(m_mutex);
-    return m_alive;
+    return m_alive.load(std::memory_order_acquire);
 }
 
 void ThreadQueue::Wake() {
@@ -163,22 +179,42 @@ MSG ThreadQueue::MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    msg.time = GetTickCount();
+    msg.time = static_cast<DWORD>(CurrentClock().StampMs());
     msg.pt = WindowTable::Instance().CursorPos();
     return msg;
 }
 
 bool ThreadQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const MSG msg = MakeMsg(hwnd, message, wParam, lParam);
+    if (IsThisThread()) {
+        // The thread is awake, and its own list needs no lock.
+        if (!IsAlive()) {
+            return false;
+        }
+        TakeOverPosted();
+        m_own.push_back(msg);
+        return true;
+    }
     {
         std::lock_guard lock(m_mutex);
         if (!m_alive) {
             return false;
         }
         m_posted.push_back(msg);
+        m_postedWaiting.store(true, std::memory_order_release);
     }
     Wake();
     return true;
+}
+
+void ThreadQueue::TakeOverPosted() {
+    if (!m_postedWaiting.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    m_own.insert(m_own.end(), m_posted.begin(), m_posted.end());
+    m_posted.clear();
+    m_postedWaiting.store(false, std::memory_order_relaxed);
 }
 
 bool ThreadQueue::PostInput(const MSG& msg) {
@@ -188,6 +224,7 @@ bool ThreadQueue::PostInput(const MSG& msg) {
             return false;
         }
         m_input.push_back(msg);
+        m_inputWaiting.store(true, std::memory_order_release);
         InputWaitingCount().fetch_add(1, std::memory_order_relaxed);
     }
     Wake();
@@ -199,12 +236,8 @@ bool ThreadQueue::InputWaiting() {
 }
 
 void ThreadQueue::PostQuit(int exitCode) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_quitPending = true;
-        m_quitCode = exitCode;
-    }
-    Wake();
+    m_quitPending = true;
+    m_quitCode = exitCode;
 }
 
 bool ThreadQueue::Send(ThreadQueue& sender, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -236,6 +269,7 @@ bool ThreadQueue::Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage
             return false;
         }
         m_inbox.push_back(sent);
+        m_sentWaiting.store(true, std::memory_order_release);
     }
     Wake();
     Clock& clock = CurrentClock();
@@ -262,15 +296,17 @@ bool ThreadQueue::Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage
 }
 
 void ThreadQueue::HandleSent() {
-    for (;;) {
+    while (m_sentWaiting.load(std::memory_order_acquire)) {
         std::shared_ptr<SentMessage> sent;
         {
             std::lock_guard lock(m_mutex);
             if (m_inbox.empty()) {
+                m_sentWaiting.store(false, std::memory_order_relaxed);
                 return;
             }
-            sent = m_inbox.front();
+            sent = std::move(m_inbox.front());
             m_inbox.pop_front();
+            m_sentWaiting.store(!m_inbox.empty(), std::memory_order_relaxed);
         }
         ++m_sendDepth;
         LRESULT result = 0;
@@ -289,14 +325,33 @@ void ThreadQueue::HandleSent() {
 }
 
 bool ThreadQueue::TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg) {
-    std::lock_guard lock(m_mutex);
     const auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return filter.Matches(m); });
     if (it == queue.end()) {
         return false;
     }
     *msg = *it;
-    if (remove) {
+    if (!remove) {
+        return true;
+    }
+    if (it == queue.begin()) {
+        queue.pop_front();
+    } else {
         queue.erase(it);
+    }
+    return true;
+}
+
+bool ThreadQueue::TakeInput(const MessageFilter& filter, bool remove, MSG* msg) {
+    if (!m_inputWaiting.load(std::memory_order_acquire)) {
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    if (!TakeFrom(m_input, filter, remove, msg)) {
+        return false;
+    }
+    if (remove) {
+        InputWaitingCount().fetch_sub(1, std::memory_order_relaxed);
+        m_inputWaiting.store(!m_input.empty(), std::memory_order_relaxed);
     }
     return true;
 }
@@ -380,12 +435,13 @@ void ThreadQueue::PollWatches() {
     std::vector<int> tokens;
     std::chrono::steady_clock::time_point now;
     {
-        std::lock_guard lock(m_mutex);
-        if (m_watches.empty()) {
-            return; // and no clock read for a thread that watches nothing
+        if (!m_watching.load(std::memory_order_acquire)) {
+            return; // and no lock nor clock read for a thread that watches nothing
         }
+        std::lock_guard lock(m_mutex);
         now = std::chrono::steady_clock::now();
-        if ((!m_posted.empty() || !m_input.empty()) && now - m_lastWatchPoll < std::chrono::milliseconds(1)) {
+        const bool messagesWait = !m_own.empty() || !m_posted.empty() || !m_input.empty();
+        if (messagesWait && now - m_lastWatchPoll < std::chrono::milliseconds(1)) {
             return;
         }
         for (const auto& [token, watch] : m_watches) {
@@ -432,36 +488,26 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
     for (;;) {
         PollWatches();
         HandleSent();
-        if (TakeFrom(m_posted, filter, remove, msg)) {
+        TakeOverPosted();
+        if (TakeFrom(m_own, filter, remove, msg)) {
             m_lastMessageTime = msg->time;
             m_lastMessagePos = msg->pt;
             return true;
         }
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_quitPending) {
-                *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0);
-                if (remove) {
-                    m_quitPending = false;
-                }
-                return true;
-            }
-        }
-        if (TakeFrom(m_input, filter, remove, msg)) {
+        if (m_quitPending) {
+            *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0);
             if (remove) {
-                InputWaitingCount().fetch_sub(1, std::memory_order_relaxed);
+                m_quitPending = false;
             }
+            return true;
+        }
+        if (TakeInput(filter, remove, msg)) {
             m_lastMessageTime = msg->time;
             m_lastMessagePos = msg->pt;
             return true;
         }
-        MessageSource paint;
-        {
-            Registry& r = TheRegistry();
-            std::lock_guard lock(r.mutex);
-            paint = r.paintSource;
-        }
-        if (paint && paint(m_threadId, filter, remove, msg)) {
+        const MessageSource paint = TheRegistry().paintSource.load(std::memory_order_acquire);
+        if (paint != nullptr && paint(m_threadId, filter, remove, msg)) {
             return true;
         }
         if (TakeTimer(filter, remove, msg)) {
@@ -475,11 +521,9 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
 }
 
 void ThreadQueue::WaitForInput() {
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_posted.empty() || !m_input.empty() || !m_inbox.empty() || m_quitPending) {
-            return;
-        }
+    if (!m_own.empty() || m_quitPending || m_postedWaiting.load() || m_inputWaiting.load() ||
+        m_sentWaiting.load()) {
+        return;
     }
     Sleep(NextTimeout(), true);
 }
@@ -536,6 +580,7 @@ int ThreadQueue::Watch(int fd, short events, FdCallback callback) {
     {
         std::lock_guard lock(m_mutex);
         m_watches[token] = FdWatch{fd, events, std::make_shared<FdCallback>(std::move(callback))};
+        m_watching.store(true, std::memory_order_release);
     }
     {
         std::lock_guard lock(r.mutex);
@@ -561,6 +606,7 @@ void ThreadQueue::Unwatch(int token) {
     {
         std::lock_guard lock(m_mutex);
         m_watches.erase(token);
+        m_watching.store(!m_watches.empty(), std::memory_order_release);
     }
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
@@ -581,11 +627,16 @@ void ThreadQueue::Shutdown() {
         std::lock_guard lock(m_mutex);
         m_alive = false;
         pending.swap(m_inbox);
+        m_sentWaiting.store(false);
+        m_own.clear();
         m_posted.clear();
+        m_postedWaiting.store(false);
         InputWaitingCount().fetch_sub(static_cast<int>(m_input.size()), std::memory_order_relaxed);
         m_input.clear();
+        m_inputWaiting.store(false);
         m_timers.clear();
         m_watches.clear();
+        m_watching.store(false);
     }
     for (auto& sent : pending) {
         sent->done.store(true, std::memory_order_release);

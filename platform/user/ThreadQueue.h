@@ -35,13 +35,15 @@ public:
 
     // The calling thread's queue, created on first use.
     static std::shared_ptr<ThreadQueue> Current();
+    // The same without a reference counted, for the message loop's own calls on its thread.
+    static ThreadQueue& OfThisThread();
     // The queue of a living thread, or null.
     static std::shared_ptr<ThreadQueue> ForThread(DWORD threadId);
     // Wakes every queue (the clock jumped).
     static void WakeAll();
 
     // A source of generated messages (paint) that the queue asks after input and before timers.
-    using MessageSource = std::function<bool(DWORD threadId, const MessageFilter&, bool remove, MSG*)>;
+    using MessageSource = bool (*)(DWORD threadId, const MessageFilter&, bool remove, MSG*);
     static void SetPaintSource(MessageSource source);
 
     DWORD ThreadId() const { return m_threadId; }
@@ -105,7 +107,11 @@ private:
     bool Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage>& sent, DWORD timeoutMs,
                  LRESULT* result);
     MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
-    bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg);
+    bool IsThisThread() const;
+    // Moves what other threads posted behind the thread's own posts (from this queue's thread).
+    void TakeOverPosted();
+    static bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg);
+    bool TakeInput(const MessageFilter& filter, bool remove, MSG* msg);
     bool TakeTimer(const MessageFilter& filter, bool remove, MSG* msg);
     // Sleeps in poll() for at most `timeoutMs` (-1: no limit) until a wake, or (with `watches`) a
     // watched descriptor, is ready; returns at once when a wake came since the last sleep. Runs the
@@ -132,11 +138,22 @@ private:
     std::uint32_t m_wakesSeen = 0;
     std::chrono::steady_clock::time_point m_lastWatchPoll;
     mutable std::mutex m_mutex;
-    bool m_alive = true;
+    std::atomic<bool> m_alive{true};
+    // Posted messages in order. Only this queue's thread touches `m_own`, without the lock: its own
+    // posts go there at once, and other threads' posts wait in `m_posted` (under the lock) until the
+    // thread moves them over, before it takes a message or adds one of its own. A post that another
+    // thread made before this thread's own post (known to this thread) therefore comes first.
+    std::deque<MSG> m_own;
     std::deque<MSG> m_posted;
     std::deque<MSG> m_input;
     std::deque<std::shared_ptr<SentMessage>> m_inbox;
-    bool m_quitPending = false;
+    // Whether m_posted, m_input and m_inbox hold anything: set under the lock, read without it, so
+    // that a thread busy with its own messages takes no lock for the lists that are empty.
+    std::atomic<bool> m_postedWaiting{false};
+    std::atomic<bool> m_inputWaiting{false};
+    std::atomic<bool> m_sentWaiting{false};
+    std::atomic<bool> m_watching{false}; // m_watches holds any watch
+    bool m_quitPending = false;          // this queue's thread's alone
     int m_quitCode = 0;
     std::vector<Timer> m_timers;
     UINT_PTR m_nextThreadTimerId = 0x7FFF;

@@ -65,5 +65,7 @@ struct Window {
 
 // Calls the window's current procedure (on the calling thread); 0 for a window that is gone.
 LRESULT CallWindowProcOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The same for a window at hand (found with WindowTable::FindRecent on the calling thread).
+LRESULT CallWindowProcOf(const Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace platform::user

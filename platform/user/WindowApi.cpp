@@ -84,16 +84,15 @@ void SendDestroy(HWND hwnd) {
 namespace platform::user {
 
 LRESULT CallWindowProcOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto window = WindowTable::Instance().Find(hwnd);
-    if (!window) {
-        return 0;
-    }
-    WNDPROC proc = nullptr;
-    {
-        std::lock_guard lock(WindowTable::Instance().Mutex());
-        proc = window->proc;
-    }
-    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+    const Window* window = WindowTable::Instance().FindRecent(hwnd);
+    return window != nullptr ? CallWindowProcOf(*window, message, wParam, lParam) : 0;
+}
+
+LRESULT CallWindowProcOf(const Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Read without the table's lock (SetWindowLongPtr stores it atomically): the procedure is
+    // read for every message.
+    const WNDPROC proc = __atomic_load_n(&window.proc, __ATOMIC_ACQUIRE);
+    return proc ? proc(window.handle, message, wParam, lParam) : 0;
 }
 
 void UpdateClientInsets(HWND hwnd) {
@@ -256,8 +255,9 @@ int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
-    const auto window = FindOrFail(hwnd);
-    if (!window) {
+    const Window* window = WindowTable::Instance().FindRecent(hwnd); // asked for on every control message
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     std::lock_guard lock(WindowTable::Instance().Mutex());
@@ -315,7 +315,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     switch (index) {
     case GWLP_WNDPROC:
         old = reinterpret_cast<LONG_PTR>(window->proc);
-        window->proc = reinterpret_cast<WNDPROC>(value);
+        __atomic_store_n(&window->proc, reinterpret_cast<WNDPROC>(value), __ATOMIC_RELEASE);
         return old;
     case GWLP_HINSTANCE:
         old = reinterpret_cast<LONG_PTR>(window->instance);

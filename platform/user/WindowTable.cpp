@@ -1,5 +1,6 @@
 #include "platform/user/WindowTable.h"
 
+#include "platform/base/HotThreadLocal.h"
 #include "platform/user/HandleAllocator.h"
 #include "platform/user/Styles.h"
 
@@ -15,21 +16,20 @@ WindowTable& WindowTable::Instance() {
 
 // A thread mostly asks for the few windows it is busy with (a message posted, got and dispatched to
 // one window; a control and the parent it notifies), and handles are never given twice: a window
-// found stays the answer for its handle until a window leaves the table.
-std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
+// found stays the answer for its handle until a window leaves the table. The thread keeps what it
+// found, so that a window it uses stays alive while it does.
+const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
     struct Found {
         HWND hwnd = nullptr;
         unsigned long removals = 0;
-        std::weak_ptr<Window> window;
+        std::shared_ptr<Window> window;
     };
     constexpr std::size_t kSlots = 8; // handles are numbered in turn: neighbours take other slots
-    thread_local std::array<Found, kSlots> found;
+    PLATFORM_HOT_THREAD_LOCAL std::array<Found, kSlots> found;
     Found& slot = found[HandleToDword(hwnd) % kSlots];
     const unsigned long removals = removals_.load(std::memory_order_acquire);
     if (hwnd != nullptr && hwnd == slot.hwnd && removals == slot.removals) {
-        if (auto window = slot.window.lock()) {
-            return window;
-        }
+        return &slot.window;
     }
     std::lock_guard lock(mutex_);
     const auto it = windows_.find(HandleToDword(hwnd));
@@ -37,11 +37,21 @@ std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
         return nullptr;
     }
     slot = Found{hwnd, removals, it->second};
-    return it->second;
+    return &slot.window;
+}
+
+std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
+    const std::shared_ptr<Window>* window = Lookup(hwnd);
+    return window != nullptr ? *window : nullptr;
+}
+
+Window* WindowTable::FindRecent(HWND hwnd) const {
+    const std::shared_ptr<Window>* window = Lookup(hwnd);
+    return window != nullptr ? window->get() : nullptr;
 }
 
 DWORD WindowTable::ThreadOf(HWND hwnd) const {
-    const auto window = Find(hwnd);
+    const Window* window = FindRecent(hwnd);
     return window ? window->threadId : 0;
 }
 

@@ -23,6 +23,9 @@ public:
 
     // The window of this process with that handle, or null.
     std::shared_ptr<Window> Find(HWND hwnd) const;
+    // The same for a use right away on the calling thread: the thread's recent lookups hold the
+    // window, so it lives at least until the thread's next lookup; no reference is counted.
+    Window* FindRecent(HWND hwnd) const;
     // The window's thread, 0 for a handle that is not a window of this process.
     DWORD ThreadOf(HWND hwnd) const;
     bool IsSelfOrDescendant(HWND hwnd, HWND ancestor) const;
@@ -50,6 +53,8 @@ public:
 
 private:
     WindowTable() = default;
+    // The calling thread's recent lookup of the handle, or null for no window.
+    const std::shared_ptr<Window>* Lookup(HWND hwnd) const;
     mutable std::recursive_mutex mutex_;
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;

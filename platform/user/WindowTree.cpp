@@ -68,7 +68,7 @@ bool EnumDescendants(HWND parent, const std::function<bool(HWND)>& visit) {
 
 HWND GetParent(HWND hwnd) {
     WindowTable& table = WindowTable::Instance();
-    const auto window = table.Find(hwnd);
+    const Window* window = table.FindRecent(hwnd);
     if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -272,7 +272,7 @@ HWND GetDlgItem(HWND dialog, int id) {
 int GetDlgCtrlID(HWND hwnd) {
     WindowTable& table = WindowTable::Instance();
     std::lock_guard lock(table.Mutex());
-    const auto window = table.Find(hwnd);
+    const Window* window = table.FindRecent(hwnd);
     return window && window->parent != nullptr ? static_cast<int>(window->id) : 0;
 }
 

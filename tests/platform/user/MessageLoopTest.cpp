@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <poll.h>
 #include <set>
@@ -167,6 +168,54 @@ TEST_F(MessageLoopTest, PostedMessagesComeBeforeTimersAndQuitEndsGetMessage) {
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_TIMER);
     EXPECT_EQ(msg.wParam, 5u);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(MessageLoopTest, PostsOfOtherThreadsKeepTheirOrderAmongTheThreadsOwn) {
+    // Two threads post to this thread's window while it posts to itself: every sender's posts come
+    // in its order, none is lost, and a post that this thread knew made before its own comes first.
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    constexpr LPARAM kPosts = 3000;
+    constexpr std::size_t kOwnPosts = 1000;
+    std::array<std::atomic<LPARAM>, 2> posted{};
+    std::vector<std::thread> senders;
+    for (WPARAM sender = 1; sender <= 2; ++sender) {
+        senders.emplace_back([&, sender] {
+            for (LPARAM i = 0; i < kPosts; ++i) {
+                PostMessage(hwnd, WM_PING, sender, i);
+                posted[sender - 1].store(i + 1);
+            }
+        });
+    }
+    std::vector<std::array<LPARAM, 2>> knownAtOwn; // the senders' posts made before each own post
+    std::array<LPARAM, 3> received{};              // per sender (0: this thread), the next expected
+    bool inOrder = true;
+    bool causal = true;
+    while (received[1] < kPosts || received[2] < kPosts || received[0] < static_cast<LPARAM>(kOwnPosts)) {
+        if (knownAtOwn.size() < kOwnPosts) {
+            knownAtOwn.push_back({posted[0].load(), posted[1].load()});
+            PostMessage(hwnd, WM_PING, 0, static_cast<LPARAM>(knownAtOwn.size() - 1));
+        }
+        MSG msg{};
+        if (GetMessage(&msg, hwnd, WM_PING, WM_PING) <= 0 || msg.wParam >= 3) {
+            ADD_FAILURE() << "not a post of the test";
+            break;
+        }
+        const WPARAM sender = msg.wParam;
+        inOrder = inOrder && msg.lParam == received[sender];
+        received[sender] = msg.lParam + 1;
+        if (sender == 0) {
+            const auto& known = knownAtOwn[static_cast<std::size_t>(msg.lParam)];
+            causal = causal && received[1] >= known[0] && received[2] >= known[1];
+        }
+    }
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    EXPECT_TRUE(inOrder);
+    EXPECT_TRUE(causal);
+    MSG msg{};
+    EXPECT_FALSE(PeekMessage(&msg, hwnd, 0, 0, PM_REMOVE));
     DestroyWindow(hwnd);
 }
 
