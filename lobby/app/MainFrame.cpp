@@ -6,12 +6,12 @@
 #include "lobby/core/bitmaps/BitmapPixels.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/ClickStats.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgLogonEx.h"
-#include "lobby/services/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgFirendManage.h"
-#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/services/FriendThread.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
 #include "platform/mfc/WinApp.h"
@@ -103,6 +103,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     RegisterLobbyResources();
+    LoadCaptionSkin(g_GlobalSettings.GetSkinPath(""));
     m_hNormalIcon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hNormalIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hNormalIcon));
@@ -141,6 +142,9 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
     CSkinFrameWnd::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED) {
+        return; // nothing shows: the pages keep their layout for the window's return
+    }
     int barHeight = 0;
     if (m_ControlBar.m_hWnd != nullptr) {
         RECT bar{};

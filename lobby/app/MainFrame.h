@@ -13,10 +13,11 @@ constexpr UINT TRAY_ICON_ID = 10;
 constexpr int BOSS_KEY_ID = 256;
 constexpr UINT_PTR TIMER_TRAY_FLASH = 12;
 constexpr LPCSTR MAIN_WINDOW_CLASS = "ZebuloMainWndClass";
-// The main window's own messages.
-constexpr UINT WM_MAIN_QUIT = WM_USER + 160;
-constexpr UINT WM_MAIN_WEB_MENU = WM_USER + 161;
-constexpr UINT WM_MAIN_SERVICE_MENU = WM_USER + 162;
+// The main window's own messages: the first three come from its caption's close, menu and service
+// buttons.
+constexpr UINT WM_MAIN_QUIT = WM_SKINFRAME_QUIT;
+constexpr UINT WM_MAIN_WEB_MENU = WM_SKINFRAME_MENU;
+constexpr UINT WM_MAIN_SERVICE_MENU = WM_SKINFRAME_SERVICE;
 constexpr UINT WM_MAIN_MY_INFO = WM_USER + 164;
 constexpr UINT WM_DEFERRED_DELETE = WM_USER + 501;
 

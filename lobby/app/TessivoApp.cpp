@@ -5,9 +5,9 @@
 #include "lobby/app/LobbyResources.h"
 #include "lobby/app/MainFrame.h"
 #include "lobby/core/crash/CrashReport.h"
-#include "lobby/core/loaders/DumvexLoader.h"
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/loaders/DumvexLoader.h"
 #include "lobby/core/settings/CommandLineValues.h"
 #include "lobby/services/DlgGloryShow.h"
 #include "lobby/services/DlgMsgSystem.h"
@@ -101,7 +101,7 @@ BOOL CTessivoApp::RegisterMainWindowClass(HINSTANCE instance) {
     }
     // The framework's own procedure, so that the main window's object sees its first messages.
     WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
+    wc.style = CS_SAVEBITS | CS_DBLCLKS; // a double click on the caption maximises
     wc.lpfnWndProc = &AfxWndProc;
     wc.hInstance = instance;
     wc.lpszClassName = MAIN_WINDOW_CLASS;

@@ -20,22 +20,22 @@ import unittest
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
 
-from road import Road  # noqa: E402
+from road import CAPTION, Road  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
 
 # The lobby page's web bar (its left edge is the splitter's right edge, a quarter of 1280 plus 7;
-# it stands below the 64-pixel control bar): the buttons' centres in the main window.
-BAR_Y = 76
+# it stands below the caption and the 64-pixel control bar): the buttons' centres in the main window.
+BAR_Y = CAPTION + 76
 BACK, FORWARD, STOP, RELOAD, FORUM, CLUB = 346, 380, 414, 448, 491, 543
 # The navigation bar's tabs at the top of the current page.
-LOBBY_TAB = (38, 73)
-ROOM_TAB = (110, 73)
+LOBBY_TAB = (38, CAPTION + 73)
+ROOM_TAB = (110, CAPTION + 73)
 # The room page's strip: 280 pixels from the left, 5 below the navigation bar, up to the right pane.
-STRIP = (280, 91, 859, 106)
+STRIP = (280, CAPTION + 91, 859, CAPTION + 106)
 # A point of the lobby's web page, and the colour of the club's page there.
-WEB_POINT = (800, 400)
+WEB_POINT = (800, CAPTION + 400)
 CLUB_COLOUR = (0xc0, 0x40, 0x40)
 
 

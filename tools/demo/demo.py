@@ -250,6 +250,16 @@ def scramble(text):
     return out.hex().upper()
 
 
+# The service's navigation file: the menu behind the main window's caption button holds the coin
+# services, the safe box and the transfer window (the section "Menu_Gold" is read from its newer
+# form, "Menu_Gold_New").
+NAVIGATION = {
+    'Menu': {'MenuName0': '游戏币服务', 'MenuMenu0': 'Menu_Gold'},
+    'Menu_Gold_New': {'MenuName0': '保险柜', 'MenuUrl0': 'SafeGuard', 'MenuName1': '#',
+                      'MenuName2': '金币转帐', 'MenuUrl2': 'Transfer'},
+}
+
+
 def write_ini(path, sections):
     """A settings file as the lobby writes them: GBK, CRLF."""
     lines = []
@@ -285,6 +295,7 @@ class Lobby:
             options = source.read()
         with open(os.path.join(self.data, 'CorvaneRes.ini'), 'wb') as target:
             target.write(options)
+        write_ini(os.path.join(self.data, 'NavigationV2.ini'), NAVIGATION)
         users = os.path.join(self.data, 'Users.INI')
         if not os.path.exists(users):
             user_id = str(self.account['user_id'])

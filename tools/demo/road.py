@@ -22,25 +22,28 @@ LOGON_TITLE = '用户登录'
 MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
 CONNECT_TITLE = '连接服务器'
 FRAME_TITLE = '井字棋  --  房间:.*'
+# The main window's skinned caption above its client area: the main window's points below are
+# that much lower in the window than in its client area.
+CAPTION = 26
 # Where the log-on button lies in the log-on window.
 LOGON_BUTTON = (76, 220)
 # The game tree's rows in the main window, opened one by one: the root, the type, the sample game's
 # kind, and its first room.
 TREE_X = 60
-TREE_ROWS = (120, 180, 200)
-FIRST_ROOM = (120, 220)
+TREE_ROWS = tuple(CAPTION + y for y in (120, 180, 200))
+FIRST_ROOM = (120, CAPTION + 220)
 # The chairs of table 11 of the demo room on the room's page (the demo's room server seats its own
 # users at the tables before it): the first person sits in the upper, the second in the lower.
 TABLE = 10
-CHAIRS = ((520, 552), (520, 668))
+CHAIRS = ((520, CAPTION + 552), (520, CAPTION + 668))
 # The frame opens maximised on the session's screen: the centres of the board's cells, row by row,
 # and its 退出 button, which stands the player up (below the panel's 56-pixel prop bar, which
 # shows since the props client is beside the frame).
 CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
 FRAME_QUIT_BUTTON = (1223, 332)
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
-LEAVE_ROOM_BUTTON = (312, 28)
-QUIT_BUTTON = (1150, 20)
+LEAVE_ROOM_BUTTON = (312, CAPTION + 28)
+QUIT_BUTTON = (1150, CAPTION + 20)
 
 
 # The road as far as the lobby goes: each step, and the name of the picture of the window it ends

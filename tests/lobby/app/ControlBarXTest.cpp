@@ -8,12 +8,16 @@ namespace {
 
 using namespace test::lobbyx;
 
+// The main window's skinned caption: the bar starts this far below the window's top.
+constexpr int kCaption = 26;
+
 class ControlBarXTest : public LobbyXFixture {
 protected:
     // The window's position and size on the screen.
     bool Geometry(const std::string& window, int& x, int& y, int& width, int& height) {
         std::optional<test::xvfb::Lines> lines;
-        const pid_t pid = m_Session.SpawnReading({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window}, lines);
+        const pid_t pid =
+            m_Session.SpawnReading({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window}, lines);
         const std::string text = lines->Rest(5000).value_or("");
         m_Session.End(pid);
         auto value = [&](const char* key) {
@@ -36,12 +40,11 @@ protected:
     // The share of the picture's pixels that are the key colour (what a shape leaves out is shown
     // as the background; the tip's corners must not be magenta).
     double Crop(const std::string& png, int x, int y, int w, int h, const std::string& out) {
-        const std::string script =
-            "import sys\nfrom PIL import Image\n"
-            "a=Image.open(sys.argv[1]).convert('RGB')\n"
-            "x,y,w,h=map(int,sys.argv[3:7])\n"
-            "c=a.crop((x,y,x+w,y+h)); c.save(sys.argv[2])\n"
-            "print(sum(1 for p in c.getdata() if p==(255,0,255))/(w*h))\n";
+        const std::string script = "import sys\nfrom PIL import Image\n"
+                                   "a=Image.open(sys.argv[1]).convert('RGB')\n"
+                                   "x,y,w,h=map(int,sys.argv[3:7])\n"
+                                   "c=a.crop((x,y,x+w,y+h)); c.save(sys.argv[2])\n"
+                                   "print(sum(1 for p in c.getdata() if p==(255,0,255))/(w*h))\n";
         test::ChildProcess python({ZB_PYTHON, "-c", script, png, out, std::to_string(x), std::to_string(y),
                                    std::to_string(w), std::to_string(h)});
         const std::string line = python.NextLine();
@@ -68,8 +71,9 @@ TEST_F(ControlBarXTest, TheBarShowsTheUserTheBossKeyHidesAndTheTipDrags) {
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(Geometry(main, x, y, width, height));
     const std::string area = m_Folders.Linux("user-area.png");
-    Crop(shot, 0, 0, 280, 90, area);
-    const std::string expected = std::string(ZB_SOURCE_DIR) + "/tests/lobby/app/expected/control_bar_user.png";
+    Crop(shot, 0, kCaption, 280, 90, area);
+    const std::string expected =
+        std::string(ZB_SOURCE_DIR) + "/tests/lobby/app/expected/control_bar_user.png";
     if (std::getenv("ZB_UPDATE_EXPECTED") != nullptr) {
         fs::copy_file(area, expected, fs::copy_options::overwrite_existing);
     }
@@ -83,9 +87,10 @@ TEST_F(ControlBarXTest, TheBarShowsTheUserTheBossKeyHidesAndTheTipDrags) {
     EXPECT_EQ(again, main) << "the boss key did not bring the lobby back";
     m_Session.Xdotool({"sleep", "1"});
 
-    // A click on the mission figure shows the tip at (260, 29): shaped (its corners show what lies
-    // below, not the key colour) and translucent (the window asks for 220 of 255).
-    EXPECT_TRUE(m_Session.Xdotool({"mousemove", "--window", main, "235", "30", "click", "1"}));
+    // A click on the mission figure shows the tip at (260, 29) of the screen: shaped (its corners
+    // show what lies below, not the key colour) and translucent (the window asks for 220 of 255).
+    EXPECT_TRUE(m_Session.Xdotool(
+        {"mousemove", "--window", main, "235", std::to_string(kCaption + 30), "click", "1"}));
     const std::string tip = FindWindow(Title(u8"任务提示"));
     ASSERT_FALSE(tip.empty()) << "the mission tip did not show";
     ASSERT_TRUE(Geometry(tip, x, y, width, height));
@@ -96,7 +101,8 @@ TEST_F(ControlBarXTest, TheBarShowsTheUserTheBossKeyHidesAndTheTipDrags) {
     const std::string screen = m_Folders.Linux("screen.png");
     Snapshot("root", screen);
     const std::string tipShot = m_Folders.Linux("tip.png");
-    EXPECT_EQ(Crop(screen, x, y, 4, 4, m_Folders.Linux("corner.png")), 0.0) << "the key colour shows: no shape";
+    EXPECT_EQ(Crop(screen, x, y, 4, 4, m_Folders.Linux("corner.png")), 0.0)
+        << "the key colour shows: no shape";
     EXPECT_EQ(Crop(screen, x, y, width, height, tipShot), 0.0) << "in " << tipShot;
     if (const char* keep = std::getenv("ZB_KEEP_SHOTS")) {
         fs::copy_file(screen, std::string(keep) + "/screen.png", fs::copy_options::overwrite_existing);

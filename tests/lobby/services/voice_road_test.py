@@ -19,7 +19,7 @@ import unittest
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
 
-from road import Road, RoadError  # noqa: E402
+from road import CAPTION, Road, RoadError  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
@@ -27,9 +27,9 @@ VOICE_TITLE = '语音聊天'
 TRANSFER_TITLE = '金币转帐'
 # The room's user list on the main window: its scroll thumb at the top, and the row of the last
 # user once the list has been scrolled to its end (the other demo lobby came last).
-LIST_THUMB = (1270, 180)
-LAST_ROW = (960, 424)
-OTHER_ROW = (960, 164)
+LIST_THUMB = (1270, CAPTION + 180)
+LAST_ROW = (960, CAPTION + 424)
+OTHER_ROW = (960, CAPTION + 164)
 # Items of the user menu for another user, from the point it opened at.
 MENU_INVITE = (46, 257)
 MENU_TRANSFER = (54, 323)
