@@ -65,14 +65,18 @@ class Caption(unittest.TestCase):
         return shot
 
     def all_windows(self):
-        return set(self.x.windows('.*'))
+        """The visible windows without a title, as pop-up menus are."""
+        return set(self.x.windows(''))
 
     def new_menus(self, before, limit=10.0):
         """The pop-up menus that show besides the windows `before`, once some do (the web page's
-        host makes windows of its own off the screen or a pixel small)."""
+        host makes untitled windows of its own, partly off the screen or a pixel small)."""
         def menu(window):
-            x, y, w, h = self.x.geometry(window)
-            return x >= 0 and y >= 0 and w >= 40 and h >= 20
+            try:
+                x, y, w, h = self.x.geometry(window)
+            except RuntimeError:
+                return False  # gone again
+            return x >= 0 and y >= 0 and w >= 40 and h >= 20 and x + w <= 1280 and y + h <= 800
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
             found = [w for w in self.all_windows() - before if menu(w)]
