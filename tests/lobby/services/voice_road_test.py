@@ -26,9 +26,10 @@ BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOU
 VOICE_TITLE = '语音聊天'
 TRANSFER_TITLE = '金币转帐'
 # The room's user list on the main window: its scroll thumb at the top, and the row of the last
-# user once the list has been scrolled to its end (the other demo lobby came last).
+# user once the list has been scrolled to its end (the other demo lobby came last; the list ends a
+# row higher since the caption took its height from the page).
 LIST_THUMB = (1270, CAPTION + 180)
-LAST_ROW = (960, CAPTION + 424)
+LAST_ROW = (960, CAPTION + 404)
 OTHER_ROW = (960, CAPTION + 164)
 # Items of the user menu for another user, from the point it opened at.
 MENU_INVITE = (46, 257)
