@@ -3,6 +3,7 @@
 
 #include "lobby/room/RoomFormView.h"
 
+#include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgControlBar.h"
 #include "lobby/room/RoomProtocol.h"
@@ -18,9 +19,7 @@ namespace {
 
 constexpr std::size_t kChatCharacters = 3936;
 constexpr COLORREF kSystemChatColour = RGB(255, 150, 0);
-// The club line's two colours: the sender's name, then his text.
-constexpr COLORREF kClubNameColour = RGB(0, 128, 0);
-constexpr COLORREF kClubTextColour = RGB(0, 64, 160);
+constexpr COLORREF kClubNameColour = RGB(255, 220, 0);
 
 // The typed line as it is sent: line breaks as spaces, trimmed, at most 3936 characters.
 std::string ChatLine(std::string text) {
@@ -60,11 +59,14 @@ std::string CRoomFormView::FormatClubChatLine(LPCSTR sender, LPCSTR text, BOOL d
     const std::string who =
         declaration ? std::string("[社团宣言]") : EscapeHtml(sender != nullptr ? sender : "");
     const std::string said = EscapeHtml(text != nullptr ? text : "");
+    // The club's two colours: its gold for the name, which reads on the chat's blues of every
+    // colour scheme, and the chat's own text colour.
+    const COLORREF name = kClubNameColour;
+    const COLORREF words = g_LobbyOptions.m_crChatText;
     return platform::FormatString("<font color='#%02x%02x%02x' style='font-size:9pt'>%s:</font> "
                                   "<font color='#%02x%02x%02x' style='font-size:9pt'>%s</font>",
-                                  GetRValue(kClubNameColour), GetGValue(kClubNameColour),
-                                  GetBValue(kClubNameColour), who.c_str(), GetRValue(kClubTextColour),
-                                  GetGValue(kClubTextColour), GetBValue(kClubTextColour), said.c_str());
+                                  GetRValue(name), GetGValue(name), GetBValue(name), who.c_str(),
+                                  GetRValue(words), GetGValue(words), GetBValue(words), said.c_str());
 }
 
 int CRoomFormView::AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
