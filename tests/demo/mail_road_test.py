@@ -55,14 +55,19 @@ class MailRoad(unittest.TestCase):
         return window
 
     def click(self, window, point):
+        # The windows before the click: a box it opens is a new one.
+        self.before = self.x.windows('.*')
         self.x.xdotool('windowraise', window)
         self.x.click(window, *point)
 
-    def answer(self, road, text):
-        """The box that says `text` is on screen (the lobby wrote it in no log: the server's store
-        tells), and Enter presses its default button."""
-        time.sleep(1.0)
+    def answer(self, road, title, text):
+        """The box that says `text` (its caption `title`) comes on screen after the last click,
+        Enter presses its default button, and it goes (the lobby wrote it in no log: the server's
+        store tells what the button did)."""
+        box = self.x.wait_window(title, 60, self.before)
+        self.assertIsNotNone(box, '%s: no box %r' % (road.account['account'], text))
         self.x.xdotool('key', 'Return')
+        self.assertTrue(self.x.wait_gone(title, 30, box), 'the box %r stayed' % text)
 
     def wait_sent(self, road, command, limit=20.0):
         return road.server_saw('room', 'conn %s %s' % (road.conn, command), limit)
@@ -105,11 +110,11 @@ class MailRoad(unittest.TestCase):
         self.x.xdotool('type', '--delay', '60', '300')
         self.x.snapshot(compose, os.path.join(self.folder, 'compose.png'))
         self.click(compose, SEND)
-        self.answer(first, '确实要发送邮件吗？')
+        self.answer(first, '提示:', '确实要发送邮件吗？')
         self.assertTrue(self.wait_sent(first, '152/81'))
         self.assertTrue(first.room_control('mails 20102').startswith('OK 1 2:demo:0:0:0:300'),
                         first.room_control('mails 20102'))
-        self.answer(first, '邮件已发送成功')
+        self.answer(first, '提示', '邮件已发送成功')
         self.assertTrue(self.x.wait_gone(COMPOSE_TITLE, 10, compose), 'a sent mail hides the compose window')
 
         # The second person: the notice, its link, the mail read after two seconds, the coins
@@ -119,16 +124,19 @@ class MailRoad(unittest.TestCase):
         self.assertTrue(self.wait_sent(second, '152/83'))
         box = self.own_window(second, MAIL_BOX_TITLE)
         second.windows['mailbox'] = box
-        time.sleep(0.5)
-        self.click(box, FIRST_ROW)
+        # The list fills when the room's answer comes; a person clicks the row again until it reads.
+        for _ in range(3):
+            self.click(box, FIRST_ROW)
+            if self.wait_sent(second, '152/85 4 02000000', 10):
+                break
         self.assertTrue(self.wait_sent(second, '152/85 4 02000000'))
         self.x.snapshot(box, os.path.join(self.folder, 'mailbox-second.png'))
         self.click(box, TAKE_BUTTON)
         self.assertTrue(self.wait_sent(second, '152/86 4 02000000'))
-        self.answer(second, '附件已收取，请查收！')
+        self.answer(second, TOAST_TITLE, '附件已收取，请查收！')
         self.click(box, FIRST_ROW)
         self.click(box, DELETE_BUTTON)
-        self.answer(second, '确实要删除所选邮件吗?')
+        self.answer(second, '提示', '确实要删除所选邮件吗?')
         self.assertTrue(self.wait_sent(second, '152/87 4 02000000'))
         deadline = time.monotonic() + 10
         while second.room_control('mails 20102') != 'OK 0' and time.monotonic() < deadline:

@@ -109,7 +109,19 @@ class WebNavigation(unittest.TestCase):
     def bar(self, x):
         self.road.click('lobby', (x, BAR_Y))
 
-    def starts(self, count, limit=15.0):
+    def wait_bar(self, limit=60.0):
+        """Waits until the web bar shows its buttons: the bar's strip drawn, in many colours, and
+        still."""
+        box = self.x.box_of(self.road.windows['lobby'], (BACK - 20, BAR_Y - 10, CLUB - BACK + 40, 20))
+        deadline = time.monotonic() + limit
+        while True:
+            if self.x.wait_still(box, 5):
+                colours = self.x.grab(box).getcolors(64)
+                if colours is None or len(colours) > 8:
+                    return
+            self.assertLess(time.monotonic(), deadline, 'the web bar did not show')
+
+    def starts(self, count, limit=30.0):
         deadline = time.monotonic() + limit
         while True:
             try:
@@ -140,7 +152,7 @@ class WebNavigation(unittest.TestCase):
                               % (self.url('/history2.html?bbs'), self.url('/history3.html?club'))).encode('gbk'))
         road.log_on()
         road.lobby()
-        time.sleep(1.0)
+        self.wait_bar()
 
         # The forum and club pages, then back, forward and reload through the page's history.
         self.bar(FORUM)

@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'pylib'))
 
 import demo_accounts  # noqa: E402
 from demo import room_control  # noqa: E402
+from xsession import colour_share  # noqa: E402
 
 LOGON_TITLE = '用户登录'
 MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
@@ -32,15 +33,23 @@ LOGON_BUTTON = (76, 220)
 TREE_X = 60
 TREE_ROWS = tuple(CAPTION + y for y in (120, 180, 200))
 FIRST_ROOM = (120, CAPTION + 220)
+# The tree's rows as far as the rooms (left, top, width, height in the main window).
+TREE_BOX = (0, CAPTION + 110, 320, 180)
 # The chairs of table 11 of the demo room on the room's page (the demo's room server seats its own
 # users at the tables before it): the first person sits in the upper, the second in the lower.
 TABLE = 10
 CHAIRS = ((520, CAPTION + 552), (520, CAPTION + 668))
+# The room page's tables around that table, where the lobby page shows before the room's, and
+# the room page's colour there.
+TABLE_BOX = (400, CAPTION + 480, 260, 260)
+ROOM_COLOUR = (36, 96, 140)
 # The frame opens maximised on the session's screen: the centres of the board's cells, row by row,
 # and its 退出 button, which stands the player up (below the panel's 56-pixel prop bar, which
 # shows since the props client is beside the frame).
 CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
 FRAME_QUIT_BUTTON = (1223, 332)
+# The board of the frame.
+BOARD_BOX = (136, 34, 726, 726)
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
 LEAVE_ROOM_BUTTON = (312, CAPTION + 28)
 QUIT_BUTTON = (1150, CAPTION + 20)
@@ -215,9 +224,14 @@ class Road:
     def game_tree(self):
         """Double clicks open the tree down to the sample game's rooms and their online counts."""
         lobby = self.windows['lobby']
-        for row in TREE_ROWS:
+        # Each row opens once the row below it shows its text (white on the tree's blue): the next
+        # row of the road, then the room.
+        for row, below in zip(TREE_ROWS, TREE_ROWS[1:] + (FIRST_ROOM[1],)):
             self.click('lobby', (TREE_X, row), double=True)
-            time.sleep(1.0)
+            self.wait_shows((TREE_X - 40, below - 8, 200, 16), lambda p: colour_share(p, (255, 255, 255)) > 0.005,
+                            'the tree did not open below row %d' % row)
+        # The rooms' online counts come with them.
+        self.x.wait_still(self.x.box_of(lobby, TREE_BOX))
         return lobby
 
     def enter_room(self):
@@ -231,7 +245,7 @@ class Road:
         self.conn = next(line.split()[1] for line in self.server_log('room')[before:] if ' 150/2 ' in line)
         if not self.x.wait_gone(CONNECT_TITLE, 20):
             raise RoadError('the connecting window stayed over the room')
-        time.sleep(1.0)  # the room paints its tables
+        self.wait_shows(TABLE_BOX, lambda p: colour_share(p, ROOM_COLOUR) > 0.5, 'the room did not paint its tables')
         return lobby
 
     def sit_down(self, game_starts=True):
@@ -275,8 +289,19 @@ class Road:
         self.click('lobby', LEAVE_ROOM_BUTTON)
         if not self.server_saw('room', 'conn %s closed' % self.conn, 20):
             raise RoadError('the room did not close')
-        time.sleep(1.0)
+        self.wait_shows(TABLE_BOX, lambda p: colour_share(p, ROOM_COLOUR) < 0.1, 'the lobby page did not come back')
         return lobby
+
+    def wait_shows(self, box, shows, failure, limit=30.0):
+        """Waits until the main window's box (left, top, width, height) shows what `shows` (a
+        test of its picture) looks for, drawn to its end; RoadError when it does not come."""
+        screen = self.x.box_of(self.windows['lobby'], box)
+        deadline = time.monotonic() + limit
+        while not shows(self.x.grab(screen)):
+            if time.monotonic() > deadline:
+                raise RoadError(failure)
+            time.sleep(0.2)
+        self.x.wait_still(screen)
 
     def quit(self):
         """The control bar's 退出: the lobby ends, and with it the demo and its servers."""
@@ -300,5 +325,7 @@ def play_together(roads, limit=90.0):
         # A move of either player, or the end; a click lost while a frame was busy is made again.
         first.server_logged('room', lambda _: first.game() != (moves, None), 10)
         moves, winner = first.game()
-    time.sleep(1.0)  # the frames paint the last move and the result
+    # The frames paint the last move and the result.
+    if 'frame' in first.windows:
+        first.x.wait_still(first.x.box_of(first.windows['frame'], BOARD_BOX), 10)
     return first.windows.get('frame')

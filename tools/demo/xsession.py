@@ -10,6 +10,8 @@ import tempfile
 import time
 
 SCREEN = '1280x800x24'
+# The face of the programs' pop-up menus.
+MENU_FACE = (212, 208, 200)
 
 
 class XSession:
@@ -135,6 +137,16 @@ class XSession:
             time.sleep(0.1)
         return True
 
+    def wait_menu(self, box, limit=20.0):
+        """Whether a pop-up menu comes to cover the screen's box within `limit` seconds (its face
+        colour fills it), drawn to its end."""
+        deadline = time.monotonic() + limit
+        while colour_share(self.grab(box), MENU_FACE) < 0.8:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+        return self.wait_still(box, limit)
+
     def wait_still(self, box, limit=20.0, pause=0.3):
         """Whether the screen's box stops changing (two grabs `pause` apart alike) within `limit`
         seconds: what the program was drawing there is done."""
@@ -148,6 +160,13 @@ class XSession:
             if time.monotonic() > deadline:
                 return False
             last = now
+
+
+def colour_share(picture, colour, fuzz=24):
+    """The share of the picture's pixels that are of the colour (each channel within `fuzz`)."""
+    near = sum(count for count, pixel in picture.getcolors(picture.width * picture.height)
+               if all(abs(a - b) <= fuzz for a, b in zip(pixel, colour)))
+    return near / (picture.width * picture.height)
 
 
 def changed_share(first, second, fuzz=40):

@@ -168,10 +168,8 @@ class TwoFramesTalk(unittest.TestCase):
     def open_menu(self, room, point, box, button):
         """A click at the window's point that opens a menu; waits until the menu shows in the box
         (left, top, width, height of the window). False when it did not come."""
-        shown = self.x.box_of(room.window, box)
-        before = self.x.grab(shown)
         self.x.click(room.window, *point, button=button)
-        return self.x.wait_change(shown, before, 30) and self.x.wait_still(shown)
+        return self.x.wait_menu(self.x.box_of(room.window, box), 30)
 
     def menu(self, room, user, downs, command, limit=10.0):
         """Picks an item of the panel's user menu of that user's row (the item `downs` steps
@@ -196,9 +194,9 @@ class TwoFramesTalk(unittest.TestCase):
                                      '-colorspace', 'gray', '-format', '%[fx:maxima]', 'info:'],
                                     capture_output=True, text=True, check=True).stdout)
 
-    def chat_shows(self, room, text, limit=60.0):
+    def chat_shows(self, room, text, limit=60.0, fail=True):
         """Whether the frame's chat view shows the text: the person saves it (the more button's
-        last item) and reads the file."""
+        last item) and reads the file. Not in time: a failure, or False when `fail` is off."""
         deadline = time.monotonic() + limit
         shown = b''
         while time.monotonic() < deadline:
@@ -218,7 +216,9 @@ class TwoFramesTalk(unittest.TestCase):
                     shown = saved.read()
                 if text in shown:
                     return True
-        self.fail('%r not in the chat: %r' % (text, shown))
+        if fail:
+            self.fail('%r not in the chat: %r' % (text, shown))
+        return False
 
     def test_two_frames_talk_check_each_other_and_the_looker_on_is_let_in(self):
         first, second = self.rooms
@@ -245,13 +245,18 @@ class TwoFramesTalk(unittest.TestCase):
         # A line typed into one frame's chat goes out as the chat component's channel data (no
         # plain table line) and shows in the other frame's chat, its markup as text; and back.
         for room, other, typed in ((first, second, '你好<b>粗</b>&'), (second, first, '再见')):
-            self.front(room)
-            self.x.click(room.window, *INPUT)
-            self.x.xdotool('type', '--delay', 60, typed)
-            self.x.xdotool('key', 'Return')
-            self.assertIsNotNone(room.wait('data %d ' % SEND_CHANNEL_DATA, 30), 'the line as channel data')
-            self.assertIsNone(room.wait('data %d ' % SEND_TABLE_CHAT, 0.5), 'no plain table line')
-            self.assertTrue(self.chat_shows(other, typed.encode('gbk')))
+            for attempt in range(3):
+                self.front(room)
+                self.x.click(room.window, *INPUT)
+                self.x.xdotool('type', '--delay', 60, typed)
+                self.x.xdotool('key', 'Return')
+                self.assertIsNotNone(room.wait('data %d ' % SEND_CHANNEL_DATA, 30), 'the line as channel data')
+                self.assertIsNone(room.wait('data %d ' % SEND_TABLE_CHAT, 0.5), 'no plain table line')
+                # A character typed while a loaded machine lags can be lost on its way in (the
+                # typing tool lends it a key for a moment): the person sees the line come out
+                # wrong and types it again.
+                if self.chat_shows(other, typed.encode('gbk'), 20, attempt == 2):
+                    break
 
         # Each player checks the other's network from the user menu; the answer shows in his chat.
         props = os.path.exists(os.path.join(BIN, 'Zallit.so'))

@@ -27,8 +27,9 @@ VOICE_TITLE = '语音聊天'
 TRANSFER_TITLE = '金币转帐'
 # The room's user list on the main window: its scroll thumb at the top, and the row of the last
 # user once the list has been scrolled to its end (the other demo lobby came last; the list ends a
-# row higher since the caption took its height from the page).
+# row higher since the caption took its height from the page), and the list's rows.
 LIST_THUMB = (1270, CAPTION + 180)
+LIST_BOX = (900, CAPTION + 150, 300, 260)
 LAST_ROW = (960, CAPTION + 404)
 OTHER_ROW = (960, CAPTION + 164)
 # Items of the user menu for another user, from the point it opened at.
@@ -67,8 +68,10 @@ class VoiceRoad(unittest.TestCase):
 
     def scroll_list_to_end(self, lobby):
         """The list's scroll thumb dragged to the bottom with the mouse held (a left click on a
-        row would open that user's card)."""
+        row would open that user's card); done once the list shows its last rows."""
         self.x.xdotool('windowraise', lobby)
+        rows = self.x.box_of(lobby, LIST_BOX)
+        before = self.x.grab(rows)
         self.x.xdotool('mousemove', '--window', lobby, *LIST_THUMB)
         time.sleep(0.2)
         self.x.xdotool('mousedown', 1)
@@ -78,7 +81,8 @@ class VoiceRoad(unittest.TestCase):
         self.x.xdotool('mousemove', '--window', lobby, LIST_THUMB[0], LIST_THUMB[1] + 300)
         time.sleep(0.2)
         self.x.xdotool('mouseup', 1)
-        time.sleep(0.5)
+        self.assertTrue(self.x.wait_change(rows, before, 30), 'the list did not scroll')
+        self.x.wait_still(rows)
 
     def menu_item(self, road, row, item):
         """The user menu of a row of the room's user list, and one of its items."""
@@ -87,12 +91,14 @@ class VoiceRoad(unittest.TestCase):
         self.x.xdotool('mousemove', '--window', lobby, *row)
         time.sleep(0.2)
         self.x.xdotool('click', 3)
-        time.sleep(0.8)
+        # The menu opens below and to the right of the pointer.
+        self.assertTrue(self.x.wait_menu(self.x.box_of(lobby, (row[0] + 5, row[1] + 5, 120, 120)), 30),
+                        'the user menu did not open')
         self.x.xdotool('mousemove_relative', '--', *item)
         time.sleep(0.3)
         self.x.xdotool('click', 1)
 
-    def new_window(self, title, known, limit=20.0):
+    def new_window(self, title, known, limit=60.0):
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
             found = [w for w in self.x.windows(title) if w not in known]
@@ -101,7 +107,7 @@ class VoiceRoad(unittest.TestCase):
             time.sleep(0.2)
         raise RoadError('no new %s window' % title)
 
-    def proxy_saw(self, text, limit=20.0):
+    def proxy_saw(self, text, limit=60.0):
         path = os.path.join(self.demo, 'servers', 'sip.log')
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
@@ -130,7 +136,7 @@ class VoiceRoad(unittest.TestCase):
         lobby = self.second.windows['lobby']
         self.scroll_list_to_end(lobby)
         self.menu_item(self.second, LAST_ROW, MENU_INVITE)
-        self.assertTrue(self.second.server_saw('room', 'voip invite %d %d' % (ids[1], ids[0])))
+        self.assertTrue(self.second.server_saw('room', 'voip invite %d %d' % (ids[1], ids[0]), 60))
         calling = self.new_window(VOICE_TITLE, [])
         invited = self.new_window(VOICE_TITLE, [calling])
         self.keep(invited, 'invited')
@@ -138,7 +144,7 @@ class VoiceRoad(unittest.TestCase):
         # The first answers: both log on and talk.
         self.x.xdotool('windowraise', invited)
         self.x.click(invited, *VOICE_ANSWER)
-        self.assertTrue(self.first.server_saw('room', 'voip answer %d %d 1' % (ids[0], ids[1])))
+        self.assertTrue(self.first.server_saw('room', 'voip answer %d %d 1' % (ids[0], ids[1]), 60))
         for road in (self.first, self.second):
             self.assertTrue(self.proxy_saw('register 9%06d ok' % road.account['user_id']))
         self.assertTrue(self.proxy_saw('invite 9%06d 9%06d' % (ids[1], ids[0])), 'the caller called')
@@ -148,13 +154,13 @@ class VoiceRoad(unittest.TestCase):
 
         # The first hangs up; the second's window says so and closes.
         self.x.click(invited, *VOICE_BUTTON)
-        self.assertTrue(self.first.server_saw('room', 'voip hangup %d %d' % (ids[0], ids[1])))
-        self.assertTrue(self.x.wait_gone(VOICE_TITLE, 10, invited), 'the hung-up window closes')
+        self.assertTrue(self.first.server_saw('room', 'voip hangup %d %d' % (ids[0], ids[1]), 60))
+        self.assertTrue(self.x.wait_gone(VOICE_TITLE, 30, invited), 'the hung-up window closes')
         self.assertTrue(self.proxy_saw('gone 9%06d' % ids[1]), 'the caller logged off')
         self.x.xdotool('windowraise', calling)
         self.keep(calling, 'ended')
         self.x.click(calling, *VOICE_BUTTON)
-        self.assertTrue(self.x.wait_gone(VOICE_TITLE, 10, calling))
+        self.assertTrue(self.x.wait_gone(VOICE_TITLE, 30, calling))
 
         # The first transfers a thousand coins to 玩家3 from the user menu.
         self.menu_item(self.first, OTHER_ROW, MENU_TRANSFER)
@@ -163,7 +169,7 @@ class VoiceRoad(unittest.TestCase):
         self.x.xdotool('type', '--delay', 60, '1,000')
         self.x.click(transfer, *TRANSFER_OK)
         self.assertTrue(self.first.server_logged('room', lambda lines: any(
-            ' 152/58 ' in line and 'e8030000' in line for line in lines)), 'a thousand coins sent')
+            ' 152/58 ' in line and 'e8030000' in line for line in lines), 60), 'a thousand coins sent')
         time.sleep(1.0)
         self.keep(transfer, 'transfer')
 
