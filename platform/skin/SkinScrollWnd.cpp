@@ -136,6 +136,9 @@ LRESULT CALLBACK CSkinScrollWnd::TargetProc(HWND hwnd, UINT message, WPARAM wPar
         delete hook;
         return ::CallWindowProc(super, hwnd, message, wParam, lParam);
     }
+    if (message == WM_NCPAINT && hook->frame != nullptr && hook->frame->m_bLayOutPosted) {
+        return 0; // its own bars, about to move out of sight: not drawn over the view meanwhile
+    }
     const LRESULT result = ::CallWindowProc(super, hwnd, message, wParam, lParam);
     if (hook->frame != nullptr) {
         hook->frame->TargetChanged();
