@@ -51,24 +51,24 @@ bool Session::Start() {
         return false;
     }
     XSetErrorHandler(IgnoreGoneWindows);
-    // A display number nobody uses: no socket and no lock file, and Xvfb starts on it.
-    for (int n = 60 + getpid() % 200; n < 460 && x_ == nullptr; ++n) {
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) {
-            continue;
-        }
-        display_ = ":" + std::to_string(n);
-        if (!Start(xvfb_, {kXvfb, display_, "-screen", "0", "1366x768x24", "-nolisten", "tcp"})) {
-            break;
-        }
-        long deadline = NowMs() + 15000;
-        while (NowMs() < deadline && (x_ = XOpenDisplay(display_.c_str())) == nullptr && xvfb_.Running()) {
-            poll(nullptr, 0, 50); // until it takes connections, or ends: another won the number
-        }
-        if (x_ == nullptr) {
-            xvfb_.End();
-        }
+    // Xvfb picks a free display number itself and tells it on its output: two tests starting at once
+    // can never meet on one server, as a number chosen here by looking for lock files could.
+    if (!Start(xvfb_, {kXvfb, "-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
+               test::ChildProcess::Output::Piped)) {
+        return true;
+    }
+    std::string number;
+    if (!xvfb_.WaitLine("", &number, 15000) || number.empty()) {
+        xvfb_.End();
+        return true;
+    }
+    display_ = ":" + number;
+    long deadline = NowMs() + 15000;
+    while (NowMs() < deadline && (x_ = XOpenDisplay(display_.c_str())) == nullptr && xvfb_.Running()) {
+        poll(nullptr, 0, 50); // until it takes connections
+    }
+    if (x_ == nullptr) {
+        xvfb_.End();
     }
     return true;
 }
