@@ -447,6 +447,8 @@ private:
     bool OnFrameUserCommand(BYTE command, const BYTE* data, int size);
     bool OnFramePropCommand(BYTE command, const BYTE* data, int size);
     bool OnFrameLobbyCommand(BYTE command, const BYTE* data, int size);
+    // The frame's requests for the user card and the friend request of a user, over its window.
+    void OnFrameUserRequest(BYTE command, CUserItem& user, HWND frameWindow);
     bool SendReady();
     void SendOld(const tagOldPacket& packet);
     void SendOld(BYTE command, const void* data, int size);

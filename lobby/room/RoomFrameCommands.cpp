@@ -4,12 +4,15 @@
 
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/LogonRecords.h"
 #include "lobby/room/ConnectionManage.h"
+#include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/FrameCommands.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
+#include "lobby/services/DlgAddFriend.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -22,6 +25,8 @@ namespace {
 constexpr int kMsg8Most = 256;
 constexpr BYTE kReadyGameData = 0xC4;
 constexpr LPCSTR kPropCaption = "Vanto道具";
+// The frame's request for a window about a user: its main window's handle, then the user's index.
+constexpr int kFrameUserRequestSize = 6;
 
 WORD ReadWord(const BYTE* at) {
     return static_cast<WORD>(at[0] | at[1] << 8);
@@ -39,6 +44,15 @@ std::string TextAt(const BYTE* data, int size, int offset) {
     }
     const char* text = reinterpret_cast<const char*>(data + offset);
     return {text, strnlen(text, static_cast<std::size_t>(size - offset))};
+}
+
+// A window the frame asked for, over the frame's main window. That window lives in the frame's own
+// process and cannot own one of the lobby's, so the window is centred on it (on the screen when it
+// is gone), shown and brought to the front.
+void ShowOverFrame(CWnd& window, HWND frameWindow) {
+    ::CenterWindow(window.GetSafeHwnd(), frameWindow);
+    window.ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(window.GetSafeHwnd());
 }
 
 } // namespace
@@ -325,10 +339,41 @@ bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size
     case IPC_CMD_DIALOG_ACTION:
         OnFrameDialogAction(data, size);
         break;
+    case IPC_CMD_SHOW_USER_INFO:
+    case IPC_CMD_ADD_FRIEND:
+        if (size >= kFrameUserRequestSize) {
+            if (CUserItem* user = m_UserManage.FindUserByIndex(ReadWord(data + 4))) {
+                OnFrameUserRequest(command, *user, DwordToHandle<HWND>(ReadDword(data)));
+            }
+        }
+        break;
     default:
-        // The user card, the friend request and the boss key from the frame come with their own
-        // windows; any other command is not the lobby's.
+        // The boss key from the frame comes with its own window; any other command is not the
+        // lobby's.
         break;
     }
     return true;
+}
+
+void CRoomFormView::OnFrameUserRequest(BYTE command, CUserItem& user, HWND frameWindow) {
+    if (command == IPC_CMD_SHOW_USER_INFO) {
+        // The room's one card; in a seat-allocation room it opens for the own user only.
+        ShowUserInfo(user);
+        CDlgUserInfo* card = m_pUserInfo.get();
+        if (card != nullptr && card->GetSafeHwnd() != nullptr &&
+            card->GetUser().m_dwUserID == user.m_dwUserID) {
+            ShowOverFrame(*card, frameWindow);
+        }
+        return;
+    }
+    if (g_pControlBar == nullptr || g_pControlBar->GetYixModule() == nullptr) {
+        return;
+    }
+    // The one friend request of the process, modeless: it outlives the room that opened it, so its
+    // window belongs to the room's top-level window.
+    CDlgAddFriend& request = CDlgAddFriend::ForGameFrames();
+    request.SetFriend(user.m_dwUserID, user.m_szName);
+    if (request.GetSafeHwnd() != nullptr || request.Create(IDD_ADD_FRIEND, GetTopLevelParent())) {
+        ShowOverFrame(request, frameWindow);
+    }
 }

@@ -39,6 +39,11 @@ CDlgAddFriend::CDlgAddFriend(CWnd* parent) : CSkinDialog(IDD_ADD_FRIEND, parent)
     RegisterTemplate();
 }
 
+CDlgAddFriend& CDlgAddFriend::ForGameFrames() {
+    static CDlgAddFriend request(nullptr);
+    return request;
+}
+
 void CDlgAddFriend::SetFriend(DWORD userID, LPCSTR userName) {
     m_dwFriendID = userID;
     m_strFriendName = userName != nullptr ? userName : "";

@@ -14,6 +14,8 @@ constexpr int IDC_ADD_FRIEND_LABEL = 1278;
 class CDlgAddFriend : public CSkinDialog {
 public:
     explicit CDlgAddFriend(CWnd* parent);
+    // The one request of the process that the rooms open modeless when a game frame asks.
+    static CDlgAddFriend& ForGameFrames();
 
     // Stores the player; the label shows his name when the window exists.
     void SetFriend(DWORD userID, LPCSTR userName);

@@ -6,6 +6,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Presenter.h"
 #include "platform/user/Rects.h"
+#include "platform/user/RemoteWindows.h"
 #include "platform/user/Styles.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowApi.h"
@@ -140,11 +141,17 @@ DeferredSets& TheDeferred() {
 } // namespace
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-    return ReadRect(hwnd, rect, [](const Window& window) {
+    const BOOL own = ReadRect(hwnd, rect, [](const Window& window) {
         const POINT origin = platform::user::WindowOriginLocked(window);
         return RECT{origin.x, origin.y, origin.x + window.rect.right - window.rect.left,
                     origin.y + window.rect.bottom - window.rect.top};
     });
+    if (own || rect == nullptr || WindowTable::Instance().Find(hwnd)) {
+        return own;
+    }
+    // A top-level window of another process (a game frame's, to centre a window on) is asked of
+    // its owner.
+    return platform::user::RemoteWindows::Instance().GetRect(hwnd, rect) ? TRUE : FALSE;
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {

@@ -11,6 +11,7 @@ enum class RemoteOp : std::uint32_t {
     Show = 3,       // arg: the SW_ command; result: ShowWindow's
     Foreground = 4, // result: SetForegroundWindow's
     CopyData = 5,   // arg: the sender's window; dwData and the data follow; result: the owner's answer
+    Rect = 6,       // result: the window's screen rectangle (PackRemoteRect)
 };
 
 constexpr std::uint32_t kRemoteMagic = 0x4E57425A; // "ZBWN"
@@ -20,6 +21,21 @@ constexpr std::int64_t kRemoteVisible = 0x1;
 // Bounds on what a request may carry: a name, and the data of one WM_COPYDATA.
 constexpr std::uint32_t kRemoteMaxName = 1024;
 constexpr std::uint32_t kRemoteMaxData = 4u << 20;
+
+// A screen rectangle in one result: left, top, right and bottom as signed 16-bit values from the
+// lowest bits up (the X protocol's coordinates are 16-bit too).
+constexpr std::int64_t PackRemoteRect(std::int16_t left, std::int16_t top, std::int16_t right,
+                                      std::int16_t bottom) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint16_t>(left)) |
+                                     static_cast<std::uint64_t>(static_cast<std::uint16_t>(top)) << 16 |
+                                     static_cast<std::uint64_t>(static_cast<std::uint16_t>(right)) << 32 |
+                                     static_cast<std::uint64_t>(static_cast<std::uint16_t>(bottom)) << 48);
+}
+// One of the packed values, 0 to 3 for left, top, right and bottom.
+constexpr std::int16_t RemoteRectPart(std::int64_t packed, int part) {
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::uint64_t>(packed) >> (16 * part)));
+}
 
 enum class RemoteStatus : std::uint32_t {
     Done = 0,

@@ -8,14 +8,17 @@
 #include "platform/user/RemoteRecords.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/WindowApi.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowModel.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 #include "platform/user/WindowTree.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -237,6 +240,16 @@ RemoteReply Handle(const RemoteRequest& request, const std::string& className, c
     case RemoteOp::Query:
         reply.result = IsWindowVisible(hwnd) ? kRemoteVisible : 0;
         break;
+    case RemoteOp::Rect: {
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        const auto clamp = [](LONG v) {
+            return static_cast<std::int16_t>(std::clamp<LONG>(v, INT16_MIN, INT16_MAX));
+        };
+        reply.result =
+            PackRemoteRect(clamp(rect.left), clamp(rect.top), clamp(rect.right), clamp(rect.bottom));
+        break;
+    }
     case RemoteOp::Show: {
         const int command = static_cast<int>(request.arg);
         reply.result = static_cast<LRESULT>(ShowWindow(hwnd, command));
@@ -404,6 +417,16 @@ bool RemoteWindows::Exists(HWND hwnd) {
 bool RemoteWindows::IsVisible(HWND hwnd) {
     const auto reply = AskOwner(hwnd, NewRequest(RemoteOp::Query));
     return reply && (reply->result & kRemoteVisible) != 0;
+}
+
+bool RemoteWindows::GetRect(HWND hwnd, RECT* rect) {
+    const auto reply = AskOwner(hwnd, NewRequest(RemoteOp::Rect));
+    if (!reply || rect == nullptr) {
+        return false;
+    }
+    *rect = RECT{RemoteRectPart(reply->result, 0), RemoteRectPart(reply->result, 1),
+                 RemoteRectPart(reply->result, 2), RemoteRectPart(reply->result, 3)};
+    return true;
 }
 
 BOOL RemoteWindows::Show(HWND hwnd, int command) {

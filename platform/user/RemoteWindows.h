@@ -1,6 +1,7 @@
 #pragma once
 // The few operations on windows of the user's other processes: finding a top-level window by class
-// and title, asking whether it exists and shows, showing it, bringing it to the front, and WM_COPYDATA
+// and title, asking whether it exists and shows and where it lies, showing it, bringing it to the
+// front, and WM_COPYDATA
 // (the data is copied over, never shared). Each process that has windows listens on an owner-only
 // socket in the user's runtime folder; only processes of the same user are answered.
 
@@ -25,6 +26,8 @@ public:
     HWND Find(LPCSTR className, LPCSTR windowName);
     bool Exists(HWND hwnd);
     bool IsVisible(HWND hwnd);
+    // Its rectangle on the screen; false when no process of the user owns that top-level window.
+    bool GetRect(HWND hwnd, RECT* rect);
     BOOL Show(HWND hwnd, int command);
     BOOL SetForeground(HWND hwnd);
     // False when no process of the user owns the window.

@@ -1,10 +1,11 @@
 // A lobby process that holds one room, created as the control bar creates it, for the end-to-end
 // tests: the room connects to a room server, and the orders below sit it down, stand it up and close
 // it; its frames are the real frame program of the program folder.
-//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props]
+//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props] [im]
 // With "x11" the windows show on $DISPLAY (a person's look at the room); else they stay headless.
 // With "props" the props client of the program folder is loaded as the lobby loads it at log-on,
-// and its bar shows in the room's prop strip.
+// and its bar shows in the room's prop strip. With "im" the instant-messaging module of the program
+// folder runs on the control bar's thread as after a log-on (the bar itself stays hidden).
 // Reports on standard output, one a line:
 //   channel NAME            the room's channel was made
 //   state N                 the room's state changed
@@ -12,6 +13,7 @@
 //   frame PID | frame -     a frame process runs, or none
 //   box TEXT                a message box (GBK), answered with its default button
 //   added | closed          the room was added to its owner's tabs, or closed
+//   im                      the instant-messaging module runs
 //   table T of N U...       the users on table T's chairs in the room's table view ("-" free)
 // Orders on standard input: "sit TABLE CHAIR" (a click on the chair), "table T", "stand", "close",
 // "answer yes|no" (for the boxes that follow), "say TEXT" (typed into the chat and sent; GBK),
@@ -28,13 +30,16 @@
 // its block-public, block-to-me and block-private flags after it), "card" (reports "card SHOWN
 // USER_ID LEFT TOP ITEM" of the room's user card and its bar), "face" (reports "face N", the face
 // its own profile page holds), "glory" (reports "glory SHOWN RIGHT TOP TITLE" of the glory pop-up),
-// "quit".
+// "friend" (reports "friend SHOWN USER_ID LEFT TOP RIGHT BOTTOM" of the friend request opened for a
+// frame), "friendok NOTE" (the note typed into that request and OK pressed), "quit".
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
+#include "lobby/logon/DlgControlBar.h"
 #include "lobby/logon/GlobalFindResult.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgUserInfo.h"
@@ -42,6 +47,7 @@
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
+#include "lobby/services/DlgAddFriend.h"
 #include "lobby/services/DlgGloryShow.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
@@ -257,6 +263,26 @@ void Order(CRoomFormView& room, const std::string& line) {
         }
         Report("glory " + std::to_string(popup.IsVisible()) + " " + std::to_string(rect.right) + " " +
                std::to_string(rect.top) + " " + popup.GetTitle());
+    } else if (verb == "friend") {
+        CDlgAddFriend& request = CDlgAddFriend::ForGameFrames();
+        const bool shown = request.GetSafeHwnd() != nullptr && request.IsWindowVisible();
+        RECT rect{};
+        if (shown) {
+            request.GetWindowRect(&rect);
+        }
+        Report("friend " + std::to_string(shown) + " " +
+               (shown ? std::to_string(request.GetFriendID()) + " " + std::to_string(rect.left) + " " +
+                            std::to_string(rect.top) + " " + std::to_string(rect.right) + " " +
+                            std::to_string(rect.bottom)
+                      : std::string("- - - - -")));
+    } else if (verb == "friendok") {
+        std::string note;
+        std::getline(words >> std::ws, note);
+        CDlgAddFriend& request = CDlgAddFriend::ForGameFrames();
+        if (request.GetSafeHwnd() != nullptr) {
+            request.SetDlgItemText(IDC_ADD_FRIEND_NOTE, note.c_str());
+            request.SendMessage(WM_COMMAND, IDOK, 0);
+        }
     } else if (verb == "answer") {
         std::string answer;
         words >> answer;
@@ -312,11 +338,41 @@ private:
     DWORD m_dwFrame = 0;
 };
 
+// The control bar of a lobby logged on, hidden, for its instant-messaging thread.
+struct CHiddenControlBar {
+    CHiddenControlBar() {
+        host.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 1024, 64, nullptr, nullptr);
+        navigation.Create(&host);
+        bar.CreateBar(&host, &navigation);
+        g_pRoomOwner = &g_Owner; // the rooms stay the test's
+        bar.StartYixThread();
+    }
+    ~CHiddenControlBar() {
+        bar.StopYixThread();
+        bar.DestroyWindow();
+        navigation.DestroyWindow();
+        host.DestroyWindow();
+    }
+    CWnd host;
+    CNavigationDlg navigation;
+    CDlgControlBar bar;
+};
+
+bool HasOption(int argc, char** argv, const char* option) {
+    for (int i = 5; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props]\n", stderr);
+        std::fputs("usage: room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props] [im]\n",
+                   stderr);
         return 2;
     }
     platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, FolderOf(argv[1]));
@@ -332,18 +388,22 @@ int main(int argc, char** argv) {
     });
     // A person's look needs what the lobby app sets up for its rooms: the skin and the faces.
     CLogoResourceHelper logo;
-    if (argc > 5 && std::strcmp(argv[5], "x11") == 0) {
+    if (HasOption(argc, argv, "x11")) {
         platform::display::InstallPresenter();
         platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, FolderOf(argv[1]) + "Skin\\Default");
         logo.Create();
     }
     CSettingsComponents components;
-    if (argc > 6 && std::strcmp(argv[6], "props") == 0) {
+    if (HasOption(argc, argv, "props")) {
         g_GlobalSettings.SetComponents(&components);
         g_GlobalSettings.InitPropsClient();
     }
     if (!CSocketLine::StartSockets()) {
         return 1;
+    }
+    std::unique_ptr<CHiddenControlBar> controlBar;
+    if (HasOption(argc, argv, "im")) {
+        controlBar = std::make_unique<CHiddenControlBar>();
     }
     CWnd page;
     page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr);
@@ -366,6 +426,7 @@ int main(int argc, char** argv) {
     SetTimer(nullptr, 0, 100, nullptr);
     CWatch watch;
     bool channelReported = false;
+    bool imReported = false;
     for (MSG msg; GetMessage(&msg, nullptr, 0, 0) > 0;) {
         if (msg.hwnd == nullptr && msg.message == WM_ORDER) {
             const std::unique_ptr<std::string> order(reinterpret_cast<std::string*>(msg.lParam));
@@ -379,6 +440,10 @@ int main(int argc, char** argv) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
+        if (!imReported && controlBar && controlBar->bar.GetYixModule() != nullptr) {
+            imReported = true;
+            Report("im");
+        }
         if (!channelReported && room->GetChannelName()[0] != 0) {
             channelReported = true;
             Report(std::string("channel ") + room->GetChannelName());
@@ -387,6 +452,7 @@ int main(int argc, char** argv) {
         watch.Look(room.get());
     }
     room.reset();
+    controlBar.reset();
     page.DestroyWindow();
     components.ReleaseComponents();
     g_GlobalSettings.SetComponents(nullptr);

@@ -1,4 +1,5 @@
 #include "platform/user/RemoteWindows.h"
+#include "platform/user/RemoteRecords.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,23 @@ TEST(RemoteWindowsTest, AnotherProcessesWindowIsFoundShownAndReceivesCopyData) {
     EXPECT_TRUE(SetForegroundWindow(peer.Hwnd()));
     EXPECT_FALSE(IsWindow(DwordToHandle<HWND>(0x7FF00000))); // nobody's
 
+    // Its place, as its owner has it: a window of this process centres on it.
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(peer.Hwnd(), &rect));
+    EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}),
+              std::vector<LONG>({0, 0, 50, 50}));
+    HWND centred = test::CreateTestWindow(WS_POPUP, 300, 300, 20, 10);
+    ASSERT_TRUE(CenterWindow(centred, peer.Hwnd()));
+    ASSERT_TRUE(GetWindowRect(centred, &rect));
+    EXPECT_EQ(rect.left, 15);
+    EXPECT_EQ(rect.top, 20);
+    DestroyWindow(centred);
+    const std::int64_t packed = platform::user::PackRemoteRect(-1200, -5, 32767, -32768);
+    EXPECT_EQ(std::vector<int>(
+                  {platform::user::RemoteRectPart(packed, 0), platform::user::RemoteRectPart(packed, 1),
+                   platform::user::RemoteRectPart(packed, 2), platform::user::RemoteRectPart(packed, 3)}),
+              std::vector<int>({-1200, -5, 32767, -32768}));
+
     // The owner answers; the data arrives whole, with dwData and the sender.
     HWND mine = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     std::string data = "\x01\x02\x03";
@@ -63,6 +82,7 @@ TEST(RemoteWindowsTest, AnotherProcessesWindowIsFoundShownAndReceivesCopyData) {
     EXPECT_EQ(Copy(peer.Hwnd(), mine, 99, ""), 1); // the peer ends
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_FALSE(IsWindow(peer.Hwnd()));
+    EXPECT_FALSE(GetWindowRect(peer.Hwnd(), &rect));
     EXPECT_EQ(Copy(peer.Hwnd(), mine, 7, data), 0);
     DestroyWindow(mine);
 }

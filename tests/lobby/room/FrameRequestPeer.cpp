@@ -1,0 +1,75 @@
+// A stand-in frame for the tests of the frame's requests: the room starts it as its frame program
+// (the test's program folder holds it as "frame"). It opens the room's channel with the frame's own
+// scrambled link and sends what its orders say; its standard input and output are the lobby's, so it
+// takes its orders from the file named by FRAME_PEER_ORDERS (a pipe the test writes), one a line:
+//   send CMD HEX    one command with that payload ("-" for none)
+// and reports on standard output "data CMD HEX" for every command of the room.
+//   frame MODULE CHANNEL /GameRoom:WINDOW
+
+#include "frame/core/SafeLink.h"
+#include "platform/base/CurrentThread.h"
+#include "platform/user/Timers.h"
+#include "tests/platform/ipc/IpcHex.h"
+#include "tests/platform/ipc/IpcOwnerWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr UINT WM_PEER_ORDER = WM_APP + 1;
+
+void Report(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* orders = std::getenv("FRAME_PEER_ORDERS");
+    if (argc < 3 || orders == nullptr) {
+        return 2;
+    }
+    test::ipc::CIpcOwnerWindow owner;
+    CSafeLink link;
+    if (!link.Connect(argv[2], owner.GetHwnd())) {
+        return 1;
+    }
+    const DWORD mainThread = GetCurrentThreadId();
+    std::thread([mainThread, path = std::string(orders)] {
+        std::ifstream file(path);
+        for (std::string line; std::getline(file, line);) {
+            PostThreadMessage(mainThread, WM_PEER_ORDER, 0, reinterpret_cast<LPARAM>(new std::string(line)));
+        }
+    }).detach();
+    // A look at least every 100 ms: the room may end without a word (its process gone).
+    SetTimer(nullptr, 0, 100, nullptr);
+    const pid_t room = getppid();
+    BYTE buffer[IPC_RECEIVE_BUFFER];
+    BYTE command = 0;
+    int length = 0;
+    for (MSG msg; link.IsConnected() && getppid() == room && GetMessage(&msg, nullptr, 0, 0) > 0;) {
+        if (msg.hwnd == nullptr && msg.message == WM_PEER_ORDER) {
+            const std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(msg.lParam));
+            std::istringstream words(*line);
+            std::string verb, hex;
+            int id = 0;
+            words >> verb >> id >> hex;
+            const std::vector<unsigned char> data = test::ipc::Unhex(hex);
+            link.Send(static_cast<BYTE>(id), data.data(), static_cast<int>(data.size()));
+        } else {
+            DispatchMessage(&msg);
+        }
+        while (link.Recv(&command, buffer, &length) == 0) {
+            Report("data " + std::to_string(command) + " " +
+                   test::ipc::Hex(buffer, static_cast<std::size_t>(length)));
+        }
+    }
+    std::_Exit(0); // the order thread may still sit in its read
+}

@@ -1,0 +1,172 @@
+// The frame's requests for a user's card and for a friend request, through a room's channel: the
+// room of a test lobby starts a stand-in frame (FrameRequestPeer.cpp) in the frame program's place,
+// which sends the requests with a window of this process as the frame's main window. The card shows for that
+// user, centred on the window; the friend request opens for him over it and its OK reaches the instant-
+// messaging module; a request for a user the room does not hold, or shorter than its six bytes, is
+// dropped. (The real frame's own requests are sent by a person's clicks: FrameUserCardXTest.)
+
+#include "platform/base/Gbk.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Profile.h"
+#include "tests/lobby/room/TestRoomServer.h"
+#include "tests/platform/ipc/IpcHex.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr WORD kUser30002 = 2; // the test room's user 30002 has index 2
+constexpr BYTE kShowUserInfo = 94;
+constexpr BYTE kAddFriend = 98;
+constexpr BYTE kKeepAlive = 100;
+
+using test::ipc::Hex;
+
+// The frame's six-byte record: its main window, then the user's index.
+std::vector<BYTE> Request(HWND frameWindow, WORD userIndex) {
+    const DWORD handle = HandleToDword(frameWindow);
+    std::vector<BYTE> record(6);
+    std::memcpy(record.data(), &handle, 4);
+    std::memcpy(record.data() + 4, &userIndex, 2);
+    return record;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+class FrameUserRequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The program folder: the stand-in as the frame program, and the messaging module.
+        const std::string program = m_Folders.Linux("program");
+        std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/frame_request_peer", program + "/frame");
+        std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/YixModule.so", program + "/YixModule.so");
+        // The stand-in's orders come through a pipe; opened for reading and writing here, the pipe
+        // never blocks this side.
+        const std::string orders = m_Folders.Linux("orders");
+        ASSERT_EQ(::mkfifo(orders.c_str(), 0600), 0);
+        m_nOrders = ::open(orders.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(m_nOrders, 0);
+        ::setenv("FRAME_PEER_ORDERS", orders.c_str(), 1);
+
+        m_Server = std::make_unique<test::room::CTestRoomServer>(
+            std::vector<std::string>{"--users", "4", "--tables", "8"});
+        ASSERT_NE(m_Server->Port(), 0);
+        std::filesystem::create_directories(m_Folders.Linux("data"));
+        ASSERT_TRUE(
+            m_Lobby.Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", program, m_Folders.Linux("data"),
+                           std::to_string(m_Server->Port()), "20001", "im"}));
+        // In the room, with the messaging module running (reported in either order).
+        bool inRoom = false, messaging = false;
+        std::string line;
+        while (!(inRoom && messaging) && m_Lobby.WaitLine("", &line, 30000)) {
+            inRoom = inRoom || line == "state 6";
+            messaging = messaging || line == "im";
+        }
+        ASSERT_TRUE(inRoom && messaging) << "in the room " << inRoom << ", messaging " << messaging;
+        m_Lobby.WriteLine("sit 2 0");
+        ASSERT_TRUE(m_Lobby.WaitLine("frame ", nullptr, 30000)) << "the stand-in frame connected";
+    }
+    void TearDown() override {
+        m_Lobby.WriteLine("quit");
+        m_Lobby.Wait(std::chrono::seconds(10));
+        ::unsetenv("FRAME_PEER_ORDERS");
+        if (m_nOrders >= 0) {
+            ::close(m_nOrders);
+        }
+    }
+
+    // Sends one command as the frame and waits until the room has read it: the keep-alive sent after
+    // it comes back (reported on the lobby's output) once the room has taken everything before it.
+    void FromFrame(BYTE command, const std::vector<BYTE>& data) {
+        const std::string marker = Hex(std::vector<BYTE>{static_cast<BYTE>(++m_nMarker)});
+        const std::string orders = "send " + std::to_string(command) + " " + Hex(data) + "\nsend " +
+                                   std::to_string(kKeepAlive) + " " + marker + "\n";
+        ASSERT_EQ(::write(m_nOrders, orders.data(), orders.size()), static_cast<ssize_t>(orders.size()));
+        ASSERT_TRUE(m_Lobby.WaitLine("data " + std::to_string(kKeepAlive) + " " + marker, nullptr, 10000));
+    }
+    std::vector<std::string> Ask(const std::string& order, const std::string& prefix) {
+        m_Lobby.WriteLine(order);
+        std::string line;
+        EXPECT_TRUE(m_Lobby.WaitLine(prefix, &line, 10000)) << order;
+        return Words(line);
+    }
+    std::string Seen(const char* key) {
+        char value[256]{};
+        GetPrivateProfileString("Seen", key, "", value, sizeof(value),
+                                (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+        return value;
+    }
+
+    test::TempFolders m_Folders;
+    std::unique_ptr<test::room::CTestRoomServer> m_Server;
+    test::ChildProcess m_Lobby;
+    int m_nOrders = -1;
+    int m_nMarker = 0;
+};
+
+TEST_F(FrameUserRequestsTest, TheCardAndTheFriendRequestOpenOverTheFramesWindowAndBadRecordsAreDropped) {
+    HWND first = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 0, 0, 800, 600);
+    HWND second = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 300, 150, 800, 600);
+    // A user the room does not hold, and records cut short: nothing opens.
+    std::vector<BYTE> cut = Request(first, kUser30002);
+    cut.pop_back();
+    for (BYTE command : {kShowUserInfo, kAddFriend}) {
+        FromFrame(command, Request(first, 999));
+        FromFrame(command, cut);
+        FromFrame(command, {});
+    }
+    EXPECT_EQ(Ask("card", "card ").at(1), "0");
+    EXPECT_EQ(Ask("friend", "friend ").at(1), "0");
+
+    // His card, centred on the frame's window wherever that lies.
+    FromFrame(kShowUserInfo, Request(first, kUser30002));
+    const std::vector<std::string> overFirst = Ask("card", "card ");
+    ASSERT_EQ(overFirst.size(), 6u);
+    EXPECT_EQ(overFirst[1], "1");
+    EXPECT_EQ(overFirst[2], "30002");
+    FromFrame(kShowUserInfo, Request(second, kUser30002));
+    const std::vector<std::string> overSecond = Ask("card", "card ");
+    ASSERT_EQ(overSecond.size(), 6u);
+    EXPECT_EQ(std::stoi(overSecond[3]) - std::stoi(overFirst[3]), 300);
+    EXPECT_EQ(std::stoi(overSecond[4]) - std::stoi(overFirst[4]), 150);
+
+    // The friend request for him, centred on the window; its OK sends the request with the note.
+    FromFrame(kAddFriend, Request(first, kUser30002));
+    const std::vector<std::string> request = Ask("friend", "friend ");
+    ASSERT_EQ(request.size(), 7u);
+    EXPECT_EQ(request[1], "1");
+    EXPECT_EQ(request[2], "30002");
+    EXPECT_NEAR((std::stoi(request[3]) + std::stoi(request[5])) / 2, 400, 1);
+    EXPECT_NEAR((std::stoi(request[4]) + std::stoi(request[6])) / 2, 300, 1);
+    m_Lobby.WriteLine("friendok 一起下棋");
+    std::string seen;
+    for (int i = 0; i < 100 && (seen = Seen("AddFriend")).empty(); ++i) {
+        ::usleep(50'000);
+    }
+    EXPECT_EQ(seen, "30002,一起下棋");
+    EXPECT_EQ(Ask("friend", "friend ").at(1), "0") << "closed by its OK";
+    DestroyWindow(second);
+    DestroyWindow(first);
+}
+
+} // namespace
