@@ -24,6 +24,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -310,7 +311,14 @@ void CDlgUserInfo::Close() {
     }
     SaveWindowPos(kPositionKey, m_hWnd);
     m_User.Reset();
+    // Closed while the player was on it (not because he turned to another window). Taken before the
+    // hiding, which deactivates the card and so comes back here.
+    const HWND back = std::exchange(m_hReturnWindow, nullptr);
+    const bool active = ::GetActiveWindow() == m_hWnd;
     ShowWindow(SW_HIDE);
+    if (active && back != nullptr && ::IsWindow(back)) {
+        ::SetForegroundWindow(back);
+    }
 }
 
 void CDlgUserInfo::OnClose() {

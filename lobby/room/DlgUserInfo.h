@@ -63,6 +63,9 @@ public:
     void ShowPage(int index);
     void SelectItem(int id);
     void SetRoomContext(tagRoomContext* context) { m_pContext = context; }
+    // The window of another process (a game frame's) the card was opened over, null for none: it
+    // gets the foreground back when the card closes, as an owner would.
+    void SetReturnWindow(HWND window) { m_hReturnWindow = window; }
     void Close();
     void OnLinkClick(CSkinHyperLink* link) override;
 
@@ -119,4 +122,5 @@ private:
     tagRoomContext* m_pContext;
     // Modal windows of the card's own are running: losing the activation to them keeps it open.
     int m_nOwnModal = 0;
+    HWND m_hReturnWindow = nullptr;
 };

@@ -357,6 +357,7 @@ void CRoomFormView::ShowUserInfo(CUserItem& user) {
         return;
     }
     m_pUserInfo->SetRoomContext(&m_Context);
+    m_pUserInfo->SetReturnWindow(nullptr); // opened in the lobby; a frame's request sets its window after
     m_pUserInfo->ShowUser(&user);
     m_pUserInfo->ShowWindow(SW_SHOW);
     ::SetActiveWindow(m_pUserInfo->GetSafeHwnd());

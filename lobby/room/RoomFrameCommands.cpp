@@ -362,6 +362,7 @@ void CRoomFormView::OnFrameUserRequest(BYTE command, CUserItem& user, HWND frame
         CDlgUserInfo* card = m_pUserInfo.get();
         if (card != nullptr && card->GetSafeHwnd() != nullptr &&
             card->GetUser().m_dwUserID == user.m_dwUserID) {
+            card->SetReturnWindow(frameWindow);
             ShowOverFrame(*card, frameWindow);
         }
         return;
@@ -374,6 +375,7 @@ void CRoomFormView::OnFrameUserRequest(BYTE command, CUserItem& user, HWND frame
     CDlgAddFriend& request = CDlgAddFriend::ForGameFrames();
     request.SetFriend(user.m_dwUserID, user.m_szName);
     if (request.GetSafeHwnd() != nullptr || request.Create(IDD_ADD_FRIEND, GetTopLevelParent())) {
+        request.SetReturnWindow(frameWindow);
         ShowOverFrame(request, frameWindow);
     }
 }

@@ -7,6 +7,9 @@
 #include "platform/controls/StaticTypes.h"
 #include "platform/mfc/DialogTemplate.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 constexpr int kNoteLimit = 127;
@@ -74,5 +77,18 @@ void CDlgAddFriend::OnOK() {
     }
     m_dwFriendID = 0;
     SetDlgItemText(IDC_ADD_FRIEND_NOTE, "");
-    CSkinDialog::OnOK();
+    CloseTo([this] { CSkinDialog::OnOK(); });
+}
+
+void CDlgAddFriend::OnCancel() {
+    CloseTo([this] { CSkinDialog::OnCancel(); });
+}
+
+void CDlgAddFriend::CloseTo(const std::function<void()>& close) {
+    const HWND back = std::exchange(m_hReturnWindow, nullptr);
+    const bool active = ::GetActiveWindow() == m_hWnd;
+    close();
+    if (active && back != nullptr && ::IsWindow(back)) {
+        ::SetForegroundWindow(back);
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/SkinDialog.h"
 
+#include <functional>
 #include <string>
 
 constexpr UINT IDD_ADD_FRIEND = 330;
@@ -21,14 +22,23 @@ public:
     void SetFriend(DWORD userID, LPCSTR userName);
     DWORD GetFriendID() const { return m_dwFriendID; }
 
+    // The window of another process (a game frame's) the request was opened over, null for none:
+    // it gets the foreground back when the request closes, as an owner would.
+    void SetReturnWindow(HWND window) { m_hReturnWindow = window; }
+
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
 
 private:
     void ShowLabel();
+    // Closes the request with `close`, then hands the foreground back to the return window when the
+    // request was the active window.
+    void CloseTo(const std::function<void()>& close);
 
     CCoolButtonEx m_btCancel;
     CCoolButtonEx m_btOK;
     std::string m_strFriendName;
     DWORD m_dwFriendID = 0;
+    HWND m_hReturnWindow = nullptr;
 };

@@ -165,7 +165,13 @@ BOOL SetForegroundWindow(HWND hwnd) {
     if (!WindowTable::Instance().Find(hwnd)) {
         return platform::user::RemoteWindows::Instance().SetForeground(hwnd);
     }
-    platform::user::Activate(hwnd, WA_ACTIVE);
+    const HWND top = platform::user::RootOf(hwnd);
+    if (platform::user::Activate(hwnd, WA_ACTIVE) == top) {
+        // Already active here, it still comes in front of the other programs' windows.
+        if (auto* presenter = platform::user::CurrentPresenter()) {
+            presenter->Raise(top);
+        }
+    }
     return TRUE;
 }
 

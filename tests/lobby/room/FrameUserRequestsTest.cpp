@@ -102,13 +102,18 @@ protected:
         const std::string orders = "send " + std::to_string(command) + " " + Hex(data) + "\nsend " +
                                    std::to_string(kKeepAlive) + " " + marker + "\n";
         ASSERT_EQ(::write(m_nOrders, orders.data(), orders.size()), static_cast<ssize_t>(orders.size()));
-        ASSERT_TRUE(m_Lobby.WaitLine("data " + std::to_string(kKeepAlive) + " " + marker, nullptr, 10000));
+        ASSERT_TRUE(Wait("data " + std::to_string(kKeepAlive) + " " + marker, nullptr));
     }
     std::vector<std::string> Ask(const std::string& order, const std::string& prefix) {
         m_Lobby.WriteLine(order);
         std::string line;
-        EXPECT_TRUE(m_Lobby.WaitLine(prefix, &line, 10000)) << order;
+        EXPECT_TRUE(Wait(prefix, &line)) << order;
         return Words(line);
+    }
+    // A line of the lobby, while this thread's windows answer: the lobby hands the foreground back to
+    // the window it opened a request over, which this thread's queue handles.
+    bool Wait(const std::string& prefix, std::string* line) {
+        return test::PumpUntil([&] { return m_Lobby.WaitLine(prefix, line, 20); }, 10000);
     }
     std::string Seen(const char* key) {
         char value[256]{};
@@ -159,12 +164,10 @@ TEST_F(FrameUserRequestsTest, TheCardAndTheFriendRequestOpenOverTheFramesWindowA
     EXPECT_NEAR((std::stoi(request[3]) + std::stoi(request[5])) / 2, 400, 1);
     EXPECT_NEAR((std::stoi(request[4]) + std::stoi(request[6])) / 2, 300, 1);
     m_Lobby.WriteLine("friendok 一起下棋");
-    std::string seen;
-    for (int i = 0; i < 100 && (seen = Seen("AddFriend")).empty(); ++i) {
-        ::usleep(50'000);
-    }
-    EXPECT_EQ(seen, "30002,一起下棋");
+    EXPECT_TRUE(test::PumpUntil([&] { return !Seen("AddFriend").empty(); }, 10000));
+    EXPECT_EQ(Seen("AddFriend"), "30002,一起下棋");
     EXPECT_EQ(Ask("friend", "friend ").at(1), "0") << "closed by its OK";
+    EXPECT_EQ(GetForegroundWindow(), first) << "the frame's window has the foreground back";
     DestroyWindow(second);
     DestroyWindow(first);
 }

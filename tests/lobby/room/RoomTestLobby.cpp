@@ -28,7 +28,8 @@
 // "window" (reports "window HWND", the room window's handle in decimal, for window data),
 // "command ID" (the talk bar's menu command, as its display menu gives it; reports "blocks P T V",
 // its block-public, block-to-me and block-private flags after it), "card" (reports "card SHOWN
-// USER_ID LEFT TOP ITEM" of the room's user card and its bar), "face" (reports "face N", the face
+// USER_ID LEFT TOP ITEM" of the room's user card and its bar), "cardrect" (reports "cardrect LEFT TOP
+// RIGHT BOTTOM", the card's window), "face" (reports "face N", the face
 // its own profile page holds), "glory" (reports "glory SHOWN RIGHT TOP TITLE" of the glory pop-up),
 // "friend" (reports "friend SHOWN USER_ID LEFT TOP RIGHT BOTTOM" of the friend request opened for a
 // frame), "friendok NOTE" (the note typed into that request and OK pressed), "quit".
@@ -252,6 +253,14 @@ void Order(CRoomFormView& room, const std::string& line) {
                (shown ? std::to_string(card->GetUser().m_dwUserID) + " " + std::to_string(rect.left) + " " +
                             std::to_string(rect.top) + " " + std::to_string(card->GetBar().GetCurrent())
                       : std::string("- - - -")));
+    } else if (verb == "cardrect") {
+        CDlgUserInfo* card = room.GetUserInfoCard();
+        RECT rect{};
+        if (card != nullptr && card->GetSafeHwnd() != nullptr) {
+            card->GetWindowRect(&rect);
+        }
+        Report("cardrect " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+               std::to_string(rect.right) + " " + std::to_string(rect.bottom));
     } else if (verb == "face") {
         CDlgUserInfo* card = room.GetUserInfoCard();
         Report("face " + (card != nullptr ? std::to_string(card->GetModifyPage().GetChosenFace()) : std::string("-")));
