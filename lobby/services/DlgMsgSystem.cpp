@@ -30,7 +30,8 @@ void RegisterTemplate() {
         t.cx = 297;
         t.cy = 122;
         t.controls.push_back({IDC_MSG_SYSTEM_LIST, WC_LISTVIEW, "",
-                              WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 297, 122});
+                              WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0,
+                              297, 122});
         platform::RegisterDialogTemplate(std::move(t));
         return true;
     }();
@@ -71,6 +72,7 @@ BOOL CDlgMsgSystem::OnInitDialog() {
     m_listUsers.SetBkColor(kListBack);
     m_listUsers.SetTextBkColor(kListBack);
     m_listUsers.SetTextColor(g_LobbyOptions.m_crUserListText);
+    m_ScrollSkin.SkinWindow(&m_listUsers, g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp"));
     // The stored rows, under those a room added before the window was made.
     const std::vector<tagRecentGameUser> held = m_Rows;
     LoadRecentUsers();
@@ -88,6 +90,7 @@ int CDlgMsgSystem::AttachToView(CWnd* host, int layoutMode) {
     SetParent(host);
     m_nLayoutMode = layoutMode;
     LayoutList();
+    m_ScrollSkin.UpdateScrollBars();
     ShowWindow(SW_SHOW);
     return 1;
 }
@@ -116,7 +119,12 @@ void CDlgMsgSystem::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL CDlgMsgSystem::OnEraseBkgnd(CDC*) {
+    m_ScrollSkin.UpdateScrollBars();
     return TRUE;
+}
+
+CWnd& CDlgMsgSystem::ListPlace() {
+    return m_ScrollSkin.GetSafeHwnd() != nullptr ? static_cast<CWnd&>(m_ScrollSkin) : m_listUsers;
 }
 
 void CDlgMsgSystem::LayoutList() {
@@ -125,9 +133,9 @@ void CDlgMsgSystem::LayoutList() {
     }
     RECT client{};
     GetClientRect(&client);
-    m_listUsers.MoveWindow(&client);
+    ListPlace().MoveWindow(&client);
     if (m_nLayoutMode == 2) {
-        m_listUsers.ShowWindow(SW_SHOW);
+        ListPlace().ShowWindow(SW_SHOW);
     }
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
@@ -162,7 +170,8 @@ void CDlgMsgSystem::ShowRows() {
     int index = 0;
     for (const tagRecentGameUser& row : m_Rows) {
         const int item = m_listUsers.InsertItem(index++, row.szName);
-        m_listUsers.SetItemText(item, 1, platform::FormatString("%ld", static_cast<long>(row.dwUserID)).c_str());
+        m_listUsers.SetItemText(item, 1,
+                                platform::FormatString("%ld", static_cast<long>(row.dwUserID)).c_str());
         m_listUsers.SetItemText(item, 2, row.szKindName);
         m_listUsers.SetItemText(item, 3, row.szRoomName);
         m_listUsers.SetItemText(item, 4, row.szTime);
@@ -191,15 +200,16 @@ void CDlgMsgSystem::LoadRecentUsers() {
     for (size_t i = 0; i < kMaxRows; ++i) {
         char item[256]{};
         char name[32]{};
-        GetPrivateProfileString(kSection, platform::FormatString("Item%d", static_cast<int>(i)).c_str(), "", item,
-                                sizeof(item), path);
-        GetPrivateProfileString(kSection, platform::FormatString("ItemName%d", static_cast<int>(i)).c_str(), "", name,
-                                sizeof(name), path);
+        GetPrivateProfileString(kSection, platform::FormatString("Item%d", static_cast<int>(i)).c_str(), "",
+                                item, sizeof(item), path);
+        GetPrivateProfileString(kSection, platform::FormatString("ItemName%d", static_cast<int>(i)).c_str(),
+                                "", name, sizeof(name), path);
         if (item[0] == 0) {
             continue;
         }
         if (const auto row = recent_rows::ParseItem(item, name)) {
-            std::erase_if(m_Rows, [&row](const tagRecentGameUser& held) { return held.dwUserID == row->dwUserID; });
+            std::erase_if(m_Rows,
+                          [&row](const tagRecentGameUser& held) { return held.dwUserID == row->dwUserID; });
             m_Rows.push_back(*row);
         }
     }
@@ -253,7 +263,8 @@ void CDlgMsgSystem::OnDeleteRow() {
 }
 
 void CDlgMsgSystem::OnDeleteAll() {
-    if (g_GlobalSettings.ShowSystemMessage("", "确实要删除所有的记录吗", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (g_GlobalSettings.ShowSystemMessage("", "确实要删除所有的记录吗", MB_YESNO | MB_ICONQUESTION) ==
+        IDYES) {
         m_Rows.clear();
         ShowRows();
         SaveRecentUsers();

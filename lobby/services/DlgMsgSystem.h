@@ -8,6 +8,7 @@
 #include "lobby/services/RecentGameUser.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/SkinListCtrl.h"
+#include "platform/skin/SkinScrollWnd.h"
 
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ public:
 
 private:
     void LayoutList();
+    // Where the list stands among the window's children: its skinned scroll frame once made.
+    CWnd& ListPlace();
     void ShowRows();
     void DeleteRow(DWORD gameID);
     void OnListRightClick(NMHDR* header, LRESULT* result);
@@ -66,6 +69,7 @@ private:
     void OnDeleteAll();
 
     CSkinListCtrl m_listUsers;
+    CSkinScrollWnd m_ScrollSkin;
     std::string m_strSelectedName;
     int m_nLayoutMode = 0;
     int m_nSelectedGameID = 0;

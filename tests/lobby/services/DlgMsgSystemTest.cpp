@@ -160,3 +160,34 @@ TEST_F(DlgMsgSystemTest, TheMenuCopiesTheNameAndDeletesAfterAYes) {
 }
 
 } // namespace
+
+TEST_F(DlgMsgSystemTest, TheListScrollsWithSkinnedBarsFillingTheHostsPlace) {
+    const HWND host = test::CreateTestWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 420, 160);
+    CDlgMsgSystem window;
+    window.CreateOnce();
+    for (DWORD id = 1; id <= CDlgMsgSystem::kMaxRows; ++id) {
+        window.AddRecentUser(Row(id, "p"), FALSE);
+    }
+    ASSERT_EQ(window.AttachToView(CWnd::FromHandle(host), 2), 1);
+    window.MoveToRect(RECT{0, 0, 400, 120});
+    test::PumpPending();
+
+    // The window's one child is the scroll frame holding the list, in the list's place.
+    const HWND child = ::GetWindow(window.m_hWnd, GW_CHILD);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(::GetWindow(child, GW_HWNDNEXT), nullptr);
+    CWnd* frameObject = CWnd::FromHandlePermanent(child);
+    ASSERT_TRUE(frameObject != nullptr && frameObject->IsKindOf(RUNTIME_CLASS(CSkinScrollWnd)));
+    auto& frame = static_cast<CSkinScrollWnd&>(*frameObject);
+    EXPECT_EQ(::GetDlgCtrlID(frame.GetTarget()), IDC_MSG_SYSTEM_LIST);
+    EXPECT_TRUE(frame.IsWindowVisible());
+    RECT place{};
+    frame.GetClientRect(&place);
+    EXPECT_EQ(place.right, 400);
+    EXPECT_EQ(place.bottom, 120);
+    // Twenty rows do not fit: the skinned vertical bar stands in for the list's own.
+    EXPECT_TRUE(frame.GetScrollBar(SB_VERT).IsWindowVisible());
+
+    window.DetachFromView();
+    ::DestroyWindow(host);
+}
