@@ -110,6 +110,7 @@ BOOL CPlaceFormView::OnInitDialog() {
         button->Create("", WS_CHILD | BS_OWNERDRAW, CRect(0, 0, PLACE_ENTER_BUTTON_CX, PLACE_ENTER_BUTTON_CY), &m_Tree,
                        static_cast<UINT>(id));
     }
+    m_TreeScroll.SkinWindow(&m_Tree, g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp"));
 
     m_WebNavigation.CreateBar(this);
     m_SearchEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, IDC_PLACE_SEARCH);
@@ -164,7 +165,7 @@ void CPlaceFormView::ArrangeControls(int cx, int cy) {
     SplitterEdges(left, right);
     const tagPlaceLayout layout = ComputePlaceLayout(cx, cy, left, right, NavigationBarHeight());
     HDWP batch = BeginDeferWindowPos(8);
-    Defer(batch, m_Tree, layout.rcTree);
+    Defer(batch, GetTreePlace(), layout.rcTree);
     Defer(batch, m_WebView, layout.rcWeb);
     Defer(batch, m_WebNavigation, layout.rcWebBar);
     Defer(batch, m_SearchEdit, layout.rcSearch);
@@ -176,11 +177,16 @@ void CPlaceFormView::ArrangeControls(int cx, int cy) {
         EndDeferWindowPos(batch);
     }
     m_Tree.Invalidate(FALSE);
+    m_TreeScroll.UpdateScrollBars();
     m_Splitter.Invalidate(FALSE);
     if (m_pNavigationBar != nullptr) {
         m_pNavigationBar->SetLayout(left, TRUE, FALSE);
     }
     Invalidate(FALSE);
+}
+
+CWnd& CPlaceFormView::GetTreePlace() {
+    return m_TreeScroll.GetSafeHwnd() != nullptr ? static_cast<CWnd&>(m_TreeScroll) : m_Tree;
 }
 
 void CPlaceFormView::ArrangeClient() {

@@ -22,6 +22,7 @@
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
+#include "platform/skin/SkinScrollWnd.h"
 
 #include <memory>
 #include <string>
@@ -133,6 +134,8 @@ public:
     BOOL SendEditionReport();
 
     CServerTreeManage& GetTree() { return m_Tree; }
+    // What stands in the left pane for the tree: its scroll frame once made, else the tree.
+    CWnd& GetTreePlace();
     CHtmlViewEx& GetWebView() { return m_WebView; }
     CDlgWebNaviage& GetWebNavigation() { return m_WebNavigation; }
     CSkinSplitter& GetSplitter() { return m_Splitter; }
@@ -260,6 +263,7 @@ private:
     BOOL m_bLeftCollapsed = FALSE;
     CSkinSplitter m_Splitter;
     CServerTreeManage m_Tree;
+    CSkinScrollWnd m_TreeScroll;
     CGameTreeFeed m_Feed;
     CHtmlViewEx m_WebView;
     CDlgWebNaviage m_WebNavigation{this};

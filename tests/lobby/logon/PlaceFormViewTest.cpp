@@ -89,7 +89,7 @@ protected:
 
 TEST_F(PlaceFormViewTest, ResizingKeepsACollapsedPaneShutAndPutsAnOpenOneBackAtAQuarter) {
     EXPECT_EQ(SplitterLeft(), 250);
-    EXPECT_TRUE(Same(InView(m_View.GetTree()), RECT{0, 25, 250, 600}));
+    EXPECT_TRUE(Same(InView(m_View.GetTreePlace()), RECT{0, 25, 250, 600}));
     // The web page's own bar stands 23 pixels high above the web page, right of the splitter.
     EXPECT_TRUE(Same(InView(m_View.GetWebNavigation()), RECT{257, 0, 1000, 23}));
     EXPECT_TRUE(Same(InView(m_View.GetWebView()), RECT{258, 23, 999, 600}));
@@ -106,7 +106,7 @@ TEST_F(PlaceFormViewTest, ResizingKeepsACollapsedPaneShutAndPutsAnOpenOneBackAtA
     // A dragged splitter goes back to a quarter at the next resize.
     m_View.GetSplitter().SetWindowPos(nullptr, 300, 0, PLACE_SPLITTER_WIDTH, 500, SWP_NOZORDER);
     m_View.OnSplitterMove(&m_View.GetSplitter(), IDC_PLACE_SPLITTER, 303, 0);
-    EXPECT_TRUE(Same(InView(m_View.GetTree()), RECT{0, 25, 300, 500})) << "the tree follows the drop";
+    EXPECT_TRUE(Same(InView(m_View.GetTreePlace()), RECT{0, 25, 300, 500})) << "the tree follows the drop";
     Resize(1200, 500);
     EXPECT_EQ(SplitterLeft(), 300);
 }
@@ -119,7 +119,7 @@ TEST_F(PlaceFormViewTest, TheDockedNavigationBarSpansTheLeftPaneAboveTheSearchSt
     EXPECT_NE(bar.m_Window.GetStyle() & WS_VISIBLE, 0u) << "shown (the view itself is still hidden)";
     EXPECT_TRUE(Same(InView(bar.m_Window), RECT{0, 0, 250, 22}));
     EXPECT_EQ(bar.m_nLayoutLeft, 250);
-    EXPECT_TRUE(Same(InView(m_View.GetTree()), RECT{0, 47, 250, 600}));
+    EXPECT_TRUE(Same(InView(m_View.GetTreePlace()), RECT{0, 47, 250, 600}));
     bar.m_Window.DestroyWindow();
     m_View.DockNavigationBar(nullptr); // the bar has no window any more: nothing to place
 }
