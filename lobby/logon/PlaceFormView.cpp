@@ -186,7 +186,7 @@ void CPlaceFormView::ArrangeControls(int cx, int cy) {
 }
 
 CWnd& CPlaceFormView::GetTreePlace() {
-    return m_TreeScroll.GetSafeHwnd() != nullptr ? static_cast<CWnd&>(m_TreeScroll) : m_Tree;
+    return m_TreeScroll.PlaceOf(m_Tree);
 }
 
 void CPlaceFormView::ArrangeClient() {

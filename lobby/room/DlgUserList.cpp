@@ -239,7 +239,7 @@ BOOL CDlgUserList::ShowListPage(int page) {
     ShowClubTip(page == 2 && shown == nullptr);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
         if (list->GetSafeHwnd() != nullptr) {
-            PlaceOf(*list).ShowWindow(list == shown ? SW_SHOW : SW_HIDE);
+            ScrollWindowOf(*list).PlaceOf(*list).ShowWindow(list == shown ? SW_SHOW : SW_HIDE);
         }
     }
     if (shown != nullptr) {
@@ -339,7 +339,7 @@ void CDlgUserList::OnSize(UINT nType, int cx, int cy) {
     LayOutButtons(cx, cy);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
         if (list->GetSafeHwnd() != nullptr) {
-            PlaceOf(*list).MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0, cy - 45 > 0 ? cy - 45 : 0);
+            ScrollWindowOf(*list).PlaceOf(*list).MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0, cy - 45 > 0 ? cy - 45 : 0);
         }
     }
     ShowPartners(m_Tabs.GetSelected() == 3);
@@ -383,11 +383,6 @@ BOOL CDlgUserList::OnEraseBkgnd(CDC*) {
 
 CSkinScrollWnd& CDlgUserList::ScrollWindowOf(const CRoomUserListCtrl& list) {
     return &list == &m_OnlineList ? m_OnlineScroll : &list == &m_ClubList ? m_ClubScroll : m_AreaScroll;
-}
-
-CWnd& CDlgUserList::PlaceOf(CRoomUserListCtrl& list) {
-    CSkinScrollWnd& scroll = ScrollWindowOf(list);
-    return scroll.GetSafeHwnd() != nullptr ? static_cast<CWnd&>(scroll) : list;
 }
 
 BEGIN_MESSAGE_MAP(CDlgUserList, CDialog)

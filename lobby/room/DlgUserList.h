@@ -132,8 +132,6 @@ private:
     void ToggleHelpImage();
     void ShowClubTip(bool shown);
     void LayOutButtons(int cx, int cy);
-    // What stands in a list's place: its scroll window once made, else the list.
-    CWnd& PlaceOf(CRoomUserListCtrl& list);
     template <typename Each> void ForEachList(Each each) {
         for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
             list->SetRedraw(m_bRedraw);

@@ -123,19 +123,15 @@ BOOL CDlgMsgSystem::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-CWnd& CDlgMsgSystem::ListPlace() {
-    return m_ScrollSkin.GetSafeHwnd() != nullptr ? static_cast<CWnd&>(m_ScrollSkin) : m_listUsers;
-}
-
 void CDlgMsgSystem::LayoutList() {
     if (m_listUsers.GetSafeHwnd() == nullptr) {
         return;
     }
     RECT client{};
     GetClientRect(&client);
-    ListPlace().MoveWindow(&client);
+    m_ScrollSkin.PlaceOf(m_listUsers).MoveWindow(&client);
     if (m_nLayoutMode == 2) {
-        ListPlace().ShowWindow(SW_SHOW);
+        m_ScrollSkin.PlaceOf(m_listUsers).ShowWindow(SW_SHOW);
     }
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

@@ -58,8 +58,6 @@ public:
 
 private:
     void LayoutList();
-    // Where the list stands among the window's children: its skinned scroll frame once made.
-    CWnd& ListPlace();
     void ShowRows();
     void DeleteRow(DWORD gameID);
     void OnListRightClick(NMHDR* header, LRESULT* result);

@@ -28,6 +28,10 @@ public:
     // when its parent erased its background).
     void UpdateScrollBars();
 
+    // The window that stands where `target` stood: this frame once it is made, else the target
+    // itself (a skin without the picture, or before the dialog made its children).
+    CWnd& PlaceOf(CWnd& target) { return GetSafeHwnd() != nullptr ? static_cast<CWnd&>(*this) : target; }
+
     HWND GetTarget() const { return m_hTarget; }
     CSkinScrollBar& GetScrollBar(int bar) { return bar == SB_HORZ ? m_HorzBar : m_VertBar; }
     // The inner view that holds the target.
