@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <thread> // the clocks
 
 namespace {
@@ -31,14 +32,27 @@ HWND CreateCountingWindow() {
     return CreateWindowEx(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
 }
 
+// Both sides are timed in rounds of this many, and each keeps its fastest round: on a machine that
+// other work shares, a round that lost the processor says nothing about either.
+constexpr int kRound = 4096;
+
+double NsSince(Clock::time_point start, int count) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / count;
+}
+
 // Calls through a pointer the compiler cannot see through, as DispatchMessage does.
-double DirectCallNs(HWND hwnd, int calls) {
+double DirectCallNs(HWND hwnd, int rounds) {
     WNDPROC volatile proc = CountingProc;
-    const auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) {
-        proc(hwnd, WM_APP, 1, 0);
+    double best = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kRound; ++i) {
+            proc(hwnd, WM_APP, 1, 0);
+        }
+        const double ns = NsSince(start, kRound);
+        best = round == 0 ? ns : std::min(best, ns);
     }
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
+    return best;
 }
 
 void BM_PostGetDispatch(benchmark::State& state) {
@@ -47,8 +61,10 @@ void BM_PostGetDispatch(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    const double callNs = DirectCallNs(hwnd, 200000);
-    const auto start = Clock::now();
+    const double callNs = DirectCallNs(hwnd, 200);
+    double loopNs = 0;
+    int inRound = 0;
+    auto roundStart = Clock::now();
     for (auto _ : state) {
         PostMessage(hwnd, WM_APP, 1, 0);
         MSG msg;
@@ -57,9 +73,13 @@ void BM_PostGetDispatch(benchmark::State& state) {
             break;
         }
         DispatchMessage(&msg);
+        if (++inRound == kRound) {
+            const double ns = NsSince(roundStart, kRound);
+            loopNs = loopNs == 0 ? ns : std::min(loopNs, ns);
+            inRound = 0;
+            roundStart = Clock::now();
+        }
     }
-    const double loopNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-                          static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(g_handled);
     DestroyWindow(hwnd);
     state.counters["loop_ns"] = loopNs;

@@ -75,8 +75,9 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return Broadcast(message, wParam, lParam);
     }
     const platform::user::Window* window = WindowTable::Instance().FindRecent(hwnd);
-    if (window != nullptr && window->threadId == GetCurrentThreadId()) {
-        return ThreadQueue::OfThisThread().Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+    ThreadQueue* own = ThreadQueue::OfThisThreadIfAny();
+    if (window != nullptr && own != nullptr && window->threadId == own->ThreadId()) {
+        return own->Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
     }
     auto queue = window ? window->queue.lock() : nullptr;
     if (!queue) {
@@ -160,7 +161,8 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0; // the mouse belongs to a scroll bar or caption button of the frame while it is pressed
     }
     const platform::user::Window* window = WindowTable::Instance().FindRecent(msg->hwnd);
-    if (window == nullptr || window->threadId != GetCurrentThreadId()) {
+    const ThreadQueue* own = ThreadQueue::OfThisThreadIfAny();
+    if (window == nullptr || own == nullptr || window->threadId != own->ThreadId()) {
         return 0;
     }
     return platform::user::CallWindowProcOf(*window, msg->message, msg->wParam, msg->lParam);

@@ -52,15 +52,10 @@ std::atomic<int>& InputWaitingCount() {
     return count;
 }
 
-// The calling thread's queue, for the reads of every message: a thread-local without a destructor
-// is read without a call (see HotThreadLocal.h), one with a destructor is not. tlsQueue owns it.
-PLATFORM_HOT_THREAD_LOCAL ThreadQueue* t_queue = nullptr;
-
 // Owns the calling thread's queue and ends it with the thread.
 struct QueueHolder {
     std::shared_ptr<ThreadQueue> queue;
     ~QueueHolder() {
-        t_queue = nullptr;
         if (const auto ending = std::move(queue)) {
             ending->Shutdown();
         }
@@ -104,10 +99,9 @@ std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
     return tlsQueue.queue;
 }
 
-ThreadQueue& ThreadQueue::OfThisThread() {
-    if (t_queue != nullptr) [[likely]] {
-        return *t_queue;
-    }
+PLATFORM_HOT_THREAD_LOCAL ThreadQueue* ThreadQueue::s_current = nullptr;
+
+ThreadQueue& ThreadQueue::MakeForThisThread() {
     if (!tlsQueue.queue) {
         static const int clockListener = platform::AddClockListener([] { WakeAll(); });
         static_cast<void>(clockListener);
@@ -116,12 +110,8 @@ ThreadQueue& ThreadQueue::OfThisThread() {
         std::lock_guard lock(r.mutex);
         r.byThread[tlsQueue.queue->m_threadId] = tlsQueue.queue;
     }
-    t_queue = tlsQueue.queue.get();
-    return *t_queue;
-}
-
-bool ThreadQueue::IsThisThread() const {
-    return t_queue == this;
+    s_current = tlsQueue.queue.get();
+    return *s_current;
 }
 
 std::shared_ptr<ThreadQueue> ThreadQueue::ForThread(DWORD threadId) {
@@ -173,28 +163,27 @@ void ThreadQueue::Wake() {
     }
 }
 
-MSG ThreadQueue::MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
-    MSG msg{};
+void ThreadQueue::FillMsg(MSG& msg, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
     msg.hwnd = hwnd;
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = static_cast<DWORD>(CurrentClock().StampMs());
     msg.pt = WindowTable::Instance().CursorPos();
-    return msg;
 }
 
 bool ThreadQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const MSG msg = MakeMsg(hwnd, message, wParam, lParam);
     if (IsThisThread()) {
         // The thread is awake, and its own list needs no lock.
         if (!IsAlive()) {
             return false;
         }
         TakeOverPosted();
-        m_own.push_back(msg);
+        FillMsg(m_own.emplace_back(), hwnd, message, wParam, lParam);
         return true;
     }
+    MSG msg;
+    FillMsg(msg, hwnd, message, wParam, lParam);
     {
         std::lock_guard lock(m_mutex);
         if (!m_alive) {
@@ -212,8 +201,7 @@ void ThreadQueue::TakeOverPosted() {
         return;
     }
     std::lock_guard lock(m_mutex);
-    m_own.insert(m_own.end(), m_posted.begin(), m_posted.end());
-    m_posted.clear();
+    m_own.append(m_posted);
     m_postedWaiting.store(false, std::memory_order_relaxed);
 }
 
@@ -324,19 +312,19 @@ void ThreadQueue::HandleSent() {
     }
 }
 
-bool ThreadQueue::TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg) {
-    const auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return filter.Matches(m); });
-    if (it == queue.end()) {
+bool ThreadQueue::TakeFrom(MessageRing& queue, const MessageFilter& filter, bool remove, MSG* msg) {
+    std::size_t index = 0;
+    if (!filter.TakesAll()) {
+        while (index < queue.size() && !filter.Matches(queue[index])) {
+            ++index;
+        }
+    }
+    if (index == queue.size()) {
         return false;
     }
-    *msg = *it;
-    if (!remove) {
-        return true;
-    }
-    if (it == queue.begin()) {
-        queue.pop_front();
-    } else {
-        queue.erase(it);
+    *msg = queue[index];
+    if (remove) {
+        queue.erase(index);
     }
     return true;
 }
@@ -435,9 +423,6 @@ void ThreadQueue::PollWatches() {
     std::vector<int> tokens;
     std::chrono::steady_clock::time_point now;
     {
-        if (!m_watching.load(std::memory_order_acquire)) {
-            return; // and no lock nor clock read for a thread that watches nothing
-        }
         std::lock_guard lock(m_mutex);
         now = std::chrono::steady_clock::now();
         const bool messagesWait = !m_own.empty() || !m_posted.empty() || !m_input.empty();
@@ -486,8 +471,13 @@ void ThreadQueue::Poll(std::vector<pollfd>& fds, const std::vector<int>& tokens,
 
 bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool wait) {
     for (;;) {
-        PollWatches();
-        HandleSent();
+        // Tested here, so that a thread with no watches and no sends waiting makes no call for them.
+        if (m_watching.load(std::memory_order_acquire)) {
+            PollWatches();
+        }
+        if (m_sentWaiting.load(std::memory_order_acquire)) {
+            HandleSent();
+        }
         TakeOverPosted();
         if (TakeFrom(m_own, filter, remove, msg)) {
             m_lastMessageTime = msg->time;
@@ -495,7 +485,7 @@ bool ThreadQueue::Get(MSG* msg, const MessageFilter& filter, bool remove, bool w
             return true;
         }
         if (m_quitPending) {
-            *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0);
+            FillMsg(*msg, nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0);
             if (remove) {
                 m_quitPending = false;
             }
@@ -621,6 +611,9 @@ std::shared_ptr<ThreadQueue> ThreadQueue::ForWatch(int token) {
 }
 
 void ThreadQueue::Shutdown() {
+    if (IsThisThread()) {
+        s_current = nullptr; // the thread's late calls make no use of an ended queue
+    }
     WindowTable::Instance().ForgetThreadWindows(m_threadId);
     std::deque<std::shared_ptr<SentMessage>> pending;
     {

@@ -2,8 +2,10 @@
 // The message queue of one thread: posted messages, input messages, messages sent from other threads,
 // timers and watched descriptors, and the eventfd the thread sleeps on in poll().
 
+#include "platform/base/HotThreadLocal.h"
 #include "platform/base/Types.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/MessageRing.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WatchFd.h"
 
@@ -25,6 +27,8 @@ struct MessageFilter {
     UINT min = 0;
     UINT max = 0;
     bool Matches(const MSG& msg) const;
+    // Every message matches: the common filter of a message loop.
+    bool TakesAll() const { return hwnd == nullptr && min == 0 && max == 0; }
 };
 
 class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
@@ -36,7 +40,15 @@ public:
     // The calling thread's queue, created on first use.
     static std::shared_ptr<ThreadQueue> Current();
     // The same without a reference counted, for the message loop's own calls on its thread.
-    static ThreadQueue& OfThisThread();
+    static ThreadQueue& OfThisThread() {
+        if (s_current != nullptr) [[likely]] {
+            return *s_current;
+        }
+        return MakeForThisThread();
+    }
+    // The calling thread's queue if it has one yet, else null (no reference counted). A thread
+    // without one has no window.
+    static ThreadQueue* OfThisThreadIfAny() { return s_current; }
     // The queue of a living thread, or null.
     static std::shared_ptr<ThreadQueue> ForThread(DWORD threadId);
     // Wakes every queue (the clock jumped).
@@ -104,20 +116,26 @@ private:
     };
 
     explicit ThreadQueue(DWORD threadId);
+    static ThreadQueue& MakeForThisThread();
+    // The calling thread's queue, read for every message (so without a destructor: see
+    // HotThreadLocal.h); what owns it ends it with the thread.
+    PLATFORM_HOT_THREAD_LOCAL static ThreadQueue* s_current;
     bool Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage>& sent, DWORD timeoutMs,
                  LRESULT* result);
-    MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
-    bool IsThisThread() const;
+    // Fills in every field of `msg`, with the time and the pointer's position now; a post fills in
+    // the queue's slot itself, with no message built aside and copied over.
+    void FillMsg(MSG& msg, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+    bool IsThisThread() const { return s_current == this; }
     // Moves what other threads posted behind the thread's own posts (from this queue's thread).
     void TakeOverPosted();
-    static bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove, MSG* msg);
+    static bool TakeFrom(MessageRing& queue, const MessageFilter& filter, bool remove, MSG* msg);
     bool TakeInput(const MessageFilter& filter, bool remove, MSG* msg);
     bool TakeTimer(const MessageFilter& filter, bool remove, MSG* msg);
     // Sleeps in poll() for at most `timeoutMs` (-1: no limit) until a wake, or (with `watches`) a
     // watched descriptor, is ready; returns at once when a wake came since the last sleep. Runs the
     // callbacks of the ready watches.
     void Sleep(int timeoutMs, bool watches);
-    // Looks at the watches without sleeping, when there are any; while messages wait, at most once
+    // Looks at the watches without sleeping (the caller saw m_watching); while messages wait, at most once
     // a millisecond, so that a busy queue neither starves its descriptors nor makes a system call for
     // every message.
     void PollWatches();
@@ -143,9 +161,9 @@ private:
     // posts go there at once, and other threads' posts wait in `m_posted` (under the lock) until the
     // thread moves them over, before it takes a message or adds one of its own. A post that another
     // thread made before this thread's own post (known to this thread) therefore comes first.
-    std::deque<MSG> m_own;
-    std::deque<MSG> m_posted;
-    std::deque<MSG> m_input;
+    MessageRing m_own;
+    MessageRing m_posted;
+    MessageRing m_input;
     std::deque<std::shared_ptr<SentMessage>> m_inbox;
     // Whether m_posted, m_input and m_inbox hold anything: set under the lock, read without it, so
     // that a thread busy with its own messages takes no lock for the lists that are empty.

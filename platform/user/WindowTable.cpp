@@ -18,25 +18,37 @@ WindowTable& WindowTable::Instance() {
 // one window; a control and the parent it notifies), and handles are never given twice: a window
 // found stays the answer for its handle until a window leaves the table. The thread keeps what it
 // found, so that a window it uses stays alive while it does.
+namespace {
+
+struct Found {
+    HWND hwnd = nullptr;
+    unsigned long removals = 0;
+    std::shared_ptr<Window> window;
+};
+
+constexpr std::size_t kSlots = 8; // handles are numbered in turn: neighbours take other slots
+
+} // namespace
+
+PLATFORM_HOT_THREAD_LOCAL WindowTable::Last WindowTable::s_last;
+
 const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
-    struct Found {
-        HWND hwnd = nullptr;
-        unsigned long removals = 0;
-        std::shared_ptr<Window> window;
+    struct Slots {
+        std::array<Found, kSlots> found;
+        ~Slots() { s_last = Last{}; } // the window it points to may go with them
     };
-    constexpr std::size_t kSlots = 8; // handles are numbered in turn: neighbours take other slots
-    PLATFORM_HOT_THREAD_LOCAL std::array<Found, kSlots> found;
-    Found& slot = found[HandleToDword(hwnd) % kSlots];
+    thread_local Slots slots;
+    Found& slot = slots.found[HandleToDword(hwnd) % kSlots];
     const unsigned long removals = removals_.load(std::memory_order_acquire);
-    if (hwnd != nullptr && hwnd == slot.hwnd && removals == slot.removals) {
-        return &slot.window;
+    if (hwnd == nullptr || hwnd != slot.hwnd || removals != slot.removals) {
+        std::lock_guard lock(mutex_);
+        const auto it = windows_.find(HandleToDword(hwnd));
+        if (it == windows_.end()) {
+            return nullptr;
+        }
+        slot = Found{hwnd, removals, it->second};
     }
-    std::lock_guard lock(mutex_);
-    const auto it = windows_.find(HandleToDword(hwnd));
-    if (it == windows_.end()) {
-        return nullptr;
-    }
-    slot = Found{hwnd, removals, it->second};
+    s_last = Last{hwnd, removals, slot.window.get()};
     return &slot.window;
 }
 
@@ -45,7 +57,7 @@ std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {
     return window != nullptr ? *window : nullptr;
 }
 
-Window* WindowTable::FindRecent(HWND hwnd) const {
+Window* WindowTable::FindRecentSlow(HWND hwnd) const {
     const std::shared_ptr<Window>* window = Lookup(hwnd);
     return window != nullptr ? window->get() : nullptr;
 }

@@ -3,6 +3,7 @@
 // position. One lock guards the table and every window's fields; it is never held while a window
 // procedure runs, nor while a thread queue's lock is taken.
 
+#include "platform/base/HotThreadLocal.h"
 #include "platform/base/Types.h"
 #include "platform/user/Window.h"
 
@@ -25,7 +26,13 @@ public:
     std::shared_ptr<Window> Find(HWND hwnd) const;
     // The same for a use right away on the calling thread: the thread's recent lookups hold the
     // window, so it lives at least until the thread's next lookup; no reference is counted.
-    Window* FindRecent(HWND hwnd) const;
+    Window* FindRecent(HWND hwnd) const {
+        if (hwnd != nullptr && hwnd == s_last.hwnd &&
+            removals_.load(std::memory_order_acquire) == s_last.removals) [[likely]] {
+            return s_last.window;
+        }
+        return FindRecentSlow(hwnd);
+    }
     // The window's thread, 0 for a handle that is not a window of this process.
     DWORD ThreadOf(HWND hwnd) const;
     bool IsSelfOrDescendant(HWND hwnd, HWND ancestor) const;
@@ -55,6 +62,15 @@ private:
     WindowTable() = default;
     // The calling thread's recent lookup of the handle, or null for no window.
     const std::shared_ptr<Window>* Lookup(HWND hwnd) const;
+    Window* FindRecentSlow(HWND hwnd) const;
+    // The thread's last answer, one of those its recent lookups hold. Nothing in it needs
+    // destroying, so that it is read without a call (see HotThreadLocal.h).
+    struct Last {
+        HWND hwnd = nullptr;
+        unsigned long removals = 0;
+        Window* window = nullptr;
+    };
+    PLATFORM_HOT_THREAD_LOCAL static Last s_last;
     mutable std::recursive_mutex mutex_;
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;

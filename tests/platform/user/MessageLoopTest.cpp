@@ -241,6 +241,39 @@ TEST_F(MessageLoopTest, PeekKeepsOrRemovesAndFilters) {
     DestroyWindow(b);
 }
 
+TEST_F(MessageLoopTest, ALongQueueKeepsItsOrderWhenTakenFromTheMiddle) {
+    // Taken from the front, then filled past its first room while it wraps around, then emptied
+    // of one kind from the middle: each kind still comes in the order it was posted.
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    LPARAM pings = 0;
+    LPARAM pongs = 0;
+    for (int i = 0; i < 10; ++i) {
+        PostMessage(hwnd, WM_PING, 0, pings++);
+    }
+    MSG msg{};
+    for (LPARAM expected = 0; expected < 6; ++expected) {
+        ASSERT_GT(GetMessage(&msg, nullptr, 0, 0), 0);
+        EXPECT_EQ(msg.lParam, expected);
+    }
+    for (int i = 0; i < 40; ++i) {
+        PostMessage(hwnd, WM_PONG, 0, pongs++);
+        PostMessage(hwnd, WM_PING, 0, pings++);
+    }
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_PONG, WM_PONG, PM_NOREMOVE));
+    EXPECT_EQ(msg.lParam, 0);
+    for (LPARAM expected = 0; expected < pongs; ++expected) {
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_PONG, WM_PONG, PM_REMOVE));
+        EXPECT_EQ(msg.lParam, expected);
+    }
+    for (LPARAM expected = 6; expected < pings; ++expected) {
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_PING);
+        EXPECT_EQ(msg.lParam, expected);
+    }
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(MessageLoopTest, SendToAnotherThreadWaitsForTheAnswerAndHandlesSendsMeanwhile) {
     HWND mine = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     MessageLog::Instance().SetHandler(mine, [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
