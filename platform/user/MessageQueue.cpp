@@ -58,7 +58,7 @@ bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout
 
 bool CheckFilter(HWND hwnd) {
     if (hwnd != nullptr && hwnd != reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)) &&
-        !WindowTable::Instance().Find(hwnd)) {
+        WindowTable::Instance().FindRecent(hwnd) == nullptr) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }

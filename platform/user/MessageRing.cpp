@@ -2,11 +2,7 @@
 
 namespace platform::user {
 
-void MessageRing::erase(std::size_t index) {
-    if (index == 0) {
-        pop_front();
-        return;
-    }
+void MessageRing::EraseBehindFirst(std::size_t index) {
     for (std::size_t i = index; i + 1 < m_size; ++i) {
         m_slots[(m_head + i) & (m_capacity - 1)] = (*this)[i + 1];
     }

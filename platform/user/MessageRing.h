@@ -30,7 +30,13 @@ public:
         --m_size;
     }
     // Takes out the message at `index`, the ones behind it moving up.
-    void erase(std::size_t index);
+    void erase(std::size_t index) {
+        if (index == 0) {
+            pop_front();
+        } else {
+            EraseBehindFirst(index);
+        }
+    }
     // Moves every message of `other` behind this ring's, leaving `other` empty.
     void append(MessageRing& other);
     void clear() {
@@ -39,6 +45,7 @@ public:
     }
 
 private:
+    void EraseBehindFirst(std::size_t index);
     void Grow();
 
     std::unique_ptr<MSG[]> m_slots;

@@ -196,10 +196,7 @@ bool ThreadQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
-void ThreadQueue::TakeOverPosted() {
-    if (!m_postedWaiting.load(std::memory_order_acquire)) {
-        return;
-    }
+void ThreadQueue::MoveOverPosted() {
     std::lock_guard lock(m_mutex);
     m_own.append(m_posted);
     m_postedWaiting.store(false, std::memory_order_relaxed);

@@ -127,7 +127,12 @@ private:
     void FillMsg(MSG& msg, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     bool IsThisThread() const { return s_current == this; }
     // Moves what other threads posted behind the thread's own posts (from this queue's thread).
-    void TakeOverPosted();
+    void TakeOverPosted() {
+        if (m_postedWaiting.load(std::memory_order_acquire)) {
+            MoveOverPosted();
+        }
+    }
+    void MoveOverPosted();
     static bool TakeFrom(MessageRing& queue, const MessageFilter& filter, bool remove, MSG* msg);
     bool TakeInput(const MessageFilter& filter, bool remove, MSG* msg);
     bool TakeTimer(const MessageFilter& filter, bool remove, MSG* msg);
