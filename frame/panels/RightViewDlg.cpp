@@ -245,7 +245,7 @@ BOOL CRightViewDlg::OnInitDialog() {
     m_nPropsBarHeight = 0;
     m_PropsBar.ShowWindow(SW_HIDE);
 
-    // 3. The user list's columns and colours.
+    // 3. The user list's columns, its skinned scroll frame, its styles and colours.
     const struct {
         const char* title;
         int width;
@@ -253,6 +253,7 @@ BOOL CRightViewDlg::OnInitDialog() {
     for (int i = 0; i < static_cast<int>(std::size(columns)); ++i) {
         m_UserList.InsertColumn(i, columns[i].title, LVCFMT_LEFT, columns[i].width);
     }
+    m_ListScroll.SkinWindow(&m_UserList, frame::SkinFile("滚动条.bmp").c_str());
     m_UserList.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_SUBITEMIMAGES |
                                 LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT);
     m_UserList.SetBackColorAll(g_SkinDefs.UserListBackColor);
@@ -366,12 +367,18 @@ void CRightViewDlg::LayOut() {
     const struct {
         HWND window;
         const RECT& rect;
-    } places[] = {{m_Card.GetSafeHwnd(), layout.card},           {m_AdDialog.GetSafeHwnd(), layout.card},
-                  {m_UserList.GetSafeHwnd(), layout.list},      {m_PropsBar.GetSafeHwnd(), layout.propsBar},
-                  {m_FuncArea.GetSafeHwnd(), layout.functions}, {m_ChatHost.GetSafeHwnd(), layout.chat},
-                  {m_Target.GetSafeHwnd(), layout.target},      {m_btEmotion.GetSafeHwnd(), layout.tools[0]},
-                  {m_btPhrase.GetSafeHwnd(), layout.tools[1]},  {m_btSpeaker.GetSafeHwnd(), layout.tools[2]},
-                  {m_btMore.GetSafeHwnd(), layout.tools[3]},    {m_Input.GetSafeHwnd(), layout.input},
+    } places[] = {{m_Card.GetSafeHwnd(), layout.card},
+                  {m_AdDialog.GetSafeHwnd(), layout.card},
+                  {m_ListScroll.PlaceOf(m_UserList).GetSafeHwnd(), layout.list},
+                  {m_PropsBar.GetSafeHwnd(), layout.propsBar},
+                  {m_FuncArea.GetSafeHwnd(), layout.functions},
+                  {m_ChatHost.GetSafeHwnd(), layout.chat},
+                  {m_Target.GetSafeHwnd(), layout.target},
+                  {m_btEmotion.GetSafeHwnd(), layout.tools[0]},
+                  {m_btPhrase.GetSafeHwnd(), layout.tools[1]},
+                  {m_btSpeaker.GetSafeHwnd(), layout.tools[2]},
+                  {m_btMore.GetSafeHwnd(), layout.tools[3]},
+                  {m_Input.GetSafeHwnd(), layout.input},
                   {m_btSend.GetSafeHwnd(), layout.send}};
     HDWP batch = BeginDeferWindowPos(static_cast<int>(std::size(places)));
     for (const auto& place : places) {
@@ -411,6 +418,8 @@ void CRightViewDlg::OnPaint() {
 }
 
 BOOL CRightViewDlg::OnEraseBkgnd(CDC*) {
+    // The paint covers everything; the list's skinned bars read the list again.
+    m_ListScroll.UpdateScrollBars();
     return TRUE;
 }
 

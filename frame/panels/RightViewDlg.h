@@ -27,6 +27,7 @@
 #include "platform/skin/ImageEx.h"
 #include "platform/skin/RgnButton.h"
 #include "platform/skin/SkinComboBox.h"
+#include "platform/skin/SkinScrollWnd.h"
 
 #include <string>
 
@@ -82,6 +83,8 @@ public:
     void SetRowText(int row, int column, const char* text);
     int GetUserListIcon(WORD userIndex) const;
     CColorListCtrl& UserList() { return m_UserList; }
+    // The skinned scroll frame the user list sits in; it stands in the list's place.
+    CSkinScrollWnd& UserListScroll() { return m_ListScroll; }
     CComboBox& TargetCombo() { return m_Target; }
     CComboBox& InputCombo() { return m_Input; }
     void SetGameWindow(HWND window) { m_hGameWindow = window; }
@@ -207,6 +210,7 @@ private:
     UINT m_nCardInterval = 30000;
     int m_nPropsBarHeight = 48;
     CLogoResourceHelper m_LogoResource;
+    CSkinScrollWnd m_ListScroll;
     CImageList m_ListIcons;
     CImageEx m_PropsLeft;
     CImageEx m_PropsMiddle;

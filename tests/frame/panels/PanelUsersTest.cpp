@@ -1,12 +1,18 @@
-// The panel's user list, target combo, chat target, card record and user menu, headless, over a
-// table of recorded users, core and sink.
+// The panel's user list, its skinned scroll frame, target combo, chat target, card record and user
+// menu, headless, over a table of recorded users, core and sink.
 
+#include "frame/core/SkinDefs.h"
 #include "lobby/core/channel/ChannelCommands.h"
+#include "platform/sys/Path.h"
+#include "platform/user/Presenter.h"
 #include "tests/frame/panels/PanelFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -293,6 +299,104 @@ TEST_F(PanelUsersTest, MenuCommandsActOnTheMenuUser) {
     EXPECT_EQ(m_Sink.userCommands.back().code, kUserMyProps);
     MenuOf(kLocal, 109);
     EXPECT_EQ(m_Sink.userCommands.size(), before + 1);
+}
+
+// The panel in the frame's default skin as the build draws it, with a dozen more lookers-on to
+// fill the list past its height.
+class PanelUserListScrollTest : public test::panels::PanelFixture {
+protected:
+    void PrepareFolders() override {
+        frame::SetSkinFolder(platform::ToWindowsPath(ZB_BIN_DIR "/Skin/FrameDefault"));
+    }
+    // The frame's dialog shows the panel once it made it.
+    void SetUp() override {
+        PanelFixture::SetUp();
+        m_Panel.ShowWindow(SW_SHOW);
+        test::PumpPending();
+    }
+    void TearDown() override {
+        PanelFixture::TearDown();
+        frame::SetSkinFolder("");
+    }
+    void AddLookers() {
+        for (std::size_t i = 0; i < m_Lookers.size(); ++i) {
+            test::panels::TableUser& looker = m_Lookers[i];
+            looker.index = static_cast<WORD>(10 + i);
+            looker.player = false;
+            looker.userId = static_cast<DWORD>(2000 + i);
+            looker.name = "看客" + std::to_string(i);
+            m_Core.Add(looker);
+            View()->vtbl->AddUser(View(), looker.index);
+        }
+        test::PumpPending();
+    }
+    RECT LaidOutList() {
+        RECT client{};
+        m_Panel.GetClientRect(&client);
+        return CRightViewDlg::ComputeLayout(client.right, client.bottom, m_Panel.PropsBarHeight(), SIZE{})
+            .list;
+    }
+    // Whether the frame stands in the panel's client area where the layout puts the list.
+    bool FrameAtTheListsPlace() {
+        RECT place{};
+        m_Panel.UserListScroll().GetWindowRect(&place);
+        ::MapWindowPoints(nullptr, m_Panel.GetSafeHwnd(), reinterpret_cast<POINT*>(&place), 2);
+        const RECT laidOut = LaidOutList();
+        return EqualRect(&place, &laidOut) != FALSE;
+    }
+    static void Mouse(UINT message, POINT screen) {
+        platform::user::InjectMouse(message, screen);
+        test::PumpPending();
+    }
+
+    std::array<test::panels::TableUser, 12> m_Lookers;
+};
+
+TEST_F(PanelUserListScrollTest, TheListSitsInItsSkinnedFrameAtTheLayoutsPlaceAndScrollsOnceRowsOverflow) {
+    CSkinScrollWnd& scroll = m_Panel.UserListScroll();
+    CColorListCtrl& list = m_Panel.UserList();
+    ASSERT_NE(scroll.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(::GetParent(scroll.GetSafeHwnd()), m_Panel.GetSafeHwnd());
+    EXPECT_EQ(scroll.GetTarget(), list.GetSafeHwnd());
+    EXPECT_EQ(::GetParent(list.GetSafeHwnd()), scroll.GetView());
+    EXPECT_EQ(View()->vtbl->GetUserListWindow(View()), list.GetSafeHwnd()) << "the core still gets the list";
+    EXPECT_TRUE(scroll.IsWindowVisible());
+    EXPECT_TRUE(FrameAtTheListsPlace());
+
+    // Three rows fit: no vertical bar. The columns are wider than the panel: the horizontal one.
+    AddAll();
+    CSkinScrollBar& bar = scroll.GetScrollBar(SB_VERT);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_TRUE(scroll.GetScrollBar(SB_HORZ).IsWindowVisible());
+    // The skin's picture has the kit's cells: the bars are as thick as its cells, not the system's.
+    EXPECT_EQ(bar.GetThickness(), 16);
+
+    AddLookers();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    EXPECT_EQ(bar.GetShownInfo().nMax, list.GetItemCount() - 1);
+    EXPECT_EQ(list.GetTopIndex(), 0);
+    // A click on the down arrow moves the list by a row, a click on the up arrow back.
+    RECT onScreen{};
+    bar.GetWindowRect(&onScreen);
+    const POINT down{onScreen.left + 8, onScreen.bottom - 8};
+    Mouse(WM_LBUTTONDOWN, down);
+    Mouse(WM_LBUTTONUP, down);
+    EXPECT_EQ(list.GetTopIndex(), 1);
+    EXPECT_EQ(bar.GetShownInfo().nPos, 1);
+    const POINT up{onScreen.left + 8, onScreen.top + 8};
+    Mouse(WM_LBUTTONDOWN, up);
+    Mouse(WM_LBUTTONUP, up);
+    EXPECT_EQ(list.GetTopIndex(), 0);
+
+    // A new size lays the frame out again, not the list inside it.
+    m_Panel.MoveWindow(0, 0, 260, 900, TRUE);
+    test::PumpPending();
+    EXPECT_TRUE(FrameAtTheListsPlace());
+    EXPECT_EQ(::GetParent(list.GetSafeHwnd()), scroll.GetView());
+    RECT view{};
+    ::GetClientRect(scroll.GetView(), &view);
+    const RECT laidOut = LaidOutList();
+    EXPECT_EQ(view.right, laidOut.right - laidOut.left - bar.GetThickness());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The real frame on a real X server: its error boxes reach the screen and are answered with the keys,
 // a maximised frame paints all of its window, also beyond the game's own window, and the skinned
-// frame dialog is used with the mouse: the panel folds and comes back, the splitter is dragged,
-// sound is switched off, the window is restored and maximised, and a message board shows its
-// strip in the title bar.
+// frame dialog (its panel's user list in the skinned scroll frame) is used with the mouse: the
+// panel folds and comes back, the splitter is dragged, sound is switched off, the window is
+// restored and maximised, and a message board shows its strip in the title bar.
 
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
@@ -113,6 +113,8 @@ TEST_F(FrameOnX11, AMaximisedFramePaintsTheStripsBesideTheGame) {
 // The skin's values the clicks aim by (tools/skin/frame_pictures/skin_ini.py).
 constexpr int kTitleHeight = 25;
 constexpr int kPanelWidth = 280;
+constexpr int kCardHeight = 120;         // AvatarDialogHeight, above the user list
+constexpr int kListLeft = 4;             // LeftBorder, in the panel
 constexpr unsigned kBorder = 0x286EAA;   // RGB(40, 110, 170)
 constexpr unsigned kGameFace = 0xF5ECD0; // the sample game's board colour
 
@@ -171,6 +173,9 @@ protected:
     // The splitter's middle, where its fold button sits, for a panel of 280 pixels.
     int BarX() const { return m_W - kPanelWidth; }
     int BarY() const { return kTitleHeight + (m_H - kTitleHeight - 3) / 2; }
+    // The panel's user list: right of the 10-pixel splitter, under the card, 15 % of the panel high.
+    int ListLeft() const { return BarX() + 5 + kListLeft; }
+    int ListBottom() const { return kTitleHeight + kCardHeight + (m_H - kTitleHeight - 3) * 15 / 100; }
     // Title buttons from the right: close 26 wide, maximise 22, minimise 22, 5 apart, help 22,
     // then the sound pair.
     int SoundX() const { return m_W - 5 - 26 - 22 - 22 - 5 - 22 - 22 + 11; }
@@ -198,6 +203,15 @@ TEST_F(FrameDialogOnX11, TheSkinnedFrameFoldsItsPanelAndKeepsTheSplitterInItsLim
     const unsigned panelBefore = Pixel(shown, m_W - 40, m_H / 2);
     EXPECT_NE(panelBefore, kGameFace);
     XDestroyImage(shown);
+    // The user list sits in its skinned scroll frame: its columns are wider than the panel, so the
+    // horizontal bar shows, its left arrow the skin's blue plate where the system's bar is grey.
+    const auto listBar = [&](XImage* image) {
+        return Bluish(Pixel(image, ListLeft() + 3, ListBottom() - 8));
+    };
+    XImage* list = LookFor("zb-frame-user-list.png", listBar);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(listBar(list)) << std::hex << Pixel(list, ListLeft() + 3, ListBottom() - 8);
+    XDestroyImage(list);
 
     // Resting on the help button brings its tip up under it, over the panel's empty top.
     const int helpX = MaximiseX() - 22 - 5 - 22;

@@ -1,11 +1,12 @@
 """The right-hand panel: its background, the chat line's shaped buttons, the chat tools' image
-buttons, the props bar's three pieces, the combo boxes' drop button, the list's scroll bar and the
-user list's header."""
+buttons, the props bar's three pieces, the combo boxes' drop button, the user list's scroll bar and
+its header. The scroll bar is the scroll-bar kit's picture, the same cells the lobby's lists use."""
 
 from PIL import ImageDraw
 
 import skinlib as s
 from frame_pictures import frame_look as f
+from pictures.common import scroll_bar
 
 
 def background():
@@ -33,12 +34,6 @@ def props_piece(width):
 def drop_button():
     image = s.face_button(16, 18, '', (150, 210, 246), (60, 140, 210), radius=2, outside=s.WHITE)
     ImageDraw.Draw(image).polygon([(4, 7), (12, 7), (8, 12)], fill=s.WHITE)
-    return image
-
-
-def scroll_bar():
-    image = s.blank(16, 64, (214, 236, 252))
-    ImageDraw.Draw(image).rounded_rectangle([3, 8, 12, 56], radius=3, fill=(120, 180, 230))
     return image
 
 
