@@ -4,10 +4,15 @@
 //   ping-pong with a process that echoes, and against a raw futex relay with the same six hand-offs
 //   (owner to worker, worker to the peer's worker, to the peer's owner, and back) over shared
 //   memory, the least the channel's design can cost;
+//   the three measured in turn and counted in system calls per round trip;
 // - 4000-byte payloads one way, against memcpy of the same bytes.
 // Each benchmark reports its own time per round (or burst) and the ratio to its baseline.
 
 #include "bench/channel/ChannelEcho.h"
+#include "bench/channel/FutexRelay.h"
+#include "bench/channel/PipeEcho.h"
+#include "bench/channel/ProcessThreads.h"
+#include "bench/channel/SyscallCounter.h"
 #include "bench/channel/TakeNext.h"
 #include "lobby/core/channel/MapIPC.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
@@ -16,14 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
-#include <linux/futex.h>
-#include <new>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,134 +44,158 @@ bool ReceiveNext(CMapIPC& channel, BYTE& command, BYTE* buffer, int& length) {
     return bench::TakeNext([&] { return channel.Receive(&command, buffer, &length) == 0; });
 }
 
-double PipeRoundTripNs(int rounds) {
-    test::ChildProcess cat;
-    if (!cat.Start({"/bin/cat"})) {
+// Round trips of one kind in a row, rounds of all kinds in turn, and round trips whose system calls
+// are counted.
+constexpr int kBlock = 100;
+constexpr int kRounds = 31;
+constexpr int kCounted = 1000;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
         return 0;
     }
-    char message[64] = {1};
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        if (write(cat.InputFd(), message, sizeof(message)) != sizeof(message)) {
-            return 0;
-        }
-        std::size_t got = 0;
-        while (got < sizeof(message)) {
-            const ssize_t n = read(cat.OutputFd(), message + got, sizeof(message) - got);
-            if (n <= 0) {
-                return 0;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-    }
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / rounds;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
-// The relay's inboxes, one per thread, in memory shared with the forked peer.
-struct RelayWords {
-    std::uint32_t inbox[4];
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+// Pins this process to one processor and the peers to another while it lives; then this process
+// runs where it could before again.
+class CPinned {
+public:
+    explicit CPinned(std::initializer_list<pid_t> peers) : m_Before(bench::AllowedProcessors()) {
+        const auto [own, other] = bench::TwoProcessors();
+        for (pid_t peer : peers) {
+            bench::PinProcess(peer, bench::OneProcessor(other));
+        }
+        bench::PinProcess(getpid(), bench::OneProcessor(own));
+    }
+    ~CPinned() { bench::PinProcess(getpid(), m_Before); }
+    CPinned(const CPinned&) = delete;
+    CPinned& operator=(const CPinned&) = delete;
+
+private:
+    cpu_set_t m_Before;
 };
 
-void RelayHand(std::uint32_t* word) {
-    __atomic_fetch_add(word, 1, __ATOMIC_SEQ_CST);
-    ::syscall(SYS_futex, word, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+// What one round trip of `run` costs, counted over this process and the peer: system calls (-1
+// when they cannot be counted), time on a processor and time waiting for one.
+struct RoundCost {
+    double calls = -1;
+    double runningUs = 0;
+    double waitingUs = 0;
+};
+
+template <typename Run> RoundCost CostPerRound(pid_t peer, Run run) {
+    bench::CSyscallCounter counter({getpid(), peer});
+    const auto times = [peer] {
+        const bench::ProcessorTimes own = bench::TimesOf(getpid()), other = bench::TimesOf(peer);
+        return bench::ProcessorTimes{own.runningNs + other.runningNs, own.waitingNs + other.waitingNs};
+    };
+    const bench::ProcessorTimes before = times();
+    counter.Start();
+    const bool ran = run(kCounted);
+    const std::uint64_t calls = counter.Stop();
+    const bench::ProcessorTimes after = times();
+    RoundCost cost;
+    if (ran && counter.IsAvailable()) {
+        cost.calls = static_cast<double>(calls) / kCounted;
+    }
+    cost.runningUs = static_cast<double>(after.runningNs - before.runningNs) / kCounted / 1000;
+    cost.waitingUs = static_cast<double>(after.waitingNs - before.waitingNs) / kCounted / 1000;
+    return cost;
 }
 
-// Waits until the inbox has had `count` hand-offs.
-void RelayReceive(std::uint32_t* word, std::uint32_t count) {
-    for (;;) {
-        const std::uint32_t now = __atomic_load_n(word, __ATOMIC_SEQ_CST);
-        if (now >= count) {
-            return;
-        }
-        ::syscall(SYS_futex, word, FUTEX_WAIT, now, nullptr, nullptr, 0);
-    }
-}
-
-// A worker of the relay: each round it passes one hand-off on and one back.
-void RelayWorker(RelayWords* words, int self, int onward, int back, int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        RelayReceive(&words->inbox[self], 2 * i + 1);
-        RelayHand(&words->inbox[onward]);
-        RelayReceive(&words->inbox[self], 2 * i + 2);
-        RelayHand(&words->inbox[back]);
-    }
-}
-
-// Threads 0 (the owner) and 1 (its worker) here, 2 (the peer's worker) and 3 (the peer's owner) in
-// a forked process: 0 -> 1 -> 2 -> 3 -> 2 -> 1 -> 0 each round.
-double FutexRelayNs(int rounds) {
-    void* memory = mmap(nullptr, sizeof(RelayWords), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) {
-        return 0;
-    }
-    auto* words = new (memory) RelayWords{};
-    const pid_t peer = fork();
-    if (peer == 0) {
-        std::thread owner([&] {
-            for (int i = 0; i < rounds; ++i) {
-                RelayReceive(&words->inbox[3], i + 1);
-                RelayHand(&words->inbox[2]);
-            }
-        });
-        RelayWorker(words, 2, 3, 1, rounds);
-        owner.join();
-        _exit(0);
-    }
-    std::thread worker(RelayWorker, words, 1, 2, 0, rounds);
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        RelayHand(&words->inbox[1]);
-        RelayReceive(&words->inbox[0], i + 1);
-    }
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / rounds;
-    worker.join();
-    waitpid(peer, nullptr, 0);
-    munmap(memory, sizeof(RelayWords));
-    return ns;
-}
-
-void BM_FutexRelay6(benchmark::State& state) {
-    int rounds = 0;
-    double ns = 0;
-    for (auto _ : state) {
-        ns += FutexRelayNs(1000) * 1000;
-        rounds += 1000;
-    }
-    state.counters["relay_us"] = ns / rounds / 1000;
-    state.counters["rounds"] = rounds;
-}
-// For counting its system calls alone (strace -c -f --benchmark_filter=BM_FutexRelay6).
-BENCHMARK(BM_FutexRelay6)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Argument 1: with the baselines measured in the same run; 0: the channel alone, for counting its
-// system calls (strace -c -f --benchmark_filter=BM_ChannelRoundTrip64/0).
+// The channel, the futex relay and the pipe in turn, a block of each per round (the order turning
+// round by round), so that all three see the machine in the same state; each reports the median of
+// its blocks, the ratios are the medians of the rounds' own ratios (with their quartiles for the
+// relay), and the system calls and processor time of one round trip are counted beside them.
+// Argument 1: this process on one processor and every peer on another; 0: wherever the system
+// runs them.
 void BM_ChannelRoundTrip64(benchmark::State& state) {
-    const bool baselines = state.range(0) != 0;
-    const double pipeNs = baselines ? PipeRoundTripNs(2000) : 0;
-    const double relayNs = baselines ? FutexRelayNs(2000) : 0;
+    // The relay forks first, while this process has no other threads.
+    bench::CFutexRelay relay;
+    bench::CPipeEcho pipe;
     bench::CChannelEcho echo(ChannelName("Echo"));
-    if (!echo.IsOpen()) {
-        state.SkipWithError("the echo peer did not connect");
+    if (!relay.IsRunning() || !pipe.IsOpen() || !echo.IsOpen()) {
+        state.SkipWithError("a peer did not start");
         return;
     }
-    BYTE message[64] = {7};
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        if (!echo.RoundTrip(message, sizeof(message))) {
-            state.SkipWithError("the echo did not come back");
-            break;
-        }
+    std::optional<CPinned> pinned;
+    if (state.range(0) != 0) {
+        pinned.emplace(std::initializer_list<pid_t>{relay.PeerPid(), pipe.PeerPid(), echo.PeerPid()});
     }
-    const double channelNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-                             static_cast<double>(state.iterations());
-    state.counters["channel_us"] = channelNs / 1000;
-    state.counters["pipe_us"] = pipeNs / 1000;
-    state.counters["ratio_to_pipe"] = pipeNs > 0 ? channelNs / pipeNs : 0;
-    state.counters["relay_us"] = relayNs / 1000;
-    state.counters["ratio_to_relay"] = relayNs > 0 ? channelNs / relayNs : 0;
+    BYTE message[64] = {7};
+    const auto channelRounds = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            if (!echo.RoundTrip(message, sizeof(message))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto relayRounds = [&](int rounds) {
+        relay.RoundTrips(rounds);
+        return true;
+    };
+    const auto pipeRounds = [&](int rounds) { return pipe.RoundTrips(rounds); };
+    const std::function<bool(int)> kinds[] = {channelRounds, relayRounds, pipeRounds};
+    enum { kChannel, kRelay, kPipe, kKinds };
+    for (const auto& kind : kinds) {
+        kind(kBlock); // warms up
+    }
+
+    std::vector<double> blockNs[kKinds];
+    std::vector<double> toRelay, toPipe;
+    int turn = 0;
+    for (auto _ : state) {
+        double ns[kKinds] = {};
+        for (int k = 0; k < kKinds; ++k) {
+            const int kind = (turn + k) % kKinds;
+            const auto start = Clock::now();
+            if (!kinds[kind](kBlock)) {
+                state.SkipWithError("a round trip did not come back");
+                return;
+            }
+            ns[kind] = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kBlock;
+            blockNs[kind].push_back(ns[kind]);
+        }
+        toRelay.push_back(ns[kChannel] / ns[kRelay]);
+        toPipe.push_back(ns[kChannel] / ns[kPipe]);
+        ++turn;
+    }
+    state.counters["channel_us"] = Median(blockNs[kChannel]) / 1000;
+    state.counters["relay_us"] = Median(blockNs[kRelay]) / 1000;
+    state.counters["pipe_us"] = Median(blockNs[kPipe]) / 1000;
+    state.counters["ratio_to_relay"] = Median(toRelay);
+    state.counters["ratio_to_relay_q1"] = Quantile(toRelay, 0.25);
+    state.counters["ratio_to_relay_q3"] = Quantile(toRelay, 0.75);
+    state.counters["ratio_to_pipe"] = Median(toPipe);
+    const std::pair<const char*, RoundCost> costs[] = {
+        {"channel", CostPerRound(echo.PeerPid(), channelRounds)},
+        {"relay", CostPerRound(relay.PeerPid(), relayRounds)},
+        {"pipe", CostPerRound(pipe.PeerPid(), pipeRounds)},
+    };
+    for (const auto& [name, cost] : costs) {
+        state.counters[std::string("calls_") + name] = cost.calls;
+        state.counters[std::string("cpu_us_") + name] = cost.runningUs;
+        state.counters[std::string("queued_us_") + name] = cost.waitingUs;
+    }
 }
-BENCHMARK(BM_ChannelRoundTrip64)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ChannelRoundTrip64)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kRounds)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ChannelThroughput4000(benchmark::State& state) {
     constexpr int kBurst = 64;

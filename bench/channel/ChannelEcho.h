@@ -22,6 +22,7 @@ public:
     }
 
     bool IsOpen() const { return m_bOpen; }
+    pid_t PeerPid() const { return m_Peer.Pid(); }
     // One packet there and back; false when the echo did not come or came with another length.
     bool RoundTrip(const BYTE* data, int size) {
         m_Channel.Send(17, data, size);
