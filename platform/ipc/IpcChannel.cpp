@@ -139,7 +139,8 @@ bool CIpcChannel::CreateNamedObjects() {
     }
     m_hStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_hConnect = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    return m_hStop != nullptr && m_hConnect != nullptr;
+    m_hFlush = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    return m_hStop != nullptr && m_hConnect != nullptr && m_hFlush != nullptr;
 }
 
 bool CIpcChannel::ConnectToServer() {
@@ -185,7 +186,7 @@ void CIpcChannel::CloseObjects() {
             handle = nullptr;
         }
     }
-    for (HANDLE* handle : {&m_hStop, &m_hConnect}) {
+    for (HANDLE* handle : {&m_hStop, &m_hConnect, &m_hFlush}) {
         if (*handle != nullptr) {
             CloseHandle(*handle);
             *handle = nullptr;
@@ -230,9 +231,9 @@ int CIpcChannel::Send(BYTE command, const void* data, int length) {
     const BYTE* bytes = static_cast<const BYTE*>(data);
     package.Payload.assign(bytes, bytes + length);
     m_SendQueue.Push(std::move(package));
-    if (!IsOwnBufferFull()) {
-        SetEvent(PeerReadEvent()); // wakes the own worker, which flushes
-    }
+    // Wakes the own worker even with the buffer full: it then appends behind the batch, or keeps
+    // the packet queued and waits for the peer's read.
+    SetEvent(m_hFlush);
     return 0;
 }
 
@@ -356,10 +357,13 @@ void CIpcChannel::WorkerMain(std::promise<void>& started) {
     const bool holdsAlive = alive == WAIT_OBJECT_0 || alive == WAIT_ABANDONED;
     started.set_value();
 
-    HANDLE waits[] = {m_hStop, PeerWriteEvent(), PeerReadEvent()};
+    // The peer's read event is waited on only while packets stay queued: an idle worker is not woken
+    // by every read of what it wrote, and the round trip costs no more hand-offs than it needs.
+    HANDLE waits[] = {m_hStop, PeerWriteEvent(), m_hFlush, PeerReadEvent()};
     bool failed = false;
     for (;;) {
-        const DWORD result = WaitForMultipleObjects(3, waits, FALSE, kProbeMs);
+        const DWORD count = m_SendQueue.IsEmpty() ? 3 : 4;
+        const DWORD result = WaitForMultipleObjects(count, waits, FALSE, kProbeMs);
         if (result == WAIT_OBJECT_0) {
             if (IsConnected()) {
                 WaitUntil(kDrainWaitMs, [this] { return !IsOwnBufferFull() || !IsPeerAlive(); });
@@ -368,7 +372,7 @@ void CIpcChannel::WorkerMain(std::promise<void>& started) {
         }
         if (result == WAIT_OBJECT_0 + 1) {
             failed = !ReadPeerBuffer() || !FlushSendQueue();
-        } else if (result == WAIT_OBJECT_0 + 2) {
+        } else if (result == WAIT_OBJECT_0 + 2 || result == WAIT_OBJECT_0 + 3) {
             failed = !FlushSendQueue();
         } else if (result == WAIT_TIMEOUT) {
             if (IsConnected()) {

@@ -111,6 +111,7 @@ private:
     HANDLE m_hMutexes[MUTEX_COUNT] = {};
     HANDLE m_hStop = nullptr;    // manual reset: ends the worker
     HANDLE m_hConnect = nullptr; // auto reset: a client connected
+    HANDLE m_hFlush = nullptr;   // auto reset: the owner queued packets for the worker to flush
     CIpcPacketQueue m_ReceiveQueue;
     CIpcPacketQueue m_SendQueue;
     mutable std::mutex m_StateLock; // state changes of the worker and of Disconnect

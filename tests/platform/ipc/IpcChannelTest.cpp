@@ -159,6 +159,22 @@ TEST_F(IpcChannelTest, BatchesFillAndAppendWhileThePeerHasNotRead) {
     EXPECT_TRUE(peer.WaitLine("data 5 " + Hex(std::vector<BYTE>(200, 0x55))));
 }
 
+TEST_F(IpcChannelTest, APacketThatDoesNotFitGoesOnceThePeerHasRead) {
+    test::ChildProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+
+    ASSERT_TRUE(peer.Pause());
+    ASSERT_EQ(m_Server.Send(1, std::vector<BYTE>(4095, 0x11).data(), 4095), 0);
+    ASSERT_TRUE(WaitServerBuffer(1, 4099));
+    ASSERT_EQ(m_Server.Send(2, std::vector<BYTE>(4095, 0x22).data(), 4095), 0);
+    EXPECT_TRUE(m_Server.HasPendingOutput());
+    EXPECT_TRUE(WaitServerBuffer(1, 4099)); // the second waits in the queue
+    peer.Resume();
+    EXPECT_TRUE(peer.WaitLine("data 1 1111"));
+    EXPECT_TRUE(peer.WaitLine("data 2 2222"));
+    EXPECT_TRUE(m_Owner.Pump([&] { return m_Server.HasPendingOutput() == FALSE; }));
+}
+
 TEST_F(IpcChannelTest, ClientCloseLetsTheSameChannelBeConnectedAgain) {
     {
         test::ChildProcess peer;
