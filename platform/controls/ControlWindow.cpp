@@ -38,10 +38,11 @@ void NotifyParent(HWND control, UINT code) {
 }
 
 LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
+    int id = 0;
+    const HWND parent = platform::user::ParentAndId(control, &id);
     header.hwndFrom = control;
-    header.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(control));
+    header.idFrom = static_cast<UINT_PTR>(id);
     header.code = code;
-    const HWND parent = ::GetParent(control);
     return parent == nullptr
                ? 0
                : ::SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));

@@ -2,6 +2,7 @@
 // The state a control's window procedure keeps for each of its windows: made at WM_NCCREATE,
 // found by handle, gone at WM_NCDESTROY.
 
+#include "platform/base/HotThreadLocal.h"
 #include "platform/controls/Notify.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowApi.h"
@@ -36,7 +37,7 @@ template <typename State> State* FindControlStateOfClass(HWND hWnd, const char* 
         State* state = nullptr;
         std::uint64_t generation = 0;
     };
-    thread_local Cached cached;
+    PLATFORM_HOT_THREAD_LOCAL Cached cached;
     const std::uint64_t generation = ControlStateGeneration();
     if (hWnd == nullptr || cached.hWnd != hWnd || cached.generation != generation) {
         State* state = HasWindowClass(hWnd, className) ? FindControlState<State>(hWnd) : nullptr;

@@ -9,6 +9,14 @@
 
 namespace platform {
 
+namespace {
+
+constexpr DWORD kControlStyleBits = 0xFFFF;
+
+} // namespace
+
+ItemsControl::ItemsControl(HWND hWnd) : m_hWnd(hWnd), m_controlStyle(Style() & kControlStyleBits) {}
+
 bool ItemsControl::HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
     switch (message) {
@@ -52,6 +60,9 @@ bool ItemsControl::HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         return true;
     case WM_STYLECHANGED:
+        if (static_cast<int>(wParam) == GWL_STYLE && lParam != 0) {
+            m_controlStyle = reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew & kControlStyleBits;
+        }
         UpdateMetrics();
         Invalidate();
         return true;

@@ -9,7 +9,7 @@ namespace platform {
 
 class ItemsControl {
 public:
-    explicit ItemsControl(HWND hWnd) : m_hWnd(hWnd) {}
+    explicit ItemsControl(HWND hWnd);
     virtual ~ItemsControl() = default;
     ItemsControl(const ItemsControl&) = delete;
     ItemsControl& operator=(const ItemsControl&) = delete;
@@ -19,6 +19,9 @@ protected:
     bool HandleCommonMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     LRESULT Notify(NMHDR& header, UINT code) const;
     DWORD Style() const;
+    // The class's own style bits (the low word: LVS_*, TVS_*), kept from WM_STYLECHANGED: only
+    // SetWindowLong changes them, and an insert asks for them every row.
+    DWORD ControlStyle() const { return m_controlStyle; }
     int ClientHeight() const;
     // The font set with WM_SETFONT, else the default one.
     HFONT Font() const;
@@ -40,6 +43,9 @@ protected:
     HWND m_hWnd;
     HFONT m_font = nullptr;
     bool m_redraws = true;
+
+private:
+    DWORD m_controlStyle;
 };
 
 } // namespace platform

@@ -349,7 +349,7 @@ int ListView::InsertItem(const LVITEM& item) {
     }
     const std::string text = (item.mask & LVIF_TEXT) && item.pszText != nullptr ? item.pszText : "";
     int at = item.iItem;
-    const DWORD style = Style();
+    const DWORD style = ControlStyle();
     if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
         // Sorted lists place the item by its text, ignoring case.
         const bool descending = (style & LVS_SORTDESCENDING) != 0;

@@ -1,5 +1,11 @@
 #include "platform/mfc/CmdTarget.h"
 
+#include "platform/base/HotThreadLocal.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace {
 
 using CodeAndId = CCmdTarget::CodeAndId;
@@ -31,6 +37,71 @@ bool EntryTakes(const AFX_MSGMAP_ENTRY& entry, UINT message, const CodeAndId& co
     return entry.nCode == codeAndId.code && codeAndId.id >= entry.nID && codeAndId.id <= entry.nLastID;
 }
 
+// Where a walk of the maps stands: an entry of a map (a null map: the walk found nothing).
+struct MapPlace {
+    const AFX_MSGMAP* map;
+    const AFX_MSGMAP_ENTRY* entry;
+};
+
+// The first entry at or after `place`, in its map and then its bases' maps, that takes the message.
+MapPlace NextTaking(MapPlace place, UINT message, const CodeAndId& codeAndId) {
+    while (place.map != nullptr) {
+        for (; place.entry != nullptr && place.entry->pfn != nullptr; ++place.entry) {
+            if (EntryTakes(*place.entry, message, codeAndId)) {
+                return place;
+            }
+        }
+        place.map = place.map->pfnGetBaseMap != nullptr ? place.map->pfnGetBaseMap() : nullptr;
+        place.entry = place.map != nullptr ? place.map->lpEntries : nullptr;
+    }
+    return {nullptr, nullptr};
+}
+
+// Registered messages are numbered from here on; an entry's registered number may be set after a
+// first walk, so walks for such numbers are not remembered.
+constexpr UINT kFirstRegisteredMessage = 0xC000;
+
+// The maps are fixed tables: the first entry of a class's maps that takes a message with a code and
+// an id is always the same one. Each thread remembers the answers of its recent walks, a miss
+// among them (most messages, and most notifications a control is asked to handle itself, have no
+// entry: the longest walk), so that a notification sent row after row costs no walk.
+class FirstEntryCache {
+public:
+    MapPlace FirstTaking(const AFX_MSGMAP* map, UINT message, const CodeAndId& codeAndId) {
+        if (message >= kFirstRegisteredMessage) {
+            return NextTaking({map, map->lpEntries}, message, codeAndId);
+        }
+        Slot& slot = m_slots[SlotOf(map, message, codeAndId)];
+        if (slot.map != map || slot.message != message || slot.code != codeAndId.code ||
+            slot.id != codeAndId.id) {
+            slot = {map, message, codeAndId.code, codeAndId.id,
+                    NextTaking({map, map->lpEntries}, message, codeAndId)};
+        }
+        return slot.first;
+    }
+
+private:
+    struct Slot {
+        const AFX_MSGMAP* map = nullptr;
+        UINT message = 0;
+        UINT code = 0;
+        UINT id = 0;
+        MapPlace first{nullptr, nullptr};
+    };
+    static constexpr std::size_t kSlots = 256;
+
+    static std::size_t SlotOf(const AFX_MSGMAP* map, UINT message, const CodeAndId& codeAndId) {
+        const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(map) >> 4) ^ message ^
+                                  (static_cast<std::uint64_t>(codeAndId.code) << 16) ^
+                                  (static_cast<std::uint64_t>(codeAndId.id) << 40);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 56) % kSlots;
+    }
+
+    std::array<Slot, kSlots> m_slots{};
+};
+
+PLATFORM_HOT_THREAD_LOCAL FirstEntryCache t_firstEntries;
+
 } // namespace
 
 bool CCmdTarget::DispatchToMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -39,12 +110,14 @@ bool CCmdTarget::DispatchToMessageMap(UINT message, WPARAM wParam, LPARAM lParam
 
 bool CCmdTarget::Dispatch(UINT message, CodeAndId codeAndId, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const AFX_MSGMAP* map = GetMessageMap();
-    for (; map != nullptr; map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry != nullptr && entry->pfn != nullptr;
-             ++entry) {
-            if (EntryTakes(*entry, message, codeAndId) && entry->pfn(this, message, wParam, lParam, result)) {
-                return true;
-            }
+    if (map == nullptr) {
+        return false;
+    }
+    // An entry's handler may decline (false): the walk goes on past it.
+    for (MapPlace place = t_firstEntries.FirstTaking(map, message, codeAndId); place.map != nullptr;
+         place = NextTaking({place.map, place.entry + 1}, message, codeAndId)) {
+        if (place.entry->pfn(this, message, wParam, lParam, result)) {
+            return true;
         }
     }
     return false;

@@ -1,6 +1,7 @@
 #include "platform/mfc/Wnd.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/HotThreadLocal.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ControlWindow.h"
 #include "platform/controls/OwnerDraw.h"
@@ -8,8 +9,11 @@
 #include "platform/mfc/WinThread.h"
 #include "platform/user/WindowLifecycle.h"
 
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -22,7 +26,24 @@ namespace {
 struct WindowTable {
     std::mutex mutex;
     std::unordered_map<HWND, CWnd*> objects;
+    // Counts the bindings made and undone, so that a thread's recent lookups are known stale.
+    std::atomic<std::uint64_t> generation{0};
 };
+
+// This thread's last lookups of bound objects. A notification looks up its parent and its control
+// (row after row, when a list is filled): the shared table's lock would cost more than the rest of
+// the routing. Any binding or unbinding anywhere makes them stale.
+struct RecentObjects {
+    struct Entry {
+        HWND hWnd = nullptr;
+        CWnd* wnd = nullptr;
+    };
+    static constexpr std::size_t kSize = 4;
+    std::array<Entry, kSize> entries{};
+    std::size_t next = 0;
+    std::uint64_t generation = 0;
+};
+PLATFORM_HOT_THREAD_LOCAL RecentObjects t_recentObjects;
 
 // The temporary objects this thread made for windows without an object of their own (FromHandle),
 // among them windows of other processes, which go without a word here. As in the framework they
@@ -65,6 +86,7 @@ void Bind(HWND hWnd, CWnd* wnd) {
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
     table.objects[hWnd] = wnd;
+    table.generation.fetch_add(1, std::memory_order_release);
 }
 
 void Unbind(HWND hWnd, const CWnd* wnd) {
@@ -73,6 +95,7 @@ void Unbind(HWND hWnd, const CWnd* wnd) {
     const auto found = table.objects.find(hWnd);
     if (found != table.objects.end() && found->second == wnd) {
         table.objects.erase(found);
+        table.generation.fetch_add(1, std::memory_order_release);
     }
 }
 
@@ -82,10 +105,10 @@ struct CurrentMessage {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
 };
-thread_local CurrentMessage t_currentMessage;
+PLATFORM_HOT_THREAD_LOCAL CurrentMessage t_currentMessage;
 
 // The object whose window is being created on this thread, bound at its first message.
-thread_local CWnd* t_creating = nullptr;
+PLATFORM_HOT_THREAD_LOCAL CWnd* t_creating = nullptr;
 
 bool ClassUsesFrameworkProc(LPCSTR className) {
     WNDCLASS info{};
@@ -122,9 +145,27 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
         return nullptr;
     }
     WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    const auto found = table.objects.find(hWnd);
-    return found == table.objects.end() ? nullptr : found->second;
+    RecentObjects& recent = t_recentObjects;
+    // Read before the table, so that a binding made meanwhile leaves the answer stored as stale.
+    const std::uint64_t generation = table.generation.load(std::memory_order_acquire);
+    if (recent.generation != generation) {
+        recent = RecentObjects{};
+        recent.generation = generation;
+    }
+    for (const RecentObjects::Entry& entry : recent.entries) {
+        if (entry.hWnd == hWnd) {
+            return entry.wnd;
+        }
+    }
+    CWnd* wnd = nullptr;
+    {
+        std::lock_guard lock(table.mutex);
+        const auto found = table.objects.find(hWnd);
+        wnd = found == table.objects.end() ? nullptr : found->second;
+    }
+    recent.entries[recent.next] = {hWnd, wnd};
+    recent.next = (recent.next + 1) % RecentObjects::kSize;
+    return wnd;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -176,6 +217,7 @@ BOOL CWnd::Attach(HWND hWnd) {
         if (!table.objects.emplace(hWnd, this).second) {
             return FALSE;
         }
+        table.generation.fetch_add(1, std::memory_order_release);
     }
     m_hWnd = hWnd;
     if (!t_temporariesEnded) {
@@ -377,6 +419,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper != nullptr) {
         return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    }
+    if (message == WM_NOTIFY) {
+        return 0; // the system does nothing with a notification nobody took; a list's fill sends one a row
     }
     return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }

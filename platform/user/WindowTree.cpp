@@ -64,6 +64,14 @@ bool EnumDescendants(HWND parent, const std::function<bool(HWND)>& visit) {
     return true;
 }
 
+// A child's parent; a top-level WS_POPUP window's owner. The table's lock is held.
+HWND ParentLocked(const Window& window) {
+    if (window.parent != nullptr) {
+        return window.parent;
+    }
+    return (window.style & WS_POPUP) != 0 ? window.owner : nullptr;
+}
+
 } // namespace
 
 HWND GetParent(HWND hwnd) {
@@ -74,10 +82,7 @@ HWND GetParent(HWND hwnd) {
         return nullptr;
     }
     std::lock_guard lock(table.Mutex());
-    if (window->parent != nullptr) {
-        return window->parent;
-    }
-    return (window->style & WS_POPUP) != 0 ? window->owner : nullptr;
+    return ParentLocked(*window);
 }
 
 HWND SetParent(HWND hwnd, HWND newParent) {
@@ -274,6 +279,18 @@ int GetDlgCtrlID(HWND hwnd) {
     std::lock_guard lock(table.Mutex());
     const Window* window = table.FindRecent(hwnd);
     return window && window->parent != nullptr ? static_cast<int>(window->id) : 0;
+}
+
+HWND platform::user::ParentAndId(HWND hwnd, int* id) {
+    WindowTable& table = WindowTable::Instance();
+    std::lock_guard lock(table.Mutex());
+    const Window* window = table.FindRecent(hwnd);
+    *id = window && window->parent != nullptr ? static_cast<int>(window->id) : 0;
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return ParentLocked(*window);
 }
 
 HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {

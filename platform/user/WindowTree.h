@@ -35,6 +35,12 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
+
+namespace platform::user {
+// GetParent and GetDlgCtrlID in one look at the window: a control's notification names both, and
+// a list's fill sends one a row.
+HWND ParentAndId(HWND hwnd, int* id);
+} // namespace platform::user
 // Top-level windows by class and title (either may be null); FindWindow looks at the user's other
 // processes when none of this one matches.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);

@@ -148,17 +148,32 @@ TEST_F(ListCtrlTest, ItemsSubItemsDataAndSortingWithACallback) {
 }
 
 TEST_F(ListCtrlTest, SortedStyleInsertsByTextIgnoringCase) {
-    CListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT | LVS_SORTASCENDING, CRect(0, 0, 100, 100), &owner, 1));
-    list.InsertColumn(0, "名称", LVCFMT_LEFT, 80);
-    for (const char* name : {"delta", "Alpha", "charlie", "Bravo"}) {
-        list.InsertItem(0, name);
+    // The sort style given at creation, or set or cleared later: inserts follow the style of the moment.
+    const struct {
+        DWORD created;
+        DWORD removed;
+        DWORD added;
+        std::vector<std::string> names;
+    } cases[] = {
+        {LVS_SORTASCENDING, 0, 0, {"Alpha", "Bravo", "charlie", "delta"}},
+        {0, 0, LVS_SORTDESCENDING, {"delta", "charlie", "Bravo", "Alpha"}},
+        {LVS_SORTASCENDING, LVS_SORTASCENDING, 0, {"Bravo", "charlie", "Alpha", "delta"}},
+    };
+    for (const auto& c : cases) {
+        CListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT | c.created, CRect(0, 0, 100, 100), &owner, 1));
+        list.ModifyStyle(c.removed, c.added);
+        list.InsertColumn(0, "名称", LVCFMT_LEFT, 80);
+        for (const char* name : {"delta", "Alpha", "charlie", "Bravo"}) {
+            list.InsertItem(0, name);
+        }
+        std::vector<std::string> names;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            names.push_back(list.GetItemText(i, 0).GetString());
+        }
+        EXPECT_EQ(c.names, names) << "created " << c.created << ", added " << c.added;
+        list.DestroyWindow();
     }
-    std::vector<std::string> names;
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-        names.push_back(list.GetItemText(i, 0).GetString());
-    }
-    EXPECT_EQ((std::vector<std::string>{"Alpha", "Bravo", "charlie", "delta"}), names);
 }
 
 TEST_F(ListCtrlTest, ClicksSelectAndNotifyInOrder) {

@@ -8,6 +8,7 @@
 #endif
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +120,53 @@ TEST_F(MessageMapTest, MessagesReachTheirEntriesThroughTheClassChain) {
     EXPECT_EQ(expected, wnd.calls);
 }
 
+// A control that takes its own clicks: its first entry may decline them, leaving them to the second.
+class CReflectingWnd : public CWnd {
+public:
+    bool firstDeclines = false;
+    std::vector<std::string>* calls = nullptr;
+
+protected:
+    BOOL OnFirst(NMHDR*, LRESULT*) {
+        calls->push_back("first");
+        return firstDeclines ? FALSE : TRUE;
+    }
+    void OnSecond(NMHDR*, LRESULT*) { calls->push_back("second"); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectingWnd, CWnd)
+ON_NOTIFY_REFLECT_EX(NM_CLICK, &CReflectingWnd::OnFirst)
+ON_NOTIFY_REFLECT(NM_CLICK, &CReflectingWnd::OnSecond)
+END_MESSAGE_MAP()
+
+// The same notification, again and again, from controls of two classes and under two ids: each
+// class's entries, each id's entry, and a declining entry's successor, every time.
+TEST_F(MessageMapTest, RepeatedNotificationsReachTheEntriesOfTheirClassAndId) {
+    CReflectingWnd reflecting;
+    reflecting.calls = &wnd.calls;
+    CWnd plain;
+    ASSERT_TRUE(reflecting.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 10, 10), &wnd, 3001));
+    ASSERT_TRUE(plain.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 10, 10), &wnd, 3001));
+    std::vector<std::string> expected;
+    for (int round = 0; round < 3; ++round) {
+        reflecting.firstDeclines = round == 1;
+        NMHDR header{reflecting.m_hWnd, 3001, NM_CLICK};
+        wnd.SendMessage(WM_NOTIFY, 3001, reinterpret_cast<LPARAM>(&header));
+        expected.emplace_back("first");
+        if (round == 1) {
+            expected.emplace_back("second");
+        }
+        header = {plain.m_hWnd, 3001, NM_CLICK};
+        EXPECT_EQ(5, wnd.SendMessage(WM_NOTIFY, 3001, reinterpret_cast<LPARAM>(&header)));
+        expected.emplace_back("notify click 3001");
+        header = {plain.m_hWnd, 3002, NM_CLICK};
+        EXPECT_EQ(0, wnd.SendMessage(WM_NOTIFY, 3002, reinterpret_cast<LPARAM>(&header)));
+    }
+    EXPECT_EQ(expected, wnd.calls);
+}
+
 TEST_F(MessageMapTest, RegisteredMessagesMatchTheirNumberOnceKnown) {
     g_registeredMessage = 0xC123;
     wnd.SendMessage(0xC123, 0, 0);
@@ -195,6 +243,24 @@ TEST(CWnd, SubclassedWindowSeesMessagesFirstAndDefaultIsTheOldProcedure) {
     EXPECT_EQ(1, wnd.seen);
     ::DestroyWindow(hWnd);
     EXPECT_EQ(nullptr, CWnd::FromHandle(hWnd));
+}
+
+// Looking up a window's object follows every binding and unbinding, also one on another thread.
+TEST(CWnd, ObjectOfAHandleFollowsAttachAndDetachOnEveryThread) {
+    const HWND hWnd = CreatePlainWindow();
+    ASSERT_NE(nullptr, hWnd);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
+    CWnd first;
+    ASSERT_TRUE(first.Attach(hWnd));
+    EXPECT_EQ(&first, CWnd::FromHandlePermanent(hWnd));
+    EXPECT_EQ(hWnd, first.Detach());
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
+    CWnd second;
+    std::thread([&] { EXPECT_TRUE(second.Attach(hWnd)); }).join();
+    EXPECT_EQ(&second, CWnd::FromHandlePermanent(hWnd));
+    std::thread([&] { second.Detach(); }).join();
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
+    ::DestroyWindow(hWnd);
 }
 
 // The framework's object for a window without one of its own lives as long as the window: it is

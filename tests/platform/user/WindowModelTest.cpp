@@ -104,6 +104,24 @@ TEST_F(WindowModelTest, GeometryFrameAndCoordinateMapping) {
     EXPECT_TRUE(MessageLog::Instance().Messages(child, {WM_MOVE, WM_SIZE}).empty()); // nothing changed
 }
 
+// The one look a control's notification takes at its window answers as the two queries do.
+TEST_F(WindowModelTest, ParentAndIdAnswerAsGetParentAndGetDlgCtrlID) {
+    HWND top = Top(0, 0, 200, 200);
+    HWND other = Top(300, 0, 200, 200);
+    HWND child = Child(top, 7, 0, 0, 10, 10);
+    HWND moved = Child(top, 8, 0, 0, 10, 10);
+    SetParent(moved, other);
+    HWND owned = test::CreateTestWindow(WS_POPUP, 0, 0, 10, 10, top, 9);
+    HWND ownedOverlapped = test::CreateTestWindow(WS_OVERLAPPED, 0, 0, 10, 10, top, 0);
+    for (HWND hwnd : {top, child, moved, owned, ownedOverlapped, reinterpret_cast<HWND>(0x7ffffff0)}) {
+        int id = -1;
+        EXPECT_EQ(GetParent(hwnd), platform::user::ParentAndId(hwnd, &id));
+        EXPECT_EQ(GetDlgCtrlID(hwnd), id);
+    }
+    DestroyWindow(owned);
+    DestroyWindow(ownedOverlapped);
+}
+
 TEST_F(WindowModelTest, TreeQueriesReparentingAndText) {
     HWND a = Top(0, 0, 200, 200);
     HWND b = Top(300, 0, 200, 200);
