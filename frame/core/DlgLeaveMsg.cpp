@@ -1,6 +1,7 @@
 #include "frame/core/DlgLeaveMsg.h"
 
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/SkinDefs.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -114,16 +115,18 @@ BOOL CDlgLeaveMsg::OnInitDialog() {
     SetSkinColor(kFace, 0);
     m_hFont = CreateFont(13, 0, 0, 0, 600, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_STROKE_PRECIS,
                          CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, "新宋体");
+    m_btOK.SubclassDlgItem(IDOK, this);
     m_List.SubclassDlgItem(kPhraseList, this);
     m_List.InsertColumn(0, "", LVCFMT_LEFT, 500);
     m_List.SetExtendedStyle(LVS_EX_UNDERLINEHOT | LVS_EX_ONECLICKACTIVATE | LVS_EX_FULLROWSELECT |
                             LVS_EX_HEADERDRAGDROP);
-    // The list takes the place of the skinned scroll window the original kit drew around it.
-    m_List.SetWindowPos(nullptr, 32, 112, 337, 108, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_ScrollBar.SkinWindow(&m_List, frame::SkinFile("滚动条.bmp").c_str());
+    m_ScrollBar.PlaceOf(m_List).SetWindowPos(nullptr, 32, 112, 337, 108, SWP_NOZORDER | SWP_NOACTIVATE);
     int row = 0;
     for (const std::string& phrase : ReadPhrases(PhraseFile(MajorVersion()))) {
         m_List.InsertItem(row++, phrase.c_str());
     }
+    m_List.SetColumnWidth(0, LVSCW_AUTOSIZE);
     m_hMarks = LoadBitmap(nullptr, MAKEINTRESOURCE(kMarksBitmap));
     SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow();

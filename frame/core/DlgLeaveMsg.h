@@ -4,7 +4,9 @@
 // leave-message button runs it and, on OK, the core sends the choice to the room.
 
 #include "frame/panels/ColorListCtrl.h"
+#include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/SkinDialog.h"
+#include "platform/skin/SkinScrollWnd.h"
 
 #include <string>
 #include <vector>
@@ -47,15 +49,20 @@ public:
     void OnDestroy() override;
 
     CColorListCtrl& PhraseList() { return m_List; }
+    CCoolButtonEx& OkButton() { return m_btOK; }
+    // The skinned scroll frame around the phrase list.
+    CSkinScrollWnd& ListFrame() { return m_ScrollBar; }
     // The two marks' click rectangles.
     static RECT ChoiceRect(int choice);
 
 private:
     void PlaceControls();
 
+    CCoolButtonEx m_btOK;
     CColorListCtrl m_List;
     HFONT m_hFont = nullptr;
     HBITMAP m_hMarks = nullptr;
+    CSkinScrollWnd m_ScrollBar;
     int m_nPayment = kPayZo;
     int m_nTable = 0;
     int m_nPhrase = -1;

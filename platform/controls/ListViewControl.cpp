@@ -317,10 +317,43 @@ BOOL ListView::SetColumnWidth(int index, int width) {
     if (index < 0 || index >= m_model.ColumnCount()) {
         return FALSE;
     }
-    m_model.SetColumnWidth(index, width);
+    m_model.SetColumnWidth(index, width == LVSCW_AUTOSIZE ? ContentWidth(index) : width);
     SyncHeader();
     Invalidate();
     return TRUE;
+}
+
+int ListView::ContentWidth(int column) const {
+    int iconWidth = 0;
+    if (m_images[LVSIL_SMALL] != nullptr) {
+        ImageList_GetIconSize(m_images[LVSIL_SMALL], &iconWidth, nullptr);
+    }
+    int stateWidth = 0;
+    if (column == 0 && m_images[LVSIL_STATE] != nullptr) {
+        ImageList_GetIconSize(m_images[LVSIL_STATE], &stateWidth, nullptr);
+    }
+    const bool subItemImages = (m_exStyle & LVS_EX_SUBITEMIMAGES) != 0;
+    // The label's margins as the rows paint them.
+    const int margins = (column == 0 ? 2 : kTextPadding) + kTextPadding;
+    const HDC dc = ::GetDC(m_hWnd);
+    const HGDIOBJ old = ::SelectObject(dc, Font());
+    int widest = 0;
+    for (int item = 0; item < m_model.ItemCount(); ++item) {
+        const std::string text = m_model.GetItemText(item, column);
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        // Before the label: column 0's state image, indent and image place, a sub-item's image.
+        int before = 0;
+        if (column == 0) {
+            before = stateWidth + (m_model.RowAt(item).indent + 1) * iconWidth;
+        } else if (subItemImages && m_model.GetItemImage(item, column) >= 0) {
+            before = iconWidth;
+        }
+        widest = std::max(widest, before + size.cx);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    return widest + margins;
 }
 
 BOOL ListView::GetColumnOrderArray(int* order, int count) const {

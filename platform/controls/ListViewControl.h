@@ -27,6 +27,7 @@ public:
     BOOL GetColumn(int index, LVCOLUMN* column) const;
     BOOL SetColumn(int index, const LVCOLUMN& column);
     int GetColumnWidth(int index) const;
+    // LVSCW_AUTOSIZE fits the column to its items' texts.
     BOOL SetColumnWidth(int index, int width);
     BOOL GetColumnOrderArray(int* order, int count) const;
     BOOL SetColumnOrderArray(int count, const int* order);
@@ -85,6 +86,9 @@ private:
     void Invalidate() override;
     COLORREF Background() const override { return m_background; }
     void UpdateScrollBars();
+    // The width that shows every item's text of the column whole (LVSCW_AUTOSIZE): what stands
+    // before the label, the label's margins and the text in the list's font.
+    int ContentWidth(int column) const;
     void InvalidateItem(int item);
     LRESULT NotifyItem(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed,
                        POINT point = {0, 0}) const;

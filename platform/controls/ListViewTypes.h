@@ -53,6 +53,8 @@ constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 constexpr UINT LVM_REDRAWITEMS = LVM_FIRST + 21;
 constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
 constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+// The width LVM_SETCOLUMNWIDTH takes to fit the column to its items' texts.
+constexpr int LVSCW_AUTOSIZE = -1;
 constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
 constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
 constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;

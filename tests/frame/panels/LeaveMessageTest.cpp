@@ -1,12 +1,17 @@
 // The leave-message window headless: its phrases from the phrase file and where that file lies,
-// the payment marks and codes, OK without and with a phrase, and the record the core sends.
+// the payment marks and codes, OK without and with a phrase, and the record the core sends; the
+// skinned OK button, and the phrase list in the skin's scroll frame with its column fitted.
 
 #include "frame/core/DlgLeaveMsg.h"
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/SkinDefs.h"
+#include "platform/controls/ButtonTypes.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"
 #include "platform/user/User.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +25,10 @@ namespace {
 class LeaveMessageTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::display::InstallPresenter(); }
-    void TearDown() override { frame::SetMessageBoxPresenter({}); }
+    void TearDown() override {
+        frame::SetMessageBoxPresenter({});
+        frame::SetSkinFolder("");
+    }
     // The phrase file in the user data folder, its lines in GBK.
     void WritePhrases(const std::string& lines) {
         const std::filesystem::path file = m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
@@ -88,6 +96,57 @@ TEST_F(LeaveMessageTest, OkWantsAPhraseAndTheMarksChooseThePayment) {
     dialog.OnOK();
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(dialog.GetChosenPhrase(), 1);
+    dialog.DestroyWindow();
+}
+
+TEST_F(LeaveMessageTest, TheListScrollsInTheSkinsFrameFittedToItsPhrasesAndOkIsSkinned) {
+    // The default frame skin as the build draws it.
+    const std::string skin = m_Folders.Linux("program/skin/framedefault");
+    test::ChildProcess painter({ZB_PYTHON, ZB_SOURCE_DIR "/tools/skin/make_skin.py", skin, "--pictures", "frame_pictures"});
+    ASSERT_TRUE(painter.ReadToEnd(60000).has_value());
+    frame::SetSkinFolder(m_Folders.Windows("program/skin/framedefault"));
+    std::string lines;
+    for (int i = 1; i <= 12; ++i) {
+        lines += std::to_string(i) + "=" + (i == 5 ? "祝大家好运！祝大家好运！" : "快点吧") + "\r\n";
+    }
+    WritePhrases(lines);
+    CDlgLeaveMsg dialog(nullptr);
+    ASSERT_TRUE(dialog.Create(CDlgLeaveMsg::kTemplateId, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.UpdateWindow();
+    test::PumpPending();
+
+    // The frame stands at the list's place in the dialog, the list inside it.
+    CSkinScrollWnd& frame = dialog.ListFrame();
+    ASSERT_NE(frame.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(frame.GetTarget(), dialog.PhraseList().m_hWnd);
+    EXPECT_EQ(::GetParent(frame.m_hWnd), dialog.m_hWnd);
+    RECT place{};
+    frame.GetWindowRect(&place);
+    ::MapWindowPoints(nullptr, dialog.m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 32);
+    EXPECT_EQ(place.top, 112);
+    EXPECT_EQ(place.right - place.left, 337);
+    EXPECT_EQ(place.bottom - place.top, 108);
+    // Twelve phrases do not fit: the skin's bar, as thick as the picture's cells, stands in.
+    CSkinScrollBar& bar = frame.GetScrollBar(SB_VERT);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_EQ(bar.GetThickness(), 16);
+    EXPECT_FALSE(frame.GetScrollBar(SB_HORZ).IsWindowVisible()) << "the fitted column needs no sideways bar";
+
+    // The column as wide as the longest phrase with the label's margins.
+    CColorListCtrl& list = dialog.PhraseList();
+    EXPECT_EQ(list.GetColumnWidth(0), list.GetStringWidth("祝大家好运！祝大家好运！") + 8);
+
+    // OK is the skinned library's button, drawn by itself, at its place.
+    CWnd* ok = dialog.GetDlgItem(IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(ok->m_hWnd), &dialog.OkButton());
+    EXPECT_EQ(ok->GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+    ok->GetWindowRect(&place);
+    ::MapWindowPoints(nullptr, dialog.m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 306);
+    EXPECT_EQ(place.top, 225);
     dialog.DestroyWindow();
 }
 

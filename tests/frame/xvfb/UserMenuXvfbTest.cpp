@@ -57,17 +57,26 @@ protected:
         return test::xvfb::GrabScreen(m_Session.X(), pngName);
     }
 
-    // The phrase file of the frames started from here (their user data folder).
+    // The phrase file of the frames started from here (their user data folder): more phrases
+    // than the list shows, so that it scrolls.
     void WritePhrases() {
         const std::filesystem::path phrases =
             m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
         std::filesystem::create_directories(phrases.parent_path());
-        std::ofstream(phrases, std::ios::binary)
-            << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
-            << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
+        std::ofstream file(phrases, std::ios::binary);
+        file << "[config]\r\n1=\xd7\xa3\xb4\xf3\xbc\xd2\xba\xc3\xd4\xcb\r\n"
+             << "2=\xbf\xec\xb5\xe3\xb0\xc9\r\n";
+        for (int key = 3; key <= 12; ++key) {
+            file << key << "=p" << key << "\r\n";
+        }
     }
-    // Clicks the leave-message button of the frame whose right edge is at `right`, picks the second
-    // phrase and the gold payment, and presses OK.
+    // The pixels of the skinned bar's track beside the list, a column down its middle.
+    std::vector<unsigned> Track(const std::vector<int>& window) {
+        return m_Session.Pixels(window[0] + 2 + 360, window[1] + 19 + 128, 1, 76);
+    }
+    // Clicks the leave-message button of the frame whose right edge is at `right`, scrolls the
+    // list down and back with the skinned bar's arrows, picks the second phrase and the gold
+    // payment, and presses OK.
     void LeaveMessage(int right) {
         Xdo({"mousemove", std::to_string(right - 315), "12", "click", "1"});
         const unsigned long dialog = m_Session.WaitViewable(Utf8(u8"留言板操作界面"), 15000);
@@ -79,6 +88,21 @@ protected:
             Xdo({"mousemove", "--window", id, std::to_string(x + 2), std::to_string(y + 19), "click", "1"});
             poll(nullptr, 0, 400);
         };
+        // The bar stands at the list's right edge: its down arrow moves the thumb, its up arrow
+        // brings it back.
+        // The track is compared with the pointer away from the bar (no part of it lit).
+        const std::vector<int> window = m_Session.ScreenRect(dialog);
+        ASSERT_EQ(window.size(), 4u);
+        const auto track = [&] {
+            Xdo({"mousemove", "--window", id, "60", "260"});
+            poll(nullptr, 0, 400);
+            return Track(window);
+        };
+        const std::vector<unsigned> top = track();
+        click(360, 212);
+        EXPECT_NE(track(), top) << "the down arrow scrolled the list";
+        click(360, 120);
+        EXPECT_EQ(track(), top) << "the up arrow scrolled it back";
         click(100, 142);
         click(231, 73);
         XImage* shown = Screen("zb-frame-leave-message.png");
