@@ -29,6 +29,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/IPCDataCallBack.h"
 #include "platform/skin/IPCRecvCopyData.h"
+#include "platform/skin/SkinScrollWnd.h"
 
 #include <array>
 #include <map>
@@ -61,6 +62,8 @@ constexpr UINT WM_ROOM_DELETE = WM_USER + 501;
 // How long the room waits for a frame it started: to open the channel, then for its key words.
 constexpr DWORD ROOM_FRAME_OPEN_MS = 20000;
 constexpr DWORD ROOM_FRAME_KEYS_MS = 4000;
+// A stand-up the server never answers keeps the seat it leaves without a frame no longer than this.
+constexpr DWORD ROOM_FRAME_LEAVE_MS = 15000;
 
 constexpr UINT_PTR ROOM_TIMER_DELAY_PROBE = 11;
 constexpr UINT_PTR ROOM_TIMER_DESTROY = 12;
@@ -118,6 +121,8 @@ public:
     tagRoomContext& GetContext() { return m_Context; }
     CGameUserManage& GetUserManage() { return m_UserManage; }
     CTableFrameView& GetTableFrame() { return m_TableFrame; }
+    // What stands in the table area: the table view's scroll frame once made, else the view.
+    CWnd& GetTablePlace() { return m_TableScroll.PlaceOf(m_TableFrame); }
     CRoomSeatLogic& GetSeatLogic() { return m_Seats; }
 
     // The room's message box, caption "<room name>：": the pressed button, 0 without a window.
@@ -454,6 +459,10 @@ private:
     void SendOld(BYTE command, const void* data, int size);
     std::optional<DWORD> UserKeyOf(WORD userIndex);
     void OnFrameClosed();
+    // The room asked to stand up from this table because its frame went or could not start; until
+    // the server's answer, what it still says about that seat starts no frame.
+    void LeaveFramelessSeat(WORD table);
+    bool IsLeavingSeat(WORD table) const;
     // The channel's peer is the frame this room started (checked by process id).
     bool IsOwnFrameConnected() const;
     // True when a peer other than the room's frame was connected and has been sent away.
@@ -477,6 +486,8 @@ private:
     // The latest message board of each table, with the tick it arrived at.
     std::map<WORD, std::pair<std::array<BYTE, 113>, DWORD>> m_MsgBoards;
     CFrameProcess m_FrameProcess;
+    WORD m_wLeavingTable = 0xFFFF;
+    DWORD m_dwLeavingTick = 0;
     CGameRuleOption m_RuleOption;
     tagRoomContext m_Context;
     CGameUserManage m_UserManage;
@@ -484,6 +495,8 @@ private:
     CSocketLine m_Link;
     CServerSafeIPC m_Channel;
     CTableFrameView m_TableFrame{&m_Context};
+    // The table view scrolls with the skin's bars; the frame goes before the view it holds.
+    CSkinScrollWnd m_TableScroll;
     CRoomSeatLogic m_Seats{*this, m_TableFrame};
     std::unique_ptr<CDlgFindTable> m_pFindTable;
     CDlgUserList m_UserList{&m_Context};

@@ -93,6 +93,7 @@ void CRoomFormView::OnFrameClosed() {
     const bool ownFrame = m_FrameProcess.GetProcessId() != 0;
     if (const CUserItem* own = m_Context.pOwnUser; ownFrame && own != nullptr && own->m_cbStatus >= US_SIT) {
         SendOld(CRoomCodec::EncodeOldUser(GR_OLD_USER_STAND_UP));
+        LeaveFramelessSeat(own->m_wTableID);
     }
     if (ownFrame && !m_FrameProcess.IsRunning()) {
         m_FrameProcess.Release();

@@ -172,11 +172,16 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
     }
     const BYTE status = own.m_cbStatus;
     if (status < US_SIT) {
+        m_wLeavingTable = 0xFFFF;
         SendIndexCommand(IPC_CMD_USER_LEFT, own.m_wUserIndex);
+        return;
+    }
+    if (IsLeavingSeat(own.m_wTableID)) {
         return;
     }
     if (StartGameFrame() == 0) {
         m_Link.SendCommandOnly(GR_MAIN_USER, GR_SUB_STAND_UP, 0);
+        LeaveFramelessSeat(own.m_wTableID);
         return;
     }
     if (own.m_wTableID != oldTable || oldStatus == US_OFFLINE) {
@@ -200,6 +205,17 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
     default:
         break;
     }
+}
+
+void CRoomFormView::LeaveFramelessSeat(WORD table) {
+    m_wLeavingTable = table;
+    m_dwLeavingTick = GetTickCount();
+}
+
+bool CRoomFormView::IsLeavingSeat(WORD table) const {
+    // A game that ended meanwhile still sets the seat's status before the stand-up is answered:
+    // a frame started for it would stay open beside a room that stood up.
+    return table != 0xFFFF && table == m_wLeavingTable && GetTickCount() - m_dwLeavingTick < ROOM_FRAME_LEAVE_MS;
 }
 
 void CRoomFormView::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldStatus) {

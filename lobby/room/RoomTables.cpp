@@ -2,6 +2,7 @@
 // users and tables, and the seat logic behind its clicks, menus and seat commands.
 
 #include "lobby/core/options/RoomOptions.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/DlgFindTable.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/DlgTablePass.h"
@@ -32,6 +33,7 @@ void CRoomFormView::CreateTables() {
     m_Context.pTableFrameView = &m_TableFrame;
     m_Context.pTableFrameHandle = &m_Seats;
     m_TableFrame.CreateTableFrame(this, IDC_ROOM_TABLES);
+    m_TableScroll.SkinWindow(&m_TableFrame, g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp"));
     m_TableFrame.SetSeatForUserHandler(
         [this](DWORD userID, WORD tableID, BYTE chairID) { SendSeatForUser(userID, tableID, chairID); });
     RECT client{};
@@ -49,7 +51,8 @@ void CRoomFormView::OnSize(UINT type, int cx, int cy) {
 void CRoomFormView::LayOutTables(int cx, int cy) {
     if (m_TableFrame.GetSafeHwnd() != nullptr) {
         const int top = TablesTop();
-        m_TableFrame.MoveWindow(0, top, cx - RightPaneWidth(cx), cy > top ? cy - top : 0);
+        GetTablePlace().MoveWindow(0, top, cx - RightPaneWidth(cx), cy > top ? cy - top : 0);
+        m_TableScroll.UpdateScrollBars();
     }
 }
 

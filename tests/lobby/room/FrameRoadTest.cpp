@@ -124,11 +124,12 @@ protected:
         }
         return found;
     }
-    // Sits down and returns the frame's process id once both the seat and the frame are there.
+    // Sits down and returns the frame's process id once both the seat and the frame are there (the
+    // room waits up to 24 s for a frame to connect and send its keys).
     int SitAndStartFrame(test::ChildProcess& lobby, int table, int chair) {
         lobby.WriteLine("sit " + std::to_string(table) + " " + std::to_string(chair));
         const std::string seat = "own 3 " + std::to_string(table) + " " + std::to_string(chair);
-        const std::string frame = WaitAll(lobby, {seat, "frame "})[1];
+        const std::string frame = WaitAll(lobby, {seat, "frame "}, 60000)[1];
         return frame.size() > 6 && frame != "frame -" ? std::stoi(frame.substr(6)) : 0;
     }
 
@@ -199,8 +200,11 @@ TEST_F(FrameRoadTest, AKilledFrameStandsThePlayerUpAndTheNextSeatStartsANewFrame
     ASSERT_EQ(m_Server->Order("bot 5 1").rfind("OK ", 0), 0u);
     ASSERT_TRUE(alice.WaitLine("own 5 5", nullptr, 30000));
     ASSERT_EQ(kill(first, SIGKILL), 0);
-    // The room stands the player up and forgets the frame.
-    WaitAll(alice, {"own 1 65535 255", "frame -"}, 10000);
+    // The room stands the player up and forgets the frame. The frame plays game after game with
+    // the bot, so a game may end between the kill and the stand-up's answer: that seat's last
+    // status starts no frame (the report "frame -" would never come).
+    const auto gone = WaitAll(alice, {"own 1 65535 255", "frame -"}, 60000);
+    ASSERT_FALSE(gone[0].empty() || gone[1].empty());
     const int second = SitAndStartFrame(alice, 6, 0);
     EXPECT_GT(second, 0);
     EXPECT_NE(second, first);

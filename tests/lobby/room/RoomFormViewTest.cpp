@@ -6,14 +6,20 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
+#include "platform/base/Gbk.h"
 #include "platform/base/Hex.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/skin/ImageEx.h"
+#include "platform/skin/SkinScrollWnd.h"
+#include "platform/sys/Path.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -123,6 +129,92 @@ TEST(RoomChatLine, BreaksBecomeSpacesEndsAreTrimmedAndTheCutCountsCharacters) {
     }
     const std::string cut = CRoomFormView::PrepareChatLine(wide);
     EXPECT_EQ(cut.size(), 3936u / 2 * 3) << "3936 characters, half of them two bytes";
+}
+
+// The table view sits in a scroll frame drawn from the skin's scroll bar, in the table area below
+// the title and left of the right pane; the skinned bar comes when the rows outgrow the area, goes
+// when they fit again, and follows the view's keys and wheel.
+TEST_F(RoomFormViewTest, TheTablesScrollWithTheSkinsBarInTheTableArea) {
+    platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+    struct SkinReset {
+        ~SkinReset() { g_GlobalSettings.m_szSkinFolder[0] = 0; }
+    } skinReset;
+    CImageEx picture;
+    ASSERT_TRUE(picture.LoadImage(g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp")));
+    Open({"--users", "4", "--tables", "2"});
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    test::PumpPending(); // the frame lays out again after the view's bar went
+    CTableFrameView& tables = m_pRoom->GetTableFrame();
+    CWnd* placed = &m_pRoom->GetTablePlace();
+    ASSERT_TRUE(placed->IsKindOf(RUNTIME_CLASS(CSkinScrollWnd)));
+    auto& frame = static_cast<CSkinScrollWnd&>(*placed);
+    EXPECT_EQ(frame.GetTarget(), tables.m_hWnd);
+    CSkinScrollBar& bar = frame.GetScrollBar(SB_VERT);
+    EXPECT_EQ(bar.GetThickness(), CSkinScrollBar::ThicknessOf(&picture)) << "drawn from the skin's picture";
+
+    const auto placeInRoom = [&] {
+        CRect place;
+        frame.GetWindowRect(&place);
+        m_pRoom->ScreenToClient(&place);
+        return std::vector<LONG>({place.left, place.top, place.right, place.bottom});
+    };
+    const auto viewWidth = [&] {
+        CRect client;
+        tables.GetClientRect(&client);
+        return client.Width();
+    };
+    // No navigation bar in this test: the tables begin 24 pixels down; the right pane is 335
+    // pixels wide in a room narrower than 1024.
+    CRect room;
+    m_pRoom->GetClientRect(&room);
+    ASSERT_LT(room.Width(), 1024);
+    EXPECT_EQ(placeInRoom(), std::vector<LONG>({0, 24, room.Width() - 335, room.Height()}));
+    EXPECT_TRUE(frame.IsWindowVisible());
+    EXPECT_FALSE(bar.IsWindowVisible()) << "two tables fit";
+    EXPECT_EQ(viewWidth(), room.Width() - 335);
+
+    // The rows outgrow the area: the skinned bar stands beside the view, which keeps its width
+    // free of its own bar.
+    ASSERT_TRUE(tables.InitTableFrame(40, 2));
+    test::PumpPending();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    ASSERT_GT(tables.Grid().TotalHeight(), room.Height() - 24);
+    EXPECT_EQ(viewWidth(), room.Width() - 335 - bar.GetThickness());
+    EXPECT_EQ(bar.GetShownInfo().nMax, tables.Grid().TotalHeight());
+
+    // Page Down, End, the wheel and Home: the bar shows where the view is. The view scrolls up to
+    // its last row of tables, the bar's thumb no further than its range less its page.
+    const int lastThumb = bar.GetShownInfo().nMax - static_cast<int>(bar.GetShownInfo().nPage) + 1;
+    ASSERT_GT(lastThumb, tables.Grid().PageHeight());
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        int position;
+    } moves[] = {
+        {WM_KEYDOWN, VK_NEXT, tables.Grid().PageHeight()},
+        {WM_KEYDOWN, VK_END, tables.Grid().MaxScroll()},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 240), tables.Grid().MaxScroll() - 120},
+        {WM_KEYDOWN, VK_HOME, 0},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.position);
+        tables.SendMessage(move.message, move.wParam, 0);
+        EXPECT_EQ(tables.Grid().ScrollPos(), move.position);
+        EXPECT_EQ(tables.GetScrollPos(SB_VERT), std::min(move.position, lastThumb));
+        EXPECT_EQ(bar.GetShownInfo().nPos, tables.GetScrollPos(SB_VERT));
+    }
+
+    // A wider room: the frame follows into the narrower table area of the wider right pane.
+    m_pRoom->MoveWindow(0, 0, 1100, 650);
+    m_pRoom->GetClientRect(&room);
+    EXPECT_EQ(placeInRoom(), std::vector<LONG>({0, 24, room.Width() - 421, room.Height()}));
+    EXPECT_EQ(bar.GetShownInfo().nPage, static_cast<UINT>(room.Height() - 24));
+
+    // Back to two tables: the bar goes and the view takes the whole area again.
+    ASSERT_TRUE(tables.InitTableFrame(2, 2));
+    test::PumpPending();
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_EQ(viewWidth(), room.Width() - 421);
 }
 
 TEST_F(RoomFormViewTest, OnlyLiveRoomsAreValid) {
