@@ -20,13 +20,7 @@ public:
         return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
                static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
     }
-    std::uint64_t StampMs() const override {
-        // The time of the last tick: a read of memory where the precise clock reads the hardware.
-        timespec ts{};
-        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-        return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-               static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
-    }
+    std::uint64_t StampMs() const override { return SystemStampMs(); }
     std::int64_t WallNowMs() const override { return SystemWallNowMs(); }
     void Sleep(std::uint64_t ms) override {
         if (ms == 0) {
@@ -56,8 +50,6 @@ SystemClock& TheSystemClock() {
     return clock;
 }
 
-std::atomic<Clock*> installed{nullptr};
-
 struct Listeners {
     std::mutex mutex;
     std::map<int, std::function<void()>> byToken;
@@ -70,13 +62,15 @@ Listeners& TheListeners() {
 
 } // namespace
 
+std::atomic<Clock*> g_installedClock{nullptr};
+
 Clock& CurrentClock() {
-    Clock* clock = installed.load(std::memory_order_acquire);
+    Clock* clock = g_installedClock.load(std::memory_order_acquire);
     return clock ? *clock : TheSystemClock();
 }
 
 void InstallClock(Clock* clock) {
-    installed.store(clock, std::memory_order_release);
+    g_installedClock.store(clock, std::memory_order_release);
     NotifyClockListeners();
 }
 

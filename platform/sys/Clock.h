@@ -2,7 +2,9 @@
 // The one clock behind the tick count, the local time, Sleep and the window timers. A test installs a
 // ManualClock and advances it itself, so that timer logic runs without waiting.
 
+#include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 
@@ -27,6 +29,26 @@ public:
 
 // The process's clock: the system clock unless a test installed another.
 Clock& CurrentClock();
+
+// The installed clock, null while the system clock is in use (set by InstallClock only).
+extern std::atomic<Clock*> g_installedClock;
+
+// The system clock's time stamp: the time of its last tick, a read of memory where the precise clock
+// reads the hardware.
+inline std::uint64_t SystemStampMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
+}
+
+// CurrentClock().StampMs(), read inline with one compare while the system clock is in use: every
+// posted message takes it.
+inline std::uint64_t StampMs() {
+    if (Clock* installed = g_installedClock.load(std::memory_order_acquire)) [[unlikely]] {
+        return installed->StampMs();
+    }
+    return SystemStampMs();
+}
 // Installs `clock` (nullptr restores the system clock). The caller keeps it alive while installed.
 void InstallClock(Clock* clock);
 

@@ -77,7 +77,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const platform::user::Window* window = WindowTable::Instance().FindRecent(hwnd);
     ThreadQueue* own = ThreadQueue::OfThisThreadIfAny();
     if (window != nullptr && own != nullptr && window->threadId == own->ThreadId()) {
-        return own->Post(hwnd, message, wParam, lParam) ? TRUE : FALSE;
+        return own->PostFromThisThread(hwnd, message, wParam, lParam) ? TRUE : FALSE;
     }
     auto queue = window ? window->queue.lock() : nullptr;
     if (!queue) {
@@ -116,7 +116,11 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (msg == nullptr || !CheckFilter(hwnd)) {
         return -1;
     }
-    ThreadQueue::OfThisThread().Get(msg, MessageFilter{hwnd, filterMin, filterMax}, true, true);
+    ThreadQueue& queue = ThreadQueue::OfThisThread();
+    const MessageFilter filter{hwnd, filterMin, filterMax};
+    if (!filter.TakesAll() || !queue.TakeOwnFront(msg)) {
+        queue.Get(msg, filter, true, true);
+    }
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 

@@ -15,6 +15,7 @@ public:
     bool empty() const { return m_size == 0; }
     std::size_t size() const { return m_size; }
     // The message `index` places behind the first.
+    const MSG& front() const { return m_slots[m_head]; }
     const MSG& operator[](std::size_t index) const { return m_slots[(m_head + index) & (m_capacity - 1)]; }
 
     void push_back(const MSG& msg) { emplace_back() = msg; }

@@ -163,24 +163,9 @@ void ThreadQueue::Wake() {
     }
 }
 
-void ThreadQueue::FillMsg(MSG& msg, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const {
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = static_cast<DWORD>(CurrentClock().StampMs());
-    msg.pt = WindowTable::Instance().CursorPos();
-}
-
 bool ThreadQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsThisThread()) {
-        // The thread is awake, and its own list needs no lock.
-        if (!IsAlive()) {
-            return false;
-        }
-        TakeOverPosted();
-        FillMsg(m_own.emplace_back(), hwnd, message, wParam, lParam);
-        return true;
+        return PostFromThisThread(hwnd, message, wParam, lParam);
     }
     MSG msg;
     FillMsg(msg, hwnd, message, wParam, lParam);

@@ -4,10 +4,12 @@
 
 #include "platform/base/HotThreadLocal.h"
 #include "platform/base/Types.h"
+#include "platform/sys/Clock.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/MessageRing.h"
 #include "platform/user/Timers.h"
 #include "platform/user/WatchFd.h"
+#include "platform/user/WindowTable.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -64,6 +66,15 @@ public:
 
     // From any thread.
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The same from this queue's thread, inline: the thread is awake, and its own list needs no lock.
+    bool PostFromThisThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (!IsAlive()) [[unlikely]] {
+            return false;
+        }
+        TakeOverPosted();
+        FillMsg(m_own.emplace_back(), hwnd, message, wParam, lParam);
+        return true;
+    }
     bool PostInput(const MSG& msg);
     // Whether input posted by PostInput waits in any thread's queue, not yet taken.
     static bool InputWaiting();
@@ -79,6 +90,21 @@ public:
     // From the thread of this queue: the next message, handling sent messages first. `wait` sleeps
     // until one comes.
     bool Get(MSG* msg, const MessageFilter& filter, bool remove, bool wait);
+    // Get's common case, inline (from this queue's thread): the front of the thread's own posts when
+    // nothing else waits that Get would look at first (sent messages, other threads' posts, watches).
+    // The sources behind the own posts (quit, input, paint, timers) wait for them anyway. False, with
+    // nothing taken, when Get must look.
+    bool TakeOwnFront(MSG* msg) {
+        if (m_own.empty() || m_watching.load(std::memory_order_acquire) ||
+            m_sentWaiting.load(std::memory_order_acquire) || m_postedWaiting.load(std::memory_order_acquire)) {
+            return false;
+        }
+        *msg = m_own.front();
+        m_own.pop_front();
+        m_lastMessageTime = msg->time;
+        m_lastMessagePos = msg->pt;
+        return true;
+    }
     // Handles the messages other threads sent to this one (from this queue's thread).
     void HandleSent();
     // Sleeps until something arrives for this thread (from this queue's thread).
@@ -124,7 +150,14 @@ private:
                  LRESULT* result);
     // Fills in every field of `msg`, with the time and the pointer's position now; a post fills in
     // the queue's slot itself, with no message built aside and copied over.
-    void FillMsg(MSG& msg, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+    static void FillMsg(MSG& msg, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        msg.hwnd = hwnd;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        msg.time = static_cast<DWORD>(StampMs());
+        msg.pt = WindowTable::Instance().CursorPos();
+    }
     bool IsThisThread() const { return s_current == this; }
     // Moves what other threads posted behind the thread's own posts (from this queue's thread).
     void TakeOverPosted() {

@@ -65,7 +65,13 @@ struct Window {
 
 // Calls the window's current procedure (on the calling thread); 0 for a window that is gone.
 LRESULT CallWindowProcOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The same for a window at hand (found with WindowTable::FindRecent on the calling thread).
-LRESULT CallWindowProcOf(const Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+// The same for a window at hand (found with WindowTable::FindRecent on the calling thread), inline:
+// DispatchMessage calls it for every message.
+inline LRESULT CallWindowProcOf(const Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Read without the table's lock (SetWindowLongPtr stores it atomically): the procedure is read
+    // for every message.
+    const WNDPROC proc = __atomic_load_n(&window.proc, __ATOMIC_ACQUIRE);
+    return proc ? proc(window.handle, message, wParam, lParam) : 0;
+}
 
 } // namespace platform::user

@@ -88,13 +88,6 @@ LRESULT CallWindowProcOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return window != nullptr ? CallWindowProcOf(*window, message, wParam, lParam) : 0;
 }
 
-LRESULT CallWindowProcOf(const Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Read without the table's lock (SetWindowLongPtr stores it atomically): the procedure is
-    // read for every message.
-    const WNDPROC proc = __atomic_load_n(&window.proc, __ATOMIC_ACQUIRE);
-    return proc ? proc(window.handle, message, wParam, lParam) : 0;
-}
-
 void UpdateClientInsets(HWND hwnd) {
     WindowTable& table = WindowTable::Instance();
     const auto window = table.Find(hwnd);
