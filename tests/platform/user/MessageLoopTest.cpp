@@ -1,4 +1,5 @@
 #include "platform/sys/Clock.h"
+#include "platform/sys/Time.h"
 #include "platform/user/HandleAllocator.h"
 #include "tests/support/TestWindow.h"
 
@@ -168,6 +169,30 @@ TEST_F(MessageLoopTest, PostedMessagesComeBeforeTimersAndQuitEndsGetMessage) {
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_TIMER);
     EXPECT_EQ(msg.wParam, 5u);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(MessageLoopTest, APostTakesItsTimeFromTheInstalledClockOrTheSystemTick) {
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    MSG msg{};
+    {
+        platform::ManualClock clock(5'000);
+        platform::ScopedClock scoped(clock);
+        clock.Advance(250);
+        PostMessage(hwnd, WM_PING, 1, 0);
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        EXPECT_EQ(msg.time, 5'250u);
+        EXPECT_EQ(GetMessageTime(), 5'250);
+    }
+    // The system's stamp is its last tick: behind the tick count by at most a few milliseconds.
+    const DWORD before = GetTickCount();
+    PostMessage(hwnd, WM_PING, 2, 0);
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    const DWORD after = GetTickCount();
+    EXPECT_EQ(msg.wParam, 2u);
+    EXPECT_LE(msg.time, after);
+    EXPECT_GE(msg.time + 50, before);
+    EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), msg.time);
     DestroyWindow(hwnd);
 }
 
