@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -100,7 +101,16 @@ private:
     std::array<Slot, kSlots> m_slots{};
 };
 
-PLATFORM_HOT_THREAD_LOCAL FirstEntryCache t_firstEntries;
+// Ten kilobytes, so on the heap: a library's thread-locals lie in one block, and this library's
+// block must fit the small static room left to a library that a module's dlopen brings in.
+PLATFORM_HOT_THREAD_LOCAL std::unique_ptr<FirstEntryCache> t_firstEntries;
+
+FirstEntryCache& FirstEntries() {
+    if (!t_firstEntries) {
+        t_firstEntries = std::make_unique<FirstEntryCache>();
+    }
+    return *t_firstEntries;
+}
 
 } // namespace
 
@@ -114,7 +124,7 @@ bool CCmdTarget::Dispatch(UINT message, CodeAndId codeAndId, WPARAM wParam, LPAR
         return false;
     }
     // An entry's handler may decline (false): the walk goes on past it.
-    for (MapPlace place = t_firstEntries.FirstTaking(map, message, codeAndId); place.map != nullptr;
+    for (MapPlace place = FirstEntries().FirstTaking(map, message, codeAndId); place.map != nullptr;
          place = NextTaking({place.map, place.entry + 1}, message, codeAndId)) {
         if (place.entry->pfn(this, message, wParam, lParam, result)) {
             return true;
