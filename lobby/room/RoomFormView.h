@@ -255,7 +255,7 @@ public:
 protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnSize(UINT type, int cx, int cy) override;
-    // White behind the tables, the tables' and the talk bar's frames; the children paint the rest,
+    // White where no child stands, the tables' and the talk bar's frames; the children paint the rest,
     // so the background is never erased first (RoomPaint.cpp).
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;

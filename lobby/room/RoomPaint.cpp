@@ -1,4 +1,4 @@
-// The room page's own paint: white behind the tables, a frame around the table area and one
+// The room page's own paint: white where no child stands, a frame around the table area and one
 // around the talk bar. Everything else is the children's.
 
 #include "lobby/room/RoomFormView.h"
@@ -27,9 +27,10 @@ void CRoomFormView::OnPaint() {
         CRect client;
         GetClientRect(&client);
         const int right = TableAreaRight(client.Width());
+        // White wherever no child stands: the left area, and above the right pane, where the
+        // docked bar leaves what it painted when the splitter moves.
         HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-        const RECT left{0, 0, right, client.bottom};
-        FillRect(dc, &left, white);
+        FillRect(dc, &client, white);
         DeleteObject(white);
         Frame(dc, RECT{0, TablesTop() - 1, right, client.bottom}, kTableFrame);
         if (m_bRightPaneShown && m_TalkBar.GetSafeHwnd() != nullptr) {
