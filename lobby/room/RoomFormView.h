@@ -12,6 +12,7 @@
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/GameRuleOption.h"
+#include "lobby/core/widgets/SkinSplitter.h"
 #include "lobby/room/FrameProcess.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/DlgUserList.h"
@@ -51,6 +52,7 @@ class CTreeServer;
 constexpr UINT IDD_ROOM_FORM = 152;
 constexpr int IDC_ROOM_TITLE = 1364;
 constexpr UINT IDC_ROOM_TABLES = 10;
+constexpr UINT IDC_ROOM_SPLITTER = 11;
 
 constexpr UINT WM_ROOM_START_CONNECT = WM_USER + 500;
 constexpr UINT WM_ROOM_CLOSED = WM_USER + 501;
@@ -87,7 +89,8 @@ class CRoomFormView : public CDialog,
                       private ICallMethod,
                       private IPropertySink,
                       private IGameRoom,
-                      private IVistalSink {
+                      private IVistalSink,
+                      private ISplitterCallBack {
     DECLARE_DYNAMIC(CRoomFormView)
 
 public:
@@ -124,6 +127,9 @@ public:
     // What stands in the table area: the table view's scroll frame once made, else the view.
     CWnd& GetTablePlace() { return m_TableScroll.PlaceOf(m_TableFrame); }
     CRoomSeatLogic& GetSeatLogic() { return m_Seats; }
+    // The bar at the left of the right pane; its button folds the pane away and back.
+    CSkinSplitter& GetPaneSplitter() { return m_PaneSplitter; }
+    bool IsRightPaneShown() const { return m_bRightPaneShown; }
 
     // The room's message box, caption "<room name>：": the pressed button, 0 without a window.
     int ShowMessage(LPCSTR text, UINT flags) override;
@@ -249,6 +255,10 @@ public:
 protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // White where no child stands, the tables' and the talk bar's frames; the children paint the rest,
+    // so the background is never erased first (RoomPaint.cpp).
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
     // The seat commands of the table menus and the seat buttons (RoomTables.cpp).
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
@@ -307,7 +317,15 @@ private:
     // The user lists' side (RoomUserLists.cpp): the right pane beside the tables.
     void CreateUserLists();
     static int RightPaneWidth(int cx);
+    // The splitter by the pane's rule (at the right edge when the pane is folded); LayOutRoom
+    // then lays out the rest beside it.
+    void PlaceSplitter(int cx, int cy);
+    void LayOutRoom(int cx, int cy);
+    // Where the tables end and the splitter begins, in client coordinates.
+    int TableAreaRight(int cx) const;
     void LayOutRightPane(int cx, int cy);
+    void OnSplitterButton(CSkinSplitter* splitter, CRgnButton* button) override;
+    void OnSplitterMove(CSkinSplitter* splitter, UINT controlID, int x, int y) override;
     void RouteUsersToLists();
     // The chat's side (RoomChat.cpp).
     void CreateTalkBar();
@@ -501,6 +519,8 @@ private:
     std::unique_ptr<CDlgFindTable> m_pFindTable;
     CDlgUserList m_UserList{&m_Context};
     CDlgTalkBar m_TalkBar{&m_Context};
+    CSkinSplitter m_PaneSplitter{1, this};
+    bool m_bRightPaneShown = true;
     // Shared with a modal run on the stack, so that the box outlives a room that goes meanwhile.
     std::shared_ptr<CDlgMsgBox> m_pMsgBox;
     std::unique_ptr<CDlgMsgBox> m_pSeatWaitBox;

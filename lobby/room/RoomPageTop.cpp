@@ -41,7 +41,7 @@ void CRoomFormView::CreatePageTop() {
 
 void CRoomFormView::LayOutPageTop(int cx) {
     const int bar = NavigationBarHeight();
-    const int left = std::max(cx - RightPaneWidth(cx), 0);
+    const int left = TableAreaRight(cx);
     if (CWnd* title = GetDlgItem(IDC_ROOM_TITLE)) {
         title->MoveWindow(kTitleLeft, bar + 6, kTitleWidth, kTitleHeight);
     }

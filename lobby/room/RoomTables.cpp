@@ -12,6 +12,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -43,15 +44,14 @@ void CRoomFormView::CreateTables() {
 
 void CRoomFormView::OnSize(UINT type, int cx, int cy) {
     CDialog::OnSize(type, cx, cy);
-    LayOutTables(cx, cy);
-    LayOutRightPane(cx, cy);
-    LayOutPageTop(cx);
+    LayOutRoom(cx, cy);
 }
 
 void CRoomFormView::LayOutTables(int cx, int cy) {
     if (m_TableFrame.GetSafeHwnd() != nullptr) {
         const int top = TablesTop();
-        GetTablePlace().MoveWindow(0, top, cx - RightPaneWidth(cx), cy > top ? cy - top : 0);
+        // One pixel all round stays free for the area's frame.
+        GetTablePlace().MoveWindow(1, top, std::max(TableAreaRight(cx) - 2, 0), std::max(cy - top - 1, 0));
         m_TableScroll.UpdateScrollBars();
     }
 }

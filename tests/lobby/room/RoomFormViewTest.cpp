@@ -8,6 +8,8 @@
 #include "lobby/room/RoomOwner.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/Hex.h"
+#include "platform/gdi/GdiDraw.h"
+#include "platform/gdi/GdiPaint.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/skin/ImageEx.h"
 #include "platform/skin/SkinScrollWnd.h"
@@ -163,15 +165,16 @@ TEST_F(RoomFormViewTest, TheTablesScrollWithTheSkinsBarInTheTableArea) {
         tables.GetClientRect(&client);
         return client.Width();
     };
-    // No navigation bar in this test: the tables begin 24 pixels down; the right pane is 335
-    // pixels wide in a room narrower than 1024.
+    // No navigation bar in this test: the tables begin 24 pixels down, inside the area's frame;
+    // the right pane is 335 pixels wide in a room narrower than 1024, the splitter 7 beside it.
     CRect room;
     m_pRoom->GetClientRect(&room);
     ASSERT_LT(room.Width(), 1024);
-    EXPECT_EQ(placeInRoom(), std::vector<LONG>({0, 24, room.Width() - 335, room.Height()}));
+    int area = room.Width() - 335 - 7;
+    EXPECT_EQ(placeInRoom(), std::vector<LONG>({1, 24, area - 1, room.Height() - 1}));
     EXPECT_TRUE(frame.IsWindowVisible());
     EXPECT_FALSE(bar.IsWindowVisible()) << "two tables fit";
-    EXPECT_EQ(viewWidth(), room.Width() - 335);
+    EXPECT_EQ(viewWidth(), area - 2);
 
     // The rows outgrow the area: the skinned bar stands beside the view, which keeps its width
     // free of its own bar.
@@ -179,7 +182,7 @@ TEST_F(RoomFormViewTest, TheTablesScrollWithTheSkinsBarInTheTableArea) {
     test::PumpPending();
     ASSERT_TRUE(bar.IsWindowVisible());
     ASSERT_GT(tables.Grid().TotalHeight(), room.Height() - 24);
-    EXPECT_EQ(viewWidth(), room.Width() - 335 - bar.GetThickness());
+    EXPECT_EQ(viewWidth(), area - 2 - bar.GetThickness());
     EXPECT_EQ(bar.GetShownInfo().nMax, tables.Grid().TotalHeight());
 
     // Page Down, End, the wheel and Home: the bar shows where the view is. The view scrolls up to
@@ -207,14 +210,102 @@ TEST_F(RoomFormViewTest, TheTablesScrollWithTheSkinsBarInTheTableArea) {
     // A wider room: the frame follows into the narrower table area of the wider right pane.
     m_pRoom->MoveWindow(0, 0, 1100, 650);
     m_pRoom->GetClientRect(&room);
-    EXPECT_EQ(placeInRoom(), std::vector<LONG>({0, 24, room.Width() - 421, room.Height()}));
-    EXPECT_EQ(bar.GetShownInfo().nPage, static_cast<UINT>(room.Height() - 24));
+    area = room.Width() - 421 - 7;
+    EXPECT_EQ(placeInRoom(), std::vector<LONG>({1, 24, area - 1, room.Height() - 1}));
+    EXPECT_EQ(bar.GetShownInfo().nPage, static_cast<UINT>(room.Height() - 25));
 
     // Back to two tables: the bar goes and the view takes the whole area again.
     ASSERT_TRUE(tables.InitTableFrame(2, 2));
     test::PumpPending();
     EXPECT_FALSE(bar.IsWindowVisible());
-    EXPECT_EQ(viewWidth(), room.Width() - 421);
+    EXPECT_EQ(viewWidth(), area - 2);
+}
+
+TEST_F(RoomFormViewTest, TheSplitterBoundsTheTablesAndFoldsTheRightPane) {
+    Open({"--users", "4", "--tables", "2"});
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    CSkinSplitter& splitter = m_pRoom->GetPaneSplitter();
+    const auto inRoom = [&](CWnd& child) {
+        CRect rect;
+        child.GetWindowRect(&rect);
+        m_pRoom->ScreenToClient(&rect);
+        return rect;
+    };
+    const auto mouse = [&](UINT message, int x) { splitter.SendMessage(message, 0, MAKELPARAM(x, 40)); };
+    const auto expectPaneRightOf = [&](int splitterLeft, int cx, int cy) {
+        EXPECT_EQ(inRoom(splitter), CRect(splitterLeft, 24, splitterLeft + 7, cy));
+        EXPECT_EQ(inRoom(m_pRoom->GetTablePlace()), CRect(1, 24, splitterLeft - 1, cy - 1));
+        EXPECT_EQ(inRoom(m_pRoom->GetUserList()).left, splitterLeft + 7);
+        EXPECT_EQ(inRoom(m_pRoom->GetUserList()).right, cx);
+    };
+    const struct {
+        int cx;
+        int pane;      // the right pane's width by the rule
+        int dropLeft;  // the splitter dropped where it stands: its centre line no lower than 470
+        int dropRight; // dropped far right: its centre line at width - 320
+    } widths[] = {
+        {800, 335, 470 - 3, 800 - 320 - 3},
+        {1100, 421, 1100 - 421 - 7, 1100 - 320 - 3},
+    };
+    for (const auto& width : widths) {
+        SCOPED_TRACE(width.cx);
+        m_pRoom->MoveWindow(0, 0, width.cx, 650);
+        CRect client;
+        m_pRoom->GetClientRect(&client);
+        ASSERT_EQ(client.Width(), width.cx);
+        expectPaneRightOf(width.cx - width.pane - 7, width.cx, client.Height());
+
+        mouse(WM_LBUTTONDOWN, 3);
+        mouse(WM_LBUTTONUP, 3);
+        expectPaneRightOf(width.dropLeft, width.cx, client.Height());
+        mouse(WM_LBUTTONDOWN, 3);
+        mouse(WM_MOUSEMOVE, 400);
+        mouse(WM_LBUTTONUP, 400);
+        expectPaneRightOf(width.dropRight, width.cx, client.Height());
+
+        // The button folds the pane: only the splitter stays, at the right edge, and cannot be
+        // dragged; pressed again, the pane comes back in its width by the rule.
+        splitter.SendMessage(WM_COMMAND, CSkinSplitter::IDC_COLLAPSE_BUTTON, 0);
+        EXPECT_FALSE(m_pRoom->IsRightPaneShown());
+        EXPECT_EQ(inRoom(splitter), CRect(width.cx - 7, 24, width.cx, client.Height()));
+        EXPECT_EQ(inRoom(m_pRoom->GetTablePlace()).right, width.cx - 8);
+        EXPECT_FALSE(m_pRoom->GetUserList().IsWindowVisible());
+        EXPECT_FALSE(m_pRoom->GetTalkBar().IsWindowVisible());
+        mouse(WM_LBUTTONDOWN, 3);
+        EXPECT_FALSE(splitter.IsDragging());
+        splitter.SendMessage(WM_COMMAND, CSkinSplitter::IDC_COLLAPSE_BUTTON, 0);
+        EXPECT_TRUE(m_pRoom->IsRightPaneShown());
+        EXPECT_TRUE(m_pRoom->GetUserList().IsWindowVisible());
+        expectPaneRightOf(width.cx - width.pane - 7, width.cx, client.Height());
+    }
+}
+
+TEST_F(RoomFormViewTest, ThePagePaintsWhiteBehindTheTablesAndFramesTablesAndTalkBar) {
+    Open({"--users", "4", "--tables", "2"});
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    m_pRoom->MoveWindow(0, 0, 900, 650);
+    m_pRoom->UpdateWindow();
+    CRect talk;
+    m_pRoom->GetTalkBar().GetWindowRect(&talk);
+    m_pRoom->ScreenToClient(&talk);
+    const int splitterLeft = 900 - 335 - 7;
+    const struct {
+        int x;
+        int y;
+        COLORREF colour;
+    } points[] = {
+        {5, 16, RGB(255, 255, 255)},                 // beside the title, above the tables
+        {0, 23, 0xE6B965},                          // the table area's frame, top left
+        {splitterLeft - 1, 300, 0xE6B965},          // its right side by the splitter
+        {200, 649, 0xE6B965},                       // its bottom
+        {talk.left - 1, talk.top + 20, 0xDD8B2C},   // the talk bar's frame
+        {talk.right, talk.bottom - 20, 0xDD8B2C},
+    };
+    HDC dc = ::GetDC(m_pRoom->m_hWnd);
+    for (const auto& point : points) {
+        EXPECT_EQ(GetPixel(dc, point.x, point.y), point.colour) << point.x << "," << point.y;
+    }
+    ::ReleaseDC(m_pRoom->m_hWnd, dc);
 }
 
 TEST_F(RoomFormViewTest, OnlyLiveRoomsAreValid) {
@@ -254,12 +345,12 @@ TEST_F(RoomFormViewTest, TheStripShowsTheRoomNoticesOnlyWhenTheServiceOptionsEna
         strip.GetWindowRect(&place);
         m_pRoom->ScreenToClient(&place);
         // No navigation bar in this test: the bar's height is 0. The right pane is 335 pixels wide
-        // in a room narrower than 1024.
+        // in a room narrower than 1024, with the splitter's 7 beside it.
         CRect client;
         m_pRoom->GetClientRect(&client);
         ASSERT_LT(client.Width(), 1024);
         EXPECT_EQ(std::vector<LONG>({place.left, place.top, place.right, place.bottom}),
-                  std::vector<LONG>({280, 5, client.Width() - 335, 20}));
+                  std::vector<LONG>({280, 5, client.Width() - 335 - 7, 20}));
     }
 }
 
