@@ -147,6 +147,9 @@ BOOL CRoomFormView::OnInitDialog() {
     CreateTables();
     CreatePageTop();
     AttachPropPanel();
+    CRect client;
+    GetClientRect(&client);
+    LayOutRoom(client.Width(), client.Height());
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
 }

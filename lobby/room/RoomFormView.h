@@ -52,7 +52,10 @@ class CTreeServer;
 constexpr UINT IDD_ROOM_FORM = 152;
 constexpr int IDC_ROOM_TITLE = 1364;
 constexpr UINT IDC_ROOM_TABLES = 10;
-constexpr UINT IDC_ROOM_SPLITTER = 11;
+// The splitters: between the tables and the right pane, above the talk bar, below the user lists.
+constexpr UINT IDC_ROOM_SPLITTER = 1034;
+constexpr UINT IDC_ROOM_TALK_SPLITTER = 1035;
+constexpr UINT IDC_ROOM_LISTS_SPLITTER = 1036;
 
 constexpr UINT WM_ROOM_START_CONNECT = WM_USER + 500;
 constexpr UINT WM_ROOM_CLOSED = WM_USER + 501;
@@ -129,6 +132,10 @@ public:
     CRoomSeatLogic& GetSeatLogic() { return m_Seats; }
     // The bar at the left of the right pane; its button folds the pane away and back.
     CSkinSplitter& GetPaneSplitter() { return m_PaneSplitter; }
+    // The right pane's horizontal bars: below the user lists, and above the talk bar; the prop
+    // strip lies between them.
+    CSkinSplitter& GetListsSplitter() { return m_ListsSplitter; }
+    CSkinSplitter& GetTalkSplitter() { return m_TalkSplitter; }
     bool IsRightPaneShown() const { return m_bRightPaneShown; }
 
     // The room's message box, caption "<room name>：": the pressed button, 0 without a window.
@@ -149,7 +156,8 @@ public:
     void OnPageShown() {}
     // The props client's panel in this room's right pane (RoomProps.cpp).
     void AttachPropPanel();
-    // The 48-pixel prop strip between the user lists and the talk bar opens or closes.
+    // The prop strip between the user lists and the talk bar closes (when shown) or opens 48
+    // pixels high (when hidden).
     void TogglePropPane();
     BOOL IsPropPaneShown() const { return m_bPropPaneShown; }
     // The panel area in room coordinates: empty before the right pane is laid out.
@@ -316,7 +324,6 @@ private:
     void OnSeatProposal(const CMD_GR_SeatProposal& proposal) override;
     // The user lists' side (RoomUserLists.cpp): the right pane beside the tables.
     void CreateUserLists();
-    static int RightPaneWidth(int cx);
     // The splitter by the pane's rule (at the right edge when the pane is folded); LayOutRoom
     // then lays out the rest beside it.
     void PlaceSplitter(int cx, int cy);
@@ -324,6 +331,11 @@ private:
     // Where the tables end and the splitter begins, in client coordinates.
     int TableAreaRight(int cx) const;
     void LayOutRightPane(int cx, int cy);
+    // The horizontal splitters across the pane, kept within their ranges; a new height moves them
+    // in proportion.
+    void PlacePaneSplitters(int left, int width, int cy);
+    // A child's rectangle in room coordinates.
+    CRect RectInRoom(const CWnd& child) const;
     void OnSplitterButton(CSkinSplitter* splitter, CRgnButton* button) override;
     void OnSplitterMove(CSkinSplitter* splitter, UINT controlID, int x, int y) override;
     void RouteUsersToLists();
@@ -417,7 +429,7 @@ private:
     void GivePropServiceToClient(const CMD_GR_PropService& service);
     void UsePropOnSelected();
     void GiveOwnUserToPropsClient(const CUserItem& own);
-    // The strip between the user lists and the talk bar takes its height.
+    // The strip between the user lists and the talk bar opens when the room is first laid out.
     bool HasPropStrip() const;
     // True while the props client picks a target: clicks on users are not user actions then.
     bool IsPickingPropTarget() const;
@@ -520,6 +532,12 @@ private:
     CDlgUserList m_UserList{&m_Context};
     CDlgTalkBar m_TalkBar{&m_Context};
     CSkinSplitter m_PaneSplitter{1, this};
+    CSkinSplitter m_ListsSplitter{0, this};
+    CSkinSplitter m_TalkSplitter{0, this};
+    // The room's height and the lists' splitter's top when the horizontal splitters were last
+    // placed (0: not yet).
+    int m_nPaneSplitHeight = 0;
+    int m_nListsSplitterTop = 0;
     bool m_bRightPaneShown = true;
     // Shared with a modal run on the stack, so that the box outlives a room that goes meanwhile.
     std::shared_ptr<CDlgMsgBox> m_pMsgBox;
