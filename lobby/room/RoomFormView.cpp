@@ -143,6 +143,7 @@ BOOL CRoomFormView::OnInitDialog() {
     std::snprintf(title, sizeof(title), "%s > %s", m_szKindName, GetRoomName());
     SetDlgItemText(IDC_ROOM_TITLE, title);
     CreateUserLists();
+    LoadCornerPictures();
     CreateTalkBar();
     CreateTables();
     CreatePageTop();

@@ -30,6 +30,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/IPCDataCallBack.h"
 #include "platform/skin/IPCRecvCopyData.h"
+#include "platform/skin/ImageEx.h"
 #include "platform/skin/SkinScrollWnd.h"
 
 #include <array>
@@ -263,8 +264,9 @@ public:
 protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnSize(UINT type, int cx, int cy) override;
-    // White where no child stands, the tables' and the talk bar's frames; the children paint the rest,
-    // so the background is never erased first (RoomPaint.cpp).
+    // White where no child stands, the tables' and the talk bar's frames, the table area's corners
+    // and the opening of the active navigation button; the children paint the rest, so the
+    // background is never erased first (RoomPaint.cpp).
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     // The seat commands of the table menus and the seat buttons (RoomTables.cpp).
@@ -372,6 +374,9 @@ private:
     // Where the tables begin: below the navigation bar and the title's line.
     static int TablesTop() { return NavigationBarHeight() + 24; }
     void ReleaseNavigationBar();
+    bool HoldsNavigationBar() const;
+    // The table area's corner pictures (RoomPaint.cpp).
+    void LoadCornerPictures();
     void SendSeatForUser(DWORD userID, WORD tableID, BYTE chairID);
     void OnTableRecordShown(BYTE subCmdID, const void* data, WORD size);
 
@@ -539,6 +544,8 @@ private:
     int m_nPaneSplitHeight = 0;
     int m_nListsSplitterTop = 0;
     bool m_bRightPaneShown = true;
+    CImageEx m_ImageTopLeft;
+    CImageEx m_ImageTopRight;
     // Shared with a modal run on the stack, so that the box outlives a room that goes meanwhile.
     std::shared_ptr<CDlgMsgBox> m_pMsgBox;
     std::unique_ptr<CDlgMsgBox> m_pSeatWaitBox;

@@ -1,8 +1,11 @@
-// The room's right pane against the test room server: the pane's width rule, its two horizontal
-// splitters dragged to their limits in rooms of two sizes with the prop strip between them
-// following, and the prop pane toggle.
+// The room's right pane and page top against the test room server: the pane's width rule, its two
+// horizontal splitters dragged to their limits in rooms of two sizes with the prop strip between
+// them following, the prop pane toggle, and the page's paint under a docked navigation bar (the
+// corner pictures, and the opening in the frame under the active button that follows the button).
 
+#include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/room/RoomPaneRules.h"
+#include "platform/gdi/GdiPaint.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 namespace {
 
 using test::link::PumpUntil;
+
+constexpr COLORREF kFrame = 0xE6B965;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 TEST(RoomPaneRules, ThePaneIsWideInWideRoomsAndOneMoreWhenItWouldBeTheSplittersWidthPlusSeven) {
     const struct {
@@ -154,6 +160,62 @@ TEST_F(RoomPaneTest, APaneSevenNarrowerThanTheRuleComesBackOneWider) {
     EXPECT_EQ(InRoom(m_pRoom->GetTalkSplitter()).Width(), 422);
     m_pRoom->MoveWindow(0, 0, 1100, 650);
     EXPECT_EQ(InRoom(m_pRoom->GetTalkSplitter()).Width(), 421);
+}
+
+TEST_F(RoomPaneTest, ThePageDrawsItsCornersAndOpensItsFrameUnderTheActiveButton) {
+    UseDefaultSkin();
+    CNavigationDlg bar;
+    ASSERT_TRUE(bar.Create(&m_Page));
+    Open({"--users", "4", "--tables", "2"});
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    m_pRoom->MoveWindow(0, 0, 900, 650);
+    m_pRoom->DockNavigationBar();
+    int other = 0;
+    std::array<tagNavigationRoomTab, 4> tabs;
+    tabs[0] = {m_pRoom.get(), "井字棋", "新手房间"};
+    tabs[1] = {&other, "象棋", "象棋一区"};
+    bar.SetRoomTabs(m_pRoom.get(), tabs);
+    const auto spanOf = [&](UINT button) {
+        CRect rect;
+        bar.GetDlgItem(static_cast<int>(button))->GetWindowRect(&rect);
+        bar.ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect first = spanOf(IDC_NAV_ROOM0);
+    const CRect second = spanOf(IDC_NAV_ROOM0 + 1);
+    ASSERT_GT(first.Width(), 4);
+    ASSERT_GE(second.left, first.right);
+    m_pRoom->UpdateWindow();
+
+    const int top = bar.GetBarHeight(); // the frame's top edge, right below the bar
+    const int right = 900 - 335 - 7;    // the splitter's left edge
+    HDC dc = ::GetDC(m_pRoom->m_hWnd);
+    const auto expectRow = [&](std::initializer_list<std::pair<int, COLORREF>> points) {
+        for (const auto& [x, colour] : points) {
+            EXPECT_EQ(GetPixel(dc, x, top), colour) << x;
+        }
+    };
+    // The frame's top edge, white across the active button, and its top corners' pictures: the
+    // frame's colour in the corner, white inside.
+    expectRow({{first.left - 1, kFrame}, {first.left, kWhite}, {first.right - 1, kWhite}, {first.right, kFrame},
+               {second.left + 2, kFrame}, {right - 20, kFrame}});
+    const struct {
+        int x;
+        int y;
+        COLORREF colour;
+    } corners[] = {
+        {1, top + 1, kFrame},          {6, top + 6, kWhite},          {1, top + 6, kWhite},
+        {right - 2, top + 1, kFrame},  {right - 7, top + 6, kWhite},  {right - 7, top + 1, kWhite},
+    };
+    for (const auto& corner : corners) {
+        EXPECT_EQ(GetPixel(dc, corner.x, corner.y), corner.colour) << corner.x << "," << corner.y;
+    }
+
+    // Another button becomes the active one: the page repaints its top edge, the opening follows.
+    bar.SetRoomTabs(&other, tabs);
+    m_pRoom->UpdateWindow();
+    expectRow({{first.left + 2, kFrame}, {second.left, kWhite}, {second.right - 1, kWhite}, {second.right, kFrame}});
+    ::ReleaseDC(m_pRoom->m_hWnd, dc);
 }
 
 } // namespace
