@@ -143,10 +143,14 @@ BOOL CRoomFormView::OnInitDialog() {
     std::snprintf(title, sizeof(title), "%s > %s", m_szKindName, GetRoomName());
     SetDlgItemText(IDC_ROOM_TITLE, title);
     CreateUserLists();
+    LoadCornerPictures();
     CreateTalkBar();
     CreateTables();
     CreatePageTop();
     AttachPropPanel();
+    CRect client;
+    GetClientRect(&client);
+    LayOutRoom(client.Width(), client.Height());
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
 }

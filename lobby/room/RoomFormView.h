@@ -30,6 +30,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/IPCDataCallBack.h"
 #include "platform/skin/IPCRecvCopyData.h"
+#include "platform/skin/ImageEx.h"
 #include "platform/skin/SkinScrollWnd.h"
 
 #include <array>
@@ -52,7 +53,10 @@ class CTreeServer;
 constexpr UINT IDD_ROOM_FORM = 152;
 constexpr int IDC_ROOM_TITLE = 1364;
 constexpr UINT IDC_ROOM_TABLES = 10;
-constexpr UINT IDC_ROOM_SPLITTER = 11;
+// The splitters: between the tables and the right pane, above the talk bar, below the user lists.
+constexpr UINT IDC_ROOM_SPLITTER = 1034;
+constexpr UINT IDC_ROOM_TALK_SPLITTER = 1035;
+constexpr UINT IDC_ROOM_LISTS_SPLITTER = 1036;
 
 constexpr UINT WM_ROOM_START_CONNECT = WM_USER + 500;
 constexpr UINT WM_ROOM_CLOSED = WM_USER + 501;
@@ -129,6 +133,10 @@ public:
     CRoomSeatLogic& GetSeatLogic() { return m_Seats; }
     // The bar at the left of the right pane; its button folds the pane away and back.
     CSkinSplitter& GetPaneSplitter() { return m_PaneSplitter; }
+    // The right pane's horizontal bars: below the user lists, and above the talk bar; the prop
+    // strip lies between them.
+    CSkinSplitter& GetListsSplitter() { return m_ListsSplitter; }
+    CSkinSplitter& GetTalkSplitter() { return m_TalkSplitter; }
     bool IsRightPaneShown() const { return m_bRightPaneShown; }
 
     // The room's message box, caption "<room name>：": the pressed button, 0 without a window.
@@ -149,7 +157,8 @@ public:
     void OnPageShown() {}
     // The props client's panel in this room's right pane (RoomProps.cpp).
     void AttachPropPanel();
-    // The 48-pixel prop strip between the user lists and the talk bar opens or closes.
+    // The prop strip between the user lists and the talk bar closes (when shown) or opens 48
+    // pixels high (when hidden).
     void TogglePropPane();
     BOOL IsPropPaneShown() const { return m_bPropPaneShown; }
     // The panel area in room coordinates: empty before the right pane is laid out.
@@ -255,8 +264,9 @@ public:
 protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnSize(UINT type, int cx, int cy) override;
-    // White where no child stands, the tables' and the talk bar's frames; the children paint the rest,
-    // so the background is never erased first (RoomPaint.cpp).
+    // White where no child stands, the tables' and the talk bar's frames, the table area's corners
+    // and the opening of the active navigation button; the children paint the rest, so the
+    // background is never erased first (RoomPaint.cpp).
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     // The seat commands of the table menus and the seat buttons (RoomTables.cpp).
@@ -316,7 +326,6 @@ private:
     void OnSeatProposal(const CMD_GR_SeatProposal& proposal) override;
     // The user lists' side (RoomUserLists.cpp): the right pane beside the tables.
     void CreateUserLists();
-    static int RightPaneWidth(int cx);
     // The splitter by the pane's rule (at the right edge when the pane is folded); LayOutRoom
     // then lays out the rest beside it.
     void PlaceSplitter(int cx, int cy);
@@ -324,6 +333,11 @@ private:
     // Where the tables end and the splitter begins, in client coordinates.
     int TableAreaRight(int cx) const;
     void LayOutRightPane(int cx, int cy);
+    // The horizontal splitters across the pane, kept within their ranges; a new height moves them
+    // in proportion.
+    void PlacePaneSplitters(int left, int width, int cy);
+    // A child's rectangle in room coordinates.
+    CRect RectInRoom(const CWnd& child) const;
     void OnSplitterButton(CSkinSplitter* splitter, CRgnButton* button) override;
     void OnSplitterMove(CSkinSplitter* splitter, UINT controlID, int x, int y) override;
     void RouteUsersToLists();
@@ -360,6 +374,9 @@ private:
     // Where the tables begin: below the navigation bar and the title's line.
     static int TablesTop() { return NavigationBarHeight() + 24; }
     void ReleaseNavigationBar();
+    bool HoldsNavigationBar() const;
+    // The table area's corner pictures (RoomPaint.cpp).
+    void LoadCornerPictures();
     void SendSeatForUser(DWORD userID, WORD tableID, BYTE chairID);
     void OnTableRecordShown(BYTE subCmdID, const void* data, WORD size);
 
@@ -417,7 +434,7 @@ private:
     void GivePropServiceToClient(const CMD_GR_PropService& service);
     void UsePropOnSelected();
     void GiveOwnUserToPropsClient(const CUserItem& own);
-    // The strip between the user lists and the talk bar takes its height.
+    // The strip between the user lists and the talk bar opens when the room is first laid out.
     bool HasPropStrip() const;
     // True while the props client picks a target: clicks on users are not user actions then.
     bool IsPickingPropTarget() const;
@@ -520,7 +537,15 @@ private:
     CDlgUserList m_UserList{&m_Context};
     CDlgTalkBar m_TalkBar{&m_Context};
     CSkinSplitter m_PaneSplitter{1, this};
+    CSkinSplitter m_ListsSplitter{0, this};
+    CSkinSplitter m_TalkSplitter{0, this};
+    // The room's height and the lists' splitter's top when the horizontal splitters were last
+    // placed (0: not yet).
+    int m_nPaneSplitHeight = 0;
+    int m_nListsSplitterTop = 0;
     bool m_bRightPaneShown = true;
+    CImageEx m_ImageTopLeft;
+    CImageEx m_ImageTopRight;
     // Shared with a modal run on the stack, so that the box outlives a room that goes meanwhile.
     std::shared_ptr<CDlgMsgBox> m_pMsgBox;
     std::unique_ptr<CDlgMsgBox> m_pSeatWaitBox;

@@ -18,12 +18,12 @@ constexpr int kTitleHeight = 14;
 constexpr int kStripLeft = 280;
 constexpr int kStripHeight = 15;
 
-bool BarIsChildOf(HWND window) {
-    return g_pNavigationDlg != nullptr && g_pNavigationDlg->GetSafeHwnd() != nullptr &&
-           ::GetParent(g_pNavigationDlg->GetSafeHwnd()) == window;
-}
-
 } // namespace
+
+bool CRoomFormView::HoldsNavigationBar() const {
+    return g_pNavigationDlg != nullptr && g_pNavigationDlg->GetSafeHwnd() != nullptr && m_hWnd != nullptr &&
+           ::GetParent(g_pNavigationDlg->GetSafeHwnd()) == m_hWnd;
+}
 
 int CRoomFormView::NavigationBarHeight() {
     return g_pNavigationDlg != nullptr ? g_pNavigationDlg->GetBarHeight() : 0;
@@ -48,7 +48,7 @@ void CRoomFormView::LayOutPageTop(int cx) {
     if (m_AdBar.GetSafeHwnd() != nullptr) {
         m_AdBar.MoveWindow(kStripLeft, bar + 5, std::max(left - kStripLeft, 0), kStripHeight);
     }
-    if (BarIsChildOf(m_hWnd)) {
+    if (HoldsNavigationBar()) {
         g_pNavigationDlg->MoveWindow(0, 0, left, bar);
         g_pNavigationDlg->SetLayout(left, FALSE, FALSE);
     }
@@ -67,7 +67,7 @@ void CRoomFormView::DockNavigationBar() {
 
 void CRoomFormView::ReleaseNavigationBar() {
     // A room's window goes with its children: the bar goes back to the main window first.
-    if (BarIsChildOf(m_hWnd)) {
+    if (HoldsNavigationBar()) {
         g_pNavigationDlg->ShowWindow(SW_HIDE);
         CWinApp* app = AfxGetApp();
         g_pNavigationDlg->SetParentWnd(app != nullptr ? app->GetMainWnd() : nullptr);

@@ -1,16 +1,28 @@
-// The room page's own paint: white where no child stands, a frame around the table area and one
-// around the talk bar. Everything else is the children's.
+// The room page's own paint: white where no child stands, a frame around the table area below the
+// navigation bar with the corner pictures inside its top corners, an opening in the frame's top
+// edge under the active navigation button, so that the button looks open into the page, and a
+// frame around the talk bar. Everything else is the children's.
 
+#include "lobby/core/navigation/NavigationDlg.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/RoomFormView.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiPaint.h"
 #include "platform/user/WindowGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kTableFrame = 0xE6B965;
 constexpr COLORREF kTalkBarFrame = 0xDD8B2C;
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
 
 void Frame(HDC dc, const RECT& rect, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -20,23 +32,38 @@ void Frame(HDC dc, const RECT& rect, COLORREF colour) {
 
 } // namespace
 
+void CRoomFormView::LoadCornerPictures() {
+    m_ImageTopLeft.LoadImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BG_TOPLEFT.BMP"));
+    m_ImageTopRight.LoadImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BG_TOPRIGHT.BMP"));
+}
+
 void CRoomFormView::OnPaint() {
     PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_hWnd, &paint);
-    if (dc != nullptr) {
+    CDC dc(BeginPaint(m_hWnd, &paint));
+    if (dc.m_hDC != nullptr) {
         CRect client;
         GetClientRect(&client);
         const int right = TableAreaRight(client.Width());
+        const int top = NavigationBarHeight();
         // White wherever no child stands: the left area, and above the right pane, where the
         // docked bar leaves what it painted when the splitter moves.
-        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-        FillRect(dc, &client, white);
-        DeleteObject(white);
-        Frame(dc, RECT{0, TablesTop() - 1, right, client.bottom}, kTableFrame);
+        Fill(dc, client, RGB(255, 255, 255));
+        Frame(dc, RECT{0, top, right, client.bottom}, kTableFrame);
+        if (!m_ImageTopLeft.IsNull()) {
+            m_ImageTopLeft.DrawImage(&dc, 1, top + 1);
+        }
+        if (!m_ImageTopRight.IsNull()) {
+            m_ImageTopRight.DrawImage(&dc, right - 1 - m_ImageTopRight.GetWidth(), top + 1);
+        }
+        int spanLeft = 0;
+        int spanRight = 0;
+        if (HoldsNavigationBar() && g_pNavigationDlg->GetActiveTabSpan(spanLeft, spanRight)) {
+            const CRect bar = RectInRoom(*g_pNavigationDlg);
+            Fill(dc, RECT{std::max(bar.left + spanLeft, 0), top, std::min(bar.left + spanRight, right), top + 1},
+                 RGB(255, 255, 255));
+        }
         if (m_bRightPaneShown && m_TalkBar.GetSafeHwnd() != nullptr) {
-            CRect talk;
-            m_TalkBar.GetWindowRect(&talk);
-            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&talk), 2);
+            CRect talk = RectInRoom(m_TalkBar);
             talk.InflateRect(1, 1);
             Frame(dc, talk, kTalkBarFrame);
         }

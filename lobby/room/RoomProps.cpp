@@ -9,6 +9,7 @@
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomPaneRules.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "platform/base/Gbk.h"
@@ -345,8 +346,14 @@ void CRoomFormView::DetachPropsClient() {
 }
 
 void CRoomFormView::TogglePropPane() {
+    if (m_TalkSplitter.GetSafeHwnd() != nullptr) {
+        const CRect talk = RectInRoom(m_TalkSplitter);
+        const int top = RectInRoom(m_ListsSplitter).bottom + (m_bPropPaneShown ? 0 : ROOM_PROP_STRIP_HEIGHT);
+        m_TalkSplitter.SetWindowPos(nullptr, talk.left, top, talk.Width(), talk.Height(),
+                                    SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect client;
+        GetClientRect(&client);
+        LayOutRoom(client.Width(), client.Height());
+    }
     m_bPropPaneShown = !m_bPropPaneShown;
-    CRect client;
-    GetClientRect(&client);
-    LayOutRightPane(client.Width(), client.Height());
 }

@@ -1,8 +1,10 @@
-// The room's right pane beside the tables: the user lists, fed with the room's user events, and
-// the talk bar, with the splitter between the pane and the tables that folds the pane away.
+// The room's right pane beside the tables: the user lists, fed with the room's user events, the
+// prop strip and the talk bar below them, the splitter between the pane and the tables that folds
+// the pane away, and the two splitters across the pane around the prop strip.
 
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomPaneRules.h"
 #include "platform/user/WindowGeometry.h"
 
 #include <algorithm>
@@ -10,21 +12,23 @@
 namespace {
 
 constexpr int kPaneTop = 24;
-constexpr int kPropPaneHeight = 48;
-constexpr int kSplitterWidth = 7;
+constexpr int kSplitterWidth = ROOM_VERTICAL_SPLITTER_WIDTH;
+constexpr int kSplitterHeight = ROOM_PANE_SPLITTER_HEIGHT;
 // The tables keep at least this much of the width, the right pane at least the other.
 constexpr int kSplitterLowerLimit = 470;
 constexpr int kSplitterRightReserve = 320;
+constexpr UINT kMoveFlags = SWP_NOZORDER | SWP_NOACTIVATE;
 
 LPCSTR SplitterButtonImage(bool paneShown) {
     return paneShown ? "\\Common\\BTN_SPLITTER_VOR_R.bmp" : "\\Common\\BTN_SPLITTER_VOR_L.bmp";
 }
 
-} // namespace
-
-int CRoomFormView::RightPaneWidth(int cx) {
-    return std::min(cx >= 1024 ? 421 : 335, cx);
+// A splitter's top for a centre line within the range.
+int TopWithin(int top, const tagSplitRange& range) {
+    return CSkinSplitter::LimitDrop(top + kSplitterHeight / 2, range.nLower, range.nUpper) - kSplitterHeight / 2;
 }
+
+} // namespace
 
 void CRoomFormView::CreateUserLists() {
     m_UserList.CreatePanel(this);
@@ -32,6 +36,11 @@ void CRoomFormView::CreateUserLists() {
     m_Context.pUserList = &m_UserList;
     m_PaneSplitter.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kSplitterWidth, 0), this, IDC_ROOM_SPLITTER);
     m_PaneSplitter.SetButtonImage(g_GlobalSettings.GetSkinPath(SplitterButtonImage(m_bRightPaneShown)));
+    for (const auto& [splitter, id] : {std::pair{&m_ListsSplitter, IDC_ROOM_LISTS_SPLITTER},
+                                       std::pair{&m_TalkSplitter, IDC_ROOM_TALK_SPLITTER}}) {
+        splitter->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, kSplitterHeight), this, id);
+        splitter->SetSkinImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BG_SPLITTER_PROP_USERLIST.BMP"));
+    }
     CRect client;
     GetClientRect(&client);
     PlaceSplitter(client.Width(), client.Height());
@@ -39,10 +48,11 @@ void CRoomFormView::CreateUserLists() {
 
 void CRoomFormView::PlaceSplitter(int cx, int cy) {
     if (m_PaneSplitter.GetSafeHwnd() != nullptr) {
-        const int left = m_bRightPaneShown ? cx - RightPaneWidth(cx) - kSplitterWidth : cx - kSplitterWidth;
+        const int pane = RightPaneWidth(cx, RectInRoom(m_TalkSplitter).Width());
+        const int left = m_bRightPaneShown ? cx - pane - kSplitterWidth : cx - kSplitterWidth;
         m_PaneSplitter.SetDragLimits(kSplitterLowerLimit, cx - kSplitterRightReserve);
         m_PaneSplitter.SetWindowPos(nullptr, std::max(left, 0), kPaneTop, kSplitterWidth, std::max(cy - kPaneTop, 0),
-                                    SWP_NOZORDER | SWP_NOACTIVATE);
+                                    kMoveFlags);
     }
 }
 
@@ -54,36 +64,72 @@ void CRoomFormView::LayOutRoom(int cx, int cy) {
     Invalidate(FALSE);
 }
 
+CRect CRoomFormView::RectInRoom(const CWnd& child) const {
+    CRect rect;
+    if (child.GetSafeHwnd() != nullptr) {
+        child.GetWindowRect(&rect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    }
+    return rect;
+}
+
 int CRoomFormView::TableAreaRight(int cx) const {
     if (m_PaneSplitter.GetSafeHwnd() == nullptr) {
-        return std::max(cx - RightPaneWidth(cx) - kSplitterWidth, 0);
+        return std::max(cx - RightPaneWidth(cx, 0) - kSplitterWidth, 0);
     }
-    CRect bar;
-    m_PaneSplitter.GetWindowRect(&bar);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&bar), 2);
-    return bar.left;
+    return RectInRoom(m_PaneSplitter).left;
+}
+
+void CRoomFormView::PlacePaneSplitters(int left, int width, int cy) {
+    if (m_ListsSplitter.GetSafeHwnd() == nullptr || m_TalkSplitter.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    int listsTop = RectInRoom(m_ListsSplitter).top;
+    int talkTop = RectInRoom(m_TalkSplitter).top;
+    if (m_nPaneSplitHeight <= 0) {
+        // First placed: the lists take the upper half, the prop strip opens below them.
+        listsTop = cy / 2 - kSplitterHeight / 2;
+        talkTop = listsTop + kSplitterHeight + (HasPropStrip() ? ROOM_PROP_STRIP_HEIGHT : 0);
+    } else if (cy != m_nPaneSplitHeight) {
+        const int centre = listsTop + kSplitterHeight / 2;
+        const int moved = centre * cy / m_nPaneSplitHeight - centre;
+        listsTop += moved;
+        talkTop += moved;
+    }
+    const tagSplitRange listsRange = ListsSplitterRange(cy);
+    listsTop = TopWithin(listsTop, listsRange);
+    const tagSplitRange talkRange = TalkSplitterRange(cy, listsTop + kSplitterHeight);
+    talkTop = TopWithin(talkTop, talkRange);
+    m_ListsSplitter.SetDragLimits(listsRange.nLower, listsRange.nUpper);
+    m_TalkSplitter.SetDragLimits(talkRange.nLower, talkRange.nUpper);
+    const int show = m_bRightPaneShown ? SW_SHOW : SW_HIDE;
+    for (const auto& [splitter, top] : {std::pair{&m_ListsSplitter, listsTop}, std::pair{&m_TalkSplitter, talkTop}}) {
+        splitter->SetWindowPos(nullptr, left, top, width, kSplitterHeight, kMoveFlags);
+        splitter->ShowWindow(show);
+    }
+    m_nPaneSplitHeight = cy;
+    m_nListsSplitterTop = listsTop;
 }
 
 void CRoomFormView::LayOutRightPane(int cx, int cy) {
     const int left = TableAreaRight(cx) + kSplitterWidth;
     const int width = std::max(cx - left, 0);
-    const int height = std::max(cy - kPaneTop, 0);
     const int show = m_bRightPaneShown ? SW_SHOW : SW_HIDE;
-    // The lists take the upper part, the talk bar the rest; between them the props client's strip
-    // when there is a props client and the strip is shown.
-    const int lists = m_TalkBar.GetSafeHwnd() != nullptr ? height * 11 / 20 : height;
-    const int strip = HasPropStrip() && lists < height ? std::min(kPropPaneHeight, height - lists) : 0;
+    PlacePaneSplitters(left, width, cy);
+    // The lists above the lists' splitter, the talk bar below the talk splitter, the props
+    // client's strip between the two.
+    const CRect lists = RectInRoom(m_ListsSplitter);
+    const CRect talk = RectInRoom(m_TalkSplitter);
     if (m_UserList.GetSafeHwnd() != nullptr) {
-        m_UserList.MoveWindow(left, kPaneTop, width, lists);
+        m_UserList.MoveWindow(left, kPaneTop, width, std::max(lists.top - kPaneTop, 0));
         m_UserList.ShowWindow(show);
     }
     if (m_TalkBar.GetSafeHwnd() != nullptr) {
         // One pixel all round stays free for the talk bar's frame.
-        const int talkHeight = height - lists - strip;
-        m_TalkBar.MoveWindow(left + 1, kPaneTop + lists + strip + 1, std::max(width - 2, 0), std::max(talkHeight - 2, 0));
+        m_TalkBar.MoveWindow(left + 1, talk.bottom + 1, std::max(width - 2, 0), std::max(cy - talk.bottom - 2, 0));
         m_TalkBar.ShowWindow(show);
     }
-    PlacePropPanel({left, kPaneTop + lists, cx, kPaneTop + lists + strip});
+    PlacePropPanel({left, lists.bottom, cx, talk.top});
 }
 
 void CRoomFormView::OnSplitterButton(CSkinSplitter* splitter, CRgnButton*) {
@@ -98,7 +144,13 @@ void CRoomFormView::OnSplitterButton(CSkinSplitter* splitter, CRgnButton*) {
     LayOutRoom(client.Width(), client.Height());
 }
 
-void CRoomFormView::OnSplitterMove(CSkinSplitter*, UINT, int, int) {
+void CRoomFormView::OnSplitterMove(CSkinSplitter* splitter, UINT, int, int) {
+    if (splitter == &m_ListsSplitter) {
+        // The prop strip keeps its height: the talk splitter follows the lists' splitter.
+        const CRect talk = RectInRoom(m_TalkSplitter);
+        const int moved = RectInRoom(m_ListsSplitter).top - m_nListsSplitterTop;
+        m_TalkSplitter.SetWindowPos(nullptr, talk.left, talk.top + moved, 0, 0, kMoveFlags | SWP_NOSIZE);
+    }
     CRect client;
     GetClientRect(&client);
     LayOutTables(client.Width(), client.Height());

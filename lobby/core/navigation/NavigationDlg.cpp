@@ -13,6 +13,8 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
 
+#include <algorithm>
+
 CNavigationDlg* g_pNavigationDlg = nullptr;
 
 namespace {
@@ -278,38 +280,60 @@ void CNavigationDlg::LayoutButtons() {
     }
     place(IDC_NAV_MORE_ROOMS, out.more, more);
     EndDeferWindowPos(batch);
+    RefreshActiveSpan();
 }
 
 void CNavigationDlg::UpdateButtonImages() {
     if (m_hWnd == nullptr) {
         return;
     }
-    auto spanOf = [this](CWnd& button) {
-        RECT rect{};
-        button.GetWindowRect(&rect);
-        ScreenToClient(&rect);
-        m_nTabLeft = rect.left;
-        m_nTabRight = rect.right;
-    };
     m_LobbyButton.LoadRgnImage(g_GlobalSettings.GetSkinPath(m_bLobbyPage ? kLobbyActive : kLobby), kRegionKey);
     m_LobbyButton.Invalidate();
-    if (m_bLobbyPage) {
-        spanOf(m_LobbyButton);
-    }
     for (size_t i = 0; i < m_RoomButtons.size(); ++i) {
         CRgnButton& button = m_RoomButtons[i];
         if (!button.IsWindowVisible()) {
             continue;
         }
-        const bool active = !m_bLobbyPage && m_Tabs[i].pRoom != nullptr && m_Tabs[i].pRoom == m_pActiveRoom;
-        button.LoadRgnImage(g_GlobalSettings.GetSkinPath(active ? kRoomActive : kRoom), kRegionKey);
+        button.LoadRgnImage(g_GlobalSettings.GetSkinPath(IsActiveRoomButton(i) ? kRoomActive : kRoom), kRegionKey);
         button.SetTextOffset(kTabTextOffset.x, kTabTextOffset.y);
         button.SetTextColor(RGB(0, 0, 0));
-        if (active) {
-            spanOf(button);
-        }
         button.Invalidate();
     }
+    RefreshActiveSpan();
+}
+
+bool CNavigationDlg::IsActiveRoomButton(size_t slot) const {
+    return !m_bLobbyPage && m_Tabs[slot].pRoom != nullptr && m_Tabs[slot].pRoom == m_pActiveRoom;
+}
+
+void CNavigationDlg::RefreshActiveSpan() {
+    CWnd* active = m_bLobbyPage ? &m_LobbyButton : nullptr;
+    for (size_t i = 0; active == nullptr && i < m_RoomButtons.size(); ++i) {
+        // Its own flag: the bar may stand in a page that is not shown yet.
+        if ((m_RoomButtons[i].GetStyle() & WS_VISIBLE) != 0 && IsActiveRoomButton(i)) {
+            active = &m_RoomButtons[i];
+        }
+    }
+    RECT span{};
+    if (active != nullptr) {
+        active->GetWindowRect(&span);
+        ScreenToClient(&span);
+    }
+    if (span.left == m_nTabLeft && span.right == m_nTabRight) {
+        return;
+    }
+    // The page below draws the span into the row under the bar: that row changes where either span
+    // lies.
+    if (HWND page = ::GetParent(m_hWnd); page != nullptr) {
+        RECT bar{};
+        GetWindowRect(&bar);
+        ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&bar), 2);
+        const RECT row{bar.left + std::min<int>(span.left, m_nTabLeft), bar.bottom,
+                       bar.left + std::max<int>(span.right, m_nTabRight), bar.bottom + 1};
+        ::InvalidateRect(page, &row, FALSE);
+    }
+    m_nTabLeft = span.left;
+    m_nTabRight = span.right;
 }
 
 BOOL CNavigationDlg::PreTranslateMessage(MSG* pMsg) {

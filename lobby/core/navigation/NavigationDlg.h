@@ -72,6 +72,8 @@ public:
     void SetHost(INavigationHost* host) { m_pHost = host; }
 
     int GetBarHeight() const { return m_Info.nBarHeight; }
+    // The active button's left and right edges in the bar's coordinates (0, 0 when it is hidden);
+    // the page below marks them in its top edge.
     BOOL GetActiveTabSpan(int& left, int& right) const;
     void SetParentWnd(CWnd* pWnd);
     BOOL SetLayout(int left, BOOL lobbyPage, BOOL keep);
@@ -108,6 +110,9 @@ private:
     void OpenServiceUrl(LPCSTR key);
     void SetRoomCaption(size_t slot, const std::string& kindName);
     SIZE ButtonSize(UINT id) const;
+    bool IsActiveRoomButton(size_t slot) const;
+    // The span follows the active button; the page's row under the bar is repainted when it moved.
+    void RefreshActiveSpan();
 
     int m_nMenuEntries = 0;
     tagNavigationInfo m_Info;

@@ -19,7 +19,8 @@ constexpr int kFontX = 695, kFontY = 667;
 constexpr int kInputX = 830, kInputY = 688;
 constexpr int kClubTabX = 680, kAllTabX = 628, kTabY = 648;
 constexpr int kNewestNameX = 612, kNewestLineY = 632;
-constexpr int kFindX = 933, kFindY = 383;
+// The user panel's buttons end the lists, above the lists' splitter at half the height.
+constexpr int kFindX = 933, kFindY = 336;
 // Within the chat options window and the search window, from their top-left corners.
 constexpr int kTextColourX = 114, kTextColourY = 172, kOkX = 140, kOkY = 221;
 constexpr int kFindNameX = 198, kFindNameY = 75;

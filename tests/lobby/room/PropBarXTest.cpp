@@ -19,8 +19,8 @@
 namespace {
 
 // The test lobby's 1024 x 700 room at the screen's top-left corner: the right pane is 421 pixels
-// wide; the prop strip lies under the user lists (24 + 676 * 11 / 20 = 395), 48 pixels high.
-constexpr int kFirstPropX = 603 + 20, kPropY = 395 + 24;
+// wide; the prop strip lies under the lists' splitter at half the height (350 + 2), 48 pixels high.
+constexpr int kFirstPropX = 603 + 20, kPropY = 352 + 24;
 constexpr int kRowX = 735, kThirdRowY = 116;
 
 TEST(PropBarXTest, APropClickedInTheStripThenOnAUsersRowIsUsedOnHim) {

@@ -6,14 +6,12 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
-#include "platform/base/Gbk.h"
 #include "platform/base/Hex.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiPaint.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/skin/ImageEx.h"
 #include "platform/skin/SkinScrollWnd.h"
-#include "platform/sys/Path.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
@@ -137,10 +135,7 @@ TEST(RoomChatLine, BreaksBecomeSpacesEndsAreTrimmedAndTheCutCountsCharacters) {
 // the title and left of the right pane; the skinned bar comes when the rows outgrow the area, goes
 // when they fit again, and follows the view's keys and wheel.
 TEST_F(RoomFormViewTest, TheTablesScrollWithTheSkinsBarInTheTableArea) {
-    platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
-    struct SkinReset {
-        ~SkinReset() { g_GlobalSettings.m_szSkinFolder[0] = 0; }
-    } skinReset;
+    UseDefaultSkin();
     CImageEx picture;
     ASSERT_TRUE(picture.LoadImage(g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp")));
     Open({"--users", "4", "--tables", "2"});

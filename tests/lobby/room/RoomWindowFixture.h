@@ -5,7 +5,9 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
+#include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/sys/Path.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomFixture.h"
@@ -61,6 +63,7 @@ protected:
     void TearDown() override {
         m_pRoom.reset();
         m_pServerNode.reset();
+        g_GlobalSettings.m_szSkinFolder[0] = 0;
         g_pRoomOwner = nullptr;
         platform::SetMessageBoxResponder({});
     }
@@ -74,6 +77,11 @@ protected:
         m_pRoom->SetRequestedSeat(0xFFFF, 255);
         ASSERT_TRUE(m_pRoom->CreateRoom(&m_Page));
         m_pRoom->ShowWindow(SW_SHOW);
+    }
+
+    // The room loads its pictures from the default skin the build drew.
+    static void UseDefaultSkin() {
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
     }
 
     int m_nAnswer = IDYES;

@@ -65,8 +65,9 @@ def small_button(caption):
 
 
 def nav_tab(active, lobby=False):
-    """A region button of the navigation bar: a rounded tab, magenta outside."""
-    width, height = (60, 21) if lobby else (88, 21)
+    """A region button of the navigation bar: a rounded tab, magenta outside, as high as the bar,
+    so that it stands on the page below (which opens its frame under the active one)."""
+    width, height = (60, 22) if lobby else (88, 22)
     top, bottom = ((255, 255, 255), (205, 235, 250)) if active else ((120, 196, 238), (70, 160, 220))
     image = s.face_button(width, height, '游戏大厅' if lobby else '', top, bottom,
                           text=(0, 60, 120) if active else s.WHITE, radius=5)
