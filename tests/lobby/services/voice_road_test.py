@@ -29,8 +29,8 @@ TRANSFER_TITLE = '金币转帐'
 # user once the list has been scrolled to its end (the other demo lobby came last; the list ends a
 # row higher since the caption took its height from the page), and the list's rows.
 LIST_THUMB = (1270, CAPTION + 180)
-LIST_BOX = (900, CAPTION + 150, 300, 260)
-LAST_ROW = (960, CAPTION + 404)
+LIST_BOX = (900, CAPTION + 150, 300, 210)
+LAST_ROW = (960, CAPTION + 354)
 OTHER_ROW = (960, CAPTION + 164)
 # Items of the user menu for another user, from the point it opened at.
 MENU_INVITE = (46, 257)
