@@ -117,9 +117,11 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         return -1;
     }
     ThreadQueue& queue = ThreadQueue::OfThisThread();
-    const MessageFilter filter{hwnd, filterMin, filterMax};
-    if (!filter.TakesAll() || !queue.TakeOwnFront(msg)) {
-        queue.Get(msg, filter, true, true);
+    // The arguments tested as they came (in registers): a filter built first and tested would be
+    // read back from memory as one word where it was stored as two, which stalls.
+    const bool takesAll = hwnd == nullptr && (filterMin | filterMax) == 0;
+    if (!takesAll || !queue.TakeOwnFront(msg)) {
+        queue.Get(msg, MessageFilter{hwnd, filterMin, filterMax}, true, true);
     }
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <poll.h>
 #include <set>
 #include <sys/wait.h>
@@ -193,6 +194,27 @@ TEST_F(MessageLoopTest, APostTakesItsTimeFromTheInstalledClockOrTheSystemTick) {
     EXPECT_LE(msg.time, after);
     EXPECT_GE(msg.time + 50, before);
     EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), msg.time);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(MessageLoopTest, APostTakesThePointersPositionLeftOfAndAboveTheScreenToo) {
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    const POINT positions[] = {{12, 34}, {-20, -3}, {-1, 70'000}, {INT32_MAX, INT32_MIN}};
+    for (const POINT at : positions) {
+        SetCursorPos(at.x, at.y);
+        PostMessage(hwnd, WM_PING, 0, 0);
+        SetCursorPos(0, 0);
+        MSG msg{};
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        EXPECT_EQ(msg.pt.x, at.x);
+        EXPECT_EQ(msg.pt.y, at.y);
+        POINT now{};
+        SetCursorPos(at.x, at.y);
+        GetCursorPos(&now);
+        EXPECT_EQ(now.x, at.x);
+        EXPECT_EQ(now.y, at.y);
+    }
+    SetCursorPos(0, 0);
     DestroyWindow(hwnd);
 }
 
