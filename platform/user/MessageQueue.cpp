@@ -21,8 +21,9 @@ using platform::user::WindowTable;
 
 namespace {
 
-// Posts to every top-level window of this process.
-BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
+// Posts to every top-level window of this process. Out of line: PostMessage's common case then
+// needs no room for what it holds.
+[[gnu::noinline]] BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
     for (const auto& window : WindowTable::Instance().All()) {
         if (window->parent == nullptr) {
             if (auto queue = window->queue.lock()) {
@@ -69,7 +70,7 @@ bool CheckFilter(HWND hwnd) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == nullptr) {
-        return ThreadQueue::Current()->Post(nullptr, message, wParam, lParam) ? TRUE : FALSE;
+        return ThreadQueue::OfThisThread().Post(nullptr, message, wParam, lParam) ? TRUE : FALSE;
     }
     if (hwnd == HWND_BROADCAST) {
         return Broadcast(message, wParam, lParam);
@@ -153,7 +154,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         // Only a callback that a timer of this thread was set with is called: a posted WM_TIMER with
         // an address of someone's choosing is not.
         const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        if (ThreadQueue::Current()->HasTimerProc(msg->hwnd, msg->wParam, proc)) {
+        if (ThreadQueue::OfThisThread().HasTimerProc(msg->hwnd, msg->wParam, proc)) {
             proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         }
         return 0;
