@@ -114,17 +114,22 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    if (msg == nullptr || !CheckFilter(hwnd)) {
-        return -1;
+    // Everything but the loop's common case, out of line: that case then saves no registers.
+    const auto filteredOrWaiting = [](LPMSG msg, HWND hwnd, UINT min, UINT max) __attribute__((noinline)) {
+        if (msg == nullptr || !CheckFilter(hwnd)) {
+            return BOOL{-1};
+        }
+        ThreadQueue::OfThisThread().Get(msg, MessageFilter{hwnd, min, max}, true, true);
+        return msg->message == WM_QUIT ? FALSE : TRUE;
+    };
+    // The common case: no filter, and one of the thread's own posts waiting. The arguments are
+    // tested as they came (in registers): a filter built first and tested would be read back from
+    // memory as one word where it was stored as two, which stalls.
+    if (msg != nullptr && hwnd == nullptr && (filterMin | filterMax) == 0 &&
+        ThreadQueue::OfThisThread().TakeOwnFront(msg)) [[likely]] {
+        return msg->message == WM_QUIT ? FALSE : TRUE;
     }
-    ThreadQueue& queue = ThreadQueue::OfThisThread();
-    // The arguments tested as they came (in registers): a filter built first and tested would be
-    // read back from memory as one word where it was stored as two, which stalls.
-    const bool takesAll = hwnd == nullptr && (filterMin | filterMax) == 0;
-    if (!takesAll || !queue.TakeOwnFront(msg)) {
-        queue.Get(msg, MessageFilter{hwnd, filterMin, filterMax}, true, true);
-    }
-    return msg->message == WM_QUIT ? FALSE : TRUE;
+    return filteredOrWaiting(msg, hwnd, filterMin, filterMax);
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {

@@ -66,8 +66,8 @@ public:
                      static_cast<LONG>(static_cast<std::uint32_t>(packed >> 32))};
     }
     void SetCursorPos(POINT pt) {
-        cursor_.store(static_cast<std::uint32_t>(pt.x) | std::uint64_t{static_cast<std::uint32_t>(pt.y)} << 32,
-                      std::memory_order_relaxed);
+        const std::uint64_t y = static_cast<std::uint32_t>(pt.y);
+        cursor_.store(y << 32 | static_cast<std::uint32_t>(pt.x), std::memory_order_relaxed);
     }
 
 private:

@@ -54,7 +54,8 @@ TEST(ClockTest, TheSystemStampIsTheCoarseMonotonicClock) {
     const auto coarseMs = [] {
         timespec ts{};
         ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-        return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
+        return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+               static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
     };
     for (int i = 0; i < 3; ++i) {
         const std::uint64_t before = coarseMs();

@@ -197,6 +197,30 @@ TEST_F(MessageLoopTest, APostTakesItsTimeFromTheInstalledClockOrTheSystemTick) {
     DestroyWindow(hwnd);
 }
 
+TEST_F(MessageLoopTest, GetMessageChecksItsArgumentsAndFilterWhileOwnPostsWait) {
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    HWND gone = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    DestroyWindow(gone);
+    PostMessage(hwnd, WM_PING, 1, 0);
+    PostMessage(hwnd, WM_PONG, 2, 0);
+    PostMessage(hwnd, WM_QUIT, 3, 0);
+    MSG msg{};
+    EXPECT_EQ(GetMessage(nullptr, nullptr, 0, 0), -1);
+    SetLastError(0);
+    EXPECT_EQ(GetMessage(&msg, gone, 0, 0), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    // Nothing was taken: a range passes over the first post, no filter takes the rest in order, and a
+    // posted WM_QUIT ends the loop like PostQuitMessage's.
+    ASSERT_EQ(GetMessage(&msg, nullptr, WM_PONG, WM_PONG), TRUE);
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, WM_PING);
+    EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(MessageLoopTest, APostTakesThePointersPositionLeftOfAndAboveTheScreenToo) {
     HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
     const POINT positions[] = {{12, 34}, {-20, -3}, {-1, 70'000}, {INT32_MAX, INT32_MIN}};
