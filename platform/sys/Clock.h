@@ -33,11 +33,17 @@ Clock& CurrentClock();
 // The installed clock, null while the system clock is in use (set by InstallClock only).
 extern std::atomic<Clock*> g_installedClock;
 
+// What reads the coarse monotonic clock: the kernel's own reader (in the vDSO) once found, called
+// without the C library's wrapper around it (a third of the time stamp's cost); until then, and
+// where the kernel offers none, the library's clock_gettime.
+using ClockReader = int (*)(clockid_t, timespec*);
+extern std::atomic<ClockReader> g_coarseClockReader;
+
 // The system clock's time stamp: the time of its last tick, a read of memory where the precise clock
 // reads the hardware.
 inline std::uint64_t SystemStampMs() {
     timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    g_coarseClockReader.load(std::memory_order_relaxed)(CLOCK_MONOTONIC_COARSE, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
 }
 

@@ -21,8 +21,9 @@ using platform::user::WindowTable;
 
 namespace {
 
-// Posts to every top-level window of this process.
-BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
+// Posts to every top-level window of this process. Out of line: PostMessage's common case then
+// needs no room for what it holds.
+[[gnu::noinline]] BOOL Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
     for (const auto& window : WindowTable::Instance().All()) {
         if (window->parent == nullptr) {
             if (auto queue = window->queue.lock()) {
@@ -69,7 +70,7 @@ bool CheckFilter(HWND hwnd) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == nullptr) {
-        return ThreadQueue::Current()->Post(nullptr, message, wParam, lParam) ? TRUE : FALSE;
+        return ThreadQueue::OfThisThread().Post(nullptr, message, wParam, lParam) ? TRUE : FALSE;
     }
     if (hwnd == HWND_BROADCAST) {
         return Broadcast(message, wParam, lParam);
@@ -113,15 +114,22 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    if (msg == nullptr || !CheckFilter(hwnd)) {
-        return -1;
+    // Everything but the loop's common case, out of line: that case then saves no registers.
+    const auto filteredOrWaiting = [](LPMSG msg, HWND hwnd, UINT min, UINT max) __attribute__((noinline)) {
+        if (msg == nullptr || !CheckFilter(hwnd)) {
+            return BOOL{-1};
+        }
+        ThreadQueue::OfThisThread().Get(msg, MessageFilter{hwnd, min, max}, true, true);
+        return msg->message == WM_QUIT ? FALSE : TRUE;
+    };
+    // The common case: no filter, and one of the thread's own posts waiting. The arguments are
+    // tested as they came (in registers): a filter built first and tested would be read back from
+    // memory as one word where it was stored as two, which stalls.
+    if (msg != nullptr && hwnd == nullptr && (filterMin | filterMax) == 0 &&
+        ThreadQueue::OfThisThread().TakeOwnFront(msg)) [[likely]] {
+        return msg->message == WM_QUIT ? FALSE : TRUE;
     }
-    ThreadQueue& queue = ThreadQueue::OfThisThread();
-    const MessageFilter filter{hwnd, filterMin, filterMax};
-    if (!filter.TakesAll() || !queue.TakeOwnFront(msg)) {
-        queue.Get(msg, filter, true, true);
-    }
-    return msg->message == WM_QUIT ? FALSE : TRUE;
+    return filteredOrWaiting(msg, hwnd, filterMin, filterMax);
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
@@ -151,7 +159,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         // Only a callback that a timer of this thread was set with is called: a posted WM_TIMER with
         // an address of someone's choosing is not.
         const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        if (ThreadQueue::Current()->HasTimerProc(msg->hwnd, msg->wParam, proc)) {
+        if (ThreadQueue::OfThisThread().HasTimerProc(msg->hwnd, msg->wParam, proc)) {
             proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         }
         return 0;

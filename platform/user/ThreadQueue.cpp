@@ -99,7 +99,7 @@ std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
     return tlsQueue.queue;
 }
 
-PLATFORM_HOT_THREAD_LOCAL ThreadQueue* ThreadQueue::s_current = nullptr;
+PLATFORM_HOT_THREAD_LOCAL constinit ThreadQueue* ThreadQueue::s_current = nullptr;
 
 ThreadQueue& ThreadQueue::MakeForThisThread() {
     if (!tlsQueue.queue) {
@@ -139,10 +139,6 @@ void ThreadQueue::WakeAll() {
 
 void ThreadQueue::SetPaintSource(MessageSource source) {
     TheRegistry().paintSource.store(source, std::memory_order_release);
-}
-
-bool ThreadQueue::IsAlive() const {
-    return m_alive.load(std::memory_order_acquire);
 }
 
 void ThreadQueue::Wake() {

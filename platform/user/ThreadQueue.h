@@ -61,7 +61,7 @@ public:
     static void SetPaintSource(MessageSource source);
 
     DWORD ThreadId() const { return m_threadId; }
-    bool IsAlive() const;
+    bool IsAlive() const { return m_alive.load(std::memory_order_acquire); }
     void Wake();
 
     // From any thread.
@@ -99,10 +99,16 @@ public:
             m_sentWaiting.load(std::memory_order_acquire) || m_postedWaiting.load(std::memory_order_acquire)) {
             return false;
         }
-        *msg = m_own.front();
+        // Field by field, as the post stored them: a wider read of fields that were just stored
+        // one by one would wait for the stores to reach the cache.
+        const MSG& front = m_own.front();
+        msg->hwnd = front.hwnd;
+        msg->message = front.message;
+        msg->wParam = front.wParam;
+        msg->lParam = front.lParam;
+        msg->time = m_lastMessageTime = front.time;
+        msg->pt = m_lastMessagePos = front.pt;
         m_own.pop_front();
-        m_lastMessageTime = msg->time;
-        m_lastMessagePos = msg->pt;
         return true;
     }
     // Handles the messages other threads sent to this one (from this queue's thread).
@@ -144,8 +150,9 @@ private:
     explicit ThreadQueue(DWORD threadId);
     static ThreadQueue& MakeForThisThread();
     // The calling thread's queue, read for every message (so without a destructor: see
-    // HotThreadLocal.h); what owns it ends it with the thread.
-    PLATFORM_HOT_THREAD_LOCAL static ThreadQueue* s_current;
+    // HotThreadLocal.h, and constinit, so that no file calls for its initialising first); what owns
+    // it ends it with the thread.
+    PLATFORM_HOT_THREAD_LOCAL constinit static ThreadQueue* s_current;
     bool Deliver(ThreadQueue& sender, const std::shared_ptr<SentMessage>& sent, DWORD timeoutMs,
                  LRESULT* result);
     // Fills in every field of `msg`, with the time and the pointer's position now; a post fills in

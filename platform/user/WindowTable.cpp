@@ -9,8 +9,11 @@
 
 namespace platform::user {
 
-WindowTable& WindowTable::Instance() {
+constinit std::atomic<WindowTable*> WindowTable::s_instance{nullptr};
+
+WindowTable& WindowTable::MakeInstance() {
     static WindowTable* table = new WindowTable; // threads that end late still look windows up
+    s_instance.store(table, std::memory_order_release);
     return *table;
 }
 
@@ -30,7 +33,7 @@ constexpr std::size_t kSlots = 8; // handles are numbered in turn: neighbours ta
 
 } // namespace
 
-PLATFORM_HOT_THREAD_LOCAL WindowTable::Last WindowTable::s_last;
+PLATFORM_HOT_THREAD_LOCAL constinit WindowTable::Last WindowTable::s_last;
 
 const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
     struct Slots {

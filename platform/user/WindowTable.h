@@ -8,6 +8,7 @@
 #include "platform/user/Window.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -18,7 +19,13 @@ namespace platform::user {
 
 class WindowTable {
 public:
-    static WindowTable& Instance();
+    // Inline, one read once made: every posted message asks for the table twice.
+    static WindowTable& Instance() {
+        if (WindowTable* table = s_instance.load(std::memory_order_acquire)) [[likely]] {
+            return *table;
+        }
+        return MakeInstance();
+    }
 
     std::recursive_mutex& Mutex() { return mutex_; }
 
@@ -52,14 +59,21 @@ public:
     std::vector<HWND>* SiblingsOf(const Window& window);
     std::vector<std::shared_ptr<Window>> All() const;
 
-    POINT CursorPos() const { return POINT{cursorX_.load(), cursorY_.load()}; }
+    // Both coordinates in one word, read and written together (every posted message takes them).
+    POINT CursorPos() const {
+        const std::uint64_t packed = cursor_.load(std::memory_order_relaxed);
+        return POINT{static_cast<LONG>(static_cast<std::uint32_t>(packed)),
+                     static_cast<LONG>(static_cast<std::uint32_t>(packed >> 32))};
+    }
     void SetCursorPos(POINT pt) {
-        cursorX_ = pt.x;
-        cursorY_ = pt.y;
+        const std::uint64_t y = static_cast<std::uint32_t>(pt.y);
+        cursor_.store(y << 32 | static_cast<std::uint32_t>(pt.x), std::memory_order_relaxed);
     }
 
 private:
     WindowTable() = default;
+    static WindowTable& MakeInstance();
+    static std::atomic<WindowTable*> s_instance;
     // The calling thread's recent lookup of the handle, or null for no window.
     const std::shared_ptr<Window>* Lookup(HWND hwnd) const;
     Window* FindRecentSlow(HWND hwnd) const;
@@ -70,15 +84,14 @@ private:
         unsigned long removals = 0;
         Window* window = nullptr;
     };
-    PLATFORM_HOT_THREAD_LOCAL static Last s_last;
+    PLATFORM_HOT_THREAD_LOCAL constinit static Last s_last;
     mutable std::recursive_mutex mutex_;
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
     std::unordered_set<DWORD> issued_;
     // Windows taken out of the table so far: what a thread's last lookup is checked against.
     std::atomic<unsigned long> removals_{0};
-    std::atomic<LONG> cursorX_{0};
-    std::atomic<LONG> cursorY_{0};
+    std::atomic<std::uint64_t> cursor_{0};
 };
 
 } // namespace platform::user

@@ -49,6 +49,22 @@ TEST(ClockTest, SystemClockTicksAndPollTimeoutRoundsToTheDeadline) {
     EXPECT_EQ(manual.PollTimeout(100), 0);
 }
 
+TEST(ClockTest, TheSystemStampIsTheCoarseMonotonicClock) {
+    // The first stamp finds the kernel's reader, the later ones call it straight.
+    const auto coarseMs = [] {
+        timespec ts{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+               static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const std::uint64_t before = coarseMs();
+        const std::uint64_t stamp = platform::SystemStampMs();
+        EXPECT_LE(before, stamp);
+        EXPECT_LE(stamp, coarseMs());
+    }
+}
+
 TEST(ClockTest, LocalTimeAndFormattingUseTheClocksWallTime) {
     std::tm when{};
     when.tm_year = 2024 - 1900;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <poll.h>
 #include <set>
 #include <sys/wait.h>
@@ -193,6 +194,51 @@ TEST_F(MessageLoopTest, APostTakesItsTimeFromTheInstalledClockOrTheSystemTick) {
     EXPECT_LE(msg.time, after);
     EXPECT_GE(msg.time + 50, before);
     EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), msg.time);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(MessageLoopTest, GetMessageChecksItsArgumentsAndFilterWhileOwnPostsWait) {
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    HWND gone = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    DestroyWindow(gone);
+    PostMessage(hwnd, WM_PING, 1, 0);
+    PostMessage(hwnd, WM_PONG, 2, 0);
+    PostMessage(hwnd, WM_QUIT, 3, 0);
+    MSG msg{};
+    EXPECT_EQ(GetMessage(nullptr, nullptr, 0, 0), -1);
+    SetLastError(0);
+    EXPECT_EQ(GetMessage(&msg, gone, 0, 0), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    // Nothing was taken: a range passes over the first post, no filter takes the rest in order, and a
+    // posted WM_QUIT ends the loop like PostQuitMessage's.
+    ASSERT_EQ(GetMessage(&msg, nullptr, WM_PONG, WM_PONG), TRUE);
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, WM_PING);
+    EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(MessageLoopTest, APostTakesThePointersPositionLeftOfAndAboveTheScreenToo) {
+    HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
+    const POINT positions[] = {{12, 34}, {-20, -3}, {-1, 70'000}, {INT32_MAX, INT32_MIN}};
+    for (const POINT at : positions) {
+        SetCursorPos(at.x, at.y);
+        PostMessage(hwnd, WM_PING, 0, 0);
+        SetCursorPos(0, 0);
+        MSG msg{};
+        ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+        EXPECT_EQ(msg.pt.x, at.x);
+        EXPECT_EQ(msg.pt.y, at.y);
+        POINT now{};
+        SetCursorPos(at.x, at.y);
+        GetCursorPos(&now);
+        EXPECT_EQ(now.x, at.x);
+        EXPECT_EQ(now.y, at.y);
+    }
+    SetCursorPos(0, 0);
     DestroyWindow(hwnd);
 }
 
