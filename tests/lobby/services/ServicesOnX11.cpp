@@ -266,7 +266,7 @@ TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
     Type("rose");
     // The room's 1024 x 700 page at the screen's corner: the prop strip's first cell under the
     // user lists (as the room's own prop strip test finds it).
-    constexpr int kFirstPropX = 623, kPropY = 419;
+    constexpr int kFirstPropX = 623, kPropY = 376;
     ClickScreen(kFirstPropX, kPropY);
     ::usleep(300000);
     Click(compose, 32, 293);
