@@ -33,12 +33,12 @@ constexpr std::size_t kSlots = 8; // handles are numbered in turn: neighbours ta
 
 } // namespace
 
-PLATFORM_HOT_THREAD_LOCAL constinit WindowTable::Last WindowTable::s_last;
+PLATFORM_HOT_THREAD_LOCAL constinit WindowTable::Last WindowTable::s_last[2];
 
 const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
     struct Slots {
         std::array<Found, kSlots> found;
-        ~Slots() { s_last = Last{}; } // the window it points to may go with them
+        ~Slots() { s_last[0] = s_last[1] = Last{}; } // the windows they point to may go with them
     };
     thread_local Slots slots;
     Found& slot = slots.found[HandleToDword(hwnd) % kSlots];
@@ -51,7 +51,12 @@ const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
         }
         slot = Found{hwnd, removals, it->second};
     }
-    s_last = Last{hwnd, removals, slot.window.get()};
+    if (hwnd != s_last[0].hwnd) {
+        // The answer before stays while its slot still holds its window.
+        const bool sameSlot = HandleToDword(s_last[0].hwnd) % kSlots == HandleToDword(hwnd) % kSlots;
+        s_last[1] = sameSlot ? Last{} : s_last[0];
+    }
+    s_last[0] = Last{hwnd, removals, slot.window.get()};
     return &slot.window;
 }
 
