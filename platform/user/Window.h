@@ -95,17 +95,17 @@ struct ParentAndIdPair {
 };
 
 // The parent and id without the table's lock, from any thread: a control names both in every
-// notification it sends.
-inline ParentAndIdPair ParentAndIdUnlocked(const Window& window) {
-    for (;;) {
-        const unsigned before = __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_ACQUIRE);
-        const ParentAndIdPair pair{__atomic_load_n(&window.parent, __ATOMIC_RELAXED),
-                                   __atomic_load_n(&window.id, __ATOMIC_RELAXED)};
-        __atomic_thread_fence(__ATOMIC_ACQUIRE);
-        if ((before & 1) == 0 && __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_RELAXED) == before) {
-            return pair;
-        }
+// notification it sends. None while a change is under way: the changing thread holds the lock, so
+// the caller reads them under it.
+inline std::optional<ParentAndIdPair> ParentAndIdUnlocked(const Window& window) {
+    const unsigned before = __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_ACQUIRE);
+    const ParentAndIdPair pair{__atomic_load_n(&window.parent, __ATOMIC_RELAXED),
+                               __atomic_load_n(&window.id, __ATOMIC_RELAXED)};
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    if ((before & 1) != 0 || __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_RELAXED) != before) {
+        return std::nullopt;
     }
+    return pair;
 }
 
 } // namespace platform::user

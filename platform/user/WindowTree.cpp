@@ -269,12 +269,16 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 int GetDlgCtrlID(HWND hwnd) {
-    const Window* window = WindowTable::Instance().FindRecent(hwnd);
+    WindowTable& table = WindowTable::Instance();
+    const Window* window = table.FindRecent(hwnd);
     if (!window) {
         return 0;
     }
-    const auto child = platform::user::ParentAndIdUnlocked(*window);
-    return child.parent != nullptr ? static_cast<int>(child.id) : 0;
+    if (const auto child = platform::user::ParentAndIdUnlocked(*window)) {
+        return child->parent != nullptr ? static_cast<int>(child->id) : 0;
+    }
+    std::lock_guard lock(table.Mutex());
+    return window->parent != nullptr ? static_cast<int>(window->id) : 0;
 }
 
 HWND platform::user::ParentAndId(HWND hwnd, int* id) {
@@ -286,9 +290,9 @@ HWND platform::user::ParentAndId(HWND hwnd, int* id) {
         return nullptr;
     }
     // A child's answer needs no lock; a top-level window's owner does.
-    if (const auto child = ParentAndIdUnlocked(*window); child.parent != nullptr) {
-        *id = static_cast<int>(child.id);
-        return child.parent;
+    if (const auto child = ParentAndIdUnlocked(*window); child && child->parent != nullptr) {
+        *id = static_cast<int>(child->id);
+        return child->parent;
     }
     std::lock_guard lock(table.Mutex());
     *id = window->parent != nullptr ? static_cast<int>(window->id) : 0;
