@@ -380,7 +380,9 @@ int ListView::InsertItem(const LVITEM& item) {
     if (item.iSubItem != 0) {
         return -1;
     }
-    const std::string text = (item.mask & LVIF_TEXT) && item.pszText != nullptr ? item.pszText : "";
+    const std::string_view text = (item.mask & LVIF_TEXT) && item.pszText != nullptr
+                                      ? std::string_view(item.pszText)
+                                      : std::string_view();
     int at = item.iItem;
     const DWORD style = ControlStyle();
     if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {

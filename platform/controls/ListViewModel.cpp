@@ -106,13 +106,13 @@ int ListViewModel::ColumnAt(int x, int* left) const {
     return -1;
 }
 
-int ListViewModel::InsertItem(int index, const std::string& text, int image) {
+int ListViewModel::InsertItem(int index, std::string_view text, int image) {
     if (index < 0) {
         return -1;
     }
     const int at = std::min(index, ItemCount());
     Row row;
-    row.texts.push_back(text);
+    row.texts.emplace_back(text);
     row.image = image;
     m_rows.insert(m_rows.begin() + at, std::make_unique<Row>(std::move(row)));
     if (m_focus >= at) {
@@ -124,7 +124,7 @@ int ListViewModel::InsertItem(int index, const std::string& text, int image) {
     return at;
 }
 
-bool ListViewModel::SetItemText(int item, int subItem, const std::string& text) {
+bool ListViewModel::SetItemText(int item, int subItem, std::string_view text) {
     if (item < 0 || item >= ItemCount() || subItem < 0 || (subItem >= ColumnCount() && subItem > 0)) {
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -52,8 +53,8 @@ public:
     int ColumnAt(int x, int* left) const;
 
     // Returns the index the item got (the end when `index` is past it), -1 when it was not added.
-    int InsertItem(int index, const std::string& text, int image = -1);
-    bool SetItemText(int item, int subItem, const std::string& text);
+    int InsertItem(int index, std::string_view text, int image = -1);
+    bool SetItemText(int item, int subItem, std::string_view text);
     std::string GetItemText(int item, int subItem) const;
     bool SetItemData(int item, LPARAM data);
     LPARAM GetItemData(int item) const;

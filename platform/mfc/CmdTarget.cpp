@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -102,14 +101,32 @@ private:
 };
 
 // Ten kilobytes, so on the heap: a library's thread-locals lie in one block, and this library's
-// block must fit the small static room left to a library that a module's dlopen brings in.
-PLATFORM_HOT_THREAD_LOCAL std::unique_ptr<FirstEntryCache> t_firstEntries;
+// block must fit the small static room left to a library that a module's dlopen brings in. Only a
+// pointer is read for each message: it needs no destructor, so the read takes no call. A holder
+// frees the cache when the thread ends; a message handled after that walks the maps.
+PLATFORM_HOT_THREAD_LOCAL FirstEntryCache* t_firstEntries = nullptr;
+PLATFORM_HOT_THREAD_LOCAL bool t_firstEntriesEnded = false;
 
-FirstEntryCache& FirstEntries() {
-    if (!t_firstEntries) {
-        t_firstEntries = std::make_unique<FirstEntryCache>();
+struct FirstEntriesHolder {
+    FirstEntriesHolder() = default;
+    FirstEntriesHolder(const FirstEntriesHolder&) = delete;
+    FirstEntriesHolder& operator=(const FirstEntriesHolder&) = delete;
+    ~FirstEntriesHolder() {
+        delete t_firstEntries;
+        t_firstEntries = nullptr;
+        t_firstEntriesEnded = true;
     }
-    return *t_firstEntries;
+};
+
+MapPlace FirstTaking(const AFX_MSGMAP* map, UINT message, const CodeAndId& codeAndId) {
+    if (t_firstEntries == nullptr) [[unlikely]] {
+        if (t_firstEntriesEnded) {
+            return NextTaking({map, map->lpEntries}, message, codeAndId);
+        }
+        thread_local FirstEntriesHolder holder;
+        t_firstEntries = new FirstEntryCache;
+    }
+    return t_firstEntries->FirstTaking(map, message, codeAndId);
 }
 
 } // namespace
@@ -124,7 +141,7 @@ bool CCmdTarget::Dispatch(UINT message, CodeAndId codeAndId, WPARAM wParam, LPAR
         return false;
     }
     // An entry's handler may decline (false): the walk goes on past it.
-    for (MapPlace place = FirstEntries().FirstTaking(map, message, codeAndId); place.map != nullptr;
+    for (MapPlace place = FirstTaking(map, message, codeAndId); place.map != nullptr;
          place = NextTaking({place.map, place.entry + 1}, message, codeAndId)) {
         if (place.entry->pfn(this, message, wParam, lParam, result)) {
             return true;

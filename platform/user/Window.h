@@ -1,6 +1,7 @@
 #pragma once
 // The platform's record of one window. The window table owns it; its fields are guarded by the
-// table's lock, and no window procedure is called with that lock held.
+// table's lock, and no window procedure is called with that lock held. A few are also read without
+// the lock (see their accessors below); those are stored atomically.
 
 #include "platform/base/Types.h"
 #include "platform/gdi/Region.h"
@@ -25,9 +26,12 @@ struct Window {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr; // a child's parent; null for a top-level window
-    HWND owner = nullptr;  // a top-level window's owner
-    UINT_PTR id = 0;       // a child's control id
+    // A child's parent (null for a top-level window) and control id, changed through
+    // SetParentAndId once the window is in the table.
+    HWND parent = nullptr;
+    UINT_PTR id = 0;
+    unsigned parentAndIdChanges = 0; // counts their changes; odd while one is under way
+    HWND owner = nullptr;            // a top-level window's owner
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;
     std::vector<BYTE> extra; // the class's window extra bytes
@@ -72,6 +76,36 @@ inline LRESULT CallWindowProcOf(const Window& window, UINT message, WPARAM wPara
     // for every message.
     const WNDPROC proc = __atomic_load_n(&window.proc, __ATOMIC_ACQUIRE);
     return proc ? proc(window.handle, message, wParam, lParam) : 0;
+}
+
+// Changes a child's parent and id with the table's lock held, so that a read without the lock sees
+// both as they were at one moment.
+inline void SetParentAndId(Window& window, HWND parent, UINT_PTR id) {
+    const unsigned changes = window.parentAndIdChanges;
+    __atomic_store_n(&window.parentAndIdChanges, changes + 1, __ATOMIC_RELAXED);
+    __atomic_thread_fence(__ATOMIC_RELEASE);
+    __atomic_store_n(&window.parent, parent, __ATOMIC_RELAXED);
+    __atomic_store_n(&window.id, id, __ATOMIC_RELAXED);
+    __atomic_store_n(&window.parentAndIdChanges, changes + 2, __ATOMIC_RELEASE);
+}
+
+struct ParentAndIdPair {
+    HWND parent = nullptr;
+    UINT_PTR id = 0;
+};
+
+// The parent and id without the table's lock, from any thread: a control names both in every
+// notification it sends. None while a change is under way: the changing thread holds the lock, so
+// the caller reads them under it.
+inline std::optional<ParentAndIdPair> ParentAndIdUnlocked(const Window& window) {
+    const unsigned before = __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_ACQUIRE);
+    const ParentAndIdPair pair{__atomic_load_n(&window.parent, __ATOMIC_RELAXED),
+                               __atomic_load_n(&window.id, __ATOMIC_RELAXED)};
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    if ((before & 1) != 0 || __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_RELAXED) != before) {
+        return std::nullopt;
+    }
+    return pair;
 }
 
 } // namespace platform::user

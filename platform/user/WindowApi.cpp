@@ -323,7 +323,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         return old;
     case GWLP_ID:
         old = static_cast<LONG_PTR>(window->id);
-        window->id = static_cast<UINT_PTR>(value);
+        platform::user::SetParentAndId(*window, window->parent, static_cast<UINT_PTR>(value));
         return old;
     case GWLP_USERDATA:
         old = window->userData;

@@ -29,30 +29,44 @@ struct Found {
     std::shared_ptr<Window> window;
 };
 
-constexpr std::size_t kSlots = 8; // handles are numbered in turn: neighbours take other slots
+constexpr std::size_t kSlots = 8;
 
 } // namespace
 
-PLATFORM_HOT_THREAD_LOCAL constinit WindowTable::Last WindowTable::s_last;
+PLATFORM_HOT_THREAD_LOCAL constinit WindowTable::Last WindowTable::s_last[2];
 
 const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
     struct Slots {
         std::array<Found, kSlots> found;
-        ~Slots() { s_last = Last{}; } // the window it points to may go with them
+        ~Slots() { s_last[0] = s_last[1] = Last{}; } // the windows they point to may go with them
     };
     thread_local Slots slots;
-    Found& slot = slots.found[HandleToDword(hwnd) % kSlots];
+    // A handle's answer is kept in one of two slots, so that two handles in turn (a control and the
+    // parent it notifies) never push each other out. Handles are numbered in turn, in steps of two:
+    // neighbours take other slots.
+    const std::size_t first = (HandleToDword(hwnd) >> 1) % kSlots;
+    Found* const places[] = {&slots.found[first], &slots.found[(first + 1) % kSlots]};
     const unsigned long removals = removals_.load(std::memory_order_acquire);
-    if (hwnd == nullptr || hwnd != slot.hwnd || removals != slot.removals) {
+    Found* slot = nullptr;
+    for (Found* place : places) {
+        if (hwnd != nullptr && hwnd == place->hwnd && removals == place->removals) {
+            slot = place;
+        }
+    }
+    // After this answer the thread's answer before it stays, so its slot keeps its window.
+    const Last before = hwnd != s_last[0].hwnd ? s_last[0] : s_last[1];
+    if (slot == nullptr) {
         std::lock_guard lock(mutex_);
         const auto it = windows_.find(HandleToDword(hwnd));
         if (it == windows_.end()) {
             return nullptr;
         }
-        slot = Found{hwnd, removals, it->second};
+        slot = places[places[0]->hwnd == before.hwnd ? 1 : 0];
+        *slot = Found{hwnd, removals, it->second};
     }
-    s_last = Last{hwnd, removals, slot.window.get()};
-    return &slot.window;
+    s_last[1] = before;
+    s_last[0] = Last{hwnd, removals, slot->window.get()};
+    return &slot->window;
 }
 
 std::shared_ptr<Window> WindowTable::Find(HWND hwnd) const {

@@ -34,9 +34,14 @@ public:
     // The same for a use right away on the calling thread: the thread's recent lookups hold the
     // window, so it lives at least until the thread's next lookup; no reference is counted.
     Window* FindRecent(HWND hwnd) const {
-        if (hwnd != nullptr && hwnd == s_last.hwnd &&
-            removals_.load(std::memory_order_acquire) == s_last.removals) [[likely]] {
-            return s_last.window;
+        const unsigned long removals = removals_.load(std::memory_order_acquire);
+        if (hwnd != nullptr) [[likely]] {
+            if (hwnd == s_last[0].hwnd && removals == s_last[0].removals) [[likely]] {
+                return s_last[0].window;
+            }
+            if (hwnd == s_last[1].hwnd && removals == s_last[1].removals) {
+                return s_last[1].window;
+            }
         }
         return FindRecentSlow(hwnd);
     }
@@ -77,14 +82,15 @@ private:
     // The calling thread's recent lookup of the handle, or null for no window.
     const std::shared_ptr<Window>* Lookup(HWND hwnd) const;
     Window* FindRecentSlow(HWND hwnd) const;
-    // The thread's last answer, one of those its recent lookups hold. Nothing in it needs
-    // destroying, so that it is read without a call (see HotThreadLocal.h).
+    // The thread's last two answers (the latest first), of those its recent lookups hold: a control
+    // and the parent it notifies take turns. Nothing in them needs destroying, so that they are read
+    // without a call (see HotThreadLocal.h).
     struct Last {
         HWND hwnd = nullptr;
         unsigned long removals = 0;
         Window* window = nullptr;
     };
-    PLATFORM_HOT_THREAD_LOCAL constinit static Last s_last;
+    PLATFORM_HOT_THREAD_LOCAL constinit static Last s_last[2];
     mutable std::recursive_mutex mutex_;
     std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;

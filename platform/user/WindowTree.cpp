@@ -75,14 +75,8 @@ HWND ParentLocked(const Window& window) {
 } // namespace
 
 HWND GetParent(HWND hwnd) {
-    WindowTable& table = WindowTable::Instance();
-    const Window* window = table.FindRecent(hwnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    std::lock_guard lock(table.Mutex());
-    return ParentLocked(*window);
+    int id = 0;
+    return platform::user::ParentAndId(hwnd, &id);
 }
 
 HWND SetParent(HWND hwnd, HWND newParent) {
@@ -103,7 +97,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
         if (std::vector<HWND>* siblings = table.SiblingsOf(*window)) {
             std::erase(*siblings, hwnd);
         }
-        window->parent = newParent;
+        platform::user::SetParentAndId(*window, newParent, window->id);
         if (newParent != nullptr) {
             window->owner = nullptr;
             table.Find(newParent)->children.insert(table.Find(newParent)->children.begin(), hwnd);
@@ -276,20 +270,32 @@ HWND GetDlgItem(HWND dialog, int id) {
 
 int GetDlgCtrlID(HWND hwnd) {
     WindowTable& table = WindowTable::Instance();
-    std::lock_guard lock(table.Mutex());
     const Window* window = table.FindRecent(hwnd);
-    return window && window->parent != nullptr ? static_cast<int>(window->id) : 0;
+    if (!window) {
+        return 0;
+    }
+    if (const auto child = platform::user::ParentAndIdUnlocked(*window)) {
+        return child->parent != nullptr ? static_cast<int>(child->id) : 0;
+    }
+    std::lock_guard lock(table.Mutex());
+    return window->parent != nullptr ? static_cast<int>(window->id) : 0;
 }
 
 HWND platform::user::ParentAndId(HWND hwnd, int* id) {
     WindowTable& table = WindowTable::Instance();
-    std::lock_guard lock(table.Mutex());
     const Window* window = table.FindRecent(hwnd);
-    *id = window && window->parent != nullptr ? static_cast<int>(window->id) : 0;
     if (!window) {
+        *id = 0;
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
+    // A child's answer needs no lock; a top-level window's owner does.
+    if (const auto child = ParentAndIdUnlocked(*window); child && child->parent != nullptr) {
+        *id = static_cast<int>(child->id);
+        return child->parent;
+    }
+    std::lock_guard lock(table.Mutex());
+    *id = window->parent != nullptr ? static_cast<int>(window->id) : 0;
     return ParentLocked(*window);
 }
 

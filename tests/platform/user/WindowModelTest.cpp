@@ -111,12 +111,29 @@ TEST_F(WindowModelTest, ParentAndIdAnswerAsGetParentAndGetDlgCtrlID) {
     HWND child = Child(top, 7, 0, 0, 10, 10);
     HWND moved = Child(top, 8, 0, 0, 10, 10);
     SetParent(moved, other);
+    HWND renumbered = Child(top, 10, 0, 0, 10, 10);
+    SetWindowLongPtr(renumbered, GWLP_ID, 11);
     HWND owned = test::CreateTestWindow(WS_POPUP, 0, 0, 10, 10, top, 9);
     HWND ownedOverlapped = test::CreateTestWindow(WS_OVERLAPPED, 0, 0, 10, 10, top, 0);
-    for (HWND hwnd : {top, child, moved, owned, ownedOverlapped, reinterpret_cast<HWND>(0x7ffffff0)}) {
+    const struct {
+        HWND hwnd;
+        HWND parent;
+        int id;
+    } cases[] = {
+        {top, nullptr, 0},
+        {child, top, 7},
+        {moved, other, 8},
+        {renumbered, top, 11},
+        {owned, top, 0}, // a pop-up's owner, and no control id
+        {ownedOverlapped, nullptr, 0},
+        {reinterpret_cast<HWND>(0x7ffffff0), nullptr, 0},
+    };
+    for (const auto& c : cases) {
         int id = -1;
-        EXPECT_EQ(GetParent(hwnd), platform::user::ParentAndId(hwnd, &id));
-        EXPECT_EQ(GetDlgCtrlID(hwnd), id);
+        EXPECT_EQ(platform::user::ParentAndId(c.hwnd, &id), c.parent);
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(GetParent(c.hwnd), c.parent);
+        EXPECT_EQ(GetDlgCtrlID(c.hwnd), c.id);
     }
     DestroyWindow(owned);
     DestroyWindow(ownedOverlapped);
@@ -495,6 +512,40 @@ TEST_F(WindowModelTest, CloseDestroysThroughDefWindowProcAndDestroyTakesOwnedWin
 } // namespace
 
 namespace {
+
+// A control reads its parent and id without the table's lock, while another thread may reparent
+// it or give it another id: each read is a parent and an id it had, and the last change shows.
+TEST(WindowThreadTest, ParentAndIdReadWhileAnotherThreadChangesThem) {
+    HWND first = test::CreateTestWindow(WS_POPUP, 0, 0, 50, 50);
+    HWND second = test::CreateTestWindow(WS_POPUP, 0, 0, 50, 50);
+    HWND child = test::CreateTestWindow(WS_CHILD, 0, 0, 10, 10, first, 7);
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        for (int i = 1; i <= 2000; ++i) {
+            SetParent(child, i % 2 != 0 ? second : first);
+            SetWindowLongPtr(child, GWLP_ID, i % 2 != 0 ? 8 : 7);
+        }
+        SetParent(child, second);
+        SetWindowLongPtr(child, GWLP_ID, 9);
+        done = true;
+    });
+    int reads = 0;
+    int strays = 0;
+    while (!done) {
+        int id = 0;
+        const HWND parent = platform::user::ParentAndId(child, &id);
+        strays += (parent != first && parent != second) || (id != 7 && id != 8 && id != 9) ? 1 : 0;
+        ++reads;
+    }
+    other.join();
+    EXPECT_EQ(strays, 0) << "of " << reads << " reads";
+    int id = 0;
+    EXPECT_EQ(platform::user::ParentAndId(child, &id), second);
+    EXPECT_EQ(id, 9);
+    DestroyWindow(child);
+    DestroyWindow(first);
+    DestroyWindow(second);
+}
 
 TEST(WindowThreadTest, ChangesFromAnotherThreadRunOnTheWindowsThread) {
     HWND top = test::CreateTestWindow(WS_POPUP, 0, 0, 50, 50);
