@@ -2,6 +2,7 @@
 
 #include "components/Tamsel/LogoResource.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/widgets/SolidPaint.h"
 #include "lobby/room/GloryBadge.h"
 #include "lobby/room/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
@@ -13,26 +14,14 @@
 
 namespace {
 
-void Frame(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 // A one-pixel raised or sunken edge: the top and left lines in one colour, bottom and right in the
 // other.
 void Edge(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    Fill(dc, RECT{rect.left, rect.top, rect.left + w - 1, rect.top + 1}, topLeft);
-    Fill(dc, RECT{rect.left, rect.top, rect.left + 1, rect.top + h - 1}, topLeft);
-    Fill(dc, RECT{rect.left + w - 1, rect.top, rect.right, rect.bottom}, bottomRight);
-    Fill(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, bottomRight);
+    FillSolid(dc, RECT{rect.left, rect.top, rect.left + w - 1, rect.top + 1}, topLeft);
+    FillSolid(dc, RECT{rect.left, rect.top, rect.left + 1, rect.top + h - 1}, topLeft);
+    FillSolid(dc, RECT{rect.left + w - 1, rect.top, rect.right, rect.bottom}, bottomRight);
+    FillSolid(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, bottomRight);
 }
 
 // The user's glory badge when he shows it in place of his face, else his face.
@@ -143,10 +132,10 @@ template <BYTE N, UINT B>
 void CGameTable<N, B>::DrawChair(HDC dc, BYTE chair, BOOL showUsers) {
     const CGameTableLayout& layout = Layout();
     const tagTableChairLayout& place = layout.m_Chairs[chair];
-    Frame(dc, place.rcName, layout.m_crChairBack);
+    FrameSolid(dc, place.rcName, layout.m_crChairBack);
     const CUserItem* user = m_pChairUsers[chair];
     if (user != nullptr && showUsers == TRUE) {
-        Fill(dc, place.rcChair, layout.m_crChairBack);
+        FillSolid(dc, place.rcChair, layout.m_crChairBack);
         DrawUserPicture(dc, *user, place.rcChair.left + 1, place.rcChair.top + 1);
         DrawName(dc, place.rcName, user->m_szName, place.nNameStyle, user->m_crTableName);
     }
@@ -154,7 +143,7 @@ void CGameTable<N, B>::DrawChair(HDC dc, BYTE chair, BOOL showUsers) {
         const COLORREF dark = RGB(0, 0, 0), light = RGB(255, 255, 255);
         Edge(dc, place.rcChair, m_bMouseDown ? dark : light, m_bMouseDown ? light : dark);
     } else {
-        Frame(dc, place.rcChair, layout.m_crChairBack);
+        FrameSolid(dc, place.rcChair, layout.m_crChairBack);
     }
 }
 
@@ -200,7 +189,7 @@ BOOL CGameTable<N, B>::DrawTable(HDC dc, COLORREF /*background*/, BOOL showUsers
         layout.m_ImageLock.DrawImage(&target, layout.m_ptLock.x, layout.m_ptLock.y);
     }
     if (m_bFocusFrame) {
-        Frame(dc, RECT{0, 0, layout.m_nWidth, layout.m_nHeight}, RGB(255, 255, 0));
+        FrameSolid(dc, RECT{0, 0, layout.m_nWidth, layout.m_nHeight}, RGB(255, 255, 0));
     }
     target.Detach();
     return TRUE;

@@ -5,6 +5,7 @@
 
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/widgets/SolidPaint.h"
 #include "lobby/room/RoomFormView.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
@@ -17,18 +18,6 @@ namespace {
 
 constexpr COLORREF kTableFrame = 0xE6B965;
 constexpr COLORREF kTalkBarFrame = 0xDD8B2C;
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void Frame(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 } // namespace
 
@@ -47,8 +36,8 @@ void CRoomFormView::OnPaint() {
         const int top = NavigationBarHeight();
         // White wherever no child stands: the left area, and above the right pane, where the
         // docked bar leaves what it painted when the splitter moves.
-        Fill(dc, client, RGB(255, 255, 255));
-        Frame(dc, RECT{0, top, right, client.bottom}, kTableFrame);
+        FillSolid(dc, client, RGB(255, 255, 255));
+        FrameSolid(dc, RECT{0, top, right, client.bottom}, kTableFrame);
         if (!m_ImageTopLeft.IsNull()) {
             m_ImageTopLeft.DrawImage(&dc, 1, top + 1);
         }
@@ -59,13 +48,13 @@ void CRoomFormView::OnPaint() {
         int spanRight = 0;
         if (HoldsNavigationBar() && g_pNavigationDlg->GetActiveTabSpan(spanLeft, spanRight)) {
             const CRect bar = RectInRoom(*g_pNavigationDlg);
-            Fill(dc, RECT{std::max(bar.left + spanLeft, 0), top, std::min(bar.left + spanRight, right), top + 1},
+            FillSolid(dc, RECT{std::max(bar.left + spanLeft, 0), top, std::min(bar.left + spanRight, right), top + 1},
                  RGB(255, 255, 255));
         }
         if (m_bRightPaneShown && m_TalkBar.GetSafeHwnd() != nullptr) {
             CRect talk = RectInRoom(m_TalkBar);
             talk.InflateRect(1, 1);
-            Frame(dc, talk, kTalkBarFrame);
+            FrameSolid(dc, talk, kTalkBarFrame);
         }
     }
     EndPaint(m_hWnd, &paint);

@@ -1,6 +1,7 @@
 #include "lobby/room/TableFrameView.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/widgets/SolidPaint.h"
 #include "lobby/room/GameTable.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/TableFrameHandle.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int kLine = 10;
 constexpr int kFlashMargin = 72;
-
-void FillColour(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 template <BYTE N, UINT B>
 void MakeTables(std::vector<std::unique_ptr<CTableViewBase>>& tables, WORD count) {
@@ -520,14 +515,14 @@ void CTableFrameView::OnPaint() {
                     m_Tables[table]->DrawTable(memory, m_crBackground, m_bShowUsers);
                     BitBlt(dc, left, top, w, h, memory, 0, 0, SRCCOPY);
                 } else {
-                    FillColour(dc, cell, m_crBackground);
+                    FillSolid(dc, cell, m_crBackground);
                 }
             }
         }
         m_Tables[0]->ReleaseResource(memory);
-        FillColour(dc, RECT{0, 0, m_Grid.Margin(), client.bottom}, m_crBackground);
+        FillSolid(dc, RECT{0, 0, m_Grid.Margin(), client.bottom}, m_crBackground);
     } else {
-        FillColour(dc, paint.rcPaint, m_crBackground);
+        FillSolid(dc, paint.rcPaint, m_crBackground);
     }
     EndPaint(m_hWnd, &paint);
 }

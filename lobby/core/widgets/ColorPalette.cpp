@@ -1,5 +1,6 @@
 #include "lobby/core/widgets/ColorPalette.h"
 
+#include "lobby/core/widgets/SolidPaint.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/OwnerDraw.h"
@@ -41,12 +42,6 @@ std::string ColourText(COLORREF colour) {
     return platform::FormatString("#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 RECT CellRect(int index) {
     const int x = kCell * (index % COLOR_PALETTE_COLUMNS);
     const int y = COLOR_PALETTE_GRID_TOP + kCell * (index / COLOR_PALETTE_COLUMNS);
@@ -54,9 +49,9 @@ RECT CellRect(int index) {
 }
 
 void PaintPreview(HDC dc) {
-    Fill(dc, kPreview, g_Palette.current);
+    FillSolid(dc, kPreview, g_Palette.current);
     const RECT text{80, 217, 160, 233};
-    Fill(dc, text, RGB(192, 192, 192));
+    FillSolid(dc, text, RGB(192, 192, 192));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     HGDIOBJ old = SelectObject(dc, g_Palette.font);
@@ -72,11 +67,11 @@ void PaintPalette(HDC dc) {
     FillRect(dc, &top, grey);
     FillRect(dc, &bottom, grey);
     // The grid's black lines, one after each cell.
-    Fill(dc, RECT{0, COLOR_PALETTE_GRID_TOP, kGridWidth, kGridBottom}, RGB(0, 0, 0));
+    FillSolid(dc, RECT{0, COLOR_PALETTE_GRID_TOP, kGridWidth, kGridBottom}, RGB(0, 0, 0));
     for (int index = 0; index < COLOR_PALETTE_COLUMNS * COLOR_PALETTE_ROWS; ++index) {
-        Fill(dc, CellRect(index), color_palette::CellColour(index));
+        FillSolid(dc, CellRect(index), color_palette::CellColour(index));
     }
-    Fill(dc, RECT{kPreview.left - 1, kPreview.top - 1, kPreview.right + 1, kPreview.bottom + 1}, RGB(0, 0, 0));
+    FillSolid(dc, RECT{kPreview.left - 1, kPreview.top - 1, kPreview.right + 1, kPreview.bottom + 1}, RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     HGDIOBJ old = SelectObject(dc, g_Palette.font);
@@ -85,7 +80,7 @@ void PaintPalette(HDC dc) {
     SelectObject(dc, old);
     for (int slot = 0; slot < COLOR_PALETTE_RECOMMENDED; ++slot) {
         const RECT rect = color_palette::RecommendedRect(slot);
-        Fill(dc, rect, kRecommended[slot]);
+        FillSolid(dc, rect, kRecommended[slot]);
         if (slot == g_Palette.selected) {
             const RECT focus{rect.left - 2, rect.top - 2, rect.right + 2, rect.bottom + 2};
             DrawFocusRect(dc, &focus);
@@ -109,7 +104,7 @@ void PaintMoreButton(const DRAWITEMSTRUCT& item) {
     const COLORREF squares[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0)};
     for (int i = 0; i < 3; ++i) {
         const int at = 3 + 2 * i + shift;
-        Fill(dc, RECT{rect.left + at, rect.top + at, rect.left + at + 5, rect.top + at + 5}, squares[i]);
+        FillSolid(dc, RECT{rect.left + at, rect.top + at, rect.left + at + 5, rect.top + at + 5}, squares[i]);
     }
 }
 

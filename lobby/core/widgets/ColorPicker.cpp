@@ -1,18 +1,13 @@
 #include "lobby/core/widgets/ColorPicker.h"
 
 #include "lobby/core/widgets/ColorPalette.h"
+#include "lobby/core/widgets/SolidPaint.h"
 #include "platform/base/Format.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/ColorDialog.h"
 #include "platform/user/User.h"
 
 namespace {
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
@@ -128,7 +123,7 @@ void CColorPicker::Paint(HDC dc) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
     const COLORREF white = RGB(255, 255, 255);
-    Fill(dc, client, face);
+    FillSolid(dc, client, face);
     const int right = client.right - 1;
     const int bottom = client.bottom - 1;
     if (!m_bPaletteOpen) {
@@ -139,14 +134,14 @@ void CColorPicker::Paint(HDC dc) {
     }
     // The colour in a sunken well, inset by 3.
     const RECT well{3, 3, client.right - 3, client.bottom - 3};
-    Fill(dc, well, m_crColor);
+    FillSolid(dc, well, m_crColor);
     Line(dc, well.left, well.bottom - 1, well.left, well.top, dark);
     Line(dc, well.left, well.top, well.right, well.top, dark);
     Line(dc, well.right - 1, well.top + 1, well.right - 1, well.bottom - 1, white);
     Line(dc, well.left + 1, well.bottom - 1, well.right, well.bottom - 1, white);
     // The notch at the bottom-right corner with its down arrow.
     const RECT notch{well.right - 10, well.bottom - 8, well.right - 1, well.bottom - 1};
-    Fill(dc, notch, face);
+    FillSolid(dc, notch, face);
     for (int i = 0; i < 3; ++i) {
         Line(dc, notch.left + 2 + i, notch.top + 2 + i, notch.right - 2 - i, notch.top + 2 + i, RGB(0, 0, 0));
     }
