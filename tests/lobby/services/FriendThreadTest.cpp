@@ -4,7 +4,7 @@
 #include "lobby/services/FriendThread.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonWindow.h"
-#include "lobby/services/YixProxy.h"
+#include "lobby/logon/YixProxy.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"

@@ -1,11 +1,11 @@
 // The control bar's services: the instant-messaging thread, the mission tip and page, and the
 // update packages.
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/ControlBarParts.h"
+#include "lobby/bar/ControlBarParts.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -13,7 +13,7 @@
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMessage.h"
 #include "lobby/services/FriendThread.h"
-#include "lobby/services/YixProxy.h"
+#include "lobby/logon/YixProxy.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/sys/Clock.h"
@@ -105,6 +105,10 @@ void CDlgControlBar::OnClubMessage(int, LPCSTR sender, LPCSTR text, int) {
 
 void CDlgControlBar::OnClubDeclaration(int, LPCSTR text) {
     QueueClubLine(nullptr, text, TRUE);
+}
+
+void CDlgControlBar::AddClubLine(LPCSTR sender, LPCSTR text) {
+    QueueClubLine(sender, text, FALSE);
 }
 
 void CDlgControlBar::QueueClubLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
@@ -319,7 +323,7 @@ BOOL CDlgControlBar::ShowMissionTip(const tagMissionTip* record) {
 }
 
 BOOL CDlgControlBar::ShowMissionWeb() {
-    const std::string url = ServiceIniUrl("Mission_Url", 256);
+    const std::string url = GetServiceUrl("Mission_Url", 256);
     if (!m_pMissionWeb) {
         m_pMissionWeb = std::make_unique<CIVistalHelper>();
     }
