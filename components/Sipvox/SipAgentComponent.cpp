@@ -57,8 +57,8 @@ void Closed(int err, const sip_msg* msg, void* arg) {
 int Authenticate(char** user, char** password, const char*, void* arg) {
     return Self(arg)->OnAuthenticate(user, password);
 }
-void RtpReceived(const sa*, const rtp_header* header, mbuf* payload, void* arg) {
-    Self(arg)->OnRtp(header, payload);
+void RtpReceived(const sa* source, const rtp_header* header, mbuf* payload, void* arg) {
+    Self(arg)->OnRtp(source, header, payload);
 }
 void SendTick(void* arg) {
     Self(arg)->OnSendTick();
@@ -452,8 +452,9 @@ void CSipAgentComponent::OnSendTick() {
     tmr_start(&m_SendTimer, kSendTickMs, SendTick, this);
 }
 
-void CSipAgentComponent::OnRtp(const rtp_header* header, mbuf* payload) {
-    if (m_pSound == nullptr || m_pMedia == nullptr) {
+void CSipAgentComponent::OnRtp(const sa* source, const rtp_header* header, mbuf* payload) {
+    // Only the far end that the call's SDP named is heard: packets from anywhere else are dropped.
+    if (m_pSound == nullptr || m_pMedia == nullptr || source == nullptr || !sa_cmp(source, &m_RemoteMedia, SA_ALL)) {
         return;
     }
     // Only the negotiated codec is played; other payloads (events, comfort noise) are not sound.

@@ -3,10 +3,11 @@
 // the account at the proxy over UDP with digest authentication; a call is an INVITE with an SDP
 // offer of the codec list's codecs, to the account or number at the proxy; the agent answers an
 // incoming INVITE whose offer it can take, and carries the call's sound as RTP every 20 ms through
-// SDL (AudioPath). One call at a time; a second caller hears "486 Busy Here". Its SIP and RTP
-// sockets listen on the address that faces the proxy (loopback for a proxy on loopback). The
-// password is kept only while logged on, to answer the proxy's challenges, and never written out.
-// Every operation runs on the event thread and the events come from it.
+// SDL (AudioPath), heard only from the address the far end's SDP named. One call at a time; a
+// second caller hears "486 Busy Here". Its SIP and RTP sockets listen on the address that faces
+// the proxy (loopback for a proxy on loopback). The password is kept only while logged on, to
+// answer the proxy's challenges, and never written out. Every operation runs on the event thread
+// and the events come from it.
 
 #include "components/Sipvox/AudioPath.h"
 #include "components/Sipvox/Re.h"
@@ -48,7 +49,7 @@ public:
     void OnEstablished(const sip_msg* msg);
     void OnClosed(int err, const sip_msg* msg);
     int OnAuthenticate(char** user, char** password);
-    void OnRtp(const rtp_header* header, mbuf* payload);
+    void OnRtp(const sa* source, const rtp_header* header, mbuf* payload);
     void OnSendTick();
     void OnRetire(struct Retired* retired);
 

@@ -101,7 +101,7 @@ protected:
                 environment.emplace_back(*e);
             }
         }
-        environment.push_back("SDL_DISKAUDIOFILEIN=/dev/zero");
+        environment.push_back("SDL_DISKAUDIOFILEIN=" + m_strFolder + "/tone.raw");
         environment.push_back("SDL_DISKAUDIOFILE=" + m_strFolder + "/callee.raw");
         ASSERT_TRUE(m_Peer.Start({SIPVOX_PEER}, test::ChildProcess::Output::Piped, &environment));
         ASSERT_TRUE(m_Peer.WaitLine("ready", nullptr, 10000));
@@ -168,17 +168,23 @@ TEST_P(SipvoxToneTest, TheCallersToneReachesTheCallee) {
     ASSERT_TRUE(m_Peer.WaitLine(std::string("state 8 in call ") + codec.name));
     ASSERT_TRUE(m_Proxy.Saw("dialog start"));
 
-    // The callee's loudspeaker opened at its answer, just before the caller's microphone began:
-    // the tone's place in its file, less the tone's place in the microphone's, is the delay or
-    // a little more.
+    // Both microphones play the tone a second after their agent's call began. The tone's place in
+    // a loudspeaker's file, less its place in the microphone's, is the delay plus the time between
+    // the two agents' start of sound, which counts once for and once against: the mean of the two
+    // ways is the delay.
     ASSERT_TRUE(WaitSound("callee.raw", kToneStart + 1.6));
-    const voice::Heard heard = voice::Listen(voice::ReadSamples(m_strFolder + "/callee.raw"));
-    ASSERT_GE(heard.onset, 0) << "no tone arrived";
-    const double delay = heard.onset - kToneStart;
-    EXPECT_GT(delay, 0.0);
-    EXPECT_LT(delay, 0.2) << "mouth to ear";
-    EXPECT_NEAR(heard.frequency, 1000, 30);
-    EXPECT_NEAR(heard.rms / kToneRms, 1.0, codec.levelTolerance);
+    ASSERT_TRUE(WaitSound("caller.raw", kToneStart + 1.6));
+    double delays = 0;
+    for (const char* file : {"callee.raw", "caller.raw"}) {
+        const voice::Heard heard = voice::Listen(voice::ReadSamples(m_strFolder + "/" + file));
+        ASSERT_GE(heard.onset, 0) << "no tone arrived in " << file;
+        delays += heard.onset - kToneStart;
+        EXPECT_NEAR(heard.frequency, 1000, 10) << file;
+        EXPECT_NEAR(heard.rms / kToneRms, 1.0, codec.levelTolerance) << file;
+        EXPECT_LT(heard.gaps, 0.25) << file << ": too much of the tone was lost";
+    }
+    EXPECT_GT(delays / 2, 0.0);
+    EXPECT_LT(delays / 2, 0.2) << "mouth to ear";
 
     ASSERT_EQ(Agent()->HangUp(), 0);
     EXPECT_EQ(m_Events.Next(), SIP_STATE_DISCONNECTED);
@@ -207,7 +213,7 @@ TEST_F(SipvoxTest, ThePhoneGatewaysToneIsHeard) {
     const voice::Heard heard = voice::Listen(voice::ReadSamples(m_strFolder + "/caller.raw"));
     ASSERT_GE(heard.onset, 0) << "no tone arrived";
     EXPECT_LT(heard.onset, 0.3);
-    EXPECT_NEAR(heard.frequency, 1000, 30);
+    EXPECT_NEAR(heard.frequency, 1000, 10);
     EXPECT_NEAR(heard.rms / kToneRms, 1.0, 0.1);
     ASSERT_EQ(Agent()->HangUp(), 0);
     EXPECT_EQ(m_Events.Next(), SIP_STATE_DISCONNECTED);

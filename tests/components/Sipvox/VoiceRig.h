@@ -5,6 +5,7 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,9 +22,11 @@ constexpr int kRate = 8000;
 // kamailio through tools/sip_server/sip_proxy.py, its log lines on its output.
 class SipProxy {
 public:
-    bool Start() {
-        m_Process = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZB_PYTHON, ZB_SOURCE_DIR "/tools/sip_server/sip_proxy.py"});
+    // On free ports, or on those given (the program folder's VoipBuddy.ini names one).
+    bool Start(int port = 0, int gatewayPort = 0) {
+        m_Process = std::make_unique<test::ChildProcess>(std::vector<std::string>{
+            ZB_PYTHON, ZB_SOURCE_DIR "/tools/sip_server/sip_proxy.py", "--port", std::to_string(port),
+            "--gateway-port", std::to_string(gatewayPort)});
         std::string line;
         if (!m_Process->WaitLine("listening ", &line, 20000)) {
             return false;
@@ -83,12 +86,15 @@ inline double Seconds(const std::string& path) {
 }
 
 // What a loudspeaker file heard: where the tone began (seconds from the file's start; negative
-// when none), and over the half second after its first 100 ms its frequency (from the zero
-// crossings) and its RMS level.
+// when none), and over the second after its first 100 ms the strongest frequency of 800 to 1200
+// Hz, the median RMS level of its 20 ms windows and the share of those windows that were silent
+// (frames lost or late on a loaded machine are silence, which neither moves the frequency nor the
+// median).
 struct Heard {
     double onset = -1;
     double frequency = 0;
     double rms = 0;
+    double gaps = 0;
 };
 
 inline double Rms(const std::vector<int16_t>& s, std::size_t from, std::size_t count) {
@@ -97,6 +103,18 @@ inline double Rms(const std::vector<int16_t>& s, std::size_t from, std::size_t c
         sum += static_cast<double>(s[i]) * s[i];
     }
     return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0;
+}
+
+// The power of one frequency over the samples (Goertzel).
+inline double Power(const std::vector<int16_t>& s, std::size_t from, std::size_t count, double frequency) {
+    const double k = 2 * std::cos(2 * M_PI * frequency / kRate);
+    double a = 0, b = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        const double next = s[i] + k * a - b;
+        b = a;
+        a = next;
+    }
+    return a * a + b * b - k * a * b;
 }
 
 inline Heard Listen(const std::vector<int16_t>& s, double threshold = 1000) {
@@ -111,18 +129,27 @@ inline Heard Listen(const std::vector<int16_t>& s, double threshold = 1000) {
     }
     heard.onset = static_cast<double>(at) / kRate;
     const std::size_t from = at + kRate / 10;
-    const std::size_t count = kRate / 2;
-    if (from + count > s.size()) {
+    const std::size_t count = std::min<std::size_t>(kRate, s.size() > from ? s.size() - from : 0);
+    if (count < kRate / 2) {
         return heard;
     }
-    int crossings = 0;
-    for (std::size_t i = from + 1; i < from + count; ++i) {
-        if ((s[i - 1] < 0) != (s[i] < 0)) {
-            ++crossings;
+    double best = 0;
+    for (double f = 800; f <= 1200; f += 2) {
+        const double power = Power(s, from, count, f);
+        if (power > best) {
+            best = power;
+            heard.frequency = f;
         }
     }
-    heard.frequency = crossings / 2.0 / (static_cast<double>(count) / kRate);
-    heard.rms = Rms(s, from, count);
+    std::vector<double> levels;
+    int silent = 0;
+    for (std::size_t w = from; w + 160 <= from + count; w += 160) {
+        levels.push_back(Rms(s, w, 160));
+        silent += levels.back() < threshold ? 1 : 0;
+    }
+    std::sort(levels.begin(), levels.end());
+    heard.rms = levels[levels.size() / 2];
+    heard.gaps = static_cast<double>(silent) / static_cast<double>(levels.size());
     return heard;
 }
 
