@@ -240,8 +240,9 @@ void CDlgMailGet::ClearSelection() {
     }
 }
 
-LRESULT CDlgMailGet::OnMailSelect(WPARAM, LPARAM lParam) {
-    tagMailInfo* mail = lParam != 0 ? FindMail(static_cast<LONG>(lParam)) : nullptr;
+LRESULT CDlgMailGet::OnMailSelect(WPARAM wParam, LPARAM lParam) {
+    // A row with a mail says so beside its id: 0 is a mail id like any other.
+    tagMailInfo* mail = MailSelectHasMail(wParam) ? FindMail(static_cast<LONG>(lParam)) : nullptr;
     if (mail == nullptr) {
         ClearSelection();
         return 0;
@@ -340,6 +341,10 @@ void CDlgMailGet::OnDeleteAll() {
 }
 
 void CDlgMailGet::OnReply() {
+    if (GetMailRoom() == nullptr) {
+        ShowMailNotice(MAIL_NEEDS_ROOM);
+        return;
+    }
     if (m_pSelected == nullptr) {
         ShowMailNotice(kNoSelection);
         return;
@@ -354,6 +359,10 @@ void CDlgMailGet::OnReply() {
 }
 
 void CDlgMailGet::OnCompose() {
+    if (GetMailRoom() == nullptr) {
+        ShowMailNotice(MAIL_NEEDS_ROOM);
+        return;
+    }
     if (g_pControlBar != nullptr) {
         g_pControlBar->ShowMailSend(nullptr, 0);
     }
