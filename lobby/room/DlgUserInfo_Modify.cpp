@@ -69,16 +69,9 @@ void CDlgUserInfo_Modify::PaintBackground(HDC dc, int width, int height) {
 }
 
 void CDlgUserInfo_Modify::ShowPicker() {
-    if (m_Picker.GetSafeHwnd() == nullptr && !m_Picker.Create(IDD_LOGO_SELECT, this)) {
-        return;
-    }
     RECT page{};
     GetWindowRect(&page);
-    RECT picker{};
-    m_Picker.GetWindowRect(&picker);
-    m_Picker.SetWindowPos(nullptr, page.left - (picker.right - picker.left), page.top, 0, 0,
-                          SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
-    m_Picker.SetFocus();
+    m_Picker.ShowLeftOf(this, page);
 }
 
 BOOL CDlgUserInfo_Modify::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/services/DialogButtons.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/user/User.h"
@@ -88,6 +89,7 @@ BOOL CDlgCoinService::OnInitDialog() {
     m_Browser.Create(nullptr, WS_CHILD | WS_VISIBLE, none, this, kBrowserId);
     m_Browser.SetEventSink(this);
     m_Browser.SetSilent(TRUE);
+    BindDialogButtons(*this, {{&m_btnOK, IDOK}, {&m_btnCancel, IDCANCEL}, {&m_btnContinue, kContinueId}});
     SetPagePicture(kLoadingId, m_LoadingImage, "\\Orbel\\WEB_LOADING.bmp");
     ShowLoading(false);
     m_Labels.clear();

@@ -9,6 +9,7 @@
 #include "lobby/core/widgets/TransStatic.h"
 #include "lobby/core/web/WebBrowser2.h"
 #include "platform/mfc/Static.h"
+#include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
 #include "platform/skin/SkinDialog.h"
 #include "platform/web/WebBrowserEvents.h"
@@ -22,6 +23,7 @@ public:
     static constexpr int kBrowserId = 1059;
     static constexpr int kLoadingId = 1230;
     static constexpr int kCoinsLabelId = 1226;
+    static constexpr int kContinueId = 1222;
     static constexpr int kPageWidth = 365;
     static constexpr int kPageHeight = 360;
 
@@ -83,6 +85,10 @@ protected:
     int m_nCarried = 0;
     int m_nTab = 0;
     CWebBrowser2 m_Browser;
+    // OK (存入, 取出 or 转帐), 退出 and 继续: the skin's dialog buttons.
+    CCoolButtonEx m_btnOK;
+    CCoolButtonEx m_btnCancel;
+    CCoolButtonEx m_btnContinue;
 
 private:
     void CloseWindow();

@@ -173,10 +173,12 @@ void CDlgFirendManage::OnDeletePlayer() {
     const int row = m_PlayerList.GetNextSelectedItem(position);
     char name[32]{};
     m_PlayerList.GetItemText(row, 1, name, sizeof(name));
+    // The player named in the question, taken now: while it is open rows may come and go.
+    const DWORD userID = static_cast<DWORD>(m_PlayerList.GetItemData(row));
     const std::string question = platform::FormatString("确实要删除玩家 [ %s ] 的资料吗？", name);
     if (g_GlobalSettings.ShowSystemMessage(nullptr, question.c_str(),
                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
-        RemoveConnection(static_cast<DWORD>(m_PlayerList.GetItemData(row)));
+        RemoveConnection(userID);
     }
 }
 

@@ -120,7 +120,7 @@ LRESULT CDlgMailContainer::OnMailSelect(WPARAM wParam, LPARAM lParam) {
         mailBox->PostMessage(WM_MAIL_SELECT, wParam, lParam);
     }
     for (int k = 0; k < MAIL_ROWS_PER_PAGE; ++k) {
-        if (static_cast<WPARAM>(k) != wParam) {
+        if (k != MailSelectRow(wParam)) {
             m_Rows[static_cast<std::size_t>(k)].Select(FALSE);
         }
     }

@@ -239,8 +239,9 @@ void CDlgMailGet::ClearSelection() {
     }
 }
 
-LRESULT CDlgMailGet::OnMailSelect(WPARAM, LPARAM lParam) {
-    tagMailInfo* mail = lParam != 0 ? FindMail(static_cast<LONG>(lParam)) : nullptr;
+LRESULT CDlgMailGet::OnMailSelect(WPARAM wParam, LPARAM lParam) {
+    // A row with a mail says so beside its id: 0 is a mail id like any other.
+    tagMailInfo* mail = MailSelectHasMail(wParam) ? FindMail(static_cast<LONG>(lParam)) : nullptr;
     if (mail == nullptr) {
         ClearSelection();
         return 0;
@@ -339,6 +340,10 @@ void CDlgMailGet::OnDeleteAll() {
 }
 
 void CDlgMailGet::OnReply() {
+    if (GetMailRoom() == nullptr) {
+        ShowMailNotice(MAIL_NEEDS_ROOM);
+        return;
+    }
     if (m_pSelected == nullptr) {
         ShowMailNotice(kNoSelection);
         return;
@@ -353,6 +358,10 @@ void CDlgMailGet::OnReply() {
 }
 
 void CDlgMailGet::OnCompose() {
+    if (GetMailRoom() == nullptr) {
+        ShowMailNotice(MAIL_NEEDS_ROOM);
+        return;
+    }
     if (g_pControlBar != nullptr) {
         g_pControlBar->ShowMailSend(nullptr, 0);
     }

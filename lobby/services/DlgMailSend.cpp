@@ -165,6 +165,12 @@ std::string CDlgMailSend::ItemText(int id) const {
 }
 
 void CDlgMailSend::OnSend() {
+    // Mail goes through a room's link: without one nothing could go, so the player hears so
+    // before he is asked to confirm.
+    if (GetMailRoom() == nullptr) {
+        ShowMailNotice(MAIL_NEEDS_ROOM);
+        return;
+    }
     std::memset(&m_Mail, 0, sizeof m_Mail);
     platform::CopyGbk(m_Mail.szRecipient, ItemText(IDC_MAIL_SEND_RECIPIENT));
     platform::CopyGbk(m_Mail.szTitle, ItemText(IDC_MAIL_SEND_TITLE));
@@ -196,6 +202,8 @@ void CDlgMailSend::OnSend() {
     platform::CopyGbk(m_Mail.szSenderName, MailText(g_GlobalSettings.m_LogonUser.szAccount));
     if (IMailRoom* room = GetMailRoom()) {
         room->SendMailSend(m_Mail);
+    } else {
+        ShowMailNotice(MAIL_NEEDS_ROOM); // the room closed while the question was open
     }
 }
 

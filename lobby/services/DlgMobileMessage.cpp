@@ -81,8 +81,9 @@ BOOL CDlgMobileMessage::EnsureWindow() {
 }
 
 void CDlgMobileMessage::ShowPage(const std::string& page, int show) {
-    if (!EnsureWindow() || page.empty() || page.front() == '/') {
-        return; // no SMS host is set
+    // Without an SMS host there is no page: no window either (a hidden one would never close).
+    if (page.empty() || page.front() == '/' || !EnsureWindow()) {
+        return;
     }
     m_Browser.Navigate(page.c_str());
     ShowWindow(show);

@@ -19,8 +19,6 @@ public:
     // The short title of the page bar and the heading painted on the page.
     virtual std::string GetTitle() const = 0;
     virtual std::string GetSubTitle() const = 0;
-    // The page whose row opens the player's own card instead of showing the page.
-    virtual BOOL IsMyInfoPage() const { return FALSE; }
 
     // The page's window, made once (in the page area of `parent`).
     BOOL CreatePage(CWnd* parent);

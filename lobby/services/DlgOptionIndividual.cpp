@@ -2,8 +2,11 @@
 
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/sys/Profile.h"
@@ -37,6 +40,10 @@ void RegisterTemplate() {
             {CDlgOptionIndividual::kEmail, "Edit", "", edit, 56, 98, 130, 12},
             {1325, "Static", "签名：", shown, 14, 118, 40, 10},
             {CDlgOptionIndividual::kDescription, "Edit", "", edit, 56, 116, 130, 12},
+            {COptionFaceChooser::kFace, "Static", "", shown | SS_NOTIFY, 150, 24, 28, 28},
+            {COptionFaceChooser::kFaceButton, "Button", "", shown | WS_TABSTOP | BS_PUSHBUTTON, 181, 24, 14, 14},
+            {CDlgOptionIndividual::kMoreInfo, "Button", "详细资料", shown | WS_TABSTOP | BS_PUSHBUTTON, 56, 138,
+             50, 14},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -121,10 +128,29 @@ BOOL CDlgOptionIndividual::OnInitDialog() {
     FillAreas(kCity, m_Info.szProvince, m_Info.szCity);
     FillAreas(kDistrict, m_Info.szCity, m_Info.szDistrict);
     ScaleChildrenForDpi(this);
+    m_FaceChooser.Bind(*this, m_Info.wFaceID);
     return TRUE;
 }
 
+LRESULT CDlgOptionIndividual::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_FaceChooser.OnMessage(message, wParam)) {
+        m_Info.wFaceID = static_cast<WORD>(m_FaceChooser.GetFace());
+        return 0;
+    }
+    return CDlgOptionBase::WindowProc(message, wParam, lParam);
+}
+
 BOOL CDlgOptionIndividual::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == COptionFaceChooser::kFaceButton) {
+        m_FaceChooser.ShowPicker();
+        return TRUE;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kMoreInfo) {
+        if (g_pControlBar != nullptr) {
+            g_pControlBar->ShowMyInfo();
+        }
+        return TRUE;
+    }
     if (HIWORD(wParam) == CBN_SELCHANGE && (LOWORD(wParam) == kProvince || LOWORD(wParam) == kCity)) {
         // A province fills its cities, and a city its districts.
         const int from = LOWORD(wParam);

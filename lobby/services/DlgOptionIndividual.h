@@ -1,9 +1,10 @@
 #pragma once
-// The personal page (dialog 211): the logged-on user's face, gender, description, e-mail and
-// place. The options dialog lists it, but its row opens the player's own card instead; its
-// values are never read back.
+// The personal page (dialog 211): the logged-on user's face (with its picker), gender,
+// description, e-mail and place, and "详细资料", which opens the player's own card. Its values are
+// never read back.
 
 #include "lobby/services/DlgOptionBase.h"
+#include "lobby/services/OptionFaceChooser.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ public:
         kEmail = 1128,
         kProvince = 1130,
         kCity = 1131,
-        kDistrict = 1132
+        kDistrict = 1132,
+        kMoreInfo = 1105
     };
 
     CDlgOptionIndividual();
@@ -45,13 +47,15 @@ public:
     BOOL SaveOptions(int reason) override;
     std::string GetTitle() const override { return "个人设置"; }
     std::string GetSubTitle() const override { return "个人资料修改"; }
-    BOOL IsMyInfoPage() const override { return TRUE; }
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    COptionFaceChooser& GetFaceChooser() { return m_FaceChooser; }
 
 private:
     void FillAreas(int id, const std::string& section, const char* selected);
     std::string AreaFile() const;
 
     tagIndividualInfo m_Info;
+    COptionFaceChooser m_FaceChooser{this};
 };

@@ -28,12 +28,13 @@ void RegisterTemplate() {
         const DWORD shown = WS_CHILD | WS_VISIBLE;
         const DWORD secret = shown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD;
         t.controls = {
-            {CDlgOptionSecurity::kFace, "Static", "", shown | SS_NOTIFY, 14, 26, 28, 28},
-            {1330, "Static", "帐号：", shown, 50, 28, 30, 10},
-            {CDlgOptionSecurity::kAccount, "Static", "", shown, 82, 28, 110, 10},
-            {1331, "Static", "签名：", shown, 50, 44, 30, 10},
-            {CDlgOptionSecurity::kSignature, "Edit", "", shown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 82, 42,
-             110, 12},
+            {COptionFaceChooser::kFace, "Static", "", shown | SS_NOTIFY, 14, 24, 28, 28},
+            {COptionFaceChooser::kFaceButton, "Button", "", shown | WS_TABSTOP | BS_PUSHBUTTON, 45, 24, 14, 14},
+            {1330, "Static", "帐号：", shown, 64, 28, 26, 10},
+            {CDlgOptionSecurity::kAccount, "Static", "", shown, 92, 28, 100, 10},
+            {1331, "Static", "签名：", shown, 64, 44, 26, 10},
+            {CDlgOptionSecurity::kSignature, "Edit", "", shown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 92, 42,
+             100, 12},
             {CDlgOptionSecurity::kChangePassword, "Button", "修改密码", shown | WS_TABSTOP | BS_AUTOCHECKBOX, 14, 62,
              80, 10},
             {1332, "Static", "原密码：", shown, 14, 78, 60, 10},
@@ -84,8 +85,6 @@ BOOL CDlgOptionSecurity::OnInitDialog() {
     SendDlgItemMessage(kNewPassword, EM_LIMITTEXT, 15);
     SendDlgItemMessage(kConfirmPassword, EM_LIMITTEXT, 15);
     SendDlgItemMessage(kSignature, EM_LIMITTEXT, 127);
-    m_Face.SubclassDlgItem(kFace, this);
-    m_Face.SetLogo(m_Option.wFaceID);
     m_MoreLink.SubclassDlgItem(kMoreLink, this);
     char page[256] = {};
     g_SettingsFiles.ReadIniString(page, sizeof page, INI_KIND_SERVICE, "URL", "UserInfo_Modify", "");
@@ -94,7 +93,15 @@ BOOL CDlgOptionSecurity::OnInitDialog() {
     SetDlgItemText(kSignature, m_Option.szSignature);
     EnablePasswords(FALSE);
     ScaleChildrenForDpi(this);
+    m_FaceChooser.Bind(*this, m_Option.wFaceID);
     return TRUE;
+}
+
+LRESULT CDlgOptionSecurity::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_FaceChooser.OnMessage(message, wParam)) {
+        return 0;
+    }
+    return CDlgOptionBase::WindowProc(message, wParam, lParam);
 }
 
 void CDlgOptionSecurity::EnablePasswords(BOOL enable) {
@@ -106,6 +113,10 @@ void CDlgOptionSecurity::EnablePasswords(BOOL enable) {
 }
 
 BOOL CDlgOptionSecurity::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == COptionFaceChooser::kFaceButton && HIWORD(wParam) == BN_CLICKED) {
+        m_FaceChooser.ShowPicker();
+        return TRUE;
+    }
     if (LOWORD(wParam) == kChangePassword && HIWORD(wParam) == BN_CLICKED) {
         const BOOL enable = GetCheck(kChangePassword);
         EnablePasswords(enable);
@@ -169,8 +180,8 @@ BOOL CDlgOptionSecurity::SaveOptions(int) {
         platform::CopyGbk(m_Option.szSignature, signature);
         m_bChanged = TRUE;
     }
-    if (m_Face.GetLogo() != m_Option.wFaceID) {
-        m_Option.wFaceID = static_cast<WORD>(m_Face.GetLogo());
+    if (m_FaceChooser.GetFace() != m_Option.wFaceID) {
+        m_Option.wFaceID = static_cast<WORD>(m_FaceChooser.GetFace());
         m_bChanged = TRUE;
     }
     return TRUE;

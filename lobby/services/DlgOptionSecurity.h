@@ -4,11 +4,11 @@
 // change-info request. The password edits are masked, and every typed password is wiped as soon as
 // it was compared.
 
-#include "lobby/core/widgets/LogoStatic.h"
 #include "lobby/core/widgets/SkinHyperLink.h"
 #include "lobby/core/widgets/Temp.h"
 #include "lobby/core/wire/SecurityOption.h"
 #include "lobby/services/DlgOptionBase.h"
+#include "lobby/services/OptionFaceChooser.h"
 
 #include <string>
 
@@ -18,7 +18,6 @@ public:
     static constexpr UINT kWeakPasswordString = 57354;
     enum ControlId {
         kAccount = 1002,
-        kFace = 1022,
         kChangePassword = 1109,
         kOldPassword = 1106,
         kNewPassword = 1107,
@@ -36,11 +35,14 @@ public:
     BOOL GetSecurityOption(tagSecurityOption& option) const;
 
     BOOL SaveOptions(int reason) override;
-    std::string GetTitle() const override { return "个人设置"; }
+    // Its own row beside the personal page's "个人设置": the two rows must not read alike.
+    std::string GetTitle() const override { return "安全设置"; }
     std::string GetSubTitle() const override { return "个人选项设置"; }
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnLinkClick(CSkinHyperLink* link) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    COptionFaceChooser& GetFaceChooser() { return m_FaceChooser; }
 
 private:
     void EnablePasswords(BOOL enable);
@@ -50,6 +52,6 @@ private:
 
     BOOL m_bChanged = FALSE;
     tagSecurityOption m_Option;
-    CLogoStatic m_Face;
+    COptionFaceChooser m_FaceChooser{this};
     CSkinHyperLink m_MoreLink{this};
 };

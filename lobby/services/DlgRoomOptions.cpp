@@ -61,7 +61,8 @@ CDlgOptionBase* CDlgRoomOptions::PageOfCommand(UINT command) {
 BOOL CDlgRoomOptions::OnInitDialog() {
     CDialog::OnInitDialog();
     ShapeToBackground(*this, m_imgBack, g_GlobalSettings.GetSkinPath("\\Common\\BG_OPTIONS.BMP"));
-    m_arrPages = {&m_pageRule, &m_pageMessage, &m_pageRoom, &m_pageLobby, &m_pageIndividual};
+    // The personal and security pages take part when the opener gave them a logged-on user.
+    m_arrPages = {&m_pageRule, &m_pageMessage, &m_pageRoom, &m_pageLobby, &m_pageIndividual, &m_pageSecurity};
     m_btOK.SubclassDlgItem(IDOK, this);
     m_btCancel.SubclassDlgItem(IDCANCEL, this);
     m_btHelp.SubclassDlgItem(kHelpId, this);

@@ -36,7 +36,7 @@ public:
     CDlgOptionMessage m_pageMessage;
     CDlgOptionRoom m_pageRoom;
     CDlgOptionIndividual m_pageIndividual;
-    // Built and given data by the openers, but not listed: the lobby has no row for them.
+    // Built and given data by the openers, but not listed: the lobby has no row for it.
     CDlgOptionSkin m_pageSkin;
     CDlgOptionCorvane m_pageLobby;
     CDlgOptionSecurity m_pageSecurity;

@@ -93,6 +93,7 @@ BOOL CDlgSafeBox::OnInitDialog() {
     m_strUrlTakeOut = ReadPageUrl("SafeBoxTakeOut");
     m_strUrlLog = ReadPageUrl("SafeBoxLog");
     m_strUrlGuard = ReadPageUrl("ModifySafeGuard");
+    m_bUnguardedPosted = false; // a notice posted to a closed window went with it
     m_nTab = kDeposit;
     m_tabPages.SetCurSel(kDeposit);
     ShowForm(kDeposit, true);
@@ -234,7 +235,30 @@ void CDlgSafeBox::OnSafeGuardInfo(const void* data, WORD size) {
         SetLabel(m_stQuestion, info.strQuestion.c_str());
         return;
     }
+    // This runs inside the room's network handler: a modal box here would let the room close
+    // (and free this window) under the handler's feet. The box waits for the message loop.
+    if (!m_bUnguardedPosted) {
+        m_bUnguardedPosted = true;
+        PostMessage(WM_SAFEBOX_UNGUARDED);
+    }
+}
+
+LRESULT CDlgSafeBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SAFEBOX_UNGUARDED) {
+        TellUnguarded();
+        return 0; // nothing of the object is touched here: it may be gone
+    }
+    return CDlgCoinService::WindowProc(message, wParam, lParam);
+}
+
+void CDlgSafeBox::TellUnguarded() {
+    m_bUnguardedPosted = false;
+    const std::weak_ptr<int> alive = m_pAlive;
     ::MessageBox(m_hWnd, "你没有申请帐号保护,不能进行保险柜相关的操作，请先申请帐号保护", nullptr, MB_OK);
+    // The room may have closed while the box was open, freeing this window with it.
+    if (alive.expired() || m_hWnd == nullptr) {
+        return;
+    }
     const std::string apply = ReadPageUrl("ApplySafeGuard");
     if (g_pControlBar != nullptr && !apply.empty()) {
         g_pControlBar->NavigatePlaceWeb(apply.c_str(), 0, 0);

@@ -9,6 +9,8 @@
 #include "lobby/core/widgets/LogonTabCtrl.h"
 #include "lobby/core/widgets/TransStatic.h"
 
+#include <memory>
+
 class CDlgSafeBox : public CDlgCoinService {
 public:
     static constexpr UINT kTemplateId = 318;
@@ -42,8 +44,13 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
+    // Posted by an account without protection: the notice runs after the room's network handler
+    // has returned, never inside it.
+    static constexpr UINT WM_SAFEBOX_UNGUARDED = WM_USER + 318;
+
 protected:
     bool IsNativePage() const override { return m_bNative && m_nTab <= kWithdraw; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void HideForm(bool empty);
@@ -51,6 +58,8 @@ private:
     void ShowPageAgain(int page, bool empty);
     void RefreshCoins();
     void Refuse(LPCSTR text) { Notice(text); }
+    // The notice of an account without protection, the apply page and the close.
+    void TellUnguarded();
 
     CLogonTabCtrl m_tabPages;
     CTransStatic m_stResult;
@@ -64,4 +73,8 @@ private:
     std::string m_strUrlTakeOut;
     std::string m_strUrlLog;
     std::string m_strUrlGuard;
+    bool m_bUnguardedPosted = false;
+    // Expires with the object: what runs after a modal box asks it whether the box's owner (a
+    // room closed meanwhile frees its safe box) is still there.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 };

@@ -60,8 +60,8 @@ void CDlgVistal::ShowUrl(LPCSTR url) {
     // would put it.
     m_Browser.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     const CRect window = PopupRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), w, h);
-    // Top-most: the lobby's windows that come up after it must not hide the page it was asked for.
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, window.left, window.top, window.Width(), window.Height(), 0);
+    // At the top of the z-order now, but not above every other program for good.
+    ::SetWindowPos(m_hWnd, HWND_TOP, window.left, window.top, window.Width(), window.Height(), 0);
     m_rcPage.SetRect(-1, 1, w - 1, h + 1);
     if (m_pWait != nullptr) {
         m_pWait->MoveWindow(&m_rcPage);

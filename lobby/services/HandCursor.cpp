@@ -14,6 +14,11 @@ constexpr UINT kHandCursor = 209;
 
 } // namespace
 
+HCURSOR ProgramHandCursor() {
+    const HCURSOR hand = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kHandCursor));
+    return hand != nullptr ? hand : LoadCursor(nullptr, IDC_HAND);
+}
+
 BOOL SetHandCursorOver(CWnd& window, CWnd* pWnd, const CRect& area) {
     CPoint cursor;
     ::GetCursorPos(&cursor);
@@ -21,6 +26,6 @@ BOOL SetHandCursorOver(CWnd& window, CWnd* pWnd, const CRect& area) {
     if (pWnd != &window || !area.PtInRect(cursor)) {
         return FALSE;
     }
-    ::SetCursor(LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kHandCursor)));
+    ::SetCursor(ProgramHandCursor());
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "lobby/services/MailCommon.h"
 
+#include "lobby/core/dialogs/ShapedDialogFrame.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/controlbar/IControlBar.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -20,13 +21,6 @@ BOOL AskMailQuestion(LPCSTR text, BOOL icon) {
 }
 
 BOOL DragByMailStrip(CWnd& window, CPoint point) {
-    if (point.x < 0 || point.x >= 284 || point.y < 0 || point.y >= 25) {
-        return FALSE;
-    }
-    // The caption's press carries the point on the screen.
-    CPoint screen = point;
-    window.ClientToScreen(&screen);
-    ::ReleaseCapture();
-    window.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
-    return TRUE;
+    constexpr RECT kStrip{0, 0, 284, 25};
+    return DragByStrip(window, point, kStrip);
 }

@@ -10,11 +10,25 @@
 class IMailRoom;
 class CWnd;
 
-// Inside the mail box: a row was clicked (wParam row index, lParam the mail's id; 0 and 0 clear the
-// selection), and a mail was open for two seconds (the same parameters). Ids, not records: a mail
-// freed meanwhile is simply not found.
+// Inside the mail box: a row was clicked (wParam the row index, with a mark when the row shows a
+// mail; lParam the mail's id; 0 and 0 clear the selection), and a mail was open for two seconds
+// (wParam the row index, lParam the id). Ids, not records: a mail freed meanwhile is simply not
+// found; the mark, not the id, tells a mail from none, as 0 is an id like any other.
 constexpr UINT WM_MAIL_SELECT = WM_USER + 3;
 constexpr UINT WM_MAIL_READ = WM_USER + 4;
+
+inline WPARAM MailSelectParam(int row, bool hasMail) {
+    return MAKEWPARAM(static_cast<WORD>(row), hasMail ? 1 : 0);
+}
+inline int MailSelectRow(WPARAM wParam) {
+    return LOWORD(wParam);
+}
+inline bool MailSelectHasMail(WPARAM wParam) {
+    return HIWORD(wParam) != 0;
+}
+
+// Said when a mail window is asked to send or write while no room is current.
+constexpr char MAIL_NEEDS_ROOM[] = "请进入游戏房间后发送邮件";
 
 // A control of a mail window's template placed in pixels, held as dialog units of the windows'
 // 9-point font (3 pixels to 2 units).

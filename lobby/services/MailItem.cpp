@@ -106,7 +106,8 @@ void CMailItem::Select(BOOL selected) {
 
 void CMailItem::OnLButtonDown(UINT, CPoint) {
     const LONG id = m_pMail != nullptr ? m_pMail->lMailID : 0;
-    GetParent()->PostMessage(WM_MAIL_SELECT, static_cast<WPARAM>(RowIndex()), static_cast<LPARAM>(id));
+    GetParent()->PostMessage(WM_MAIL_SELECT, MailSelectParam(RowIndex(), m_pMail != nullptr),
+                             static_cast<LPARAM>(id));
     Select(TRUE);
     if (m_pMail != nullptr && m_pMail->cbRead == 0 && !m_bReadTimer) {
         SetTimer(IDT_MAIL_ITEM_READ, MAIL_ITEM_READ_MS, nullptr);

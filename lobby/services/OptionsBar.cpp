@@ -2,6 +2,7 @@
 
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/services/HandCursor.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/skin/SkinResource.h"
 #include "platform/user/User.h"
@@ -108,7 +109,7 @@ BOOL COptionsBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     const int row = HitTest(cursor);
     SetHot(row);
     if (row >= 0) {
-        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        ::SetCursor(ProgramHandCursor());
         return TRUE;
     }
     return CWnd::OnSetCursor(pWnd, nHitTest, message);
@@ -122,15 +123,6 @@ void COptionsBar::OnMouseMove(UINT nFlags, CPoint point) {
 void COptionsBar::ClickRow(int row) {
     CDlgOptionBase* page = GetPage(row);
     if (page == nullptr || row == m_nCurItem) {
-        return;
-    }
-    if (page->IsMyInfoPage()) {
-        if (g_pControlBar != nullptr) {
-            g_pControlBar->ShowMyInfo();
-        }
-        if (m_pParentDlg != nullptr) {
-            m_pParentDlg->PostMessage(WM_CLOSE);
-        }
         return;
     }
     CDlgOptionBase* current = GetCurrentPage();

@@ -49,7 +49,25 @@ std::string Unescape(const std::string& text) {
 std::string FormatItem(const tagRecentGameUser& row) {
     std::string item = platform::FormatString("%lu,%s,%s,%s", static_cast<unsigned long>(row.dwUserID),
                                               Escape(row.szKindName).c_str(), Escape(row.szRoomName).c_str(), row.szTime);
-    return item.size() > kItemLimit ? item.substr(0, kItemLimit) : item;
+    return CutItem(item, kItemLimit);
+}
+
+std::string CutItem(const std::string& item, std::size_t limit) {
+    std::size_t end = 0;
+    while (end < item.size()) {
+        const auto lead = static_cast<unsigned char>(item[end]);
+        std::size_t step = 1;
+        if (lead == '%' && end + 2 < item.size()) {
+            step = 3; // an escape stays whole
+        } else if (lead >= 0x81 && lead <= 0xFE && end + 1 < item.size()) {
+            step = 2; // a GBK character's two bytes
+        }
+        if (end + step > limit) {
+            break;
+        }
+        end += step;
+    }
+    return item.substr(0, end);
 }
 
 std::optional<tagRecentGameUser> ParseItem(const std::string& item, const std::string& name) {

@@ -24,6 +24,9 @@ namespace recent_rows {
 // name is written as "%2C" or "%25", so that the four parts split back whole; rows written before
 // hold neither and read the same.
 std::string FormatItem(const tagRecentGameUser& row);
+// An item cut to at most `limit` bytes at a whole character: never inside a GBK character's two
+// bytes nor inside a "%2C" or "%25" escape.
+std::string CutItem(const std::string& item, std::size_t limit);
 // The row of an "Item%d" and "ItemName%d" pair; nothing for fewer than four parts, a game ID that
 // is 0 or no number, or an empty part or name. Texts are cut to their fields.
 std::optional<tagRecentGameUser> ParseItem(const std::string& item, const std::string& name);

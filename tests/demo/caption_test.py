@@ -21,7 +21,7 @@ import unittest
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
 
-from road import CAPTION, MAIN_TITLE, Road, RoadError  # noqa: E402
+from road import CAPTION, MAIN_TITLE, Road  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
@@ -71,19 +71,7 @@ class Caption(unittest.TestCase):
     def new_menus(self, before, limit=10.0):
         """The pop-up menus that show besides the windows `before`, once some do (the web page's
         host makes untitled windows of its own, partly off the screen or a pixel small)."""
-        def menu(window):
-            try:
-                x, y, w, h = self.x.geometry(window)
-            except RuntimeError:
-                return False  # gone again
-            return x >= 0 and y >= 0 and w >= 40 and h >= 20 and x + w <= 1280 and y + h <= 800
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            found = [w for w in self.all_windows() - before if menu(w)]
-            if found:
-                return found
-            time.sleep(0.2)
-        raise RoadError('no menu showed')
+        return [self.road.menus(before, limit)]
 
     def caption_click(self, name):
         width = self.x.geometry(self.road.windows['lobby'])[2]

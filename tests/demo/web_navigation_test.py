@@ -168,8 +168,11 @@ class WebNavigation(unittest.TestCase):
         self.bar(STOP)  # nothing loads: nothing to stop, nothing breaks
         self.wait_club_page('lobby', True)
 
-        # A room with the strip; a notice with a link shows in it.
+        # A room with the strip; a notice with a link shows in it. Opening the tree shows the
+        # game's page of the demo's web site: the club's page is asked for again before the room.
         road.game_tree()
+        self.bar(CLUB)
+        self.wait_showings('history3', 4)
         road.enter_room()
         notice = '【系统消息】<b>欢迎</b> <font color="#ff0000">今晚比赛</font> <a href="%s">报名</a><br>' % (
             self.url('/history1.html?strip'))

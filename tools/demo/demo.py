@@ -34,8 +34,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(TOOLS, 'pylib'))
+sys.path.insert(0, os.path.join(TOOLS, 'page_server'))
 
 import demo_accounts  # noqa: E402
+import demo_pages  # noqa: E402
 
 PYTHON = sys.executable or '/usr/bin/python3'
 ROOM_USERS = 40
@@ -43,6 +45,7 @@ ROOM_USERS = 40
 SIP_PORT = 15060
 ROOM_TABLES = 60
 STOP_WAIT = 5.0
+EXIT_PAGE_WAIT = 3.0
 
 
 class DemoError(Exception):
@@ -151,6 +154,7 @@ class Servers:
         self.room_log = os.path.join(self.folder, 'room.log')
         self.sip_log = os.path.join(self.folder, 'sip.log')
         self.im_log = os.path.join(self.folder, 'im.log')
+        self.pages_log = os.path.join(self.folder, 'pages.log')
         self.processes = []
         self.state = None
 
@@ -176,7 +180,7 @@ class Servers:
 
     def start(self, bot):
         os.makedirs(self.folder, exist_ok=True)
-        for log in (self.logon_log, self.room_log, self.sip_log, self.im_log):
+        for log in (self.logon_log, self.room_log, self.sip_log, self.im_log, self.pages_log):
             open(log, 'w').close()
         room = self._start([PYTHON, os.path.join(TOOLS, 'room_server', 'room_server.py'), '--port', '0',
                             '--users', str(ROOM_USERS), '--tables', str(ROOM_TABLES), '--log', self.room_log]
@@ -202,18 +206,34 @@ class Servers:
         im_port = int(self._first_line(im, 'PORT ')[1])
         # The instant-messaging server's log, one line a request, read on a thread of its own.
         threading.Thread(target=copy_lines, args=(im.stdout, self.im_log), daemon=True).start()
+        # The demo's own web pages: the lobby's home page, the web buttons' and the rooms' pages.
+        with open(self.pages_log, 'w') as log:
+            self._start([PYTHON, os.path.join(TOOLS, 'page_server', 'page_server.py'), '--until-eof'], stdout=log)
+        pages_port = self._wait_port(self.pages_log)
         self.state = dict(owner=os.getpid(), logon_port=logon_port, room_port=room_port,
-                          control_port=control_port, im_port=im_port, bot=bot,
+                          control_port=control_port, im_port=im_port, pages_port=pages_port, bot=bot,
                           pids=[p.pid for p in self.processes])
         with open(self.state_path + '.tmp', 'w') as state_file:
             json.dump(self.state, state_file)
         os.replace(self.state_path + '.tmp', self.state_path)
         return self.state
 
-    def _start(self, argv):
-        process = start_process(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    def _start(self, argv, stdout=subprocess.PIPE):
+        process = start_process(argv, stdin=subprocess.PIPE, stdout=stdout, text=True)
         self.processes.append(process)
         return process
+
+    @staticmethod
+    def _wait_port(log, wait=10.0):
+        """The port a server that logs to a file names on its first line ("PORT N")."""
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline:
+            with open(log) as lines:
+                first = lines.readline()
+            if first.startswith('PORT ') and first.endswith('\n'):
+                return int(first.split()[1])
+            time.sleep(0.05)
+        raise DemoError('the page server did not start')
 
     @staticmethod
     def _first_line(process, prefix):
@@ -224,6 +244,19 @@ class Servers:
 
     def control(self, line):
         return room_control(self.state['control_port'], line)
+
+    def linger_for_exit_page(self, wait=EXIT_PAGE_WAIT):
+        """The lobby opens its exit page in the desktop's browser as it ends: the page server stays
+        until the browser has asked for it (or a few seconds have passed)."""
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline:
+            try:
+                with open(self.pages_log) as log:
+                    if any(line.startswith('GET ' + demo_pages.EXIT) for line in log):
+                        return
+            except OSError:
+                return
+            time.sleep(0.1)
 
     def stop(self):
         """Stops the servers this demo started: their input closes, then they are ended."""
@@ -239,7 +272,8 @@ class Servers:
             except subprocess.TimeoutExpired:
                 pass
             stop_group(process)
-            process.stdout.close()
+            if process.stdout is not None:
+                process.stdout.close()
         if self.processes and self.state:
             try:
                 os.remove(self.state_path)
@@ -292,6 +326,44 @@ NAVIGATION = {
 }
 
 
+def navigation(site):
+    """The service's navigation file: the coin menu, the web menu of the demo's pages, the control
+    bar's five web buttons and the web navigation bar's forum and club, all on the page server."""
+    sections = {name: dict(values) for name, values in NAVIGATION.items()}
+    sections['Menu'].update({'MenuName1': '#', 'MenuName2': '演示网页', 'MenuMenu2': 'Menu_Web'})
+    sections['Menu_Web'] = {}
+    for i, (name, path) in enumerate(demo_pages.WEB_MENU):
+        sections['Menu_Web'].update({'MenuName%d' % i: name, 'MenuUrl%d' % i: site + path})
+    sections['ControlBar_Info'] = {}
+    for i, path in enumerate(demo_pages.WEB_BUTTONS, 1):
+        sections['ControlBar_Info'].update({'WebButtonUrl%d' % i: site + path, 'WebButtonOpenType%d' % i: '0'})
+    sections['Browser_Btn'] = {key: site + path for key, path in demo_pages.BROWSER_BUTTONS.items()}
+    return sections
+
+
+def read_ini(path):
+    """A settings file of the lobby's (GBK) as ordered sections of ordered keys."""
+    sections = {}
+    current = None
+    with open(path, 'rb') as source:
+        for line in source.read().decode('gbk').splitlines():
+            line = line.strip()
+            if line.startswith('[') and line.endswith(']'):
+                current = sections.setdefault(line[1:-1], {})
+            elif current is not None and '=' in line:
+                key, _, value = line.partition('=')
+                current[key.strip()] = value.strip()
+    return sections
+
+
+def service_options(servers_ini, site):
+    """The service options the log-on server wrote, with the demo's web site and pages."""
+    sections = read_ini(servers_ini)
+    sections.setdefault('Service', {}).update({'WebSite': site, 'SmsSite': site})
+    sections.setdefault('URL', {}).update({key: site + path for key, path in demo_pages.URL_KEYS.items()})
+    return sections
+
+
 def write_ini(path, sections):
     """A settings file as the lobby writes them: GBK, CRLF."""
     lines = []
@@ -323,11 +395,9 @@ class Lobby:
         accounts file holds the demo account with its remembered password."""
         os.makedirs(self.data, mode=0o700, exist_ok=True)
         os.makedirs(os.path.join(self.home, 'run'), mode=0o700, exist_ok=True)
-        with open(servers.service_ini, 'rb') as source:
-            options = source.read()
-        with open(os.path.join(self.data, 'CorvaneRes.ini'), 'wb') as target:
-            target.write(options)
-        write_ini(os.path.join(self.data, 'NavigationV2.ini'), NAVIGATION)
+        site = 'http://127.0.0.1:%d' % servers.state['pages_port']
+        write_ini(os.path.join(self.data, 'CorvaneRes.ini'), service_options(servers.service_ini, site))
+        write_ini(os.path.join(self.data, 'NavigationV2.ini'), navigation(site))
         # The instant-messaging module logs on to the demo's IM server.
         if servers.state.get('im_port'):
             write_ini(os.path.join(self.data, 'YixModule.ini'), {'Server': dict(Port=servers.state['im_port'])})
@@ -397,8 +467,8 @@ def run(options):
         if state is None:
             # One lobby: the bot plays the other chair unless the person wants otherwise.
             state = servers.start(bot=True)
-            say('log-on server on 127.0.0.1:%d, room server on 127.0.0.1:%d (bot on)'
-                % (state['logon_port'], state['room_port']))
+            say('log-on server on 127.0.0.1:%d, room server on 127.0.0.1:%d (bot on), pages on 127.0.0.1:%d'
+                % (state['logon_port'], state['room_port'], state['pages_port']))
         else:
             say('using the servers of the first demo (log-on server on 127.0.0.1:%d)' % state['logon_port'])
             bot_was = state.get('bot', True)
@@ -411,6 +481,8 @@ def run(options):
         say('the lobby ended (%d)' % code)
         if servers.owned and not options.second:
             wait_for_second(os.path.join(folder, 'second', 'demo.pid'))
+        if servers.owned:
+            servers.linger_for_exit_page()
         return 0
     except Interrupted:
         say('stopping')

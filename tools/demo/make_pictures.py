@@ -21,7 +21,7 @@ from road import Road  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 # The pictures the README shows, named as the road's steps name them.
-README_PICTURES = ['logon', 'lobby', 'room', 'frame']
+README_PICTURES = ['logon', 'home', 'lobby', 'room', 'frame']
 
 
 def main():

@@ -50,6 +50,16 @@ CELLS = [(257 + 242 * (cell % 3), 155 + 242 * (cell // 3)) for cell in range(9)]
 FRAME_QUIT_BUTTON = (1223, 332)
 # The board of the frame.
 BOARD_BOX = (136, 34, 726, 726)
+# The control bar's five web buttons (首页, 充值, 商城, 论坛, 客服) and the demo's pages they open
+# (tools/page_server/demo_pages.py), and a box of the lobby's web page.
+WEB_BUTTONS = (((362, 46), '/'), ((493, 46), '/demo/pay'), ((624, 46), '/demo/shop'),
+               ((755, 46), '/demo/forum'), ((886, 46), '/demo/service'))
+WEB_PAGE_BOX = (340, CAPTION + 90, 900, 300)
+# The caption's menu button; in its menu, the entry of the demo's pages (below the coin services
+# and a separator), whose sub-menu lists demo_pages.WEB_MENU, an entry every 24 pixels.
+MENU_BUTTON = (1147, CAPTION // 2)
+WEB_MENU_ENTRY = 45
+WEB_MENU_PAGES = ('/', '/MyGames/Tictac', '/demo/mission', '/demo/help')
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
 LEAVE_ROOM_BUTTON = (312, CAPTION + 28)
 QUIT_BUTTON = (1150, CAPTION + 20)
@@ -61,6 +71,8 @@ STEPS = [
     ('logon_window', 'logon'),
     ('log_on', None),
     ('lobby', None),
+    ('web_pages', 'home'),
+    ('web_menu', None),
     ('game_tree', 'lobby'),
     ('enter_room', 'room'),
     ('sit_down', None),
@@ -220,6 +232,64 @@ class Road:
     def lobby(self):
         """The lobby's main window shows."""
         return self.shown('lobby', MAIN_TITLE)
+
+    def web_pages(self):
+        """The lobby's web page shows the demo's home page after the log-on; each web button of the
+        control bar opens its page there (the page server sees it asked for, and a picture of each
+        is kept in the demo folder, "web-N.png"); 首页 comes last, so the home page stays."""
+        lobby = self.windows['lobby']
+        if not self.server_saw('pages', 'GET /CorvaneJump/Corvaneopen/', 30):
+            raise RoadError('the lobby did not ask for its home page')
+        screen = self.x.box_of(lobby, WEB_PAGE_BOX)
+        self.x.wait_still(screen)
+        self.x.snapshot(lobby, os.path.join(self.folder, 'web-home.png'))
+        for number, (point, path) in list(enumerate(WEB_BUTTONS))[1:] + [(0, WEB_BUTTONS[0])]:
+            before = len(self.server_log('pages'))
+            self.click('lobby', point)
+            if not self.server_logged('pages', lambda lines: 'GET %s' % path in lines[before:], 30):
+                raise RoadError('the web button %d did not open %s' % (number + 1, path))
+            self.x.wait_still(screen)
+            self.x.snapshot(lobby, os.path.join(self.folder, 'web-%d.png' % (number + 1)))
+        return lobby
+
+    def menus(self, before, limit=10.0):
+        """The pop-up menus (untitled windows on the screen) besides the windows `before`."""
+        def menu(window):
+            try:
+                x, y, w, h = self.x.geometry(window)
+            except RuntimeError:
+                return False  # gone again
+            return x >= 0 and y >= 0 and w >= 40 and h >= 20 and x + w <= 1280 and y + h <= 800
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            found = [w for w in set(self.x.windows('')) - before if menu(w)]
+            if found:
+                return found[0]
+            time.sleep(0.2)
+        raise RoadError('no menu showed')
+
+    def web_menu(self):
+        """Each entry of the caption menu's 演示网页 opens its page in the lobby's web page; a
+        picture of each is kept in the demo folder ("menu-N.png")."""
+        lobby = self.windows['lobby']
+        screen = self.x.box_of(lobby, WEB_PAGE_BOX)
+        for number, path in enumerate(WEB_MENU_PAGES):
+            before = set(self.x.windows(''))
+            self.click('lobby', MENU_BUTTON)
+            menu = self.menus(before)
+            x, y, w, _ = self.x.geometry(menu)
+            self.x.xdotool('mousemove', x + w // 2, y + WEB_MENU_ENTRY)
+            sub = self.menus(before | {menu})
+            sx, sy, sw, _ = self.x.geometry(sub)
+            self.x.xdotool('mousemove', sx + sw // 2, sy + 12 + 24 * number)
+            time.sleep(0.3)
+            log = len(self.server_log('pages'))
+            self.x.xdotool('click', 1)
+            if not self.server_logged('pages', lambda lines: 'GET %s' % path in lines[log:], 30):
+                raise RoadError('the web menu entry %d did not open %s' % (number + 1, path))
+            self.x.wait_still(screen)
+            self.x.snapshot(lobby, os.path.join(self.folder, 'menu-%d.png' % (number + 1)))
+        return lobby
 
     def game_tree(self):
         """Double clicks open the tree down to the sample game's rooms and their online counts."""

@@ -2,7 +2,7 @@
 """The web pages of the lobby's web log-ons and registration, on loopback, for tests and the demo.
 
     page_server.py [--reg-key KEY] [--reg-account NAME] [--reg-password WORD] [--open-code CODE]
-                   [--delay MS]
+                   [--delay MS] [--until-eof]
 
 A page goes on to its return after --delay milliseconds (300; longer to look at the pages).
 Prints "PORT <port>" first, then one line "GET <path>" for each request (before its answer). Pages:
@@ -17,6 +17,8 @@ Prints "PORT <port>" first, then one line "GET <path>" for each request (before 
     /reg/stale?p=PARAM      the same, but with another number (a return of an earlier page)
     /SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=N   one SMS of the SMS pages
     /done..., /open/back... a blank page (the lobby cancels these navigations)
+    the demo's own pages (demo_pages.py: the home page "/" and "/CorvaneJump/Corvaneopen/", the
+    control bar's and the rooms' pages, the mission and exit pages, the web menu's pages)
 
 The registration key defaults to the lobby's default; Triple-DES (ECB, zero padding) and Base64 as the
 lobby uses them. Only 127.0.0.1 is listened on.
@@ -26,10 +28,15 @@ import argparse
 import base64
 import html
 import http.server
+import os
 import sys
+import threading
 import urllib.parse
 
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import demo_pages  # noqa: E402
 
 ARGS = None
 
@@ -84,7 +91,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         query = url.query
         parameter = query[2:] if query.startswith('p=') else ''
-        if url.path == '/mobile/logon':
+        demo = demo_pages.render(url.path)
+        if demo is not None:
+            self.answer(demo)
+        elif url.path == '/mobile/logon':
             self.answer(going_to('/mobile/done?MobileBack=1', '<h3>手机登录</h3><p>%s</p>' % html.escape(parameter)))
         elif url.path == '/portal/logon':
             self.answer(going_to('/portal/done?QuispBack=1', '<h3>QUISP 登录</h3>'))
@@ -112,9 +122,15 @@ def main():
     parser.add_argument('--reg-password', default='secret')
     parser.add_argument('--open-code', default='OPENCODE')
     parser.add_argument('--delay', type=int, default=300)
+    parser.add_argument('--until-eof', action='store_true', help='end when standard input closes (the demo)')
     ARGS = parser.parse_args()
     server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
     print('PORT %d' % server.server_address[1], flush=True)
+    if ARGS.until_eof:
+        def watch():
+            sys.stdin.read()
+            server.shutdown()
+        threading.Thread(target=watch, daemon=True).start()
     try:
         server.serve_forever()
     except KeyboardInterrupt:

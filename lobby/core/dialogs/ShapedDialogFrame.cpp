@@ -53,10 +53,18 @@ void PaintShapedFrame(CWnd& window, HDC dc, CImageEx& background, LPCSTR title) 
 }
 
 BOOL DragByTopStrip(CWnd& window, POINT point) {
-    if (!::PtInRect(&SHAPED_FRAME_DRAG_STRIP, point)) {
+    return DragByStrip(window, point, SHAPED_FRAME_DRAG_STRIP);
+}
+
+BOOL DragByStrip(CWnd& window, POINT point, const RECT& strip) {
+    if (!::PtInRect(&strip, point)) {
         return FALSE;
     }
+    // The caption's press carries its point on the screen: a client point would start the drag
+    // as far from the pointer as the window lies from the screen's corner.
+    POINT screen = point;
+    ::ClientToScreen(window.m_hWnd, &screen);
     ::ReleaseCapture();
-    window.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    window.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
     return TRUE;
 }

@@ -15,3 +15,5 @@ BOOL ShapeToBackground(CWnd& window, CImageEx& background, LPCSTR skinPath);
 void PaintShapedFrame(CWnd& window, HDC dc, CImageEx& background, LPCSTR title);
 // A press in the top strip drags the window as its caption would: TRUE when it did.
 BOOL DragByTopStrip(CWnd& window, POINT point);
+// The same for a press (a client point) in any strip of a window's client area.
+BOOL DragByStrip(CWnd& window, POINT point, const RECT& strip);

@@ -67,6 +67,17 @@ CLogoSelectView::CLogoSelectView(CWnd* owner) : CDialog(IDD_LOGO_SELECT, owner),
     }
 }
 
+void CLogoSelectView::ShowLeftOf(CWnd* parent, const RECT& anchor) {
+    if (GetSafeHwnd() == nullptr && !Create(IDD_LOGO_SELECT, parent)) {
+        return;
+    }
+    RECT picker{};
+    GetWindowRect(&picker);
+    SetWindowPos(nullptr, anchor.left - (picker.right - picker.left), anchor.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    SetFocus();
+}
+
 BOOL CLogoSelectView::OnInitDialog() {
     CDialog::OnInitDialog();
     m_nHovered = -1;

@@ -26,6 +26,10 @@ public:
     int GetColumns() const { return m_nColumns; }
     int GetLeftMargin() const { return m_nLeftMargin; }
 
+    // Made (a child of `parent`'s owner chain, reporting to the owner) when missing, then shown
+    // with its right edge on `anchor`'s left edge (screen coordinates), tops aligned, and focused.
+    void ShowLeftOf(CWnd* parent, const RECT& anchor);
+
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override { DestroyWindow(); }

@@ -13,6 +13,7 @@
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/skin/CoolButtonEx.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomFixture.h"
@@ -112,6 +113,11 @@ TEST_F(CoinWindowsTest, TheSafeBoxDepositsAndWithdrawsThroughTheRoom) {
     EXPECT_EQ(Text(*box, CDlgSafeBox::kQuestion), "我的小学");
     EXPECT_EQ(box->GetDlgItem(CDlgSafeBox::kAnswer)->GetStyle() & ES_PASSWORD,
               static_cast<DWORD>(ES_PASSWORD));
+    // 存入/取出, 退出 and 继续 are the skin's buttons.
+    for (const int id : {IDOK, IDCANCEL, static_cast<int>(CDlgSafeBox::kContinue)}) {
+        EXPECT_NE(dynamic_cast<CCoolButtonEx*>(CWnd::FromHandlePermanent(box->GetDlgItem(id)->m_hWnd)), nullptr)
+            << id;
+    }
 
     // Refused amounts tell why and send nothing.
     const struct {
@@ -190,6 +196,11 @@ TEST_F(CoinWindowsTest, TheTransferSendsToAUserOfTheRoom) {
     ASSERT_TRUE(PumpUntil([&] { return transfer->GetCarriedCoins() == 1000000; }));
     EXPECT_EQ(Text(*transfer, CDlgTransfer::kGameID), "30002");
     EXPECT_EQ(Text(*transfer, CDlgTransfer::kName), "玩家1");
+    for (const int id : {IDOK, IDCANCEL, static_cast<int>(CDlgTransfer::kContinue)}) {
+        EXPECT_NE(dynamic_cast<CCoolButtonEx*>(CWnd::FromHandlePermanent(transfer->GetDlgItem(id)->m_hWnd)),
+                  nullptr)
+            << id;
+    }
     const struct {
         const char* gameID;
         const char* name;
@@ -258,6 +269,31 @@ TEST_F(CoinWindowsTest, ARoomWithoutABankAndAnAccountWithoutProtection) {
     EXPECT_EQ(m_Boxes,
               std::vector<std::string>{"你没有申请帐号保护,不能进行保险柜相关的操作，请先申请帐号保护"});
     EXPECT_EQ(box->GetStoredCoins(), 200000);
+}
+
+// The notice of an account without protection is a modal box: the room closes (from a timer,
+// as a server's break would close it) while the box is open, freeing the safe box with it. The
+// box runs after the room's network handler, and nothing touches the freed window afterwards.
+std::unique_ptr<CRoomFormView>* s_pClosingRoom = nullptr;
+
+TEST_F(CoinWindowsTest, ARoomClosedWhileTheUnguardedNoticeIsOpenIsLeftAlone) {
+    OpenRoom({"--users", "4"}, {"bank unguarded"});
+    s_pClosingRoom = &m_pRoom;
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+        m_Boxes.push_back(box.text);
+        SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            s_pClosingRoom->reset();
+        });
+        PumpUntil([this] { return m_pRoom == nullptr; }, 5000);
+        return IDOK;
+    });
+    m_pRoom->ShowSafeBox();
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom == nullptr; }));
+    test::link::PumpUntil([] { return false; }, 200); // whatever was still posted
+    EXPECT_EQ(m_Boxes,
+              std::vector<std::string>{"你没有申请帐号保护,不能进行保险柜相关的操作，请先申请帐号保护"});
+    s_pClosingRoom = nullptr;
 }
 
 TEST_F(CoinWindowsTest, WithoutARoomThePagesAreTheServicesAndOneClosesTheWindow) {

@@ -1,6 +1,8 @@
 // The recent partners headless: the rows kept in [RecentGameUser] and read back by configparser
 // (recent_rows.py), commas in names, rows of older lobbies, the menu and the clipboard.
 #include "lobby/services/DlgMsgSystem.h"
+#include "lobby/services/DlgMobileMessage.h"
+#include "lobby/services/RecentGameUser.h"
 
 #include "lobby/core/options/SettingsFiles.h"
 #include "platform/controls/ClipboardText.h"
@@ -88,6 +90,33 @@ TEST_F(DlgMsgSystemTest, CommasInNamesAreEscapedAndReadBackWhole) {
     EXPECT_STREQ(loaded.Rows()[0].szKindName, "牌,类%");
     EXPECT_STREQ(loaded.Rows()[0].szRoomName, "一号,二号");
     EXPECT_STREQ(loaded.Rows()[0].szTime, "2026-12-15 10:00:00");
+}
+
+// A row cut to its limit ends on a whole character: never between a GBK character's two bytes
+// nor inside an escape, which would read back as other text.
+TEST(RecentRowsCut, AnItemIsCutAtAWholeCharacter) {
+    const struct {
+        const char* item;
+        std::size_t limit;
+        const char* cut;
+    } cases[] = {
+        {"7001,ab%2Ccd", 9, "7001,ab"},     {"7001,ab%2Ccd", 10, "7001,ab%2C"},
+        {"7001,\xc5\xc6x", 6, "7001,"},     {"7001,\xc5\xc6x", 7, "7001,\xc5\xc6"},
+        {"7001,ab%25", 8, "7001,ab"},       {"short", 255, "short"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(recent_rows::CutItem(c.item, c.limit), c.cut) << c.item << " " << c.limit;
+    }
+}
+
+// An SMS notice without an SMS host makes no window: nothing hidden stays behind.
+TEST_F(DlgMsgSystemTest, WithoutAnSmsHostNoWindowIsMade) {
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "Service", "SmsSite", "");
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "Service", "WebSite", "");
+    CDlgMobileMessage sms(0, nullptr);
+    sms.ShowShortMessage(77);
+    sms.ShowFriendsList();
+    EXPECT_EQ(sms.GetSafeHwnd(), nullptr);
 }
 
 TEST_F(DlgMsgSystemTest, OlderRowsLoadAndIncompleteOnesAreSkipped) {

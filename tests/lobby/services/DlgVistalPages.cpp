@@ -50,6 +50,9 @@ TEST_F(DlgVistalTest, ThePopupIsCentredForItsPageSize) {
     popup.GetWindowRect(&window);
     EXPECT_EQ(window, CRect(294, 234, 731, 558));
     EXPECT_EQ(popup.GetPageRect(), CRect(-1, 1, 434, 299));
+    // At the top of the z-order, as a window the player just opened, not above every program.
+    EXPECT_EQ(popup.GetExStyle() & WS_EX_TOPMOST, 0u);
+    EXPECT_EQ(::GetTopWindow(nullptr), popup.m_hWnd);
 
     // A zero in either takes both from the browser as it stands: the page's place above.
     ASSERT_TRUE(WaitGone(popup));

@@ -4,7 +4,10 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ListViewTypes.h"
+#include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/user/User.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 
@@ -207,6 +210,33 @@ TEST_F(FirendManageTest, OperationsKeepNamesNotesAndTheirPointers) {
     const size_t count = g_FirendManage.GetPlayerCount();
     EXPECT_TRUE(g_FirendManage.RemoveConnection(424242)) << "removing nobody is no failure";
     EXPECT_EQ(g_FirendManage.GetPlayerCount(), count);
+}
+
+// The player deleted is the one the question named: a player marked (a row inserted above)
+// while the question is open does not shift the delete onto another row.
+TEST_F(FirendManageTest, TheDeleteTakesThePlayerTheQuestionNamed) {
+    platform::display::InstallPresenter();
+    ASSERT_TRUE(g_FirendManage.LoadConnectionFile());
+    g_FirendManage.ShowManager(nullptr);
+    ASSERT_NE(g_FirendManage.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(g_FirendManage.SetConnection(7001, "阿明", 1, ""));
+    ASSERT_TRUE(g_FirendManage.SetConnection(7002, "小红", 1, "")); // the top row
+    const HWND list = g_FirendManage.GetDlgItem(IDC_FIREND_LIST)->m_hWnd;
+    LVITEM state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state)); // 阿明
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+        m_Boxes.push_back(box.text);
+        g_FirendManage.SetConnection(7003, "新人", 2, "");
+        return IDYES;
+    });
+    g_FirendManage.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FIREND_DELETE, BN_CLICKED), 0);
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"确实要删除玩家 [ 阿明 ] 的资料吗？"});
+    EXPECT_EQ(g_FirendManage.FindPlayer(7001), nullptr) << "the player named";
+    EXPECT_NE(g_FirendManage.FindPlayer(7002), nullptr);
+    EXPECT_NE(g_FirendManage.FindPlayer(7003), nullptr);
+    g_FirendManage.DestroyWindow();
 }
 
 TEST_F(FirendManageTest, AFullStoreRefusesNewEntriesButChangesOldOnes) {

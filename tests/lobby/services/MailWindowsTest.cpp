@@ -5,6 +5,9 @@
 // byte against Python's struct.
 
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/bar/DlgControlBar.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMailGet.h"
 #include "lobby/services/DlgMailSend.h"
 #include "lobby/services/MailCommon.h"
@@ -14,6 +17,7 @@
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Clock.h"
 #include "platform/user/User.h"
+#include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
@@ -21,6 +25,7 @@
 
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,18 @@ tagMailResult Result(LONG id, BYTE kind) {
     return tagMailResult{id, kind};
 }
 
+// The bar without its window, whose current room (a room that never connects: what it sends goes
+// nowhere) the mail windows send through; none until a test enters one.
+class CMailBar : public CDlgControlBar {
+public:
+    CRoomFormView* GetMailRoom() const override { return m_pRoom.get(); }
+    void EnterRoom() { m_pRoom = std::make_unique<CRoomFormView>(&m_Server, "Tictac"); }
+
+private:
+    CTreeServer m_Server{test::room::LoopbackServerItem(1), 0, 0};
+    std::unique_ptr<CRoomFormView> m_pRoom;
+};
+
 class MailWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,8 +75,12 @@ protected:
             return answer;
         });
         ASSERT_TRUE(m_Box.CreateBox());
+        g_pControlBar = &m_Bar;
     }
-    void TearDown() override { platform::SetMessageBoxResponder({}); }
+    void TearDown() override {
+        g_pControlBar = nullptr;
+        platform::SetMessageBoxResponder({});
+    }
 
     void Fill(int count) {
         for (int id = 1; id <= count; ++id) {
@@ -81,6 +102,7 @@ protected:
         test::PumpPending();
     }
 
+    CMailBar m_Bar;
     platform::ManualClock m_Clock;
     platform::ScopedClock m_Scoped{m_Clock};
     std::vector<std::string> m_Boxes;
@@ -165,7 +187,7 @@ TEST_F(MailWindowsTest, ARowSelectsByIdAndAFreedMailLeavesNoSelection) {
     m_Box.GetDlgItemText(IDC_MAIL_TEXT, text, sizeof text);
     EXPECT_STREQ(text, "");
     // A row's message naming the freed mail selects nothing.
-    m_Box.SendMessage(WM_MAIL_SELECT, 0, 2);
+    m_Box.SendMessage(WM_MAIL_SELECT, MailSelectParam(0, true), 2);
     EXPECT_EQ(m_Box.GetSelected(), nullptr);
     m_Box.OnMailResult(Result(MAIL_ID_ALL, MAIL_RESULT_DELETED));
     EXPECT_TRUE(m_Box.GetMails().empty());
@@ -223,17 +245,55 @@ TEST_F(MailWindowsTest, DeleteAndDeleteAllAskTheirQuestions) {
     m_Boxes.clear();
     Press(IDC_MAIL_DELETE);
     Press(IDC_MAIL_REPLY);
-    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"请先选择邮件", "请先选择邮件"}));
+    Press(IDC_MAIL_COMPOSE);
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"请先选择邮件", MAIL_NEEDS_ROOM, MAIL_NEEDS_ROOM}))
+        << "reply and compose want a room first";
     tagMailInfo system = Mail(5, 0);
     system.cbSystemMail = 1;
     m_Box.AddMail(system);
     test::PumpPending();
     Click(0);
     m_Boxes.clear();
-    Press(IDC_MAIL_REPLY);
     // Without a room the delete asks only its first question.
     Press(IDC_MAIL_DELETE);
-    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"您不能回复此邮件！", "确实要删除所选邮件吗?"}));
+    m_Bar.EnterRoom();
+    Press(IDC_MAIL_REPLY);
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"确实要删除所选邮件吗?", "您不能回复此邮件！"}));
+}
+
+// Mail 0 is a mail like any other: selected, shown, read after two seconds, its attachment taken
+// and the mail deleted; a page's refresh still clears the selection.
+TEST_F(MailWindowsTest, MailZeroIsSelectedReadTakenAndDeleted) {
+    m_Bar.EnterRoom();
+    m_Box.AddMail(Mail(0, 0, 0, 300));
+    test::PumpPending();
+    Click(0);
+    ASSERT_NE(m_Box.GetSelected(), nullptr) << "id 0 selects";
+    EXPECT_EQ(m_Box.GetSelected()->lMailID, 0);
+    char text[800]{};
+    m_Box.GetDlgItemText(IDC_MAIL_TEXT, text, sizeof text);
+    EXPECT_STREQ(text, "附件:金币300个;\r\n请点击“获取附件”获取附件物品.\r\n正文:\r\n    正文");
+    m_Clock.Advance(2000);
+    test::PumpPending();
+    EXPECT_EQ(m_Box.GetMails()[0]->cbRead, 1) << "read after two seconds";
+    m_Boxes.clear();
+    Press(IDC_MAIL_TAKE);
+    EXPECT_TRUE(m_Boxes.empty()) << "the take goes to the room, nothing refused";
+    m_Box.OnMailResult(Result(0, MAIL_RESULT_TAKEN));
+    EXPECT_EQ(+m_Box.GetMails()[0]->lCoins, 0);
+    m_Answers = {IDYES};
+    Press(IDC_MAIL_DELETE);
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"附件已收取，请查收！", "确实要删除所选邮件吗?"}));
+    m_Box.OnMailResult(Result(0, MAIL_RESULT_DELETED));
+    EXPECT_TRUE(m_Box.GetMails().empty());
+    EXPECT_EQ(m_Box.GetSelected(), nullptr);
+    // A row showing no mail, and the refresh's message, select nothing.
+    m_Box.AddMail(Mail(0));
+    test::PumpPending();
+    m_Box.SendMessage(WM_MAIL_SELECT, 0, 0);
+    EXPECT_EQ(m_Box.GetSelected(), nullptr);
+    m_Box.SendMessage(WM_MAIL_SELECT, MailSelectParam(0, true), 0);
+    EXPECT_NE(m_Box.GetSelected(), nullptr);
 }
 
 // The compose window's texts, set as typed.
@@ -243,6 +303,7 @@ protected:
         MailWindowsTest::SetUp();
         ASSERT_TRUE(m_Send.CreateWindowOnce());
         m_Send.ShowWindow(SW_SHOW);
+        m_Bar.EnterRoom();
         g_GlobalSettings.m_LogonUser.dwUserID = 20001;
         std::strcpy(g_GlobalSettings.m_LogonUser.szAccount, "alice");
     }
@@ -321,6 +382,23 @@ TEST_F(MailSendTest, TheRecordIsThe704BytesOfTheServers) {
     EXPECT_EQ(Get(IDC_MAIL_SEND_TITLE), "");
     EXPECT_EQ(Get(IDC_MAIL_SEND_COINS), "0");
     EXPECT_EQ(Get(IDC_MAIL_SEND_RECIPIENT), "bob") << "the recipient stays";
+}
+
+// Without a room the player hears so at once: no question, nothing built.
+TEST_F(MailWindowsTest, SendingWithoutARoomSaysToEnterOne) {
+    CDlgMailSend send;
+    ASSERT_TRUE(send.CreateWindowOnce());
+    send.SetDlgItemText(IDC_MAIL_SEND_RECIPIENT, "bob");
+    send.SetDlgItemText(IDC_MAIL_SEND_TITLE, "你好");
+    send.SetDlgItemText(IDC_MAIL_SEND_COINS, "5");
+    send.OnSend();
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{MAIL_NEEDS_ROOM});
+    EXPECT_EQ(+send.GetMail().lCoins, 0) << "no mail built";
+    m_Bar.EnterRoom();
+    m_Answers = {IDYES};
+    send.OnSend();
+    EXPECT_EQ(m_Boxes.back(), "确实要发送邮件吗？");
+    EXPECT_EQ(+send.GetMail().lCoins, 5);
 }
 
 TEST(MailSendWindowless, AResultWithoutAWindowIsIgnored) {

@@ -7,12 +7,14 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/DlgRoomOptions.h"
+#include "lobby/services/HandCursor.h"
 #include "platform/base/Gbk.h"
 #include "lobby/services/DlgOptionVoip.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/HotKeyTypes.h"
 #include "platform/display/Display.h"
+#include "platform/user/Input.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -57,6 +60,7 @@ protected:
         options.m_pageRoom.SetRoomOption(room, carry, password);
         options.m_pageLobby.SetLobbyOption(CLobbyOptions());
         options.m_pageIndividual.LoadUserInfo();
+        options.m_pageSecurity.SetSecurityOption(tagSecurityOption());
         options.SetStartPage(start);
         ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
         options.ShowWindow(SW_SHOW);
@@ -137,15 +141,16 @@ TEST_F(OptionsDialogTest, TheLobbyViewListsOnlyItsLobbyPage) {
     EXPECT_FALSE(options.m_pageMessage.IsCreated());
 }
 
-TEST_F(OptionsDialogTest, StartPagesRowsARefusingPageAndThePersonalRow) {
+TEST_F(OptionsDialogTest, StartPagesRowsARefusingPageAndThePersonalRows) {
     for (const auto& [start, page] :
          {std::pair{IDM_OPTIONS_RULE, 0}, std::pair{IDM_OPTIONS_MESSAGE, 1}, std::pair{IDM_OPTIONS_ROOM, 2},
           std::pair{IDM_OPTIONS_LOBBY, 3}, std::pair{99u, 0}}) {
         CDlgRoomOptions options(nullptr);
         OpenAsRoom(options, start);
-        ASSERT_EQ(options.GetBar().GetPageCount(), 5);
+        ASSERT_EQ(options.GetBar().GetPageCount(), 6);
         EXPECT_EQ(options.GetBar().GetCurrentPage(), options.GetBar().GetPage(page)) << start;
         EXPECT_EQ(options.GetBar().GetPage(4)->GetTitle(), "个人设置");
+        EXPECT_EQ(options.GetBar().GetPage(5)->GetTitle(), "安全设置");
     }
     CDlgRoomOptions options(nullptr);
     tagRuleOptions rules;
@@ -161,15 +166,74 @@ TEST_F(OptionsDialogTest, StartPagesRowsARefusingPageAndThePersonalRow) {
     options.GetBar().ClickRow(1);
     EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageMessage);
     EXPECT_FALSE(rule.IsWindowVisible());
-    // The personal row opens the player's card and closes the options; its page never shows.
+    // The personal and the security rows show their pages.
     options.GetBar().ClickRow(4);
-    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageMessage);
-    EXPECT_FALSE(options.m_pageIndividual.IsCreated());
-    test::PumpPending();
-    EXPECT_FALSE(options.IsWindowVisible()) << "closed";
+    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageIndividual);
+    EXPECT_TRUE(options.m_pageIndividual.IsWindowVisible());
+    EXPECT_EQ(Text(options.m_pageIndividual, CDlgOptionIndividual::kMoreInfo), "详细资料");
+    options.GetBar().ClickRow(5);
+    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageSecurity);
+    EXPECT_TRUE(options.m_pageSecurity.IsWindowVisible());
+    EXPECT_TRUE(options.IsWindowVisible()) << "the options stay open";
     tagRuleOptions back;
     EXPECT_TRUE(options.m_pageRule.GetRuleOption(back));
     EXPECT_EQ(back.wEscapeRate, 29);
+}
+
+// Both faces: the picture shows the user's face, the button wears the program's bitmap 135, and
+// opens the avatar picker with its right edge on the button's left edge; the picker's choice is
+// the face, which the security page hands back as a change.
+TEST_F(OptionsDialogTest, ThePersonalAndSecurityPagesChooseAFace) {
+    g_GlobalSettings.m_LogonUser.wFaceID = 4;
+    CDlgRoomOptions options(nullptr);
+    tagSecurityOption own;
+    own.wFaceID = 4;
+    OpenAsRoom(options, IDM_OPTIONS_RULE);
+    ASSERT_TRUE(options.m_pageSecurity.SetSecurityOption(own));
+    options.GetBar().ClickRow(4);
+    options.GetBar().ClickRow(5);
+    for (CDlgOptionBase* page :
+         std::initializer_list<CDlgOptionBase*>{&options.m_pageIndividual, &options.m_pageSecurity}) {
+        COptionFaceChooser& chooser = page == &options.m_pageIndividual
+                                          ? options.m_pageIndividual.GetFaceChooser()
+                                          : options.m_pageSecurity.GetFaceChooser();
+        EXPECT_EQ(chooser.GetFace(), 4) << page->GetTitle();
+        EXPECT_TRUE(chooser.GetButton().HasButtonImage()) << "bitmap 135";
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(COptionFaceChooser::kFaceButton, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(chooser.GetButton().m_hWnd));
+        ASSERT_NE(chooser.GetPicker().GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(chooser.GetPicker().IsWindowVisible());
+        RECT button{}, picker{};
+        chooser.GetButton().GetWindowRect(&button);
+        chooser.GetPicker().GetWindowRect(&picker);
+        EXPECT_EQ(picker.right, button.left);
+        EXPECT_EQ(picker.top, button.top);
+        page->SendMessage(WM_LOGO_SELECTED, 9, 9);
+        EXPECT_EQ(chooser.GetFace(), 9);
+    }
+    EXPECT_EQ(options.m_pageIndividual.GetInfo().wFaceID, 9);
+    ASSERT_TRUE(options.m_pageSecurity.SaveOptions(1));
+    tagSecurityOption back;
+    EXPECT_TRUE(options.m_pageSecurity.GetSecurityOption(back)) << "a new face is a change";
+    EXPECT_EQ(back.wFaceID, 9);
+}
+
+// Over a row the bar shows the program's hand (cursor 209, the system's hand where the program
+// has none); elsewhere the default.
+TEST_F(OptionsDialogTest, TheRowsShowTheProgramsHand) {
+    const HCURSOR hand = ProgramHandCursor();
+    ASSERT_NE(hand, nullptr);
+    CDlgRoomOptions options(nullptr);
+    OpenAsRoom(options, IDM_OPTIONS_RULE);
+    COptionsBar& bar = options.GetBar();
+    for (const auto& [y, over] : {std::pair{20, true}, std::pair{240, false}}) {
+        POINT at{50, y};
+        bar.ClientToScreen(&at);
+        SetCursorPos(at.x, at.y);
+        SetCursor(nullptr);
+        bar.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == hand, over) << y;
+    }
 }
 
 TEST_F(OptionsDialogTest, TheRulePageChecksOnlyWhatIsLimited) {

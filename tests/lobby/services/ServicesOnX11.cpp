@@ -106,6 +106,32 @@ protected:
         ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
         ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.15", "click", button}));
     }
+    // The window's picture into $ZB_SCREENSHOTS (when set) as NAME.png, for a person to look at.
+    void Shot(const std::string& window, const std::string& name) {
+        const char* folder = std::getenv("ZB_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0') {
+            return;
+        }
+        ::usleep(400000);
+        const std::vector<std::string> environment = m_Session.Environment();
+        test::ChildProcess shot;
+        ASSERT_TRUE(shot.Start({"/usr/bin/import", "-window", window, std::string(folder) + "/" + name + ".png"},
+                               test::ChildProcess::Output::Inherited, &environment));
+        EXPECT_EQ(shot.Wait(std::chrono::seconds(30)).value_or(-1), 0) << name;
+    }
+    // A held drag by the window's strip: the window follows the pointer to the pixel.
+    void ExpectFollows(const std::string& window, int x, int y, const char* what) {
+        const unsigned long id = std::stoul(window);
+        const std::vector<int> before = m_Session.ScreenRect(id);
+        Drag(window, x, y, {{20, 10}, {25, 20}, {15, 10}});
+        ::usleep(300000);
+        const std::vector<int> after = m_Session.ScreenRect(id);
+        ASSERT_EQ(before.size(), 4u) << what;
+        ASSERT_EQ(after.size(), 4u) << what;
+        EXPECT_NEAR(after[0] - before[0], 60, 1) << what;
+        EXPECT_NEAR(after[1] - before[1], 40, 1) << what;
+        EXPECT_EQ(after[2] - after[0], before[2] - before[0]) << what << ": the same size";
+    }
     std::string UserIni() {
         std::ifstream in(m_Folders.Linux("data/UserData.ini"));
         std::stringstream text;
@@ -178,6 +204,51 @@ TEST_F(ServicesXTest, ADepositATransferAndANewBossKey) {
     const std::string ini = UserIni();
     EXPECT_NE(ini.find("KeyVirtual=122"), std::string::npos) << ini;
     EXPECT_NE(ini.find("KeyModifiers=2"), std::string::npos) << ini;
+}
+
+// Every window that drags from its own strip, dragged as a hand drags it (button held, the
+// pointer moved in steps): the coin windows and the manager by their skinned captions, the mail
+// windows, the player's card and the options dialog by their top strips. In the options, the
+// personal page and its face picker and the security page, as the bar's rows show them.
+TEST_F(ServicesXTest, WindowsDraggedByTheirStripsFollowTheMouse) {
+    const struct {
+        std::string order;
+        const char8_t* title;
+        int x, y; // a point of the strip
+        const char* shot;
+    } windows[] = {
+        {"safebox", u8"保险柜操作", 120, 10, "safebox"},
+        {Utf8(u8"transfer 30002 玩家1"), u8"金币转帐", 120, 10, "transfer"},
+        {"compose", u8"写邮件", 120, 12, nullptr},
+        {"mailbox", u8"邮件", 120, 12, nullptr},
+        {"relations", u8"标识玩家管理：", 120, 10, nullptr},
+        {"card", u8"个人信息", 200, 12, nullptr},
+    };
+    for (const auto& w : windows) {
+        const std::string window = Open(w.order, w.title);
+        ASSERT_FALSE(window.empty()) << w.order;
+        ::usleep(300000);
+        ExpectFollows(window, w.x, w.y, w.order.c_str());
+        if (w.shot != nullptr) {
+            Shot(window, w.shot);
+        }
+    }
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Escape"}));
+
+    const std::string options = Open("options 32898", u8"系统设置");
+    ASSERT_FALSE(options.empty());
+    ExpectFollows(options, 200, 12, "options");
+    // The bar's fifth and sixth rows: the personal page, its face picker, the security page.
+    Click(options, 57, 148);
+    Shot(options, "options-personal");
+    Click(options, 401, 76);
+    Shot("root", "options-picker");
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Escape"})); // the picker goes
+    ::usleep(300000);
+    Click(options, 57, 173);
+    Shot(options, "options-security");
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(m_Probe.WaitLine("options closed", nullptr, 10000));
 }
 
 TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {

@@ -5,13 +5,14 @@
 // for each message box (answered with its default button). Orders on standard input: "safebox",
 // "transfer GAMEID NAME", "options COMMAND", "mailbox" (the bar's receive-mail button),
 // "mailstate" ("mail COUNT page P/N"), "mail NAME COINS TITLE" (the compose window filled and
-// sent), "compose" (the bar's send-mail button), "relations" (the marked players' manager), "relation GAMEID"
+// sent), "compose" (the bar's send-mail button), "card" (the player's own card), "relations" (the marked players' manager), "relation GAMEID"
 // (reports "relation GAMEID R" of the room's user), "partners NAME..." (recent partners 7001... on the user
 // panel's last page), "sms ID" (an SMS window), "yes" (the next box is answered Yes), "quit". The room is the
 // control bar's current room for the mail windows. The props client of the program folder is loaded as the
 // lobby loads it at log-on, its bar in the room.
 
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
@@ -95,6 +96,8 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
                                      std::to_string(mailBox->GetListPage().GetPageCount()));
     } else if (verb == "compose") {
         bar.ShowMailSend(nullptr, 0);
+    } else if (verb == "card") {
+        bar.ShowMyInfo();
     } else if (verb == "mail") {
         std::string name, coins, title;
         words >> name >> coins >> title;
@@ -160,6 +163,9 @@ int main(int argc, char** argv) {
         return platform::MessageBoxDefaultButton(box.flags);
     });
     platform::display::InstallPresenter();
+    // The faces, as the lobby loads them: the option pages and the cards show them.
+    CLogoResourceHelper logo;
+    logo.Create();
     CSettingsComponents components;
     g_GlobalSettings.SetComponents(&components);
     g_GlobalSettings.InitPropsClient();
