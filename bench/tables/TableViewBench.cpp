@@ -8,7 +8,7 @@
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
