@@ -1,10 +1,10 @@
 // The frame's window at 1920 x 1080 with the default skin: a repaint of the frame dialog with its
 // panel, and one step of a splitter drag, each as a ratio to one copy of the client area (the
 // least a buffered paint costs). A repaint must stay well under a frame of 16 ms.
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
-#include "frame/core/SkinDefs.h"
+#include "frame/base/SkinDefs.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"

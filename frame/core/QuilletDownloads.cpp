@@ -2,11 +2,11 @@
 // background, the module's background update and the question when the module is missing or too
 // old. A downloaded program or module is used only when the service's signature checks out.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
-#include "frame/panels/DownloadDlg.h"
-#include "frame/panels/TrustCheck.h"
+#include "frame/downloads/DownloadDlg.h"
+#include "frame/trust/TrustCheck.h"
 #include "lobby/core/crypto/UrlEncode.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/sys/FileOps.h"

@@ -1,7 +1,7 @@
 // Where a download goes and how it is swapped in, and the download window's texts.
 
-#include "frame/panels/DownloadDlg.h"
-#include "frame/panels/DownloadTarget.h"
+#include "frame/downloads/DownloadDlg.h"
+#include "frame/downloads/DownloadTarget.h"
 #include "platform/sys/Path.h"
 #include "tests/support/TempFolders.h"
 
