@@ -26,8 +26,9 @@ class CheckSourcesTest(unittest.TestCase):
                                                 "    ${CMAKE_CURRENT_SOURCE_DIR}/Other.cpp)\n")
         self.write("lobby/room/Room.cpp")
         self.write("lobby/room/Other.cpp")
-        self.write("frame/CMakeLists.txt", "zb_library(frame_core SOURCES core/Quillet.cpp)\n"
-                                           "file(GLOB panels CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/panels/*.cpp)\n")
+        self.write("frame/CMakeLists.txt",
+                   "zb_library(frame_core SOURCES core/Quillet.cpp)\n"
+                   "file(GLOB panels CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/panels/*.cpp)\n")
         self.write("frame/core/Quillet.cpp")
         self.write("frame/panels/RightView.cpp")
         self.write("fuzz/room/CMakeLists.txt", "foreach(f Seat Chat)\n"
