@@ -219,7 +219,11 @@ public:
     BOOL PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const override;
     // Tells the running thread to quit and joins it, pumping this thread's messages meanwhile
     // (at most `limitMs`; the thread is then joined after all, since the module must let go).
+    // Posts the thread its quit and waits at most the limit (pumping); a thread still running then
+    // is left to end by itself, with a notice.
     void StopYixThread(DWORD limitMs = 5000);
+    // The threads left running by StopYixThread; those that ended are joined and freed first.
+    static std::vector<CFriendThread*>& AbandonedYixThreads();
 
     // ---- Missions, updates, downloads ----
     BOOL ShowMissionTip(const tagMissionTip* record) override;

@@ -82,6 +82,7 @@ int CRoomFormView::AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration)
 
 void CRoomFormView::CreateTalkBar() {
     m_TalkBar.CreateBar(this);
+    m_TalkBar.SetPropertySink(GetPropertySink());
     m_Context.pMessageHandle = &m_TalkBar.GetMessageHandle();
 }
 

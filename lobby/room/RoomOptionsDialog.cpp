@@ -35,6 +35,10 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     }
     WipeSecret(password, sizeof(password));
     options.m_pageLobby.GetLobbyOption(g_LobbyOptions);
+    // The chat component keeps private lines by the option as it now is.
+    if (IChatChannelManager* chat = m_TalkBar.GetChannelManager()) {
+        chat->SetSaveMessages(g_RoomOptions.bSaveShortMessage);
+    }
     tagSecurityOption security;
     if (options.m_pageSecurity.GetSecurityOption(security) && g_pControlBar != nullptr &&
         g_pControlBar->GetPlaceView() != nullptr) {

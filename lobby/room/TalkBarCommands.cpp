@@ -92,8 +92,8 @@ void CDlgTalkBar::SelectSpecialProp(int kind) {
 void CDlgTalkBar::UseSpeaker() {
     IPropertyOperate* props = g_GlobalSettings.GetPropsClient();
     const CUserItem* own = m_pContext->pOwnUser;
-    if (props != nullptr && own != nullptr) {
-        props->Loudspeaker(m_pPropertySink, own->m_szName);
+    if (props != nullptr && own != nullptr && !props->Loudspeaker(m_pPropertySink, own->m_szName)) {
+        ::MessageBox(GetSafeHwnd(), "大喇叭功能暂未开通，谢谢!", "使用大喇叭", MB_OK | MB_ICONINFORMATION);
     }
 }
 

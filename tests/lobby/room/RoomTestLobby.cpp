@@ -97,14 +97,13 @@ std::string FolderOf(const char* linuxPath) {
     return platform::ToWindowsPath(linuxPath) + "\\";
 }
 
-// The chat view's lines as it saves them (into the program folder's chat history).
+// The chat view's lines as it saves them (into the user data folder's chat history).
 void ReportChat(CRoomFormView& room) {
     IChatView* view = room.GetTalkBar().GetChatView();
     int count = 0;
     if (view != nullptr) {
         view->SaveToFile(0);
-        std::ifstream saved(platform::ResolvePath(std::string(g_GlobalSettings.m_szProgramFolder) +
-                                                  "ChatHistory\\ChatView.txt"));
+        std::ifstream saved(platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
         for (std::string text; std::getline(saved, text); ++count) {
             Report("line " + text);
         }
