@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs every test; builds the optimised
-# build (RelWithDebInfo) with its tests, so that no build type rots, and runs each benchmark briefly;
-# then builds the fuzz targets with clang and runs each for a short while.
+# Installs what is missing, runs the lint stage (tools/lint.sh), builds the sanitizer build and runs
+# every test; builds the optimised build (RelWithDebInfo) with its tests, so that no build type
+# rots, and runs each benchmark briefly; then builds the fuzz targets with clang and runs each for a
+# short while.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-packages.sh
+# The lint stage first: a broken include rule, a folder cycle or an unlisted source fails in seconds.
+tools/lint.sh
 
 jobs=$(nproc)
 # ccache when the machine has it; the build does not need it.

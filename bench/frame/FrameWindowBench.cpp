@@ -2,10 +2,10 @@
 // panel, and one step of a splitter drag, each as a ratio to its floor: the same fills, copies,
 // blends and lines of text replayed through plain cairo and pango (bench/replay). The target is
 // twice the floor; a repaint must stay well under a frame of 16 ms.
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
-#include "frame/core/SkinDefs.h"
+#include "frame/base/SkinDefs.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"

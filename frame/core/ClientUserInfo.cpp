@@ -1,6 +1,6 @@
 #include "frame/core/ClientUserInfo.h"
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/ScoreParser.h"
 #include "frame/core/SkinBitmap.h"
 #include "platform/base/Gbk.h"

@@ -4,7 +4,7 @@
 // through IClientUserInfo.
 
 #include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/core/GameModuleInterface.h"
+#include "frame/base/GameModuleInterface.h"
 #include "platform/base/Types.h"
 
 class CClientUserInfo : public IClientUserInfo {

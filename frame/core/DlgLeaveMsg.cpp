@@ -1,7 +1,7 @@
 #include "frame/core/DlgLeaveMsg.h"
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/SkinDefs.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/SkinDefs.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"

@@ -3,7 +3,7 @@
 // table's message board from the phrase file "留言板.ini" and the way he pays; the title bar's
 // leave-message button runs it and, on OK, the core sends the choice to the room.
 
-#include "frame/panels/ColorListCtrl.h"
+#include "frame/widgets/ColorListCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/SkinDialog.h"
 #include "platform/skin/SkinScrollWnd.h"

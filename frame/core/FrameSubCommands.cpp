@@ -3,12 +3,12 @@
 
 #include "frame/core/FrameSubCommands.h"
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
-#include "frame/core/RightViewInterface.h"
+#include "frame/base/RightViewInterface.h"
 #include "lobby/core/crypto/UrlEncode.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/MessageQueue.h"

@@ -3,7 +3,7 @@
 // fixed size gets its size centred in the work area (cut a little for the few games whose own
 // windows were drawn to those cuts), every other game the whole work area, maximised.
 
-#include "frame/core/GameInfo.h"
+#include "frame/base/GameInfo.h"
 #include "platform/base/Types.h"
 
 namespace frame {

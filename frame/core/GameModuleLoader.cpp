@@ -1,7 +1,7 @@
 #include "frame/core/GameModuleLoader.h"
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "platform/base/Format.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Handle.h"

@@ -4,7 +4,7 @@
 // and asks the main window to close (WM_CLOSE) or the program to end (WM_QUIT) as the frame does.
 
 #include "frame/core/FrameCommandLine.h"
-#include "frame/core/GameModuleInterface.h"
+#include "frame/base/GameModuleInterface.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "frame/core/Quillet.h"
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/QuilletOperations.h"
-#include "frame/core/SkinDefs.h"
+#include "frame/base/SkinDefs.h"
 #include "frame/core/UserMenu.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"

@@ -2,7 +2,7 @@
 // room, and the manager learns the table's names from the core.
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 

@@ -1,8 +1,8 @@
 // The core's handlers of the room's commands, each given the unscrambled payload and its length.
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/PayloadFields.h"
 #include "components/Korrin/ChatComponent.h"
 #include "frame/core/Quillet.h"

@@ -4,11 +4,11 @@
 // foldable splitter and the built-in right-hand panel on the right (or a game's own panel, which
 // the game places itself).
 
-#include "frame/core/GameInfo.h"
+#include "frame/base/GameInfo.h"
 #include "frame/core/GameStatic.h"
 #include "frame/panels/RightViewDlg.h"
-#include "frame/panels/SkinSplitter.h"
-#include "frame/panels/ToolTip.h"
+#include "frame/widgets/SkinSplitter.h"
+#include "frame/widgets/ToolTip.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/Image.h"

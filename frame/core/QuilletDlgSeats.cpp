@@ -1,7 +1,7 @@
 // The frame dialog's seat avatars: one per chair of the game, each over a new avatar picture; the
 // game says in which of its windows each shows, and the panel drives them from then on.
 
-#include "frame/core/GameModuleInterface.h"
+#include "frame/base/GameModuleInterface.h"
 #include "frame/core/QuilletDlg.h"
 #include "frame/core/Quillet.h"
 #include "frame/panels/AvatarImageImpl.h"

@@ -3,13 +3,13 @@
 // old. A downloaded program, library or module takes its place, and a program runs, only when the
 // service's signature checks out before the swap (the download target checks it).
 
-#include "frame/core/FrameMessageBox.h"
+#include "frame/base/FrameMessageBox.h"
 #include "frame/core/FrameCommandLine.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/Quillet.h"
-#include "frame/panels/DownloadDlg.h"
-#include "frame/panels/TrustCheck.h"
+#include "frame/downloads/DownloadDlg.h"
+#include "frame/trust/TrustCheck.h"
 #include "lobby/core/crypto/UrlEncode.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/sys/FileOps.h"

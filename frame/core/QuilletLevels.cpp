@@ -1,7 +1,7 @@
 // Level texts: the game's ranking component, the game module, the two rules of the game's
 // settings file and the built-in ladders, the first that answers.
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/LevelRules.h"
 #include "frame/core/Quillet.h"
 #include "platform/sys/Library.h"

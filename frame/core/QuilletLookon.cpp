@@ -2,7 +2,7 @@
 // first kind that applies and has a bit set decides, and the default decides for the rest.
 
 #include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 
 #include <algorithm>

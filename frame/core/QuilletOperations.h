@@ -2,8 +2,8 @@
 // The operations of the frame's plug-in interface, as the table the core hands to the game module,
 // and the tables of the core's two plain-function sinks.
 
-#include "frame/core/GameModuleInterface.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewSink.h"
 
 #include <set>
 

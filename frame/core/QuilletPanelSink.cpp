@@ -2,12 +2,12 @@
 // checks, relations, the panel's and the menus' commands and the switches the panel reads.
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
 #include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/Quillet.h"
-#include "frame/core/RightViewInterface.h"
+#include "frame/base/RightViewInterface.h"
 #include "lobby/core/crypto/UrlEncode.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"

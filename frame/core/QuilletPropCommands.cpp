@@ -2,17 +2,17 @@
 // table (a prop of the delayed kind waits two seconds in its chair's slot), the player's prop list,
 // the server's prop notices and services, and the chat component's channel data.
 
-#include "frame/core/ComponentContextHolder.h"
+#include "frame/base/ComponentContextHolder.h"
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/core/SkinDefs.h"
+#include "frame/base/SkinDefs.h"
 #include "frame/core/TextHelpers.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/PanelGlobals.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"

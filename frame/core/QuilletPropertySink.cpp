@@ -2,9 +2,9 @@
 // the client's target picking asks the panel; the chosen prop-bar slot runs a pending prop use.
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameMessageBox.h"
+#include "frame/base/FrameMessageBox.h"
 #include "frame/core/Quillet.h"
-#include "frame/core/RightViewInterface.h"
+#include "frame/base/RightViewInterface.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"

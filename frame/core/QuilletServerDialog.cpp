@@ -4,7 +4,7 @@
 
 #include "lobby/core/channel/ChannelCommands.h"
 #include "frame/core/FrameSubCommands.h"
-#include "frame/panels/MessageBoxEx.h"
+#include "frame/widgets/MessageBoxEx.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "lobby/core/wire/LogonRecords.h"

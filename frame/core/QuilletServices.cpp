@@ -3,11 +3,11 @@
 // for attention.
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/ComponentContextHolder.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/ComponentContextHolder.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/HtmlText.h"
 #include "frame/core/Quillet.h"
-#include "frame/core/RightViewInterface.h"
+#include "frame/base/RightViewInterface.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Process.h"

@@ -1,7 +1,7 @@
 // The game's sounds and music: the pool's device when the game asked for one, the system's
 // PlaySound otherwise, and the 8 music players with their end notifications.
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 #include "platform/media/PlaySound.h"

@@ -1,9 +1,9 @@
 // The core's handlers of the room's commands about the table's users: their seats and states, their
 // records and scores, their chat, and the end of the table's first user list.
 
-#include "frame/panels/CrashReport.h"
+#include "frame/crash/CrashReport.h"
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"

@@ -1,7 +1,7 @@
 #include "frame/core/QuilletWndApp.h"
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/MainFrame.h"
 #include "platform/sys/ProcessCommandLine.h"
 

@@ -1,10 +1,10 @@
 #include "frame/core/UserMenu.h"
 
-#include "frame/core/GameInfo.h"
-#include "frame/core/GameModuleInterface.h"
-#include "frame/core/RightViewSink.h"
-#include "frame/core/UserMenuModel.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/GameInfo.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewSink.h"
+#include "frame/panels/UserMenuModel.h"
+#include "frame/base/PanelGlobals.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/user/User.h"
 

@@ -5,7 +5,7 @@
 // IQuillet. The items are the frame's one user menu model in the core's form: in a room that gives
 // out seats, another user's menu has no props, chat, friend, relation or details items.
 
-#include "frame/core/RightViewCommon.h"
+#include "frame/base/RightViewCommon.h"
 #include "platform/mfc/Dialog.h"
 
 struct IQuillet;

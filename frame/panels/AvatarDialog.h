@@ -4,11 +4,11 @@
 // membership and glory icons from the logo resources. A click on the avatar opens his page on the
 // avatar show site; a right click asks the lobby for its own card of him.
 
-#include "frame/core/RightViewCommon.h"
+#include "frame/base/RightViewCommon.h"
 #include "frame/panels/AvatarCardInfo.h"
-#include "frame/panels/CoolButtonExtend.h"
-#include "frame/panels/ToolTip.h"
-#include "frame/panels/TransStatic.h"
+#include "frame/widgets/CoolButtonExtend.h"
+#include "frame/widgets/ToolTip.h"
+#include "frame/widgets/TransStatic.h"
 #include "frame/panels/UserAvatarDialog.h"
 #include "lobby/core/picture/MouseEventHook.h"
 #include "lobby/core/picture/PictureEx.h"

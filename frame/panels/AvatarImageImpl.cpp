@@ -1,6 +1,6 @@
 #include "frame/panels/AvatarImageImpl.h"
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/panels/ForcedAvatar.h"
 #include "platform/base/Format.h"
 #include "platform/user/User.h"

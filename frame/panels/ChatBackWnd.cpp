@@ -1,6 +1,6 @@
 #include "frame/panels/ChatBackWnd.h"
 
-#include "frame/core/FramePaint.h"
+#include "frame/base/FramePaint.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 

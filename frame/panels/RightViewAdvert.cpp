@@ -2,8 +2,8 @@
 // loads the page once after the room was entered, 69 shows it for the card interval and 68 gives
 // the place back to the card.
 
-#include "frame/core/GameModuleInterface.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"

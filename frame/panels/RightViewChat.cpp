@@ -1,12 +1,12 @@
 // The panel's chat: the view of the chat component in its host window, the input bar's controls
 // and commands, the effects menu and the view's link callbacks.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/GameModuleInterface.h"
-#include "frame/core/RightViewSink.h"
-#include "frame/core/SkinDefs.h"
-#include "frame/panels/ColourChooser.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewSink.h"
+#include "frame/base/SkinDefs.h"
+#include "frame/widgets/ColourChooser.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"

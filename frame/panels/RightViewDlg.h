@@ -5,10 +5,10 @@
 // on the core through the panel's globals. It also keeps the seat avatars a game places on its own
 // window, by seat position.
 
-#include "frame/core/FuncButtonArea.h"
-#include "frame/core/GameInfo.h"
-#include "frame/core/RightViewCommon.h"
-#include "frame/core/RightViewInterface.h"
+#include "frame/panels/FuncButtonArea.h"
+#include "frame/base/GameInfo.h"
+#include "frame/base/RightViewCommon.h"
+#include "frame/base/RightViewInterface.h"
 #include "frame/panels/ADDialog.h"
 #include "frame/panels/AvatarCardInfo.h"
 #include "frame/panels/AvatarDialog.h"
@@ -17,9 +17,9 @@
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
 #include "frame/panels/ChatViewHelper.h"
-#include "frame/panels/ColorListCtrl.h"
-#include "frame/panels/CoolButtonExtend.h"
-#include "frame/panels/ToolTip.h"
+#include "frame/widgets/ColorListCtrl.h"
+#include "frame/widgets/CoolButtonExtend.h"
+#include "frame/widgets/ToolTip.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Menu.h"

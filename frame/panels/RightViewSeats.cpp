@@ -2,10 +2,10 @@
 // each showing the avatar of the user on that seat's chair, his away picture and prop pictures;
 // the mouse on a seat picks the user or opens his menu.
 
-#include "frame/core/GameModuleInterface.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewSink.h"
 #include "frame/panels/AvatarImageImpl.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/user/User.h"

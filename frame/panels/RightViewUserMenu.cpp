@@ -1,9 +1,9 @@
 // The panel's own menu for one user of the table (the frame's one user menu model, in the panel's
 // form) and what its commands do besides: the target combo follows the chat target.
 
-#include "frame/core/RightViewSink.h"
-#include "frame/core/UserMenuModel.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/RightViewSink.h"
+#include "frame/panels/UserMenuModel.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "platform/user/User.h"
 

@@ -1,9 +1,9 @@
 // The panel's users: one row each in the list (the local player first), one entry each in the
 // target combo (newest first), the chat target, the highlighted user and the card's record.
 
-#include "frame/core/GameModuleInterface.h"
-#include "frame/core/RightViewSink.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewSink.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "frame/panels/AvatarImageImpl.h"
 #include "platform/base/Format.h"

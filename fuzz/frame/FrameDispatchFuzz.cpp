@@ -3,8 +3,8 @@
 // The core runs without a link or a window; the local user and another player sit at the table so
 // that the game data and the frame's sub-commands run their whole road.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/GameInfo.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/GameInfo.h"
 #include "frame/core/Quillet.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxResponder.h"

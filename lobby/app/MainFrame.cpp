@@ -339,7 +339,7 @@ ON_MESSAGE(WM_MAIN_QUIT, &CMainFrame::OnQuitRequest)
 ON_MESSAGE(WM_MAIN_WEB_MENU, &CMainFrame::OnWebMenu)
 ON_MESSAGE(WM_MAIN_SERVICE_MENU, &CMainFrame::OnServiceMenu)
 ON_MESSAGE(WM_MAIN_MY_INFO, &CMainFrame::OnMyInfo)
-ON_MESSAGE(WM_DEFERRED_DELETE, &CMainFrame::OnDeferredDelete)
+ON_MESSAGE(WM_ROOM_DELETE, &CMainFrame::OnDeferredDelete)
 ON_MESSAGE(WM_YIX_NEW_MESSAGE, &CMainFrame::OnYixNewMessage)
 END_MESSAGE_MAP()
 

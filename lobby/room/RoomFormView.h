@@ -59,7 +59,6 @@ constexpr UINT IDC_ROOM_TALK_SPLITTER = 1035;
 constexpr UINT IDC_ROOM_LISTS_SPLITTER = 1036;
 
 constexpr UINT WM_ROOM_START_CONNECT = WM_USER + 500;
-constexpr UINT WM_ROOM_CLOSED = WM_USER + 501;
 constexpr UINT WM_ROOM_CLUB_LINE = WM_USER + 502;
 constexpr UINT WM_ROOM_CLUB_DECLARATION = WM_USER + 503;
 // Posted to the lobby's main window when a closed room's window is gone: delete the room.

@@ -48,8 +48,8 @@ class WebNavigation(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix='zb-web-navigation-')
         self.pages_log = os.path.join(self.folder, 'pages.log')
-        self.pages = subprocess.Popen([sys.executable, os.path.join(SOURCE, 'tests', 'platform', 'web', 'page_server.py'),
-                                       self.pages_log], stdout=subprocess.PIPE, text=True)
+        page_server = os.path.join(SOURCE, 'tests', 'platform', 'web', 'page_server.py')
+        self.pages = subprocess.Popen([sys.executable, page_server, self.pages_log], stdout=subprocess.PIPE, text=True)
         self.port = int(self.pages.stdout.readline().split()[1])
         # The desktop's browser: a launcher that writes each argument as a line, "--" after each start.
         self.opened = os.path.join(self.folder, 'opened.txt')

@@ -3,7 +3,7 @@
 // lines, the advertisement address, the seats marked away, the commands), so that the core's roads
 // run without windows and tests can look at them.
 
-#include "frame/core/RightViewInterface.h"
+#include "frame/base/RightViewInterface.h"
 
 #include <cstring>
 #include <set>

@@ -2,7 +2,7 @@
 // A game module's view for the frame's tests and fuzz targets: it plays no game, creates no window
 // and records what the frame tells it, each kind of call in its own list.
 
-#include "frame/core/GameModuleInterface.h"
+#include "frame/base/GameModuleInterface.h"
 
 #include <cstring>
 #include <map>

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes what its layer may not (the table in rules.txt).
+"""Fails when a source file includes what its layer may not (the table in rules.txt), and when the
+folders' includes go round in a cycle, which the table alone cannot rule out.
 
 Usage: check_includes.py [SOURCE_ROOT [RULES_FILE]]
 """
@@ -41,9 +42,8 @@ def rule_for(rules, path):
     return max(matches, key=len) if matches else None
 
 
-def check(root, rules):
-    """Every broken include under the folders of the table, as 'file:line: text' lines."""
-    problems = []
+def sources(root, rules):
+    """Each source file under the folders of the table with its includes: (path, [(line, target)])."""
     tops = sorted({name.split("/", 1)[0] for name in rules})
     for top in tops:
         for folder, dirs, files in os.walk(os.path.join(root, top)):
@@ -53,26 +53,108 @@ def check(root, rules):
                     continue
                 full = os.path.join(folder, file_name)
                 path = os.path.relpath(full, root).replace(os.sep, "/")
-                row = rule_for(rules, path)
-                if row is None:
-                    continue
+                includes = []
                 with open(full, encoding="utf-8", errors="replace") as source:
                     for number, line in enumerate(source, 1):
                         match = INCLUDE.match(line)
-                        if not match or "/" not in match.group(1):
-                            continue  # a header beside the file
-                        target = match.group(1)
-                        if not any(covers(allowed, target) for allowed in rules[row]):
-                            problems.append(f"{path}:{number}: includes {target}, which {row} may not "
-                                            f"(tools/include_rules/rules.txt)")
+                        if match and "/" in match.group(1):  # else a header beside the file
+                            includes.append((number, match.group(1)))
+                yield path, includes
+
+
+def check(root, rules):
+    """Every broken include under the folders of the table, as 'file:line: text' lines."""
+    problems = []
+    for path, includes in sources(root, rules):
+        row = rule_for(rules, path)
+        if row is None:
+            continue
+        for number, target in includes:
+            if not any(covers(allowed, target) for allowed in rules[row]):
+                problems.append(f"{path}:{number}: includes {target}, which {row} may not "
+                                f"(tools/include_rules/rules.txt)")
     return problems
+
+
+def folder_graph(root, rules):
+    """Folder -> the other folders its files include (the folder of a file is the one it sits in)."""
+    graph = {}
+    for path, includes in sources(root, rules):
+        folder = os.path.dirname(path)
+        edges = graph.setdefault(folder, set())
+        for _, target in includes:
+            other = os.path.dirname(target)
+            if other != folder:
+                edges.add(other)
+    return graph
+
+
+def strongly_connected(graph):
+    """Tarjan's components of the graph, each a sorted list, in a stable order."""
+    index = {}
+    low = {}
+    stack = []
+    on_stack = set()
+    components = []
+    counter = [0]
+
+    def visit(node):
+        # An explicit stack of (node, its remaining neighbours): the tree is deep enough that
+        # recursion would be a risk on a long chain.
+        work = [(node, iter(sorted(graph.get(node, ()))))]
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        while work:
+            current, neighbours = work[-1]
+            advanced = False
+            for neighbour in neighbours:
+                if neighbour not in index:
+                    index[neighbour] = low[neighbour] = counter[0]
+                    counter[0] += 1
+                    stack.append(neighbour)
+                    on_stack.add(neighbour)
+                    work.append((neighbour, iter(sorted(graph.get(neighbour, ())))))
+                    advanced = True
+                    break
+                if neighbour in on_stack:
+                    low[current] = min(low[current], index[neighbour])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[current])
+            if low[current] == index[current]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == current:
+                        break
+                components.append(sorted(component))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return components
+
+
+def cycles(root, rules):
+    """Every set of folders whose includes go round, as one line each."""
+    graph = folder_graph(root, rules)
+    return [f"folder cycle: {' <-> '.join(component)} (their files include one another round)"
+            for component in strongly_connected(graph) if len(component) > 1]
 
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(here))
     rules_file = argv[2] if len(argv) > 2 else os.path.join(here, "rules.txt")
-    problems = check(root, read_rules(rules_file))
+    rules = read_rules(rules_file)
+    problems = check(root, rules) + cycles(root, rules)
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The include check on a small tree of its own: a clean tree passes, each broken rule is found."""
 import os
+import sys
 import tempfile
 import unittest
 
@@ -14,7 +15,9 @@ frame:         platform frame lobby/core/loaders lobby/logon/Records.h
 """
 
 
-class CheckIncludesTest(unittest.TestCase):
+class TreeCase(unittest.TestCase):
+    """A small tree of its own with the rules above."""
+
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.root = self.folder.name
@@ -31,6 +34,8 @@ class CheckIncludesTest(unittest.TestCase):
         with open(full, "w", encoding="utf-8") as source:
             source.write("".join(f"#include {name}\n" for name in includes))
 
+
+class CheckIncludesTest(TreeCase):
     def test_a_tree_that_keeps_the_rules_passes(self):
         self.write("platform/base/Types.h", "<cstdint>")
         self.write("platform/user/User.cpp", '"platform/user/User.h"', '"platform/base/Types.h"', '"Local.h"')
@@ -54,6 +59,57 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertEqual(1, check_includes.main(["", self.root, os.path.join(self.root, "rules.txt")]))
         self.write("platform/base/Types.h", '"platform/base/Other.h"')
         self.assertEqual(0, check_includes.main(["", self.root, os.path.join(self.root, "rules.txt")]))
+
+
+class FolderCycleTest(TreeCase):
+    """The folders' includes as a graph: a ladder passes, any round of folders fails."""
+
+    RULES = "lobby: lobby platform\nplatform: platform\n"
+
+    def setUp(self):
+        super().setUp()
+        self.rules = {"lobby": ["lobby", "platform"], "platform": ["platform"]}
+
+    def test_a_ladder_has_no_cycle(self):
+        self.write("lobby/app/App.cpp", '"lobby/room/Room.h"', '"lobby/core/Core.h"')
+        self.write("lobby/room/Room.h", '"lobby/core/Core.h"', '"Beside.h"')
+        self.write("lobby/core/Core.h", '"platform/base/Types.h"', '"lobby/core/Other.h"')
+        self.write("platform/base/Types.h", "<cstdint>")
+        self.assertEqual([], check_includes.cycles(self.root, self.rules))
+
+    def test_each_round_of_folders_is_one_problem(self):
+        # Two rounds: app -> room -> logon -> app, and core <-> core/wire; the rules allow them all.
+        self.write("lobby/app/App.cpp", '"lobby/room/Room.h"')
+        self.write("lobby/room/Room.cpp", '"lobby/logon/Logon.h"')
+        self.write("lobby/logon/Logon.cpp", '"lobby/app/App.h"', '"lobby/core/Core.h"')
+        self.write("lobby/core/Core.h", '"lobby/core/wire/Wire.h"')
+        self.write("lobby/core/wire/Wire.h", '"lobby/core/Core.h"')
+        self.write("lobby/top/Top.cpp", '"lobby/app/App.h"')  # on the round, not in it
+        self.assertEqual([], check_includes.check(self.root, self.rules))
+        problems = check_includes.cycles(self.root, self.rules)
+        self.assertEqual(2, len(problems), problems)
+        self.assertIn("lobby/app <-> lobby/logon <-> lobby/room", problems[0] + problems[1])
+        self.assertIn("lobby/core <-> lobby/core/wire", problems[0] + problems[1])
+        self.assertNotIn("lobby/top", "".join(problems))
+
+    def test_the_program_fails_on_a_cycle(self):
+        with open(os.path.join(self.root, "rules.txt"), "w", encoding="utf-8") as rules:
+            rules.write(self.RULES)
+        arguments = ["", self.root, os.path.join(self.root, "rules.txt")]
+        self.write("lobby/a/A.h", '"lobby/b/B.h"')
+        self.write("lobby/b/B.h", '"platform/base/Types.h"')
+        self.assertEqual(0, check_includes.main(arguments))
+        self.write("lobby/b/B.h", '"lobby/a/A.h"')
+        self.assertEqual(1, check_includes.main(arguments))
+
+    def test_a_long_chain_needs_no_deep_recursion(self):
+        steps = sys.getrecursionlimit() + 10
+        for step in range(steps):
+            self.write(f"lobby/f{step}/F.h", f'"lobby/f{step + 1}/F.h"')
+        self.write(f"lobby/f{steps}/F.h", '"lobby/f0/F.h"')
+        problems = check_includes.cycles(self.root, self.rules)
+        self.assertEqual(1, len(problems))
+        self.assertEqual(steps + 1, problems[0].count("lobby/f"))
 
 
 if __name__ == "__main__":

@@ -56,7 +56,8 @@ class Bank:
             conn.send(MAIN_USER, SUB_BANK_BALANCE, struct.pack('<i', self.account(conn.user_id)[0]))
         elif sub == SUB_SAFEBOX_GUARD_QUERY:
             question = QUESTION if self.guarded else ''
-            conn.send(MAIN_USER, SUB_SAFEBOX_GUARD, struct.pack('<i', self.account(conn.user_id)[1]) + field(question, 128))
+            balance = struct.pack('<i', self.account(conn.user_id)[1])
+            conn.send(MAIN_USER, SUB_SAFEBOX_GUARD, balance + field(question, 128))
         elif sub == SUB_SAFEBOX_OPERATE and len(payload) >= 261:
             conn.send(MAIN_USER, SUB_SAFEBOX_RESULT, self.operate(conn.user_id, payload))
         elif sub == SUB_TRANSFER and len(payload) >= 168:

@@ -14,8 +14,9 @@ with its password or "TOKEN-<id>"; anything else is refused with a closing syste
 --verify 1 (or 2) the server first asks a verification code (152/77, or 152/97 with the key 0x5EED)
 and goes on when the reply is "8888". It then sends the log-on success, the room information, the
 score columns, the column captions, the list columns, the room mode and the three room flags, every
-user (the logged-on user among them; a person may chat and lives in 江苏 南京), the state of every table, and the log-on finish; the rooms
-already there are told the new user. A user whose connection closes leaves every room.
+user (the logged-on user among them; a person may chat and lives in 江苏 南京), the state of every
+table, and the log-on finish; the rooms already there are told the new user. A user whose
+connection closes leaves every room.
 
 The users are deterministic: user i (0-based) has id 30001 + i, index i + 1, index high 0x5A00 + i
 % 256, name "玩家<i>", a score buffer in the room's columns (score i * 7 - 100, wins i, losses i / 2,
@@ -23,18 +24,19 @@ draws i % 3, flees i % 5), a signature, area texts, an avatar file name and, for
 the glory item. The first 2 * min(tables / 2, users / 4) users sit in pairs at tables 0, 1, ...:
 chair 0 and chair 1, the pairs at even tables playing.
 
-Seats: sit-down (152/50), look-on (152/51) and stand-up (152/52), and the older family's ready
-{4} and stand-up {3}, change the user's status, which goes to every room. When every chair of a table
+Seats: sit-down (152/50), look-on (152/51) and stand-up (152/52), and the older family's ready {4}
+and stand-up {3}, change the user's status, which goes to every room. When every chair of a table
 holds a ready user the game starts: the players become playing and every room at the table gets the
-frame's game start {255, 131}. An invitation (152/53 {user key}) reaches the invited user's room
-as 152/20 {the inviter's user id} when he is logged on. Game data {sub; data} (short 3) from a player goes to the others at
-the table as {chair, sub, data}; a frame's table chat (short 7) and chat-channel data (short 31) go
-unchanged to the other frames of its table; a result {2, winner} from a player ends the game with {255, 135,
-winner}, and the players sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and
-crosses at a chair and is always ready. Chat channel data (short 30) from a person goes to every other
-person, or, when its target (u32 at 8) is a user index and not 0xFFFF, to that user's connection only;
-the record's sender (u32 at 4) is set to the sender's own index. With --autobot (or "autobot on") a bot sits down in every free
-chair of a table a person sits down at, and leaves when no person is left there: one person plays alone.
+frame's game start {255, 131}. An invitation (152/53 {user key}) reaches the invited user's room as
+152/20 {the inviter's user id} when he is logged on. Game data {sub; data} (short 3) from a player
+goes to the others at the table as {chair, sub, data}; a frame's table chat (short 7) and
+chat-channel data (short 31) go unchanged to the other frames of its table; a result {2, winner}
+from a player ends the game with {255, 135, winner}, and the players sit again. A bot ("bot TABLE
+CHAIR") plays the sample game's noughts and crosses at a chair and is always ready. Chat channel
+data (short 30) from a person goes to every other person, or, when its target (u32 at 8) is a user
+index and not 0xFFFF, to that user's connection only; the record's sender (u32 at 4) is set to the
+sender's own index. With --autobot (or "autobot on") a bot sits down in every free chair of a table
+a person sits down at, and leaves when no person is left there: one person plays alone.
 Voice calls (152/69 to 73) go through the broker of tools/room_server/room_voip.py, which hands
 out the voice accounts of the test SIP proxy (tools/sip_server).
 
@@ -336,7 +338,6 @@ class Room:
         self.try_start(table)
         return bot
 
-
     def bots_join(self, table):
         """With autobot on, bots take the free chairs beside the person who sat down."""
         if not self.autobot:
@@ -421,7 +422,8 @@ class Connection:
         with self.room.lock:
             count, _ = self.received.get(key, (0, b''))
             self.received[key] = (count + 1, packet.payload)
-        # The log-on records, the verification answers and the safe box's hint answer carry secrets: their payloads are not written.
+        # The log-on records, the verification answers and the safe box's hint answer carry secrets:
+        # their payloads are not written.
         secret = packet.kind == 'command' and (packet.main == m.MAIN_LOGON or (
             packet.main == m.MAIN_USER and packet.sub in (m.SUB_VERIFY_CODE_REPLY, m.SUB_VERIFY_CODE2_REPLY,
                                                    room_bank.SUB_SAFEBOX_OPERATE)))
@@ -687,7 +689,8 @@ class Control:
         elif verb == 'raw':
             conn.send_raw(bytes.fromhex(args[0]))
         elif verb == 'badcheck':
-            body = zblink.plain_command_body(int(args[0]), int(args[1]), bytes.fromhex(args[2]) if len(args) > 2 else b'')
+            payload = bytes.fromhex(args[2]) if len(args) > 2 else b''
+            body = zblink.plain_command_body(int(args[0]), int(args[1]), payload)
             with conn.send_lock:
                 conn.link.send_raw(conn.link.codec.encode_body(bytes([body[0] ^ 0x55]) + body[1:], fix_check=False))
         elif verb == 'close':

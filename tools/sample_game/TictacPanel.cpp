@@ -1,7 +1,7 @@
 #include "tools/sample_game/TictacPanel.h"
 
-#include "frame/core/GameModuleInterface.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewSink.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Paint.h"
 

@@ -3,7 +3,7 @@
 // strip at the right of the game's window that lists the table's users by name, one row each; a
 // right click on a row asks the frame for its user menu of that user.
 
-#include "frame/core/RightViewInterface.h"
+#include "frame/base/RightViewInterface.h"
 #include "platform/base/Types.h"
 
 #include <vector>

@@ -3,9 +3,9 @@
 // "ManualPlay" is 0) and tells the table the result; offline both players sit at this window and
 // take turns by clicking.
 
-#include "frame/core/GameModuleInterface.h"
+#include "frame/base/GameModuleInterface.h"
 #include "frame/panels/AvatarImageEvent.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/RightViewSink.h"
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/controls/StaticTypes.h"

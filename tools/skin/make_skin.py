@@ -10,8 +10,8 @@ offers PICTURES, a list of (relative path, function); the function gets the draw
 (skinlib) and returns a PIL image, saved as a 24-bit BMP (an icon for a ".ico" path) under the
 output folder. A module may also offer FILES, (relative path, function returning text), written in
 GBK (the settings files that go with the pictures), and ANIMATIONS, (relative path, function
-returning a list of (PIL image, delay in milliseconds)), saved as looping GIFs. A window that needs pictures adds a module
-there (or a line to one) and nothing else.
+returning a list of (PIL image, delay in milliseconds)), saved as looping GIFs. A window that needs
+pictures adds a module there (or a line to one) and nothing else.
 """
 
 import argparse

@@ -4,7 +4,7 @@
 
 #include "frame/core/Quillet.h"
 #include "frame/core/UserMenu.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/PanelGlobals.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/controls/MenuApi.h"
 #include "tests/frame/core/TestFrameWindow.h"

@@ -3,7 +3,7 @@
 // component of the game's folder, the game, the settings file, the ladders), and the check whether a
 // game module is recent enough for the frame's prop effects.
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/LevelRules.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"

@@ -2,7 +2,7 @@
 // their buffers, and what reaches the panel, the window and the message box.
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameMessageBox.h"
+#include "frame/base/FrameMessageBox.h"
 #include "frame/core/Quillet.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"

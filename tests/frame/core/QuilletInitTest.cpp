@@ -1,6 +1,6 @@
 // The core's initialisation from the game's settings file in its game folder.
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Folders.h"

@@ -2,7 +2,7 @@
 // the table's users are all known with the lobby room's window, or "未知" without one.
 
 #include "lobby/core/channel/ChannelCommands.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "platform/base/Format.h"
 #include "platform/sys/Library.h"
 #include "platform/user/WindowApi.h"

@@ -3,7 +3,7 @@
 // follows is what reaches the room or the browser.
 
 #include "frame/core/FrameSubCommands.h"
-#include "frame/panels/MessageBoxEx.h"
+#include "frame/widgets/MessageBoxEx.h"
 #include "lobby/core/wire/LogonRecords.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/frame/play/PlayTable.h"

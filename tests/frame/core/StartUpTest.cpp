@@ -1,8 +1,8 @@
 // The frame's start-up in the test process: the module loading and CreateGameView with each kind
 // of failure, and the main window's creation with the sample game.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/MainFrame.h"
 #include "platform/base/Gbk.h"

@@ -3,8 +3,8 @@
 // list does, and crashes in its game folder (the one argument, a Windows path). Without the names
 // argument "unnamed" it crashes before the user list.
 
-#include "frame/core/FrameStart.h"
-#include "frame/panels/CrashReport.h"
+#include "frame/base/FrameStart.h"
+#include "frame/crash/CrashReport.h"
 #include "lobby/core/loaders/DumvexLoader.h"
 #include "platform/sys/Folders.h"
 

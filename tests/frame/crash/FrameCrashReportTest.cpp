@@ -1,7 +1,7 @@
 // A frame that crashes leaves "Quillet.txt" and "Quillet.dmp" in its game folder and mails the
 // report with the dump; the version reader on the crashing program's own record.
 
-#include "frame/panels/CrashReport.h"
+#include "frame/crash/CrashReport.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "tests/components/Mailvo/SmtpTestServer.h"

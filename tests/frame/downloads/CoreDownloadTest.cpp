@@ -1,8 +1,8 @@
 // The core's downloads: the plug-in interface's DownloadFile, the server's download record (sub 151)
 // and module update (sub 144), into the program folder under plain file names only.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/FrameSubCommands.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"

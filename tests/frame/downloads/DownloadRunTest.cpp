@@ -1,10 +1,10 @@
 // Downloads over real HTTP from the download test server: the background downloader and the
 // download window, with their results, the swap, and programs that start only when signed.
 
-#include "frame/core/FrameStart.h"
-#include "frame/panels/DownloadDlg.h"
-#include "frame/panels/SilentlyDownload.h"
-#include "frame/panels/TrustCheck.h"
+#include "frame/base/FrameStart.h"
+#include "frame/downloads/DownloadDlg.h"
+#include "frame/downloads/SilentlyDownload.h"
+#include "frame/trust/TrustCheck.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/sys/Path.h"
 #include "platform/user/MessageQueue.h"

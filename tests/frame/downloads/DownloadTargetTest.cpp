@@ -1,8 +1,8 @@
 // Where a download of data goes and how it is swapped in, and the download window's texts (code,
 // which takes its place only signed, is the download road's: DownloadRunTest).
 
-#include "frame/panels/DownloadDlg.h"
-#include "frame/panels/DownloadTarget.h"
+#include "frame/downloads/DownloadDlg.h"
+#include "frame/downloads/DownloadTarget.h"
 #include "platform/sys/Path.h"
 #include "tests/support/TempFolders.h"
 

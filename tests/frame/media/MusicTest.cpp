@@ -1,7 +1,7 @@
 // The music players and the core's sound operations on the platform's mixer: a MIDI piece is heard
 // and ends with its notification, repeats, fails, and the pool of 8; the switch and stop rules.
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 #include "platform/media/MidiSequencer.h"

@@ -1,7 +1,7 @@
 // The sound pool on the platform's mixer: what the mixed output holds after plays, stops, loops,
 // volume and pan, a full pool and a device that lost its buffers.
 
-#include "frame/panels/SoundPool.h"
+#include "frame/media/SoundPool.h"
 #include "tests/frame/media/MediaFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The WAVE reader on well-formed and damaged files.
 
-#include "frame/panels/WaveStream.h"
+#include "frame/media/WaveStream.h"
 #include "tests/frame/media/MediaFiles.h"
 
 #include <gtest/gtest.h>

@@ -57,7 +57,10 @@ def midi(path):
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    at = lambda name: os.path.join(folder, name)
+
+    def at(name):
+        return os.path.join(folder, name)
+
     tone(at("pcm8.wav"), 1, 1, 11025, 0.2)
     tone(at("pcm16.wav"), 2, 2, 22050, 0.2)
     tone(at("long.wav"), 2, 1, 22050, 2.0)

@@ -2,7 +2,7 @@
 // check of each page ("GetIsVideo" answering 1, 0, or missing), only web addresses loaded, and the
 // rotation of card and page, which keeps the card while a video page's player plays.
 
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "platform/base/Gbk.h"
 #include "tests/frame/panels/PanelFixture.h"
 #include "tests/platform/web/PageServer.h"

@@ -1,7 +1,7 @@
 // The coloured list: keyed and row colours as drawn, the highlight rule, the scroll box drag and
 // the header's cut.
 
-#include "frame/panels/ColorListCtrl.h"
+#include "frame/widgets/ColorListCtrl.h"
 #include "platform/display/Display.h"
 #include "platform/user/User.h"
 #include "tests/support/Canvas.h"

@@ -2,7 +2,7 @@
 // the poster's name on the message board.
 
 #include "frame/core/QuilletDlg.h"
-#include "frame/core/SkinDefs.h"
+#include "frame/base/SkinDefs.h"
 
 #include <gtest/gtest.h>
 

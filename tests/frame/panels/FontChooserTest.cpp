@@ -1,7 +1,7 @@
 // The chat font chooser headless: its style list from the flags and back, the 140 named colours,
 // and a colour that has no name.
 
-#include "frame/panels/MyFontDlg.h"
+#include "frame/widgets/MyFontDlg.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/display/Display.h"
 

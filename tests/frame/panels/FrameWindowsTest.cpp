@@ -2,16 +2,16 @@
 // invitations and switches, the panel's IRightView contract and seat positions, and the frame
 // dialog's fold, sound pair and message board.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
-#include "frame/core/FuncButtonArea.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
+#include "frame/panels/FuncButtonArea.h"
 #include "frame/core/GameStatic.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
 #include "frame/core/QuilletOperations.h"
-#include "frame/core/RightViewSink.h"
-#include "frame/core/SkinDefs.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/RightViewSink.h"
+#include "frame/base/SkinDefs.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"

@@ -1,7 +1,7 @@
 // The transparent label's shortening and placing, and the group box's caption.
 
-#include "frame/panels/TGroupBox.h"
-#include "frame/panels/TransStatic.h"
+#include "frame/widgets/TGroupBox.h"
+#include "frame/widgets/TransStatic.h"
 #include "platform/controls/ButtonTypes.h"
 
 #include <gtest/gtest.h>

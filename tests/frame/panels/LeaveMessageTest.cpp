@@ -3,8 +3,8 @@
 // skinned OK button, and the phrase list in the skin's scroll frame with its column fitted.
 
 #include "frame/core/DlgLeaveMsg.h"
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/SkinDefs.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/SkinDefs.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"

@@ -2,9 +2,9 @@
 // clicks flip check boxes and move radio groups, a release outside does nothing, the arrow keys
 // walk a group, an unchanged state repaints nothing, and the tiled picture lies under each face.
 
-#include "frame/panels/MacCheckBox.h"
-#include "frame/panels/MacMoreButton.h"
-#include "frame/panels/MacRadioButton.h"
+#include "frame/widgets/MacCheckBox.h"
+#include "frame/widgets/MacMoreButton.h"
+#include "frame/widgets/MacRadioButton.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/display/Display.h"

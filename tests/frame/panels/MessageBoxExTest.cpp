@@ -2,7 +2,7 @@
 // message-box responder choosing the button: its limits on counts and captions, its layout, and
 // the number it gives back.
 
-#include "frame/panels/MessageBoxEx.h"
+#include "frame/widgets/MessageBoxEx.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowTree.h"

@@ -1,7 +1,7 @@
 // The panel's chat with the chat component's own view: phrases, sending, the sent-line history,
 // the view's link callbacks, notices and clearing; the chat font settings and the history alone.
 
-#include "frame/core/FrameMessageBox.h"
+#include "frame/base/FrameMessageBox.h"
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
 #include "platform/base/Gbk.h"

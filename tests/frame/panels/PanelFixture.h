@@ -3,7 +3,7 @@
 // (the local player on chair 0, his opponent on chair 1 and a looker-on watching the local
 // player), with the menus it opens read as data.
 
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/display/Display.h"

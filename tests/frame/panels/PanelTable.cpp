@@ -1,6 +1,6 @@
 #include "tests/frame/panels/PanelTable.h"
 
-#include "frame/panels/PanelGlobals.h"
+#include "frame/base/PanelGlobals.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 

@@ -3,9 +3,9 @@
 // core that hands them out and records what is sent, and a panel sink that keeps the chat target
 // and records every call.
 
-#include "frame/core/GameInfo.h"
-#include "frame/core/GameModuleInterface.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/GameInfo.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewSink.h"
 
 #include "components/Zallit/PropertyOperate.h"
 

@@ -1,7 +1,7 @@
 // The panel's user list, its skinned scroll frame, target combo, chat target, card record and user
 // menu, headless, over a table of recorded users, core and sink.
 
-#include "frame/core/SkinDefs.h"
+#include "frame/base/SkinDefs.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/sys/Path.h"
 #include "platform/user/Presenter.h"

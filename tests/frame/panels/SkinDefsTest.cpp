@@ -1,6 +1,6 @@
 // The skin values of "skin.ini" and the choice of the skin folder.
 
-#include "frame/core/SkinDefs.h"
+#include "frame/base/SkinDefs.h"
 #include "frame/core/RightViewInfo.h"
 #include "tests/support/TempFolders.h"
 

@@ -1,7 +1,7 @@
 // The splitter dragged by injected mouse messages: the drop within the limits, equal limits, a
 // drop where the bar stands, and a bar that may not be dragged.
 
-#include "frame/panels/SkinSplitter.h"
+#include "frame/widgets/SkinSplitter.h"
 #include "platform/display/Display.h"
 #include "platform/user/User.h"
 

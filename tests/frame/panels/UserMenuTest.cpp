@@ -3,8 +3,8 @@
 // the recording sink.
 
 #include "frame/core/UserMenu.h"
-#include "frame/core/UserMenuModel.h"
-#include "frame/panels/PanelGlobals.h"
+#include "frame/panels/UserMenuModel.h"
+#include "frame/base/PanelGlobals.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/display/Display.h"

@@ -2,7 +2,7 @@
 // the lobby's real channel end: every record they send, byte for byte, and what they refuse.
 
 #include "frame/core/FrameSubCommands.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/RightViewSink.h"
 #include "platform/sys/Clock.h"
 #include "tests/frame/play/PlayTable.h"
 #include "tests/support/RecordingLauncher.h"

@@ -3,7 +3,7 @@
 // user link of the chat, read back by Python's HTML parser.
 
 #include "frame/core/FrameSubCommands.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/RightViewSink.h"
 #include "platform/base/Gbk.h"
 #include "tests/frame/play/PlayTable.h"
 #include "tests/support/ChildProcess.h"

@@ -3,8 +3,8 @@
 // room: what the core sends arrives there, unscrambled. The test game view records what the core
 // tells the game.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/channel/ServerSafeIPC.h"

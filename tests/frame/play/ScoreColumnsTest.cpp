@@ -2,7 +2,7 @@
 // reads a game makes through a user record.
 
 #include "frame/core/ClientUserInfo.h"
-#include "frame/core/FrameStart.h"
+#include "frame/base/FrameStart.h"
 #include "frame/core/ScoreParser.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // crosses and noughts that clicks place in turn, the line through a win, and in the status strip
 // the mark of the chair to move, of the winner, or both for a draw, beside its text.
 
-#include "frame/core/GameModuleInterface.h"
+#include "frame/base/GameModuleInterface.h"
 #include "platform/display/Display.h"
 #include "platform/display/Snapshot.h"
 #include "platform/gdi/Gdi.h"

@@ -2,8 +2,8 @@
 // client and the real prop-information component reading its table: show props only on players in
 // a game that shows them, the purchase question, the use on oneself, and the bar's slots.
 
-#include "frame/core/FrameMessageBox.h"
-#include "frame/core/RightViewSink.h"
+#include "frame/base/FrameMessageBox.h"
+#include "frame/base/RightViewSink.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "tests/frame/props/PropsTable.h"
 

@@ -4,7 +4,6 @@
 from PIL import ImageDraw
 
 import skinlib as s
-from frame_pictures import frame_look as f
 
 WIDTH = 10
 

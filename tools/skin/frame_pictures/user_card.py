@@ -4,7 +4,6 @@ piece tiled to the right and bottom edges, and its right end."""
 from PIL import ImageDraw
 
 import skinlib as s
-from frame_pictures import frame_look as f
 
 HEIGHT = 120
 # Dark enough for the card's white texts and its red glory score.

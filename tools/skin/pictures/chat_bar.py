@@ -2,8 +2,6 @@
 buttons (send, font, phrases, emotions, speaker, friends) and the panel's middle-bar buttons (props,
 mail, player search, growth, missions), four states each."""
 
-from PIL import ImageDraw
-
 import skinlib as s
 
 BAND = (171, 202, 252)

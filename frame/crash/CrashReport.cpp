@@ -1,0 +1,116 @@
+#include "frame/crash/CrashReport.h"
+
+#include "frame/base/FrameStart.h"
+#include "lobby/core/loaders/MailvoHelper.h"
+#include "lobby/core/version/FileVersionInfo.h"
+#include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/Folders.h"
+
+#include <cstring>
+#include <ctime>
+
+CCrashReport g_CrashReport;
+
+namespace {
+
+constexpr char kBuildPlaceholder[] = "%BUILD%";
+constexpr std::size_t kBodyLineLimit = 255;
+constexpr std::size_t kSubjectLimit = 1023;
+
+CFileVersionInfo FrameVersion() {
+    CFileVersionInfo version(CFileVersionInfo::kFrameMaxBlockSize);
+    version.Open(platform::ProgramFilePath().c_str());
+    return version;
+}
+
+} // namespace
+
+void CCrashReport::PrepareDumpFiles(IDumpFiles* files) {
+    if (files == nullptr) {
+        return;
+    }
+    // Relative names: the files land in the current folder, the game folder.
+    files->SetReportPath("Quillet.txt");
+    files->SetDumpPath("Quillet.dmp");
+}
+
+void CCrashReport::OnDumpEvent(int, int) {}
+
+int CCrashReport::SendReport(int, int) {
+    WriteAndSend();
+    return 0;
+}
+
+void CCrashReport::SetUserName(const char* name) {
+    if (name != nullptr) {
+        platform::CopyGbk(m_szUserName, name);
+    }
+}
+
+void CCrashReport::SetGameName(const char* name) {
+    if (name != nullptr) {
+        platform::CopyGbk(m_szGameName, name);
+    }
+}
+
+std::string CCrashReport::SenderAddress(const std::string& setting, DWORD build) {
+    // A plain substitution: the setting is never a format.
+    std::string address = setting;
+    const std::size_t at = address.find(kBuildPlaceholder);
+    if (at != std::string::npos) {
+        address.replace(at, std::strlen(kBuildPlaceholder), std::to_string(build));
+    }
+    return address;
+}
+
+std::string CCrashReport::Subject() const {
+    return platform::FormatString("%s,%s", m_szGameName, m_szUserName).substr(0, kSubjectLimit);
+}
+
+std::string CCrashReport::ReportBody() const {
+    char stamp[64] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr) {
+        std::strftime(stamp, sizeof stamp, "DATE:%Y_%m_%d——%H:%M", &local);
+    }
+    const std::string frameVersion = FrameVersion().GetFileVersionString();
+    std::string gameVersion;
+    if (std::strcmp(m_szGameName, kUnknown) != 0) {
+        // The module is where the frame loads it from: its own folder below the program folder.
+        CFileVersionInfo game(CFileVersionInfo::kFrameMaxBlockSize);
+        const std::string folder = frame::StartValues().programFolder;
+        if (game.Open(platform::FormatString("%s\\%s\\%s.dll", folder.c_str(), m_szGameName, m_szGameName).c_str())) {
+            gameVersion = game.GetFileVersionString();
+        }
+    }
+    const std::string line = platform::FormatString("User ID : %d Game ID: %d,frame version:%s,game version:%s",
+                                                    m_nUserId, m_nGameId, frameVersion.c_str(), gameVersion.c_str());
+    return std::string(stamp) + "\r\n" + line.substr(0, kBodyLineLimit);
+}
+
+BOOL CCrashReport::WriteAndSend() {
+    const frame::FrameStartValues& settings = frame::StartValues();
+    if (settings.crashSender.empty() || settings.crashRecipient.empty()) {
+        return FALSE;
+    }
+    CIMailvoHelper mailvo;
+    if (!mailvo.Create() || !mailvo.IsComponentReady()) {
+        return FALSE;
+    }
+    IMailFactory* factory = mailvo->GetMailFactory();
+    IMailMessage* mail = factory != nullptr ? factory->CreateMail(IID_IMailMessage, MAILVO_VERSION) : nullptr;
+    if (mail == nullptr) {
+        return FALSE;
+    }
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectory(sizeof folder, folder);
+    // The dump by the name it was written under.
+    mail->AddAttachment(platform::FormatString("%s\\Quillet.dmp", folder).c_str());
+    mail->SetBody(ReportBody().c_str());
+    mail->SetSender(SenderAddress(settings.crashSender, FrameVersion().GetFileVersionBuild()).c_str());
+    mail->AddRecipient(settings.crashRecipient.c_str(), 0);
+    mail->SetSubject(Subject().c_str());
+    return mail->Send(1) != 0;
+}
