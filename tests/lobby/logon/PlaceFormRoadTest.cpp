@@ -126,7 +126,11 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1951) != nullptr; }));
     EXPECT_EQ(Received("101/53"), 1u);
     // As the server received it: the count and its one entry, 2 + 6 bytes, nothing behind.
-    EXPECT_EQ(Received("101/53 8"), 1u);
+    for (const std::string& line : Lines(m_strLog)) {
+        if (line.find(" 101/53 ") != std::string::npos) {
+            EXPECT_EQ(line.substr(line.find(" 101/53 ") + 8), "8") << line;
+        }
+    }
     EXPECT_EQ(tree.FindServer(1950), nullptr) << "only the hot servers asked for";
 
     // A double click on a server enters it; a web type's server is not entered.
