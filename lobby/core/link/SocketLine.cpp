@@ -43,6 +43,9 @@ std::string GetConnectErrorText(int error) {
         return "服务器繁忙或者没有启动，请尝试选择另一服务器！";
     case WSAEHOSTUNREACH:
         return "网络连接失败，请检查是否已经成功拨号和连接 Internet ！";
+    case LINK_CONNECT_PROXY_FAILED:
+        // The link's own code: an owner that shows no proxy text of its own still says what failed.
+        return kProxyBusy;
     default:
         return platform::FormatString("连接出现未知错误：%ld，详细错误信息请参考操作帮助手册！",
                                       static_cast<long>(error));

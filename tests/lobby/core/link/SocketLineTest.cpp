@@ -277,7 +277,10 @@ TEST(SocketLineConnect, BadTargetsAreRefusedAtOnce) {
     EXPECT_FALSE(line.ConnectHost("127.0.0.1", 0));
     EXPECT_FALSE(line.ConnectHost("255.255.255.255", 8000));
     EXPECT_FALSE(line.ConnectAddress(0xFFFFFFFF, 8000));
+    EXPECT_FALSE(line.ConnectAddress(0, 8000)) << "0.0.0.0 would reach this machine";
+    EXPECT_FALSE(line.ConnectHost("0.0.0.0", 8000));
     EXPECT_EQ(line.GetState(), LINK_STATE_IDLE);
+    EXPECT_EQ(GetConnectErrorText(LINK_CONNECT_PROXY_FAILED), "代理服务器连接繁忙，请联系网络管理员！");
 }
 
 TEST_F(SocketLineTest, AStaleEventOfAClosedSocketDoesNotEndTheNextConnection) {
