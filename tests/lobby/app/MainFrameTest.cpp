@@ -2,7 +2,7 @@
 #include "lobby/app/TessivoApp.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/user/HotKeys.h"
