@@ -72,8 +72,8 @@ CMainFrame::~CMainFrame() {
     }
 }
 
-bool CMainFrame::IsLoggedOn() {
-    return g_GlobalSettings.m_LogonUser.dwUserID != 0;
+bool CMainFrame::IsLoggedOn() const {
+    return m_ControlBar.IsLoggedOn() != FALSE;
 }
 
 void CMainFrame::PostFriendShow(WPARAM how) {
@@ -298,9 +298,10 @@ LRESULT CMainFrame::OnDeferredDelete(WPARAM wParam, LPARAM) {
     return 1;
 }
 
-LRESULT CMainFrame::OnYixNewMessage(WPARAM, LPARAM lParam) {
-    // The module's new-message notice: lParam the sender's avatar index.
-    ShowTrayNotice(2, static_cast<int>(lParam));
+LRESULT CMainFrame::OnYixNewMessage(WPARAM, LPARAM) {
+    // A new message of the instant-messaging module: the message icon, flashing until the tray's
+    // double click.
+    ShowTrayNotice(0, 0);
     return 0;
 }
 

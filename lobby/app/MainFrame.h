@@ -61,8 +61,9 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The lobby counts as logged on once the settings object holds a logged-on user.
-    static bool IsLoggedOn();
+    // The lobby view's logged-on flag: set when the game list completed, cleared by the log-out (the
+    // logged-on record outlives a log-out, so it tells nothing).
+    bool IsLoggedOn() const;
     void ShowNormalTrayIcon();
     // The log-on window to the front, restored, while nobody is logged on.
     void BringLogonWindowForward();

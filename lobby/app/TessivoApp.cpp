@@ -136,6 +136,7 @@ BOOL CTessivoApp::ParseCommandLine() {
     if (parsed.bHasGameLogon) {
         g_dwCmdGameID = parsed.dwGameID;
         std::memcpy(g_szCmdPassword, parsed.szPassword, sizeof(g_szCmdPassword));
+        WipeSecret(parsed.szPassword, sizeof(parsed.szPassword));
         g_nAutoEnterServer = parsed.nServer;
         g_wAutoEnterTable = parsed.wTable;
     }

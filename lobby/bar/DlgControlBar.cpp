@@ -603,8 +603,13 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
     if (m_pPlaceView) {
         m_pPlaceView->SendEditionReport();
     }
-    for (char* card : g_GlobalSettings.m_LogonUser.szPasswordCard) {
-        std::memset(card, 0, sizeof(g_GlobalSettings.m_LogonUser.szPasswordCard[0]));
+    if (m_pPlaceView) {
+        // The card texts of the record and of the view's card window, the typed password and key.
+        m_pPlaceView->ForgetLogonSecrets();
+    } else {
+        for (char* card : g_GlobalSettings.m_LogonUser.szPasswordCard) {
+            std::memset(card, 0, sizeof(g_GlobalSettings.m_LogonUser.szPasswordCard[0]));
+        }
     }
     ShowPlaceView(0);
     SetLoggedOn(FALSE);

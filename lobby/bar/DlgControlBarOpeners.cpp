@@ -23,9 +23,11 @@ template <typename Window> void ShowOwn(std::unique_ptr<Window>& window) {
 } // namespace
 
 BOOL CDlgControlBar::ShowSafeBox() {
-    CRoomFormView* room = m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr;
-    if (room != nullptr) {
-        room->ShowSafeBox();
+    // A room tab chosen: that room's own window, on its link (nothing for an empty slot).
+    if (m_Rooms.m_cbCurrentRoom != decltype(m_Rooms)::kNoTab) {
+        if (CRoomFormView* room = m_Rooms.Current()) {
+            room->ShowSafeBox();
+        }
     } else {
         ShowOwn(m_pSafeBox);
     }
@@ -33,9 +35,11 @@ BOOL CDlgControlBar::ShowSafeBox() {
 }
 
 BOOL CDlgControlBar::ShowTransfer() {
-    CRoomFormView* room = m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr;
-    if (room != nullptr) {
-        room->ShowTransfer();
+    // A room tab chosen: that room's own window, on its link (nothing for an empty slot).
+    if (m_Rooms.m_cbCurrentRoom != decltype(m_Rooms)::kNoTab) {
+        if (CRoomFormView* room = m_Rooms.Current()) {
+            room->ShowTransfer();
+        }
     } else {
         ShowOwn(m_pTransfer);
     }

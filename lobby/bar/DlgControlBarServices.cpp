@@ -46,14 +46,18 @@ void CDlgControlBar::StartYixThread() {
 }
 
 void CDlgControlBar::StopYixThread(DWORD limitMs) {
-    if (!m_pYixThread) {
+    // Taken out before the wait pumps messages: a refused log-on or the module's own quit handled
+    // meanwhile calls this again and finds no thread to stop.
+    auto thread = std::move(m_pYixThread);
+    if (!thread) {
         return;
     }
+    m_bYixOnline = 0;
     KillTimer(IDT_CB_YIX_LISTS);
-    m_pYixThread->PostThreadMessage(WM_QUIT, 0, 0);
+    thread->PostThreadMessage(WM_QUIT, 0, 0);
     const DWORD start = GetTickCount();
     MSG msg{};
-    while (!m_pYixThread->HasEnded() && GetTickCount() - start < limitMs) {
+    while (!thread->HasEnded() && GetTickCount() - start < limitMs) {
         // The module's last callbacks are posted here; the thread is not waited on unpumped.
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -65,16 +69,14 @@ void CDlgControlBar::StopYixThread(DWORD limitMs) {
         }
         Sleep(5);
     }
-    m_bYixOnline = 0;
-    if (m_pYixThread->HasEnded()) {
-        m_pYixThread->Join();
-        m_pYixThread.reset();
+    if (thread->HasEnded()) {
+        thread->Join();
         return;
     }
     // A module that keeps its thread past the limit is left to end by itself: the lobby does not
     // hang on it. The thread object stays as long as the thread runs (it still uses it).
     g_GlobalSettings.ShowGlobalMessage("好友系统没有及时关闭，它将在后台结束。", 5000, 0);
-    AbandonedYixThreads().push_back(m_pYixThread.release());
+    AbandonedYixThreads().push_back(thread.release());
 }
 
 std::vector<CFriendThread*>& CDlgControlBar::AbandonedYixThreads() {
@@ -245,6 +247,17 @@ void CDlgControlBar::OnTimer(UINT_PTR nIDEvent) {
     }
     KillTimer(IDT_CB_YIX_LISTS);
     RefreshYixLists();
+    // The open rooms re-read the relation of everyone on the black list, then the friend list.
+    const auto refresh = [](const auto& list) {
+        for (const DWORD userID : list) {
+            if (userID == 0) {
+                break;
+            }
+            CRoomFormView::RefreshUserRelationInAllRooms(userID);
+        }
+    };
+    refresh(m_dwYixBlackList);
+    refresh(m_dwYixFriends);
 }
 
 BOOL CDlgControlBar::RefreshYixLists() {

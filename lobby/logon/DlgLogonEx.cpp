@@ -19,6 +19,8 @@
 #include "lobby/logon/LogonLink.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/WebAddress.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -274,6 +276,8 @@ BOOL CDlgLogonEx::OnInitDialog() {
     }
 
     m_KindCombo.SetItemData(m_KindCombo.AddString("不自动进入游戏"), kNoAutoKind);
+    // The kinds of the last game list; the lobby option's kind is selected when it is among them.
+    CServerTreeManage::LoadKindFile(&m_KindCombo);
     if (m_KindCombo.GetCurSel() < 0) {
         m_KindCombo.SetCurSel(0);
     }
@@ -328,6 +332,8 @@ BOOL CDlgLogonEx::OnInitDialog() {
         m_strPasswordOwner = platform::FormatString("%lu", static_cast<unsigned long>(g_dwCmdGameID));
         AccountCombo(LOGON_TYPE_GAMEID)->SetWindowText(m_strPasswordOwner.c_str());
         SetPassword(std::string(g_szCmdPassword, strnlen(g_szCmdPassword, sizeof(g_szCmdPassword))));
+        // The window holds it now; the process-wide copy goes.
+        WipeCommandLinePassword();
         ShowPasswordMark(true);
         if (CheckInput(FALSE) && m_pView != nullptr) {
             m_pView->PostMessage(WM_COMMAND, IDM_CONNECT_LOGON, 0);
@@ -336,6 +342,9 @@ BOOL CDlgLogonEx::OnInitDialog() {
     }
     if (m_nLogonCount == 0 && g_szLogonTicket[0] != 0) {
         m_nLogonType = LOGON_TYPE_CMDLINE;
+        // The server and the proxy come from the settings as for every other log-on (a ticket has
+        // no account or password to check).
+        CheckInput(FALSE);
         if (m_pView != nullptr) {
             m_pView->PostMessage(WM_COMMAND, IDM_CONNECT_LOGON, 0);
         }
@@ -563,6 +572,19 @@ void CDlgLogonEx::LoadServerList() {
                                       "logon.vantorio.example");
         m_ServerCombo.SetCurSel(m_ServerCombo.AddString(host));
     }
+}
+
+int CDlgLogonEx::GetServerEntry() {
+    if (m_hWnd == nullptr) {
+        return -1;
+    }
+    const int current = m_ServerCombo.GetCurSel();
+    char text[256]{};
+    if (current < 0 || m_ServerCombo.GetLBText(current, text) <= 0) {
+        return -1;
+    }
+    // An entry the user edited afterwards is no longer that entry.
+    return std::strcmp(text, m_szServerText) == 0 ? current : -1;
 }
 
 BOOL CDlgLogonEx::SelectNextServer() {
@@ -881,8 +903,10 @@ BOOL CDlgLogonEx::SendLogonRequest(ISocketLine* link) {
     g_GlobalSettings.GetMachineIdentity(mi);
     g_GlobalSettings.GetClientVersion(cv);
     const char* password = m_LogonRecord.szPassword;
-    auto send = [link](const auto& record, BYTE sub) {
-        link->SendCommand(&record, sizeof(record), LS_MAIN_LOGON, sub, 0);
+    // Whether a request went out: a type whose ticket, code or address is missing sends none.
+    BOOL sent = FALSE;
+    auto send = [link, &sent](const auto& record, BYTE sub) {
+        sent = link->SendCommand(&record, sizeof(record), LS_MAIN_LOGON, sub, 0);
     };
     switch (m_nLogonType) {
     case LOGON_TYPE_MOBILE: {
@@ -891,18 +915,18 @@ BOOL CDlgLogonEx::SendLogonRequest(ISocketLine* link) {
                 send(CLogonCodec::EncodeLogonWeb(m_pMobileLogon->GetReturnUrl(), mi, cv),
                      m_pMobileLogon->IsGDSettings() ? LS_SUB_LOGON_MOBILE_WEB2 : LS_SUB_LOGON_MOBILE_WEB);
             }
-            return 1;
+            return sent;
         }
         auto record = CLogonCodec::EncodeLogonMobile(m_LogonRecord.szMobile, password, mi, cv);
         send(record, LS_SUB_LOGON_MOBILE);
         WipeSecret(&record, sizeof(record));
-        return 1;
+        return sent;
     }
     case LOGON_TYPE_ACCOUNT: {
         auto record = CLogonCodec::EncodeLogonAccount(m_LogonRecord.szAccount, password, mi, cv);
         send(record, LS_SUB_LOGON_ACCOUNT);
         WipeSecret(&record, sizeof(record));
-        return 1;
+        return sent;
     }
     case LOGON_TYPE_GAMEID: {
         unsigned long long id = 0;
@@ -910,31 +934,40 @@ BOOL CDlgLogonEx::SendLogonRequest(ISocketLine* link) {
         auto record = CLogonCodec::EncodeLogonGameID(static_cast<DWORD>(id), password, mi, cv);
         send(record, LS_SUB_LOGON_GAMEID);
         WipeSecret(&record, sizeof(record));
-        return 1;
+        return sent;
     }
     case LOGON_TYPE_QUISP: {
         auto record = CLogonCodec::EncodeLogonQuisp(m_LogonRecord.szQuispAccount, password, mi, cv);
         send(record, LS_SUB_LOGON_QUISP);
         WipeSecret(&record, sizeof(record));
-        return 1;
+        return sent;
     }
     case LOGON_TYPE_WEB:
         if (m_pQuispLogon && m_pQuispLogon->GetReturnUrl()[0] != '\0') {
             send(CLogonCodec::EncodeLogonWeb(m_pQuispLogon->GetReturnUrl(), mi, cv), LS_SUB_LOGON_WEB);
         }
-        return 1;
+        return sent;
     case LOGON_TYPE_OPEN:
         if (m_pQuispLogon && m_pQuispLogon->GetOpenLoginCode()[0] != '\0') {
             send(CLogonCodec::EncodeLogonOpen(m_pQuispLogon->GetOpenLoginCode(), mi, cv), LS_SUB_LOGON_OPEN);
         }
-        return 1;
+        return sent;
     case LOGON_TYPE_CMDLINE:
         if (g_szLogonTicket[0] != 0) {
             send(CLogonCodec::EncodeLogonCmdLine(g_szLogonTicket, mi, cv), LS_SUB_LOGON_CMDLINE);
         }
-        return 1;
+        if (g_nAutoEnterKind != PLACE_NO_KIND) {
+            SetViewPendingKind(static_cast<DWORD>(g_nAutoEnterKind));
+        }
+        return sent;
     default:
         return 0;
+    }
+}
+
+void CDlgLogonEx::SetViewPendingKind(DWORD kindID) {
+    if (auto* view = dynamic_cast<CPlaceFormView*>(m_pView)) {
+        view->SetPendingKind(static_cast<WORD>(kindID));
     }
 }
 
@@ -1036,7 +1069,9 @@ void CDlgLogonEx::OnOK() {
     }
     const int kind = m_KindCombo.GetCurSel();
     if (kind >= 0) {
-        g_LobbyOptions.m_nAutoGameKind = static_cast<int>(m_KindCombo.GetItemData(kind));
+        const DWORD kindID = static_cast<DWORD>(m_KindCombo.GetItemData(kind));
+        g_LobbyOptions.m_nAutoGameKind = static_cast<int>(kindID);
+        SetViewPendingKind(kindID);
     }
     m_Progress.ShowWindow(SW_SHOW);
     m_Progress.Start();

@@ -82,8 +82,11 @@ public:
     BOOL SendLogonRequest(ISocketLine* link) override;
     void SetStatusText(LPCSTR text) override;
     std::string GetServerText() override { return m_szServerText; }
+    int GetServerEntry() override;
     tagLogonProxy GetProxy() override;
     BOOL SelectNextServer() override;
+    // The lobby view (when the window's view is one) enters this kind once the log-on completes.
+    void SetViewPendingKind(DWORD kindID);
     void OnLogonSuccess() override;
     void OnLogonFailed(LPCSTR text) override;
 

@@ -46,7 +46,9 @@ void CDlgMobileLogon::BuildLogonUrl() {
     settings.strReturnKeyword = Read(file, "ReturnUrlKeyWord", 63);
     settings.strServerIP = Read(file, "MobileCorvaneServerIP", 255);
     settings.strDeviceNO = Read(file, "DeviceNO", 63);
-    settings.strSignText = Read(file, "SignText", 255);
+    // The service's web-site address (the setting every page of the service is built on) is the
+    // text the operator's page checks the signature with.
+    settings.strSignText = g_GlobalSettings.GetServicePage("");
     std::string scrambled = Read(file, "DK", 1023);
     settings.strKeyHex = CGlobalSettings::UnscrambleText(scrambled.c_str());
     WipeSecret(scrambled);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class ISocketLine;
 
 constexpr UINT IDD_GLOBAL_FIND_RESULT = 277;
 constexpr int IDC_FIND_RESULT_NAME = 1069;
@@ -52,10 +51,10 @@ public:
     void ClearResult();
     // The row goes to the top of the list (so rows show in reverse order of arrival).
     void AddRoomRow(const BYTE (&row)[FIND_RESULT_ROOM_ROW]);
-    void SetRoomLink(ISocketLine* link, DWORD serverID) {
-        m_pRoomLink = link;
-        m_dwServerID = serverID;
-    }
+    // The room the result came from, by its server id: the window may outlive the room, so whoever
+    // needs the room looks it up by this id (the control bar's open rooms) and never keeps its link.
+    void SetRoomServer(DWORD serverID) { m_dwServerID = serverID; }
+    DWORD GetRoomServer() const { return m_dwServerID; }
     tagFoundUser& GetFoundUser() { return m_User; }
     // Fills the window from the found player, with the sex and age text of the room's user model.
     void ShowUserInfo(LPCSTR sexAgeCaption);
@@ -73,7 +72,6 @@ private:
     CDlgAvatar m_Avatar;
     tagFoundUser m_User{};
     std::vector<std::array<BYTE, FIND_RESULT_ROOM_ROW>> m_Rooms; // by list row, top first
-    ISocketLine* m_pRoomLink = nullptr;
     DWORD m_dwServerID = 0;
 };
 

@@ -17,6 +17,7 @@ constexpr DWORD FAILOVER_NOTICE_MS = 1000;
 constexpr DWORD NOTICE_MS = 2000;
 constexpr DWORD UNSENT_NOTICE_MS = 5000;
 constexpr std::size_t SERVER_TEXT_MAX = 255;
+constexpr int ROUND_MOVES_MAX = 256;
 
 const char* const TEXT_FAILOVER = "正尝试使用另一个登录服务器";
 const char* const TEXT_CONNECT_BROKEN =
@@ -45,7 +46,8 @@ void CLogonLink::OnConnectLogon() {
     const std::string host = m_Owner.LookupServerHost(serverText);
     // A connect that the fail-over asked for goes on with the round; any other starts one.
     if (!m_bFailOver) {
-        m_strRoundFirstServer = serverText;
+        m_nRoundFirstEntry = window->GetServerEntry();
+        m_nRoundMoves = 0;
     }
     m_bFailOver = FALSE;
 
@@ -71,7 +73,7 @@ void CLogonLink::OnConnectLogon() {
         m_MissionManager.ClearMissions(-1);
         m_MissionManager.AddMission(new CMissionLogon(&m_SocketLine, window));
     }
-    // A link through a proxy is connected at once, without a connect event.
+    // A link that is connected at once heard no connect event.
     if (m_SocketLine.GetState() == LINK_STATE_CONNECTED) {
         OnSocketConnect(0, &m_SocketLine);
     }
@@ -80,6 +82,15 @@ void CLogonLink::OnConnectLogon() {
 BOOL CLogonLink::OnSocketConnect(int error, ISocketLine*) {
     if (error == 0) {
         m_MissionManager.RunMission(MISSION_LINK_LOGON);
+        return TRUE;
+    }
+    if (error == LINK_CONNECT_PROXY_FAILED) {
+        // The link showed the proxy's own text; every server goes through the same proxy.
+        m_Owner.HideConnectWindow();
+        ClearMissions();
+        if (!m_bLoggedOn) {
+            m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+        }
         return TRUE;
     }
     if (!m_bLoggedOn && error != WSAEHOSTUNREACH && SelectNextServer()) {
@@ -159,8 +170,18 @@ BOOL CLogonLink::SelectNextServer() {
     if (window == nullptr || !window->SelectNextServer()) {
         return FALSE;
     }
-    // Back at the server the round began with: every server failed once; stop there.
-    return window->GetServerText().substr(0, SERVER_TEXT_MAX) != m_strRoundFirstServer;
+    // The round is told by the list's entries, never by the text: a typed text is not in the round,
+    // and the round began at the first entry it moved to.
+    const int entry = window->GetServerEntry();
+    if (++m_nRoundMoves > ROUND_MOVES_MAX) {
+        return FALSE; // a list that never names its entries still ends
+    }
+    if (m_nRoundFirstEntry < 0) {
+        m_nRoundFirstEntry = entry;
+        return TRUE;
+    }
+    // Back at the entry the round began with: every server failed once; stop there.
+    return entry != m_nRoundFirstEntry;
 }
 
 void CLogonLink::ClearMissions() {

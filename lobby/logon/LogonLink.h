@@ -109,6 +109,7 @@ private:
     BOOL m_bFailOver = FALSE;
     BOOL m_bConnectPosted = FALSE;
     BYTE m_cbServerListFlag = 0;
-    // The server this round of fail-over began with.
-    std::string m_strRoundFirstServer;
+    // The fail-over round: the entry it began at (-1 while that was a typed text) and its moves.
+    int m_nRoundFirstEntry = -1;
+    int m_nRoundMoves = 0;
 };

@@ -8,6 +8,7 @@
 #include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/WebAddress.h"
+#include "lobby/logon/PlaceFormView.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/StringTable.h"
 #include "platform/mfc/WinApp.h"
@@ -18,7 +19,8 @@
 
 namespace {
 constexpr UINT IDS_APPLICATION_TITLE = 128;
-}
+constexpr UINT UPDATE_QUESTION_TIMER_MS = 200;
+} // namespace
 
 CLogonRoad::CLogonRoad(CWnd& view)
     : m_View(view), m_SocketLine(&m_Link), m_Link(*this, m_SocketLine, &CLogonRoad::ApplyProxy) {
@@ -47,7 +49,19 @@ CWnd* CLogonRoad::MainWindow() const {
     return app != nullptr ? app->GetMainWnd() : nullptr;
 }
 
+void CLogonRoad::ForgetLogonSecrets() {
+    m_PswCard.Clear();
+    tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    WipeSecret(user.szLogonKey, sizeof(user.szLogonKey));
+    for (char* text : user.szPasswordCard) {
+        WipeSecret(text, sizeof(user.szPasswordCard[0]));
+    }
+}
+
 void CLogonRoad::OnShowLogon() {
+    // The log-on window comes back after a refusal, a failure or a log-out: a card answered on the
+    // way belongs to no later log-on.
+    m_PswCard.Clear();
     if (m_pLogonWindow && m_pLogonWindow->m_hWnd != nullptr) {
         if (m_pLogonWindow->GetLogonType() == LOGON_TYPE_MOBILE && m_pLogonWindow->IsMobileWeb()) {
             m_pLogonWindow->ShowMobileLogon();
@@ -198,6 +212,10 @@ void CLogonRoad::FillLogonUser(tagLogonUserInfo& user, const tagLogonResult& res
     } else {
         std::memset(user.szPortalAccount, 0, sizeof(user.szPortalAccount));
     }
+    // A card belongs to the log-on that asked for it; any other leaves the record without one.
+    for (char* text : user.szPasswordCard) {
+        WipeSecret(text, sizeof(user.szPasswordCard[0]));
+    }
     if (card.GetChallenge()[0] != 0 && card.GetAnswer()[0] != 0) {
         std::memcpy(user.szPasswordCard[0], card.GetChallenge(), sizeof(user.szPasswordCard[0]));
         std::memcpy(user.szPasswordCard[1], card.GetAnswer(), sizeof(user.szPasswordCard[1]));
@@ -208,6 +226,8 @@ void CLogonRoad::OnLogonResult(const tagLogonResult& result) {
     CDlgLogonEx* window = m_pLogonWindow.get();
     FillLogonUser(g_GlobalSettings.m_LogonUser, result, window != nullptr ? window->GetLogonRecord().szPassword : "",
                   m_PswCard);
+    // The answer served this result; the window keeps nothing for a later log-on.
+    m_PswCard.Clear();
     if (window != nullptr) {
         window->SetLoggedOnUser(result.dwUserID, result.szAccount);
     }
@@ -222,6 +242,10 @@ void CLogonRoad::GetReportValues(DWORD& value1, DWORD& value2) {
 }
 
 void CLogonRoad::OnUpdateNotice(const tagUpdateNotice& notice) {
+    if (notice.cbAsk != 0 && !notice.strAddress.empty()) {
+        // The view's timer 15 runs before the question's box does (it only stops itself).
+        StartViewTimer(IDT_PLACE_UPDATE_QUESTION, UPDATE_QUESTION_TIMER_MS);
+    }
     if (g_pControlBar != nullptr) {
         g_pControlBar->OfferLobbyUpdate(notice);
     }

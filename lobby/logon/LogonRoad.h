@@ -39,6 +39,9 @@ public:
     CDlgLogonEx* GetLogonDialog() { return m_pLogonWindow.get(); }
     CDlgConnect& GetConnectWindow() { return m_ConnectWindow; }
     CDlgPswCard& GetPswCard() { return m_PswCard; }
+    // Log-out: the card window's challenge and answer, and the logged-on record's password, key and
+    // card are wiped, so nothing of this account reaches the next one.
+    void ForgetLogonSecrets();
 
     // ILogonLinkOwner
     ILogonWindow* GetLogonWindow() override;

@@ -19,11 +19,14 @@ struct tagLogonProxy {
 
 class ILogonWindow {
 public:
-    // Builds and sends the log-on request of the current log-on type; 0 for a type without one.
+    // Builds and sends the log-on request of the current log-on type; FALSE when none went out (a
+    // type without one, a missing ticket, code or address, a link that refused it).
     virtual BOOL SendLogonRequest(ISocketLine* link) = 0;
     virtual void SetStatusText(LPCSTR text) = 0;
     // The chosen log-on server as typed (at most 255 characters).
     virtual std::string GetServerText() = 0;
+    // The entry of the server list that the server text is, or -1 for a text the user typed.
+    virtual int GetServerEntry() = 0;
     virtual tagLogonProxy GetProxy() = 0;
     // Moves to the next server of the list when it holds three or more; 1 when it moved.
     virtual BOOL SelectNextServer() = 0;

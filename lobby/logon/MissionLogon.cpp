@@ -9,7 +9,9 @@ int CMissionLogon::Execute() {
     if (m_pLogonWindow == nullptr) {
         return 0;
     }
-    m_pLogonWindow->SendLogonRequest(m_pSocketLine);
-    m_pLogonWindow->SetStatusText("正在验证用户信息...");
+    // The status tells of a request on its way; a type without one (or a refused send) shows none.
+    if (m_pLogonWindow->SendLogonRequest(m_pSocketLine)) {
+        m_pLogonWindow->SetStatusText("正在验证用户信息...");
+    }
     return 1;
 }

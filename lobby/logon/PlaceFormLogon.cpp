@@ -16,6 +16,7 @@
 #include "lobby/logon/MissionGetSubStationServer.h"
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/LogonCodec.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/sys/Time.h"
@@ -73,7 +74,9 @@ void CPlaceFormView::OnLogonComplete() {
 void CPlaceFormView::SendExpandedKinds() {
     CMD_LS_ExpandedKinds request{};
     if (m_Tree.BuildServerRequest(reinterpret_cast<BYTE*>(&request)) != 0) {
-        GetSocketLine().SendCommand(&request, sizeof request, LS_MAIN_SERVER_LIST, LS_SUB_EXPANDED_KINDS, 0);
+        // Only the entries in use go out: 2 + 6n bytes.
+        GetSocketLine().SendCommand(&request, CLogonCodec::ExpandedKindsSize(request), LS_MAIN_SERVER_LIST,
+                                    LS_SUB_EXPANDED_KINDS, 0);
     }
 }
 
@@ -241,6 +244,7 @@ void CPlaceFormView::OnToken(BYTE, const tagTokenReply& token) {
 void CPlaceFormView::ResetLogon() {
     HideConnectWindow();
     GetLink().ResetLogon();
+    ForgetLogonSecrets();
     ClearPending();
     m_pPendingServer = nullptr;
     m_pDownloadKind = nullptr;

@@ -142,6 +142,9 @@ public:
     BOOL IsLeftPaneCollapsed() const { return m_bLeftCollapsed; }
     BOOL IsLoggedOn() { return GetLink().IsLoggedOn(); }
     WORD GetPendingKind() const { return m_wPendingKind; }
+    // The log-on window's auto-enter choice (or the command line's kind): entered when the log-on
+    // completes, with no pending server.
+    void SetPendingKind(WORD kindID) { RememberPending(kindID, 0); }
     DWORD GetPendingServer() const { return m_dwPendingServer; }
     CDlgMsgBox& GetServerMsgBox() { return m_ServerMsgBox; }
 

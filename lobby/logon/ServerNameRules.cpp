@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-bool IsFolderLocalName(std::string_view name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
-}
-
 std::string_view WholeGbkPrefix(std::string_view gbk, std::size_t maxBytes) {
     gbk = gbk.substr(0, std::min(gbk.find('\0'), maxBytes + 1));
     std::size_t length = 0;

@@ -2,11 +2,10 @@
 // Names that a server sends (kind names, module names) become file names in the program folder
 // only when they cannot leave it.
 
+#include "lobby/core/version/GameModuleVersion.h" // IsFolderLocalName
+
 #include <cstddef>
 #include <string_view>
-
-// Not empty, no path separator, no "..", no ':' and no leading '/'.
-bool IsFolderLocalName(std::string_view name);
 
 // The longest prefix of at most `maxBytes` bytes made of whole characters: a double-byte
 // character cut by the server's field ends the text before it.

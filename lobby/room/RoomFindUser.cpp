@@ -40,7 +40,7 @@ void CRoomFormView::OnFindUserResult(const tagFindUserResult& result) {
         std::memcpy(row, room.data(), sizeof row);
         window.AddRoomRow(row);
     }
-    window.SetRoomLink(&m_Link, GetServerID());
+    window.SetRoomServer(GetServerID());
     window.ShowUserInfo(m_UserManage.GetSexAgeCaption(user.cbSex, user.cbAge));
     window.ShowWindow(SW_SHOW);
     ::BringWindowToTop(window.GetSafeHwnd());

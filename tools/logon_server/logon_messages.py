@@ -146,8 +146,8 @@ def parse_request(main, sub, payload):
         if len(payload) < 2:
             return None
         count, = struct.unpack_from('<H', payload)
-        # The lobby sends the whole 302-byte record, entries behind the count zero.
-        if count > 50 or len(payload) not in (2 + 6 * count, 302):
+        # 2 + 6n bytes: the count and the entries in use, nothing behind them.
+        if count > 50 or len(payload) != 2 + 6 * count:
             return None
         return {'servers': [struct.unpack_from('<IH', payload, 2 + 6 * i) for i in range(count)]}
     entry = REQUESTS.get((main, sub))

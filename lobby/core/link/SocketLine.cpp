@@ -7,6 +7,7 @@
 #include "platform/user/NotifyWindow.h"
 #include "platform/user/User.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -18,18 +19,13 @@ constexpr int kNotifyWindowId = 10;
 // the owner's send call.
 constexpr WORD kEventSendFailed = 0x8000;
 
-DWORD ResolveHost(LPCSTR host) {
-    const DWORD address = inet_addr(host);
-    if (address != INADDR_NONE) {
-        return address;
-    }
-    const hostent* entry = gethostbyname(host);
-    if (entry == nullptr || entry->h_addrtype != AF_INET || entry->h_addr_list[0] == nullptr) {
-        return 0;
-    }
-    DWORD resolved = 0;
-    std::memcpy(&resolved, entry->h_addr_list[0], sizeof(resolved));
-    return resolved;
+constexpr UINT_PTR kDeadlineTimer = 1;
+constexpr char kProxyBusy[] = "代理服务器连接繁忙，请联系网络管理员！";
+
+// A dotted IPv4 text: its address (INADDR_NONE for 255.255.255.255 as for any other text).
+DWORD DottedAddress(LPCSTR host) {
+    in_addr address{};
+    return ::inet_pton(AF_INET, host, &address) == 1 ? address.s_addr : INADDR_NONE;
 }
 
 DWORD IdleSince(DWORD tick) {
@@ -47,6 +43,9 @@ std::string GetConnectErrorText(int error) {
         return "服务器繁忙或者没有启动，请尝试选择另一服务器！";
     case WSAEHOSTUNREACH:
         return "网络连接失败，请检查是否已经成功拨号和连接 Internet ！";
+    case LINK_CONNECT_PROXY_FAILED:
+        // The link's own code: an owner that shows no proxy text of its own still says what failed.
+        return kProxyBusy;
     default:
         return platform::FormatString("连接出现未知错误：%ld，详细错误信息请参考操作帮助手册！",
                                       static_cast<long>(error));
@@ -94,7 +93,13 @@ BOOL CSocketLine::ConnectHost(LPCSTR host, WORD port) {
     if (host == nullptr || host[0] == '\0' || port == 0) {
         return FALSE;
     }
-    return ConnectAddress(ResolveHost(host), port);
+    const DWORD dotted = DottedAddress(host);
+    if (dotted != INADDR_NONE || std::strcmp(host, "255.255.255.255") == 0) {
+        return ConnectAddress(dotted, port);
+    }
+    Close(FALSE, 0);
+    m_targetHost = host;
+    return BeginConnect(INADDR_NONE, port);
 }
 
 bool CSocketLine::CreateNotifyWindow() {
@@ -105,11 +110,23 @@ bool CSocketLine::CreateNotifyWindow() {
 }
 
 LRESULT CALLBACK CSocketLine::NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* line = platform::user::NotifyWindowOwner<CSocketLine>(hwnd);
     if (message == WM_SOCKET_NOTIFY) {
-        auto* line = platform::user::NotifyWindowOwner<CSocketLine>(hwnd);
         if (line != nullptr) {
             line->OnSocketNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam),
                                  WSAGETSELECTERROR(lParam));
+        }
+        return 0;
+    }
+    if (message == WM_SOCKET_RESOLVED) {
+        if (line != nullptr) {
+            line->OnResolved(wParam);
+        }
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kDeadlineTimer) {
+        if (line != nullptr) {
+            line->OnDeadline();
         }
         return 0;
     }
@@ -117,83 +134,220 @@ LRESULT CALLBACK CSocketLine::NotifyProc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 BOOL CSocketLine::ConnectAddress(DWORD address, WORD port) {
-    if (address == INADDR_NONE) {
+    // 0.0.0.0 would reach this machine, not a server.
+    if (address == INADDR_NONE || address == 0) {
         return FALSE;
     }
     Close(FALSE, 0);
+    return BeginConnect(address, port);
+}
+
+BOOL CSocketLine::BeginConnect(DWORD address, WORD port) {
     m_sendTick = m_recvTick = GetTickCount();
     m_failureText.clear();
-
-    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (m_socket == INVALID_SOCKET) {
-        return FALSE;
-    }
+    m_targetAddress = address;
+    m_targetPort = port;
+    m_proxyAddress = m_proxyType != PROXY_NONE ? DottedAddress(m_proxyHost) : INADDR_NONE;
     if (!CreateNotifyWindow()) {
         Close(FALSE, 0);
         return FALSE;
     }
-    const BOOL noDelay = TRUE;
-    setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof(noDelay));
-
-    if (m_proxyType != PROXY_NONE) {
-        return ConnectThroughProxy(address, port);
-    }
-    if (WSAAsyncSelect(m_socket, m_hWnd, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) ==
-        SOCKET_ERROR) {
-        Close(FALSE, 0);
-        return FALSE;
-    }
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = address;
-    to.sin_port = htons(port);
-    if (connect(m_socket, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) == SOCKET_ERROR &&
-        WSAGetLastError() != WSAEWOULDBLOCK) {
-        Close(FALSE, 0);
-        return FALSE;
-    }
     m_state = LINK_STATE_CONNECTING;
-    return TRUE;
+    if (Advance()) {
+        return TRUE;
+    }
+    // Refused at once: no connect event follows.
+    const std::string text = m_failureText;
+    Close(FALSE, 0);
+    if (!text.empty()) {
+        m_failureText = text;
+        if (m_messageSink) {
+            m_messageSink("网络错误：", text.c_str());
+        }
+    }
+    return FALSE;
 }
 
-BOOL CSocketLine::ConnectThroughProxy(DWORD address, WORD port) {
-    const DWORD deadline = GetTickCount() + kProxyTimeLimitMs;
-    const auto fail = [this](LPCSTR text) {
-        Close(FALSE, 0);
-        if (text != nullptr && text[0] != '\0') {
-            m_failureText = text;
-            if (m_messageSink) {
-                m_messageSink("网络错误：", text);
+bool CSocketLine::Advance() {
+    if (m_targetAddress == INADDR_NONE) {
+        m_stage = STAGE_RESOLVING;
+        return m_resolver.Start(m_targetHost, m_hWnd, WM_SOCKET_RESOLVED, m_connection);
+    }
+    if (m_proxyType != PROXY_NONE && m_proxyAddress == INADDR_NONE) {
+        if (m_proxyHost[0] == '\0') {
+            m_failureText = kProxyBusy;
+            return false;
+        }
+        m_stage = STAGE_RESOLVING;
+        return m_resolver.Start(m_proxyHost, m_hWnd, WM_SOCKET_RESOLVED, m_connection);
+    }
+    return OpenSocket();
+}
+
+bool CSocketLine::OpenSocket() {
+    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (m_socket == INVALID_SOCKET) {
+        return false;
+    }
+    const BOOL noDelay = TRUE;
+    setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof(noDelay));
+    if (WSAAsyncSelect(m_socket, m_hWnd, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) ==
+        SOCKET_ERROR) {
+        return false;
+    }
+    const bool viaProxy = m_proxyType != PROXY_NONE;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = viaProxy ? m_proxyAddress : m_targetAddress;
+    to.sin_port = htons(viaProxy ? m_proxyPort : m_targetPort);
+    if (connect(m_socket, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) == SOCKET_ERROR &&
+        WSAGetLastError() != WSAEWOULDBLOCK) {
+        if (viaProxy) {
+            m_failureText = kProxyBusy;
+        }
+        return false;
+    }
+    if (viaProxy) {
+        // The proxy's connect and its hand-shake together end within the limit.
+        SetTimer(m_hWnd, kDeadlineTimer, kProxyTimeLimitMs, nullptr);
+        m_stage = STAGE_PROXY_CONNECTING;
+    } else {
+        m_stage = STAGE_CONNECTING;
+    }
+    return true;
+}
+
+void CSocketLine::OnResolved(WPARAM connection) {
+    DWORD address = INADDR_NONE;
+    if (connection != m_connection || m_stage != STAGE_RESOLVING || !m_resolver.Take(connection, address)) {
+        return; // the look-up of a connect given up since
+    }
+    if (m_targetAddress == INADDR_NONE) {
+        if (address == INADDR_NONE) {
+            FailConnect(LINK_CONNECT_NOT_FOUND); // a name that does not resolve reaches no server
+            return;
+        }
+        m_targetAddress = address;
+    } else {
+        if (address == INADDR_NONE) {
+            FailProxy(kProxyBusy);
+            return;
+        }
+        m_proxyAddress = address;
+    }
+    if (!Advance()) {
+        if (!m_failureText.empty()) {
+            FailProxy(m_failureText.c_str());
+        } else {
+            FailConnect(WSAGetLastError() != 0 ? WSAGetLastError() : WSAENOBUFS);
+        }
+    }
+}
+
+void CSocketLine::OnProxyConnected(int error) {
+    if (error != 0) {
+        FailProxy(kProxyBusy);
+        return;
+    }
+    m_stage = STAGE_HANDSHAKE;
+    m_handshake = std::make_unique<CSocksHandshake>(
+        m_proxyType == PROXY_SOCKS5 ? CSocksHandshake::SOCKS5 : CSocksHandshake::SOCKS4, m_targetAddress,
+        m_targetPort, m_proxyUser, m_proxyPassword);
+    m_handshake->Start();
+    if (!SendHandshake()) {
+        FailProxy(m_handshake->SendFailureText());
+    }
+}
+
+bool CSocketLine::SendHandshake() {
+    // A few hundred bytes at most, on a socket that has sent nothing: the system takes them whole.
+    const std::vector<BYTE>& bytes = m_handshake->Pending();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const int n = send(m_socket, reinterpret_cast<const char*>(bytes.data() + at),
+                           static_cast<int>(bytes.size() - at), 0);
+        if (n <= 0) {
+            return false;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void CSocketLine::OnHandshakeRead() {
+    // Only the bytes the hand-shake waits for: what follows belongs to the link's stream.
+    BYTE reply[300];
+    const std::size_t wanted = std::min(m_handshake->Wanted(), sizeof(reply));
+    const int n = recv(m_socket, reinterpret_cast<char*>(reply), static_cast<int>(wanted), 0);
+    if (n == 0) {
+        FailProxy(m_handshake->FailureText());
+        return;
+    }
+    if (n < 0) {
+        if (WSAGetLastError() != WSAEWOULDBLOCK) {
+            FailProxy(m_handshake->FailureText());
+        }
+        return;
+    }
+    switch (m_handshake->Receive(reply, static_cast<std::size_t>(n))) {
+    case CSocksHandshake::FAILED:
+        FailProxy(m_handshake->FailureText());
+        return;
+    case CSocksHandshake::DONE:
+        FinishHandshake();
+        return;
+    case CSocksHandshake::WAITING:
+        if (!m_handshake->Pending().empty() && !SendHandshake()) {
+            FailProxy(m_handshake->SendFailureText());
+        }
+        return;
+    }
+}
+
+void CSocketLine::FinishHandshake() {
+    KillTimer(m_hWnd, kDeadlineTimer);
+    m_handshake.reset();
+    m_stage = STAGE_CONNECTED;
+    m_state = LINK_STATE_CONNECTED;
+    if (m_owner != nullptr) {
+        m_owner->OnSocketConnect(0, this);
+    }
+}
+
+void CSocketLine::OnDeadline() {
+    KillTimer(m_hWnd, kDeadlineTimer);
+    if (m_stage == STAGE_PROXY_CONNECTING) {
+        FailProxy(kProxyBusy);
+    } else if (m_stage == STAGE_HANDSHAKE) {
+        FailProxy(m_handshake->FailureText());
+    }
+}
+
+void CSocketLine::FailProxy(LPCSTR text) {
+    const std::string kept = text != nullptr ? text : "";
+    Close(FALSE, 0);
+    const unsigned connection = m_connection;
+    if (!kept.empty()) {
+        m_failureText = kept;
+        if (m_messageSink) {
+            // The sink may show a modal box: the link may be gone, or connecting anew, after it.
+            const std::weak_ptr<bool> alive = m_alive;
+            m_messageSink("网络错误：", kept.c_str());
+            if (alive.expired() || connection != m_connection) {
+                return;
             }
         }
-        return FALSE;
-    };
+    }
+    if (m_owner != nullptr) {
+        m_owner->OnSocketConnect(LINK_CONNECT_PROXY_FAILED, this);
+    }
+}
 
-    // The connect to the proxy blocks, as the hand-shake after it, which a deadline bounds.
-    sockaddr_in proxy{};
-    proxy.sin_family = AF_INET;
-    proxy.sin_addr.s_addr = ResolveHost(m_proxyHost);
-    proxy.sin_port = htons(m_proxyPort);
-    if (connect(m_socket, reinterpret_cast<const sockaddr*>(&proxy), sizeof(proxy)) == SOCKET_ERROR) {
-        return fail("代理服务器连接繁忙，请联系网络管理员！");
+void CSocketLine::FailConnect(int error) {
+    Close(FALSE, 0);
+    if (m_owner != nullptr) {
+        m_owner->OnSocketConnect(error, this);
     }
-    u_long blocking = 0;
-    if (ioctlsocket(m_socket, FIONBIO, &blocking) == SOCKET_ERROR) {
-        return fail("");
-    }
-
-    CSocksHandshake handshake(m_socket, deadline);
-    const LPCSTR failure = m_proxyType == PROXY_SOCKS5
-                               ? handshake.RunSocks5(address, port, m_proxyUser, m_proxyPassword)
-                               : handshake.RunSocks4(address, port);
-    if (failure != nullptr) {
-        return fail(failure);
-    }
-    if (WSAAsyncSelect(m_socket, m_hWnd, WM_SOCKET_NOTIFY, FD_READ | FD_WRITE | FD_CLOSE) == SOCKET_ERROR) {
-        return fail("");
-    }
-    m_state = LINK_STATE_CONNECTED;
-    return TRUE;
 }
 
 WORD CSocketLine::DrawSeed() {
@@ -287,18 +441,30 @@ void CSocketLine::OnSocketNotify(SOCKET socket, WORD event, WORD error) {
     }
     switch (event) {
     case FD_CONNECT:
-        OnConnected(error);
+        if (m_stage == STAGE_CONNECTING) {
+            OnConnected(error);
+        } else if (m_stage == STAGE_PROXY_CONNECTING) {
+            OnProxyConnected(error);
+        }
         break;
     case FD_READ:
-        ReadAndDispatch();
+        if (m_stage == STAGE_HANDSHAKE) {
+            OnHandshakeRead();
+        } else if (m_stage == STAGE_CONNECTED) {
+            ReadAndDispatch();
+        }
         break;
     case FD_WRITE:
-        if (!Flush()) {
+        if (m_stage == STAGE_CONNECTED && !Flush()) {
             Close(TRUE, LINK_CLOSE_SEND_FAILED);
         }
         break;
     case FD_CLOSE:
-        OnPeerClosed();
+        if (m_stage == STAGE_HANDSHAKE || m_stage == STAGE_PROXY_CONNECTING) {
+            FailProxy(m_handshake != nullptr ? m_handshake->FailureText() : kProxyBusy);
+        } else if (m_stage == STAGE_CONNECTED) {
+            OnPeerClosed();
+        }
         break;
     case kEventSendFailed:
         Close(TRUE, LINK_CLOSE_SEND_FAILED);
@@ -310,6 +476,7 @@ void CSocketLine::OnSocketNotify(SOCKET socket, WORD event, WORD error) {
 
 void CSocketLine::OnConnected(int error) {
     if (error == 0) {
+        m_stage = STAGE_CONNECTED;
         m_state = LINK_STATE_CONNECTED;
     } else {
         Close(FALSE, 0);
@@ -320,17 +487,17 @@ void CSocketLine::OnConnected(int error) {
 }
 
 int CSocketLine::ReadAndDispatch() {
-    const SOCKET socket = m_socket;
+    const unsigned connection = m_connection;
     const int n =
-        recv(socket, reinterpret_cast<char*>(m_stream.FreeSpace()), static_cast<int>(m_stream.FreeSize()), 0);
+        recv(m_socket, reinterpret_cast<char*>(m_stream.FreeSpace()), static_cast<int>(m_stream.FreeSize()), 0);
     if (n <= 0) {
         return 0; // nothing now ("SOCKET Recv Error !"); the close event follows a real end
     }
     m_stream.Commit(static_cast<std::size_t>(n));
     m_recvTick = GetTickCount();
     const int broken = m_stream.Dispatch(m_owner, this);
-    if (m_socket != socket) {
-        return -1; // the owner closed the link in a callback
+    if (m_connection != connection) {
+        return -1; // the owner closed the link in a callback (and may have connected anew)
     }
     if (broken != 0) {
         Close(TRUE, broken);
@@ -355,11 +522,23 @@ void CSocketLine::OnPeerClosed() {
 
 BOOL CSocketLine::Close(BOOL notify, int reason) {
     m_state = LINK_STATE_IDLE;
+    m_stage = STAGE_NONE;
+    ++m_connection;
+    m_resolver.Cancel();
+    m_handshake.reset();
+    m_targetHost.clear();
     const bool wasOpen = m_socket != INVALID_SOCKET;
+    if (m_hWnd != nullptr) {
+        KillTimer(m_hWnd, kDeadlineTimer);
+    }
     if (wasOpen) {
         WSAAsyncSelect(m_socket, m_hWnd, 0, 0);
         closesocket(m_socket);
         m_socket = INVALID_SOCKET;
+        // Events of this socket still queued would pass for the next one, which may get its number.
+        MSG stale;
+        while (PeekMessage(&stale, m_hWnd, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE)) {
+        }
     }
     // Reset before the owner hears of it: it may connect again from inside OnSocketClose.
     m_stream.Reset();

@@ -1,20 +1,33 @@
 #pragma once
 // The lobby's TCP link to one server (a log-on server or a game server): connects directly or
 // through a SOCKS4 or SOCKS5 proxy, frames and scrambles every packet, and hands each packet that
-// arrives to its owner. Runs on the user-interface thread: socket events arrive as WM_SOCKET_NOTIFY
-// on a hidden window of the link; only a connect through a proxy blocks, for at most 10 seconds.
+// arrives to its owner. Runs on the user-interface thread and never waits there: socket events
+// arrive as WM_SOCKET_NOTIFY on a hidden window of the link, a host name is looked up on a thread of
+// its own (CHostResolver), and a connect through a proxy runs its hand-shake on the socket's events
+// within a deadline of 10 seconds. Every connect that ConnectHost or ConnectAddress accepted ends in
+// one IClientSocketService::OnSocketConnect, unless the link is closed first.
 
+#include "lobby/core/link/HostResolver.h"
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/link/LinkProtocol.h"
 #include "lobby/core/link/LinkStream.h"
+#include "lobby/core/link/SocksHandshake.h"
 #include "platform/net/WinSock.h"
 #include "platform/user/Messages.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 constexpr UINT WM_SOCKET_NOTIFY = WM_USER + 12;
+// The end of a name look-up (wParam: the connection it belongs to), on the same hidden window.
+constexpr UINT WM_SOCKET_RESOLVED = WM_USER + 13;
+
+// The connect error an owner hears when the host name (or the proxy's) did not resolve, and when a
+// proxy failed; the proxy's own text went to the message sink already.
+constexpr int LINK_CONNECT_NOT_FOUND = WSAHOST_NOT_FOUND;
+constexpr int LINK_CONNECT_PROXY_FAILED = 0x10001;
 
 // The texts of a failed connect, as the owners show them.
 std::string GetConnectErrorText(int error);
@@ -62,15 +75,33 @@ public:
     BOOL Close(BOOL notify, int reason) override;
 
 private:
+    // What a connect that ConnectHost or ConnectAddress accepted is doing.
+    enum Stage { STAGE_NONE, STAGE_RESOLVING, STAGE_CONNECTING, STAGE_PROXY_CONNECTING, STAGE_HANDSHAKE,
+                 STAGE_CONNECTED };
+
     static LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateNotifyWindow();
+    // Starts the connect (a new connection: Close without notice first) of a known target address.
+    BOOL BeginConnect(DWORD address, WORD port);
+    // Resolves what is still a name, then opens the socket; false when the connect cannot start.
+    bool Advance();
+    bool OpenSocket();
+    void OnResolved(WPARAM connection);
     void OnSocketNotify(SOCKET socket, WORD event, WORD error);
     void OnConnected(int error);
+    void OnProxyConnected(int error);
+    void OnHandshakeRead();
+    bool SendHandshake();
+    void FinishHandshake();
+    // A connect that was accepted failed: the link closes and the owner hears the error.
+    void FailConnect(int error);
+    // The same for a proxy: its text (if any) goes to the message sink first.
+    void FailProxy(LPCSTR text);
+    void OnDeadline();
     // Reads what arrived and hands the packets over: the bytes read (0 for none), or -1 when the link
     // closed meanwhile.
     int ReadAndDispatch();
     void OnPeerClosed();
-    BOOL ConnectThroughProxy(DWORD address, WORD port);
     // Sends m_wire[0, size): what the socket does not take is queued in order.
     BOOL Transmit(std::size_t size);
     bool Flush();
@@ -84,6 +115,18 @@ private:
     SOCKET m_socket = INVALID_SOCKET;
     HWND m_hWnd = nullptr;
     bool m_sendFailed = false;
+    // Counts connections: an event, a look-up or a callback of an earlier one is told apart by it,
+    // not by the socket's number, which the system hands out again at once.
+    unsigned m_connection = 0;
+    Stage m_stage = STAGE_NONE;
+    std::string m_targetHost; // a name still to resolve, or ""
+    DWORD m_targetAddress = INADDR_NONE;
+    WORD m_targetPort = 0;
+    DWORD m_proxyAddress = INADDR_NONE;
+    CHostResolver m_resolver;
+    // Expires with the link: a modal box shown from inside the link cannot outlive it unseen.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<CSocksHandshake> m_handshake;
 
     int m_proxyType = PROXY_NONE;
     WORD m_proxyPort = 0;

@@ -1,146 +1,165 @@
 #include "lobby/core/link/SocksHandshake.h"
 
-#include "platform/sys/Time.h"
-
+#include <algorithm>
 #include <cstring>
 
-bool CSocksHandshake::WaitReady(bool forWrite) {
-    const DWORD now = GetTickCount();
-    const LONG left = static_cast<LONG>(m_deadline - now);
-    if (left <= 0) {
-        return false;
-    }
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(m_socket, &set);
-    timeval limit{left / 1000, (left % 1000) * 1000};
-    return select(static_cast<int>(m_socket) + 1, forWrite ? nullptr : &set, forWrite ? &set : nullptr,
-                  nullptr, &limit) > 0;
+namespace {
+constexpr char kRestBroken[] = "接收代理服务器数据过程中出现异常,Error 1";
+} // namespace
+
+CSocksHandshake::CSocksHandshake(int type, DWORD address, WORD port, LPCSTR userName, LPCSTR password)
+    : m_type(type == SOCKS5 ? SOCKS5 : SOCKS4), m_address(address), m_port(port),
+      m_user(userName != nullptr ? userName : ""), m_password(password != nullptr ? password : "") {
+    // RFC 1929 carries each text behind a length byte.
+    m_user.resize(std::min<std::size_t>(m_user.size(), 255));
+    m_password.resize(std::min<std::size_t>(m_password.size(), 255));
 }
 
-bool CSocksHandshake::SendAll(const BYTE* data, int size) {
-    for (int at = 0; at < size;) {
-        if (!WaitReady(true)) {
-            return false;
-        }
-        const int n = send(m_socket, reinterpret_cast<const char*>(data + at), size - at, 0);
-        if (n <= 0) {
-            return false;
-        }
-        at += n;
+const std::vector<BYTE>& CSocksHandshake::Start() {
+    m_send.clear();
+    if (m_type == SOCKS5) {
+        m_send = {5, 1, static_cast<BYTE>(m_user.empty() ? 0 : 2)};
+        Expect(S5_METHOD, 2);
+    } else {
+        m_send = {4, 1, static_cast<BYTE>(m_port >> 8), static_cast<BYTE>(m_port), 0, 0, 0, 0, 0};
+        std::memcpy(m_send.data() + 4, &m_address, 4);
+        // m_send[8] = 0: an empty user id
+        Expect(S4_REPLY, 8);
     }
-    return true;
+    return m_send;
 }
 
-bool CSocksHandshake::ReceiveExactly(BYTE* data, int size) {
-    for (int at = 0; at < size;) {
-        if (!WaitReady(false)) {
-            return false;
-        }
-        const int n = recv(m_socket, reinterpret_cast<char*>(data + at), size - at, 0);
-        if (n <= 0) {
-            return false;
-        }
-        at += n;
-    }
-    return true;
+void CSocksHandshake::Expect(Step step, std::size_t size) {
+    m_step = step;
+    m_wanted = size;
+    m_have.clear();
 }
 
-LPCSTR CSocksHandshake::RunSocks5(DWORD address, WORD port, LPCSTR userName, LPCSTR password) {
-    const bool withUser = userName != nullptr && userName[0] != '\0';
-    const BYTE greeting[3] = {5, 1, static_cast<BYTE>(withUser ? 2 : 0)};
-    if (!SendAll(greeting, sizeof(greeting))) {
-        return "";
+CSocksHandshake::Status CSocksHandshake::Fail(LPCSTR text) {
+    m_failure = text;
+    m_status = FAILED;
+    m_send.clear();
+    return m_status;
+}
+
+CSocksHandshake::Status CSocksHandshake::Receive(const BYTE* data, std::size_t size) {
+    if (m_status != WAITING) {
+        return m_status;
     }
-    BYTE reply[262];
-    if (!ReceiveExactly(reply, 2)) {
-        return "接收代理服务器应答失败";
-    }
-    if (reply[0] != 5) {
-        return "接收代理服务器应答失败,Error 1";
-    }
-    if (reply[1] == 2) {
-        BYTE request[1 + 1 + 255 + 1 + 255];
-        const std::size_t userLength = userName ? std::strlen(userName) : 0;
-        const std::size_t passwordLength = password ? std::strlen(password) : 0;
-        int at = 0;
-        request[at++] = 1;
-        request[at++] = static_cast<BYTE>(userLength);
-        std::memcpy(request + at, userName ? userName : "", userLength);
-        at += static_cast<int>(userLength);
-        request[at++] = static_cast<BYTE>(passwordLength);
-        std::memcpy(request + at, password ? password : "", passwordLength);
-        at += static_cast<int>(passwordLength);
-        if (!SendAll(request, at)) {
-            return "向代理服务器发送身份验证失败";
+    m_send.clear();
+    size = std::min(size, Wanted());
+    m_have.insert(m_have.end(), data, data + size);
+    return m_have.size() < m_wanted ? WAITING : OnStep();
+}
+
+void CSocksHandshake::BuildAuth() {
+    m_send.clear();
+    m_send.push_back(1);
+    m_send.push_back(static_cast<BYTE>(m_user.size()));
+    m_send.insert(m_send.end(), m_user.begin(), m_user.end());
+    m_send.push_back(static_cast<BYTE>(m_password.size()));
+    m_send.insert(m_send.end(), m_password.begin(), m_password.end());
+}
+
+void CSocksHandshake::BuildConnect5() {
+    m_send = {5, 1, 0, 1, 0, 0, 0, 0, static_cast<BYTE>(m_port >> 8), static_cast<BYTE>(m_port)};
+    std::memcpy(m_send.data() + 4, &m_address, 4);
+}
+
+CSocksHandshake::Status CSocksHandshake::OnStep() {
+    const BYTE* reply = m_have.data();
+    switch (m_step) {
+    case S5_METHOD:
+        if (reply[0] != 5) {
+            return Fail("接收代理服务器应答失败,Error 1");
         }
-        if (!ReceiveExactly(reply, 2)) {
-            return "接收代理服务器身份验证应答失败";
+        if (reply[1] == 2) {
+            BuildAuth();
+            Expect(S5_AUTH, 2);
+        } else if (reply[1] == 0) {
+            BuildConnect5();
+            Expect(S5_REPLY, 4);
+        } else {
+            return Fail("代理服务器拒绝请求");
         }
+        return WAITING;
+    case S5_AUTH:
         if (reply[0] != 1) {
-            return "您的通往代理服务器的身份可能有错";
+            return Fail("您的通往代理服务器的身份可能有错");
         }
         if (reply[1] != 0) {
-            return "请重新输入您通向代理服务器的用户名和密码";
+            return Fail("请重新输入您通向代理服务器的用户名和密码");
         }
-    } else if (reply[1] != 0) {
-        return "代理服务器拒绝请求";
-    }
-
-    BYTE connect[10] = {5, 1, 0, 1};
-    std::memcpy(connect + 4, &address, 4);
-    connect[8] = static_cast<BYTE>(port >> 8);
-    connect[9] = static_cast<BYTE>(port);
-    if (!SendAll(connect, sizeof(connect))) {
-        return "请求代理服务器与远程连接失败";
-    }
-    if (!ReceiveExactly(reply, 4)) {
-        return "接收代理服务器对于连接的应答失败";
-    }
-    if (reply[0] != 5) {
-        return "接收代理服务器对于连接的应答失败,Error 1";
-    }
-    if (reply[1] != 0) {
-        return "代理服务器拒绝向远程连接的请求";
-    }
-    // The rest of the reply: the bound address by its type, and the port. An unknown type leaves no
-    // way to find the reply's end, and the link's stream would start inside it: that fails too.
-    int rest = 0;
-    switch (reply[3]) {
-    case 1:
-        rest = 6;
-        break;
-    case 3:
-        if (!ReceiveExactly(reply, 1)) {
-            return "接收代理服务器数据过程中出现异常,Error 1";
+        BuildConnect5();
+        Expect(S5_REPLY, 4);
+        return WAITING;
+    case S5_REPLY:
+        if (reply[0] != 5) {
+            return Fail("接收代理服务器对于连接的应答失败,Error 1");
         }
-        rest = reply[0] + 2;
-        break;
-    case 4:
-        rest = 18;
-        break;
-    default:
-        return "接收代理服务器数据过程中出现异常,Error 1";
+        if (reply[1] != 0) {
+            return Fail("代理服务器拒绝向远程连接的请求");
+        }
+        // The rest of the reply: the bound address by its type, and the port. An unknown type leaves
+        // no way to find the reply's end, and the link's stream would start inside it: that fails too.
+        switch (reply[3]) {
+        case 1:
+            Expect(S5_REST, 6);
+            return WAITING;
+        case 3:
+            Expect(S5_NAME_LENGTH, 1);
+            return WAITING;
+        case 4:
+            Expect(S5_REST, 18);
+            return WAITING;
+        default:
+            return Fail(kRestBroken);
+        }
+    case S5_NAME_LENGTH:
+        Expect(S5_REST, static_cast<std::size_t>(reply[0]) + 2);
+        return WAITING;
+    case S5_REST:
+        m_status = DONE;
+        return m_status;
+    case S4_REPLY:
+        if (reply[0] != 0) {
+            return Fail("接收代理服务器对于连接的应答失败");
+        }
+        if (reply[1] != 90) {
+            return Fail("代理服务器拒绝连接或连接失败");
+        }
+        m_status = DONE;
+        return m_status;
     }
-    if (!ReceiveExactly(reply, rest)) {
-        return "接收代理服务器数据过程中出现异常,Error 1";
-    }
-    return nullptr;
+    return Fail("");
 }
 
-LPCSTR CSocksHandshake::RunSocks4(DWORD address, WORD port) {
-    BYTE request[9] = {4, 1, static_cast<BYTE>(port >> 8), static_cast<BYTE>(port)};
-    std::memcpy(request + 4, &address, 4);
-    request[8] = 0; // an empty user id
-    if (!SendAll(request, sizeof(request))) {
+LPCSTR CSocksHandshake::FailureText() const {
+    if (m_status == FAILED) {
+        return m_failure;
+    }
+    switch (m_step) {
+    case S5_METHOD:
+        return "接收代理服务器应答失败";
+    case S5_AUTH:
+        return "接收代理服务器身份验证应答失败";
+    case S5_REPLY:
+    case S4_REPLY:
+        return "接收代理服务器对于连接的应答失败";
+    case S5_NAME_LENGTH:
+    case S5_REST:
+        return kRestBroken;
+    }
+    return "";
+}
+
+LPCSTR CSocksHandshake::SendFailureText() const {
+    switch (m_step) {
+    case S5_METHOD:
+        return ""; // the greeting: no text
+    case S5_AUTH:
+        return "向代理服务器发送身份验证失败";
+    default:
         return "请求代理服务器与远程连接失败";
     }
-    BYTE reply[8];
-    if (!ReceiveExactly(reply, sizeof(reply)) || reply[0] != 0) {
-        return "接收代理服务器对于连接的应答失败";
-    }
-    if (reply[1] != 90) {
-        return "代理服务器拒绝连接或连接失败";
-    }
-    return nullptr;
 }

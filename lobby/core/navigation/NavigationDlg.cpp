@@ -392,7 +392,13 @@ void CNavigationDlg::ShowConfigurableMenu(POINT at) {
     menu.CreatePopupMenu();
     std::vector<std::unique_ptr<CMenu>> subMenus;
     AppendItems(menu, items, subMenus);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    // The entries' ids start at 1 and so meet IDOK and IDCANCEL: the choice comes back here, never
+    // as a command, so an Esc or Enter of the bar opens no entry.
+    const UINT chosen = static_cast<UINT>(
+        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, this));
+    if (chosen != 0) {
+        RunMenuCommand(chosen);
+    }
 }
 
 void CNavigationDlg::ShowServiceMenu(POINT at) {
@@ -549,11 +555,7 @@ BOOL CNavigationDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    if (m_Menu.Decode(id, m_nMenuEntries).kind == tagNavigationMenuAction::NotAnEntry) {
-        return CDialog::OnCommand(wParam, lParam);
-    }
-    RunMenuCommand(id);
-    return TRUE;
+    return CDialog::OnCommand(wParam, lParam);
 }
 
 BEGIN_MESSAGE_MAP(CNavigationDlg, CDialog)

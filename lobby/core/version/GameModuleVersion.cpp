@@ -14,6 +14,11 @@ bool EndsWith(const std::string& text, const char* ending) {
 
 } // namespace
 
+bool IsFolderLocalName(std::string_view name) {
+    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
 std::string CGameModuleVersion::ModuleFileName(LPCSTR gameName) {
     std::string name = platform::GbkToUpper(gameName ? gameName : "");
     if (EndsWith(name, ".EXE") || EndsWith(name, ".DLL")) {
@@ -31,7 +36,7 @@ DWORD CGameModuleVersion::FileVersionNumber(const VS_FIXEDFILEINFO& info) {
 }
 
 BOOL CGameModuleVersion::Get(LPCSTR gameName, DWORD& version, DWORD& fileVersion) {
-    if (gameName == nullptr) {
+    if (gameName == nullptr || !IsFolderLocalName(gameName)) {
         return FALSE;
     }
     std::string iniFile = std::string(gameName) + "\\version.INI";

@@ -7,10 +7,16 @@
 #include "platform/sys/VersionInfo.h"
 
 #include <string>
+#include <string_view>
+
+// Names that a server sends (kind names, module names) become file names in the program folder
+// only when they cannot leave it: not empty, no path separator, no "..", no ':'.
+bool IsFolderLocalName(std::string_view name);
 
 class CGameModuleVersion {
 public:
-    // FALSE when the game has no version.INI (or a version of 0) or its module no version record.
+    // FALSE when the game has no version.INI (or a version of 0) or its module no version record,
+    // and for a name that would leave the program folder (whoever passes it).
     static BOOL Get(LPCSTR gameName, DWORD& version, DWORD& fileVersion);
     // The game name in capitals, kept when it ends in ".EXE" or ".DLL"; otherwise with ".DLL", or
     // ".EXE" when the program folder holds no such library.

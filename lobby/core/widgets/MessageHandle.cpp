@@ -7,8 +7,31 @@
 #include "platform/sys/Path.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// The program folder as one valid "file:///" address ending in '/': the real path, forward
+// slashes, and the characters a URL or the quoted HTML attribute around it cannot carry escaped.
+std::string FolderUrl(const std::string& windowsFolder) {
+    std::string path = platform::Utf8ToGbk(platform::ResolvePath(windowsFolder));
+    if (path.empty() || path.front() != '/') {
+        path.insert(path.begin(), '/');
+    }
+    if (path.back() != '/') {
+        path += '/';
+    }
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F || std::strchr("\"'#%?<>\\^`{|}", c) != nullptr) {
+            url += platform::FormatString("%%%02X", byte);
+        } else {
+            url += c;
+        }
+    }
+    return url;
+}
 
 constexpr int kFontSize = 9;
 constexpr COLORREF kSystemColour = RGB(255, 150, 0);
@@ -62,7 +85,7 @@ std::string CMessageHandle::FormatText(LPCSTR text, COLORREF colour, BOOL newLin
     std::string body = text != nullptr ? text : "";
     ReplaceAll(body, "\n", "<BR>");
     if (body.find("%local_directory%") != std::string::npos) {
-        ReplaceAll(body, "%local_directory%", "file:///" + m_strProgramFolder);
+        ReplaceAll(body, "%local_directory%", FolderUrl(m_strProgramFolder));
         body = Cut(std::move(body), CHAT_LOCAL_TEXT_MAX);
     }
     std::string html = platform::FormatString("<font style='font-size:%dpt;' COLOR='%s'>", size, Colour(colour).c_str()) +
@@ -137,13 +160,9 @@ std::string CMessageHandle::FormatSystemMessage(LPCSTR text) const {
         for (std::string_view tag : {"<br>", "</br>", "<b>", "</b>", "【系统消息】"}) {
             ReplaceAll(body, tag, "");
         }
-        std::string folder = m_strProgramFolder;
-        if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
-            folder.pop_back();
-        }
-        head = platform::FormatString("<font color='%s' style='font-size:9pt'><img src = 'file://%s/images/sysmessage.gif' "
+        head = platform::FormatString("<font color='%s' style='font-size:9pt'><img src = '%simages/sysmessage.gif' "
                                       "align='absmiddle' style='margin-top:1px;margin-bottom:3px'> ",
-                                      Colour(kSystemColour).c_str(), folder.c_str());
+                                      Colour(kSystemColour).c_str(), FolderUrl(m_strProgramFolder).c_str());
     } else {
         head = platform::FormatString("<font color='%s' style='font-size:9pt'>", Colour(kSystemColour).c_str());
     }

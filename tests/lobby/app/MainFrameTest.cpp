@@ -2,6 +2,10 @@
 #include "lobby/app/TessivoApp.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
+#include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "platform/controls/MenuApi.h"
+#include "platform/user/HotKeys.h"
 #include "platform/user/Presenter.h"
 #include "platform/user/TrayIcons.h"
 #include "platform/user/User.h"
@@ -65,6 +69,15 @@ protected:
             m_frame->CreateEx(0, MAIN_WINDOW_CLASS, "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr));
         m_hwnd = m_frame->GetSafeHwnd();
         return m_frame;
+    }
+    // The game list's last kinds packet, as the log-on server ends it: the lobby view is logged on.
+    void LogOn() {
+        CPlaceFormView* view = m_frame->ControlBar().GetPlaceView();
+        ASSERT_NE(view, nullptr);
+        const DWORD lastKinds = LS_MAIN_SERVER_LIST | static_cast<DWORD>(LS_SUB_LIST_KIND) << 8;
+        view->GetLink().OnSocketRead(lastKinds, nullptr, 0, &view->GetSocketLine());
+        ASSERT_TRUE(view->IsLoggedOn());
+        Pump();
     }
     bool HasTrayIcon() const {
         for (const auto& icon : platform::user::TrayIcons()) {
@@ -144,7 +157,7 @@ TEST_F(MainFrameTest, BossKeyBeforeLogOnKeepsTheWindowHidden) {
 
 TEST_F(MainFrameTest, BossKeyAfterLogOnHidesWithoutTrayIconAndShowsMaximisedWithIt) {
     CMainFrame* frame = Create();
-    g_GlobalSettings.m_LogonUser.dwUserID = 42;
+    LogOn();
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     PressBossKey();
     EXPECT_FALSE(frame->IsWindowVisible());
@@ -164,9 +177,99 @@ TEST_F(MainFrameTest, BossKeyAfterLogOnHidesWithoutTrayIconAndShowsMaximisedWith
     EXPECT_FALSE(HasTrayIcon());
 }
 
+TEST_F(MainFrameTest, AfterSwitchingTheUserNeitherTheTrayNorTheBossKeyShowsAnEmptyLobby) {
+    CMainFrame* frame = Create();
+    LogOn();
+    g_GlobalSettings.m_LogonUser.dwUserID = 42; // the record outlives the log-out
+    ASSERT_TRUE(frame->ControlBar().SwitchUser(FALSE));
+    Pump();
+    EXPECT_FALSE(frame->ControlBar().IsLoggedOn());
+    frame->ShowWindow(SW_HIDE);
+    EXPECT_EQ(1, frame->SendMessage(WM_TRAY_NOTIFY, TRAY_ICON_ID, WM_LBUTTONDBLCLK));
+    EXPECT_FALSE(frame->IsWindowVisible());
+    PressBossKey();
+    EXPECT_FALSE(frame->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, ANewInstantMessageFlashesTheMessageIconUntilTheDoubleClick) {
+    CMainFrame* frame = Create();
+    LogOn();
+    frame->ShowWindow(SW_HIDE);
+    auto icon = [this] {
+        for (const auto& entry : platform::user::TrayIcons()) {
+            if (entry.hwnd == m_hwnd) {
+                return std::make_pair(static_cast<const void*>(entry.picture.get()), entry.tip);
+            }
+        }
+        return std::make_pair(static_cast<const void*>(nullptr), std::string());
+    };
+    const void* normal = icon().first;
+    frame->ControlBar().SendMessage(WM_YIX_NEW_MESSAGE, 20001, 0);
+    Pump();
+    EXPECT_TRUE(frame->IsNoticePending());
+    EXPECT_EQ(icon().second, "接收消息");
+    const void* message = icon().first;
+    EXPECT_NE(message, normal);
+    // The flash: each tick of timer 12 swaps the icons, the tip stays.
+    frame->SendMessage(WM_TIMER, 12, 0);
+    EXPECT_EQ(icon().first, normal);
+    EXPECT_EQ(icon().second, "接收消息");
+    frame->SendMessage(WM_TIMER, 12, 0);
+    EXPECT_EQ(icon().first, message);
+    EXPECT_EQ(1, frame->SendMessage(WM_TRAY_NOTIFY, TRAY_ICON_ID, WM_LBUTTONDBLCLK));
+    EXPECT_FALSE(frame->IsNoticePending());
+    EXPECT_EQ(icon().second, "Vantorio");
+}
+
+TEST_F(MainFrameTest, TheNavigationMenusTheDeferredDeleteAndTheDockingRequest) {
+    CMainFrame* frame = Create();
+    std::vector<std::vector<UINT>> menus;
+    platform::SetMenuResponder([&](const platform::MenuRequest& request) {
+        std::vector<UINT> ids;
+        for (const auto& item : request.items) {
+            ids.push_back(item.id);
+        }
+        menus.push_back(ids);
+        return 0u;
+    });
+    // WM_USER+162: the navigation bar's service menu at the message's point.
+    frame->SendMessage(WM_MAIN_SERVICE_MENU, 0, MAKELPARAM(100, 100));
+    Pump();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], (std::vector<UINT>{32881, 32882, 32883, 32885}));
+    // WM_USER+161: the configurable menu (empty without NavigationV2.ini: nothing to choose).
+    frame->SendMessage(WM_MAIN_WEB_MENU, 0, MAKELPARAM(100, 100));
+    Pump();
+    platform::SetMenuResponder({});
+    // WM_USER+501 with something that is no room: answered, nothing deleted.
+    int notARoom = 0;
+    EXPECT_EQ(1, frame->SendMessage(WM_DEFERRED_DELETE, reinterpret_cast<WPARAM>(&notARoom), 0));
+    EXPECT_EQ(1, frame->SendMessage(WM_DEFERRED_DELETE, 0, 0));
+    // WM_USER+41 without the instant-messaging thread: nothing to dock, nothing breaks.
+    frame->SendMessage(WM_MAIN_DOCK_FRIENDS, 0, 0);
+    EXPECT_TRUE(::IsWindow(m_hwnd));
+}
+
+TEST_F(MainFrameTest, AConfiguredSecondBossKeyActsBesideAltF12) {
+    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "HotKey", "KeyModifiers", static_cast<int>(MOD_CONTROL));
+    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "HotKey", "KeyVirtual", VK_F2);
+    CMainFrame* frame = Create();
+    LogOn();
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    platform::user::InjectKey(VK_CONTROL, true);
+    platform::user::InjectKey(VK_F2, true);
+    platform::user::InjectKey(VK_F2, false);
+    platform::user::InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(frame->IsWindowVisible()) << "Ctrl+F2 hid the lobby";
+    PressBossKey();
+    EXPECT_TRUE(frame->IsWindowVisible()) << "Alt+F12 still acts";
+}
+
 TEST_F(MainFrameTest, TrayDoubleClickShowsTheLobbyAndEndsANotice) {
     CMainFrame* frame = Create();
-    g_GlobalSettings.m_LogonUser.dwUserID = 42;
+    LogOn();
+    frame->ShowWindow(SW_HIDE);
     frame->ShowTrayNotice(0, 0);
     EXPECT_TRUE(frame->IsNoticePending());
     auto tip = [this] {

@@ -213,6 +213,20 @@ TEST_F(ControlBarWindowTest, ARefusedLogOnEndsTheThread) {
     EXPECT_FALSE(m_Bar.IsYixOnline());
 }
 
+TEST_F(ControlBarWindowTest, AStopWhoseWaitHearsTheModulesRefusalStopsOnce) {
+    // The refusal arrives while the stop pumps messages and asks for a stop again: that one finds
+    // no thread, and the first ends cleanly.
+    WriteModuleSettings("[Logon]\nRefuse=1\n");
+    for (int round = 0; round < 5; ++round) {
+        m_Bar.StartYixThread();
+        ASSERT_TRUE(m_Bar.IsYixThreadRunning());
+        m_Bar.StopYixThread(2000);
+        EXPECT_FALSE(m_Bar.IsYixThreadRunning()) << round;
+        EXPECT_FALSE(m_Bar.IsYixOnline()) << round;
+        test::PumpUntil([] { return false; }, 50);
+    }
+}
+
 TEST_F(ControlBarWindowTest, TheMissionTipIsShapedTranslucentAndShownOnceADay) {
     tagMissionTip daily{1, "今天赢三局"};
     m_Bar.ShowMissionTip(&daily);

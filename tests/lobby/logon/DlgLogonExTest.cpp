@@ -309,6 +309,23 @@ TEST_F(DlgLogonExTest, EachLogonTypeSendsItsRequest) {
         EXPECT_STREQ(reinterpret_cast<const char*>(sent.payload.data() + c.passwordAt), "secret");
         m_pDialog.reset();
     }
+    // A type with nothing to send (no ticket, no open-platform code), or a link that refuses the
+    // request, reports that none went out: the status then claims no verification.
+    for (const int type : {LOGON_TYPE_CMDLINE, LOGON_TYPE_OPEN}) {
+        CDlgLogonEx& dialog = Open();
+        dialog.SetLogonType(type);
+        m_Link.m_Sent.clear();
+        EXPECT_FALSE(dialog.SendLogonRequest(&m_Link)) << type;
+        EXPECT_TRUE(m_Link.m_Sent.empty()) << type;
+        m_pDialog.reset();
+    }
+    m_Link.m_nState = LINK_STATE_IDLE;
+    CDlgLogonEx& idle = Open();
+    Combo(IDC_LOGON_SERVER).SetWindowText("s1");
+    Combo(IDC_LOGON_ACCOUNT).SetWindowText("alice");
+    TypePassword("secret");
+    ASSERT_TRUE(idle.CheckInput(FALSE));
+    EXPECT_FALSE(idle.SendLogonRequest(&m_Link));
 }
 
 TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
@@ -365,6 +382,8 @@ TEST_F(DlgLogonExTest, TheCommandLineLogOnRunsOnlyBeforeTheFirstLogOn) {
     EXPECT_STREQ(text, "10001");
     ASSERT_TRUE(dialog.CheckInput(FALSE));
     EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
+    // The window took the password: the command line's copy lives no longer.
+    EXPECT_EQ(std::string(g_szCmdPassword, sizeof(g_szCmdPassword)), std::string(sizeof(g_szCmdPassword), '\0'));
     dialog.SetLoggedOnUser(20001, "alice");
     dialog.OnLogonSuccess();
 
@@ -375,6 +394,26 @@ TEST_F(DlgLogonExTest, TheCommandLineLogOnRunsOnlyBeforeTheFirstLogOn) {
     EXPECT_EQ(dialog.GetLogonType(), LOGON_TYPE_ACCOUNT);
     g_dwCmdGameID = 0;
     std::memset(g_szCmdPassword, 0, sizeof(g_szCmdPassword));
+}
+
+TEST_F(DlgLogonExTest, ATicketLogOnTakesTheServerAndTheProxyOfTheSettings) {
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "s1", "IP");
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsLogon", "UserProxy", "1");
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsLogon", "ProxyServer", "proxy.test");
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsLogon", "ProxyPort", "1090");
+    platform::CopyGbk(g_szLogonTicket, "TICKET-1");
+    CDlgLogonEx& dialog = Open();
+    EXPECT_EQ(dialog.GetLogonType(), LOGON_TYPE_CMDLINE);
+    EXPECT_EQ(dialog.GetServerText(), "s1");
+    const tagLogonProxy proxy = dialog.GetProxy();
+    EXPECT_EQ(proxy.nProxyType, 5);
+    EXPECT_EQ(proxy.strHost, "proxy.test");
+    EXPECT_EQ(proxy.wPort, 1090);
+    m_Link.m_nState = LINK_STATE_CONNECTED;
+    EXPECT_TRUE(dialog.SendLogonRequest(&m_Link));
+    ASSERT_EQ(m_Link.m_Sent.size(), 1u);
+    EXPECT_EQ(m_Link.m_Sent[0].sub, LS_SUB_LOGON_CMDLINE);
+    g_szLogonTicket[0] = 0;
 }
 
 TEST_F(DlgLogonExTest, TheRoadFillsTheLoggedOnUserByTheReplysKind) {
@@ -402,6 +441,13 @@ TEST_F(DlgLogonExTest, TheRoadFillsTheLoggedOnUserByTheReplysKind) {
     EXPECT_STREQ(user.szLogonKey, "typed");
     EXPECT_STREQ(user.szPortalAccount, "portal");
     EXPECT_STREQ(user.szPasswordCard[0], ""); // no card in this log-on
+
+    // The record of an account whose log-on asked for no card holds none of an earlier card.
+    platform::CopyGbk(user.szPasswordCard[0], "A1B2");
+    platform::CopyGbk(user.szPasswordCard[1], "123456");
+    CLogonRoad::FillLogonUser(user, result, "typed", card);
+    EXPECT_STREQ(user.szPasswordCard[0], "");
+    EXPECT_STREQ(user.szPasswordCard[1], "");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/base/Format.h"
 #include "platform/sys/Clock.h"
 #include "platform/user/User.h"
+#include "tests/lobby/core/link/BlackHole.h"
+#include "tests/lobby/core/link/PrivateResolver.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
 #include "tests/support/ChildProcess.h"
 
@@ -279,6 +281,76 @@ TEST_F(LogonRoadTest, AllServersFailingEndsAtTheLogOnWindow) {
     EXPECT_EQ(m_Owner.m_LogonWindow.m_nCurrent, 0) << "back at the first";
     ASSERT_EQ(m_Owner.m_Messages.size(), 1u);
     EXPECT_EQ(m_Owner.m_Messages[0], "服务器繁忙或者没有启动，请尝试选择另一服务器！");
+}
+
+TEST_F(LogonRoadTest, ARoundFromAnEditedServerTextTriesEveryEntryOnceAndEnds) {
+    StartServer({"--servers", "20"});
+    m_Owner.m_LogonWindow.m_Servers = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    // A text the user typed that is no entry of the list (as a listed name in another case is).
+    m_Owner.m_LogonWindow.m_strTyped = "127.0.0.5";
+    m_Link.OnConnectLogon();
+    ASSERT_TRUE(PumpUntil([&] { return m_nShowLogon == 1; }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(m_nShowLogon, 1);
+    int failovers = 0;
+    for (const std::string& notice : m_Owner.m_Notices) {
+        failovers += notice == "正尝试使用另一个登录服务器";
+    }
+    EXPECT_EQ(failovers, 3) << "the typed text, then each entry once";
+    EXPECT_EQ(m_Owner.m_LogonWindow.m_nCurrent, 0);
+    EXPECT_TRUE(m_Owner.m_LogonWindow.m_strStatus.find("正在验证用户信息") == std::string::npos);
+}
+
+int g_nViewTicks = 0;
+
+TEST_F(LogonRoadTest, ASilentResolverAndABlackHoledProxyLeaveTheLoopRunningAndCancelEndsThem) {
+    test::link::PrivateResolver resolver;
+    ZB_ENTER_PRIVATE_RESOLVER(resolver, true);
+    // A timer of the view keeps firing while the road waits: nothing blocks the loop.
+    g_nViewTicks = 0;
+    SetTimer(m_Owner.m_hWnd, 99, 20, [](HWND, UINT, UINT_PTR, DWORD) { ++g_nViewTicks; });
+    const auto wait = [&](int ms) {
+        for (int i = 0; i < ms / 10; ++i) {
+            m_Clock.Advance(10);
+            PumpUntil([] { return false; }, 10);
+        }
+    };
+    m_Owner.m_LogonWindow.m_Servers = {"logon.silent.test"};
+    m_Link.OnConnectLogon();
+    wait(1000);
+    EXPECT_GE(g_nViewTicks, 25);
+    EXPECT_EQ(m_Socket.GetState(), LINK_STATE_CONNECTING);
+    EXPECT_EQ(m_Owner.m_LogonWindow.m_strStatus, "正在连接服务器 [ logon.silent.test ]");
+    m_Link.OnConnectCancel();
+    EXPECT_EQ(m_Socket.GetState(), LINK_STATE_IDLE);
+    wait(300);
+    EXPECT_EQ(m_nShowLogon, 1);
+    EXPECT_TRUE(m_Owner.m_Messages.empty());
+
+    test::link::BlackHole hole;
+    ASSERT_GT(hole.port, 0);
+    m_Owner.m_LogonWindow.m_Servers = {"127.0.0.1"};
+    m_Owner.m_LogonWindow.m_Proxy = {5, "127.0.0.1", "", "", static_cast<WORD>(hole.port)};
+    g_nViewTicks = 0;
+    m_Link.OnConnectLogon();
+    wait(1000);
+    EXPECT_GE(g_nViewTicks, 25);
+    EXPECT_EQ(m_Socket.GetState(), LINK_STATE_CONNECTING);
+    m_Link.OnConnectCancel();
+    EXPECT_EQ(m_Socket.GetState(), LINK_STATE_IDLE);
+    wait(300);
+    EXPECT_EQ(m_nShowLogon, 2);
+
+    // Left alone, the proxy's limit ends the attempt: the link's proxy text, no second box, the
+    // log-on window again and no round of fail-over (every server is behind the same proxy).
+    m_Link.OnConnectLogon();
+    wait(200);
+    m_Clock.Advance(CSocketLine::kProxyTimeLimitMs);
+    ASSERT_TRUE(PumpUntil([&] { return m_nShowLogon == 3; }));
+    EXPECT_EQ(m_Socket.GetFailureText(), "代理服务器连接繁忙，请联系网络管理员！");
+    EXPECT_TRUE(m_Owner.m_Messages.empty());
+    EXPECT_TRUE(m_Owner.m_Notices.empty());
+    KillTimer(m_Owner.m_hWnd, 99);
 }
 
 TEST_F(LogonRoadTest, EveryRefusalGivesItsText) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -124,6 +125,12 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     // The hot server came because the lobby asked for its address (101/53) at log-on.
     ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1951) != nullptr; }));
     EXPECT_EQ(Received("101/53"), 1u);
+    // As the server received it: the count and its one entry, 2 + 6 bytes, nothing behind.
+    for (const std::string& line : Lines(m_strLog)) {
+        if (line.find(" 101/53 ") != std::string::npos) {
+            EXPECT_EQ(line.substr(line.find(" 101/53 ") + 8), "8") << line;
+        }
+    }
     EXPECT_EQ(tree.FindServer(1950), nullptr) << "only the hot servers asked for";
 
     // A double click on a server enters it; a web type's server is not entered.
@@ -146,6 +153,30 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     EXPECT_NE(std::string(tree.GetItemText(tree.FindServer(1904)->m_hItem).GetString()).find(
                   std::to_string(tree.FindServer(1904)->OnLine())),
               std::string::npos);
+}
+
+// The auto-enter choice of the options is the log-on window's choice, log-on after log-on: the
+// setting survives and its game is entered each time.
+TEST_F(PlaceFormRoadTest, TheAutoEnterChoiceSurvivesLogOnsAndItsGameIsEntered) {
+    std::string record(20, '\0'); // the kind file of an earlier game list: kind 101
+    const DWORD kindID = 101;
+    std::memcpy(record.data(), &kindID, sizeof kindID);
+    std::memcpy(record.data() + 4, "Chess", 5);
+    m_folders.Write("data/ZebuloKind", record);
+    g_LobbyOptions.m_nAutoGameKind = 101;
+    for (int round = 0; round < 2; ++round) {
+        m_Bar.m_Entered.clear();
+        if (round > 0) {
+            m_View->ResetLogon();
+            m_View->SendMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
+        }
+        LogOn();
+        EXPECT_EQ(g_LobbyOptions.m_nAutoGameKind, 101) << round;
+        ASSERT_TRUE(test::PumpUntil([&] { return !m_Bar.m_Entered.empty(); })) << round;
+        CTreeServer* entered = m_View->GetTree().FindServer(m_Bar.m_Entered[0]);
+        ASSERT_NE(entered, nullptr);
+        EXPECT_EQ(entered->m_ServerItem.ServerItem.dwKindID, 101u) << round;
+    }
 }
 
 // A log-on that gives the server's key stores the machine's cookie for the service's web site, and

@@ -32,13 +32,17 @@ public:
         return link->SendCommand(&request, sizeof(request), LS_MAIN_LOGON, LS_SUB_LOGON_ACCOUNT, 0);
     }
     void SetStatusText(LPCSTR text) override { m_strStatus = text; }
-    std::string GetServerText() override { return m_Servers[m_nCurrent]; }
+    // A text the user typed over the selected entry ("" none).
+    std::string m_strTyped;
+    std::string GetServerText() override { return m_strTyped.empty() ? m_Servers[m_nCurrent] : m_strTyped; }
+    int GetServerEntry() override { return m_strTyped.empty() ? m_nCurrent : -1; }
     tagLogonProxy GetProxy() override { return m_Proxy; }
     BOOL SelectNextServer() override {
         if (m_Servers.size() <= 2) {
             return FALSE;
         }
-        m_nCurrent = (m_nCurrent + 1) % static_cast<int>(m_Servers.size());
+        m_nCurrent = m_strTyped.empty() ? (m_nCurrent + 1) % static_cast<int>(m_Servers.size()) : 0;
+        m_strTyped.clear();
         return TRUE;
     }
     void OnLogonSuccess() override { ++m_nSuccesses; }

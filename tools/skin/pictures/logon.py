@@ -6,6 +6,7 @@ from PIL import ImageDraw
 import skinlib as s
 
 WIDTH, HEIGHT = 350, 282
+PANEL = (226, 244, 252)  # the input panel under the tabs
 
 
 def background():
@@ -16,7 +17,9 @@ def background():
     draw.text((10, 5), 'Vantorio 游戏大厅', font=s.font(13), fill=s.WHITE)
     # The banner's frame, the input panel under the tabs and the fields' white boxes.
     draw.rectangle([9, 31, 344, 84], outline=s.DEEP)
-    draw.rounded_rectangle([6, 131, 343, 196], radius=5, fill=(226, 244, 252), outline=s.MID)
+    # The panel holds the account, password and "其  它" rows (the open-platform buttons at y 183,
+    # 16 high) and ends above the log-on button at y 200.
+    draw.rounded_rectangle([6, 131, 343, 199], radius=5, fill=PANEL, outline=s.MID)
     draw.rectangle([73, 134, 262, 156], fill=s.WHITE, outline=(120, 170, 200))
     draw.rectangle([76, 161, 230, 179], fill=s.WHITE, outline=(120, 170, 200))
     draw.line([(6, 248), (343, 248)], fill=s.PALE)
@@ -83,8 +86,8 @@ PICTURES = [
     ('LOGON/BTN_LOGON_HELP.BMP', glyph_button(21, 20, '?')),
     ('LOGON/BTN_LOGON_CLOSE.BMP', glyph_button(40, 20, '×')),
     ('LOGON/BTN_DEL_ACCOUNT.BMP', glyph_button(20, 20, '×')),
-    ('LOGON/BTN_LOGON_SINA.bmp', button(66, 20, '微言', colours=((250, 120, 110), (200, 40, 40)))),
-    ('LOGON/BTN_LOGON_RENREN.bmp', button(66, 20, '众友', colours=((110, 150, 250), (40, 80, 200)))),
+    ('LOGON/BTN_LOGON_SINA.bmp', button(66, 16, '微言', colours=((250, 120, 110), (200, 40, 40)), outside=PANEL)),
+    ('LOGON/BTN_LOGON_RENREN.bmp', button(66, 16, '众友', colours=((110, 150, 250), (40, 80, 200)), outside=PANEL)),
     ('LOGON/BTN_ADV_OPTION_DOWN.BMP', advanced_option('▼')),
     ('LOGON/BTN_ADV_OPTION_UP.BMP', advanced_option('▲')),
 ]

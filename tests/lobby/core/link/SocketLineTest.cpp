@@ -277,5 +277,37 @@ TEST(SocketLineConnect, BadTargetsAreRefusedAtOnce) {
     EXPECT_FALSE(line.ConnectHost("127.0.0.1", 0));
     EXPECT_FALSE(line.ConnectHost("255.255.255.255", 8000));
     EXPECT_FALSE(line.ConnectAddress(0xFFFFFFFF, 8000));
+    EXPECT_FALSE(line.ConnectAddress(0, 8000)) << "0.0.0.0 would reach this machine";
+    EXPECT_FALSE(line.ConnectHost("0.0.0.0", 8000));
     EXPECT_EQ(line.GetState(), LINK_STATE_IDLE);
+    EXPECT_EQ(GetConnectErrorText(LINK_CONNECT_PROXY_FAILED), "代理服务器连接繁忙，请联系网络管理员！");
+}
+
+TEST_F(SocketLineTest, AStaleEventOfAClosedSocketDoesNotEndTheNextConnection) {
+    Connect();
+    // The close of the old connection waits in the queue; the new socket gets the same number.
+    const SOCKET old = line.GetSocket();
+    ASSERT_TRUE(PostMessage(line.GetNotifyWindow(), WM_SOCKET_NOTIFY, old,
+                            WSAMAKESELECTREPLY(static_cast<WORD>(FD_CLOSE), 0)));
+    ASSERT_TRUE(line.ConnectHost("127.0.0.1", static_cast<WORD>(m_port)));
+    EXPECT_EQ(line.GetSocket(), old) << "the system gave another number; the case is not shown";
+    ASSERT_TRUE(PumpUntil([&] { return owner.Count(Heard::CONNECT) == 1; }));
+    EXPECT_FALSE(PumpUntil([&] { return owner.Count(Heard::CLOSE) > 0; }, 300));
+    EXPECT_EQ(line.GetState(), LINK_STATE_CONNECTED);
+    EXPECT_NE(ServerKey(), CLinkScrambler::kPlaceholderKey);
+}
+
+TEST_F(SocketLineTest, AReconnectInsideTheLastPacketsOfAClosingPeerIsKept) {
+    Connect();
+    // The server sends three packets and closes; the owner connects anew inside the last one.
+    owner.onPacket = [&](const Heard&) {
+        if (owner.Count(Heard::COMMAND) == 3) {
+            owner.onPacket = nullptr;
+            line.ConnectHost("127.0.0.1", static_cast<WORD>(m_port));
+        }
+    };
+    Control(8, Le16(3, 0).substr(0, 2));
+    ASSERT_TRUE(PumpUntil([&] { return owner.Count(Heard::CONNECT) == 1; }));
+    EXPECT_FALSE(PumpUntil([&] { return owner.Count(Heard::CLOSE) > 0; }, 300));
+    EXPECT_EQ(line.GetState(), LINK_STATE_CONNECTED);
 }

@@ -1,4 +1,5 @@
 #include "lobby/core/link/SocketLine.h"
+#include "tests/lobby/core/link/BlackHole.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/core/link/LinkTestServer.h"
 #include "tests/lobby/core/link/RecordingOwner.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <poll.h>
 #include <unistd.h>
 
 using test::ChildProcess;
@@ -102,18 +104,27 @@ protected:
                            const char* password = nullptr) {
         line.SetProxy(type, "127.0.0.1", user, password, static_cast<WORD>(proxyPort));
         ASSERT_TRUE(line.ConnectHost("127.0.0.1", static_cast<WORD>(m_serverPort))) << line.GetFailureText();
-        EXPECT_EQ(line.GetState(), LINK_STATE_CONNECTED); // at once, with no connect event
+        // The hand-shake runs on the socket's events: the connect event ends it.
+        EXPECT_EQ(line.GetState(), LINK_STATE_CONNECTING);
+        ASSERT_TRUE(PumpUntil([&] { return !owner.heard.empty(); })) << line.GetFailureText();
+        ASSERT_EQ(owner.heard[0].kind, Heard::CONNECT);
+        ASSERT_EQ(owner.heard[0].value, 0u) << line.GetFailureText();
+        EXPECT_EQ(line.GetState(), LINK_STATE_CONNECTED);
         ASSERT_TRUE(line.SendCommand("through", 7, 101, 2, 0));
-        ASSERT_TRUE(PumpUntil([&] { return !owner.heard.empty(); }));
-        EXPECT_EQ(owner.heard[0].kind, Heard::COMMAND);
-        EXPECT_EQ(owner.heard[0].payload, "through");
+        ASSERT_TRUE(PumpUntil([&] { return owner.heard.size() > 1; }));
+        EXPECT_EQ(owner.heard[1].kind, Heard::COMMAND);
+        EXPECT_EQ(owner.heard[1].payload, "through");
         EXPECT_TRUE(texts.empty());
     }
 
     // Connects through the proxy and expects the failure text in the message sink.
     void ExpectFailure(int type, int proxyPort, const char* user, const char* password, const char* text) {
         line.SetProxy(type, "127.0.0.1", user, password, static_cast<WORD>(proxyPort));
-        EXPECT_FALSE(line.ConnectHost("127.0.0.1", static_cast<WORD>(m_serverPort)));
+        owner.heard.clear();
+        ASSERT_TRUE(line.ConnectHost("127.0.0.1", static_cast<WORD>(m_serverPort)));
+        ASSERT_TRUE(PumpUntil([&] { return !owner.heard.empty(); }, CSocketLine::kProxyTimeLimitMs + 3000));
+        EXPECT_EQ(owner.heard[0].kind, Heard::CONNECT);
+        EXPECT_EQ(owner.heard[0].value, static_cast<DWORD>(LINK_CONNECT_PROXY_FAILED));
         EXPECT_EQ(line.GetState(), LINK_STATE_IDLE);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0], text);
@@ -173,6 +184,35 @@ TEST_F(SocksTest, Socks5WithUserAndPasswordThroughDante) {
 TEST_F(SocksTest, ARefusedProxy) {
     ExpectFailure(CSocketLine::PROXY_SOCKS5, test::FreeLoopbackPort(), nullptr, nullptr,
                   "代理服务器连接繁忙，请联系网络管理员！");
+}
+
+TEST_F(SocksTest, ABlackHoledProxyLeavesTheLoopRunningAndEndsAtTheLimitOrOnClose) {
+    test::link::BlackHole hole;
+    ASSERT_GT(hole.port, 0);
+    // A timer of the thread keeps firing while the connect waits: nothing blocks the loop.
+    static int ticks = 0;
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+    const DWORD start = GetTickCount();
+    ExpectFailure(CSocketLine::PROXY_SOCKS5, hole.port, nullptr, nullptr, "代理服务器连接繁忙，请联系网络管理员！");
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, CSocketLine::kProxyTimeLimitMs - 100);
+    EXPECT_LT(took, CSocketLine::kProxyTimeLimitMs + 3000);
+    EXPECT_GE(ticks, static_cast<int>(CSocketLine::kProxyTimeLimitMs / 50 / 2));
+
+    // Closing the link ends the attempt at once: nothing more is heard of it.
+    owner.heard.clear();
+    texts.clear();
+    line.SetProxy(CSocketLine::PROXY_SOCKS5, "127.0.0.1", nullptr, nullptr, static_cast<WORD>(hole.port));
+    ASSERT_TRUE(line.ConnectHost("127.0.0.1", static_cast<WORD>(m_serverPort)));
+    ticks = 0;
+    EXPECT_FALSE(PumpUntil([&] { return !owner.heard.empty(); }, 500));
+    EXPECT_GE(ticks, 4);
+    line.Close(FALSE, 0);
+    EXPECT_EQ(line.GetState(), LINK_STATE_IDLE);
+    EXPECT_FALSE(PumpUntil([&] { return !owner.heard.empty() || !texts.empty(); },
+                           CSocketLine::kProxyTimeLimitMs + 500));
+    KillTimer(nullptr, timer);
 }
 
 TEST_F(SocksTest, ASilentProxyFailsWithinTheTimeLimit) {

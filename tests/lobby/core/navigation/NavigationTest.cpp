@@ -7,6 +7,7 @@
 #include "lobby/core/navigation/NavigationMenu.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/MenuApi.h"
 #include "platform/display/Display.h"
 #include "tests/lobby/core/LobbyFixture.h"
 #include "tests/lobby/core/navigation/RecordingNavigationHost.h"
@@ -280,6 +281,35 @@ TEST_F(NavigationDlgTest, ServiceMenuEntriesOpenTheirConfiguredPages) {
     m_bar.SendMessage(WM_COMMAND, IDM_NAV_ACCOUNT_SERVICE, 0);
     m_bar.SendMessage(WM_COMMAND, IDM_NAV_BUG_REPORT, 0); // empty: nothing
     EXPECT_EQ(m_host.calls, std::vector<std::string>{"Web http://acc"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigationDlgTest, TheWebMenuRunsOnlyWhatIsChosenAndEscapeOpensNoEntry) {
+    std::ofstream(m_folders.Linux("data/NavigationV2.ini"))
+        << platform::Utf8ToGbk("[Menu]\nMenuName0=首页\nMenuUrl0=http://a/0\nMenuName1=论坛\nMenuUrl1=http://a/1\n");
+    std::vector<UINT> offered;
+    UINT choose = 2; // entry 1, whose id is that of IDCANCEL
+    platform::SetMenuResponder([&](const platform::MenuRequest& request) {
+        for (const auto& item : request.items) {
+            offered.push_back(item.id);
+        }
+        return choose;
+    });
+    m_bar.SendMessage(WM_COMMAND, IDC_NAV_WEB_MENU, MAKELPARAM(10, 10));
+    EXPECT_EQ(offered, (std::vector<UINT>{1, 2}));
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"Web http://a/1"});
+
+    // Dismissed: nothing. Then Esc and Enter of the bar, after the menu was built: nothing either.
+    m_host.calls.clear();
+    choose = 0;
+    m_bar.SendMessage(WM_COMMAND, IDC_NAV_WEB_MENU, MAKELPARAM(10, 10));
+    m_bar.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    m_bar.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(m_host.calls.empty());
+    platform::SetMenuResponder({});
 }
 
 } // namespace

@@ -90,6 +90,15 @@ TEST_F(GameModuleVersionFolderTest, InstalledGamesHaveBothVersions) {
 
     m_folders.Write("program/Other/version.INI", "[Version]\r\nVersion=3\r\n");
     EXPECT_FALSE(CGameModuleVersion::Get("Other", version, fileVersion)); // no module
+
+    // A server's module name that would leave the program folder reads nothing there, even where
+    // a version.INI and a module wait (here: the program folder's own, one level up).
+    m_folders.Write("program/version.INI", "[Version]\r\nVersion=9\r\n");
+    for (LPCSTR name : {"..\\program", "VerGame\\..", "/tmp", "C:VerGame", ""}) {
+        version = 0;
+        EXPECT_FALSE(CGameModuleVersion::Get(name, version, fileVersion)) << name;
+        EXPECT_EQ(version, 0u) << name;
+    }
 }
 
 } // namespace

@@ -89,9 +89,17 @@ TEST_F(MessageHandleTest, EveryOperationHandsTheViewItsFragment) {
     };
     EXPECT_EQ(m_View.calls, expected);
     // The program folder's pictures, cut to 511 bytes at a character boundary.
+    // One valid file:/// address of the real folder, forward slashes only.
+    const std::string url = "file://" + m_Folders.Linux("program") + "/";
+    ASSERT_EQ(url.rfind("file:///", 0), 0u);
     EXPECT_EQ(handle.FormatText("<img src='%local_directory%images/a.gif'>", 0, FALSE, 0, 9),
-              "<font style='font-size:9pt;' COLOR='#000000'><img src='file:///" + Folder() +
-                  "images/a.gif'></font>");
+              "<font style='font-size:9pt;' COLOR='#000000'><img src='" + url + "images/a.gif'></font>");
+    // A folder with characters a URL or the quoted attribute cannot hold gets them escaped.
+    m_Folders.Write("odd 'dir'#/x", "");
+    CMessageHandle odd(&m_pView, (m_Folders.Windows("odd 'dir'#") + "\\").c_str());
+    EXPECT_EQ(odd.FormatText("%local_directory%", 0, FALSE, 0, 9),
+              "<font style='font-size:9pt;' COLOR='#000000'>file://" + m_Folders.Linux("") +
+                  "odd%20%27dir%27%23/</font>");
     std::string wide;
     for (int i = 0; i < 300; ++i) {
         wide += "字";
@@ -109,7 +117,9 @@ TEST_F(MessageHandleTest, SystemMessagesInBothFormsAndWithoutAView) {
     EXPECT_EQ(m_View.calls[0], "system|<font color='#ff9600' style='font-size:9pt'><b>【系统消息】</b>维护</font>");
     m_Folders.Write("program/images/sysmessage.gif", "GIF89a");
     const std::string withPicture = handle.FormatSystemMessage("<b>【系统消息】</b>维护<br>");
-    EXPECT_NE(withPicture.find("images/sysmessage.gif' align='absmiddle'"), std::string::npos) << withPicture;
+    const std::string url = "file://" + m_Folders.Linux("program") + "/";
+    EXPECT_NE(withPicture.find("'" + url + "images/sysmessage.gif' align='absmiddle'"), std::string::npos)
+        << withPicture;
     EXPECT_EQ(withPicture.find("<b>"), std::string::npos);
     EXPECT_EQ(withPicture.find("【系统消息】"), std::string::npos);
     EXPECT_NE(withPicture.find("> 维护</font>"), std::string::npos);
