@@ -1,7 +1,7 @@
 // The bar's openers of the lobby services' pages: the growth page in its own web pop-up.
 
-#include "lobby/logon/ControlBarParts.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/ControlBarParts.h"
+#include "lobby/bar/DlgControlBar.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr int kGrowPageHeight = 298;
 } // namespace
 
 void CDlgControlBar::ShowGrowPage() {
-    const std::string url = controlbar::ServiceIniUrl("Grow_Url", 256);
+    const std::string url = GetServiceUrl("Grow_Url", 256);
     if (url.empty()) {
         return;
     }

@@ -1,11 +1,11 @@
 // The control bar's services: the instant-messaging thread, the mission tip and page, and the
 // update packages.
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/ControlBarParts.h"
+#include "lobby/bar/ControlBarParts.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -13,7 +13,7 @@
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMessage.h"
 #include "lobby/services/FriendThread.h"
-#include "lobby/services/YixProxy.h"
+#include "lobby/logon/YixProxy.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/sys/Clock.h"
@@ -30,6 +30,7 @@ using namespace controlbar;
 
 void CDlgControlBar::StartYixThread() {
     StopYixThread();
+    AbandonedYixThreads(); // those that ended meanwhile go
     m_bYixOnline = 0;
     const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
     // The module logs on through the proxy the lobby view logged on through.
@@ -64,9 +65,31 @@ void CDlgControlBar::StopYixThread(DWORD limitMs) {
         }
         Sleep(5);
     }
-    m_pYixThread->Join();
-    m_pYixThread.reset();
     m_bYixOnline = 0;
+    if (m_pYixThread->HasEnded()) {
+        m_pYixThread->Join();
+        m_pYixThread.reset();
+        return;
+    }
+    // A module that keeps its thread past the limit is left to end by itself: the lobby does not
+    // hang on it. The thread object stays as long as the thread runs (it still uses it).
+    g_GlobalSettings.ShowGlobalMessage("好友系统没有及时关闭，它将在后台结束。", 5000, 0);
+    AbandonedYixThreads().push_back(m_pYixThread.release());
+}
+
+std::vector<CFriendThread*>& CDlgControlBar::AbandonedYixThreads() {
+    // Those still running at the program's end are never joined nor freed.
+    static auto* threads = new std::vector<CFriendThread*>;
+    for (auto it = threads->begin(); it != threads->end();) {
+        if ((*it)->HasEnded()) {
+            (*it)->Join();
+            delete *it;
+            it = threads->erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return *threads;
 }
 
 BOOL CDlgControlBar::PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -105,6 +128,10 @@ void CDlgControlBar::OnClubMessage(int, LPCSTR sender, LPCSTR text, int) {
 
 void CDlgControlBar::OnClubDeclaration(int, LPCSTR text) {
     QueueClubLine(nullptr, text, TRUE);
+}
+
+void CDlgControlBar::AddClubLine(LPCSTR sender, LPCSTR text) {
+    QueueClubLine(sender, text, FALSE);
 }
 
 void CDlgControlBar::QueueClubLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
@@ -163,7 +190,7 @@ LRESULT CDlgControlBar::OnYixEvent(WPARAM wParam, LPARAM) {
         break;
     case YIX_OFFLINE:
         if (m_pYixThread) {
-            m_pYixThread->PostThreadMessage(WM_FRIEND_SHOW, 0, 0);
+            m_pYixThread->PostRequest(WM_FRIEND_SHOW, 0, 0);
         }
         m_bYixOnline = 0;
         break;
@@ -179,7 +206,7 @@ void CDlgControlBar::OnYixLoggedOn() {
         m_pMainWindow->SendMessage(WM_MAIN_DOCK_FRIENDS, 0, 0);
     }
     if (g_LobbyOptions.m_bStartREVazoV1) {
-        m_pYixThread->PostThreadMessage(WM_FRIEND_SHOW, 5, 0);
+        m_pYixThread->PostRequest(WM_FRIEND_SHOW, 5, 0);
     }
     const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
     tagYixOwnStatus status{};
@@ -319,7 +346,7 @@ BOOL CDlgControlBar::ShowMissionTip(const tagMissionTip* record) {
 }
 
 BOOL CDlgControlBar::ShowMissionWeb() {
-    const std::string url = ServiceIniUrl("Mission_Url", 256);
+    const std::string url = GetServiceUrl("Mission_Url", 256);
     if (!m_pMissionWeb) {
         m_pMissionWeb = std::make_unique<CIVistalHelper>();
     }

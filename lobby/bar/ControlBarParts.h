@@ -2,6 +2,7 @@
 // What the control bar's source files share: the places of the user area and its tips, the key
 // colour, and small helpers. Only the control bar includes it.
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
@@ -42,12 +43,6 @@ inline HFONT MakeFont(int height, bool underline) {
 
 inline bool Inside(const RECT& rect, CPoint point) {
     return PtInRect(&rect, POINT{point.x, point.y}) != FALSE;
-}
-
-inline std::string ServiceIniUrl(LPCSTR key, DWORD size) {
-    std::string url(size, '\0');
-    url.resize(g_GlobalSettings.ReadIniString(url.data(), size, INI_KIND_SERVICE, "URL", key, ""));
-    return url;
 }
 
 } // namespace controlbar

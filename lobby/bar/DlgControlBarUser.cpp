@@ -1,14 +1,14 @@
 // The control bar's user area: the layout of its button row, its painting, the mouse over it, and
 // the logged-on user it shows.
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/ControlBarLayout.h"
+#include "lobby/bar/ControlBarLayout.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/DlgUserInfo.h"
-#include "lobby/logon/ControlBarParts.h"
+#include "lobby/bar/ControlBarParts.h"
 #include "platform/base/Format.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiText.h"
@@ -270,21 +270,4 @@ int CDlgControlBar::ShowMyInfo() {
         m_pMyInfo = std::make_unique<CDlgUserInfo>(0, nullptr);
     }
     return m_pMyInfo->ShowOwnUser(this, m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr) ? 1 : 0;
-}
-
-std::string CDlgControlBar::GetMemberClassText(BYTE member, BYTE memberClass) {
-    if (member == 20) {
-        return "Ambrix会员";
-    }
-    if (member == 30) {
-        return memberClass != 0 ? platform::FormatString("%d级经典会员", memberClass) : std::string("经典会员");
-    }
-    return {};
-}
-
-std::string CDlgControlBar::GetGloryText(WORD gloryID, BYTE gloryLevel) {
-    char name[64]{};
-    g_GlobalSettings.ReadIniString(name, sizeof(name), INI_KIND_SERVICE, platform::FormatString("Glory-%d", gloryID).c_str(),
-                                   "Name", "");
-    return gloryLevel != 0 ? platform::FormatString("%d级%s", gloryLevel, name) : std::string(name);
 }

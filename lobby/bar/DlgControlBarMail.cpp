@@ -2,7 +2,7 @@
 // on the current room, and the room's mails and results handed to the windows they are for.
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMailGet.h"
 #include "lobby/services/DlgMailSend.h"
@@ -24,6 +24,27 @@ void ShowBeside(CWnd& window, CWnd* other) {
 }
 
 } // namespace
+
+IMailRoom* CDlgControlBar::GetMailLink() {
+    m_MailLink.m_pRoom = GetMailRoom();
+    return m_MailLink.m_pRoom != nullptr ? &m_MailLink : nullptr;
+}
+
+int CDlgControlBar::CMailLink::SendMailSend(const tagMailInfo& mail) {
+    return m_pRoom->SendMailSend(mail);
+}
+
+int CDlgControlBar::CMailLink::SendMailRead(int mailID) {
+    return m_pRoom->SendMailRead(mailID);
+}
+
+int CDlgControlBar::CMailLink::SendMailTakeAttachment(int mailID) {
+    return m_pRoom->SendMailTakeAttachment(mailID);
+}
+
+int CDlgControlBar::CMailLink::SendMailDelete(int mailID) {
+    return m_pRoom->SendMailDelete(mailID);
+}
 
 BOOL CDlgControlBar::RequestMailList() {
     CRoomFormView* room = GetMailRoom();

@@ -1,4 +1,4 @@
-#include "lobby/logon/ControlBarLayout.h"
+#include "lobby/bar/ControlBarLayout.h"
 
 #include <algorithm>
 

@@ -4,18 +4,19 @@
 // switches the page below it, starts the programs some game kinds need, carries the user area (the
 // logged-on user's avatar, name, id, level and growth bar) and the row of web and function buttons,
 // drives the instant-messaging thread, the download service, the update offer and the mission tip,
-// and carries out the navigation bar's commands. Every lobby part reaches it through
-// `g_pControlBar`.
+// and carries out the navigation bar's commands. The parts below it reach it as `IControlBar`
+// through `g_pControlBar`.
 
 #include "components/Vistal/Vistal.h"
 #include "components/YixModule/YixModule.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/core/loaders/VistalHelper.h"
 #include "lobby/core/navigation/NavigationHost.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/NavigationBarDock.h"
 #include "lobby/logon/PlaceControlBar.h"
-#include "lobby/logon/RoomSlots.h"
+#include "lobby/bar/RoomSlots.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/services/MailRecords.h"
 #include "lobby/services/DlgVistal.h"
@@ -98,6 +99,7 @@ struct tagBarUpdateNotice {
 };
 
 class CDlgControlBar : public CDialog,
+                       public IControlBar,
                        public IPlaceControlBar,
                        public IRoomOwner,
                        public INavigationHost,
@@ -123,7 +125,7 @@ public:
     UINT GetRoomCount() const { return m_Rooms.m_nRoomCount; }
     BYTE GetCurrentTab() const { return m_Rooms.m_cbCurrentRoom; }
     CWnd* GetCurrentView() const { return m_pCurrentView; }
-    CPlaceFormView* GetPlaceView() const { return m_pPlaceView.get(); }
+    CPlaceFormView* GetPlaceView() const override { return m_pPlaceView.get(); }
     BOOL EnterServer(CTreeServer* server, CTreeKind* kind, WORD table, BYTE chair) override;
     BOOL EnterRoom(CTreeServer* server, CTreeKind* kind, WORD table, BYTE chair, DWORD version,
                    DWORD fileVersion);
@@ -155,7 +157,7 @@ public:
 
     // ---- Voice calls (DlgControlBarVoip.cpp) ----
     // The lobby's one voice window, made on first use; its messages go to the call's room.
-    CDlgVoip& GetVoipWindow();
+    CDlgVoip& GetVoipWindow() override;
     BOOL VoipSendAnswer(BYTE accept) override;
     BOOL VoipSendReady(int answeringSide) override;
     BOOL VoipSendCancel() override;
@@ -169,22 +171,24 @@ public:
     // ---- Mail (DlgControlBarMail.cpp) ----
     // Asks the current room for the mail newer than the newest the mail box holds (152/83); 0
     // without a current room.
-    BOOL RequestMailList();
+    BOOL RequestMailList() override;
     // A mail result of the server to the window it is for ('Q' compose, 'V' and 'W' mail box).
-    BOOL OnMailReply(const tagMailResult& result);
+    BOOL OnMailReply(const tagMailResult& result) override;
     // The compose window (made on first use, beside a visible mail box), shown and activated; the
     // name, when given, becomes its recipient, and the reply mark takes the value.
-    BOOL ShowMailSend(LPCSTR name, int reply);
+    BOOL ShowMailSend(LPCSTR name, int reply) override;
     // The mail box the same way (beside a visible compose window).
-    BOOL ShowMailBox();
+    BOOL ShowMailBox() override;
     // A mail of the current room's server into the shown mail box.
-    BOOL ShowMailList(const tagMailInfo& mail, int value);
-    void OnReceiveMail();
+    BOOL ShowMailList(const tagMailInfo& mail, int value) override;
+    void OnReceiveMail() override;
     void OnSendMail();
     CDlgMailGet* GetMailBox() const { return m_pMailBox.get(); }
-    CDlgMailSend* GetMailSend() const { return m_pMailSend.get(); }
+    CDlgMailSend* GetMailSend() const override { return m_pMailSend.get(); }
     // The room the mail windows send through: the current room.
     virtual CRoomFormView* GetMailRoom() const { return GetCurrentRoom(); }
+    // IControlBar: the mail room above as the mail windows send through it.
+    IMailRoom* GetMailLink() override;
 
     // ---- INavigationBarDock: the navigation bar as the pages dock it ----
     CWnd* GetBarWnd() override;
@@ -195,40 +199,48 @@ public:
     // ---- The user area ----
     BOOL SetLoggedOn(BOOL on);
     BOOL UpdateUserTips();
-    static std::string GetMemberClassText(BYTE member, BYTE memberClass);
-    static std::string GetGloryText(WORD gloryID, BYTE gloryLevel);
 
     // ---- Instant messaging ----
     void StartYixThread() override;
     // The log-on completed (the lobby view tells it).
     void SetLoggedOn() override;
     // Null while no module is loaded: a look only; calls go through CallYixModule.
-    IYixModuleCtrl* GetYixModule() const;
+    IYixModuleCtrl* GetYixModule() const override;
     // Runs `call` with the module while its thread cannot release it; FALSE without a module.
-    BOOL CallYixModule(const std::function<void(IYixModuleCtrl&)>& call) const;
+    BOOL CallYixModule(const std::function<void(IYixModuleCtrl&)>& call) const override;
     // A private chat with the user in the module's window; FALSE when the thread does not run.
-    BOOL OpenYixChat(DWORD userID, LPCSTR userName) const;
-    BOOL IsInYixList(DWORD userID, int list) const;
-    BOOL RefreshYixLists();
+    BOOL OpenYixChat(DWORD userID, LPCSTR userName) const override;
+    BOOL IsInYixList(DWORD userID, int list) const override;
+    BOOL RefreshYixLists() override;
     BOOL StartYixProgram(BOOL offerDownload, BOOL checkOnly, BOOL mode);
-    BOOL IsYixOnline() const { return m_bYixOnline; }
-    bool IsYixThreadRunning() const { return m_pYixThread != nullptr; }
+    BOOL IsYixOnline() const override { return m_bYixOnline; }
+    bool IsYixThreadRunning() const override { return m_pYixThread != nullptr; }
     // A request to the instant-messaging thread's friend window; FALSE when it does not run.
-    BOOL PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const;
+    BOOL PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const override;
     // Tells the running thread to quit and joins it, pumping this thread's messages meanwhile
     // (at most `limitMs`; the thread is then joined after all, since the module must let go).
+    // Posts the thread its quit and waits at most the limit (pumping); a thread still running then
+    // is left to end by itself, with a notice.
     void StopYixThread(DWORD limitMs = 5000);
+    // The threads left running by StopYixThread; those that ended are joined and freed first.
+    static std::vector<CFriendThread*>& AbandonedYixThreads();
 
     // ---- Missions, updates, downloads ----
-    BOOL ShowMissionTip(const tagMissionTip* record);
-    BOOL ShowMissionWeb();
+    BOOL ShowMissionTip(const tagMissionTip* record) override;
+    BOOL ShowMissionWeb() override;
     CDlgGetMission* GetMissionTip() const { return m_pMissionTip.get(); }
     tagBarUpdateNotice& UpdateNotice() { return m_UpdateNotice; }
     // The log-on server's update notice: with ask set, the 15-second yes/no question first; then
     // the package is fetched into the data folder. FALSE when nothing was fetched (refused, or an
     // address other than HTTPS).
-    BOOL OfferLobbyUpdate(const tagUpdateNotice& notice);
+    BOOL OfferLobbyUpdate(const tagUpdateNotice& notice) override;
     CDownServiceHelper& DownService() { return m_DownService; }
+
+    // ---- IControlBar: the game list, the rooms' relations and club lines ----
+    LPCSTR GetGameKindAt(std::size_t index, DWORD* id) const override;
+    void SetGameListColours(COLORREF text, COLORREF back) override;
+    void RefreshUserRelationInRooms(DWORD userID) override;
+    void AddClubLine(LPCSTR sender, LPCSTR text) override;
 
     // IVistalSink
     int OnNavigate(LPCSTR url) override;
@@ -268,6 +280,17 @@ private:
         BOOL declaration;
     };
     void QueueClubLine(LPCSTR sender, LPCSTR text, BOOL declaration);
+
+    // The mail room as the mail windows send through it; GetMailLink points it at the room.
+    class CMailLink : public IMailRoom {
+    public:
+        CRoomFormView* m_pRoom = nullptr;
+        int SendMailSend(const tagMailInfo& mail) override;
+        int SendMailRead(int mailID) override;
+        int SendMailTakeAttachment(int mailID) override;
+        int SendMailDelete(int mailID) override;
+    };
+    CMailLink m_MailLink;
 
     // IYixModuleNotify: on the module's thread; each only posts to the bar.
     void OnLogonResult(int result) override;
@@ -340,4 +363,3 @@ private:
     HBRUSH m_hFieldBrush = nullptr;
 };
 
-extern CDlgControlBar* g_pControlBar;

@@ -3,7 +3,7 @@
 // view's options with the lobby page.
 
 #include "lobby/core/crypto/SecretWipe.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgRoomOptions.h"

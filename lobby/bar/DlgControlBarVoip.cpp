@@ -1,7 +1,7 @@
 // The bar's side of voice calls: it keeps the lobby's one voice window, and hands the window's
 // messages to the open room whose server id the call holds; with that room gone nothing is sent.
 
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgVoip.h"
 

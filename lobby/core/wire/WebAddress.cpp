@@ -1,4 +1,4 @@
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 
 #include "platform/base/Gbk.h"
 

@@ -1,4 +1,4 @@
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/crash/CrashReport.h"
@@ -7,13 +7,14 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/SkinHyperLink.h"
-#include "lobby/logon/ControlBarParts.h"
+#include "lobby/bar/ControlBarParts.h"
 #include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
 #include "lobby/services/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ProgramLauncher.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgUserInfo.h"
@@ -38,7 +39,6 @@
 
 #include <cstring>
 
-CDlgControlBar* g_pControlBar = nullptr;
 
 using namespace controlbar;
 
@@ -311,6 +311,21 @@ CRoomFormView* CDlgControlBar::FindRoomByServer(DWORD serverID) const {
         }
     }
     return nullptr;
+}
+
+LPCSTR CDlgControlBar::GetGameKindAt(std::size_t index, DWORD* id) const {
+    return g_pServerTree != nullptr ? g_pServerTree->GetKindAt(index, id) : nullptr;
+}
+
+void CDlgControlBar::SetGameListColours(COLORREF text, COLORREF back) {
+    if (g_pServerTree != nullptr && g_pServerTree->GetSafeHwnd() != nullptr) {
+        g_pServerTree->SetTextColor(text);
+        g_pServerTree->SetBkColor(back);
+    }
+}
+
+void CDlgControlBar::RefreshUserRelationInRooms(DWORD userID) {
+    CRoomFormView::RefreshUserRelationInAllRooms(userID);
 }
 
 BOOL CDlgControlBar::NavigatePlaceWeb(LPCSTR url, int first, int second) {
@@ -778,7 +793,7 @@ void CDlgControlBar::OnProps() {
 }
 
 void CDlgControlBar::OpenServiceUrl(LPCSTR key, DWORD size) {
-    const std::string url = ServiceIniUrl(key, size);
+    const std::string url = GetServiceUrl(key, size);
     if (!url.empty()) {
         NavigatePlaceWeb(url.c_str(), 0, 0);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Command numbers of the game-room protocol: the command packets of mains 150 to 155 (mains 200,
-// 201 and 202 are the log-on server's, lobby/logon/LogonProtocol.h) and the older family of short
+// 201 and 202 are the log-on server's, lobby/core/wire/LogonProtocol.h) and the older family of short
 // packets with their types.
 
 #include "platform/base/Types.h"

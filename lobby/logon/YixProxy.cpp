@@ -1,4 +1,4 @@
-#include "lobby/services/YixProxy.h"
+#include "lobby/logon/YixProxy.h"
 
 #include "lobby/logon/LogonWindow.h"
 #include "platform/base/Gbk.h"
