@@ -16,7 +16,7 @@
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
