@@ -1,7 +1,7 @@
 """The voice broker of the test room server: invitations, answers, readiness and hang-ups of
 voice calls (152/69 to 73) between two users of the room, and telephone calls (an invitation to
-partner 0). On an accepting answer both sides get their voice account for the test SIP proxy
-(tools/sip_server), the password scrambled as the lobby keeps it; a telephone call gets its
+partner 0). On an accepting answer both sides get their voice account for the SIP proxy of the
+tests and the demo (kamailio, tools/sip_server), the password scrambled as the lobby keeps it; a telephone call gets its
 account at once. The log says "voip invite A B", "voip answer A B 1", "voip ready A F",
 "voip cancel A B", "voip hangup A B" (never a password)."""
 
