@@ -7,7 +7,7 @@
 #include "frame/panels/MessageBoxEx.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 
 #include <algorithm>
 #include <cstring>

@@ -64,7 +64,7 @@ protected:
     // What the chat view shows, as it saves it.
     std::string Shown() {
         Command(1070);
-        return m_Folders.Read("program/ChatHistory/ChatView.txt");
+        return m_Folders.Read("config/Vantorio/ChatHistory/ChatView.txt");
     }
 };
 
