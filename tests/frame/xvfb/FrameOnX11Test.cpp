@@ -325,8 +325,24 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     EXPECT_EQ(after[2] - after[0], before[2] - before[0]); // moved, not sized
     XImage* moved = Look("zb-frame-moved.png");
     XDestroyImage(moved);
-    right = std::min(after[2], m_W);
-    Click(after[2] - 5 - 26 - 22 + 11, after[1] + kTitleHeight / 2);
+    // And back, so that its title buttons are on the screen again.
+    const int backX = grabX + 60;
+    const int backY = grabY + 48;
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(backX), std::to_string(backY), "mousedown", "1"}));
+    for (int step = 1; step <= 6; ++step) {
+        poll(nullptr, 0, 80);
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(backX - 10 * step), std::to_string(backY - 8 * step)}));
+    }
+    poll(nullptr, 0, 200);
+    ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
+    for (const long until = test::xvfb::NowMs() + 10000; test::xvfb::NowMs() < until; poll(nullptr, 0, 100)) {
+        after = m_Session.ScreenRect(window);
+        if (after.size() == 4 && after[0] == before[0]) {
+            break;
+        }
+    }
+    ASSERT_EQ(after, before);
+    Click(MaximiseX() - (m_W - right), kTitleHeight / 2);
     XImage* maximised =
         LookFor("zb-frame-maximised-again.png", [&](XImage* image) { return Pixel(image, m_W - 2, m_H / 2) == kBorder; });
     ASSERT_NE(maximised, nullptr);
