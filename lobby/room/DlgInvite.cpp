@@ -5,7 +5,7 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/ScoreBufParser.h"
 #include "lobby/room/TableFrameHandle.h"
 #include "lobby/room/TableFrameView.h"

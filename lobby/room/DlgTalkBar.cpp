@@ -6,7 +6,7 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserListView.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"

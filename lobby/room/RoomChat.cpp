@@ -5,8 +5,8 @@
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -44,7 +44,7 @@ std::string ChatLine(std::string text) {
 // A club chat notice under the own name, as the messenger writes club lines.
 void ClubNotice(const CUserItem* own, LPCSTR text) {
     if (g_pControlBar != nullptr) {
-        static_cast<IYixModuleNotify*>(g_pControlBar)->OnClubMessage(0, own != nullptr ? own->m_szName : "", text, -1);
+        g_pControlBar->AddClubLine(own != nullptr ? own->m_szName : "", text);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/DlgChatColor.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/RoomContext.h"
@@ -224,7 +224,7 @@ void CDlgTalkBar::OnFont() {
 }
 
 void CDlgTalkBar::OnFriends() {
-    CDlgControlBar* bar = g_pControlBar;
+    IControlBar* bar = g_pControlBar;
     if (bar == nullptr) {
         return;
     }

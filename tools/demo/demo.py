@@ -187,12 +187,17 @@ class Servers:
                              '--demo-room', str(room_port), '--no-extras', '--log', self.logon_log,
                              '--service-ini', self.service_ini])
         logon_port = int(self._first_line(logon, 'PORT ')[1])
-        # The voice calls' proxy on the port the program folder's VoipBuddy.ini names; when another
-        # demo's proxy holds it, that one serves (the voice accounts are the same everywhere).
-        sip = self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sip_server.py'), '--port', str(SIP_PORT),
-                           '--log', self.sip_log])
+        # The voice calls' proxy (kamailio) on the port the program folder's VoipBuddy.ini names,
+        # and the telephone gateway's stand-in (SIPp, a 1 kHz tone) beside it; when another demo's
+        # proxy holds the port, that one serves (the voice accounts are the same everywhere).
+        sip = self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sip_proxy.py'), '--port', str(SIP_PORT),
+                           '--gateway-port', str(SIP_PORT + 1), '--log', self.sip_log])
         if not sip.stdout.readline().startswith('listening '):
             say('the voice proxy port %d is taken: voice calls use the proxy that holds it' % SIP_PORT)
+        else:
+            self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sipp_peer.py'),
+                         os.path.join(TOOLS, 'sip_server', 'scenarios', 'gateway.xml'), '--port', str(SIP_PORT + 1),
+                         '--calls', '100000', '--timeout', '0'])
         im = self._start(im_server_argv())
         im_port = int(self._first_line(im, 'PORT ')[1])
         # The instant-messaging server's log, one line a request, read on a thread of its own.

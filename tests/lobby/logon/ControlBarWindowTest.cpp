@@ -5,8 +5,8 @@
 
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/ControlBarLayout.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/ControlBarLayout.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/PlaceFormView.h"

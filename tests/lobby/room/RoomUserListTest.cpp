@@ -5,7 +5,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/GameUserManage.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "lobby/room/RoomUserRows.h"
 #include "tests/lobby/room/TableFixture.h"

@@ -5,7 +5,7 @@
 #include "components/YixModule/FriendPanel.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonWindow.h"
-#include "lobby/services/YixProxy.h"
+#include "lobby/logon/YixProxy.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"
