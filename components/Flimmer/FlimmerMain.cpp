@@ -1,9 +1,9 @@
 // The page viewer "Flimmer.exe" the lobby starts for its exit page and for sending its click
 // statistics: "web <address> <x> <y> <width> <height> <seconds>", each argument quoted. It shows
 // the page in the web browser control in a window of its own with a page area of width x height,
-// at (x, y) or, for -1, at the bottom right of the screen, and ends after the seconds (0: when the
-// person closes it). A page area of 1 x 1 (the statistics) is fetched nearly off the screen. Only web
-// addresses (http, https) are opened.
+// at (x, y) or, for -1, at the bottom right of the screen, and ends the seconds after the page came
+// (a minute later without it; 0: when the person closes it). A page area of 1 x 1 (the statistics)
+// is fetched nearly off the screen. Only web addresses (http, https) are opened.
 
 #include "platform/display/Display.h"
 #include "platform/mfc/WinApp.h"
@@ -26,6 +26,7 @@ constexpr UINT_PTR kCloseTimer = 1;
 constexpr int kMaxSeconds = 3600;
 constexpr int kMaxSide = 2000;
 constexpr int kUnseenSide = 100;
+constexpr int kPageWaitSeconds = 60;
 
 struct tagViewerArguments {
     std::string url;
@@ -85,8 +86,11 @@ public:
         m_wndBrowser.SetEventSink(this);
         m_wndBrowser.SetSilent(TRUE);
         m_wndBrowser.Navigate(arguments.url.c_str());
-        if (arguments.seconds > 0) {
-            SetTimer(kCloseTimer, static_cast<UINT>(arguments.seconds) * 1000, nullptr);
+        // The seconds count once the page is there, so that a slow start loses no page (nor the
+        // statistics it carries); a page that never comes ends the viewer all the same.
+        m_nSeconds = arguments.seconds;
+        if (m_nSeconds > 0) {
+            SetTimer(kCloseTimer, static_cast<UINT>(m_nSeconds + kPageWaitSeconds) * 1000, nullptr);
         }
         // Shown in any case: the control fetches only in a window that shows.
         ShowWindow(SW_SHOWNOACTIVATE);
@@ -111,6 +115,14 @@ protected:
         CWnd::OnNcDestroy();
         ::PostQuitMessage(0);
     }
+    void OnDocumentComplete(LPCSTR) override { StartCountdown(); }
+    void OnNavigateError(LPCSTR, LPCSTR, DWORD, BOOL*) override { StartCountdown(); }
+    void StartCountdown() {
+        if (m_nSeconds > 0 && !m_bCounting) {
+            m_bCounting = true;
+            SetTimer(kCloseTimer, static_cast<UINT>(m_nSeconds) * 1000, nullptr);
+        }
+    }
     void OnNewWindow(LPCSTR, BOOL* pbCancel) override {
         // The viewer shows its one page: a page's new window does not open.
         if (pbCancel != nullptr) {
@@ -120,6 +132,8 @@ protected:
 
 private:
     CWebBrowserCtrl m_wndBrowser;
+    int m_nSeconds = 0;
+    bool m_bCounting = false;
 };
 
 class CViewerApp : public CWinApp {

@@ -2,6 +2,7 @@
 
 #include "components/FilledPaint.h"
 #include "components/ModuleWindowClass.h"
+#include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
@@ -122,9 +123,13 @@ void CEmotionPicker::Pick(int cell) {
         char text[1024]{};
         GetWindowText(m_hInput, text, sizeof text);
         const std::string joined = std::string(text) + EmotionCodes()[static_cast<std::size_t>(cell)];
-        SetWindowText(m_hInput, joined.c_str());
-        SendMessage(m_hInput, EM_SETSEL, joined.size(), static_cast<LPARAM>(joined.size()));
+        // Focus first: a combo selects all of its text when it gets it, and typing would replace
+        // the pick. Then the caret at the end, for an edit and for an editable combo alike.
         SetFocus(m_hInput);
+        SetWindowText(m_hInput, joined.c_str());
+        const auto end = static_cast<WPARAM>(joined.size());
+        SendMessage(m_hInput, EM_SETSEL, end, static_cast<LPARAM>(end));
+        SendMessage(m_hInput, CB_SETEDITSEL, 0, MAKELPARAM(end, end));
     }
     DestroyWindow(m_hWnd);
 }

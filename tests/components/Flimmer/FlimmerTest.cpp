@@ -34,11 +34,11 @@ protected:
 };
 
 TEST_F(FlimmerTest, TheStatisticsAddressIsFetchedAndTheViewerEndsAfterItsSeconds) {
-    // The web engine's host may take seconds to start on a loaded machine.
-    const double ran = Run({"web", m_strBase + "/done?A18:2,A19:1,", "-1", "-1", "1", "1", "8"});
+    // The seconds count from the page: a web engine slow to start loses nothing.
+    const double ran = Run({"web", m_strBase + "/done?A18:2,A19:1,", "-1", "-1", "1", "1", "2"});
     EXPECT_TRUE(m_Pages.WaitLine("GET /done?A18:2,A19:1,", nullptr, 1000));
-    EXPECT_GE(ran, 7.5);
-    EXPECT_LT(ran, 30.0);
+    EXPECT_GE(ran, 2.0);
+    EXPECT_LT(ran, 40.0);
 }
 
 TEST_F(FlimmerTest, OtherArgumentsOrAddressesEndItWithNothingFetched) {
