@@ -6,6 +6,7 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgControlBar.h"
+#include "lobby/room/RoomPartHost.h"
 #include "lobby/room/RoomProtocol.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr std::size_t kChatCharacters = 3936;
-constexpr COLORREF kSystemChatColour = RGB(255, 150, 0);
+constexpr COLORREF kSystemChatColour = ROOM_SYSTEM_CHAT_COLOUR;
 constexpr COLORREF kClubNameColour = RGB(255, 220, 0);
 
 // The typed line as it is sent: line breaks as spaces, trimmed, at most 3936 characters.
