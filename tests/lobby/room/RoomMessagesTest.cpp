@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -242,6 +243,41 @@ TEST_F(RoomMessagesTest, ASystemMessageWithAWrongLengthWordShowsNothing) {
     ASSERT_TRUE(PumpUntil([&] { return ChatShows("系统聊天行"); }));
     EXPECT_TRUE(m_Boxes.empty());
     EXPECT_FALSE(ChatShows("ABC"));
+}
+
+// The real room's log-on: the portal token when the lobby holds one, else the password; the
+// password-card texts after the success when both are set; a verification code asked before the
+// room data, typed in its window and sent back with the server's key.
+TEST_F(RoomMessagesTest, TheRoomLogsOnWithTokenOrPasswordCardsAndVerificationCodes) {
+    struct Case {
+        const char* token;
+        const char* cards[2];
+        const char* verify;
+        const char* logon;
+        int extras;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"", {"", ""}, "0", "150/2", 0, nullptr},
+        {"TOKEN-20001", {"card-one", "card-two"}, "0", "150/3", 1, nullptr},
+        {"", {"card-one", ""}, "1", "150/2", 0, "152/78"},
+        {"TOKEN-20001", {"", ""}, "2", "150/3", 0, "152/98"},
+    };
+    StartTypist();
+    for (const Case& c : cases) {
+        tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+        std::snprintf(user.szPortalAccount, sizeof(user.szPortalAccount), "%s", c.token);
+        std::snprintf(user.szPasswordCard[0], sizeof(user.szPasswordCard[0]), "%s", c.cards[0]);
+        std::snprintf(user.szPasswordCard[1], sizeof(user.szPasswordCard[1]), "%s", c.cards[1]);
+        Enter({"--users", "4", "--tables", "4", "--verify", c.verify});
+        EXPECT_EQ(Received(c.logon), 1) << c.logon;
+        EXPECT_EQ(Received("150/4"), c.extras) << c.token;
+        if (c.reply != nullptr) {
+            EXPECT_EQ(Received(c.reply), 1) << c.reply;
+        }
+        m_pRoom.reset();
+    }
+    g_GlobalSettings.m_LogonUser.szPortalAccount[0] = 0;
 }
 
 // The room connects through the proxy of the lobby's log-on settings: a SOCKS5 proxy with a user
