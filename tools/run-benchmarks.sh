@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of BUILD_DIR once, each case for at least MIN_TIME seconds: a smoke
-# run that shows they still start, measure and end; the figures are printed, not judged.
+# run that shows they still start, measure and end; the figures are printed, not judged. Then one
+# table of the ratios to their floors against the targets (tools/benchmark_table.py).
 set -euo pipefail
 build_dir=$1
 min_time=$2
@@ -10,8 +11,13 @@ if [ ${#benchmarks[@]} -eq 0 ]; then
     echo "no benchmark programs in $build_dir/bin" >&2
     exit 1
 fi
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 for benchmark in "${benchmarks[@]}"; do
-    echo "benchmark $(basename "$benchmark")"
-    PLATFORM_DISPLAY=headless "$benchmark" --benchmark_min_time="$min_time"
+    name=$(basename "$benchmark")
+    echo "benchmark $name"
+    PLATFORM_DISPLAY=headless "$benchmark" --benchmark_min_time="$min_time" \
+        --benchmark_out="$results/$name.json" --benchmark_out_format=json
 done
 echo "benchmark programs run: ${#benchmarks[@]}"
+python3 "$(dirname "$0")/benchmark_table.py" "$results"/*.json

@@ -1,6 +1,7 @@
 // The frame's window at 1920 x 1080 with the default skin: a repaint of the frame dialog with its
-// panel, and one step of a splitter drag, each as a ratio to one copy of the client area (the
-// least a buffered paint costs). A repaint must stay well under a frame of 16 ms.
+// panel, and one step of a splitter drag, each as a ratio to its floor: the same fills, copies,
+// blends and lines of text replayed through plain cairo and pango (bench/replay). The target is
+// twice the floor; a repaint must stay well under a frame of 16 ms.
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
@@ -10,21 +11,15 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
+#include "bench/replay/ReplayBenchmark.h"
 #include "tests/support/TestGameView.h"
 
 #include <benchmark/benchmark.h>
 
-#include <thread> // the clocks (<chrono> itself does not build with the GBK execution set)
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
 
 struct FrameWindow {
     FrameWindow() {
@@ -53,12 +48,6 @@ struct FrameWindow {
         RedrawWindow(dialog.GetSafeHwnd(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     }
-    // One copy of the client area from a memory bitmap to the window.
-    void CopyClientArea(HDC memory) {
-        const HDC screen = GetDC(dialog.GetSafeHwnd());
-        BitBlt(screen, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
-        ReleaseDC(dialog.GetSafeHwnd(), screen);
-    }
 
     CWnd owner;
     test::TestGameView view;
@@ -66,63 +55,25 @@ struct FrameWindow {
     CQuilletDlg dialog;
 };
 
-struct MemoryBitmap {
-    explicit MemoryBitmap(HWND window) {
-        const HDC screen = GetDC(window);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-        old = SelectObject(dc, bitmap);
-        ReleaseDC(window, screen);
-    }
-    ~MemoryBitmap() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
+constexpr double kTargetRatio = 2.0;
 
 void BM_FrameRepaint(benchmark::State& state) {
     FrameWindow window;
-    MemoryBitmap copy(window.dialog.GetSafeHwnd());
-    double repaintNs = 0;
-    double copyNs = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        window.Repaint();
-        repaintNs += Since(start);
-        start = Clock::now();
-        window.CopyClientArea(copy.dc);
-        copyNs += Since(start);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["repaint_ms"] = repaintNs / n / 1e6;
-    state.counters["ratio_to_copy"] = copyNs > 0 ? repaintNs / copyNs : 0;
+    bench::AgainstReplay(state, kTargetRatio, [&] { window.Repaint(); });
 }
 BENCHMARK(BM_FrameRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bar dragged one step: the ghost taken away at its old place and drawn at the new one.
 void BM_SplitterDragStep(benchmark::State& state) {
     FrameWindow window;
-    MemoryBitmap copy(window.dialog.GetSafeHwnd());
     const HWND bar = window.dialog.Splitter().GetSafeHwnd();
     SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 300));
-    double stepNs = 0;
-    double copyNs = 0;
     int x = 0;
-    for (auto _ : state) {
+    bench::AgainstReplay(state, kTargetRatio, [&] {
         x = x == 0 ? -20 : 0;
-        auto start = Clock::now();
         SendMessage(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(5 + x), 300));
-        stepNs += Since(start);
-        start = Clock::now();
-        window.CopyClientArea(copy.dc);
-        copyNs += Since(start);
-    }
+    });
     SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(5, 300));
-    state.counters["ratio_to_copy"] = copyNs > 0 ? stepNs / copyNs : 0;
 }
 BENCHMARK(BM_SplitterDragStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -5,7 +5,7 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomReplySink.h"
 #include "lobby/room/UserItem.h"
 #include "tests/lobby/room/RecordBytes.h"

@@ -5,7 +5,7 @@
 
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "platform/base/Gbk.h"
 #include "tests/support/TestWindow.h"

@@ -1,13 +1,14 @@
 // The table view's painting in rooms of 50, 500 and 5 000 four-chair tables full of players: the
-// visible tables of a 1280 x 800 view, a page scroll, and one table status applied with its cell
-// repainted. The cost per visible table should not grow with the room.
+// visible tables of a 1280 x 800 view (against the replay of its drawing through plain cairo, the
+// target twice that), a page scroll, and one table status applied with its cell repainted. The cost
+// per visible table should not grow with the room.
 //
 // Run on the headless display: PLATFORM_DISPLAY=headless bench_tables
 
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
@@ -15,6 +16,7 @@
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
 #include "tests/support/TestWindow.h"
+#include "bench/replay/ReplayBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,13 +67,14 @@ private:
     HWND m_Parent = nullptr;
 };
 
+// The visible tables painted, against the replay of the same drawing through plain cairo.
 void PaintVisibleTables(benchmark::State& state) {
     Room room(static_cast<WORD>(state.range(0)));
     HWND view = room.View().GetSafeHwnd();
-    for (auto _ : state) {
+    bench::AgainstReplay(state, 2.0, [view] {
         InvalidateRect(view, nullptr, FALSE);
         UpdateWindow(view);
-    }
+    });
     state.counters["per_table"] =
         benchmark::Counter(static_cast<double>(room.VisibleTables()), benchmark::Counter::kIsIterationInvariantRate |
                                                                           benchmark::Counter::kInvert);

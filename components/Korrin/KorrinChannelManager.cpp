@@ -1,7 +1,10 @@
 #include "components/Korrin/KorrinChannelManager.h"
 
 #include "components/Korrin/KorrinChatView.h"
+#include "components/Korrin/KorrinPickers.h"
 #include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
+#include "platform/user/Focus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,26 +25,36 @@ int CKorrinChannelManager::LineChannel(const korrin::ChatLineData& line) const {
 }
 
 BOOL CKorrinChatChannel::PickPhrase(LPSTR buffer, int size) {
-    if (buffer != nullptr && size > 0) {
-        buffer[0] = '\0';
+    if (buffer == nullptr || size <= 0) {
+        return FALSE;
     }
-    return FALSE;
+    buffer[0] = '\0';
+    std::string phrase;
+    // The list belongs to the window the player just pressed the phrase button in.
+    if (!korrin::PickPhraseModal(GetActiveWindow(), korrin::LoadPhrases(m_Manager.ProgramFolder()), &phrase)) {
+        return FALSE;
+    }
+    platform::CopyGbk(buffer, static_cast<std::size_t>(size), phrase);
+    return TRUE;
 }
 
 int CKorrinChatChannel::SendText(int target, LPCSTR text, const tagChatFormat* format) {
     return m_Manager.Send(*this, target, text, format);
 }
 
-BOOL CKorrinChatChannel::ShowEmotionPicker(HWND, HWND* popup, HWND) {
-    if (popup != nullptr) {
-        *popup = nullptr;
+BOOL CKorrinChatChannel::ShowEmotionPicker(HWND owner, HWND* popup, HWND input) {
+    if (popup == nullptr) {
+        return FALSE;
     }
-    return FALSE;
+    *popup = korrin::CreateEmotionPicker(owner, input, m_Manager.ProgramFolder());
+    return *popup != nullptr;
 }
 
-CKorrinChannelManager::CKorrinChannelManager(IChatChannelManagerSink* sink, LPCSTR) : m_pSink(sink) {}
+CKorrinChannelManager::CKorrinChannelManager(IChatChannelManagerSink* sink, LPCSTR programFolder)
+    : m_strProgramFolder(programFolder != nullptr ? programFolder : ""), m_pSink(sink) {}
 
-CKorrinChannelManager::CKorrinChannelManager(IRoomChatChannelSink* sink, LPCSTR) : m_pRoomSink(sink) {}
+CKorrinChannelManager::CKorrinChannelManager(IRoomChatChannelSink* sink, LPCSTR programFolder)
+    : m_strProgramFolder(programFolder != nullptr ? programFolder : ""), m_pRoomSink(sink) {}
 
 int CKorrinChannelManager::SendData(const std::vector<BYTE>& record) const {
     const int length = static_cast<int>(record.size());

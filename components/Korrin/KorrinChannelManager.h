@@ -23,13 +23,13 @@ public:
     void Slot3() override {}
     void Slot4() override {}
     void Slot5() override {}
-    // The stand-in has no phrase list: nothing is picked.
+    // The phrase list near the cursor; TRUE with the picked phrase in the buffer.
     BOOL PickPhrase(LPSTR buffer, int size) override;
     void Slot7() override {}
     void Slot8() override {}
     void Slot9() override {}
     int SendText(int target, LPCSTR text, const tagChatFormat* format) override;
-    // The stand-in has no emotion pictures: no pop-up.
+    // The emotion grid, hidden for the caller to place; a pick writes into `input`.
     BOOL ShowEmotionPicker(HWND owner, HWND* popup, HWND input) override;
 
     IChatView* View() const { return m_pView; }
@@ -61,6 +61,7 @@ public:
     void Slot10() override {}
     void SetSaveMessages(BOOL save) override { m_bSaveMessages = save; }
 
+    const std::string& ProgramFolder() const { return m_strProgramFolder; }
     // Sends a typed line and shows it in the sender's view; 0 when it went out.
     int Send(CKorrinChatChannel& channel, int target, LPCSTR text, const tagChatFormat* format);
 
@@ -74,6 +75,7 @@ private:
     int SendData(const std::vector<BYTE>& record) const;
     bool Accepts(WORD sender) const;
 
+    std::string m_strProgramFolder;
     IChatChannelManagerSink* m_pSink = nullptr;
     IRoomChatChannelSink* m_pRoomSink = nullptr;
     DWORD m_dwPrivateKey = 0xFFFFFFFF;

@@ -6,6 +6,7 @@
 #include "components/ModuleWindowClass.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/FileOps.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
@@ -200,8 +201,12 @@ void CKorrinChatView::SaveToFile(int) {
             text += line.plain + "\n";
         }
     }
-    platform::WriteFileAtomically(platform::ResolvePath(m_strProgramFolder + "\\ChatHistory\\ChatView.txt"),
-                                  text);
+    // The player's own files go to his data folder, never to the program folder.
+    const std::string file = platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt";
+    if (!platform::WriteFileAtomically(platform::ResolvePath(file), text)) {
+        const std::string notice = "<font color='#ff0000'>聊天记录没有保存成功：" + korrin::EscapeText(file) + "</font>";
+        AppendHtml(notice.c_str(), TRUE, 0);
+    }
 }
 
 void CKorrinChatView::Release() {

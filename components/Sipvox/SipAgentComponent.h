@@ -1,26 +1,31 @@
 #pragma once
-// The agent: one signalling connection to its proxy (TCP, "host:port"), opened by the log-on and
-// read on a thread of its own, which answers the proxy's challenge with an MD5 digest of the
-// account, the challenge and the password (the password itself never goes on the line) and turns
-// what the proxy says into the control's events. One call at a time. It carries no audio: codecs
-// and levels are kept, not used.
+// The agent: a SIP user agent on the SIP stack's event thread (EventLoop). The log-on registers
+// the account at the proxy over UDP with digest authentication; a call is an INVITE with an SDP
+// offer of the codec list's codecs, to the account or number at the proxy; the agent answers an
+// incoming INVITE whose offer it can take, and carries the call's sound as RTP every 20 ms through
+// SDL (AudioPath), heard only from the address the far end's SDP named. One call at a time; a
+// second caller hears "486 Busy Here". Its SIP and RTP sockets listen on the address that faces
+// the proxy (loopback for a proxy on loopback). The password is kept only while logged on, to
+// answer the proxy's challenges, and never written out. Every operation runs on the event thread
+// and the events come from it.
 
+#include "components/Sipvox/AudioPath.h"
+#include "components/Sipvox/Re.h"
 #include "components/Sipvox/SipAgent.h"
-#include "components/Sipvox/SipMessage.h"
+#include "components/Sipvox/VoiceCodec.h"
 
 #include <atomic>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 class CSipAgentComponent final : public ISipAgent {
 public:
     explicit CSipAgentComponent(ISipAgentSink* sink);
-    ~CSipAgentComponent();
 
-    BOOL IsReady() override { return TRUE; }
+    BOOL IsReady() override { return m_bLoop; }
     void Release() override;
-    SHORT Initialize() override { return 0; }
+    SHORT Initialize() override { return m_bLoop ? 0 : 1; }
     SHORT SetCodecs(LPCSTR codecs) override;
     void SetOption14(SHORT value) override { m_nOption14 = value; }
     void SetOption16(SHORT value) override { m_nOption16 = value; }
@@ -32,34 +37,66 @@ public:
     LONG Answer() override;
     SHORT HangUp() override;
     SHORT Logoff() override;
-    SHORT PartnerHungUp() override { return 0; }
+    SHORT PartnerHungUp() override { return HangUp(); }
     void GetRemoteParty(char* party, int size) override;
 
-private:
-    enum class Call { None, Calling, Ringing, Incoming, Talking };
+    // The event thread's handlers of the SIP stack (static trampolines call them).
+    void OnRegistered(int err, const sip_msg* msg);
+    void OnIncoming(const sip_msg* msg);
+    int OnOffer(mbuf** description, const sip_msg* msg);
+    int OnAnswer(const sip_msg* msg);
+    void OnProgress(const sip_msg* msg);
+    void OnEstablished(const sip_msg* msg);
+    void OnClosed(int err, const sip_msg* msg);
+    int OnAuthenticate(char** user, char** password);
+    void OnRtp(const sa* source, const rtp_header* header, mbuf* payload);
+    void OnSendTick();
+    void OnRetire(struct Retired* retired);
 
-    void Run(std::string host, int port);
-    void Handle(const SipMessage& message);
-    void HandleResponse(const SipMessage& message);
-    // A request of this agent: "From" is its account.
-    SipMessage Own(const char* method, const std::string& target) const;
-    bool Send(const SipMessage& message);
-    void State(LONG code, const char* text);
-    void Talking();
-    void EndCall();
-    void Stop();
+private:
+    ~CSipAgentComponent();
+    enum class Call { None, Calling, Ringing, Incoming, Answering, Talking };
+
+    // Everything below runs on the event thread.
+    bool Start(const sa& proxy, const std::string& domain);
+    void Stop(bool quiet);
+    bool NewMedia();
+    bool TakeRemoteMedia();
+    void StartSound();
+    void EndCall(const char* why, bool tell);
+    void State(LONG code, const std::string& text);
+    std::string Uri(const std::string& user) const;
 
     ISipAgentSink* m_pSink;
-    std::mutex m_Lock; // the socket's writes, the call and the texts below
-    int m_nSocket = -1;
-    int m_Wake[2] = {-1, -1};
-    std::thread m_Reader;
-    std::atomic<bool> m_bStopping{false};
+    bool m_bLoop = false;
+    std::atomic<bool> m_bQuiet{false}; // released: no more events
+    std::vector<const sipvox::CodecInfo*> m_Codecs;
+    std::atomic<int> m_nLevel17{sipvox::kUnityLevel};
+    std::atomic<int> m_nLevel18{sipvox::kUnityLevel};
+    SHORT m_nOption14 = 0, m_nOption16 = 0;
+
     std::string m_strAccount;
-    std::string m_strPassword; // wiped once the log-on is answered
-    std::string m_strRemote;
-    std::string m_strCodecs;
-    Call m_Call = Call::None;
+    std::string m_strPassword; // wiped at the log-off
+    std::string m_strDomain;   // the proxy's "host:port"
+    std::string m_strRemote;   // the far end's user
+    sa m_LocalIp{};
+    struct dnsc* m_pDns = nullptr;
+    struct sip* m_pSip = nullptr;
+    struct sipsess_sock* m_pSessions = nullptr;
+    struct sipreg* m_pRegistration = nullptr;
     bool m_bRegistered = false;
-    SHORT m_nOption14 = 0, m_nOption16 = 0, m_nLevel17 = 0, m_nLevel18 = 0;
+    std::vector<struct Retired*> m_Retired; // stacks logged off, closing
+
+    Call m_Call = Call::None;
+    struct sipsess* m_pSession = nullptr;
+    struct sdp_session* m_pSdp = nullptr;
+    struct sdp_media* m_pMedia = nullptr;
+    struct rtp_sock* m_pRtp = nullptr;
+    sa m_RemoteMedia{};
+    const sipvox::CodecInfo* m_pCodecInfo = nullptr;
+    std::unique_ptr<sipvox::VoiceCodec> m_pCodec;
+    std::unique_ptr<sipvox::AudioPath> m_pSound;
+    struct tmr m_SendTimer{};
+    uint32_t m_nTimestamp = 0;
+    bool m_bFirstPacket = true;
 };

@@ -55,16 +55,17 @@ public:
     virtual int GetAvatarCount() = 0;
     // Badge numbers run from 1 to this count.
     virtual int GetBadgeCount() = 0;
-    // Cells of 21 x 16, cell n at x = 21 n holding badge n (cell 0 is empty), keyed magenta.
-    virtual HBITMAP GetBadgeStrip() = 0;
-    // Cells of 21 x 16 keyed LOGO_FACE_KEY: the normal avatars in index order, then the member
-    // avatars, so that avatar M + j is cell N + j.
-    virtual HBITMAP GetFaceStrip() = 0;
-    // Cells of 21 x 16 keyed magenta: the badge strip's cells 0 to B (B = the badge count), then
-    // from cell B the user lists' marks: B + s + 7 k the status s (1 to 6) of a user, k 0 for
+    // The icon strip (slot 7, where the programs' icon cells are read): cells of 21 x 16 keyed
+    // magenta, the badge strip's cells 0 to B (B = the badge count), then from cell B the user
+    // lists' marks: B + s + 7 k the status s (1 to 6) of a user, k 0 for
     // anybody, 2 for a friend, 3 for a disliked user; B + 29 a free placeholder seat; B + 30 to
     // B + 33 + 5 rights and membership (administrator, staff, bit 0x10, member, member classes).
     virtual HBITMAP GetListIconStrip() = 0;
+    // Cells of 21 x 16 keyed LOGO_FACE_KEY: the normal avatars in index order, then the member
+    // avatars, so that avatar M + j is cell N + j.
+    virtual HBITMAP GetFaceStrip() = 0;
+    // Cells of 21 x 16, cell n at x = 21 n holding badge n (cell 0 is empty), keyed magenta.
+    virtual HBITMAP GetBadgeStrip() = 0;
     // The face sections of the face strip (see tagFaceSections).
     virtual void GetFaceSections(tagFaceSections* sections) = 0;
 

@@ -62,10 +62,11 @@ class IYixModuleCtrl {
 public:
     virtual void Release() = 0; // 0: logs off, stops its thread, frees itself
     // 1: logs on for the user through the proxy; `imPassword` is set when the password is the
-    // instant-messaging one rather than the log-on key. The result comes through the callback;
-    // FALSE when it cannot start. The module keeps no copy of the password beyond the log-on.
-    virtual BOOL Logon(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
-                       BOOL imPassword) = 0;
+    // instant-messaging one rather than the log-on key. The module's window goes into `host` (the
+    // friend window), on the calling thread. The result comes through the callback; FALSE when it
+    // cannot start. The module keeps no copy of the password beyond the log-on.
+    virtual BOOL Logon(HWND host, DWORD userID, LPCSTR password, IYixModuleNotify* notify,
+                       const tagYixProxyInfo* proxy, BOOL imPassword) = 0;
     virtual void SetStatus(const tagYixOwnStatus* status) = 0; // 2
     // 3: fills up to *count user ids of the list, a 0 entry ending it; *count becomes the number
     // filled.

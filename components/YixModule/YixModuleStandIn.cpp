@@ -1,11 +1,16 @@
 #include "components/YixModule/YixModuleStandIn.h"
 
 #include "platform/base/Format.h"
+#include "platform/controls/ButtonTypes.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/VirtualKeys.h"
+#include "platform/user/WindowApi.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/WindowTree.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,10 +107,39 @@ void CYixModuleStandIn::ReadServer(IYixModuleNotify* notify) {
             words >> kind >> from;
             std::string text;
             std::getline(words >> std::ws, text);
-            if (kind == "REQUEST" && from != 0) {
+            if ((kind == "FRIEND" || kind == "BLACK") && from != 0) {
+                // FRIEND <id> <online> <name>; BLACK <id> <name>
+                tagYixContact contact{from, {}, false, kind == "BLACK"};
+                std::string rest = text;
+                if (!contact.bBlack) {
+                    contact.bOnline = rest.rfind("1", 0) == 0;
+                    rest = rest.size() > 2 ? rest.substr(2) : std::string();
+                }
+                contact.strName = rest.empty() ? std::to_string(from) : rest;
+                std::lock_guard<std::mutex> guard(m_lock);
+                if (!m_bServerLists) {
+                    m_Contacts.clear(); // the first list of this log-on
+                    m_bServerLists = true;
+                }
+                m_Contacts.push_back(contact);
+                m_bListsChanged = true;
+            } else if (kind == "ONLINE" && from != 0) {
+                std::lock_guard<std::mutex> guard(m_lock);
+                for (tagYixContact& contact : m_Contacts) {
+                    if (contact.dwUserID == from && !contact.bBlack) {
+                        contact.bOnline = text == "1";
+                        m_bListsChanged = true;
+                    }
+                }
+            } else if (kind == "LISTEND") {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_bServerLists = true;
+                m_bListsChanged = true;
+            } else if (kind == "REQUEST" && from != 0) {
                 Note("Request", platform::FormatString("%u,%s", from, text.c_str()));
             } else if (kind == "CHAT" && from != 0) {
                 Note("Chat", platform::FormatString("%u,%s", from, text.c_str()));
+                Queue(from, text);
                 notify->OnNewMessage(from, 0);
             } else if (kind == "CLUB" && from != 0) {
                 std::string name = Setting("Names", std::to_string(from).c_str());
@@ -114,11 +148,68 @@ void CYixModuleStandIn::ReadServer(IYixModuleNotify* notify) {
                 }
                 notify->OnClubMessage(1, name.c_str(), text.c_str(), 0);
             }
+            if (kind == "FRIEND" || kind == "BLACK" || kind == "ONLINE" || kind == "LISTEND") {
+                Queue(0, {});
+            }
         }
     }
 }
 
+void CYixModuleStandIn::Queue(DWORD from, const std::string& text) {
+    HWND panel = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (from != 0) {
+            m_Lines.emplace_back(from, text);
+        }
+        panel = m_hPanel;
+    }
+    if (panel != nullptr) {
+        PostMessage(panel, WM_YIX_SYNC, 0, 0);
+    }
+}
+
+void CYixModuleStandIn::Sync(CYixFriendPanel& panel) {
+    std::vector<tagYixContact> contacts;
+    std::vector<std::pair<DWORD, std::string>> lines;
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        changed = m_bListsChanged;
+        m_bListsChanged = false;
+        contacts = m_Contacts;
+        lines.swap(m_Lines);
+    }
+    if (changed) {
+        panel.SetContacts(contacts);
+    }
+    for (const auto& [from, text] : lines) {
+        panel.AddLine(from, text, false);
+    }
+}
+
+std::vector<DWORD> CYixModuleStandIn::ListOf(int list) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_bServerLists) {
+            std::vector<DWORD> ids;
+            for (const tagYixContact& contact : m_Contacts) {
+                if (contact.bBlack == (list == YIX_LIST_BLACK)) {
+                    ids.push_back(contact.dwUserID);
+                }
+            }
+            return ids;
+        }
+    }
+    return ParseIds(Setting("Lists", list == YIX_LIST_BLACK ? "Black" : "Friends"));
+}
+
 void CYixModuleStandIn::Release() {
+    // [Release] DelayMs: a module slow to let go (at most 10 s), for the lobby's limit on it.
+    const int delay = std::clamp(std::atoi(Setting("Release", "DelayMs").c_str()), 0, 10000);
+    if (delay > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    }
     delete this;
 }
 
@@ -133,10 +224,38 @@ void CYixModuleStandIn::Note(const std::string& key, const std::string& value) {
     WritePrivateProfileString("Seen", key.c_str(), value.c_str(), (m_strFolder + "YixModuleSeen.ini").c_str());
 }
 
-BOOL CYixModuleStandIn::Logon(DWORD userID, LPCSTR, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
-                              BOOL imPassword) {
+BOOL CYixModuleStandIn::Logon(HWND host, DWORD userID, LPCSTR, IYixModuleNotify* notify,
+                              const tagYixProxyInfo* proxy, BOOL imPassword) {
     if (notify == nullptr || m_thread.joinable()) {
         return FALSE;
+    }
+    if (host != nullptr) {
+        auto panel = std::make_unique<CYixFriendPanel>(
+            [this](DWORD to, const std::string& text) {
+                std::string line = text;
+                std::replace(line.begin(), line.end(), '\n', ' ');
+                std::replace(line.begin(), line.end(), '\r', ' ');
+                SendLine(platform::FormatString("CHAT %u %s", to, line.c_str()));
+            },
+            [this](CYixFriendPanel& shown) { Sync(shown); });
+        if (panel->Create(host)) {
+            m_pPanel = std::move(panel);
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_hPanel = m_pPanel->Window();
+            // The settings' lists show until the server's come.
+            for (DWORD id : ParseIds(Setting("Lists", "Friends"))) {
+                m_Contacts.push_back({id, Setting("Names", std::to_string(id).c_str()), false, false});
+            }
+            for (DWORD id : ParseIds(Setting("Lists", "Black"))) {
+                m_Contacts.push_back({id, Setting("Names", std::to_string(id).c_str()), false, true});
+            }
+            for (tagYixContact& contact : m_Contacts) {
+                if (contact.strName.empty()) {
+                    contact.strName = std::to_string(contact.dwUserID);
+                }
+            }
+            m_bListsChanged = true;
+        }
     }
     Note("Logon", std::to_string(userID));
     if (proxy != nullptr) {
@@ -145,6 +264,7 @@ BOOL CYixModuleStandIn::Logon(DWORD userID, LPCSTR, IYixModuleNotify* notify, co
     }
     m_dwUserID = userID;
     m_thread = std::thread([this, notify] { Run(notify); });
+    Queue(0, {});
     return TRUE;
 }
 
@@ -181,7 +301,7 @@ void CYixModuleStandIn::GetList(DWORD* buffer, int* count, int list) {
     if (buffer == nullptr || count == nullptr || *count <= 0) {
         return;
     }
-    const std::vector<DWORD> ids = ParseIds(Setting("Lists", list == YIX_LIST_BLACK ? "Black" : "Friends"));
+    const std::vector<DWORD> ids = ListOf(list);
     int filled = 0;
     for (DWORD id : ids) {
         if (filled >= *count || id == 0) {
@@ -201,6 +321,9 @@ void CYixModuleStandIn::ShowWaitingMessage() {
 
 void CYixModuleStandIn::MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) {
     Note("Move", layoutOnly ? std::string("layout") : platform::FormatString("%d,%d,%d,%d", x, y, width, height));
+    if (m_pPanel != nullptr && !layoutOnly) {
+        m_pPanel->Place(x, y, width, height);
+    }
 }
 
 void CYixModuleStandIn::AddFriend(DWORD userID, int, LPCSTR note) {
@@ -210,6 +333,9 @@ void CYixModuleStandIn::AddFriend(DWORD userID, int, LPCSTR note) {
 
 void CYixModuleStandIn::OpenChat(DWORD userID, LPCSTR userName) {
     Note("OpenChat", platform::FormatString("%u,%s", userID, userName != nullptr ? userName : ""));
+    if (m_pPanel != nullptr) {
+        m_pPanel->OpenConversation(userID, userName != nullptr ? userName : "");
+    }
     const std::string line = Setting("Chat", "Line");
     if (!line.empty()) {
         SendLine(platform::FormatString("CHAT %u %s", userID, line.c_str()));
@@ -217,7 +343,7 @@ void CYixModuleStandIn::OpenChat(DWORD userID, LPCSTR userName) {
 }
 
 BOOL CYixModuleStandIn::IsFriend(DWORD userID) {
-    const std::vector<DWORD> ids = ParseIds(Setting("Lists", "Friends"));
+    const std::vector<DWORD> ids = ListOf(YIX_LIST_FRIENDS);
     return userID != 0 && std::find(ids.begin(), ids.end(), userID) != ids.end() ? TRUE : FALSE;
 }
 
@@ -233,10 +359,19 @@ void CYixModuleStandIn::SendClubMessage(LPCSTR text) {
     SendLine("CLUB " + line);
 }
 
-// The stand-in takes no message; it notes the Enter keys its host hands it.
+// The stand-in notes the Enter keys its host hands it; one in the box of a conversation sends the
+// line.
 extern "C" BOOL DllPreTranslateMessage(MSG* message) {
-    if (message != nullptr && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
-        WritePrivateProfileString("Seen", "Enter", "1", (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+    if (message == nullptr || message->message != WM_KEYDOWN || message->wParam != VK_RETURN) {
+        return FALSE;
+    }
+    WritePrivateProfileString("Seen", "Enter", "1", (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+    char kind[32]{};
+    const HWND panel = message->hwnd != nullptr ? GetParent(message->hwnd) : nullptr;
+    if (panel != nullptr && GetDlgCtrlID(message->hwnd) == IDC_YIX_INPUT && GetClassName(panel, kind, sizeof kind) != 0 &&
+        std::string(kind) == YIX_PANEL_CLASS) {
+        PostMessage(panel, WM_COMMAND, MAKEWPARAM(IDC_YIX_SEND, BN_CLICKED), 0);
+        return TRUE;
     }
     return FALSE;
 }

@@ -8,11 +8,15 @@
 // loopback (tools/im_server): friend requests go there, and the line of [Chat] Line goes to the
 // player a chat opens with; requests and lines from others are noted ([Seen] Request, Chat) and a
 // line is announced as a new message. Club lines go to the server and come back from it as club
-// messages, under the sender's name of [Names] <id> (his id when it has none).
+// messages, under the sender's name of [Names] <id> (his id when it has none). The friend window
+// in the host (FriendPanel.h) shows the server's lists of the player ("FRIEND", "BLACK", "ONLINE")
+// and his conversations; once the server gave them, the lists the lobby reads are the server's.
 
+#include "components/YixModule/FriendPanel.h"
 #include "components/YixModule/YixModule.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,7 +28,7 @@ public:
     virtual ~CYixModuleStandIn(); // through Release only
 
     void Release() override;
-    BOOL Logon(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
+    BOOL Logon(HWND host, DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
                BOOL imPassword) override;
     void SetStatus(const tagYixOwnStatus* status) override;
     void GetList(DWORD* buffer, int* count, int list) override;
@@ -44,6 +48,10 @@ private:
     void ReadServer(IYixModuleNotify* notify);
     void Note(const std::string& key, const std::string& value);
     std::string Setting(const char* section, const char* key) const;
+    // What the reader took from the server, for the friend window on its own thread.
+    void Queue(DWORD from, const std::string& text);
+    void Sync(CYixFriendPanel& panel);
+    std::vector<DWORD> ListOf(int list);
 
     std::string m_strFolder; // the user data folder, Windows form, with its backslash
     std::mutex m_lock;
@@ -52,4 +60,10 @@ private:
     int m_nSocket = -1; // the IM server connection
     DWORD m_dwUserID = 0;
     std::thread m_thread;
+    std::unique_ptr<CYixFriendPanel> m_pPanel; // on the logging-on thread
+    HWND m_hPanel = nullptr;
+    bool m_bServerLists = false; // the server's lists came: they replace the settings'
+    bool m_bListsChanged = false;
+    std::vector<tagYixContact> m_Contacts;
+    std::vector<std::pair<DWORD, std::string>> m_Lines; // lines come, not yet shown
 };

@@ -56,7 +56,8 @@ public:
     virtual void GetReportValues(DWORD* first, DWORD* second) = 0; // 12
     // True while the player picks the target of a prop.
     virtual BOOL IsPickingTarget() = 0; // 13
-    virtual void Loudspeaker(IPropertySink* sink, LPCSTR userName) = 0; // 14
+    // The loudspeaker message of the user; FALSE when the service offers none.
+    virtual BOOL Loudspeaker(IPropertySink* sink, LPCSTR userName) = 0; // 14
     // Plays a prop's animation over the rectangle with its 64 bytes of effect data.
     virtual void PlayAnimation(int propId, const RECT* rect, const void* effect) = 0; // 15
     // The frame: a special prop of the kind; the lobby: the prop the player agreed to buy.

@@ -155,8 +155,9 @@ void CPropsClient::GetReportValues(DWORD* first, DWORD* second) {
     }
 }
 
-void CPropsClient::Loudspeaker(IPropertySink* sink, LPCSTR) {
-    OpenShop(sink);
+BOOL CPropsClient::Loudspeaker(IPropertySink*, LPCSTR) {
+    // The test service has no loudspeaker: the programs tell the player it is not open yet.
+    return FALSE;
 }
 
 void CPropsClient::PlayAnimation(int propId, const RECT* rect, const void*) {

@@ -31,7 +31,7 @@ public:
     void Reserved11() override {}
     void GetReportValues(DWORD* first, DWORD* second) override;
     BOOL IsPickingTarget() override { return m_Bar.IsPicking(); }
-    void Loudspeaker(IPropertySink* sink, LPCSTR userName) override;
+    BOOL Loudspeaker(IPropertySink* sink, LPCSTR userName) override;
     void PlayAnimation(int propId, const RECT* rect, const void* effect) override;
     void SelectSpecialProp(int kind) override { m_nSpecial = kind; }
     void AttachPropertyBar(IPropertySink* sink, HWND bar) override;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/user/BackBuffer.h"
 #include "platform/user/User.h"
 
 namespace frame {
@@ -11,14 +12,14 @@ void PaintBuffered(HWND window, const std::function<void(HDC memory, const RECT&
     const HDC screen = BeginPaint(window, &paint);
     RECT client{};
     ::GetClientRect(window, &client);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    draw(memory, client);
-    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    // The window's own back buffer, kept between paints and made again when the size changes.
+    const HDC memory = platform::user::BackBufferOf(window, client.right, client.bottom);
+    if (memory != nullptr) {
+        const int saved = SaveDC(memory);
+        draw(memory, client);
+        RestoreDC(memory, saved);
+        BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    }
     EndPaint(window, &paint);
 }
 

@@ -63,8 +63,10 @@ void CQuillet::OnGameData(const BYTE* data, int length) {
     }
 }
 
-void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
-    if (sub < FRAME_SUB_GAME_SCENE || sub > FRAME_SUB_LINK_MENU || length < 0 ||
+void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int length) {
+    // The frame's own orders come from the server alone (no chair): a player's game message is
+    // relayed with his chair, and must not download, update or close anything here.
+    if (chair != kNoChair || sub < FRAME_SUB_GAME_SCENE || sub > FRAME_SUB_LINK_MENU || length < 0 ||
         (length > 0 && data == nullptr)) {
         return;
     }
@@ -145,7 +147,7 @@ void CQuillet::OnFrameSubCommand(int, int sub, const BYTE* data, int length) {
         std::string module;
         UrlEncode(m_GameInfo.moduleShortName, module);
         const std::string url = frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
-        StartModuleUpdate(url.c_str(), (std::string(m_GameInfo.moduleShortName) + ".dll").c_str());
+        StartModuleUpdate(url.c_str(), m_GameInfo.moduleShortName);
         break;
     }
     case FRAME_SUB_CLIENT_TOO_OLD:

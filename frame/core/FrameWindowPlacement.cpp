@@ -28,6 +28,7 @@ FrameWindowPlacement PlaceFrameWindow(const tagGameWindowInfo& window, int gameK
     const tagGameWindowInfo effective = EffectiveWindow(window, gameKind, maximizedWidth);
     FrameWindowPlacement placement;
     placement.rect = workArea;
+    placement.noMaximise = effective.fixedSize != 0;
     if (effective.fixedSize != 0 && maximizedWidth - 20 > effective.width) {
         RECT& rect = placement.rect;
         rect.left = workArea.left + (workArea.right - workArea.left - effective.width) / 2;

@@ -15,6 +15,10 @@
 
 namespace frame {
 
+std::string GameModuleFile(const std::string& shortName) {
+    return StartValues().programFolder + "\\" + shortName + "\\" + shortName + ".so";
+}
+
 HMODULE CGameModuleLoader::LoadGameModule(const FrameCommandLine& line) {
     if (line.moduleName.empty()) {
         ShowMessageBox(m_MainWindow, kStartFromLobby, kErrorCaption, BoxKind::Error);
@@ -29,8 +33,7 @@ HMODULE CGameModuleLoader::LoadGameModule(const FrameCommandLine& line) {
     // Only a plain file name is looked for, and only in the game's folder: the command line cannot
     // make the frame load a library from anywhere else.
     if (IsPlainModuleName(line.moduleName)) {
-        std::string path = start.programFolder + "\\" + shortName + "\\" + shortName + ".dll";
-        module = LoadLibrary(path.c_str());
+        module = LoadLibrary(GameModuleFile(shortName).c_str());
     }
     if (module == nullptr) {
         if (start.startMode == StartMode::Old) {

@@ -6,6 +6,8 @@
 #include "frame/core/FrameCommandLine.h"
 #include "frame/core/GameModuleInterface.h"
 
+#include <string>
+
 namespace frame {
 
 inline constexpr char kStartFromLobby[] = "请从大厅启动游戏!";
@@ -14,6 +16,11 @@ inline constexpr char kDamagedDownload1[] = "游戏可能已经被破坏,点确�
 inline constexpr char kDamaged2[] = "游戏可能已经被破坏,请重新下载安装2!";
 inline constexpr char kDamaged3[] = "游戏可能已经被破坏,请重新下载安装3!";
 inline constexpr char kStartFailed[] = "游戏启动失败,请重新下载安装!";
+
+// The game module's library in the game's folder: "<program>\\<short>\\<short>.dll" as the
+// module is named, in the form the platform's loader opens first (the shared object beside it), so
+// that an update downloaded there is what the next start loads.
+std::string GameModuleFile(const std::string& shortName);
 
 class CGameModuleLoader {
 public:

@@ -142,7 +142,9 @@ bool CMainFrame::OnCreateClient() {
     if (m_Module == nullptr) {
         return false;
     }
-    tagGameInfo info;
+    // Cleared whole first: the reset leaves the panel width and the module's own bytes alone, and
+    // a module that does not fill them must not hand the frame what the stack held.
+    tagGameInfo info{};
     info.Reset();
     IModuleGameView* view = nullptr;
     if (!loader.CreateGameView(m_Module, &m_Core, &view, &info, m_CommandLine)) {
@@ -157,7 +159,7 @@ bool CMainFrame::OnCreateClient() {
                          GetSystemMetrics(SM_CXMAXIMIZED) >= 1000);
     // The frame dialog draws its own title bar.
     LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION | WS_THICKFRAME);
-    if (info.window.fixedSize) {
+    if (m_NoMaximise) {
         style &= ~static_cast<LONG>(WS_MAXIMIZEBOX);
     }
     ::SetWindowLong(m_hWnd, GWL_STYLE, style);
@@ -237,6 +239,7 @@ void CMainFrame::PlaceWindow(const tagGameInfo& info) {
         ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
     }
     m_TrackSize = placement.trackSize;
+    m_NoMaximise = placement.noMaximise;
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {

@@ -54,6 +54,7 @@ private:
     bool m_Creating = false;
     int m_ShowMaximized = 1;
     SIZE m_TrackSize{};
+    bool m_NoMaximise = false;
     CQuilletDlg m_Dialog;
     CQuillet m_Core;
     HMODULE m_Module = nullptr;

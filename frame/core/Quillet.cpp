@@ -22,13 +22,12 @@
 
 CQuillet::CQuillet()
     : IQuillet{&frame::QuilletOperations()}, IRightViewSink{&frame::PanelSinkOperations()},
-      IChatChannelManagerSink{&frame::ChatSinkOperations()} {
-    m_SilentDownload.SetDoneHook(
-        [this](const std::string& target, BOOL swapped) { OnBackgroundDownloadDone(target, swapped); });
-}
+      IChatChannelManagerSink{&frame::ChatSinkOperations()} {}
 
 CQuillet::~CQuillet() {
     CloseLink();
+    // The game's window goes with the core: no message is forwarded to it any more.
+    frame::ForwardedMessages().clear();
     DestroyUserMenu();
     if (m_hRankModule != nullptr) {
         FreeLibrary(m_hRankModule);

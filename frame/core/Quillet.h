@@ -4,6 +4,7 @@
 // initialisation to closing. The panel, the chat component's channel manager and the props client
 // call back into it through its three sinks, the bases after IQuillet.
 
+#include "components/Nolvar/Nolvar.h"
 #include "components/Zallit/PropertySink.h"
 #include "frame/core/ChatChannelManagerHelper.h"
 #include "frame/core/GameModuleInterface.h"
@@ -17,7 +18,9 @@
 #include "frame/panels/MusicPlayer.h"
 #include "frame/panels/SilentlyDownload.h"
 #include "frame/panels/SoundPool.h"
-#include "lobby/core/loaders/PropertyOperateHelper.h"
+#include "frame/core/PropertyCtrlDLLHelper.h"
+#include "lobby/core/loaders/TempldateHelper.h"
+#include "lobby/core/loaders/VistalHelper.h"
 #include "platform/skin/GetEmotion.h"
 
 #include <memory>
@@ -177,12 +180,11 @@ public:
     // closes); other modes in the background.
     BOOL DownloadFile(const char* url, const char* name, int mode, BOOL run);
     // In the download window; TRUE when the file is in place, else the player is told why.
-    BOOL DownloadFileModal(const char* url, const char* name);
-    // The game module's update in the background, unless a background download runs.
-    void StartModuleUpdate(const char* url, const char* fileName);
+    BOOL DownloadFileModal(const char* url, const char* name, BOOL run);
+    // The module of `shortName` in the background, unless a background download runs, into the
+    // file the loader opens at the next start; it takes its place only when the service signed it.
+    void StartModuleUpdate(const char* url, const char* shortName);
     CSilentlyDownload& SilentDownload() { return m_SilentDownload; }
-    // A background download ended; a module update stays only when the service signed it.
-    void OnBackgroundDownloadDone(const std::string& target, BOOL swapped);
 
     // The props client, loaded on first need once the local user is known and props are enabled
     // (QuilletPropCommands.cpp).
@@ -191,6 +193,10 @@ public:
     IPropertyOperate* PropsClient() const { return m_PropsClient.GetInterface(); }
     // Whether the game module takes the frame's prop effects.
     BOOL IsModuleRecentEnough() const;
+    // Whether the game shows the seat avatars (its chair 0 gave a window for one); 0 for a module
+    // too old for them.
+    int GetSeatAvatarFlag() const { return IsModuleRecentEnough() ? m_nSeatAvatarFlag : 0; }
+    void SetSeatAvatarFlag(int flag) { m_nSeatAvatarFlag = flag; }
     // A seat's rectangle on the screen into the main window, at least an effect's size and inside
     // the window.
     void FitEffectRect(RECT* rect, BOOL large) const;
@@ -367,7 +373,6 @@ private:
     CSafeLink m_Link;
     CSoundPool m_SoundPool;
     CSilentlyDownload m_SilentDownload;
-    std::string m_ModuleUpdateTarget;
     CMusicPlayer m_MusicPlayers[kMusicPlayers];
     bool m_bEchoSeen = false;
     DWORD m_dwEchoTime = 0;
@@ -414,7 +419,7 @@ private:
         int chair;
         int propId;
     };
-    CPropertyOperateHelper m_PropsClient;
+    PropertyCtrlDLLHelper m_PropsClient;
     AnimationSlot m_Animations[6]{};
     SecondEffect m_SecondEffect{};
     int m_nLastEffectChair = -1;
@@ -430,12 +435,17 @@ private:
     };
     CIChatChannelManagerHelper m_ChatManager;
     CIVoPropertyInfoMgrHelper m_PropInfo;
+    // The web-window and sign-on loaders are held as the lobby holds them; only the lobby creates
+    // the components, so here they stay empty and a page meant for a web window goes to the room.
+    CIVistalHelper m_Vistal;
+    CTempldateHelper<INolvar> m_Nolvar{IID_INolvar, 0x01010100, "Nolvar.dll", "CreateNolvar"};
     IChatChannel* m_pChatChannel = nullptr;
     BOOL m_bGameShowsProps = FALSE;
     PendingPropUse m_PendingProp{};
     int m_nSelectedPropSlot = -1;
     WORD m_LookonExceptions[64] = {};
     BYTE m_cbLookonExceptionCount = 0;
+    int m_nSeatAvatarFlag = 0;
     HMODULE m_hRankModule = nullptr;
     using GetRankProc = int (*)(int, int, int, int, int, int, int*, char*, int);
     GetRankProc m_pfnGetRank = nullptr;

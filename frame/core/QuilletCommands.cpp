@@ -4,7 +4,9 @@
 #include "frame/core/FrameMessageBox.h"
 #include "frame/core/FrameStart.h"
 #include "frame/core/PayloadFields.h"
+#include "components/Korrin/ChatComponent.h"
 #include "frame/core/Quillet.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/UserMenu.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -25,7 +27,7 @@ using frame::PayloadText;
 
 constexpr int kSelfInfoSize = 34;
 constexpr int kSeatRefusedSize = 3;
-constexpr int kMessageBoardSize = 113;
+constexpr int kMessageBoardSize = frame_msg_board::kSize;
 constexpr int kMaxAdUrl = 259;
 constexpr int kMaxNotice = 2047;
 constexpr int kMaxSystemText = 1023;
@@ -146,6 +148,10 @@ void CQuillet::OnRoomNotice(const BYTE* data, int length) {
                                       kOrangeRed, kOrangeGreen, kOrangeBlue, text.c_str());
     }
     // A system message of the chat view; a panel without one takes it as a chat line.
+    if (IChatView* view = m_pPanel->vtbl->GetChatView(m_pPanel)) {
+        view->AppendSystemMessage(html.c_str());
+        return;
+    }
     m_pPanel->vtbl->AppendChatHtml(m_pPanel, html.c_str());
 }
 

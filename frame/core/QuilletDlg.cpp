@@ -1,4 +1,6 @@
 #include "frame/core/QuilletDlg.h"
+
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/panels/AvatarImageImpl.h"
 
 #include "frame/core/FrameMessageBox.h"
@@ -232,14 +234,16 @@ void CQuilletDlg::AttachRightView() {
 }
 
 void CQuilletDlg::RefreshButtons() {
+    // Of each pair one button shows; the user in/out pair stays even without a title bar (kind
+    // 66), the sound pair goes with it.
+    const frame::FrameStartValues& start = frame::StartValues();
+    start.showUserInOut ? frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff)
+                        : frame::ShowOneOf(m_hWnd, kUserInOutOff, kUserInOutOn);
     if (m_nTitleHeight == 0) {
         return;
     }
-    const frame::FrameStartValues& start = frame::StartValues();
     start.soundOn ? frame::ShowOneOf(m_hWnd, kSoundOn, kSoundOff)
                   : frame::ShowOneOf(m_hWnd, kSoundOff, kSoundOn);
-    start.showUserInOut ? frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff)
-                        : frame::ShowOneOf(m_hWnd, kUserInOutOff, kUserInOutOn);
 }
 
 CQuilletDlg::Split CQuilletDlg::ComputeSplit(int W, int H, int titleHeight, const tagGameInfo& info,
@@ -325,6 +329,13 @@ void CQuilletDlg::OnSize(UINT nType, int cx, int cy) {
     }
     if (nType != SIZE_MINIMIZED && m_nTitleHeight != 0) {
         LayOutTitleButtons(cx);
+        // The pair shows what the main window can do next, however it came to its state (the
+        // start maximised, a double click on the strip, the desktop's own keys).
+        const HWND parent = ::GetParent(m_hWnd);
+        if (::IsWindowEnabled(::GetDlgItem(m_hWnd, kMaximise))) {
+            ::IsZoomed(parent) ? frame::ShowOneOf(m_hWnd, kRestore, kMaximise)
+                               : frame::ShowOneOf(m_hWnd, kMaximise, kRestore);
+        }
     }
     if (HasBuiltInPanel()) {
         if (m_bFirstPanelSize) {
@@ -645,9 +656,9 @@ void CQuilletDlg::ShowNotice() {
         return;
     }
     const BYTE* board = m_pCore->MessageBoard();
-    // The phrase (bytes 41-104) and the poster's name (its 33-byte field from byte 8).
-    char phrase[64] = {};
-    std::memcpy(phrase, board + 41, sizeof(phrase) - 1);
+    // The phrase and the poster's name.
+    char phrase[frame_msg_board::kPhraseSize] = {};
+    std::memcpy(phrase, board + frame_msg_board::kPhraseAt, sizeof(phrase) - 1);
     if (phrase[0] == '\0') {
         m_bBoardShown = 0;
         Invalidate(FALSE);
@@ -655,10 +666,10 @@ void CQuilletDlg::ShowNotice() {
     }
     m_bBoardShown = 1;
     DWORD seconds = 0;
-    std::memcpy(&seconds, board + 105, sizeof(seconds));
+    std::memcpy(&seconds, board + frame_msg_board::kSecondsLeftAt, sizeof(seconds));
     m_nBoardMinutes = static_cast<int>(seconds / 60);
-    const std::string name(reinterpret_cast<const char*>(board + 8),
-                           strnlen(reinterpret_cast<const char*>(board + 8), 33));
+    const char* poster = reinterpret_cast<const char*>(board + frame_msg_board::kPosterAt);
+    const std::string name(poster, strnlen(poster, frame_msg_board::kPosterSize));
     m_strBoardPoster = name.substr(0, platform::GbkPrefixLength(name, 35));
     const std::string shown = ShortBoardName(m_strBoardPoster);
     platform::CopyGbk(m_szBoardName, shown + ":");

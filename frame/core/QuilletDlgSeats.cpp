@@ -3,6 +3,7 @@
 
 #include "frame/core/GameModuleInterface.h"
 #include "frame/core/QuilletDlg.h"
+#include "frame/core/Quillet.h"
 #include "frame/panels/AvatarImageImpl.h"
 
 CAvatarImageImpl* CQuilletDlg::SeatAvatar(int chair) const {
@@ -27,5 +28,8 @@ void CQuilletDlg::AttachSeatAvatars() {
         IAvatarImageEvent* avatar = m_SeatAvatars[chair].get();
         const HWND window = m_pView->vtbl->AttachSeatAvatar(m_pView, chair, avatar, &mode);
         m_Panel.AttachSeatAvatar(chair, window, m_SeatAvatars[chair].get(), mode);
+        if (chair == 0 && window != nullptr && m_pCore != nullptr) {
+            m_pCore->SetSeatAvatarFlag(1);
+        }
     }
 }

@@ -1,9 +1,12 @@
 // The game's downloads: a file into the program folder in the download window or in the
 // background, the module's background update and the question when the module is missing or too
-// old. A downloaded program or module is used only when the service's signature checks out.
+// old. A downloaded program, library or module takes its place, and a program runs, only when the
+// service's signature checks out before the swap (the download target checks it).
 
 #include "frame/core/FrameMessageBox.h"
+#include "frame/core/FrameCommandLine.h"
 #include "frame/core/FrameStart.h"
+#include "frame/core/GameModuleLoader.h"
 #include "frame/core/Quillet.h"
 #include "frame/panels/DownloadDlg.h"
 #include "frame/panels/TrustCheck.h"
@@ -61,25 +64,20 @@ std::string ProgramFolderFile(std::string_view name) {
     return frame::StartValues().programFolder + "\\" + std::string(name);
 }
 
-// The new file is in place but not signed by the service: it goes, and the old one comes back.
-bool KeepOnlyTrusted(const std::string& target) {
-    if (frame::IsTrustedDownload(target.c_str(), frame::StartValues().trustKey.c_str())) {
-        return true;
-    }
-    DeleteFile(target.c_str());
-    MoveFile((target + ".bak").c_str(), target.c_str());
-    return false;
-}
-
 } // namespace
 
-BOOL CQuillet::DownloadFileModal(const char* url, const char* name) {
+BOOL CQuillet::DownloadFileModal(const char* url, const char* name, BOOL run) {
     if (url == nullptr || name == nullptr || !IsPlainFileName(name)) {
         return FALSE;
     }
-    CDownloadDlg dialog(url, ProgramFolderFile(name).c_str(), CWnd::FromHandle(m_FrameWindow));
+    const std::string target = ProgramFolderFile(name);
+    CDownloadDlg dialog(url, target.c_str(), CWnd::FromHandle(m_FrameWindow));
+    dialog.SetSignedOnly(run);
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
+        if (run && dialog.Verified()) {
+            frame::StartVerifiedProgram(target.c_str());
+        }
         return TRUE;
     }
     ShowDownloadError(m_FrameWindow, result, "下载失败!");
@@ -94,34 +92,19 @@ BOOL CQuillet::DownloadFile(const char* url, const char* name, int mode, BOOL ru
     if (mode != 1) {
         return !m_SilentDownload.IsBusy() && m_SilentDownload.Start(url, target.c_str(), run);
     }
-    const BOOL done = DownloadFileModal(url, name);
-    if (done && run) {
-        frame::StartTrustedDownload(target.c_str(), frame::StartValues().trustKey.c_str());
-    }
+    const BOOL done = DownloadFileModal(url, name, run);
     if (m_FrameWindow != nullptr) {
         ::SendMessage(m_FrameWindow, WM_CLOSE, 0, 0);
     }
     return done;
 }
 
-void CQuillet::StartModuleUpdate(const char* url, const char* fileName) {
-    if (fileName == nullptr || !IsPlainFileName(fileName) || m_SilentDownload.IsBusy()) {
+void CQuillet::StartModuleUpdate(const char* url, const char* shortName) {
+    if (url == nullptr || shortName == nullptr || !IsPlainFileName(shortName) || m_SilentDownload.IsBusy()) {
         return;
     }
-    const std::string target = ProgramFolderFile(fileName);
-    if (m_SilentDownload.Start(url, target.c_str(), FALSE)) {
-        m_ModuleUpdateTarget = target;
-    }
-}
-
-void CQuillet::OnBackgroundDownloadDone(const std::string& target, BOOL swapped) {
-    if (target != m_ModuleUpdateTarget) {
-        return;
-    }
-    m_ModuleUpdateTarget.clear();
-    if (swapped) {
-        KeepOnlyTrusted(target);
-    }
+    // Into the file the loader opens at the next start; the target refuses it unless signed.
+    m_SilentDownload.Start(url, frame::GameModuleFile(shortName).c_str(), FALSE);
 }
 
 void CQuillet::PromptModuleDownload() {
@@ -139,14 +122,11 @@ void CQuillet::PromptModuleDownload() {
     }
     std::string module;
     UrlEncode(m_ModuleName.c_str(), module);
-    const std::string name = m_ModuleName + ".dll";
-    if (IsPlainFileName(name)) {
+    if (IsPlainModuleName(m_ModuleName)) {
         const std::string url = frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
-        CDownloadDlg dialog(url.c_str(), ProgramFolderFile(name).c_str(), nullptr);
-        INT_PTR result = dialog.DoModal();
-        if (result == IDOK && !KeepOnlyTrusted(ProgramFolderFile(name))) {
-            result = CDownloadDlg::kResultFailed;
-        }
+        // The module goes where the loader looks for it at the next start, in the game's folder.
+        CDownloadDlg dialog(url.c_str(), frame::GameModuleFile(ModuleShortName(m_ModuleName)).c_str(), nullptr);
+        const INT_PTR result = dialog.DoModal();
         ShowDownloadError(nullptr, result, "请到Vantorio网站重新下载本游戏!");
     }
     CloseFrameWindow();

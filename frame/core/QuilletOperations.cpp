@@ -35,6 +35,10 @@ using frame::kStatusSitting;
 
 using frame::ForwardedMessages;
 
+bool IsFramesOwnTimer(UINT id) {
+    return id >= CQuillet::kKeepAliveTimer && id <= CReadyCountdowns::kLastTimer;
+}
+
 CQuillet* Core(IQuillet* self) {
     return static_cast<CQuillet*>(self);
 }
@@ -57,8 +61,14 @@ const IQuilletVtbl kQuilletTable = {
                           int length) { return Core(self)->SendGameMessage(sub, data, length); },
     .SendReady = [](IQuillet* self) { return Core(self)->SendReady(); },
     .RequestAttention = [](IQuillet* self) { Core(self)->RequestAttention(Core(self)->IsFlashEnabled()); },
-    .SetGameTimer = [](IQuillet* self, UINT id, UINT ms) { return Core(self)->SetGameTimer(id, ms); },
-    .KillGameTimer = [](IQuillet* self, UINT id) { return Core(self)->KillGameTimer(id); },
+    // The frame's own timers (keep-alive, seat effects, ready countdowns) are not the game's to
+    // set or kill.
+    .SetGameTimer = [](IQuillet* self, UINT id, UINT ms) -> BOOL {
+        return !IsFramesOwnTimer(id) && Core(self)->SetGameTimer(id, ms);
+    },
+    .KillGameTimer = [](IQuillet* self, UINT id) -> BOOL {
+        return !IsFramesOwnTimer(id) && Core(self)->KillGameTimer(id);
+    },
     .GetMasterChair = [](IQuillet* self) { return Core(self)->MasterChair(); },
     .IsGameIdle = [](IQuillet* self) { return Core(self)->IsGameIdle(); },
     .GetChairUserIndex = [](IQuillet* self,

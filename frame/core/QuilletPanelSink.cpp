@@ -184,16 +184,18 @@ int CQuillet::SendChatText(const char* text, WORD target, const tagChatFormat* f
     if (length + kChatRecordHead >= kChatRecordSize) {
         return 0;
     }
+    // The console words are acted on here (1); a line goes out through the chat channel (its
+    // answer) or as table chat (1 once written to the channel); 0 when nothing was done.
     if (std::strcmp(text, kPrintSpectators) == 0) {
         ListSpectators();
-        return 0;
+        return 1;
     }
     if (std::strcmp(text, kDismiss) == 0) {
         if (CClientUserInfo* local = LocalUser();
             local != nullptr && (local->GetUserRight() & kRightDismissLookers) != 0) {
             const BYTE none[4] = {};
             SendGameMessage(FRAME_SUB_DISMISS_LOOKERS, none, sizeof(none));
-            return 0;
+            return 1;
         }
     }
     if (m_pChatChannel != nullptr) {
@@ -204,7 +206,7 @@ int CQuillet::SendChatText(const char* text, WORD target, const tagChatFormat* f
         std::memcpy(record + 2, &format->crColor, 3);
     }
     std::memcpy(record + kChatRecordHead, text, length);
-    return SendCmd(IPC_CMD_SEND_TABLE_CHAT, record, static_cast<int>(length) + kChatRecordHead);
+    return SendCmd(IPC_CMD_SEND_TABLE_CHAT, record, static_cast<int>(length) + kChatRecordHead) == 0 ? 1 : 0;
 }
 
 int CQuillet::SetUserRelation(WORD userIndex, int relation) {

@@ -9,6 +9,9 @@
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
+#include "lobby/core/channel/FrameUserRecords.h"
+#include "frame/core/SkinDefs.h"
+#include "frame/core/TextHelpers.h"
 #include "frame/panels/PanelGlobals.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Format.h"
@@ -65,7 +68,7 @@ std::string EffectFile(DWORD propId, char role, const CClientUserInfo* user) {
     const std::string base =
         platform::FormatString("%s\\PropBase\\AvatarFlash\\%u%c", frame::StartValues().programFolder.c_str(),
                                static_cast<unsigned>(propId), role);
-    const bool woman = user != nullptr && user->GetGender() == 0;
+    const bool woman = user != nullptr && user->GetGender() == FRAME_GENDER_WOMAN;
     // A woman without a file of her own takes the man's.
     if (woman && PathFileExists((base + "F.swf").c_str())) {
         return base + "F.swf";
@@ -97,7 +100,9 @@ BOOL CQuillet::EnsurePropsClient(BOOL ask) {
     props->Prepare();
     props->SetProgramFolder((start.programFolder + "\\").c_str());
     props->SetTarget(local->GetUserName(nullptr, 0), 0);
-    const std::string skin = start.programFolder + "\\skin\\" + m_GameInfo.window.skinFolder;
+    // The folder the frame's pictures come from: the game's own skin, or the fallback one when
+    // the frame uses that.
+    const std::string skin = frame::SkinFolder();
     props->SetOption(PROPERTY_OPTION_SKIN_FOLDER, skin.c_str(), 0);
     props->OpenShop(nullptr);
     return TRUE;
@@ -351,25 +356,28 @@ void CQuillet::OnPropInfoBox(const BYTE* data, int length) {
 void CQuillet::OnChannelData(const BYTE* data, int length) {
     // The chat component reads the data itself when the panel has its channel; the panel gets the
     // line too.
-    const int kept = std::min(length, kMaxChannelData);
-    if (m_pChatChannel != nullptr && kept > 0) {
+    const int kept = std::clamp(length, 0, kMaxChannelData);
+    if (m_pChatChannel != nullptr) {
         m_ChatManager.OnChannelData(data, kept);
     }
-    if (kept < kChannelTextBase) {
-        return;
+    // Read over a cleared copy: a short payload (even an empty one) gives zeros where it ends.
+    BYTE copy[kMaxChannelData + 1] = {};
+    if (data != nullptr && kept > 0) {
+        std::memcpy(copy, data, static_cast<std::size_t>(kept));
     }
-    // The text lies where the data says, which must be inside what came.
-    const DWORD offset = ReadDword(data + kChannelTextOffsetAt);
-    if (offset >= static_cast<DWORD>(kept - kChannelTextBase)) {
+    // The text lies where the data says, which must be inside the copy.
+    const DWORD offset = ReadDword(copy + kChannelTextOffsetAt);
+    if (offset >= static_cast<DWORD>(kMaxChannelData - kChannelTextBase)) {
         return;
     }
     const int textAt = kChannelTextBase + static_cast<int>(offset);
-    // What another player typed shows as typed, never as markup.
-    const std::string text = frame::EscapeHtmlWithin(frame::PayloadText(data + textAt, kept - textAt, kept),
-                                                     kChatLineText);
+    // The line reaches the panel and the game as plain text, its tags taken out; whoever shows it
+    // as HTML escapes it there.
+    std::string text = frame::PayloadText(copy + textAt, kMaxChannelData - textAt, kMaxChannelData);
+    frame::StripTags(text);
     ChatLine line{};
-    line.wSender = ReadWord(data + 4);
-    line.wTarget = ReadWord(data + 8);
+    line.wSender = ReadWord(copy + 4);
+    line.wTarget = ReadWord(copy + 8);
     platform::CopyGbk(line.szText, sizeof(line.szText), text.c_str());
     if (m_pPanel != nullptr) {
         m_pPanel->vtbl->OnChatData(m_pPanel, &line, sizeof(line));

@@ -7,7 +7,7 @@
 #include "frame/panels/MessageBoxEx.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,10 +91,15 @@ void CQuillet::OnServerDialog(const BYTE* data, int length) {
         SendCmd(IPC_CMD_DIALOG_REPLY, &reply, sizeof(reply));
     }
     if (OpensPage(button.cbAction)) {
-        // The frame has no web window of its own, so even a page meant for one (mode 3) goes to
-        // the room, which shows it.
+        // A page meant for a web window (mode 3) opens in the frame's own when it has one; every
+        // other page, and that one without it, goes to the room, which shows it.
         tagWebOpenInfo page = button.WebInfo;
         page.szUrl[sizeof(page.szUrl) - 1] = '\0';
+        if (IVistal* web = m_Vistal.GetComponent(); page.cbMode == 3 && web != nullptr) {
+            web->SetSize(page.wWidth, page.wHeight);
+            web->OpenUrl(page.szUrl);
+            return;
+        }
         SendCmd(IPC_CMD_DIALOG_ACTION, &page, sizeof(page));
     }
 }

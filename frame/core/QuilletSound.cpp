@@ -3,15 +3,28 @@
 
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"
+#include "platform/base/Gbk.h"
 #include "platform/media/PlaySound.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 // A null name, or "null.wav", asks for every sound to stop.
 bool IsStopName(const char* file) {
     return file == nullptr || std::strcmp(file, "null.wav") == 0;
+}
+
+// A game's sound file: a full path as it is, any other name in the game's folder, whatever the
+// current folder is by then.
+std::string SoundFile(const char* file) {
+    std::string name(file);
+    const bool full = name.find(':') != std::string::npos || name.starts_with('\\') || name.starts_with('/');
+    if (!full) {
+        name = frame::StartValues().gameFolder + "\\" + name;
+    }
+    return name.substr(0, platform::GbkPrefixLength(name, MAX_PATH - 1));
 }
 
 constexpr GUID kNo3DAlgorithm{};
@@ -42,6 +55,8 @@ BOOL CQuillet::PlaySound(const char* file, BOOL async, BOOL loop) {
     if (!frame::StartValues().soundOn) {
         return FALSE;
     }
+    const std::string path = SoundFile(file);
+    file = path.c_str();
     CSound* sound = nullptr;
     if (m_SoundPool.IsInitialized() &&
         SUCCEEDED(m_SoundPool.Create(&sound, file, 0, kNo3DAlgorithm, 1)) && sound != nullptr) {
@@ -64,6 +79,8 @@ BOOL CQuillet::PlaySoundEx(const char* file, int volume, int pan) {
     if (!frame::StartValues().soundOn || !m_SoundPool.IsInitialized()) {
         return FALSE;
     }
+    const std::string path = SoundFile(file);
+    file = path.c_str();
     CSound* sound = nullptr;
     if (SUCCEEDED(m_SoundPool.Create(&sound, file, DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN, kNo3DAlgorithm, 1)) &&
         sound != nullptr) {
@@ -90,9 +107,10 @@ BOOL CQuillet::PlayMusic(const char* file, BOOL loop) {
     if (!frame::StartValues().soundOn) {
         return FALSE;
     }
+    const std::string path = SoundFile(file);
     for (CMusicPlayer& player : m_MusicPlayers) {
         if (!player.IsPlaying()) {
-            player.Play(m_FrameWindow, file, loop);
+            player.Play(m_FrameWindow, path.c_str(), loop);
             break;
         }
     }

@@ -8,6 +8,9 @@
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
+#include "lobby/core/channel/FrameUserRecords.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
 #include "frame/core/ScoreParser.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -129,6 +132,8 @@ void CQuillet::OnUserState(const BYTE* data, int length) {
         m_HostProposalPending = FALSE;
         m_ReadyAllowed = TRUE;
         m_ReadyPending = FALSE;
+        // A new seat: whom the player let watch at the old one is asked again.
+        m_cbLookonExceptionCount = 0;
     }
     CClientUserInfo user(record);
     user.SetIsPlayer(player);
@@ -136,7 +141,9 @@ void CQuillet::OnUserState(const BYTE* data, int length) {
     if (local && m_View != nullptr) {
         const DWORD version = kFrameSubVersion;
         SendGameMessage(FRAME_SUB_FRAME_VERSION, &version, sizeof(version));
-        BYTE info[kClientInfoSize] = {};
+        // Three int32 -1 unless the game fills them.
+        BYTE info[kClientInfoSize];
+        std::memset(info, 0xFF, sizeof(info));
         m_View->vtbl->GetClientInfo(m_View, info);
         SendGameMessage(FRAME_SUB_CLIENT_INFO, info, sizeof(info));
         RequestAttention(m_nFlash);
@@ -174,7 +181,11 @@ void CQuillet::OnUserLeft(const BYTE* data, int length) {
         for (UINT id = 0; id <= kLastGameTimer; ++id) {
             KillGameTimer(id);
         }
-        m_cbMessageBoard[41] = 0;
+        // The board is shown again, empty: the table the player left no longer stands for it.
+        m_cbMessageBoard[frame_msg_board::kPhraseAt] = 0;
+        if (m_DialogWindow != nullptr) {
+            SendMessage(m_DialogWindow, WM_USER + 102, 0, 0);
+        }
     }
     if (m_wChatTarget == index) {
         m_wChatTarget = kEverybody;
@@ -413,9 +424,12 @@ void CQuillet::OnUserInfo(const BYTE* data, int length) {
     tagFrameUserInfo info{};
     info.wSize = sizeof(info);
     info.wListIcon = 0xFFFF;
-    std::memcpy(&info, data, std::min(static_cast<std::size_t>(length), sizeof(info)));
+    // A short record (even an empty one) is read as far as it goes over the cleared one.
+    if (data != nullptr && length > 0) {
+        std::memcpy(&info, data, std::min(static_cast<std::size_t>(length), sizeof(info)));
+    }
     CClientUserInfo* user = nullptr;
-    if (length < 4 || !m_UserList.FindUser(info.wUserIndex, &user)) {
+    if (!m_UserList.FindUser(info.wUserIndex, &user)) {
         return;
     }
     user->SetFromUserInfo(info);

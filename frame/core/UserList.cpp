@@ -20,21 +20,24 @@ BOOL CUserList::AddUser(WORD index, const CClientUserInfo* record) {
         return FALSE;
     }
     const int chair = record->GetChairID();
-    // A user who is already at the table moves: from the lookers-on, or from another chair.
-    if (m_Users.contains(index)) {
+    // A user who is already at the table moves: from the lookers-on, or from another chair. A move
+    // the table refuses leaves him where he was.
+    const bool known = m_Users.contains(index);
+    const int held = known ? FindChairOfUser(index) : -1;
+    const bool sameSeat = record->IsPlayer() && IsValidChair(chair) && held == chair && m_bOccupied[chair];
+    if (record->IsPlayer() && !sameSeat) {
+        const int othersSeated = m_nOccupiedCount - (held >= 0 && m_bOccupied[held] ? 1 : 0);
+        if (IsChairOccupied(chair) || othersSeated >= m_nChairCount) {
+            return FALSE;
+        }
+    }
+    if (known) {
         m_Lookers.erase(index);
-        int held = FindChairOfUser(index);
-        if (held >= 0 && (!record->IsPlayer() || held != chair)) {
+        if (held >= 0 && !sameSeat) {
             VacateChair(held);
         }
     }
-    const bool sameSeat =
-        record->IsPlayer() && IsValidChair(chair) && m_wChairUser[chair] == index && m_bOccupied[chair];
-    if (record->IsPlayer()) {
-        if (!sameSeat && (IsChairOccupied(chair) || m_nOccupiedCount >= m_nChairCount)) {
-            return FALSE;
-        }
-    } else {
+    if (!record->IsPlayer()) {
         m_Lookers[index] = index;
     }
     m_Users.insert_or_assign(index, *record);
@@ -60,7 +63,8 @@ BOOL CUserList::RemoveUser(WORD index, BOOL keepChair) {
     }
     const CClientUserInfo& record = found->second;
     const int chair = record.GetChairID();
-    if (record.IsPlayer() && IsValidChair(chair)) {
+    // Only the chair he holds is freed: a record that names another player's chair leaves it.
+    if (record.IsPlayer() && IsValidChair(chair) && m_wChairUser[chair] == index) {
         if (m_bOccupied[chair]) {
             --m_nOccupiedCount;
             m_bOccupied[chair] = FALSE;
@@ -76,6 +80,19 @@ BOOL CUserList::RemoveUser(WORD index, BOOL keepChair) {
     }
     m_IdMap.erase(record.GetUserID());
     m_Users.erase(found);
+    return TRUE;
+}
+
+BOOL CUserList::UpdateUser(WORD index, const CClientUserInfo* record) {
+    if (index == kNoUser || record == nullptr) {
+        return FALSE;
+    }
+    const int chair = record->GetChairID();
+    // Another player's chair keeps its own record.
+    if (record->IsPlayer() && IsValidChair(chair) && m_wChairUser[chair] == index) {
+        m_ChairRecords[chair] = *record;
+    }
+    m_Users.insert_or_assign(index, *record);
     return TRUE;
 }
 

@@ -22,6 +22,8 @@ public:
     // With keepChair his chair keeps his index and record (marked absent) until the chairs that are
     // no longer occupied are released.
     BOOL RemoveUser(WORD index, BOOL keepChair);
+    // Replaces the user's record, and his chair's when he is a player with a chair of the table.
+    BOOL UpdateUser(WORD index, const CClientUserInfo* record);
     // Pointers stay valid until that user is removed or the list cleared.
     BOOL FindUser(WORD index, CClientUserInfo** out);
     BOOL FindUserByID(DWORD id, CClientUserInfo** out);

@@ -47,6 +47,8 @@ constexpr int kLabelIds[12] = {kSex,    kAge,   kMaxim, kAddress, kMember, kClub
                                kUserId, kName,  kScore, kLevel,   kGloryScore, kSpecialName};
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
+constexpr UINT kLeftResource = 185;
+constexpr UINT kMiddleResource = 184;
 constexpr int kIconCX = 21;
 constexpr int kIconCY = 16;
 constexpr int kMemberIconX = 200;
@@ -157,7 +159,8 @@ BOOL CAvatarDialog::OnInitDialog() {
     m_ToolTip.Create(m_hWnd);
     m_Picture.SetMouseSink(this);
     m_Picture.SetAvatarSex(2);
-    m_Picture.MoveWindow(16, 16, 50, 70, FALSE);
+    // The box (16, 16)-(50, 70).
+    m_Picture.MoveWindow(16, 16, 50 - 16, 70 - 16, FALSE);
 
     // 2. Texts to start with.
     for (const int id : {kGloryScore, kScore, kUserId}) {
@@ -191,8 +194,13 @@ BOOL CAvatarDialog::OnInitDialog() {
     }
     Label(kGloryScore)->SetTextColor(RGB(255, 0, 0));
 
-    m_Left.LoadImage(frame::SkinFile("avatar窗口背景.bmp").c_str());
-    m_Middle.LoadImage(frame::SkinFile("avatar窗口背景中.bmp").c_str());
+    // A skin without the card's pictures falls back on the program's bitmaps 185 and 184.
+    if (!m_Left.LoadImage(frame::SkinFile("avatar窗口背景.bmp").c_str())) {
+        m_Left.LoadImage(kLeftResource, nullptr);
+    }
+    if (!m_Middle.LoadImage(frame::SkinFile("avatar窗口背景中.bmp").c_str())) {
+        m_Middle.LoadImage(kMiddleResource, nullptr);
+    }
     m_Right.LoadImage(frame::SkinFile("avatar窗口背景右.bmp").c_str());
     return TRUE;
 }

@@ -16,6 +16,7 @@ public:
     std::string Next();
     // Removes the first equal line only when it is the one under the cursor; always TRUE.
     bool Remove(const char* line);
+    bool IsEmpty() const { return m_Lines.empty(); }
 
 private:
     std::vector<std::string> m_Lines;

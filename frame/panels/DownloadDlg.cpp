@@ -118,7 +118,7 @@ BOOL CDownloadDlg::OnInitDialog() {
     }
     IFetchet* fetchet = m_Fetchet.GetInterface();
     fetchet->Configure(1, 0);
-    if (!m_Files.Prepare(m_szTarget)) {
+    if (!m_Files.Prepare(m_szTarget, m_bSignedOnly)) {
         SetErrorText(kTargetConflict);
         Finish(kResultNotStarted);
         return TRUE;
@@ -201,8 +201,13 @@ LRESULT CDownloadDlg::OnNotice(WPARAM wParam, LPARAM) {
         if (m_bEnded) {
             break;
         }
-        // A swap that could not put the new file in place is a failed download.
-        Finish(m_Files.Swap() ? IDOK : kResultFailed);
+        // A swap that could not put the new file in place, or unsigned code thrown away, is a
+        // failed download.
+        {
+            const BOOL swapped = m_Files.Swap();
+            m_bVerified = swapped && m_Files.Verified();
+            Finish(swapped ? IDOK : kResultFailed);
+        }
         break;
     }
     return 0;

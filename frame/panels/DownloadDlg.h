@@ -30,6 +30,10 @@ public:
     ~CDownloadDlg() override;
 
     INT_PTR DoModal() override;
+    // Before DoModal: the file is to be run, so only a signed one takes its place. After it:
+    // whether the file in place is the service's, checked before it took its place.
+    void SetSignedOnly(BOOL signedOnly) { m_bSignedOnly = signedOnly; }
+    BOOL Verified() const { return m_bVerified; }
     BOOL GetErrorText(char* buffer, int size);
     const CStaticFilespec& SourceLabel() const { return m_Source; }
     const CStaticFilespec& TargetLabel() const { return m_Target; }
@@ -81,4 +85,6 @@ private:
     CDownloadTarget m_Files;
     GToolTip m_ToolTip;
     bool m_bEnded = false;
+    BOOL m_bSignedOnly = FALSE;
+    BOOL m_bVerified = FALSE;
 };

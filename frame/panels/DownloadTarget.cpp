@@ -1,5 +1,8 @@
 #include "frame/panels/DownloadTarget.h"
 
+#include "frame/core/FrameStart.h"
+#include "frame/panels/TrustCheck.h"
+
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Folders.h"
 
@@ -26,9 +29,10 @@ bool CopyPath(char (&into)[MAX_PATH], const std::string& path) {
 
 void CDownloadTarget::Clear() {
     m_szBackup[0] = m_szTarget[0] = m_szDownload[0] = '\0';
+    m_bSignedOnly = m_bVerified = m_bRefused = FALSE;
 }
 
-BOOL CDownloadTarget::Prepare(const char* target) {
+BOOL CDownloadTarget::Prepare(const char* target, BOOL signedOnly) {
     Clear();
     const std::string path = target != nullptr ? target : "";
     const std::size_t slash = path.find_last_of('\\');
@@ -41,12 +45,15 @@ BOOL CDownloadTarget::Prepare(const char* target) {
         Clear();
         return FALSE;
     }
-    if (!PathFileExists(path.c_str())) {
+    m_bSignedOnly = signedOnly || frame::IsCodeFile(path.c_str());
+    const bool exists = PathFileExists(path.c_str()) != FALSE;
+    if (!exists && !m_bSignedOnly) {
         CopyPath(m_szDownload, path);
         return TRUE;
     }
-    if (!CopyPath(m_szBackup, path + ".bak") || !CopyPath(m_szDownload, path + ".dlg") || !RemoveFile(m_szBackup) ||
-        !RemoveFile(m_szDownload)) {
+    const bool paths = (!exists || CopyPath(m_szBackup, path + ".bak")) && CopyPath(m_szDownload, path + ".dlg");
+    if (!paths || (exists && !RemoveFile(m_szBackup)) || !RemoveFile(m_szDownload) ||
+        !RemoveFile((path + ".dlg.sig").c_str())) {
         Clear();
         return FALSE;
     }
@@ -54,8 +61,22 @@ BOOL CDownloadTarget::Prepare(const char* target) {
 }
 
 BOOL CDownloadTarget::Swap() {
+    if (m_szDownload[0] == '\0') {
+        return FALSE;
+    }
+    const std::string signature = std::string(m_szDownload) + ".sig";
+    m_bVerified = frame::IsTrustedFile(m_szDownload, signature.c_str(), frame::StartValues().trustKey.c_str());
+    DeleteFile(signature.c_str());
+    if (!m_bVerified && (m_bSignedOnly || frame::IsCodeFile(m_szDownload))) {
+        DeleteFile(m_szDownload);
+        m_bRefused = TRUE;
+        return FALSE;
+    }
+    if (std::strcmp(m_szDownload, m_szTarget) == 0) {
+        return TRUE;
+    }
     if (m_szBackup[0] == '\0') {
-        return m_szDownload[0] != '\0';
+        return MoveFile(m_szDownload, m_szTarget);
     }
     if (!MoveFile(m_szTarget, m_szBackup)) {
         return FALSE;

@@ -8,5 +8,6 @@ public:
     CMacCheckBox() : CMacButton(kCheckBox) {}
 
 protected:
-    void OnClicked() override { m_nCheck = m_nCheck == 0 ? 1 : 0; }
+    // Through SetCheck, so that a click by message (BM_CLICK) repaints the mark as a press does.
+    void OnClicked() override { SetCheck(m_nCheck == 0 ? 1 : 0); }
 };

@@ -180,8 +180,7 @@ BOOL CRightViewDlg::LoadCommonPhrases() {
 void CRightViewDlg::OnSend() {
     std::string typed(static_cast<std::size_t>(m_Input.GetWindowTextLength()) + 1, '\0');
     typed.resize(static_cast<std::size_t>(m_Input.GetWindowText(typed.data(), static_cast<int>(typed.size()))));
-    // What the core sends as one record, never cut inside a character.
-    typed.resize(platform::GbkPrefixLength(typed, kInputLimit));
+    // The line goes whole or not at all: one the core cannot send as a record stays in the input.
     const std::string text = Trimmed(typed);
     if (text.empty() || g_pRightViewSink == nullptr) {
         return;
@@ -198,14 +197,23 @@ void CRightViewDlg::OnSend() {
     if (target == g_wLocalUserIndex) {
         target = kEverybody;
     }
-    g_pRightViewSink->vtbl->SendChatText(g_pRightViewSink, text.c_str(), target, &format);
-    m_ChatHistory.Add(text.c_str());
+    const bool sent = g_pRightViewSink->vtbl->SendChatText(g_pRightViewSink, text.c_str(), target, &format) != 0;
     const HWND edit = ::GetDlgItem(m_Input.GetSafeHwnd(), kComboEditId);
     ::SetFocus(edit != nullptr ? edit : m_Input.GetSafeHwnd());
+    // Nothing went out (the link is down, the line too long): the player keeps what he typed.
+    if (!sent) {
+        m_Input.SetWindowText(typed.c_str());
+        return;
+    }
+    m_ChatHistory.Add(text.c_str());
     m_Input.SetWindowText("");
 }
 
 bool CRightViewDlg::RecallSentLine(bool previous) {
+    // Nothing sent yet: the typed line stays as it is.
+    if (m_ChatHistory.IsEmpty()) {
+        return true;
+    }
     const std::string line = previous ? m_ChatHistory.Previous() : m_ChatHistory.Next();
     m_Input.SetWindowText(line.c_str());
     const HWND edit = ::GetDlgItem(m_Input.GetSafeHwnd(), kComboEditId);
@@ -269,12 +277,12 @@ bool CRightViewDlg::OnChatCommand(UINT id, UINT code) {
         if (code == CBN_SELCHANGE) {
             const int chosen = m_Input.GetCurSel();
             if (chosen >= 0) {
-                char text[kInputLimit + 1] = {};
-                if (m_Input.GetLBTextLen(chosen) <= kInputLimit) {
-                    m_Input.GetLBText(chosen, text);
-                }
+                // The whole phrase, however long: one too long for a record stays in the input.
+                std::string text(static_cast<std::size_t>(std::max(m_Input.GetLBTextLen(chosen), 0)) + 1, '\0');
+                m_Input.GetLBText(chosen, text.data());
+                text.resize(std::strlen(text.c_str()));
                 m_Input.SetCurSel(-1);
-                SendPicked(text);
+                SendPicked(text.c_str());
             }
             m_Input.SetFocus();
         }

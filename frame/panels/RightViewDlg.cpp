@@ -1,5 +1,6 @@
 #include "frame/panels/RightViewDlg.h"
 
+#include "components/Zallit/PropertyOperate.h"
 #include "frame/core/ComponentContextHolder.h"
 #include "frame/core/FramePaint.h"
 #include "frame/core/FrameStart.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr char kEverybodyText[] = "所有人";
 constexpr COLORREF kComboBorder = RGB(24, 164, 230);
+constexpr WORD kNoUserIndex = 0xFFFF;
 
 enum : int {
     kMore = 1195,
@@ -153,17 +155,7 @@ struct RightViewTable {
                 if (buffer == nullptr || size <= 0 || window == nullptr) {
                     return;
                 }
-                for (int position = 0; position < CRightViewDlg::kSeats; ++position) {
-                    if (Panel(self)->SeatWindow(position) != window || g_pFrameCore == nullptr) {
-                        continue;
-                    }
-                    IClientUserInfo* user = nullptr;
-                    const int chair = frame::SeatChair(position, g_nChairCount, g_nLocalChair);
-                    if (g_pFrameCore->vtbl->GetChairUser(g_pFrameCore, chair, &user) && user != nullptr) {
-                        user->vtbl->GetUserName(user, buffer, size);
-                    }
-                    return;
-                }
+                Panel(self)->UserNameAt(buffer, size, window);
             },
         .GetPropertyBarWindow = [](IRightView* self) -> HWND {
             return Panel(self)->m_PropsBar.GetSafeHwnd();
@@ -389,7 +381,49 @@ void CRightViewDlg::LayOut() {
         }
     }
     EndDeferWindowPos(batch);
+    PlacePropsClient(client.right + 2);
     Invalidate(FALSE);
+}
+
+void CRightViewDlg::PlacePropsClient(int width) {
+    // The props client draws inside the placeholder, which has its height only once the room is
+    // entered; it is told its place on every layout from then on.
+    if (m_nPropsBarHeight == 0 || g_pRightViewSink == nullptr ||
+        !g_pRightViewSink->vtbl->EnsurePropsClient(g_pRightViewSink)) {
+        return;
+    }
+    if (IPropertyOperate* props = g_pRightViewSink->vtbl->GetPropsClient(g_pRightViewSink)) {
+        const int frameWidth = g_SkinDefs.PropertyFrameWidth;
+        const RECT place{0, 0, width - 2 * frameWidth, m_nPropsBarHeight - 2 * frameWidth};
+        props->PlacePanel(&place);
+    }
+}
+
+void CRightViewDlg::UserNameAt(char* buffer, int size, HWND window) {
+    if (g_pFrameCore == nullptr) {
+        return;
+    }
+    WORD userIndex = kNoUserIndex;
+    for (int position = 0; position < kSeats; ++position) {
+        if (SeatWindow(position) == window) {
+            userIndex = static_cast<WORD>(g_pFrameCore->vtbl->GetChairUserIndex(
+                g_pFrameCore, frame::SeatChair(position, g_nChairCount, g_nLocalChair)));
+            break;
+        }
+    }
+    if (window == m_UserList.GetSafeHwnd()) {
+        // The row under the pointer, as a prop's target is picked from the list.
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(window, &cursor);
+        const int row = m_UserList.HitTest(CPoint(cursor.x, cursor.y));
+        if (row >= 0) {
+            userIndex = static_cast<WORD>(m_UserList.GetItemData(row));
+        }
+    }
+    if (IClientUserInfo* user = userIndex != kNoUserIndex ? frame::PanelUser(userIndex) : nullptr) {
+        user->vtbl->GetUserName(user, buffer, size);
+    }
 }
 
 void CRightViewDlg::OnSize(UINT nType, int cx, int cy) {

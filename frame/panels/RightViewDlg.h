@@ -167,6 +167,12 @@ private:
     void WriteUserColumns(int row, IClientUserInfo* user, int levelLength);
     void SelectTarget(WORD userIndex);
     void OnRowClick(bool right);
+    // The name of the user on a seat avatar's window or in the list row under the pointer.
+    void UserNameAt(char* buffer, int size, HWND window);
+    // A player whose face is a forced-transformation prop shows its picture on his seat; false
+    // when that is not so.
+    bool ShowForcedAvatar(IClientUserInfo* user) const;
+    void PlacePropsClient(int width);
     // A user picked by a click on his row or seat: the chat target (or everybody again), the card.
     void PickUser(WORD userIndex);
     void OnTargetChange();

@@ -5,6 +5,7 @@
 #include "frame/core/RightViewSink.h"
 #include "frame/panels/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
+#include "frame/panels/AvatarImageImpl.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/User.h"
@@ -18,6 +19,9 @@ constexpr char kClassicMember[] = "经典会员";
 constexpr int kClassicMemberIcon = 4;
 constexpr int kScoreOfRoom = 17;
 constexpr int kOffline = 3;
+// Faces that stand for a forced-transformation prop on the user.
+constexpr int kFirstForcedFace = 1042;
+constexpr int kLastForcedFace = 1046;
 
 std::string NameOf(IClientUserInfo* user, int size = 64) {
     char name[64] = {};
@@ -132,7 +136,9 @@ void CRightViewDlg::AddUser(WORD userIndex) {
         SetRowText(row, 4, watched);
         return;
     }
-    ShowSeatAvatar(user->vtbl->GetChairID(user), TRUE);
+    if (!ShowForcedAvatar(user)) {
+        ShowSeatAvatar(user->vtbl->GetChairID(user), TRUE);
+    }
     if (user->vtbl->GetUserStatus(user) == kOffline) {
         vtbl->SetSeatAway(this, user->vtbl->GetChairID(user));
     }
@@ -190,10 +196,27 @@ void CRightViewDlg::UpdateUser(WORD userIndex) {
     if (const int icon = GetUserListIcon(userIndex); icon >= 0) {
         m_UserList.SetItem(row, 0, LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, NameOf(user).c_str(), icon, 0, 0, userIndex);
     }
-    if (m_wCardUser == userIndex) {
-        m_wCardUser = kEverybody;
-        ShowUserCard(userIndex);
+    // The card takes his new record where it is: the turn of card and advertisement goes on.
+    tagAvatarCardInfo card{};
+    if (m_wCardUser == userIndex && FillUserCard(userIndex, &card)) {
+        m_Card.SetUserInfo(&card);
     }
+}
+
+bool CRightViewDlg::ShowForcedAvatar(IClientUserInfo* user) const {
+    const int face = user->vtbl->GetFaceID(user);
+    const int chair = user->vtbl->GetChairID(user);
+    if (!user->vtbl->IsPlayer(user) || face < kFirstForcedFace || face > kLastForcedFace || chair < 0 ||
+        chair >= kSeats) {
+        return false;
+    }
+    const int position = frame::SeatPosition(chair, g_nChairCount, g_nLocalChair);
+    CAvatarImageImpl* avatar = m_pSeatAvatars[position];
+    if (avatar == nullptr) {
+        return false;
+    }
+    avatar->ShowForcedAvatar(TRUE, user->vtbl->GetGender(user), m_nSeatModes[position], face);
+    return true;
 }
 
 void CRightViewDlg::HighlightUser(WORD previousIndex, WORD userIndex) {
@@ -317,6 +340,7 @@ BOOL CRightViewDlg::FillUserCard(WORD userIndex, tagAvatarCardInfo* out) const {
     out->nAvatarParam = user->vtbl->GetExtValue2(user);
     out->nRelation = user->vtbl->GetRelation(user);
     out->nAge = user->vtbl->GetExtValue3(user);
+    ShowForcedAvatar(user);
     return TRUE;
 }
 

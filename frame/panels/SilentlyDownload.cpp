@@ -47,7 +47,7 @@ BOOL CSilentlyDownload::Start(const char* url, const char* target, BOOL run) {
         return FALSE;
     }
     if (!m_Fetchet.Create(g_ComponentContext.GetInterface(), frame::StartValues().programFolder.c_str()) ||
-        m_Fetchet.GetInterface() == nullptr || !m_Files.Prepare(target)) {
+        m_Fetchet.GetInterface() == nullptr || !m_Files.Prepare(target, run)) {
         return FALSE;
     }
     IFetchet* fetchet = m_Fetchet.GetInterface();
@@ -73,10 +73,10 @@ void CSilentlyDownload::OnNotice(WPARAM notice) {
         BackToIdle(FALSE);
         return;
     }
+    // A file to run, like any code, was taken only with the service's signature.
     const BOOL swapped = m_Files.Swap();
-    // Only a file signed by the service's key runs; any other stays where it is.
-    if (swapped && m_bRun) {
-        frame::StartTrustedDownload(m_Files.TargetPath(), frame::StartValues().trustKey.c_str());
+    if (swapped && m_bRun && m_Files.Verified()) {
+        frame::StartVerifiedProgram(m_Files.TargetPath());
     }
     BackToIdle(swapped);
 }

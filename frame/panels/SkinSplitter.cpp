@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiTools.h"
 #include "platform/skin/SkinDraw.h"
 #include "platform/user/Rects.h"
+#include "platform/user/WindowTree.h"
 
 #include <algorithm>
 
@@ -77,7 +78,13 @@ HCURSOR CSkinSplitter::SizingCursor() const {
 }
 
 void CSkinSplitter::Invert(const CRect& rect) {
-    platform::skin::InvertHalftone(m_hWnd, rect);
+    // The ghost is placed in the bar's coordinates but leaves the bar as it follows the pointer: it
+    // is drawn over the main window the bar sits in, not clipped to the bar (nor to the dialog's
+    // children, which it crosses).
+    const HWND root = ::GetAncestor(m_hWnd, GA_ROOT);
+    RECT place = rect;
+    ::MapWindowPoints(m_hWnd, root, reinterpret_cast<POINT*>(&place), 2);
+    platform::skin::InvertHalftone(root, place);
 }
 
 void CSkinSplitter::OnLButtonDown(UINT flags, CPoint point) {

@@ -9,10 +9,13 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace frame {
 
@@ -40,13 +43,13 @@ std::unique_ptr<EVP_PKEY, KeyFree> ReadPublicKey(const char* publicKeyFile) {
 
 } // namespace
 
-BOOL IsTrustedDownload(const char* file, const char* publicKeyFile) {
-    if (file == nullptr || publicKeyFile == nullptr || *publicKeyFile == '\0') {
+BOOL IsTrustedFile(const char* file, const char* signatureFile, const char* publicKeyFile) {
+    if (file == nullptr || signatureFile == nullptr || publicKeyFile == nullptr || *publicKeyFile == '\0') {
         return FALSE;
     }
     auto key = ReadPublicKey(publicKeyFile);
     std::string signature;
-    if (key == nullptr || !platform::ReadWholeFile(platform::ResolvePath(std::string(file) + ".sig"), signature) ||
+    if (key == nullptr || !platform::ReadWholeFile(platform::ResolvePath(signatureFile), signature) ||
         signature.empty()) {
         return FALSE;
     }
@@ -70,8 +73,41 @@ BOOL IsTrustedDownload(const char* file, const char* publicKeyFile) {
                                  signature.size()) == 1;
 }
 
-BOOL StartTrustedDownload(const char* file, const char* publicKeyFile) {
-    if (!IsTrustedDownload(file, publicKeyFile)) {
+bool IsCodeFile(const char* file) {
+    if (file == nullptr) {
+        return false;
+    }
+    std::string name = file;
+    const std::size_t slash = name.find_last_of("\\/");
+    name = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    auto endsWith = [&](std::string_view tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(".dll") || endsWith(".so") || endsWith(".exe") || endsWith(".sh") ||
+        name.find(".so.") != std::string::npos) {
+        return true;
+    }
+    const std::string path = platform::ResolvePath(file);
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        return false;
+    }
+    if ((status.permissions() & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                 std::filesystem::perms::others_exec)) != std::filesystem::perms::none) {
+        return true;
+    }
+    char head[4] = {};
+    File content(std::fopen(path.c_str(), "rb"));
+    const std::size_t got = content != nullptr ? std::fread(head, 1, sizeof head, content.get()) : 0;
+    return (got >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) || (got >= 2 && head[0] == '#' && head[1] == '!');
+}
+
+BOOL StartVerifiedProgram(const char* file) {
+    if (file == nullptr) {
         return FALSE;
     }
     // The download arrives as data; a trusted program may run.

@@ -5,7 +5,7 @@
 
 #include "lobby/app/TrayIcon.h"
 #include "lobby/core/navigation/NavigationDlg.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "platform/skin/SkinFrameWnd.h"
 
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 10;

@@ -4,7 +4,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/logon/LogonTypes.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ProgressTypes.h"
 #include "platform/controls/StaticTypes.h"

@@ -3,7 +3,7 @@
 #include "lobby/core/bitmaps/BitmapRegion.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/gdi/Gdi.h"

@@ -1,6 +1,6 @@
 #include "lobby/logon/GameTreeFeed.h"
 
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/ServerTreeManage.h"
 
 template <class Merge> void CGameTreeFeed::Merging(Merge&& merge) {

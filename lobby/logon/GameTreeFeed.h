@@ -3,7 +3,7 @@
 // tree: which reply adds what, with which flags, and the totals and expansions that follow. The
 // view, as the log-on link's data sink, hands each reply on unchanged.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "platform/base/Types.h"
 
 #include <vector>

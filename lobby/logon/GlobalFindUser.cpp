@@ -1,7 +1,7 @@
 #include "lobby/logon/GlobalFindUser.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"

@@ -1,6 +1,6 @@
 #include "lobby/logon/LogonCodec.h"
 
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "platform/base/Gbk.h"
 
 #include <algorithm>

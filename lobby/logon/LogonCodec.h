@@ -3,7 +3,7 @@
 // receives. Every decoder checks the packet length first and never reads past the packet's end;
 // the texts it hands on are cut at their field's end and always zero-ended.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "platform/base/Types.h"
 
 #include <array>

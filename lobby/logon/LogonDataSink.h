@@ -4,7 +4,7 @@
 // sealed (every text zero-ended within its field).
 
 #include "lobby/logon/LogonCodec.h"
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "platform/base/Types.h"
 
 #include <vector>

@@ -4,10 +4,10 @@
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonLinkOwner.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonWindow.h"
 #include "lobby/logon/MissionLogon.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBoxTypes.h"
 

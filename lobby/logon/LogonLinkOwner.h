@@ -6,7 +6,7 @@
 
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonDataSink.h"
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "platform/base/Types.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // A change of the own user's face, signature or password; the version is filled in when sent.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionChangeInfo : public CMissionBase {

@@ -2,7 +2,7 @@
 
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonCodec.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 
 int CMissionGetOnline::Execute() {
     const auto request = CLogonCodec::EncodeGetOnline(m_dwTypeID, m_dwKindID, LOBBY_CLIENT_VERSION);

@@ -1,7 +1,7 @@
 #pragma once
 // Online counts of one kind, or of all (type -1, kind 0xFFFF).
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionGetOnline : public CMissionBase {

@@ -2,7 +2,7 @@
 
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonCodec.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 
 int CMissionGetOpenPlatformUserToken::Execute() {
     m_pSocketLine->SendCommand(&m_Request, sizeof(m_Request), LS_MAIN_LOGON, LS_SUB_GET_TOKEN, 0);

@@ -1,7 +1,7 @@
 #pragma once
 // A game token for a kind played with its own program, asked with the log-on password.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionGetOpenPlatformUserToken : public CMissionBase {

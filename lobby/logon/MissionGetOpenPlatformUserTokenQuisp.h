@@ -1,7 +1,7 @@
 #pragma once
 // A game token, asked with the portal account.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionGetOpenPlatformUserTokenQuisp : public CMissionBase {

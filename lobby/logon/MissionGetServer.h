@@ -1,7 +1,7 @@
 #pragma once
 // The server list of one kind.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionGetServer : public CMissionBase {

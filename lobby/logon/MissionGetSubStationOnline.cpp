@@ -2,7 +2,7 @@
 
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonCodec.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 
 int CMissionGetSubStationOnline::Execute() {
     if (m_SubStation.nSubStationID == 0) {

@@ -2,7 +2,7 @@
 // The online count of the sub-station; nothing while its id is 0.
 
 #include "lobby/core/settings/LogonUserInfo.h"
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionGetSubStationOnline : public CMissionBase {

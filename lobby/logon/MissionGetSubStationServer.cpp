@@ -2,7 +2,7 @@
 
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonCodec.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 
 int CMissionGetSubStationServer::Execute() {
     const auto request = CLogonCodec::EncodeGetSubStation(static_cast<DWORD>(m_SubStation.nSubStationID), LOBBY_CLIENT_VERSION);

@@ -2,7 +2,7 @@
 // The server list of the sub-station.
 
 #include "lobby/core/settings/LogonUserInfo.h"
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class CMissionGetSubStationServer : public CMissionBase {

@@ -1,7 +1,7 @@
 #pragma once
 // The log-on request of the log-on window's current log-on type.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/MissionBase.h"
 
 class ILogonWindow;

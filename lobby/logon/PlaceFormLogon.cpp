@@ -6,7 +6,7 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/CommandLineValues.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonTypes.h"
 #include "lobby/logon/MissionGetOnline.h"
 #include "lobby/logon/MissionGetOpenPlatformUserToken.h"

@@ -10,7 +10,7 @@
 #include "lobby/logon/MissionGetSubStationServer.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ServerNameRules.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/core/crypto/UrlEncode.h"
 #include "platform/base/Format.h"
 #include "platform/controls/MenuApi.h"

@@ -12,7 +12,7 @@
 #include "lobby/logon/FindGameSink.h"
 #include "lobby/logon/GameTreeFeed.h"
 #include "lobby/logon/LogonRoad.h"
-#include "lobby/logon/SecurityOption.h"
+#include "lobby/core/wire/SecurityOption.h"
 #include "lobby/logon/ServerTreeManage.h"
 #include "lobby/services/DlgMsgBox.h"
 #include "lobby/services/DlgWebNaviage.h"

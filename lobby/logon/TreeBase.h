@@ -4,7 +4,7 @@
 // creates the child, inserts its item and returns it, or null when the item cannot be inserted
 // (the tree then owns nothing new). Nodes reach the tree control through g_pServerTree.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/core/settings/LogonUserInfo.h"
 #include "lobby/logon/GameTreeTypes.h"
 #include "platform/controls/TreeViewTypes.h"

@@ -6,6 +6,7 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
+#include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/ListViewTypes.h"
@@ -123,10 +124,8 @@ void CDlgFindPlayer::OnOK() {
     IGameUserManage* users = m_pContext != nullptr ? m_pContext->pUserManage : nullptr;
     if (users != nullptr) {
         if (!name.empty()) {
-            std::string lower = name;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            users->FindUsersByName(lower.c_str(), found);
+            // Only single-byte letters fold: a GBK character's trail byte may look like a letter.
+            users->FindUsersByName(platform::GbkToLower(name).c_str(), found);
         }
         if (userID != 0) {
             if (CUserItem* user = users->FindUserById(userID)) {

@@ -5,7 +5,7 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/ScoreBufParser.h"
 #include "lobby/room/TableFrameHandle.h"
 #include "lobby/room/TableFrameView.h"
@@ -146,11 +146,12 @@ void CDlgInvite::ShowEntry(const tagInviteInfo& entry) {
                                                  static_cast<long>(t.wMinute), static_cast<long>(t.wSecond))
                                         .c_str());
     SetDlgItemText(IDC_INVITE_NAME, user.m_szName);
-    SetDlgItemText(IDC_INVITE_ID, FormatString("%lu", static_cast<unsigned long>(user.m_dwUserID)).c_str());
+    SetDlgItemText(IDC_INVITE_ID, FormatString("%u", static_cast<unsigned>(user.m_dwUserID)).c_str());
     SetDlgItemText(IDC_INVITE_TITLE, user.m_szTitle);
-    SetDlgItemText(IDC_INVITE_WINS, FormatString("%lu", static_cast<unsigned long>(user.m_lWin)).c_str());
-    SetDlgItemText(IDC_INVITE_LOSSES, FormatString("%lu", static_cast<unsigned long>(user.m_lLose)).c_str());
-    SetDlgItemText(IDC_INVITE_DRAWS, FormatString("%lu", static_cast<unsigned long>(user.m_lDraw)).c_str());
+    // The counts show as the unsigned 32-bit numbers they are (a negative count is not widened).
+    SetDlgItemText(IDC_INVITE_WINS, FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lWin))).c_str());
+    SetDlgItemText(IDC_INVITE_LOSSES, FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lLose))).c_str());
+    SetDlgItemText(IDC_INVITE_DRAWS, FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lDraw))).c_str());
     SetDlgItemText(IDC_INVITE_SCORE, FormatString("%ld", static_cast<long>(user.m_lScore)).c_str());
     LONG games = user.m_lWin + user.m_lLose + user.m_lDraw;
     if (m_pContext != nullptr && m_pContext->pUserManage != nullptr) {

@@ -6,7 +6,7 @@
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserListView.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -35,8 +35,10 @@ void RegisterTemplate() {
         const DWORD image = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
         t.controls = {
             {IDC_TALK_CHANNEL, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 140, 40, 12},
-            {IDC_TALK_INPUT, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 40, 140, 120, 12},
-            {IDC_TALK_SEND, "Button", "发送", image | WS_TABSTOP, 170, 140, 20, 12},
+            {IDC_TALK_INPUT, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 40,
+             140, 120, 12},
+            // The send picture carries its own short caption: the button is 19 pixels wide.
+            {IDC_TALK_SEND, "Button", "", image | WS_TABSTOP, 170, 140, 20, 12},
             {IDC_TALK_EMOTIONS, "Button", "表情", image, 0, 126, 22, 11},
             {IDC_TALK_PHRASES, "Button", "短语", image, 25, 126, 22, 11},
             {IDC_TALK_FONT, "Button", "字体", image, 50, 126, 22, 11},
@@ -106,7 +108,7 @@ BOOL CDlgTalkBar::OnInitDialog() {
     }
     m_cbChannel.SetCurSel(0);
     SetToolbarMode(m_bToolbarExpanded);
-    m_edInput.SetLimitText(TALK_INPUT_LIMIT);
+    m_edInput.LimitText(TALK_INPUT_LIMIT);
     return TRUE;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
+#include "platform/skin/SkinComboBox.h"
 
 class IPropertySink;
 struct tagRoomContext;
@@ -161,7 +162,7 @@ private:
     int m_nPrivateTarget = -1;
     CImageEx m_BarImage;
     CImageEx m_ChannelStripImage;
-    CEdit m_edInput;
+    CSkinComboBox m_edInput; // an editable combo: the typed line is its text
     CToolTipCtrl m_ToolTip;
     CCoolButtonEx m_btPhrases;
     CCoolButtonEx m_btSend;

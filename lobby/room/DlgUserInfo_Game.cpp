@@ -4,7 +4,7 @@
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/GloryBadge.h"
 #include "lobby/room/RoomContext.h"
@@ -207,7 +207,7 @@ void CDlgUserInfo_Game::FillGloryAndMember(BOOL own) {
     }
     ShowItem(kGlory, TRUE);
     if (glory) {
-        SetDlgItemText(kGlory, CDlgControlBar::GetGloryText(static_cast<WORD>(m_pUser->m_dwGloryID),
+        SetDlgItemText(kGlory, IControlBar::GetGloryText(static_cast<WORD>(m_pUser->m_dwGloryID),
                                                             m_pUser->m_cbGloryLevel)
                                    .c_str());
     } else if (own) {
@@ -219,7 +219,7 @@ void CDlgUserInfo_Game::FillGloryAndMember(BOOL own) {
         SetDlgItemText(kGlory, "没有荣誉");
     }
     const std::string member =
-        CDlgControlBar::GetMemberClassText(m_pUser->m_cbMemberLevel, m_pUser->m_cbMemberClass);
+        IControlBar::GetMemberClassText(m_pUser->m_cbMemberLevel, m_pUser->m_cbMemberClass);
     if (!member.empty()) {
         SetDlgItemText(kMember, member.c_str());
     } else if (own) {

@@ -1,6 +1,6 @@
 #include "lobby/room/DlgUserInfo_Web.h"
 
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/user/User.h"

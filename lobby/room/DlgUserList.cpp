@@ -101,7 +101,11 @@ BOOL CDlgUserList::SetColumns(const CMD_GR_ListColumn* columns, WORD count) {
     const int total = (columns == nullptr ? 0 : count) + USER_LIST_ICON_COLUMNS;
     std::unique_ptr<CMD_GR_ListColumn[]> block(new (std::nothrow) CMD_GR_ListColumn[static_cast<std::size_t>(total)]);
     if (!block || total > 0xFFFF) {
-        m_pColumns.reset();
+        // The lists keep their old columns, and so the block they point to stays; the panel
+        // itself reports none.
+        if (m_pColumns) {
+            m_pHeldColumns = std::move(m_pColumns);
+        }
         m_wColumnCount = 0;
         return FALSE;
     }
@@ -115,6 +119,7 @@ BOOL CDlgUserList::SetColumns(const CMD_GR_ListColumn* columns, WORD count) {
     }
     ForEachList([&](CRoomUserListCtrl& list) { list.SetColumns(block.get(), static_cast<WORD>(total)); });
     m_pColumns = std::move(block);
+    m_pHeldColumns.reset();
     m_wColumnCount = static_cast<WORD>(total);
     return TRUE;
 }
@@ -320,6 +325,10 @@ BOOL CDlgUserList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 BOOL CDlgUserList::PreTranslateMessage(MSG* pMsg) {
+    // The buttons' tips hear of the mouse only through the panel.
+    if (m_ToolTip.GetSafeHwnd() != nullptr) {
+        m_ToolTip.RelayEvent(pMsg);
+    }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         if (m_pContext->pRoom != nullptr) {
             m_pContext->pRoom->SendChatMessage();

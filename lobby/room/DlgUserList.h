@@ -80,6 +80,7 @@ public:
     void ShowPartners(BOOL show);
     void ReleasePartners();
 
+    CToolTipCtrl& GetToolTip() { return m_ToolTip; }
     CRoomUserListCtrl& OnlineList() { return m_OnlineList; }
     CRoomUserListCtrl& ClubList() { return m_ClubList; }
     CRoomUserListCtrl& AreaList() { return m_AreaList; }
@@ -142,6 +143,8 @@ private:
     tagRoomContext* m_pContext;
     BOOL m_bRedraw = TRUE;
     std::unique_ptr<CMD_GR_ListColumn[]> m_pColumns;
+    // The block the lists still show after a failed SetColumns, until new columns replace it.
+    std::unique_ptr<CMD_GR_ListColumn[]> m_pHeldColumns;
     WORD m_wColumnCount = 0;
     CToolTipCtrl m_ToolTip;
     CCoolButtonEx m_btHelp;

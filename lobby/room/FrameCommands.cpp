@@ -1,6 +1,6 @@
 #include "lobby/room/FrameCommands.h"
 
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
 

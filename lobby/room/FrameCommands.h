@@ -17,9 +17,10 @@ class CUserItem;
 // The first command after the hand-shake: {1, 2012, 2}.
 constexpr int FRAME_LOBBY_VERSION[3] = {1, 2012, 2};
 constexpr int FRAME_SELF_INFO_SIZE = 34;
-constexpr int FRAME_MSG_BOARD_SIZE = 113;
-// Where the board record keeps its time in seconds, which the room ages before it passes it on.
-constexpr int FRAME_MSG_BOARD_TIME_AT = 109;
+constexpr int FRAME_MSG_BOARD_SIZE = frame_msg_board::kSize;
+// Where the board record keeps the seconds it still stands, which the room ages before it passes it
+// on: the field the frame counts down from.
+constexpr int FRAME_MSG_BOARD_TIME_AT = frame_msg_board::kSecondsLeftAt;
 constexpr int FRAME_PROP_ENTRY_SIZE = 10;
 
 class CFrameCommands {

@@ -4,7 +4,7 @@
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/widgets/SolidPaint.h"
 #include "lobby/room/GloryBadge.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Rects.h"

@@ -1,10 +1,10 @@
 #include "lobby/room/GameUserManage.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/room/ConnectionManage.h"
+#include "lobby/services/ConnectionManage.h"
 #include "lobby/room/OldRelationList.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
 

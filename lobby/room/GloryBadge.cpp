@@ -9,7 +9,7 @@ BOOL DrawGloryBadge(HDC dc, int badge, int x, int y) {
         return FALSE;
     }
     HDC strip = CreateCompatibleDC(dc);
-    const HGDIOBJ old = SelectObject(strip, g_pLogoResource->GetBadgeStrip());
+    const HGDIOBJ old = SelectObject(strip, g_pLogoResource->GetListIconStrip());
     TransparentBlt(dc, x, y, LOGO_ICON_WIDTH, LOGO_ICON_HEIGHT, strip, badge * LOGO_ICON_WIDTH, 0,
                    LOGO_ICON_WIDTH, LOGO_ICON_HEIGHT, LOGO_BADGE_KEY);
     SelectObject(strip, old);

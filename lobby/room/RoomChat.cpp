@@ -5,9 +5,9 @@
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomPartHost.h"
-#include "lobby/room/RoomProtocol.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -45,7 +45,7 @@ std::string ChatLine(std::string text) {
 // A club chat notice under the own name, as the messenger writes club lines.
 void ClubNotice(const CUserItem* own, LPCSTR text) {
     if (g_pControlBar != nullptr) {
-        static_cast<IYixModuleNotify*>(g_pControlBar)->OnClubMessage(0, own != nullptr ? own->m_szName : "", text, -1);
+        g_pControlBar->AddClubLine(own != nullptr ? own->m_szName : "", text);
     }
 }
 
@@ -83,6 +83,7 @@ int CRoomFormView::AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration)
 
 void CRoomFormView::CreateTalkBar() {
     m_TalkBar.CreateBar(this);
+    m_TalkBar.SetPropertySink(GetPropertySink());
     m_Context.pMessageHandle = &m_TalkBar.GetMessageHandle();
 }
 

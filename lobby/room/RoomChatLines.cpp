@@ -5,7 +5,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/room/RoomPartHost.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBox.h"

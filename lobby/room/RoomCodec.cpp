@@ -1,7 +1,7 @@
 #include "lobby/room/RoomCodec.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "platform/base/Gbk.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/logon/LogonCodec.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomRecords.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Types.h"

@@ -4,15 +4,15 @@
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/MessageHandle.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/logon/WebAddress.h"
-#include "lobby/room/ConnectionManage.h"
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/wire/WebAddress.h"
+#include "lobby/services/ConnectionManage.h"
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomUserMenu.h"
 #include "lobby/services/DlgAddFriend.h"
 #include "lobby/services/DlgFirendManage.h"
@@ -250,6 +250,9 @@ BOOL CRoomFormView::SetChatTarget(DWORD userID) {
     std::memcpy(m_szChatTarget, user->m_szName, sizeof(m_szChatTarget));
     m_szChatTarget[sizeof(m_szChatTarget) - 1] = 0;
     m_TalkBar.SelectChatTarget(m_dwChatTargetKey, m_szChatTarget);
+    if (IChatChannelManager* chat = m_TalkBar.GetChannelManager()) {
+        chat->OpenPrivateChat(m_dwChatTargetKey);
+    }
     return TRUE;
 }
 
@@ -418,6 +421,8 @@ void CRoomFormView::OnFindPlayer() {
         if (m_UserList.GetColumns(&columns, &count) && columns != nullptr) {
             m_pFindPlayer->SetColumns(std::vector<CMD_GR_ListColumn>(columns, columns + count));
         }
+        // "Yes" to the service-wide search runs the user panel's player search.
+        m_pFindPlayer->SetServiceSearch([this] { m_UserList.RunPlayerSearch(GR_SUB_FIND_USER); });
     }
     m_pFindPlayer->ShowOnTop(this);
 }

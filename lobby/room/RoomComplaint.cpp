@@ -7,7 +7,7 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/logon/TreeStation.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBoxTypes.h"
 

@@ -1,7 +1,7 @@
 // The room's side of the service-wide player search: the answer to its search request fills the
 // lobby's one result window, which then shows on top.
 
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/logon/GlobalFindResult.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"

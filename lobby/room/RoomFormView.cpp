@@ -3,12 +3,12 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/PropsReport.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/room/RoomOwner.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/logon/ServerTreeManage.h"
 #include "lobby/logon/TreeServer.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/services/DlgVoip.h"
@@ -328,9 +328,6 @@ void CRoomFormView::OnLogonFinish(WORD) {
     if (m_pServer != nullptr) {
         m_pServer->SetItemTextColor(RGB(0, 255, 0), RGB(0, 255, 0));
     }
-    if (g_pControlBar != nullptr) {
-        g_pControlBar->UpdateUserTips();
-    }
 }
 
 void CRoomFormView::LookOnAtRequestedSeat() {
@@ -439,9 +436,6 @@ void CRoomFormView::CopyOwnUserToLogonRecord(const CUserItem& own) {
     record.wGloryID = static_cast<WORD>(own.m_dwGloryID);
     record.cbGloryLevel = own.m_cbGloryLevel;
     record.nGloryScore = own.m_lGloryScore;
-    if (g_pControlBar != nullptr) {
-        g_pControlBar->UpdateUserTips();
-    }
 }
 
 void CRoomFormView::SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) {

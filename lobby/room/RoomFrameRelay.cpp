@@ -9,7 +9,7 @@
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/FrameCommands.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/sys/Time.h"

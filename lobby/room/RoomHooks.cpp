@@ -6,10 +6,10 @@
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/TreeServer.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/skin/IPCSendCopyData.h"
 
 #include <cstring>

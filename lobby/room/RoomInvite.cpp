@@ -4,7 +4,7 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 
 namespace {
 

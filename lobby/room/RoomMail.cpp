@@ -1,9 +1,9 @@
 // The room's side of the mail: the mail windows' requests on the room's link, and the server's
 // mails and results handed to the control bar, which owns the mail windows.
 
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/services/DlgMailSend.h"
 #include "lobby/services/MailRecords.h"
 

@@ -1,10 +1,10 @@
 // The room's side of the daily missions: the server's mission record goes to the control bar's
 // mission tip, and the bar's mission page asks every open room to refresh the missions.
 
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 
 #include <cstring>
 

@@ -5,11 +5,11 @@
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/services/DlgRoomOptions.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/WinApp.h"
@@ -36,6 +36,10 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     }
     WipeSecret(password, sizeof(password));
     options.m_pageLobby.GetLobbyOption(g_LobbyOptions);
+    // The chat component keeps private lines by the option as it now is.
+    if (IChatChannelManager* chat = m_TalkBar.GetChannelManager()) {
+        chat->SetSaveMessages(g_RoomOptions.bSaveShortMessage);
+    }
     tagSecurityOption security;
     if (options.m_pageSecurity.GetSecurityOption(security) && g_pControlBar != nullptr &&
         g_pControlBar->GetPlaceView() != nullptr) {

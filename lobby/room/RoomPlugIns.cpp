@@ -5,11 +5,11 @@
 #include "lobby/core/loaders/VistalHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/LogonProtocol.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/mfc/WinApp.h"
 
 #include <cstring>

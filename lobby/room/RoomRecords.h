@@ -1,10 +1,11 @@
 #pragma once
 // The records of the game-room protocol, byte for byte as they travel (little-endian, packed).
 // Texts are GBK in fixed, zero-ended fields. The records of mains 200 to 202 are the log-on
-// server's (lobby/logon/LogonRecords.h); the mail records are the mail windows'
+// server's (lobby/core/wire/LogonRecords.h); the mail records are the mail windows'
 // (lobby/services/MailRecords.h).
 
 #include "lobby/core/identity/ClientIdentity.h"
+#include "lobby/core/wire/VoipRecords.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/services/MailRecords.h"
 #include "lobby/core/channel/ScoreColumn.h"
@@ -177,44 +178,6 @@ struct CMD_GR_SeatForUser {
     BYTE cbZero[5];
 };
 static_assert(sizeof(CMD_GR_SeatForUser) == 12);
-
-struct CMD_GR_VoipInvite {
-    DWORD dwUserID;
-    DWORD dwPartnerID; // 0: a telephone call
-    BYTE cbStatus;     // received: 0 is a status for the voice-chat window
-    BYTE cbRest[128];
-};
-static_assert(sizeof(CMD_GR_VoipInvite) == 137);
-
-struct CMD_GR_VoipCancel {
-    DWORD dwUserID;
-    DWORD dwPartnerID;
-};
-static_assert(sizeof(CMD_GR_VoipCancel) == 8);
-
-struct CMD_GR_VoipAnswer {
-    DWORD dwUserID;
-    DWORD dwPartnerID;
-    BYTE cbRest1[80];
-    BYTE cbAccept; // at 88
-    BYTE cbRest2[2];
-};
-static_assert(sizeof(CMD_GR_VoipAnswer) == 91);
-
-struct CMD_GR_VoipReady {
-    DWORD dwUserID;
-    char szVoiceAccount[16];
-    DWORD dwPartnerID;
-    BYTE cbFlag;
-};
-static_assert(sizeof(CMD_GR_VoipReady) == 25);
-
-struct CMD_GR_VoipHangUp {
-    DWORD dwUserID;
-    DWORD dwPartnerID;
-    BYTE cbEndCall; // a receiving room ends the call only when it is not 0
-};
-static_assert(sizeof(CMD_GR_VoipHangUp) == 9);
 
 struct CMD_GR_UserMember {
     DWORD dwUserID;

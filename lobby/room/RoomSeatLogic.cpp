@@ -3,7 +3,7 @@
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/room/RoomCodec.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Format.h"

@@ -2,7 +2,7 @@
 // handed the game server's replies while their windows exist.
 
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
 #include "platform/mfc/MessageBoxTypes.h"

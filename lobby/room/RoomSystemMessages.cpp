@@ -2,11 +2,11 @@
 
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/MessageHandle.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomPartHost.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
 
 #include <cstring>

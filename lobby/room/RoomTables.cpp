@@ -7,7 +7,7 @@
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/DlgTablePass.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/user/Input.h"
 #include "platform/user/User.h"

@@ -6,10 +6,10 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/GameUserManage.h"
-#include "lobby/room/GloryPopup.h"
+#include "lobby/services/GloryPopup.h"
 #include "lobby/services/DlgGloryShow.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/ScoreBufParser.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/ImageList.h"
@@ -126,7 +126,10 @@ BOOL CRoomUserListCtrl::SetColumns(const CMD_GR_ListColumn* columns, WORD count)
         std::memcpy(caption, columns[i].szCaption, sizeof columns[i].szCaption);
         InsertColumn(i, caption, columns[i].nFormat, columns[i].nWidth);
     }
+    // New columns come in their own order; the mode chosen for the list stays and is laid again.
+    const int mode = m_nColumnOrder;
     m_nColumnOrder = 0;
+    SetColumnOrder(mode);
     SetRedraw(TRUE);
     return TRUE;
 }
@@ -383,11 +386,14 @@ LPCSTR CRoomUserListCtrl::GetCellText(const CUserItem& user, BYTE columnType) co
             return g_szCellText;
         }
         return RateCell(user.m_lFlee * 100.0 / games);
-    case 17:
-        if (user.m_lWin < 1) {
+    case 17: {
+        // A server's negative loss count could leave no games to divide by.
+        const double played = static_cast<double>(user.m_lWin) + user.m_lLose;
+        if (user.m_lWin < 1 || played < 1) {
             return g_szCellText;
         }
-        return RateCell(user.m_lWin * 100.0 / (static_cast<double>(user.m_lWin) + user.m_lLose));
+        return RateCell(user.m_lWin * 100.0 / played);
+    }
     case 18: return Cell("%ld", static_cast<long>(games));
     case 19: return Cell("%d", user.m_wNetDelay);
     case 20: return manage == nullptr ? g_szCellText : Cell("%s", manage->GetColumnCaption(user.m_cbMemberLevel));

@@ -3,9 +3,9 @@
 
 #include "lobby/room/RoomUserMenu.h"
 
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/ScoreBufParser.h"
 #include "platform/base/Format.h"
 #include "platform/controls/MenuApi.h"

@@ -2,10 +2,10 @@
 // lobby's voice window holds, and only that room's records of the call's partner count. A second
 // invitation during a call is refused on the inviter's own room, the call on stays as it is.
 
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/services/DlgPhoneNum.h"
 #include "lobby/services/DlgVoip.h"
 

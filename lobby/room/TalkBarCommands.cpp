@@ -5,7 +5,7 @@
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/DlgChatColor.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/RoomContext.h"
@@ -92,8 +92,8 @@ void CDlgTalkBar::SelectSpecialProp(int kind) {
 void CDlgTalkBar::UseSpeaker() {
     IPropertyOperate* props = g_GlobalSettings.GetPropsClient();
     const CUserItem* own = m_pContext->pOwnUser;
-    if (props != nullptr && own != nullptr) {
-        props->Loudspeaker(m_pPropertySink, own->m_szName);
+    if (props != nullptr && own != nullptr && !props->Loudspeaker(m_pPropertySink, own->m_szName)) {
+        ::MessageBox(GetSafeHwnd(), "大喇叭功能暂未开通，谢谢!", "使用大喇叭", MB_OK | MB_ICONINFORMATION);
     }
 }
 
@@ -224,7 +224,7 @@ void CDlgTalkBar::OnFont() {
 }
 
 void CDlgTalkBar::OnFriends() {
-    CDlgControlBar* bar = g_pControlBar;
+    IControlBar* bar = g_pControlBar;
     if (bar == nullptr) {
         return;
     }

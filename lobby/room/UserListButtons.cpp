@@ -5,7 +5,7 @@
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/logon/GlobalFindUser.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/RoomCodec.h"

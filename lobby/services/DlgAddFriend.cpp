@@ -1,6 +1,6 @@
 #include "lobby/services/DlgAddFriend.h"
 
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/services/DialogButtons.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"

@@ -2,8 +2,7 @@
 #include "lobby/services/DlgFirendManage.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/room/RoomFormView.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/services/ConnectionFile.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -146,7 +145,9 @@ BOOL CDlgFirendManage::RemoveConnection(DWORD userID) {
 void CDlgFirendManage::RefreshUserInRooms(DWORD userID) {
     // Every open room, whichever tab holds it: a room closed in the middle of the tabs hides none
     // after it.
-    CRoomFormView::RefreshUserRelationInAllRooms(userID);
+    if (g_pControlBar != nullptr) {
+        g_pControlBar->RefreshUserRelationInRooms(userID);
+    }
 }
 
 void CDlgFirendManage::MergeRecord(const tagPlayerInfoStorage& record) {

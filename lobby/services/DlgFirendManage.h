@@ -4,7 +4,7 @@
 // the modeless manager window (dialog 240, "标识玩家管理："). Rooms read each user's relation through
 // IConnectionManage; the control bar's instant-messaging lists win over the stored relation.
 
-#include "lobby/room/ConnectionManage.h"
+#include "lobby/services/ConnectionManage.h"
 #include "lobby/services/ConnectionRecords.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/SkinDialog.h"

@@ -57,7 +57,7 @@ BOOL CDlgFriend::LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* no
         return FALSE;
     }
     // The lobby keeps no separate instant-messaging password: the log-on key serves (flag 0).
-    return m_Helper.GetModule()->Logon(userID, password, notify, &proxy, FALSE) ? TRUE : FALSE;
+    return m_Helper.GetModule()->Logon(m_hWnd, userID, password, notify, &proxy, FALSE) ? TRUE : FALSE;
 }
 
 void CDlgFriend::LayoutModule() {

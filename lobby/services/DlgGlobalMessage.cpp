@@ -2,7 +2,7 @@
 
 #include "lobby/core/bitmaps/BitmapRegion.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/gdi/Gdi.h"

@@ -9,7 +9,7 @@
 
 #include "lobby/core/widgets/SkinHyperLink.h"
 #include "lobby/core/widgets/Temp.h"
-#include "lobby/room/GloryPopup.h"
+#include "lobby/services/GloryPopup.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/ImageEx.h"
 

@@ -4,8 +4,7 @@
 #include "lobby/core/bitmaps/BitmapRegion.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/room/RoomFormView.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/services/MailCommon.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -262,7 +261,7 @@ LRESULT CDlgMailGet::OnMailRead(WPARAM, LPARAM lParam) {
             m_dlgList.GetRow(k).Invalidate(FALSE);
         }
     }
-    if (CRoomFormView* room = GetMailRoom()) {
+    if (IMailRoom* room = GetMailRoom()) {
         room->SendMailRead(mail->lMailID);
     }
     return 0;
@@ -277,7 +276,7 @@ void CDlgMailGet::OnTakeAttachment() {
         ShowMailNotice("此邮件没有附件");
         return;
     }
-    if (CRoomFormView* room = GetMailRoom()) {
+    if (IMailRoom* room = GetMailRoom()) {
         room->SendMailTakeAttachment(m_pSelected->lMailID);
     }
 }
@@ -292,7 +291,7 @@ void CDlgMailGet::OnDelete() {
     if (!AskMailQuestion("确实要删除所选邮件吗?")) {
         return;
     }
-    CRoomFormView* room = GetMailRoom();
+    IMailRoom* room = GetMailRoom();
     const tagMailInfo* mail = FindMail(id);
     if (room == nullptr || mail == nullptr) {
         return;
@@ -334,7 +333,7 @@ void CDlgMailGet::OnDeleteAll() {
             break;
         }
     }
-    if (CRoomFormView* room = GetMailRoom()) {
+    if (IMailRoom* room = GetMailRoom()) {
         room->SendMailDelete(MAIL_ID_ALL);
     }
 }

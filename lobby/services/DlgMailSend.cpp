@@ -4,8 +4,7 @@
 #include "lobby/core/bitmaps/BitmapRegion.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/room/RoomFormView.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/services/HandCursor.h"
 #include "lobby/services/MailCommon.h"
 #include "platform/base/Gbk.h"
@@ -195,7 +194,7 @@ void CDlgMailSend::OnSend() {
     m_Mail.dwPropID = m_Mail.cbPropCount != 0 ? static_cast<DWORD>(m_nPropID) : 0;
     m_Mail.dwSenderUserID = g_GlobalSettings.m_LogonUser.dwUserID;
     platform::CopyGbk(m_Mail.szSenderName, MailText(g_GlobalSettings.m_LogonUser.szAccount));
-    if (CRoomFormView* room = GetMailRoom()) {
+    if (IMailRoom* room = GetMailRoom()) {
         room->SendMailSend(m_Mail);
     }
 }

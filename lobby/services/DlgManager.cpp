@@ -1,7 +1,7 @@
 #include "lobby/services/DlgManager.h"
 
 #include "lobby/core/link/LinkInterfaces.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/services/ManagerMsg.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"

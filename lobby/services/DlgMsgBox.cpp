@@ -2,9 +2,9 @@
 
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/logon/LogonProtocol.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/services/DlgVistal.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"

@@ -3,7 +3,7 @@
 // default one, modal or not, and a countdown that presses the default button by itself. A button
 // answers the server on the link the record came from (main 200 sub 14), opens a page, or both.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "platform/mfc/Static.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/SkinDialog.h"

@@ -2,8 +2,7 @@
 
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/options/SettingsFiles.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/logon/ServerTreeManage.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/HotKeyTypes.h"
@@ -98,9 +97,9 @@ BOOL CDlgOptionCorvane::OnInitDialog() {
     const int modifiers = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "HotKey", "KeyModifiers", kRegisterAlt);
     m_BossKey.SetHotKey(static_cast<WORD>(key), ToHotKeyFlags(modifiers));
     AddChoice(kAutoGameKind, "不自动进入游戏", kNoKind, m_nAutoGameKind == kNoKind);
-    if (g_pServerTree != nullptr) {
+    if (g_pControlBar != nullptr) {
         DWORD kind = 0;
-        for (std::size_t i = 0; LPCSTR name = g_pServerTree->GetKindAt(i, &kind); ++i) {
+        for (std::size_t i = 0; LPCSTR name = g_pControlBar->GetGameKindAt(i, &kind); ++i) {
             AddChoice(kAutoGameKind, name, static_cast<LPARAM>(kind),
                       static_cast<int>(kind) == m_nAutoGameKind);
         }

@@ -7,7 +7,7 @@
 #include "lobby/core/widgets/LogoStatic.h"
 #include "lobby/core/widgets/SkinHyperLink.h"
 #include "lobby/core/widgets/Temp.h"
-#include "lobby/logon/SecurityOption.h"
+#include "lobby/core/wire/SecurityOption.h"
 #include "lobby/services/DlgOptionBase.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/ServerTreeManage.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/user/User.h"
@@ -82,9 +82,8 @@ BOOL CDlgOptionSkin::SaveOptions(int) {
         g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsSkin", "SkinPath", m_szSkins[scheme]);
     }
     ApplySchemeColours(scheme, g_LobbyOptions);
-    if (g_pServerTree != nullptr && g_pServerTree->GetSafeHwnd() != nullptr) {
-        g_pServerTree->SetTextColor(kWhite);
-        g_pServerTree->SetBkColor(g_LobbyOptions.m_crServerListBack);
+    if (g_pControlBar != nullptr) {
+        g_pControlBar->SetGameListColours(kWhite, g_LobbyOptions.m_crServerListBack);
     }
     return TRUE;
 }

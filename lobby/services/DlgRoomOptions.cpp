@@ -4,7 +4,7 @@
 #include "lobby/core/dialogs/ShapedDialogFrame.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/gdi/Gdi.h"

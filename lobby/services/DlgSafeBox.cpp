@@ -2,8 +2,8 @@
 
 #include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/WindowPlacement.h"
-#include "lobby/logon/DlgControlBar.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"

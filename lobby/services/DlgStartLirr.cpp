@@ -2,7 +2,7 @@
 
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/services/WebPopupTemplate.h"
 #include "platform/user/User.h"
 

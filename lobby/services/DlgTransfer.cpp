@@ -1,7 +1,7 @@
 #include "lobby/services/DlgTransfer.h"
 
 #include "lobby/core/options/WindowPlacement.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"

@@ -1,7 +1,7 @@
 #include "lobby/services/DlgVistal.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/WebAddress.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/services/WebPopupTemplate.h"
 #include "platform/user/User.h"
 

@@ -150,12 +150,13 @@ BOOL CDlgVoip::OnInvited() {
     if (m_nState == kInvitation || m_nState == kLoggedOn || m_nState == kTalking) {
         return FALSE;
     }
-    if (answerType == CDlgOptionVoip::kRefuseAll) {
+    if (answerType == CDlgOptionVoip::kRefuseAll || !StartSession(TRUE, FALSE, FALSE)) {
         SendAnswer(0);
-        return FALSE;
-    }
-    if (!StartSession(TRUE, FALSE, FALSE)) {
-        SendAnswer(0);
+        // Refused: the inviter is no partner any more, so no later answer of the server's can
+        // start a call that was never agreed to.
+        m_dwVoipPartnerID = 0;
+        m_wVoipServerID = kNoServer;
+        m_strVoipPartner.clear();
         return FALSE;
     }
     if (answerType == CDlgOptionVoip::kTakeAny) {
@@ -195,7 +196,9 @@ void CDlgVoip::OnAnswer(const CMD_GR_VoipAnswer& answer) {
         std::memcpy(m_szVoicePassword, secret, strnlen(secret, sizeof m_szVoicePassword - 1));
     };
     if (bytes[kAnswerAutoStart] != 0) {
-        if (StartSession(FALSE, bytes[kAnswerOutgoing] != 0, FALSE)) {
+        // The server starts the call only in a session the player agreed to: his own invitation,
+        // or one he answered. It logs on in that session, as it is; anything else is dropped.
+        if (m_nState == kInvitation && (m_bOutgoing || m_bAnswered) && !m_bCancelled && !m_bPartnerCancelled) {
             keep();
             Login();
             m_bAutoStarted = TRUE;

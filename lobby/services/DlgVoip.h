@@ -7,7 +7,7 @@
 // voice password stays scrambled as the server sent it, is clear only for the log-on, and is
 // zeroed after it.
 
-#include "lobby/room/RoomRecords.h"
+#include "lobby/core/wire/VoipRecords.h"
 #include "lobby/services/VoipAgentCtrl.h"
 #include "lobby/services/VoipSignalling.h"
 #include "platform/skin/CoolButtonEx.h"

@@ -1,13 +1,13 @@
 #include "lobby/services/MailCommon.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/user/User.h"
 
-CRoomFormView* GetMailRoom() {
-    return g_pControlBar != nullptr ? g_pControlBar->GetMailRoom() : nullptr;
+IMailRoom* GetMailRoom() {
+    return g_pControlBar != nullptr ? g_pControlBar->GetMailLink() : nullptr;
 }
 
 void ShowMailNotice(LPCSTR text) {

@@ -7,7 +7,7 @@
 #include "platform/mfc/Point.h"
 #include "platform/user/Messages.h"
 
-class CRoomFormView;
+class IMailRoom;
 class CWnd;
 
 // Inside the mail box: a row was clicked (wParam row index, lParam the mail's id; 0 and 0 clear the
@@ -25,7 +25,7 @@ inline platform::DialogControlTemplate MailControl(int id, const char* className
 }
 
 // The control bar's current room, or null (then nothing is sent).
-CRoomFormView* GetMailRoom();
+IMailRoom* GetMailRoom();
 // The skinned box without owner: "提示:" with the information icon.
 void ShowMailNotice(LPCSTR text);
 // "提示" with Yes and No and the question icon (no icon with `icon` FALSE); TRUE for Yes.

@@ -1,7 +1,7 @@
 #include "lobby/services/OptionsBar.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/skin/SkinResource.h"
 #include "platform/user/User.h"

@@ -16,11 +16,14 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
 #include <cairo.h>
 #undef CursorShape // an X protocol constant; the name here is the window model's record
 
 #include <sys/eventfd.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,6 +88,18 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Set by the handler in force while a shared segment is attached: a server that cannot reach the
+// segment (another machine's) refuses the attachment.
+bool g_attachFailed = false;
+int NoteAttachError(Display*, XErrorEvent*) {
+    g_attachFailed = true;
+    return 0;
+}
+
+// Areas smaller than this go the plain way: for them the round trip a shared put waits for costs
+// more than the bytes.
+constexpr long kSharedPutPixels = 64 * 64;
+
 } // namespace
 
 std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
@@ -111,6 +126,14 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
     return std::unique_ptr<X11Presenter>(new X11Presenter(display));
 }
 
+// The staging image in shared memory: areas are copied into its top left and put from there.
+struct X11Presenter::SharedImage {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
 X11Presenter::X11Presenter(_XDisplay* display)
     : display_(display), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), screen_(DefaultScreen(display)),
       root_(RootWindow(display, screen_)), gc_(XCreateGC(display, root_, 0, nullptr)) {
@@ -126,6 +149,7 @@ X11Presenter::X11Presenter(_XDisplay* display)
     int shapeEvent = 0;
     int shapeError = 0;
     hasShape_ = XShapeQueryExtension(display_, &shapeEvent, &shapeError) != False;
+    hasShm_ = XShmQueryExtension(display_) != False && std::getenv("PLATFORM_X11_NO_SHM") == nullptr;
     // Structure events of the root bring the tray host's announcement.
     XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     tray_ = std::make_unique<X11Tray>(display_, screen_, root_);
@@ -172,6 +196,7 @@ X11Presenter::~X11Presenter() {
     }
     tray_.reset();
     clipboard_.reset();
+    DropSharedImage();
     XFreeGC(display_, gc_);
     XCloseDisplay(display_);
     close(wake_);
@@ -470,6 +495,9 @@ void X11Presenter::Put(const Top& top, const RECT& area) {
     if (r.right <= r.left || r.bottom <= r.top) {
         return;
     }
+    if (static_cast<long>(r.right - r.left) * (r.bottom - r.top) >= kSharedPutPixels && PutShared(top, r)) {
+        return;
+    }
     XImage* image = XCreateImage(display_, DefaultVisual(display_, screen_), 24, ZPixmap, 0,
                                  reinterpret_cast<char*>(cairo_image_surface_get_data(top.surface)),
                                  static_cast<unsigned>(sw), static_cast<unsigned>(sh), 32,
@@ -481,6 +509,81 @@ void X11Presenter::Put(const Top& top, const RECT& area) {
               static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
     image->data = nullptr; // the surface's memory stays the surface's
     XDestroyImage(image);
+}
+
+void X11Presenter::DropSharedImage() {
+    if (!shared_) {
+        return;
+    }
+    XShmDetach(display_, &shared_->segment);
+    XSync(display_, False);
+    shared_->image->data = nullptr;
+    XDestroyImage(shared_->image);
+    shmdt(shared_->segment.shmaddr);
+    shared_.reset();
+}
+
+bool X11Presenter::PutShared(const Top& top, const RECT& r) {
+    if (!hasShm_) {
+        return false;
+    }
+    const int width = static_cast<int>(r.right - r.left);
+    const int height = static_cast<int>(r.bottom - r.top);
+    if (!shared_ || shared_->width < width || shared_->height < height) {
+        const int w = std::max(width, shared_ ? shared_->width : 0);
+        const int h = std::max(height, shared_ ? shared_->height : 0);
+        DropSharedImage();
+        auto made = std::make_unique<SharedImage>();
+        made->image = XShmCreateImage(display_, DefaultVisual(display_, screen_), 24, ZPixmap, nullptr,
+                                      &made->segment, static_cast<unsigned>(w), static_cast<unsigned>(h));
+        if (made->image == nullptr) {
+            hasShm_ = false;
+            return false;
+        }
+        made->segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(made->image->bytes_per_line) * h,
+                                     IPC_CREAT | 0600);
+        void* address = made->segment.shmid >= 0 ? shmat(made->segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        if (address == reinterpret_cast<void*>(-1)) {
+            if (made->segment.shmid >= 0) {
+                shmctl(made->segment.shmid, IPC_RMID, nullptr);
+            }
+            XDestroyImage(made->image);
+            hasShm_ = false;
+            return false;
+        }
+        made->segment.shmaddr = made->image->data = static_cast<char*>(address);
+        made->segment.readOnly = True;
+        g_attachFailed = false;
+        XSync(display_, False);
+        const auto previous = XSetErrorHandler(NoteAttachError);
+        XShmAttach(display_, &made->segment);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        // Marked for removal now: it goes when both sides have let go, whatever way this process ends.
+        shmctl(made->segment.shmid, IPC_RMID, nullptr);
+        if (g_attachFailed) {
+            made->image->data = nullptr;
+            XDestroyImage(made->image);
+            shmdt(address);
+            hasShm_ = false;
+            return false;
+        }
+        made->width = w;
+        made->height = h;
+        shared_ = std::move(made);
+    }
+    const auto* from = cairo_image_surface_get_data(top.surface);
+    const int stride = cairo_image_surface_get_stride(top.surface);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(shared_->image->data + static_cast<std::ptrdiff_t>(y) * shared_->image->bytes_per_line,
+                    from + static_cast<std::ptrdiff_t>(r.top + y) * stride + static_cast<std::ptrdiff_t>(r.left) * 4,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    XShmPutImage(display_, top.xid, gc_, shared_->image, 0, 0, static_cast<int>(r.left), static_cast<int>(r.top),
+                 static_cast<unsigned>(width), static_cast<unsigned>(height), False);
+    // The staging memory is written again only after the server has read it.
+    XSync(display_, False);
+    return true;
 }
 
 void X11Presenter::SurfaceChanged(HWND hwnd, const RECT& rect) {

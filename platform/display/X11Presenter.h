@@ -77,6 +77,11 @@ private:
 
     explicit X11Presenter(_XDisplay* display);
     void Put(const Top& top, const RECT& area);
+    // A large area goes through a segment of memory shared with the server (MIT-SHM) when the
+    // server offers it: one copy here instead of the whole image through the connection. False
+    // when that is not possible, and the area is to be sent the plain way.
+    bool PutShared(const Top& top, const RECT& area);
+    void DropSharedImage();
     // Puts the top-most windows back above one that was raised (or mapped) above them.
     void KeepTopmostAbove(const Top& raised);
     void HandleKey(_XEvent& event, bool down);
@@ -100,8 +105,12 @@ private:
     // Gives the X window the window region as its shape (none: the whole rectangle again).
     void ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region);
 
+    struct SharedImage;
+
     _XDisplay* display_;
     int wake_; // an eventfd
+    bool hasShm_ = false; // the server has MIT-SHM and it worked so far
+    std::unique_ptr<SharedImage> shared_;
     int screen_;
     XWindow root_;
     bool hasShape_ = false; // the server has the shape extension

@@ -19,7 +19,11 @@ public:
         bool mono = false;
         bool alpha = false;
         COLORREF bkColor = 0xFFFFFF;
-        std::function<const Pixel*(int y)> row;
+        // Row 0 of the pixels and the distance from one row to the next, in pixels.
+        const Pixel* base = nullptr;
+        std::ptrdiff_t stride = 0;
+
+        const Pixel* Row(int y) const { return base + static_cast<std::ptrdiff_t>(y) * stride; }
 
         static Source Of(DeviceContext& dc);
         static Source Of(Bitmap& bitmap);
@@ -36,8 +40,8 @@ public:
     bool Run(int dx, int dy, int dw, int dh, const Source* source, int sx, int sy, int sw, int sh);
 
 private:
-    Pixel Convert(const Source& source, Pixel s) const;
-    Pixel Combine(Pixel p, Pixel s, Pixel d) const;
+    struct Plan;
+    template <class Span> void Walk(const Plan& plan, Span&& span);
 
     DeviceContext& dst_;
     Mode mode_;

@@ -1,9 +1,12 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include "platform/gdi/DrawRecording.h"
 #include "platform/gdi/ObjectTable.h"
 #include "platform/gdi/StockObjects.h"
 
 #include <algorithm>
+
+#include <pixman.h>
 
 namespace platform::gdi {
 
@@ -117,6 +120,11 @@ Pixel* DeviceContext::Row(int y) {
     cairo_surface_t* s = TargetSurface();
     return reinterpret_cast<Pixel*>(cairo_image_surface_get_data(s) +
                                     static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s));
+}
+
+std::ptrdiff_t DeviceContext::Stride() const {
+    cairo_surface_t* s = TargetSurface();
+    return s ? cairo_image_surface_get_stride(s) / static_cast<std::ptrdiff_t>(sizeof(Pixel)) : 0;
 }
 
 int DeviceContext::Width() const {
@@ -272,19 +280,61 @@ void DeviceContext::FillRegion(const Region& area, const Brush* brush, BYTE rop3
         return;
     }
     BeginPixels();
-    bool solid = brush->style == BS_SOLID;
-    Pixel solidPixel = solid ? TargetPixel(brush->color) : 0;
-    for (const RECT& r : target.Rects()) {
-        for (LONG y = r.top; y < r.bottom; ++y) {
-            Pixel* row = Row(static_cast<int>(y));
-            for (LONG x = r.left; x < r.right; ++x) {
-                bool skip = false;
-                Pixel p = solid ? solidPixel : BrushPixel(brush, x, y, skip);
-                if (!skip) {
-                    row[x] = ApplyRop3(rop3, p, 0, row[x]) | kOpaque;
+    Pixel* const base = Row(0);
+    const std::ptrdiff_t stride = Stride();
+    if (brush->style == BS_SOLID && rop3 == 0xF0) {
+        // One colour copied: whole rectangles at once, with the stores cairo's own fills use.
+        const Pixel p = TargetPixel(brush->color) | kOpaque;
+        for (const RECT& r : target.Rects()) {
+            if (!pixman_fill(reinterpret_cast<std::uint32_t*>(base), static_cast<int>(stride), 32,
+                             static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                             static_cast<int>(r.bottom - r.top), p)) {
+                for (LONG y = r.top; y < r.bottom; ++y) {
+                    Pixel* row = base + static_cast<std::ptrdiff_t>(y) * stride;
+                    std::fill(row + r.left, row + r.right, p);
                 }
             }
         }
+    } else if (brush->style == BS_SOLID) {
+        // One colour by another operation: worked out once, row run by row run.
+        const Pixel p = TargetPixel(brush->color);
+        for (const RECT& r : target.Rects()) {
+            for (LONG y = r.top; y < r.bottom; ++y) {
+                Pixel* row = base + static_cast<std::ptrdiff_t>(y) * stride;
+                if (rop3 == 0x55) {
+                    for (LONG x = r.left; x < r.right; ++x) {
+                        row[x] = ~row[x] | kOpaque;
+                    }
+                } else {
+                    for (LONG x = r.left; x < r.right; ++x) {
+                        row[x] = ApplyRop3(rop3, p, 0, row[x]) | kOpaque;
+                    }
+                }
+            }
+        }
+    } else {
+        for (const RECT& r : target.Rects()) {
+            for (LONG y = r.top; y < r.bottom; ++y) {
+                Pixel* row = base + static_cast<std::ptrdiff_t>(y) * stride;
+                for (LONG x = r.left; x < r.right; ++x) {
+                    bool skip = false;
+                    Pixel p = BrushPixel(brush, x, y, skip);
+                    if (!skip) {
+                        row[x] = ApplyRop3(rop3, p, 0, row[x]) | kOpaque;
+                    }
+                }
+            }
+        }
+    }
+    if (DrawListened()) {
+        DrawOperation op;
+        op.kind = DrawOperation::Kind::Fill;
+        op.target = base;
+        op.targetWidth = Width();
+        op.targetHeight = Height();
+        op.rects = target.Rects();
+        op.colour = brush->style == BS_SOLID ? TargetPixel(brush->color) : kOpaque;
+        TellDrawn(op);
     }
     Grow(dirty_, target.Box());
     EndPixels();

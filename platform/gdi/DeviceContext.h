@@ -69,6 +69,8 @@ public:
 
     // The target's pixels (current), its size, and whether it is a 1-bit bitmap or has alpha.
     Pixel* Row(int y);
+    // The distance from one row of the target to the next, in pixels.
+    std::ptrdiff_t Stride() const;
     int Width() const;
     int Height() const;
     bool IsMonoTarget() const { return memory_ && state_.bitmap && state_.bitmap->IsMono(); }

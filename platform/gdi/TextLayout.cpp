@@ -1,5 +1,7 @@
 #include "platform/gdi/TextLayout.h"
 
+#include "platform/gdi/DrawRecording.h"
+
 #include "platform/base/Gbk.h"
 
 #include <pango/pangocairo.h>
@@ -156,7 +158,43 @@ void TextLayout::DrawLine(cairo_t* cr, int line, double x, double y) const {
     PangoLayoutLine* l = pango_layout_iter_get_line_readonly(iter);
     cairo_move_to(cr, x - PANGO_PIXELS(logical.x), y + PANGO_PIXELS(baseline - logical.y));
     pango_cairo_show_layout_line(cr, l);
+    if (DrawListened()) {
+        TellLine(cr, l, x - PANGO_PIXELS(logical.x), y + PANGO_PIXELS(baseline - logical.y));
+    }
     pango_layout_iter_free(iter);
+}
+
+void TextLayout::TellLine(cairo_t* cr, PangoLayoutLine* line, double x, double y) const {
+    DrawOperation op;
+    op.kind = DrawOperation::Kind::Text;
+    cairo_surface_t* target = cairo_get_target(cr);
+    op.target = cairo_image_surface_get_data(target);
+    op.targetWidth = cairo_image_surface_get_width(target);
+    op.targetHeight = cairo_image_surface_get_height(target);
+    if (cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr); clip != nullptr) {
+        for (int i = 0; clip->status == CAIRO_STATUS_SUCCESS && i < clip->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = clip->rectangles[i];
+            op.rects.push_back(RECT{static_cast<LONG>(r.x), static_cast<LONG>(r.y), static_cast<LONG>(r.x + r.width),
+                                    static_cast<LONG>(r.y + r.height)});
+        }
+        cairo_rectangle_list_destroy(clip);
+    }
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 1;
+    cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha);
+    op.colour = kOpaque | static_cast<Pixel>(red * 255) << 16 | static_cast<Pixel>(green * 255) << 8 |
+                static_cast<Pixel>(blue * 255);
+    if (const PangoFontDescription* font = pango_layout_get_font_description(layout_); font != nullptr) {
+        char* description = pango_font_description_to_string(font);
+        op.font = description;
+        g_free(description);
+    }
+    op.utf8 = utf8_.substr(static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length));
+    op.x = x;
+    op.y = y;
+    TellDrawn(op);
 }
 
 void TextLayout::CharacterEdges(std::vector<int>& edges, std::vector<int>& bytes) const {

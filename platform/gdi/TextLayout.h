@@ -44,6 +44,9 @@ public:
     void CharacterEdges(std::vector<int>& edges, std::vector<int>& bytes) const;
 
 private:
+    // Tells the draw listener of a line just drawn with its baseline's start at (x, y).
+    void TellLine(cairo_t* cr, PangoLayoutLine* line, double x, double y) const;
+
     PangoLayout* layout_ = nullptr;
     std::string utf8_;
     std::vector<int> gbkEnds_;  // per character: GBK byte end offset

@@ -5,9 +5,14 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform::media {
 
@@ -22,21 +27,152 @@ void QuietFluidSynth() {
     });
 }
 
+std::atomic<int> g_soundFontLoads{0};
+std::atomic<Synthesiser*> g_synthesiser{nullptr};
+
 } // namespace
+
+// The process's one synthesiser: made, and its sound font loaded, on a worker thread at the first
+// open; rendered once for every sequencer playing on it. Everything but the load runs under the
+// mixer's lock.
+class Synthesiser final : public StreamSource {
+public:
+    static Synthesiser& Of(AudioMixer& mixer) {
+        static Synthesiser* instance = [&mixer] {
+            auto* made = new Synthesiser(mixer); // kept to the end: sequencers may close at exit
+            g_synthesiser = made;
+            // Before the audio output goes at exit, a load still under way is waited for.
+            std::atexit([] { g_synthesiser.load()->JoinLoader(); });
+            mixer.AddSource(made);
+            return made;
+        }();
+        return *instance;
+    }
+    static Synthesiser* Existing() { return g_synthesiser.load(); }
+
+    // Adds a sequencer, starting the load when it is the first; false when a load failed.
+    bool Join(MidiSequencer* sequencer, const std::string& soundFont) {
+        std::lock_guard guard(m_mixer.Mutex());
+        if (m_state == State::Failed) {
+            return false;
+        }
+        m_sequencers.push_back(sequencer);
+        if (m_state == State::Idle) {
+            m_state = State::Loading;
+            m_loader = std::thread([this, soundFont] { LoadOnWorker(soundFont); });
+        }
+        return true;
+    }
+    void LeaveLocked(MidiSequencer* sequencer) { std::erase(m_sequencers, sequencer); }
+
+    bool ReadyLocked() const { return m_state == State::Ready; }
+    bool FailedLocked() const { return m_state == State::Failed; }
+    fluid_synth_t* SynthLocked() const { return m_synth; }
+    bool OthersPlayingLocked(const MidiSequencer* sequencer) const {
+        return std::any_of(m_sequencers.begin(), m_sequencers.end(),
+                           [sequencer](const MidiSequencer* s) { return s != sequencer && s->m_playing; });
+    }
+
+    bool WaitReady(int milliseconds) {
+        std::unique_lock lock(m_mixer.Mutex());
+        m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [this] { return m_state != State::Loading; });
+        return m_state == State::Ready;
+    }
+
+    void Render(float* stereo, int frames, int) override {
+        if (m_state != State::Ready ||
+            std::none_of(m_sequencers.begin(), m_sequencers.end(), [](const MidiSequencer* s) { return s->m_playing; })) {
+            return;
+        }
+        m_left.assign(static_cast<std::size_t>(frames), 0.0f);
+        m_right.assign(static_cast<std::size_t>(frames), 0.0f);
+        fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
+        for (int i = 0; i < frames; ++i) {
+            stereo[2 * i] += m_left[static_cast<std::size_t>(i)];
+            stereo[2 * i + 1] += m_right[static_cast<std::size_t>(i)];
+        }
+        for (MidiSequencer* sequencer : m_sequencers) {
+            if (sequencer->m_playing && fluid_player_get_status(sequencer->m_player) == FLUID_PLAYER_DONE) {
+                sequencer->m_playing = false;
+                sequencer->NotifyLocked(MCI_NOTIFY_SUCCESSFUL);
+            }
+        }
+    }
+
+private:
+    enum class State { Idle, Loading, Ready, Failed };
+
+    explicit Synthesiser(AudioMixer& mixer) : m_mixer(mixer) {}
+
+    void JoinLoader() {
+        if (m_loader.joinable()) {
+            m_loader.join();
+        }
+    }
+
+    void LoadOnWorker(const std::string& soundFont) {
+        QuietFluidSynth();
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_synth_t* synth = nullptr;
+        if (settings != nullptr) {
+            fluid_settings_setnum(settings, "synth.sample-rate", m_mixer.Rate());
+            fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+            fluid_settings_setstr(settings, "player.timing-source", "sample");
+            fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+            synth = new_fluid_synth(settings);
+        }
+        const bool loaded = synth != nullptr && fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;
+        ++g_soundFontLoads;
+        std::lock_guard guard(m_mixer.Mutex());
+        if (loaded) {
+            m_settings = settings;
+            m_synth = synth;
+            m_state = State::Ready;
+        } else {
+            if (synth != nullptr) {
+                delete_fluid_synth(synth);
+            }
+            if (settings != nullptr) {
+                delete_fluid_settings(settings);
+            }
+            m_state = State::Failed;
+        }
+        // What was asked to play meanwhile starts now, or hears that it cannot.
+        for (MidiSequencer* sequencer : m_sequencers) {
+            if (!sequencer->m_waiting) {
+                continue;
+            }
+            sequencer->m_waiting = false;
+            if (!loaded || !sequencer->StartLocked()) {
+                sequencer->NotifyLocked(MCI_NOTIFY_FAILURE);
+            }
+        }
+        m_changed.notify_all();
+    }
+
+    AudioMixer& m_mixer;
+    State m_state = State::Idle;
+    std::thread m_loader;
+    std::condition_variable_any m_changed;
+    fluid_settings_t* m_settings = nullptr;
+    fluid_synth_t* m_synth = nullptr;
+    std::vector<MidiSequencer*> m_sequencers;
+    std::vector<float> m_left;
+    std::vector<float> m_right;
+};
 
 MidiSequencer::MidiSequencer(AudioMixer& mixer, UINT deviceId, std::string midiBytes)
     : m_mixer(mixer), m_deviceId(deviceId), m_bytes(std::move(midiBytes)) {}
 
 MidiSequencer::~MidiSequencer() {
-    m_mixer.RemoveSource(this);
+    if (m_synthesiser == nullptr) {
+        return;
+    }
+    std::lock_guard guard(m_mixer.Mutex());
+    m_synthesiser->LeaveLocked(this);
     if (m_player != nullptr) {
         delete_fluid_player(m_player);
-    }
-    if (m_synth != nullptr) {
-        delete_fluid_synth(m_synth);
-    }
-    if (m_settings != nullptr) {
-        delete_fluid_settings(m_settings);
     }
 }
 
@@ -57,44 +193,69 @@ std::string MidiSequencer::FindSoundFont() {
     return {};
 }
 
+int MidiSequencer::SoundFontLoads() {
+    return g_soundFontLoads.load();
+}
+
+bool MidiSequencer::WaitForSynthesiser(int milliseconds) {
+    Synthesiser* synthesiser = Synthesiser::Existing();
+    return synthesiser != nullptr && synthesiser->WaitReady(milliseconds);
+}
+
 bool MidiSequencer::Load(const std::string& soundFont) {
-    QuietFluidSynth();
-    m_settings = new_fluid_settings();
-    if (m_settings == nullptr) {
+    Synthesiser& synthesiser = Synthesiser::Of(m_mixer);
+    if (!synthesiser.Join(this, soundFont)) {
         return false;
     }
-    fluid_settings_setnum(m_settings, "synth.sample-rate", m_mixer.Rate());
-    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setstr(m_settings, "player.timing-source", "sample");
-    fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
-    m_synth = new_fluid_synth(m_settings);
-    if (m_synth == nullptr || fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED || !NewPlayer()) {
-        return false;
-    }
-    m_mixer.AddSource(this);
+    m_synthesiser = &synthesiser;
     return true;
 }
 
-bool MidiSequencer::NewPlayer() {
+void MidiSequencer::NewPlayerLocked() {
     if (m_player != nullptr) {
         delete_fluid_player(m_player);
     }
-    m_player = new_fluid_player(m_synth);
-    return m_player != nullptr && fluid_player_add_mem(m_player, m_bytes.data(), m_bytes.size()) == FLUID_OK;
+    m_player = new_fluid_player(m_synthesiser->SynthLocked());
+    if (m_player != nullptr && fluid_player_add_mem(m_player, m_bytes.data(), m_bytes.size()) != FLUID_OK) {
+        delete_fluid_player(m_player);
+        m_player = nullptr;
+    }
 }
 
-bool MidiSequencer::Play(HWND notifyWindow) {
-    std::lock_guard guard(m_mixer.Mutex());
+bool MidiSequencer::StartLocked() {
+    if (m_player == nullptr) {
+        NewPlayerLocked();
+    }
     if (m_player == nullptr || fluid_player_play(m_player) != FLUID_OK) {
         return false;
     }
-    m_notifyWindow = notifyWindow;
     m_playing = true;
     return true;
 }
 
+void MidiSequencer::NotifyLocked(WPARAM result) {
+    if (m_notifyWindow != nullptr) {
+        ::PostMessage(m_notifyWindow, MM_MCINOTIFY, result, static_cast<LPARAM>(m_deviceId));
+        m_notifyWindow = nullptr;
+    }
+}
+
+bool MidiSequencer::Play(HWND notifyWindow) {
+    std::lock_guard guard(m_mixer.Mutex());
+    if (m_synthesiser == nullptr || m_synthesiser->FailedLocked()) {
+        return false;
+    }
+    m_notifyWindow = notifyWindow;
+    if (!m_synthesiser->ReadyLocked()) {
+        m_waiting = true; // starts when the font is in
+        return true;
+    }
+    return StartLocked();
+}
+
 void MidiSequencer::Pause() {
     std::lock_guard guard(m_mixer.Mutex());
+    m_waiting = false;
     if (m_player != nullptr) {
         fluid_player_stop(m_player);
     }
@@ -104,28 +265,16 @@ void MidiSequencer::Pause() {
 bool MidiSequencer::SeekToStart() {
     std::lock_guard guard(m_mixer.Mutex());
     m_playing = false;
-    fluid_synth_all_sounds_off(m_synth, -1);
-    return NewPlayer();
-}
-
-void MidiSequencer::Render(float* stereo, int frames, int) {
-    if (!m_playing) {
-        return;
+    m_waiting = false;
+    if (m_synthesiser == nullptr || !m_synthesiser->ReadyLocked()) {
+        return m_synthesiser != nullptr && !m_synthesiser->FailedLocked();
     }
-    m_left.assign(static_cast<std::size_t>(frames), 0.0f);
-    m_right.assign(static_cast<std::size_t>(frames), 0.0f);
-    fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
-    for (int i = 0; i < frames; ++i) {
-        stereo[2 * i] += m_left[static_cast<std::size_t>(i)];
-        stereo[2 * i + 1] += m_right[static_cast<std::size_t>(i)];
+    // The synthesiser is shared: its notes are silenced only when no other piece is sounding.
+    if (!m_synthesiser->OthersPlayingLocked(this)) {
+        fluid_synth_all_sounds_off(m_synthesiser->SynthLocked(), -1);
     }
-    if (fluid_player_get_status(m_player) == FLUID_PLAYER_DONE) {
-        m_playing = false;
-        if (m_notifyWindow != nullptr) {
-            ::PostMessage(m_notifyWindow, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, static_cast<LPARAM>(m_deviceId));
-            m_notifyWindow = nullptr;
-        }
-    }
+    NewPlayerLocked();
+    return m_player != nullptr;
 }
 
 } // namespace platform::media

@@ -64,6 +64,14 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command) {
     case SC_RESTORE:
         ShowWindow(hwnd, SW_RESTORE);
         break;
+    case SC_MOVE: {
+        // A window without a caption of its own asks for the move of its caption: the drag follows
+        // the pointer while the button that asked stays down (a maximised window does not move).
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        platform::user::BeginDrag(hwnd, HTCAPTION, cursor);
+        break;
+    }
     default:
         break;
     }

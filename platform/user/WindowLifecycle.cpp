@@ -1,6 +1,7 @@
 #include "platform/user/WindowLifecycle.h"
 #include "platform/user/User.h"
 
+#include "platform/user/BackBuffer.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
@@ -96,6 +97,7 @@ void NotifyWindowGone(HWND hwnd) {
     }
     DropHotKeys(hwnd);
     DropTrayIcons(hwnd);
+    DropBackBuffer(hwnd);
     bool topLevel = false;
     {
         WindowTable& table = WindowTable::Instance();

@@ -28,6 +28,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -149,6 +150,7 @@ class Servers:
         self.logon_log = os.path.join(self.folder, 'logon.log')
         self.room_log = os.path.join(self.folder, 'room.log')
         self.sip_log = os.path.join(self.folder, 'sip.log')
+        self.im_log = os.path.join(self.folder, 'im.log')
         self.processes = []
         self.state = None
 
@@ -174,7 +176,7 @@ class Servers:
 
     def start(self, bot):
         os.makedirs(self.folder, exist_ok=True)
-        for log in (self.logon_log, self.room_log, self.sip_log):
+        for log in (self.logon_log, self.room_log, self.sip_log, self.im_log):
             open(log, 'w').close()
         room = self._start([PYTHON, os.path.join(TOOLS, 'room_server', 'room_server.py'), '--port', '0',
                             '--users', str(ROOM_USERS), '--tables', str(ROOM_TABLES), '--log', self.room_log]
@@ -185,14 +187,24 @@ class Servers:
                              '--demo-room', str(room_port), '--no-extras', '--log', self.logon_log,
                              '--service-ini', self.service_ini])
         logon_port = int(self._first_line(logon, 'PORT ')[1])
-        # The voice calls' proxy on the port the program folder's VoipBuddy.ini names; when another
-        # demo's proxy holds it, that one serves (the voice accounts are the same everywhere).
-        sip = self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sip_server.py'), '--port', str(SIP_PORT),
-                           '--log', self.sip_log])
+        # The voice calls' proxy (kamailio) on the port the program folder's VoipBuddy.ini names,
+        # and the telephone gateway's stand-in (SIPp, a 1 kHz tone) beside it; when another demo's
+        # proxy holds the port, that one serves (the voice accounts are the same everywhere).
+        sip = self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sip_proxy.py'), '--port', str(SIP_PORT),
+                           '--gateway-port', str(SIP_PORT + 1), '--log', self.sip_log])
         if not sip.stdout.readline().startswith('listening '):
             say('the voice proxy port %d is taken: voice calls use the proxy that holds it' % SIP_PORT)
+        else:
+            self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sipp_peer.py'),
+                         os.path.join(TOOLS, 'sip_server', 'scenarios', 'gateway.xml'), '--port', str(SIP_PORT + 1),
+                         '--calls', '100000', '--timeout', '0'])
+        im = self._start(im_server_argv())
+        im_port = int(self._first_line(im, 'PORT ')[1])
+        # The instant-messaging server's log, one line a request, read on a thread of its own.
+        threading.Thread(target=copy_lines, args=(im.stdout, self.im_log), daemon=True).start()
         self.state = dict(owner=os.getpid(), logon_port=logon_port, room_port=room_port,
-                          control_port=control_port, bot=bot, pids=[p.pid for p in self.processes])
+                          control_port=control_port, im_port=im_port, bot=bot,
+                          pids=[p.pid for p in self.processes])
         with open(self.state_path + '.tmp', 'w') as state_file:
             json.dump(self.state, state_file)
         os.replace(self.state_path + '.tmp', self.state_path)
@@ -234,6 +246,26 @@ class Servers:
             except OSError:
                 pass
         self.processes = []
+
+
+def im_server_argv():
+    """The test IM server with the demo accounts as each other's friends, and some of the room's
+    players as further friends and on the black list of the first."""
+    first, second = (account['user_id'] for account in demo_accounts.DEMO_ACCOUNTS)
+    argv = [PYTHON, os.path.join(TOOLS, 'im_server', 'im_server.py'),
+            '--friend', '%d:%d' % (first, second), '--friend', '%d:%d' % (second, first),
+            '--friend', '%d:30001' % first, '--friend', '%d:30002' % second, '--black', '%d:30003' % first]
+    for account in demo_accounts.DEMO_ACCOUNTS:
+        argv += ['--name', '%d=%s' % (account['user_id'], account['name'])]
+    return argv + ['--name', '30001=玩家0', '--name', '30002=玩家1', '--name', '30003=玩家2']
+
+
+def copy_lines(stream, path):
+    """The server's lines as it wrote them (GBK), so that it never waits on a full pipe."""
+    with open(path, 'ab') as log:
+        for line in stream.buffer:
+            log.write(line)
+            log.flush()
 
 
 # ---- the lobby ----
@@ -296,6 +328,9 @@ class Lobby:
         with open(os.path.join(self.data, 'CorvaneRes.ini'), 'wb') as target:
             target.write(options)
         write_ini(os.path.join(self.data, 'NavigationV2.ini'), NAVIGATION)
+        # The instant-messaging module logs on to the demo's IM server.
+        if servers.state.get('im_port'):
+            write_ini(os.path.join(self.data, 'YixModule.ini'), {'Server': dict(Port=servers.state['im_port'])})
         users = os.path.join(self.data, 'Users.INI')
         if not os.path.exists(users):
             user_id = str(self.account['user_id'])

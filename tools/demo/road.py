@@ -38,7 +38,7 @@ TREE_BOX = (0, CAPTION + 110, 320, 180)
 # The chairs of table 11 of the demo room on the room's page (the demo's room server seats its own
 # users at the tables before it): the first person sits in the upper, the second in the lower.
 TABLE = 10
-CHAIRS = ((520, CAPTION + 552), (520, CAPTION + 668))
+CHAIRS = ((520, CAPTION + 544), (520, CAPTION + 676))
 # The room page's tables around that table, where the lobby page shows before the room's, and
 # the room page's colour there.
 TABLE_BOX = (400, CAPTION + 480, 260, 260)

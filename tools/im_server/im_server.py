@@ -2,12 +2,17 @@
 """A small instant-messaging server on loopback for the tests: the instant-messaging module's
 stand-in logs on to it and passes friend requests and chat lines between players.
 
-    im_server.py [--host 127.0.0.1]
+    im_server.py [--host 127.0.0.1] [--friend ID:ID ...] [--black ID:ID ...] [--name ID=NAME ...]
 
 Prints "PORT <port>" once it listens, then one line "<user id> <line>" for each line a client
 sends; serves until its standard input closes. Lines are GBK text ending in a newline:
 
-    LOGON <id>              the client is player <id>; answered "OK"
+    LOGON <id>              the client is player <id>; answered "OK", then his lists: one
+                            "FRIEND <id> <1 on line, 0 not> <name>" for each friend (--friend
+                            <his id>:<friend's id>), one "BLACK <id> <name>" for each player of
+                            his black list (--black), and "LISTEND"; each player who has him as
+                            a friend and is logged on hears "ONLINE <his id> 1", and "ONLINE
+                            <his id> 0" once he is gone. A name is --name's, else the id.
     ADDFRIEND <id> <note>   a friend request, given to <id> as "REQUEST <from> <note>"
     CHAT <id> <text>        a chat line, given to <id> as "CHAT <from> <text>"
     CLUB <text>             a club line, given to every player logged on (the sender too) as
@@ -18,13 +23,32 @@ and anything before LOGON, is answered "ERR".
 """
 
 import argparse
+import os
 import socketserver
 import sys
 import threading
 
 CLIENTS = {}
+FRIENDS = {}  # id: [friend ids], in the order given
+BLACK = {}
+NAMES = {}
 LOCK = threading.Lock()
 SEND_LOCK = threading.Lock()  # lines to one client come from several handlers' threads
+
+
+def name(user):
+    return NAMES.get(user, user)
+
+
+def announce(me, online):
+    """Tells the players logged on who have `me` as a friend that he came or went."""
+    with LOCK:
+        watchers = [client for user, client in CLIENTS.items() if me in FRIENDS.get(user, [])]
+    for watcher in watchers:
+        try:
+            watcher.send(b"ONLINE " + me + (b" 1" if online else b" 0"))
+        except (ConnectionError, OSError):
+            pass
 
 
 def say(line):
@@ -49,7 +73,14 @@ class Client(socketserver.StreamRequestHandler):
                     me = words[1]
                     with LOCK:
                         CLIENTS[me] = self
+                        online = set(CLIENTS)
                     self.send(b"OK")
+                    for friend in FRIENDS.get(me, []):
+                        self.send(b"FRIEND %s %d %s" % (friend, friend in online, name(friend)))
+                    for blocked in BLACK.get(me, []):
+                        self.send(b"BLACK %s %s" % (blocked, name(blocked)))
+                    self.send(b"LISTEND")
+                    announce(me, True)
                 elif me and words[0] == b"CLUB":
                     text = line[len(b"CLUB "):]
                     with LOCK:
@@ -73,9 +104,13 @@ class Client(socketserver.StreamRequestHandler):
         except (ConnectionError, OSError):
             pass
         finally:
+            gone = False
             with LOCK:
                 if me and CLIENTS.get(me) is self:
                     del CLIENTS[me]
+                    gone = True
+            if gone:
+                announce(me, False)
 
 
 class Server(socketserver.ThreadingTCPServer):
@@ -86,7 +121,26 @@ class Server(socketserver.ThreadingTCPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--friend", action="append", default=[], help="ID:FRIEND_ID")
+    parser.add_argument("--black", action="append", default=[], help="ID:BLOCKED_ID")
+    parser.add_argument("--name", action="append", default=[], help="ID=NAME")
     options = parser.parse_args()
+    for pairs, table in ((options.friend, FRIENDS), (options.black, BLACK)):
+        for pair in pairs:
+            user, _, other = pair.partition(":")
+            if not (user.isdigit() and other.isdigit()):
+                parser.error("%r is not ID:ID" % pair)
+            table.setdefault(user.encode(), []).append(other.encode())
+    for entry in options.name:
+        user, _, shown = entry.partition("=")
+        if not user.isdigit() or not shown:
+            parser.error("%r is not ID=NAME" % entry)
+        # A name comes as the caller wrote it: GBK bytes, or text of the locale (UTF-8).
+        raw = os.fsencode(shown)
+        try:
+            NAMES[user.encode()] = raw.decode("utf-8").encode("gbk")
+        except (UnicodeDecodeError, UnicodeEncodeError):
+            NAMES[user.encode()] = raw
     if not options.host.startswith("127."):
         parser.error("--host must be a loopback address: a test server serves this machine alone")
     with Server((options.host, 0), Client) as server:

@@ -1,6 +1,7 @@
 """The voice accounts of the test servers: the room server's voice broker (tools/room_server/
 room_voip.py) hands a user the account and password that the test SIP proxy (tools/sip_server)
-takes. Derived from the user id, known to both, and no secret."""
+(kamailio with tools/sip_server/kamailio.cfg) takes. Derived from the user id, known to both, and
+no secret: test accounts only."""
 
 import hashlib
 import random
@@ -10,9 +11,13 @@ def account(user_id):
     return '9%06d' % (user_id % 1000000)
 
 
+# The proxy's configuration computes the same password from the same prefix.
+PREFIX = 'zb-voice:'
+
+
 def password(voice_account):
     """Eight characters: scrambled, they fill 40 of the answer's 64 bytes."""
-    return hashlib.sha1(('zb-voice:' + voice_account).encode()).hexdigest()[:8]
+    return hashlib.md5((PREFIX + voice_account).encode()).hexdigest()[:8]
 
 
 def scramble(text):

@@ -5,7 +5,7 @@
 #include "lobby/room/DlgTablePass.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomSeatLogic.h"
 #include "lobby/room/TableFrameView.h"
 #include "platform/base/Format.h"

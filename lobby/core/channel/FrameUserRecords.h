@@ -26,6 +26,23 @@ struct tagFrameUserStatus {
 };
 static_assert(sizeof(tagFrameUserStatus) == 95);
 
+// tagFrameUserInfo::cbGender as the room writes it and the frame reads it.
+constexpr BYTE FRAME_GENDER_UNKNOWN = 0;
+constexpr BYTE FRAME_GENDER_MAN = 1;
+constexpr BYTE FRAME_GENDER_WOMAN = 2;
+
+// The message board of the frame's own table (IPC_CMD_MSG_BOARD, 113 bytes), the fields the frame
+// reads: the poster's name, the phrase (empty: no board) and the seconds the board still stands,
+// which the room counts down by the time it kept the record before it passes it on.
+namespace frame_msg_board {
+constexpr int kSize = 113;
+constexpr int kPosterAt = 8;
+constexpr int kPosterSize = 33;
+constexpr int kPhraseAt = 41;
+constexpr int kPhraseSize = 64;
+constexpr int kSecondsLeftAt = 105;
+} // namespace frame_msg_board
+
 // Everything else about a user: club, membership, avatar, address, glory.
 struct tagFrameUserInfo {
     WORD wSize; // 489

@@ -61,6 +61,7 @@ BOOL CGlobalSettings::ShowComplaintForm(ICallMethod* callMethod, LPCVOID positio
     IQuerel* form = loader->GetInterface();
     form->SetMemberLevel(memberLevel);
     form->SetPosition(position);
-    form->SetUser(m_LogonUser.szAccount, m_LogonUser.szLogonKey);
+    // The log-on key may be the typed password: an outside form gets the account alone, never it.
+    form->SetUser(m_LogonUser.szAccount, "");
     return TRUE;
 }

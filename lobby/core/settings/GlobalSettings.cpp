@@ -380,8 +380,11 @@ void CGlobalSettings::WriteDirIniInt(LPCSTR file, LPCSTR section, LPCSTR key, in
 }
 
 LPCSTR CGlobalSettings::GetSkinPath(LPCSTR relative) {
-    CopyText(m_szSkinPathBuffer, std::string(m_szSkinFolder) + (relative ? relative : ""));
-    return m_szSkinPathBuffer;
+    // The instant-messaging thread asks too: each thread has its own answer, valid until that
+    // thread asks again.
+    thread_local char path[MAX_PATH];
+    CopyText(path, std::string(m_szSkinFolder) + (relative ? relative : ""));
+    return path;
 }
 
 std::string CGlobalSettings::GetServicePage(LPCSTR path) const {

@@ -92,7 +92,8 @@ public:
     void WriteDirIniString(LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR value, BOOL dataFolder) const;
     void WriteDirIniInt(LPCSTR file, LPCSTR section, LPCSTR key, int value, BOOL dataFolder) const;
 
-    // Skin folder + the relative path ("\Orbel\BTN_FAST_ENTER.BMP"), valid until the next call.
+    // Skin folder + the relative path ("\Orbel\BTN_FAST_ENTER.BMP"), valid until the same thread
+    // calls again (each thread has its own answer).
     LPCSTR GetSkinPath(LPCSTR relative);
     // A page of the service's web site: [Service] WebSite of the service options INI followed by the
     // path; empty when no site is configured.
@@ -124,7 +125,6 @@ public:
     // Fields in the order the lobby keeps them.
     int m_bAutoLogon = 0;
     tagAutoLogonInfo m_AutoLogonInfo{};
-    char m_szSkinPathBuffer[MAX_PATH]{};
     int m_nClientVersion = 2012;
     char m_szSkinFolder[MAX_PATH]{};
     char m_szProgramFolder[MAX_PATH]{}; // ends in a backslash

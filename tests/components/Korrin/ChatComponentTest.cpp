@@ -5,13 +5,16 @@
 #include "components/Korrin/ChatChannelData.h"
 #include "frame/core/ChatChannelManagerHelper.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ControlWindow.h"
 #include "platform/sys/Library.h"
+#include "platform/user/VirtualKeys.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,7 +72,7 @@ protected:
     std::vector<std::string> Lines(IChatView* view) {
         view->SaveToFile(0);
         std::vector<std::string> lines;
-        std::string text = m_Folders.Read("program/ChatHistory/ChatView.txt");
+        std::string text = m_Folders.Read("config/Vantorio/ChatHistory/ChatView.txt");
         for (std::size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
             lines.push_back(text.substr(0, end));
         }
@@ -247,6 +250,153 @@ TEST_F(ChatComponentTest, ClicksOnTheLinksOfALineReachTheSink) {
     view->SetFilter(0);
     view->SetFilter(0);
     EXPECT_EQ(sink.m_Calls, (std::set<std::string>{"setting 2 1", "setting 4 1", "setting 4 0"}));
+    view->Release();
+    FreeLibrary(korrin);
+}
+
+} // namespace
+
+namespace {
+
+// The pickers of a channel, as the room's chat bar and the frame's input bar open them.
+class ChatPickersTest : public ChatComponentTest {
+protected:
+    void SetUp() override {
+        ChatComponentTest::SetUp();
+        ASSERT_TRUE(m_Manager.Create(&m_Frame, m_Folders.Windows("program").c_str()));
+        m_pView = MakeView();
+        ASSERT_NE(m_pView, nullptr);
+        m_pChannel = m_Manager.CreateChannel(m_pView);
+        ASSERT_NE(m_pChannel, nullptr);
+        platform::EnsureControlClasses();
+        m_hInput = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 170, 200, 20, m_Parent, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_NE(m_hInput, nullptr);
+    }
+    void TearDown() override {
+        m_pView->Release();
+        m_Manager.Release();
+        ChatComponentTest::TearDown();
+    }
+    std::string Input() {
+        char text[256]{};
+        GetWindowText(m_hInput, text, sizeof text);
+        return text;
+    }
+    HWND OpenGrid() {
+        HWND popup = nullptr;
+        EXPECT_TRUE(m_pChannel->ShowEmotionPicker(m_Parent, &popup, m_hInput));
+        return popup;
+    }
+    // The phrase list's answer, `act` run on the list from inside its own loop.
+    std::pair<BOOL, std::string> Pick(const std::function<void(HWND)>& act) {
+        HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
+        bool acted = false;
+        test::MessageLog::Instance().SetHandler(host, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
+            HWND list = m == WM_TIMER ? FindWindow("KorrinPhrasePicker", nullptr) : nullptr;
+            if (list == nullptr || !IsWindowVisible(list)) {
+                return false;
+            }
+            KillTimer(h, 1);
+            act(list);
+            acted = true;
+            result = 0;
+            return true;
+        });
+        SetTimer(host, 1, 5, nullptr);
+        char phrase[1024] = "old";
+        const BOOL picked = m_pChannel->PickPhrase(phrase, sizeof phrase);
+        DestroyWindow(host);
+        EXPECT_TRUE(acted);
+        return {picked, phrase};
+    }
+    static void Key(HWND window, WPARAM key) { SendMessage(window, WM_KEYDOWN, key, 0); }
+
+    Frame m_Frame;
+    CIChatChannelManagerHelper m_Manager;
+    IChatView* m_pView = nullptr;
+    IChatChannel* m_pChannel = nullptr;
+    HWND m_hInput = nullptr;
+};
+
+TEST_F(ChatPickersTest, TheEmotionGridWritesThePickedCodeIntoTheInput) {
+    SetWindowText(m_hInput, "hi");
+    HWND grid = OpenGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(IsWindowVisible(grid)) << "the caller places and shows it";
+    RECT size{};
+    GetWindowRect(grid, &size);
+    EXPECT_EQ(size.right - size.left, 8 * 28 + 4);
+    EXPECT_EQ(size.bottom - size.top, 2 * 28 + 4);
+    ShowWindow(grid, SW_SHOW);
+    // A click on the second cell of the first row.
+    SendMessage(grid, WM_LBUTTONUP, 0, MAKELPARAM(2 + 28 + 14, 2 + 14));
+    EXPECT_EQ(Input(), "hi[大笑]");
+    EXPECT_FALSE(IsWindow(grid)) << "a pick closes the grid";
+
+    // Keys: two to the right, one down (the eleventh emotion), Enter.
+    grid = OpenGrid();
+    for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}) {
+        Key(grid, key);
+    }
+    EXPECT_EQ(Input(), "hi[大笑][再见]");
+    EXPECT_FALSE(IsWindow(grid));
+
+    // Esc, a click beside the cells, and a second grid each leave the input as it is.
+    grid = OpenGrid();
+    SendMessage(grid, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    EXPECT_TRUE(IsWindow(grid));
+    Key(grid, VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(grid));
+    grid = OpenGrid();
+    HWND second = OpenGrid();
+    EXPECT_FALSE(IsWindow(grid)) << "one grid at a time";
+    DestroyWindow(second);
+    EXPECT_EQ(Input(), "hi[大笑][再见]");
+}
+
+TEST_F(ChatPickersTest, ThePhraseListPicksByKeyOrClickAndEscPicksNothing) {
+    m_Folders.Write("program/ChatPhrase.ini", "[Phrases]\r\n1=一起玩吧\r\n2=好牌！\r\n3=再来一局\r\n5=skipped\r\n");
+    const auto byKeys = Pick([](HWND list) {
+        Key(list, VK_DOWN);
+        Key(list, VK_RETURN);
+    });
+    EXPECT_TRUE(byKeys.first);
+    EXPECT_EQ(byKeys.second, "好牌！");
+    const auto byClick = Pick([](HWND list) { SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(20, 2 + 2 * 18 + 5)); });
+    EXPECT_TRUE(byClick.first);
+    EXPECT_EQ(byClick.second, "再来一局");
+    const auto none = Pick([](HWND list) { Key(list, VK_ESCAPE); });
+    EXPECT_FALSE(none.first);
+    EXPECT_EQ(none.second, "") << "the buffer is emptied";
+    EXPECT_EQ(FindWindow("KorrinPhrasePicker", nullptr), nullptr) << "the list goes with its answer";
+}
+
+TEST_F(ChatPickersTest, WithoutAPhraseFileTheComponentsOwnPhrasesShow) {
+    const auto first = Pick([](HWND list) { Key(list, VK_RETURN); });
+    EXPECT_TRUE(first.first);
+    EXPECT_EQ(first.second, "大家好，很高兴见到各位！");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatComponentTest, TheChatIsSavedIntoTheUserDataFolderAndAFailureIsSaid) {
+    HMODULE korrin = LoadLibrary("Korrin.dll"); // kept while the view lives
+    IChatView* view = MakeView();
+    ASSERT_NE(view, nullptr);
+    view->AppendHtml("第一行", TRUE, 1);
+    EXPECT_EQ(Lines(view), std::vector<std::string>{"第一行"});
+    EXPECT_FALSE(std::filesystem::exists(m_Folders.Linux("program/ChatHistory"))) << "nothing in the program folder";
+    // A file where the history's folder would be: the save fails, and the view says so.
+    std::filesystem::remove_all(m_Folders.Linux("config/Vantorio/ChatHistory"));
+    m_Folders.Write("config/Vantorio/ChatHistory", "not a folder");
+    view->SaveToFile(0);
+    std::filesystem::remove(m_Folders.Linux("config/Vantorio/ChatHistory"));
+    const std::vector<std::string> lines = Lines(view);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("聊天记录没有保存成功：", 0), 0u) << lines[1];
     view->Release();
     FreeLibrary(korrin);
 }

@@ -1,148 +1,286 @@
-// The voice agent as the lobby loads it, two of them against the test SIP proxy on loopback: the
-// digest log-on (and a refused one), a call between them rung, answered, talked and hung up from
-// either side, a telephone number the proxy's gateway answers, and the log-off.
+// The voice agent as the lobby loads it, against kamailio on loopback: two agents (the second in
+// a process of its own) register with their digest, call, answer and talk, a 1 kHz tone fed to the
+// caller's microphone (SDL's disk driver) reaching the callee's loudspeaker file in time, at its
+// frequency and level, once with PCMU and once with GSM; both hang up and the proxy's dialog ends.
+// SIPp peers bring the far end's edge cases (486, CANCEL before the answer, a re-INVITE and a BYE
+// of theirs, a malformed offer) and the telephone gateway with its tone; and a refused log-on.
 
 #include "lobby/core/loaders/SipAgentHelper.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/components/Sipvox/VoiceRig.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
-// The events of one agent, as they come from its thread.
+// The events of one agent, as they come from its thread: state codes, and 1000 * kind + code for
+// a notification (kind 3 with code 8 reads 3008).
 class RecordingSink : public ISipAgentSink {
 public:
-    void OnAgentState(LONG code, LPCSTR) override { Push(code); }
+    void OnAgentState(LONG code, LPCSTR text) override { Push(code, text != nullptr ? text : ""); }
     void OnAgentNotify(LONG kind, const char* const[5], const LONG numbers[6]) override {
-        Push(1000 * kind + numbers[0]); // kind 3 with code 8 reads 3008
+        Push(1000 * kind + numbers[0], "");
     }
-    // The next event within the limit; -1 when none came.
-    LONG Next(int limitMs = 10000) {
+    // The next event within the limit, its text in `text`; -1 when none came.
+    LONG Next(int limitMs = 10000, std::string* text = nullptr) {
         std::unique_lock<std::mutex> hold(m_Lock);
         if (!m_Ready.wait_for(hold, std::chrono::milliseconds(limitMs), [this] { return !m_Events.empty(); })) {
             return -1;
         }
-        const LONG event = m_Events.front();
+        const auto event = m_Events.front();
         m_Events.pop_front();
-        return event;
+        if (text != nullptr) {
+            *text = event.second;
+        }
+        return event.first;
     }
 
 private:
-    void Push(LONG event) {
+    void Push(LONG code, std::string text) {
         std::lock_guard<std::mutex> hold(m_Lock);
-        m_Events.push_back(event);
+        m_Events.emplace_back(code, std::move(text));
         m_Ready.notify_all();
     }
     std::mutex m_Lock;
     std::condition_variable m_Ready;
-    std::deque<LONG> m_Events;
+    std::deque<std::pair<LONG, std::string>> m_Events;
 };
+
+constexpr LONG kRegistering = 1;
+constexpr double kToneStart = 1.0; // seconds of silence before the microphone's tone
+constexpr double kToneRms = 8000 / 1.41421356;
 
 class SipvoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Proxy = std::make_unique<test::ChildProcess>(std::vector<std::string>{
-            ZB_PYTHON, ZB_SOURCE_DIR "/tools/sip_server/sip_server.py", "--log", "-", "--phone-answer-ms", "50"});
-        std::string line;
-        ASSERT_TRUE(m_Proxy->WaitLine("listening ", &line));
-        m_strProxy = "127.0.0.1:" + line.substr(10);
-        ASSERT_TRUE(m_Caller.Create(&m_CallerEvents)) << m_Caller.GetErrorText();
-        ASSERT_TRUE(m_Callee.Create(&m_CalleeEvents));
+        ASSERT_TRUE(m_Proxy.Start()) << "kamailio did not start";
+        // A folder of its own for the sound files (not the program folder: the component is
+        // loaded from there).
+        std::string pattern = (std::filesystem::temp_directory_path() / "zb-sipvox-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_strFolder = pattern;
+        voice::WriteTone(m_strFolder + "/tone.raw", kToneStart, 2.0);
+        // This process's agent: its microphone plays the tone, its loudspeaker writes a file.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILEIN", (m_strFolder + "/tone.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIOFILE", (m_strFolder + "/caller.raw").c_str(), 1);
+        ASSERT_TRUE(m_Agent.Create(&m_Events)) << m_Agent.GetErrorText();
+        ASSERT_EQ(Agent()->Initialize(), 0);
+        Agent()->SetCodecs("ilbc g729 gsm g711u g711a");
     }
-    static std::string Password(const std::string& account) {
-        test::ChildProcess python({ZB_PYTHON, "-c",
-                                   "import sys; sys.path.insert(0, sys.argv[1]); import voip_accounts; "
-                                   "print(voip_accounts.password(sys.argv[2]))",
-                                   ZB_SOURCE_DIR "/tools/pylib", account});
-        return python.NextLine();
+    void TearDown() override {
+        m_Agent.Release();
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILEIN", "SDL_DISKAUDIOFILE"}) {
+            unsetenv(name);
+        }
+        if (!m_strFolder.empty()) {
+            std::filesystem::remove_all(m_strFolder);
+        }
     }
-    void LogOn(CSipAgentHelper& agent, RecordingSink& events, const std::string& account) {
-        ASSERT_EQ(agent.GetInterface()->Initialize(), 0);
-        ASSERT_EQ(agent.GetInterface()->Logon(account.c_str(), Password(account).c_str(), m_strProxy.c_str(),
-                                              "/ext/softphone_provision.html"),
+    ISipAgent* Agent() { return m_Agent.GetInterface(); }
+    void LogOn(const std::string& account) {
+        ASSERT_EQ(Agent()->Logon(account.c_str(), voice::Password(account).c_str(), m_Proxy.Address().c_str(),
+                                 "/ext/softphone_provision.html"),
                   0);
-        EXPECT_EQ(events.Next(), SIP_STATE_REGISTERED);
-        ASSERT_TRUE(m_Proxy->WaitLine("register " + account + " ok"));
+        EXPECT_EQ(m_Events.Next(), kRegistering);
+        ASSERT_EQ(m_Events.Next(), SIP_STATE_REGISTERED);
+        ASSERT_TRUE(m_Proxy.Saw("register " + account + " ok"));
     }
-    std::string RemoteOf(CSipAgentHelper& agent) {
-        char party[32] = {};
-        agent.GetInterface()->GetRemoteParty(party, sizeof party);
-        return party;
+    // The second agent in its own process, its loudspeaker writing callee.raw, logged on.
+    void StartPeer(const std::string& account, const std::string& codecs) {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::strncmp(*e, "SDL_DISKAUDIO", 13) != 0) {
+                environment.emplace_back(*e);
+            }
+        }
+        environment.push_back("SDL_DISKAUDIOFILEIN=" + m_strFolder + "/tone.raw");
+        environment.push_back("SDL_DISKAUDIOFILE=" + m_strFolder + "/callee.raw");
+        ASSERT_TRUE(m_Peer.Start({SIPVOX_PEER}, test::ChildProcess::Output::Piped, &environment));
+        ASSERT_TRUE(m_Peer.WaitLine("ready", nullptr, 10000));
+        m_Peer.WriteLine("codecs " + codecs);
+        ASSERT_TRUE(m_Peer.WaitLine("result 0"));
+        m_Peer.WriteLine("logon " + account + " " + voice::Password(account) + " " + m_Proxy.Address());
+        ASSERT_TRUE(m_Peer.WaitLine("result 0"));
+        ASSERT_TRUE(m_Peer.WaitLine("state 0 ", nullptr, 10000));
+        ASSERT_TRUE(m_Proxy.Saw("register " + account + " ok"));
+    }
+    // A SIPp peer on the proxy's gateway port; a caller one rings `service` through the proxy.
+    void StartSipp(const std::string& scenario, const std::string& service = "") {
+        std::vector<std::string> argv = {ZB_PYTHON, ZB_SOURCE_DIR "/tools/sip_server/sipp_peer.py", scenario,
+                                         "--port", std::to_string(m_Proxy.GatewayPort())};
+        if (!service.empty()) {
+            argv.insert(argv.end(), {"--remote", m_Proxy.Address(), "--service", service});
+        }
+        ASSERT_TRUE(m_Sipp.Start(argv));
+        ASSERT_TRUE(m_Sipp.WaitLine("peer ", nullptr, 10000));
+    }
+    bool SippPassed() { return m_Sipp.WaitLine("exit 0", nullptr, 30000); }
+    static std::string Scenario(const char* name) {
+        return std::string(ZB_SOURCE_DIR "/tests/components/Sipvox/scenarios/") + name + ".xml";
+    }
+    // Waits until the loudspeaker file holds `seconds` of sound.
+    bool WaitSound(const std::string& file, double seconds) {
+        for (int i = 0; i < 200 && voice::Seconds(m_strFolder + "/" + file) < seconds; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return voice::Seconds(m_strFolder + "/" + file) >= seconds;
     }
 
-    std::unique_ptr<test::ChildProcess> m_Proxy;
-    std::string m_strProxy;
-    RecordingSink m_CallerEvents, m_CalleeEvents;
-    CSipAgentHelper m_Caller, m_Callee;
+    std::string m_strFolder;
+    voice::SipProxy m_Proxy;
+    RecordingSink m_Events;
+    CSipAgentHelper m_Agent;
+    test::ChildProcess m_Peer;
+    test::ChildProcess m_Sipp;
 };
 
-TEST_F(SipvoxTest, TwoAgentsCallAnswerTalkAndHangUp) {
-    LogOn(m_Caller, m_CallerEvents, "9020101");
-    LogOn(m_Callee, m_CalleeEvents, "9020102");
-    ISipAgent* caller = m_Caller.GetInterface();
-    ISipAgent* callee = m_Callee.GetInterface();
-    EXPECT_EQ(callee->Answer(), 1) << "nothing rings yet";
-    ASSERT_EQ(caller->PlaceCall("9020102", ""), 0);
-    EXPECT_EQ(m_CalleeEvents.Next(), SIP_STATE_INCOMING);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_RINGING);
-    EXPECT_EQ(RemoteOf(m_Callee), "9020101");
-    EXPECT_EQ(caller->PlaceCall("9020102", ""), 1) << "one call at a time";
-    ASSERT_EQ(callee->Answer(), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_TALKING);
-    EXPECT_EQ(m_CallerEvents.Next(), 3008);
-    EXPECT_EQ(m_CalleeEvents.Next(), SIP_STATE_TALKING);
-    EXPECT_EQ(m_CalleeEvents.Next(), 3008);
-    ASSERT_TRUE(m_Proxy->WaitLine("answer 9020102 9020101"));
-    // The callee hangs up: both ends hear the disconnection.
-    ASSERT_EQ(callee->HangUp(), 0);
-    EXPECT_EQ(m_CalleeEvents.Next(), SIP_STATE_DISCONNECTED);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_DISCONNECTED);
-    ASSERT_TRUE(m_Proxy->WaitLine("bye 9020102 9020101"));
-    // A second call, hung up by the caller while it rings.
-    ASSERT_EQ(caller->PlaceCall("9020102", ""), 0);
-    EXPECT_EQ(m_CalleeEvents.Next(), SIP_STATE_INCOMING);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_RINGING);
-    ASSERT_EQ(caller->HangUp(), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_DISCONNECTED);
-    EXPECT_EQ(m_CalleeEvents.Next(), SIP_STATE_DISCONNECTED);
-    ASSERT_EQ(caller->Logoff(), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_UNREGISTERED);
-    ASSERT_TRUE(m_Proxy->WaitLine("gone 9020101"));
+struct CodecCase {
+    const char* list; // the callee's codec list: what the answer can take
+    const char* name;
+    double levelTolerance; // of the RMS level, as a share of the tone's
+};
+
+class SipvoxToneTest : public SipvoxTest, public ::testing::WithParamInterface<CodecCase> {};
+
+TEST_P(SipvoxToneTest, TheCallersToneReachesTheCallee) {
+    const CodecCase& codec = GetParam();
+    StartPeer("9020102", codec.list);
+    LogOn("9020101");
+    ASSERT_EQ(Agent()->PlaceCall("9020102", ""), 0);
+    EXPECT_EQ(Agent()->PlaceCall("9020102", ""), 1) << "one call at a time";
+    ASSERT_TRUE(m_Peer.WaitLine("state 2 incoming call 9020101"));
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_RINGING);
+    m_Peer.WriteLine("remote");
+    ASSERT_TRUE(m_Peer.WaitLine("remote 9020101"));
+    m_Peer.WriteLine("answer");
+    std::string text;
+    ASSERT_EQ(m_Events.Next(10000, &text), SIP_STATE_TALKING);
+    EXPECT_EQ(text, std::string("in call ") + codec.name);
+    EXPECT_EQ(m_Events.Next(), 3008);
+    ASSERT_TRUE(m_Peer.WaitLine(std::string("state 8 in call ") + codec.name));
+    ASSERT_TRUE(m_Proxy.Saw("dialog start"));
+
+    // Both microphones play the tone a second after their agent's call began. The tone's place in
+    // a loudspeaker's file, less its place in the microphone's, is the delay plus the time between
+    // the two agents' start of sound, which counts once for and once against: the mean of the two
+    // ways is the delay.
+    ASSERT_TRUE(WaitSound("callee.raw", kToneStart + 1.6));
+    ASSERT_TRUE(WaitSound("caller.raw", kToneStart + 1.6));
+    double delays = 0;
+    for (const char* file : {"callee.raw", "caller.raw"}) {
+        const voice::Heard heard = voice::Listen(voice::ReadSamples(m_strFolder + "/" + file));
+        ASSERT_GE(heard.onset, 0) << "no tone arrived in " << file;
+        delays += heard.onset - kToneStart;
+        EXPECT_NEAR(heard.frequency, 1000, 10) << file;
+        EXPECT_NEAR(heard.rms / kToneRms, 1.0, codec.levelTolerance) << file;
+        EXPECT_LT(heard.gaps, 0.25) << file << ": too much of the tone was lost";
+    }
+    EXPECT_GT(delays / 2, 0.0);
+    EXPECT_LT(delays / 2, 0.2) << "mouth to ear";
+
+    ASSERT_EQ(Agent()->HangUp(), 0);
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_DISCONNECTED);
+    ASSERT_TRUE(m_Peer.WaitLine("state 9 "));
+    ASSERT_TRUE(m_Proxy.Saw("dialog end 9020101 9020102"));
+    EXPECT_EQ(Agent()->HangUp(), 1) << "nothing left to hang up";
+    ASSERT_EQ(Agent()->Logoff(), 0);
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_UNREGISTERED);
+    ASSERT_TRUE(m_Proxy.Saw("unregister 9020101"));
 }
 
-TEST_F(SipvoxTest, APhoneNumberIsAnsweredByTheGateway) {
-    LogOn(m_Caller, m_CallerEvents, "9020101");
-    ISipAgent* caller = m_Caller.GetInterface();
-    ASSERT_EQ(caller->PlaceCall("13800138000", ""), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_RINGING);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_TALKING);
-    EXPECT_EQ(m_CallerEvents.Next(), 3008);
-    ASSERT_TRUE(m_Proxy->WaitLine("phone 9020101 13800138000"));
-    ASSERT_EQ(caller->HangUp(), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_DISCONNECTED);
-    // Nobody by that name and no number: the call ends at once.
-    ASSERT_EQ(caller->PlaceCall("nobody", ""), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_DISCONNECTED);
+INSTANTIATE_TEST_SUITE_P(Codecs, SipvoxToneTest,
+                         ::testing::Values(CodecCase{"g711u", "PCMU", 0.1}, CodecCase{"gsm", "GSM", 0.35}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SipvoxTest, ThePhoneGatewaysToneIsHeard) {
+    StartSipp(ZB_SOURCE_DIR "/tools/sip_server/scenarios/gateway.xml");
+    LogOn("9020101");
+    ASSERT_EQ(Agent()->PlaceCall("13800138000", ""), 0);
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_RINGING);
+    std::string text;
+    ASSERT_EQ(m_Events.Next(10000, &text), SIP_STATE_TALKING);
+    EXPECT_EQ(text, "in call PCMU");
+    EXPECT_EQ(m_Events.Next(), 3008);
+    ASSERT_TRUE(WaitSound("caller.raw", 1.5));
+    const voice::Heard heard = voice::Listen(voice::ReadSamples(m_strFolder + "/caller.raw"));
+    ASSERT_GE(heard.onset, 0) << "no tone arrived";
+    EXPECT_LT(heard.onset, 0.3);
+    EXPECT_NEAR(heard.frequency, 1000, 10);
+    EXPECT_NEAR(heard.rms / kToneRms, 1.0, 0.1);
+    ASSERT_EQ(Agent()->HangUp(), 0);
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_DISCONNECTED);
+    EXPECT_TRUE(SippPassed()) << "the gateway got its BYE";
+}
+
+TEST_F(SipvoxTest, ABusyFarEndEndsTheCall) {
+    StartSipp(Scenario("busy"));
+    LogOn("9020101");
+    ASSERT_EQ(Agent()->PlaceCall("5550486", ""), 0);
+    std::string text;
+    ASSERT_EQ(m_Events.Next(10000, &text), SIP_STATE_DISCONNECTED);
+    EXPECT_NE(text.find("486"), std::string::npos) << text;
+    EXPECT_TRUE(SippPassed());
+    EXPECT_EQ(Agent()->PlaceCall("5550486", ""), 0) << "free for the next call";
+}
+
+TEST_F(SipvoxTest, ACallerThatCancelsBeforeTheAnswer) {
+    LogOn("9020101");
+    StartSipp(Scenario("cancel"), "9020101");
+    ASSERT_EQ(m_Events.Next(), SIP_STATE_INCOMING);
+    char party[32] = {};
+    Agent()->GetRemoteParty(party, sizeof party);
+    EXPECT_STREQ(party, "13800138000");
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_DISCONNECTED);
+    EXPECT_TRUE(SippPassed()) << "the INVITE ended with 487";
+    EXPECT_EQ(Agent()->Answer(), 1) << "nothing rings any more";
+}
+
+TEST_F(SipvoxTest, AReInviteKeepsTheCallAndTheFarEndsByeEndsIt) {
+    StartSipp(Scenario("reinvite"));
+    LogOn("9020101");
+    ASSERT_EQ(Agent()->PlaceCall("5550001", ""), 0);
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_RINGING);
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_TALKING);
+    EXPECT_EQ(m_Events.Next(), 3008);
+    // The re-INVITE comes half a second after the answer, the BYE half a second after that.
+    EXPECT_EQ(m_Events.Next(800), -1) << "the re-INVITE ends nothing";
+    std::string text;
+    EXPECT_EQ(m_Events.Next(5000, &text), SIP_STATE_DISCONNECTED);
+    EXPECT_TRUE(SippPassed()) << "the re-INVITE was answered with SDP and the BYE with 200";
+    EXPECT_EQ(Agent()->HangUp(), 1);
+}
+
+TEST_F(SipvoxTest, AMalformedOfferIsRefusedAndNothingRings) {
+    LogOn("9020101");
+    StartSipp(Scenario("malformed"), "9020101");
+    EXPECT_TRUE(SippPassed()) << "refused with 488";
+    EXPECT_EQ(m_Events.Next(500), -1);
+    EXPECT_EQ(Agent()->Answer(), 1);
 }
 
 TEST_F(SipvoxTest, AWrongPasswordOrProxyIsNotLoggedOn) {
-    ISipAgent* agent = m_Caller.GetInterface();
-    ASSERT_EQ(agent->Logon("9020101", "wrong", m_strProxy.c_str(), ""), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_UNREGISTERED);
-    ASSERT_TRUE(m_Proxy->WaitLine("register 9020101 refused"));
-    EXPECT_EQ(agent->PlaceCall("9020102", ""), 1) << "not logged on";
-    for (const char* proxy : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:99999", "127.0.0.1:1x"}) {
-        EXPECT_EQ(agent->Logon("9020101", "x", proxy, ""), 1) << proxy;
+    ASSERT_EQ(Agent()->Logon("9020101", "wrong", m_Proxy.Address().c_str(), ""), 0);
+    EXPECT_EQ(m_Events.Next(), kRegistering);
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_UNREGISTERED);
+    ASSERT_TRUE(m_Proxy.Saw("register 9020101 refused"));
+    EXPECT_EQ(m_Events.Next(1500), -1) << "not tried again on its own";
+    EXPECT_EQ(Agent()->PlaceCall("9020102", ""), 1) << "not logged on";
+    for (const char* proxy : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:99999", "127.0.0.1:1x", "no.such.host.invalid:5060"}) {
+        EXPECT_EQ(Agent()->Logon("9020101", "x", proxy, ""), 1) << proxy;
     }
-    EXPECT_EQ(agent->Logon("", "x", m_strProxy.c_str(), ""), 1);
-    // A proxy that is not there.
-    ASSERT_EQ(agent->Logon("9020101", "x", "127.0.0.1:1", ""), 0);
-    EXPECT_EQ(m_CallerEvents.Next(), SIP_STATE_UNREGISTERED);
+    EXPECT_EQ(Agent()->Logon("", "x", m_Proxy.Address().c_str(), ""), 1);
+    LogOn("9020101");
+    for (const char* target : {"", "a@b", "sip:x", "x y", "x\r\nVia: z"}) {
+        EXPECT_EQ(Agent()->PlaceCall(target, ""), 1) << "no URI of the caller's making: " << target;
+    }
 }
 
 } // namespace

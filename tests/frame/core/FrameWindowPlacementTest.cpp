@@ -52,4 +52,17 @@ TEST_P(FrameWindowPlacementTest, PlacesTheWindowAndItsTrackSize) {
 INSTANTIATE_TEST_SUITE_P(Cases, FrameWindowPlacementTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FrameWindowPlacementTest, AFixedRecordOrTheWideBoardsForcedOneHasNoMaximise) {
+    const RECT workArea{0, 20, 1280, 1020};
+    tagGameWindowInfo window{};
+    EXPECT_FALSE(frame::PlaceFrameWindow(window, 1, "Tictac", 1280, workArea).noMaximise);
+    // Kind 68 on a large screen gets a fixed window without asking: no maximise for it either.
+    EXPECT_TRUE(frame::PlaceFrameWindow(window, 68, "Tictac", 1280, workArea).noMaximise);
+    EXPECT_FALSE(frame::PlaceFrameWindow(window, 68, "Tictac", 1024, workArea).noMaximise);
+    window.fixedSize = 1;
+    window.width = 1270; // too wide to be placed fixed, still no maximise
+    window.height = 600;
+    EXPECT_TRUE(frame::PlaceFrameWindow(window, 1, "Tictac", 1280, workArea).noMaximise);
+}
+
 } // namespace

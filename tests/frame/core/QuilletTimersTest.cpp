@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -225,6 +227,24 @@ TEST_F(QuilletTimersTest, GameTimersReachTheGameUntilAllAreKilled) {
     Advance(20000);
     EXPECT_TRUE(m_View.timers.empty());
     EXPECT_EQ(KeepAlivesSoFar(), 1); // the keep-alive is one of them
+}
+
+TEST_F(QuilletTimersTest, TheGameCannotSetOrKillTheFramesOwnTimers) {
+    IQuillet* plugin = &m_Core;
+    // 65 keep-alive, 66-71 seat effects, 74-79 ready countdowns, and the two between.
+    for (UINT id = 65; id <= 79; ++id) {
+        EXPECT_FALSE(plugin->vtbl->SetGameTimer(plugin, id, 100)) << id;
+        EXPECT_FALSE(plugin->vtbl->KillGameTimer(plugin, id)) << id;
+    }
+    EXPECT_TRUE(plugin->vtbl->SetGameTimer(plugin, 64, 1000));
+    EXPECT_TRUE(plugin->vtbl->SetGameTimer(plugin, 80, 1000));
+    m_View.timers.clear();
+    Advance(20000);
+    // The keep-alive still runs: the game's kill of 65 was refused.
+    EXPECT_EQ(KeepAlivesSoFar(), 3);
+    EXPECT_EQ(std::count(m_View.timers.begin(), m_View.timers.end(), 64u), 20);
+    EXPECT_TRUE(plugin->vtbl->KillGameTimer(plugin, 64));
+    EXPECT_TRUE(plugin->vtbl->KillGameTimer(plugin, 80));
 }
 
 } // namespace

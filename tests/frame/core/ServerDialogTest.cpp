@@ -4,7 +4,7 @@
 
 #include "frame/core/FrameSubCommands.h"
 #include "frame/panels/MessageBoxEx.h"
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/frame/play/PlayTable.h"
 #include "tests/support/TempFolders.h"

@@ -24,6 +24,12 @@ TEST(TextHelpersTest, TheFolderOfAPath) {
     EXPECT_STREQ(out, "keep");
     frame::GetDirectoryPart("abcdefgh\\i", out, sizeof(out));
     EXPECT_STREQ(out, "abcde");
+    // "\x95\x5C" is one character whose trail byte is '\\' in value: no separator.
+    char folder[32] = {};
+    frame::GetDirectoryPart("C:\\\x95\x5C\\a\x95\x5C.dll", folder, sizeof(folder));
+    EXPECT_STREQ(folder, "C:\\\x95\x5C");
+    frame::GetDirectoryPart("\x95\x5C", folder, sizeof(folder));
+    EXPECT_STREQ(folder, "\x95\x5C");
 }
 
 TEST(TextHelpersTest, ReplacingResumesAfterEachInsertedText) {
@@ -40,7 +46,9 @@ TEST(TextHelpersTest, ReplacingResumesAfterEachInsertedText) {
         {"xyx", "x", "", 32, 2, "y"},
         {"abc", "b", "b", 32, 0, "abc"},     // from equals to
         {"abc", "", "z", 32, 0, "abc"},
-        {"a-b", "-", "____", 5, 1, "a___"},  // cut to the buffer
+        {"a-b", "-", "____", 5, 0, "a___"},  // cut to the buffer: not kept whole
+        {"a-b-c", "-", "+", 4, 1, "a+b"},    // only the first is kept
+        {"\x95\x5C\\", "\\", "/", 32, 1, "\x95\x5C/"}, // a trail byte is no match
     };
     for (const auto& c : cases) {
         char text[32] = {};
@@ -52,6 +60,28 @@ TEST(TextHelpersTest, ReplacingResumesAfterEachInsertedText) {
     EXPECT_EQ(frame::ReplaceText(text, nullptr, "x", 8), 0);
     EXPECT_EQ(frame::ReplaceText(text, "a", nullptr, 8), 0);
     EXPECT_EQ(frame::ReplaceText(nullptr, "a", "b", 8), 0);
+}
+
+TEST(TextHelpersTest, TagsGoFromTheWholeText) {
+    const struct {
+        const char* text;
+        const char* stripped;
+    } cases[] = {
+        {"<b>hi</b> there", "hi there"},
+        {"a<b>c<b>d", "acd"},              // every copy of a tag
+        {"x < y", "x < y"},                // no closing bracket
+        {"1>2<3", "1>2<3"},                // a '>' before the '<' closes nothing
+        {"<<b>>", ">"},                    // "<<b>" goes, then nothing closes
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        frame::StripTags(text);
+        EXPECT_EQ(text, c.stripped) << c.text;
+    }
+    std::string huge = "<" + std::string(5000, 'a') + ">b";
+    frame::StripTags(huge);
+    EXPECT_EQ(huge.find('<'), std::string::npos);
 }
 
 } // namespace

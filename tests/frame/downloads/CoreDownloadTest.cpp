@@ -8,6 +8,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/sys/Path.h"
 #include "tests/components/Jarnic/DownloadServer.h"
+#include "tests/frame/downloads/ServiceKeys.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestGameView.h"
 #include "tests/support/TestWindow.h"
@@ -60,36 +61,106 @@ TEST_F(CoreDownloadTest, NamesThatLeaveTheProgramFolderAreRefused) {
     EXPECT_TRUE(m_Server->Requests().empty());
 }
 
+// Sub 151's record: [mode][url length][name length][url][name][run].
+std::vector<BYTE> DownloadRecord(const std::string& url, const std::string& name, int urlLength = -1) {
+    std::vector<BYTE> bytes{0, static_cast<BYTE>(urlLength < 0 ? url.size() : urlLength), static_cast<BYTE>(name.size())};
+    bytes.insert(bytes.end(), url.begin(), url.end());
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
 TEST_F(CoreDownloadTest, TheServersRecordDownloadsInTheBackgroundAndADamagedOneIsDropped) {
     const std::string url = m_Server->Url("/files/game.dll");
-    const std::string name = "data.bin";
-    auto record = [&](int urlLength, int nameLength) {
-        std::vector<BYTE> bytes{0, static_cast<BYTE>(urlLength), static_cast<BYTE>(nameLength)};
-        bytes.insert(bytes.end(), url.begin(), url.end());
-        bytes.insert(bytes.end(), name.begin(), name.end());
-        bytes.push_back(0);
-        return bytes;
-    };
     // Lengths that reach past the record: nothing is fetched.
-    const auto damaged = record(static_cast<int>(url.size()) + 10, static_cast<int>(name.size()));
-    m_Core.OnFrameSubCommand(0, FRAME_SUB_DOWNLOAD_FILE, damaged.data(), static_cast<int>(damaged.size()));
+    const auto damaged = DownloadRecord(url, "data.bin", static_cast<int>(url.size()) + 10);
+    m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, damaged.data(), static_cast<int>(damaged.size()));
     EXPECT_FALSE(m_Core.SilentDownload().IsBusy());
-    const auto good = record(static_cast<int>(url.size()), static_cast<int>(name.size()));
-    m_Core.OnFrameSubCommand(0, FRAME_SUB_DOWNLOAD_FILE, good.data(), static_cast<int>(good.size()));
+    // The same order relayed from a player's chair is not the server's: nothing is fetched.
+    const auto good = DownloadRecord(url, "data.bin");
+    for (int chair : {0, 1, 5, 254}) {
+        m_Core.OnFrameSubCommand(chair, FRAME_SUB_DOWNLOAD_FILE, good.data(), static_cast<int>(good.size()));
+        m_Core.OnFrameSubCommand(chair, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
+        EXPECT_FALSE(m_Core.SilentDownload().IsBusy()) << chair;
+    }
+    EXPECT_TRUE(m_Server->Requests().empty());
+    m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, good.data(), static_cast<int>(good.size()));
     ASSERT_TRUE(m_Core.SilentDownload().IsBusy());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
 }
 
-TEST_F(CoreDownloadTest, AModuleUpdateStaysOnlyWhenSigned) {
+TEST_F(CoreDownloadTest, TheServerCannotReplaceALibraryModuleOrProgramWithUnsignedBytes) {
+    m_Folders.Write("served/evil", "\x7f" "ELF planted");
+    const std::string url = m_Server->Url("/files/evil");
+    // The program folder's own files by the names a server would use for them.
+    for (const char* name : {"Korrin.so", "Korrin.dll", "libplatform_user.so", "frame", "Game.dll", "Fetchet.dll"}) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string("program/") + name;
+        const bool existed = fs::exists(m_Folders.Linux(file));
+        if (!existed) {
+            m_Folders.Write(file, "the real one");
+        }
+        if (std::string(name) == "frame") {
+            fs::permissions(m_Folders.Linux(file), fs::perms::owner_exec, fs::perm_options::add);
+        }
+        const std::string before = m_Folders.Read(file);
+        const auto record = DownloadRecord(url, name);
+        m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, record.data(), static_cast<int>(record.size()));
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(m_Folders.Read(file), before);
+        EXPECT_FALSE(fs::exists(m_Folders.Linux(file + ".dlg")));
+    }
+    EXPECT_FALSE(m_Server->Requests().empty());
+}
+
+TEST_F(CoreDownloadTest, AModuleUpdateLandsWhereTheLoaderLooksOnlyWhenSigned) {
+    test::download::ServiceKeys keys(m_Folders.Linux(""));
+    frame::StartValues().trustKey = platform::ToWindowsPath(keys.PublicKey().string());
     frame::StartValues().downloadSite = m_Server->Url("/files");
-    m_Folders.Write("program/game.dll", "old module");
-    m_Core.OnFrameSubCommand(0, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
-    ASSERT_TRUE(m_Core.SilentDownload().IsBusy());
-    ASSERT_TRUE(WaitIdle());
+    m_Folders.Write("served/game.dll", "\x7f" "ELF new module");
+    m_Folders.Write("program/game/game.so", "\x7f" "ELF old module");
+    // Unsigned, then signed by somebody else: the old module stays, byte for byte.
+    for (const char* key : {"", "other.pem"}) {
+        SCOPED_TRACE(key);
+        if (*key != '\0') {
+            keys.Sign(m_Folders.Linux("served/game.dll"), key);
+        }
+        m_Core.OnFrameSubCommand(255, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
+        ASSERT_TRUE(m_Core.SilentDownload().IsBusy());
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f" "ELF old module");
+    }
     EXPECT_EQ(m_Server->Requests().front(), "/files/mygames/download/GameClient/game.dll -");
-    // No signature from the service: the old module is back.
-    EXPECT_EQ(m_Folders.Read("program/game.dll"), "old module");
+    keys.Sign(m_Folders.Linux("served/game.dll"));
+    m_Core.OnFrameSubCommand(255, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f" "ELF new module");
+    EXPECT_EQ(m_Folders.Read("program/game/game.so.bak"), "\x7f" "ELF old module");
+    EXPECT_FALSE(fs::exists(m_Folders.Linux("program/game/game.so.dlg.sig")));
+}
+
+TEST_F(CoreDownloadTest, TheTooOldQuestionFetchesTheModuleIntoItsFolderOnlyWhenSigned) {
+    test::download::ServiceKeys keys(m_Folders.Linux(""));
+    frame::StartValues().trustKey = platform::ToWindowsPath(keys.PublicKey().string());
+    frame::StartValues().downloadSite = m_Server->Url("/files");
+    m_Folders.Write("served/game.dll", "\x7f" "ELF new module");
+    HWND window = test::CreateTestWindow(0, 0, 0, 10, 10);
+    tagGameInfo info;
+    info.Reset();
+    platform::CopyGbk(info.moduleShortName, "game");
+    CQuillet core;
+    ASSERT_TRUE(core.Init(&m_View, &info, window, "game"));
+    // Unsigned: the player hears the download failed, and no module is there.
+    core.OnFrameSubCommand(255, FRAME_SUB_CLIENT_TOO_OLD, nullptr, 0);
+    ASSERT_EQ(m_Boxes.size(), 2u);
+    EXPECT_EQ(m_Boxes[1], "下载出错!请到Vantorio网站重新下载本游戏!");
+    EXPECT_FALSE(fs::exists(m_Folders.Linux("program/game/game.so")));
+    keys.Sign(m_Folders.Linux("served/game.dll"));
+    core.OnFrameSubCommand(255, FRAME_SUB_CLIENT_TOO_OLD, nullptr, 0);
+    EXPECT_EQ(m_Boxes.size(), 3u);
+    EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f" "ELF new module");
+    DestroyWindow(window);
 }
 
 TEST_F(CoreDownloadTest, TheDownloadWindowTellsWhyItFailedAndClosesTheFrame) {

@@ -10,6 +10,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "tests/components/Jarnic/DownloadServer.h"
+#include "tests/frame/downloads/ServiceKeys.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/TestWindow.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -51,23 +53,12 @@ protected:
         return text.str();
     }
 
-    // A key pair made by openssl; the public half is the service's key of the settings.
+    // The service's keys; the frame trusts its public half from now on.
     void MakeKeys() {
-        Run({"/usr/bin/openssl", "genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out",
-             (m_Root / "key.pem").string()});
-        Run({"/usr/bin/openssl", "pkey", "-in", (m_Root / "key.pem").string(), "-pubout", "-out", (m_Root / "pub.pem").string()});
-        Run({"/usr/bin/openssl", "genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out",
-             (m_Root / "other.pem").string()});
-        frame::StartValues().trustKey = platform::ToWindowsPath((m_Root / "pub.pem").string());
+        m_Keys.emplace(m_Root);
+        frame::StartValues().trustKey = platform::ToWindowsPath(m_Keys->PublicKey().string());
     }
-    void Sign(const std::string& served, const char* key = "key.pem") {
-        Run({"/usr/bin/openssl", "dgst", "-sha256", "-sign", (m_Root / key).string(), "-out",
-             (m_Root / "served" / (served + ".sig")).string(), (m_Root / "served" / served).string()});
-    }
-    static void Run(std::vector<std::string> argv) {
-        test::ChildProcess child(std::move(argv), test::ChildProcess::Output::Discarded);
-        ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 0);
-    }
+    void Sign(const std::string& served, const char* key = "key.pem") { m_Keys->Sign(m_Root / "served" / served, key); }
 
     // A background download to its end; whether the new file was swapped in.
     std::optional<BOOL> RunSilently(CSilentlyDownload& download) {
@@ -80,44 +71,45 @@ protected:
     fs::path m_Root;
     std::string m_Served;
     test::download::DownloadServer m_Server;
+    std::optional<test::download::ServiceKeys> m_Keys;
 };
 
 TEST_F(DownloadRunTest, BackgroundDownloadsSwapInAndFailuresLeaveTheTarget) {
     const std::string bytes = test::download::SomeBytes(300000, 1);
     Serve("game.dll", bytes);
     CSilentlyDownload download;
-    ASSERT_TRUE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("game.dll").c_str(), FALSE));
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("game.bin").c_str(), FALSE));
     EXPECT_TRUE(download.IsBusy());
     // One at a time: a second start is refused and does not disturb the first.
-    EXPECT_FALSE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("other.dll").c_str(), FALSE));
+    EXPECT_FALSE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("other.bin").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), TRUE);
     EXPECT_FALSE(download.IsBusy());
-    EXPECT_EQ(ReadTarget("game.dll"), bytes);
-    EXPECT_FALSE(fs::exists(TargetFile("game.dll.bak")));
+    EXPECT_EQ(ReadTarget("game.bin"), bytes);
+    EXPECT_FALSE(fs::exists(TargetFile("game.bin.bak")));
 
     // Again over the file: the old one becomes the backup.
     Serve("game.dll", "second");
-    ASSERT_TRUE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("game.dll").c_str(), FALSE));
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/game.dll").c_str(), Target("game.bin").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), TRUE);
-    EXPECT_EQ(ReadTarget("game.dll"), "second");
-    EXPECT_EQ(ReadTarget("game.dll.bak"), bytes);
+    EXPECT_EQ(ReadTarget("game.bin"), "second");
+    EXPECT_EQ(ReadTarget("game.bin.bak"), bytes);
 
     // An error status, a broken body and a refused connection go back to idle with the old file.
     const int closedPort = test::FreeLoopbackPort();
     for (const std::string& url : {m_Server.Url("/status/404"), m_Server.Url("/broken/game.dll"),
                                    "http://127.0.0.1:" + std::to_string(closedPort) + "/files/game.dll"}) {
         SCOPED_TRACE(url);
-        ASSERT_TRUE(download.Start(url.c_str(), Target("game.dll").c_str(), FALSE));
+        ASSERT_TRUE(download.Start(url.c_str(), Target("game.bin").c_str(), FALSE));
         EXPECT_EQ(RunSilently(download), FALSE);
-        EXPECT_EQ(ReadTarget("game.dll"), "second");
+        EXPECT_EQ(ReadTarget("game.bin"), "second");
     }
     // A failed download straight into a new target leaves no half file.
-    ASSERT_TRUE(download.Start(m_Server.Url("/broken/game.dll").c_str(), Target("fresh.dll").c_str(), FALSE));
+    ASSERT_TRUE(download.Start(m_Server.Url("/broken/game.dll").c_str(), Target("fresh.bin").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), FALSE);
-    EXPECT_FALSE(fs::exists(TargetFile("fresh.dll")));
+    EXPECT_FALSE(fs::exists(TargetFile("fresh.bin")));
     EXPECT_FALSE(download.Start(nullptr, Target("x").c_str(), FALSE));
     EXPECT_FALSE(download.Start(m_Server.Url("/files/game.dll").c_str(), "nofolder", FALSE));
-    EXPECT_FALSE(download.Start("ftp://127.0.0.1/game.dll", Target("ftp.dll").c_str(), FALSE));
+    EXPECT_FALSE(download.Start("ftp://127.0.0.1/game.dll", Target("ftp.bin").c_str(), FALSE));
 }
 
 TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
@@ -131,13 +123,18 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
     CSilentlyDownload download;
     for (const char* name : {"unsigned", "forged"}) {
         ASSERT_TRUE(download.Start(m_Server.Url(std::string("/files/") + name).c_str(), Target(name).c_str(), TRUE));
-        EXPECT_EQ(RunSilently(download), TRUE);
-        EXPECT_TRUE(fs::exists(TargetFile(name))) << name; // it stays, but does not run
+        EXPECT_EQ(RunSilently(download), FALSE);
+        EXPECT_FALSE(fs::exists(TargetFile(name))) << name; // thrown away, never run
     }
-    // Without the run flag even a signed file is not started.
+    // Without the run flag a signed script lands (it is code, so only signed) and is not started;
+    // its signature goes with the check.
     ASSERT_TRUE(download.Start(m_Server.Url("/files/setup").c_str(), Target("kept").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), TRUE);
-    EXPECT_TRUE(frame::IsTrustedDownload(Target("kept").c_str(), frame::StartValues().trustKey.c_str()));
+    EXPECT_TRUE(fs::exists(TargetFile("kept")));
+    EXPECT_FALSE(fs::exists(TargetFile("kept.sig")));
+    EXPECT_FALSE(fs::exists(TargetFile("kept.dlg.sig")));
+    EXPECT_TRUE(frame::IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(),
+                                     frame::StartValues().trustKey.c_str()));
     // A name with a blank stays one program name.
     ASSERT_TRUE(download.Start(m_Server.Url("/files/setup").c_str(), Target("my setup").c_str(), TRUE));
     EXPECT_EQ(RunSilently(download), TRUE);
@@ -154,7 +151,67 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
     all << in.rdbuf();
     EXPECT_EQ(all.str(), TargetFile("my setup").string() + "\n");
     // No key configured: nothing is trusted.
-    EXPECT_FALSE(frame::IsTrustedDownload(Target("kept").c_str(), ""));
+    EXPECT_FALSE(frame::IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(), ""));
+}
+
+TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBeforeTheSwap) {
+    MakeKeys();
+    const std::string old = "\x7f" "ELF old library";
+    const std::string fresh = "\x7f" "ELF new library";
+    Serve("unsigned.so", fresh);
+    Serve("forged.so", fresh);
+    Sign("forged.so", "other.pem");
+    Serve("tampered.so", fresh);
+    Serve("honest.so", "\x7f" "ELF other bytes");
+    Sign("honest.so");
+    fs::rename(m_Root / "served" / "honest.so.sig", m_Root / "served" / "tampered.so.sig");
+    Serve("signed.so", fresh);
+    Sign("signed.so");
+    CSilentlyDownload download;
+    // Libraries by name, a program by its execute bit, a module by its bytes under a data name.
+    for (const char* name : {"Korrin.so", "libplatform_user.so", "frame", "module.dat", "Korrin.dll"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(TargetFile(name), std::ios::binary) << old;
+        if (std::string(name) == "frame") {
+            fs::permissions(TargetFile(name), fs::perms::owner_exec, fs::perm_options::add);
+        }
+        // A signature of the new bytes left from earlier beside the target or its download
+        // vouches for nothing: the server sends none this time.
+        fs::copy_file(m_Root / "served" / "signed.so.sig", TargetFile(std::string(name) + ".sig"));
+        fs::copy_file(m_Root / "served" / "signed.so.sig", TargetFile(std::string(name) + ".dlg.sig"));
+        for (const char* served : {"unsigned.so", "forged.so", "tampered.so"}) {
+            SCOPED_TRACE(served);
+            ASSERT_TRUE(download.Start(m_Server.Url(std::string("/files/") + served).c_str(), Target(name).c_str(), FALSE));
+            EXPECT_EQ(RunSilently(download), FALSE);
+            EXPECT_EQ(ReadTarget(name), old);
+            EXPECT_FALSE(fs::exists(TargetFile(std::string(name) + ".dlg")));
+            EXPECT_FALSE(fs::exists(TargetFile(std::string(name) + ".bak")));
+        }
+        ASSERT_TRUE(download.Start(m_Server.Url("/files/signed.so").c_str(), Target(name).c_str(), FALSE));
+        EXPECT_EQ(RunSilently(download), TRUE);
+        EXPECT_EQ(ReadTarget(name), fresh);
+        EXPECT_EQ(ReadTarget(std::string(name) + ".bak"), old);
+        EXPECT_FALSE(fs::exists(TargetFile(std::string(name) + ".dlg.sig")));
+    }
+    // A library that is not there yet never lands unsigned either, not even for a moment under its
+    // own name: it arrives beside it.
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/unsigned.so").c_str(), Target("Fresh.so").c_str(), FALSE));
+    EXPECT_EQ(RunSilently(download), FALSE);
+    EXPECT_FALSE(fs::exists(TargetFile("Fresh.so")));
+    ASSERT_TRUE(download.Start(m_Server.Url("/files/signed.so").c_str(), Target("Fresh.so").c_str(), FALSE));
+    EXPECT_EQ(RunSilently(download), TRUE);
+    EXPECT_EQ(ReadTarget("Fresh.so"), fresh);
+    // The same in the download window.
+    CDownloadDlg refused(m_Server.Url("/files/unsigned.so").c_str(), Target("Korrin.so").c_str(), nullptr);
+    EXPECT_EQ(refused.DoModal(), CDownloadDlg::kResultFailed);
+    EXPECT_EQ(ReadTarget("Korrin.so"), fresh);
+    // Data to be run is code too.
+    Serve("data.txt", "plain text");
+    CDownloadDlg toRun(m_Server.Url("/files/data.txt").c_str(), Target("data.txt").c_str(), nullptr);
+    toRun.SetSignedOnly(TRUE);
+    EXPECT_EQ(toRun.DoModal(), CDownloadDlg::kResultFailed);
+    EXPECT_FALSE(toRun.Verified());
+    EXPECT_FALSE(fs::exists(TargetFile("data.txt")));
 }
 
 // The download window, stopped by its button once the transfer has begun.
@@ -184,20 +241,20 @@ TEST_F(DownloadRunTest, TheDownloadWindowEndsWithTheDownloadsResult) {
         std::string target;
         INT_PTR result;
     } cases[] = {
-        {m_Server.Url("/files/game.dll"), Target("game.dll"), IDOK},
-        {m_Server.Url("/files/game.dll"), Target("game.dll"), IDOK}, // over it, with a backup
-        {m_Server.Url("/status/404"), Target("game.dll"), CDownloadDlg::kResultFailed},
-        {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", Target("game.dll"), IDCANCEL},
-        {"", Target("game.dll"), CDownloadDlg::kResultNotStarted},
+        {m_Server.Url("/files/game.dll"), Target("game.bin"), IDOK},
+        {m_Server.Url("/files/game.dll"), Target("game.bin"), IDOK}, // over it, with a backup
+        {m_Server.Url("/status/404"), Target("game.bin"), CDownloadDlg::kResultFailed},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", Target("game.bin"), IDCANCEL},
+        {"", Target("game.bin"), CDownloadDlg::kResultNotStarted},
         {m_Server.Url("/files/game.dll"), "nofolder", CDownloadDlg::kResultNotStarted},
-        {"gopher://127.0.0.1/x", Target("game.dll"), CDownloadDlg::kResultNotStarted},
+        {"gopher://127.0.0.1/x", Target("game.bin"), CDownloadDlg::kResultNotStarted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         CDownloadDlg dialog(c.url.c_str(), c.target.c_str(), nullptr);
         EXPECT_EQ(dialog.DoModal(), c.result);
     }
-    EXPECT_EQ(ReadTarget("game.dll").size(), 100000u);
+    EXPECT_EQ(ReadTarget("game.bin").size(), 100000u);
 
     // The stop button ends it with 0 while the file still arrives slowly; the half file goes.
     Serve("big.dll", test::download::SomeBytes(600000, 3));

@@ -1,4 +1,5 @@
-// Where a download goes and how it is swapped in, and the download window's texts.
+// Where a download of data goes and how it is swapped in, and the download window's texts (code,
+// which takes its place only signed, is the download road's: DownloadRunTest).
 
 #include "frame/panels/DownloadDlg.h"
 #include "frame/panels/DownloadTarget.h"
@@ -33,63 +34,63 @@ protected:
 
 TEST_F(DownloadTargetTest, ANewTargetIsDownloadedStraightIntoAndAnExistingOneBesideIt) {
     CDownloadTarget fresh;
-    ASSERT_TRUE(fresh.Prepare(Win("games/new.dll").c_str()));
+    ASSERT_TRUE(fresh.Prepare(Win("games/new.bin").c_str()));
     EXPECT_TRUE(fs::is_directory(Linux("games")));
-    EXPECT_EQ(fresh.DownloadPath(), Win("games/new.dll"));
+    EXPECT_EQ(fresh.DownloadPath(), Win("games/new.bin"));
     EXPECT_STREQ(fresh.BackupPath(), "");
-    Write("games/new.dll", "new");
+    Write("games/new.bin", "new");
     EXPECT_TRUE(fresh.Swap());
-    EXPECT_FALSE(Exists("games/new.dll.bak"));
-    EXPECT_FALSE(Exists("games/new.dll.dlg"));
+    EXPECT_FALSE(Exists("games/new.bin.bak"));
+    EXPECT_FALSE(Exists("games/new.bin.dlg"));
 
-    Write("old.dll", "old");
-    Write("old.dll.bak", "stale");
-    Write("old.dll.dlg", "half");
+    Write("old.bin", "old");
+    Write("old.bin.bak", "stale");
+    Write("old.bin.dlg", "half");
     CDownloadTarget existing;
-    ASSERT_TRUE(existing.Prepare(Win("old.dll").c_str()));
-    EXPECT_EQ(existing.DownloadPath(), Win("old.dll") + ".dlg");
-    EXPECT_FALSE(Exists("old.dll.bak"));
-    EXPECT_FALSE(Exists("old.dll.dlg")); // a stale part never continues
-    Write("old.dll.dlg", "new");
+    ASSERT_TRUE(existing.Prepare(Win("old.bin").c_str()));
+    EXPECT_EQ(existing.DownloadPath(), Win("old.bin") + ".dlg");
+    EXPECT_FALSE(Exists("old.bin.bak"));
+    EXPECT_FALSE(Exists("old.bin.dlg")); // a stale part never continues
+    Write("old.bin.dlg", "new");
     EXPECT_TRUE(existing.Swap());
-    EXPECT_EQ(Read("old.dll"), "new");
-    EXPECT_EQ(Read("old.dll.bak"), "old");
+    EXPECT_EQ(Read("old.bin"), "new");
+    EXPECT_EQ(Read("old.bin.bak"), "old");
 }
 
 TEST_F(DownloadTargetTest, TargetsThatCannotBePreparedAndSwapsThatFail) {
     CDownloadTarget target;
-    EXPECT_FALSE(target.Prepare("nofolder.dll"));
+    EXPECT_FALSE(target.Prepare("nofolder.bin"));
     EXPECT_FALSE(target.Prepare(nullptr));
     EXPECT_FALSE(target.Prepare((Win("") + "\\" + std::string(300, 'a')).c_str()));
     // A stale backup that cannot go (a folder of its name) stops the download before it starts.
-    Write("busy.dll", "old");
-    fs::create_directories(Linux("busy.dll.bak/inside"));
-    EXPECT_FALSE(target.Prepare(Win("busy.dll").c_str()));
-    EXPECT_EQ(Read("busy.dll"), "old");
+    Write("busy.bin", "old");
+    fs::create_directories(Linux("busy.bin.bak/inside"));
+    EXPECT_FALSE(target.Prepare(Win("busy.bin").c_str()));
+    EXPECT_EQ(Read("busy.bin"), "old");
 
     // The new file is missing at the swap: the old one keeps its name.
-    Write("keep.dll", "old");
-    ASSERT_TRUE(target.Prepare(Win("keep.dll").c_str()));
+    Write("keep.bin", "old");
+    ASSERT_TRUE(target.Prepare(Win("keep.bin").c_str()));
     EXPECT_FALSE(target.Swap());
-    EXPECT_EQ(Read("keep.dll"), "old");
-    EXPECT_FALSE(Exists("keep.dll.bak"));
+    EXPECT_EQ(Read("keep.bin"), "old");
+    EXPECT_FALSE(Exists("keep.bin.bak"));
     // The target cannot move aside (it went): nothing moves.
-    Write("gone.dll", "old");
-    ASSERT_TRUE(target.Prepare(Win("gone.dll").c_str()));
-    Write("gone.dll.dlg", "new");
-    fs::remove(Linux("gone.dll"));
+    Write("gone.bin", "old");
+    ASSERT_TRUE(target.Prepare(Win("gone.bin").c_str()));
+    Write("gone.bin.dlg", "new");
+    fs::remove(Linux("gone.bin"));
     EXPECT_FALSE(target.Swap());
-    EXPECT_EQ(Read("gone.dll.dlg"), "new");
+    EXPECT_EQ(Read("gone.bin.dlg"), "new");
 
     // A straight download that did not finish leaves nothing; a part beside a target stays.
-    ASSERT_TRUE(target.Prepare(Win("half.dll").c_str()));
-    Write("half.dll", "ha");
+    ASSERT_TRUE(target.Prepare(Win("half.bin").c_str()));
+    Write("half.bin", "ha");
     target.DiscardUnfinished();
-    EXPECT_FALSE(Exists("half.dll"));
-    ASSERT_TRUE(target.Prepare(Win("keep.dll").c_str()));
-    Write("keep.dll.dlg", "ha");
+    EXPECT_FALSE(Exists("half.bin"));
+    ASSERT_TRUE(target.Prepare(Win("keep.bin").c_str()));
+    Write("keep.bin.dlg", "ha");
     target.DiscardUnfinished();
-    EXPECT_TRUE(Exists("keep.dll.dlg"));
+    EXPECT_TRUE(Exists("keep.bin.dlg"));
 }
 
 TEST(DownloadTextsTest, SpeedTimeLeftAndProgress) {

@@ -4,6 +4,7 @@
 #include "frame/core/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
+#include "platform/media/MidiSequencer.h"
 #include "platform/user/MessageQueue.h"
 #include "tests/frame/media/MediaFiles.h"
 #include "tests/support/TempFolders.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -82,6 +86,51 @@ TEST_F(MusicTest, APieceIsHeardAndItsEndClosesThePlayer) {
     EXPECT_EQ(m_Notices.back().first, MCI_NOTIFY_SUCCESSFUL);
     EXPECT_EQ(m_Notices.back().second, static_cast<LPARAM>(m_Core.MusicPlayer(0).GetDeviceId()));
     EXPECT_EQ(BusyPlayers(), 0);
+}
+
+// The process has one synthesiser, whose font loads once on a worker thread: a piece asked for
+// before the font is in starts when it is; later pieces, two at once here, only add a player.
+TEST_F(MusicTest, OneSynthesiserLoadsTheFontOnceAndEveryPiecePlaysOnIt) {
+    using platform::media::MidiSequencer;
+    Init(0);
+    ASSERT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    EXPECT_EQ(BusyPlayers(), 1);
+    EXPECT_GT(PlayToTheEnd(), 1000);
+    ASSERT_TRUE(MidiSequencer::WaitForSynthesiser(30000));
+    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
+    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
+    EXPECT_EQ(BusyPlayers(), 2);
+    EXPECT_GT(Peak(Render(4410)), 1000);
+    EXPECT_TRUE(test::PumpUntil(
+        [&] {
+            Render(4410);
+            return BusyPlayers() == 0;
+        },
+        20000));
+    EXPECT_EQ(MidiSequencer::SoundFontLoads(), 1);
+}
+
+// A font that does not load: the piece waiting for it ends with a failure notice that frees its
+// player, and later pieces fail at their open.
+TEST_F(MusicTest, AFontThatDoesNotLoadFailsThePieceWaitingForIt) {
+    using platform::media::MidiSequencer;
+    if (MidiSequencer::SoundFontLoads() > 0) {
+        GTEST_SKIP() << "this process's synthesiser is made already";
+    }
+    const std::filesystem::path junk = std::filesystem::temp_directory_path() / "zb-not-a-font.sf2";
+    std::ofstream(junk) << "not a sound font";
+    ::setenv("PLATFORM_SOUNDFONT", junk.c_str(), 1);
+    Init(0);
+    ASSERT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    EXPECT_EQ(BusyPlayers(), 1);
+    EXPECT_TRUE(test::PumpUntil([&] { return !m_Notices.empty(); }, 20000));
+    ASSERT_FALSE(m_Notices.empty());
+    EXPECT_EQ(m_Notices.back().first, MCI_NOTIFY_FAILURE);
+    EXPECT_EQ(BusyPlayers(), 0);
+    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
+    EXPECT_EQ(BusyPlayers(), 0);
+    ::unsetenv("PLATFORM_SOUNDFONT");
+    std::filesystem::remove(junk);
 }
 
 TEST_F(MusicTest, ARepeatingPieceStartsAgainAtEachEndUntilAFailureOrAStop) {

@@ -20,6 +20,8 @@
 #include "tests/support/TestGameView.h"
 #include "tests/support/TestWindow.h"
 
+#include "lobby/core/channel/FrameUserRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -364,11 +366,12 @@ protected:
         MapWindowPoints(nullptr, m_Dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&bar), 2);
         return bar.left;
     }
+    // The board as the room passes it on (the one layout both ends share).
     void SendBoard(const char* name, const char* phrase, DWORD seconds) {
-        BYTE board[113] = {};
-        std::memcpy(board + 8, name, std::strlen(name));
-        std::memcpy(board + 41, phrase, std::strlen(phrase));
-        std::memcpy(board + 105, &seconds, sizeof(seconds));
+        BYTE board[frame_msg_board::kSize] = {};
+        std::memcpy(board + frame_msg_board::kPosterAt, name, std::strlen(name));
+        std::memcpy(board + frame_msg_board::kPhraseAt, phrase, std::strlen(phrase));
+        std::memcpy(board + frame_msg_board::kSecondsLeftAt, &seconds, sizeof(seconds));
         m_Quillet.OnChannelCommand(IPC_CMD_MSG_BOARD, board, sizeof(board));
     }
 
@@ -424,6 +427,47 @@ TEST_F(FrameDialogTest, TheNameIsReadFromItsOwnFieldOnly) {
     // A name that fills its 33 bytes runs into the phrase in the record; only the field is read.
     SendBoard(std::string(33, 'n').c_str(), "phrase", 600);
     EXPECT_STREQ(m_Dialog.BoardName(), "nnnnnnnnnnnnn..:");
+}
+
+TEST_F(FrameDialogTest, TheMaximiseAndRestorePairFollowsTheMainWindow) {
+    const HWND dialog = m_Dialog.GetSafeHwnd();
+    const HWND main = m_Parent.GetSafeHwnd();
+    ::ShowWindow(main, SW_MAXIMIZE);
+    m_Dialog.MoveWindow(0, 0, 1270, 790, TRUE); // the main window lays its dialog out
+    EXPECT_TRUE(Shown(dialog, 1191));
+    EXPECT_FALSE(Shown(dialog, 1077));
+    // The restore button restores, and the maximise button comes back.
+    Click(dialog, 1191);
+    EXPECT_FALSE(::IsZoomed(main));
+    RECT normal{};
+    ::GetWindowRect(main, &normal);
+    EXPECT_EQ(normal.right - normal.left, 1280);
+    m_Dialog.MoveWindow(0, 0, 1280, 800, TRUE);
+    EXPECT_TRUE(Shown(dialog, 1077));
+    EXPECT_FALSE(Shown(dialog, 1191));
+    Click(dialog, 1077);
+    EXPECT_TRUE(::IsZoomed(main));
+    ::ShowWindow(main, SW_RESTORE);
+}
+
+TEST_F(FrameDialogTest, KindSixtySixShowsOneUserInOutButtonAndNoTitleButtons) {
+    tagGameInfo info;
+    info.Reset();
+    info.gameKind = 66;
+    platform::CopyGbk(info.moduleShortName, "DialogGame");
+    CQuilletDlg dialog;
+    dialog.SetGameInfo(&info);
+    dialog.SetCore(&m_Quillet);
+    dialog.SetGameView(&m_View);
+    ASSERT_TRUE(dialog.Create(&m_Parent));
+    const HWND window = dialog.GetSafeHwnd();
+    EXPECT_NE(Shown(window, 1095), Shown(window, 1096)) << "one of the pair, not both";
+    for (int id : {1190, 1191, 1077, 1003, 1093, 1094, 1012}) {
+        EXPECT_FALSE(Shown(window, id)) << id;
+    }
+    Click(window, Shown(window, 1095) ? 1095 : 1096);
+    EXPECT_NE(Shown(window, 1095), Shown(window, 1096));
+    dialog.DestroyWindow();
 }
 
 } // namespace

@@ -195,6 +195,20 @@ TEST_F(MacButtonTest, AClickReleasedInsideFlipsAndTellsTheParentOutsideNothing) 
     EXPECT_FALSE(dialog.more.IsMoreShown());
 }
 
+TEST_F(MacButtonTest, AClickByMessageFlipsTheBoxAndRepaintsItsMark) {
+    test::PumpPending();
+    ASSERT_FALSE(PendingPaint(dialog.box));
+    dialog.box.SendMessage(BM_CLICK);
+    EXPECT_EQ(dialog.box.GetCheck(), 1);
+    EXPECT_EQ(dialog.clicks, std::vector<int>{kBox});
+    RECT dirty{};
+    ASSERT_TRUE(PendingPaint(dialog.box, &dirty)) << "the new mark is not drawn";
+    RECT client{};
+    dialog.box.GetClientRect(&client);
+    const RECT mark = CMacButton::MarkRect(client, dialog.box.GetStyle());
+    EXPECT_TRUE(::EqualRect(&dirty, &mark));
+}
+
 TEST_F(MacButtonTest, RadioButtonsKeepOneCheckInTheirGroupAndFollowTheArrows) {
     dialog.lone.SetCheck(1);
     Click(dialog.radios[1]);

@@ -64,7 +64,7 @@ protected:
     // What the chat view shows, as it saves it.
     std::string Shown() {
         Command(1070);
-        return m_Folders.Read("program/ChatHistory/ChatView.txt");
+        return m_Folders.Read("config/Vantorio/ChatHistory/ChatView.txt");
     }
 };
 
@@ -130,16 +130,29 @@ TEST_F(PanelChatTest, EnterSendsTheTrimmedLineWithTheFontAndTheTarget) {
     EXPECT_EQ(+m_Sink.lines[1].format.bBold, 1);
 }
 
-TEST_F(PanelChatTest, ALongLineGoesOutCutBetweenWholeCharacters) {
-    std::string line;
+TEST_F(PanelChatTest, ALineGoesWholeAndStaysTypedWhenNothingWentOut) {
+    std::string line = "a";
     for (int i = 0; i < 600; ++i) {
         line += "中";
     }
-    Type("a" + line);
-    Command(1003);
+    // Nothing goes out (the link is down, or the line is longer than a record): the player keeps it.
+    m_Sink.sendResult = 0;
+    Type(line);
+    EXPECT_TRUE(Key(VK_RETURN));
     ASSERT_EQ(m_Sink.lines.size(), 1u);
-    EXPECT_EQ(m_Sink.lines[0].text.size(), 1017u);
-    EXPECT_EQ(m_Sink.lines[0].text.substr(1), line.substr(0, 1016));
+    EXPECT_EQ(m_Sink.lines[0].text, line); // never cut on the way
+    EXPECT_EQ(Typed(), line);
+    // With nothing sent before, Up and Down leave the typed line alone.
+    Key(VK_UP);
+    EXPECT_EQ(Typed(), line);
+    Key(VK_DOWN);
+    EXPECT_EQ(Typed(), line);
+    m_Sink.sendResult = 1;
+    Type("好");
+    Command(1003);
+    EXPECT_EQ(Typed(), "");
+    Key(VK_UP);
+    EXPECT_EQ(Typed(), "好"); // only what went out is recalled
 }
 
 TEST_F(PanelChatTest, UpAndDownWalkThroughTheLinesSent) {

@@ -166,7 +166,7 @@ const IRightViewSinkVtbl kSinkTable = [] {
     t.DoCommand = [](IRightViewSink* self, int code) { S(self).commands.push_back(code); };
     t.SendChatText = [](IRightViewSink* self, const char* text, WORD target, const tagChatFormat* format) {
         S(self).lines.push_back({text, target, *format});
-        return 1;
+        return S(self).sendResult;
     };
     t.FindUserByID = [](IRightViewSink* self, DWORD id, IClientUserInfo** out) -> BOOL {
         for (auto& [index, user] : S(self).table->users) {

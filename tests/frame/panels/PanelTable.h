@@ -69,6 +69,8 @@ struct TableSink : IRightViewSink {
         tagChatFormat format;
     };
     std::vector<Line> lines;
+    // What SendChatText answers: 0 when nothing went out (a link that is down, a line too long).
+    int sendResult = 1;
     struct UserCommand {
         int code;
         INT_PTR a;

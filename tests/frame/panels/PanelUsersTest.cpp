@@ -400,3 +400,31 @@ TEST_F(PanelUserListScrollTest, TheListSitsInItsSkinnedFrameAtTheLayoutsPlaceAnd
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelUsersTest, APropsTargetIsTheUserOfTheListRowUnderThePointer) {
+    AddAll();
+    const HWND list = m_Panel.UserList().GetSafeHwnd();
+    RECT row{};
+    ASSERT_TRUE(m_Panel.UserList().GetItemRect(m_Panel.FindUserRow(kOther), &row, LVIR_BOUNDS));
+    POINT at{row.left + 5, (row.top + row.bottom) / 2};
+    ::ClientToScreen(list, &at);
+    platform::user::InjectMouse(WM_MOUSEMOVE, at);
+    char name[32] = "unchanged";
+    View()->vtbl->GetUserNameAt(View(), name, sizeof(name), list);
+    EXPECT_STREQ(name, "对手");
+    // Below the last row there is nobody to pick; another window names nobody either.
+    RECT last{};
+    ASSERT_TRUE(m_Panel.UserList().GetItemRect(m_Panel.UserList().GetItemCount() - 1, &last, LVIR_BOUNDS));
+    POINT below{last.left + 5, last.bottom + 30};
+    ::ClientToScreen(list, &below);
+    platform::user::InjectMouse(WM_MOUSEMOVE, below);
+    char nobody[32] = "";
+    View()->vtbl->GetUserNameAt(View(), nobody, sizeof(nobody), list);
+    EXPECT_STREQ(nobody, "");
+    View()->vtbl->GetUserNameAt(View(), nobody, sizeof(nobody), m_Parent.GetSafeHwnd());
+    EXPECT_STREQ(nobody, "");
+}
+
+} // namespace

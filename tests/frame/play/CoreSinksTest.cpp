@@ -78,7 +78,7 @@ TEST_F(CoreSinksTest, TypedLinesGoOutAsTableChatUpTo1018Characters) {
     tagChatFormat format;
     format.crColor = RGB(1, 2, 3);
     const std::string longest(1018, 'x');
-    EXPECT_EQ(Table().SendChatText(Sink(), longest.c_str(), kOther, &format), 0);
+    EXPECT_EQ(Table().SendChatText(Sink(), longest.c_str(), kOther, &format), 1);
     EXPECT_EQ(Table().SendChatText(Sink(), std::string(1019, 'x').c_str(), 0xFFFF, &format), 0);
     Table().SendChatText(Sink(), "hi", 0xFFFF, &format);
     const auto sent = Sent();

@@ -121,6 +121,23 @@ TEST_F(FrameSubCommandsTest, PayloadsShorterLongerOrMalformedAreTakenOnlyAsFarAs
     }
 }
 
+TEST_F(FrameSubCommandsTest, TheFramesOwnSubCommandsAreTakenOnlyFromTheServer) {
+    SeatBoth();
+    // A player's message with a frame sub-command is relayed with his chair: not the server's.
+    for (int chair : {0, 1, 5, 254}) {
+        FeedGame(static_cast<BYTE>(chair), FRAME_SUB_SYSTEM_TEXT, {'x'});
+        FeedGame(static_cast<BYTE>(chair), FRAME_SUB_ERROR_TEXT, {'x'});
+        FeedGame(static_cast<BYTE>(chair), FRAME_SUB_GAME_END, {});
+        FeedGame(static_cast<BYTE>(chair), FRAME_SUB_SET_MASTER_CHAIR, Dword(1));
+    }
+    EXPECT_TRUE(panel.Log().chat.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(view.ends.empty());
+    EXPECT_EQ(core.MasterChair(), 0);
+    FeedGame(255, FRAME_SUB_SET_MASTER_CHAIR, Dword(1));
+    EXPECT_EQ(core.MasterChair(), 1);
+}
+
 TEST_F(FrameSubCommandsTest, AGameRunsFromStartToEnd) {
     // A start before the local user is known shows the error and closes the frame.
     FeedGame(255, FRAME_SUB_GAME_START, Dword(0));

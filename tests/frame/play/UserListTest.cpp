@@ -217,3 +217,59 @@ TEST(UserListTest, RecordsTakeTheRoomsFieldsCutToTheirSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UserListTest, ARefusedMoveKeepsTheOldChairAndOnlyTheHolderFreesAChair) {
+    CUserList list;
+    list.SetChairCount(2);
+    CClientUserInfo a = Player(1, 0);
+    CClientUserInfo b = Player(2, 1);
+    ASSERT_TRUE(list.AddUser(1, &a));
+    ASSERT_TRUE(list.AddUser(2, &b));
+    // A moves to B's chair: refused, and A still holds chair 0.
+    CClientUserInfo moved = Player(1, 1);
+    EXPECT_FALSE(list.AddUser(1, &moved));
+    EXPECT_EQ(list.GetChairUserIndex(0), 1);
+    EXPECT_EQ(list.GetChairUserIndex(1), 2);
+    EXPECT_TRUE(list.IsChairOccupied(0));
+    EXPECT_EQ(list.GetOccupiedCount(), 2);
+    // A full table still lets a seated player change to a free chair of his own.
+    list.RemoveUser(2, FALSE);
+    ASSERT_TRUE(list.AddUser(1, &moved));
+    EXPECT_EQ(list.GetChairUserIndex(0), CUserList::kNoUser);
+    EXPECT_EQ(list.GetChairUserIndex(1), 1);
+    EXPECT_EQ(list.GetOccupiedCount(), 1);
+
+    // A player kept without a seat whose record names another's chair leaves that chair alone when
+    // he goes.
+    CClientUserInfo c = Player(3, 5); // not a chair of this table
+    EXPECT_FALSE(list.AddUser(3, &c));
+    CClientUserInfo claim = Player(3, 1);
+    ASSERT_TRUE(list.UpdateUser(3, &claim));
+    EXPECT_TRUE(list.RemoveUser(3, FALSE));
+    EXPECT_EQ(list.GetChairUserIndex(1), 1);
+    EXPECT_TRUE(list.IsChairOccupied(1));
+    EXPECT_EQ(list.GetOccupiedCount(), 1);
+}
+
+TEST(UserListTest, UpdateUserReplacesTheRecordAndOnlyTheHoldersChairRecord) {
+    CUserList list;
+    CClientUserInfo a = Player(1, 0, 100);
+    ASSERT_TRUE(list.AddUser(1, &a));
+    EXPECT_FALSE(list.UpdateUser(CUserList::kNoUser, &a));
+    CClientUserInfo renamed = Player(1, 0, 101);
+    ASSERT_TRUE(list.UpdateUser(1, &renamed));
+    CClientUserInfo* found = nullptr;
+    ASSERT_TRUE(list.FindUser(1, &found));
+    EXPECT_EQ(found->GetUserID(), 101u);
+    ASSERT_TRUE(list.GetChairUser(0, &found));
+    EXPECT_EQ(found->GetUserID(), 101u);
+    // Another user's record naming chair 0 does not overwrite chair 0's.
+    CClientUserInfo other = Player(2, 0, 200);
+    ASSERT_TRUE(list.UpdateUser(2, &other));
+    ASSERT_TRUE(list.GetChairUser(0, &found));
+    EXPECT_EQ(found->GetUserID(), 101u);
+}
+
+} // namespace

@@ -39,7 +39,9 @@ TEST_F(PropCommandsTest, TheClientLoadsOnceTheLocalUserIsKnownAndIsSetUpInOrder)
     const std::vector<std::string> setUp = {
         "Create",         "SetOption 2",
         "Prepare",        "SetProgramFolder " + folder + "\\",
-        "SetTarget me 0", "SetOption 4 " + folder + "\\skin\\framedefault",
+        // The game's skin folder has no skin: the frame's pictures, and so the client's, come
+        // from the fallback skin.
+        "SetTarget me 0", "SetOption 4 " + folder + "\\skin\\FrameDefault\\",
         "OpenShop none",
     };
     EXPECT_EQ(Calls(), setUp);
@@ -178,9 +180,20 @@ TEST_F(PropCommandsTest, SeatEffectsPlayTheFilesThatExist) {
     core.SelectProperty(0);
     EXPECT_TRUE(Calls().empty()) << "the second effect plays once";
 
-    // A woman with a file of her own gets hers.
+    // A woman with a file of her own gets hers: the room writes 2 for a woman, 0 when it does not
+    // know, and then the man's file plays.
     WriteProgramFile("PropBase/AvatarFlash/43SF.swf");
     WriteProgramFile("PropBase/AvatarFlash/43SM.swf");
+    ClearLog();
+    Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 43));
+    EXPECT_TRUE(Called("RunProperty 43 43SM.swf"));
+    tagFrameUserInfo woman{};
+    woman.wSize = sizeof(woman);
+    woman.wUserIndex = kLocal;
+    woman.wListIcon = 0xFFFF;
+    woman.cbGender = FRAME_GENDER_WOMAN;
+    const BYTE* record = reinterpret_cast<const BYTE*>(&woman);
+    Feed(IPC_CMD_USER_INFO, Bytes(record, record + sizeof(woman)));
     ClearLog();
     Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 43));
     EXPECT_TRUE(Called("RunProperty 43 43SF.swf"));
@@ -229,26 +242,27 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
     struct Case {
         const char* name;
         Bytes payload;
-        std::string text; // empty: dropped
+        bool kept;
+        std::string text;
     };
     const Case cases[] = {
-        {"plain", channel(0, "hello", 0), "hello"},
-        {"after an offset, markup escaped", channel(20, "<b>hi</b> <i>there", 20),
-         "&lt;b&gt;hi&lt;/b&gt; &lt;i&gt;there"},
-        {"text at the last byte", channel(3, "x", 3), "x"},
-        {"text cut to the line", channel(0, std::string(300, 'w'), 0), std::string(259, 'w')},
-        {"an entity is never cut", channel(0, std::string(257, 'w') + "&", 0), std::string(257, 'w')},
-        {"shorter than the head", Bytes(15, 0), ""},
-        {"offset at the end", channel(0, "", 0, 16), ""},
-        {"offset beyond the data", channel(100, "far", 24), ""},
-        {"huge offset", channel(0xFFFFFFF0u, "far", 0), ""},
-        {"text past what is used", channel(4064, "lost", 4064), ""},
+        {"plain", channel(0, "hello", 0), true, "hello"},
+        {"after an offset, its tags out", channel(20, "<b>hi</b> <i>there", 20), true, "hi there"},
+        {"every copy of a tag, an open one stays", channel(0, "a<b>c<b>d<x", 0), true, "acd<x"},
+        {"text at the last byte", channel(3, "x", 3), true, "x"},
+        {"text cut to the line", channel(0, std::string(300, 'w'), 0), true, std::string(259, 'w')},
+        {"shorter than the head: zeros beyond", Bytes(15, 0), true, ""},
+        {"empty", Bytes{}, true, ""},
+        {"offset at the end", channel(0, "", 0, 16), true, ""},
+        {"offset beyond the data", channel(100, "far", 24), true, ""},
+        {"huge offset", channel(0xFFFFFFF0u, "far", 0), false, ""},
+        {"text past what is used", channel(4064, "lost", 4064), false, ""},
     };
     for (const Case& c : cases) {
         panel.Log().chatData.clear();
         view.events.clear();
         Feed(IPC_CMD_CHANNEL_DATA, c.payload);
-        if (c.text.empty()) {
+        if (!c.kept) {
             EXPECT_TRUE(panel.Log().chatData.empty()) << c.name;
             EXPECT_TRUE(view.events.empty()) << c.name;
             continue;
@@ -256,8 +270,9 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
         ASSERT_EQ(panel.Log().chatData.size(), 1u) << c.name;
         const Bytes& line = panel.Log().chatData[0];
         ASSERT_EQ(line.size(), 267u) << c.name;
-        EXPECT_EQ(line[0] | (line[1] << 8), kLocal) << c.name;
-        EXPECT_EQ(line[2] | (line[3] << 8), kOther) << c.name;
+        const bool headed = c.payload.size() >= 16;
+        EXPECT_EQ(line[0] | (line[1] << 8), headed ? kLocal : 0) << c.name;
+        EXPECT_EQ(line[2] | (line[3] << 8), headed ? kOther : 0) << c.name;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.data() + 7)), c.text) << c.name;
         ASSERT_EQ(view.events.size(), 1u) << c.name;
         EXPECT_EQ(view.events[0].first, 16) << c.name;

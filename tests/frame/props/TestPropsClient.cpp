@@ -59,7 +59,10 @@ public:
     void Reserved11() override {}
     void GetReportValues(DWORD*, DWORD*) override {}
     BOOL IsPickingTarget() override { return FALSE; }
-    void Loudspeaker(IPropertySink*, LPCSTR userName) override { Log("Loudspeaker " + Text(userName)); }
+    BOOL Loudspeaker(IPropertySink*, LPCSTR userName) override {
+        Log("Loudspeaker " + Text(userName));
+        return TRUE;
+    }
     void PlayAnimation(int propId, const RECT* rect, const void* effect) override {
         Log("PlayAnimation " + std::to_string(propId) + " " + Rect(rect) + " " +
             std::to_string(effect != nullptr ? Dword(effect) : 0));

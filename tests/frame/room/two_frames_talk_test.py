@@ -27,7 +27,11 @@ from xsession import XSession  # noqa: E402
 
 BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
 SETTINGS = os.path.join(BIN, 'Tictac', 'Tictac.ini')
-SAVED_CHAT = os.path.join(BIN, 'ChatHistory', 'ChatView.txt')
+# The frames save their chat into the user data folder of the environment they run in.
+_CONFIG = os.environ.get('XDG_CONFIG_HOME', '')
+if not _CONFIG.startswith('/'):
+    _CONFIG = os.path.join(os.path.expanduser('~'), '.config')
+SAVED_CHAT = os.path.join(_CONFIG, 'Vantorio', 'ChatHistory', 'ChatView.txt')
 
 SEND_CHANNEL_DATA, CHANNEL_DATA = 70, 71
 SEND_TABLE_CHAT = 16

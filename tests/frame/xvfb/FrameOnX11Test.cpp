@@ -282,7 +282,7 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     XDestroyImage(muted);
 
     // Restored, the window takes its normal size; the panel and the game follow its new width.
-    Click(MaximiseX(), kTitleHeight / 2); // maximised already: the restore button shows
+    // It started maximised, so the restore button is the one that shows: one click restores.
     Click(MaximiseX(), kTitleHeight / 2);
     const unsigned long window = m_Session.FindNamed(Utf8(u8"井字棋"));
     ASSERT_NE(window, 0u);
@@ -300,7 +300,33 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     EXPECT_EQ(Pixel(restored, right - kPanelWidth - 60, m_H / 2), kGameFace);
     EXPECT_NE(Pixel(restored, right - 40, m_H / 2), kGameFace);
     XDestroyImage(restored);
-    Click(MaximiseX() - (m_W - right), kTitleHeight / 2);
+    // Dragged by its title strip, held down, the restored window follows the pointer.
+    std::vector<int> before = m_Session.ScreenRect(window);
+    ASSERT_EQ(before.size(), 4u);
+    const int grabX = before[0] + 150;
+    const int grabY = before[1] + kTitleHeight / 2;
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(grabX), std::to_string(grabY), "mousedown", "1"}));
+    for (int step = 1; step <= 6; ++step) {
+        poll(nullptr, 0, 80);
+        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(grabX + 10 * step), std::to_string(grabY + 8 * step)}));
+    }
+    poll(nullptr, 0, 200);
+    ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
+    std::vector<int> after;
+    for (const long until = test::xvfb::NowMs() + 10000; test::xvfb::NowMs() < until; poll(nullptr, 0, 100)) {
+        after = m_Session.ScreenRect(window);
+        if (after.size() == 4 && after[0] == before[0] + 60) {
+            break;
+        }
+    }
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0], before[0] + 60);
+    EXPECT_EQ(after[1], before[1] + 48);
+    EXPECT_EQ(after[2] - after[0], before[2] - before[0]); // moved, not sized
+    XImage* moved = Look("zb-frame-moved.png");
+    XDestroyImage(moved);
+    right = std::min(after[2], m_W);
+    Click(after[2] - 5 - 26 - 22 + 11, after[1] + kTitleHeight / 2);
     XImage* maximised =
         LookFor("zb-frame-maximised-again.png", [&](XImage* image) { return Pixel(image, m_W - 2, m_H / 2) == kBorder; });
     ASSERT_NE(maximised, nullptr);

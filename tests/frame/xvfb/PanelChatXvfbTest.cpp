@@ -86,7 +86,8 @@ TEST_F(PanelChatXvfbTest, ALineTypedAtOneFrameShowsEscapedInTheOther) {
         poll(nullptr, 0, 100);
     }
     ASSERT_EQ(frames.size(), 2u);
-    const std::string saved = std::string(ZB_BIN_DIR) + "/ChatHistory/ChatView.txt";
+    // The frames save into the user data folder they share with the lobbies.
+    const std::string saved = m_Folders.Linux("config/Vantorio/ChatHistory/ChatView.txt");
     std::filesystem::remove(saved);
 
     // The first frame: the input line at the bottom of its panel, a line with markup in it.

@@ -2,6 +2,8 @@
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 #include "lobby/core/loaders/QuerelHelper.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiImages.h"
+#include "platform/sys/Library.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/TempFolders.h"
 
@@ -107,6 +109,28 @@ TEST(LogoResourceHelper, LoadsTheComponentAndDrawsEachFaceOfBothRanges) {
     EXPECT_EQ(g_pLogoResource, nullptr);
     EXPECT_EQ(helper.GetInterface(), nullptr);
     EXPECT_EQ(GetModuleHandleA("Tamsel.dll"), nullptr);
+}
+
+// The game modules' skin bitmaps: each avatar's face as the library's bitmap resource of its id
+// plus 1026, as the frame loads them; gone with the library.
+TEST(LogoResourceHelper, TheLibraryCarriesEachFaceAsABitmapAtItsIdPlus1026) {
+    HMODULE tamsel = LoadLibrary("Tamsel");
+    ASSERT_NE(tamsel, nullptr);
+    std::vector<std::vector<COLORREF>> faces;
+    for (int id : {0, 1, 23, 100, 107}) {
+        HBITMAP face = LoadBitmap(reinterpret_cast<HINSTANCE>(tamsel), MAKEINTRESOURCE(id + 1026));
+        ASSERT_NE(face, nullptr) << id;
+        BITMAP info{};
+        ASSERT_NE(GetObject(face, sizeof info, &info), 0);
+        EXPECT_EQ(info.bmWidth, LOGO_AVATAR_SIZE);
+        EXPECT_EQ(info.bmHeight, LOGO_AVATAR_SIZE);
+        faces.push_back(BitmapPixels(face, 0, LOGO_AVATAR_SIZE));
+        DeleteObject(face);
+    }
+    EXPECT_EQ(std::set<std::vector<COLORREF>>(faces.begin(), faces.end()).size(), faces.size()) << "one face each";
+    EXPECT_EQ(LoadBitmap(reinterpret_cast<HINSTANCE>(tamsel), MAKEINTRESOURCE(24 + 1026)), nullptr);
+    EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(1026)), nullptr) << "the library's own, not everybody's";
+    FreeLibrary(tamsel);
 }
 
 // The settings object's loaders fail when their file is absent, keep the text and leave their

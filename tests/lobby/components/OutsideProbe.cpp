@@ -64,7 +64,7 @@ public:
     void Reserved11() override {}
     void GetReportValues(DWORD*, DWORD*) override {}
     BOOL IsPickingTarget() override { return FALSE; }
-    void Loudspeaker(IPropertySink*, LPCSTR) override {}
+    BOOL Loudspeaker(IPropertySink*, LPCSTR) override { return FALSE; }
     void PlayAnimation(int, const RECT*, const void*) override {}
     void SelectSpecialProp(int) override {}
     void AttachPropertyBar(IPropertySink*, HWND) override {}

@@ -114,12 +114,12 @@ TEST_F(SettingsComponentsTest, TheComplaintFormIsSetUpOnceAndToldTheUserEachTime
     EXPECT_EQ(first[11], "SetCallMethod");
     EXPECT_EQ(first[12], "SetMemberLevel 3");
     EXPECT_EQ(first[13], "SetPosition pos1");
-    EXPECT_EQ(first[14], "SetUser player key");
+    EXPECT_EQ(first[14], "SetUser player ") << "the account alone: the password stays in the lobby";
 
     std::memcpy(position.bytes, "pos2", 4);
     ASSERT_TRUE(m_settings.ShowComplaintForm(callMethod, &position, 5));
     EXPECT_EQ(Calls("QuerelDLL.dll"),
-              (std::vector<std::string>{"SetMemberLevel 5", "SetPosition pos2", "SetUser player key"}));
+              (std::vector<std::string>{"SetMemberLevel 5", "SetPosition pos2", "SetUser player "}));
 }
 
 TEST_F(SettingsComponentsTest, ALogOnTellsTheCrashReportAndLoadsThePropsClientOnce) {

@@ -3,12 +3,12 @@
 // started program receives, the download addresses, and the mission tip's day key.
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/ControlBarLayout.h"
+#include "lobby/bar/ControlBarLayout.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/logon/DownloadTasks.h"
 #include "lobby/logon/ProgramLauncher.h"
-#include "lobby/logon/RoomSlots.h"
+#include "lobby/bar/RoomSlots.h"
 #include "platform/base/Gbk.h"
 #include "tests/lobby/core/LobbyFixture.h"
 

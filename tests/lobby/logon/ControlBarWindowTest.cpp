@@ -5,8 +5,8 @@
 
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/ControlBarLayout.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/ControlBarLayout.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -190,6 +190,20 @@ TEST_F(ControlBarWindowTest, InstantMessagingCallbacksComeFromTheModulesThread) 
     EXPECT_FALSE(m_Bar.IsYixThreadRunning());
     EXPECT_FALSE(m_Bar.IsYixOnline());
     EXPECT_FALSE(m_Bar.PostToYixThread(WM_FRIEND_SHOW, 0, 0));
+}
+
+TEST_F(ControlBarWindowTest, AModuleSlowToStopIsLeftToEndByItselfWithANotice) {
+    WriteModuleSettings("[Release]\nDelayMs=4000\n");
+    g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+    m_Bar.StartYixThread();
+    ASSERT_TRUE(test::PumpUntil([&] { return m_Bar.IsYixOnline() != FALSE; }));
+    const DWORD start = GetTickCount();
+    m_Bar.StopYixThread(200);
+    EXPECT_LT(GetTickCount() - start, 3000u) << "the lobby waits no longer than its limit";
+    EXPECT_FALSE(m_Bar.IsYixThreadRunning());
+    ASSERT_EQ(CDlgControlBar::AbandonedYixThreads().size(), 1u);
+    // Once the module let go, the thread is joined and freed.
+    EXPECT_TRUE(test::PumpUntil([&] { return CDlgControlBar::AbandonedYixThreads().empty(); }, 15000));
 }
 
 TEST_F(ControlBarWindowTest, ARefusedLogOnEndsTheThread) {
@@ -442,8 +456,7 @@ TEST_F(ControlBarRoomsTest, ClubLinesOfTheIMServerReachEveryOpenRoom) {
     ASSERT_TRUE(Enter(1));
     auto shows = [](CRoomFormView* room, const std::string& text) {
         room->GetTalkBar().GetChatView()->SaveToFile(0);
-        std::ifstream saved(platform::ResolvePath(std::string(g_GlobalSettings.m_szProgramFolder) +
-                                                  "ChatHistory\\ChatView.txt"));
+        std::ifstream saved(platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
         return std::string(std::istreambuf_iterator<char>(saved), {}).find(text) != std::string::npos;
     };
     auto bothShow = [&](const std::string& text) {

@@ -7,7 +7,7 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/DlgPswCard.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonRoad.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"

@@ -4,7 +4,7 @@
 #include "lobby/logon/DlgFindGame.h"
 #include "lobby/logon/GameNameMatch.h"
 #include "lobby/logon/GameTreeTypes.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/display/Display.h"

@@ -1,5 +1,5 @@
 #include "lobby/logon/LogonCodec.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 
 #include <gtest/gtest.h>
 

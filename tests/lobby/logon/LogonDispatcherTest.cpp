@@ -1,5 +1,5 @@
 #include "lobby/logon/LogonDispatcher.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "tests/lobby/logon/RecordingReplySink.h"
 
 #include <gtest/gtest.h>

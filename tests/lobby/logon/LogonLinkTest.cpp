@@ -1,5 +1,5 @@
 #include "lobby/logon/LogonLink.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/MissionGetOnline.h"
 #include "lobby/logon/MissionGetServer.h"
 #include "lobby/logon/MissionGetSubStationOnline.h"

@@ -5,7 +5,7 @@
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonLinkOwner.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonWindow.h"
 
 #include <deque>

@@ -1,10 +1,13 @@
 // The find-player window of a ready room against the test room server: searches by name and id,
 // the refusal of an empty search, the offer of the service-wide search, and the live result list.
 
+#include "lobby/logon/GlobalFindResult.h"
+#include "lobby/logon/GlobalFindUser.h"
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/RoomUserMenu.h"
 #include "platform/controls/ButtonTypes.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,6 @@ protected:
         m_pFind = m_pRoom->GetFindPlayerWindow();
         ASSERT_NE(m_pFind, nullptr);
         ASSERT_NE(m_pFind->GetSafeHwnd(), nullptr);
-        m_pFind->SetServiceSearch([this] { ++m_nServiceSearches; });
     }
     std::set<DWORD> Find(const std::string& name, const std::string& id, bool friendsOnly = false) {
         m_pFind->SetDlgItemText(IDC_FIND_PLAYER_NAME, name.c_str());
@@ -48,8 +50,21 @@ protected:
     }
 
     CDlgFindPlayer* m_pFind = nullptr;
-    int m_nServiceSearches = 0;
 };
+
+// The top-level window with this caption that the test's thread shows, or null.
+HWND ShownWindow(LPCSTR caption) {
+    HWND found = nullptr;
+    for (HWND window = ::GetTopWindow(nullptr); window != nullptr && found == nullptr;
+         window = ::GetWindow(window, GW_HWNDNEXT)) {
+        char text[64]{};
+        ::GetWindowText(window, text, sizeof text);
+        if (::IsWindowVisible(window) && std::string(text) == caption) {
+            found = window;
+        }
+    }
+    return found;
+}
 
 TEST_F(FindPlayerTest, NamesMatchAsLowerCasePartsAndIdsExactlyBothListedOnce) {
     EXPECT_EQ(Find("  玩家1 ", ""), (std::set<DWORD>{30002, 30011, 30012, 30013, 30014, 30015, 30016, 30017, 30018,
@@ -70,10 +85,35 @@ TEST_F(FindPlayerTest, AnEmptySearchIsRefusedAndNothingFoundOffersTheServiceSear
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"无法在此游戏房间中找到符合条件的玩家，是否使用“Pelloran”寻找？"})
         << "strangers only";
     EXPECT_NE(m_pFind->GetSafeHwnd(), nullptr);
+    // "Yes" runs the user panel's service-wide search: its input window (modal) takes a game ID,
+    // the request goes to the server, and its answer fills the result window.
+    HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
+    bool typed = false;
+    test::MessageLog::Instance().SetHandler(host, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
+        HWND input = m == WM_TIMER ? ShownWindow("Pelloran：") : nullptr;
+        if (input == nullptr) {
+            return false;
+        }
+        KillTimer(h, 1);
+        EXPECT_FALSE(m_pFind->IsWindowVisible()) << "the find window hides for the search";
+        ::SetWindowText(::GetDlgItem(input, IDC_FIND_USER_GAMEID), "30004");
+        ::SendMessage(input, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        typed = true;
+        result = 0;
+        return true;
+    });
+    SetTimer(host, 1, 10, nullptr);
     m_nAnswer = IDYES;
     Find("nobody", "");
-    EXPECT_EQ(m_nServiceSearches, 1);
+    DestroyWindow(host);
+    EXPECT_TRUE(typed);
     EXPECT_EQ(m_pFind->GetSafeHwnd(), nullptr) << "the window closes for the service-wide search";
+    CGlobalFindResult& found = GlobalFindResult();
+    ASSERT_TRUE(PumpUntil([&] { return found.GetSafeHwnd() != nullptr && found.IsWindowVisible(); }));
+    EXPECT_EQ(found.GetFoundUser().dwGameID, 30004u);
+    EXPECT_STREQ(found.GetFoundUser().szName, "玩家3");
+    EXPECT_EQ(found.GetRoomCount(), 1);
+    found.DestroyWindow();
 }
 
 TEST_F(FindPlayerTest, AUserWhoLeavesGoesFromTheOpenResults) {

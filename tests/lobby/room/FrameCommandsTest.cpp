@@ -4,7 +4,7 @@
 #include "lobby/core/channel/FrameUserRecords.h"
 #include "lobby/room/FrameCommands.h"
 #include "lobby/room/FrameProcess.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 
 #include <gtest/gtest.h>

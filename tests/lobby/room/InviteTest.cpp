@@ -4,7 +4,7 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/GameUserManage.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Clock.h"

@@ -2,7 +2,7 @@
 // The server record of the test room server on loopback, as the game tree would hold it: server
 // 301 "Loopback" of kind 11 with the sample game's module.
 
-#include "lobby/logon/LogonRecords.h"
+#include "lobby/core/wire/LogonRecords.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The dispatcher of a room's link: length checks before reading, the effects of each record on the
 // user model, and what reaches the sink, by main id.
 
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomDispatcher.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/sys/Time.h"
 #include "tests/lobby/room/RecordBytes.h"
 #include "tests/lobby/room/RecordingRoomSink.h"

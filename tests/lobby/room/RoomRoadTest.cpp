@@ -2,11 +2,11 @@
 // record through the room's dispatcher into the user model and the sink.
 
 #include "lobby/core/link/SocketLine.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomDispatcher.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/RecordingRoomSink.h"
 #include "tests/lobby/room/RoomFixture.h"

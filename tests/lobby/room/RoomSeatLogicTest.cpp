@@ -1,6 +1,6 @@
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/options/RoomOptions.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomSeatLogic.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/sys/Clock.h"

@@ -42,13 +42,13 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
-#include "lobby/logon/DlgControlBar.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/GlobalFindResult.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "lobby/services/DlgAddFriend.h"
 #include "lobby/services/DlgGloryShow.h"
@@ -107,14 +107,13 @@ std::string FolderOf(const char* linuxPath) {
     return platform::ToWindowsPath(linuxPath) + "\\";
 }
 
-// The chat view's lines as it saves them (into the program folder's chat history).
+// The chat view's lines as it saves them (into the user data folder's chat history).
 void ReportChat(CRoomFormView& room) {
     IChatView* view = room.GetTalkBar().GetChatView();
     int count = 0;
     if (view != nullptr) {
         view->SaveToFile(0);
-        std::ifstream saved(platform::ResolvePath(std::string(g_GlobalSettings.m_szProgramFolder) +
-                                                  "ChatHistory\\ChatView.txt"));
+        std::ifstream saved(platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
         for (std::string text; std::getline(saved, text); ++count) {
             Report("line " + text);
         }

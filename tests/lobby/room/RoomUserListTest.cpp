@@ -5,7 +5,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/GameUserManage.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "lobby/room/RoomUserRows.h"
 #include "tests/lobby/room/TableFixture.h"
@@ -124,6 +124,12 @@ TEST(RoomUserListCells, TextsByColumnType) {
     EXPECT_STREQ(list.GetCellText(u, 6), "custom");
     u.m_lWin = 0;
     EXPECT_STREQ(list.GetCellText(u, 17), "");
+    // Wins with a negative loss count leave no games to divide by: no rate, not "inf".
+    for (const auto& [wins, losses] : {std::pair<LONG, LONG>{1, -1}, {2, -5}}) {
+        u.m_lWin = wins;
+        u.m_lLose = losses;
+        EXPECT_STREQ(list.GetCellText(u, 17), "") << wins << "/" << losses;
+    }
     // Flee rates: 1 in 10 000 games shows with a leading space, 9 in 100 000 not at all.
     u.m_lWin = 9999;
     u.m_lLose = 0;
@@ -292,6 +298,12 @@ TEST_F(UserListFixture, ColumnOrderModesPutTheirTypesFirst) {
     m_List.GetColumnOrderArray(order.data(), static_cast<int>(order.size()));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 7, 5, 6}));
     EXPECT_EQ(m_List.GetColumnOrder(), 3);
+    // New columns from the server keep the list's mode, laid out for them.
+    EXPECT_TRUE(m_List.SetColumns(m_Columns.data(), static_cast<WORD>(m_Columns.size())));
+    EXPECT_EQ(m_List.GetColumnOrder(), 3);
+    std::fill(order.begin(), order.end(), -1);
+    m_List.GetColumnOrderArray(order.data(), static_cast<int>(order.size()));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 7, 5, 6}));
 }
 
 TEST_F(UserListFixture, PlaceholderRowsFillSeatsAfterTheOwnUser) {
@@ -437,6 +449,49 @@ TEST_F(UserPanelFixture, UsersGoToTheOnlineClubAndAreaListsByTheirRules) {
     m_Panel.SetSeatAllocationMode(TRUE);
     m_Panel.AddUser(&User(5, 7, "province", "city"));
     EXPECT_EQ(m_Panel.OnlineList().GetItemCount(), 3);
+}
+
+TEST_F(UserPanelFixture, FailedColumnsLeaveTheListsTheirOldBlock) {
+    CUserItem& mate = User(2, 7, "province", "city");
+    m_Panel.AddUser(m_Context.pOwnUser);
+    // More columns than a count can hold with the four fixed ones: refused.
+    std::vector<CMD_GR_ListColumn> many(0xFFFF - 1, Column(8, "score"));
+    EXPECT_FALSE(m_Panel.SetColumns(many.data(), static_cast<WORD>(many.size())));
+    const CMD_GR_ListColumn* columns = nullptr;
+    WORD count = 99;
+    m_Panel.GetColumns(&columns, &count);
+    EXPECT_EQ(columns, nullptr);
+    EXPECT_EQ(count, 0);
+    // The lists still show their old columns, read from a block that is still there (the
+    // sanitizer build reports a freed one).
+    m_Panel.AddUser(&mate);
+    EXPECT_EQ(m_Panel.OnlineList().GetColumnCount(), 6);
+    EXPECT_EQ(m_Panel.OnlineList().GetItemText(m_Panel.OnlineList().FindUser(&mate), 5), "city");
+    EXPECT_FALSE(m_Panel.SetColumns(many.data(), static_cast<WORD>(many.size())));
+    m_Panel.UpdateUser(&mate);
+    EXPECT_EQ(m_Panel.OnlineList().GetColumnCount(), 6);
+    const CMD_GR_ListColumn one[] = {Column(3, "name")};
+    EXPECT_TRUE(m_Panel.SetColumns(one, 1));
+    m_Panel.GetColumns(&columns, &count);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(m_Panel.OnlineList().GetColumnCount(), 5);
+}
+
+TEST_F(UserPanelFixture, TheButtonsTipsShowWhenTheMouseRestsOnThem) {
+    CToolTipCtrl& tip = m_Panel.GetToolTip();
+    tip.SetDelayTime(0);
+    const std::pair<int, const char*> cases[] = {{IDC_USER_LIST_FIND, "Pelloran，在全部服务器范围中寻找"},
+                                                 {IDC_USER_LIST_OPTIONS, "用户列表功能选项"},
+                                                 {IDC_USER_LIST_HELP, "玩家状态标志说明帮助"}};
+    for (const auto& [id, text] : cases) {
+        // The mouse message as the panel's message loop sees it, addressed to the button.
+        MSG move{m_Panel.GetDlgItem(id)->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3), 0, {0, 0}};
+        m_Panel.PreTranslateMessage(&move);
+        EXPECT_TRUE(tip.IsWindowVisible()) << id;
+        char shown[128] = {};
+        tip.GetWindowText(shown, sizeof shown);
+        EXPECT_STREQ(shown, text);
+    }
 }
 
 TEST_F(UserPanelFixture, PagesAndTheOptionsMenu) {

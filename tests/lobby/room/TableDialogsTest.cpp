@@ -1,7 +1,7 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/room/DlgFindTable.h"
 #include "lobby/room/DlgTablePass.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/mfc/MessageBoxResponder.h"

@@ -1,6 +1,6 @@
 #include "lobby/room/GameTable.h"
 #include "lobby/room/GameTableLayout.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "tests/lobby/room/TableFixture.h"
 #include "tests/support/Canvas.h"
 

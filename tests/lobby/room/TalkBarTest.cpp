@@ -7,7 +7,7 @@
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/room/RoomProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ComboBoxTypes.h"

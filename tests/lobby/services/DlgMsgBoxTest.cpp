@@ -1,6 +1,6 @@
 #include "lobby/services/DlgMsgBox.h"
 #include "lobby/core/link/LinkProtocol.h"
-#include "lobby/logon/LogonProtocol.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/user/Messages.h"

@@ -327,16 +327,57 @@ TEST_F(DlgVoipTest, TheCallersCloseQuestionCancelBusyCancelledAndStatus) {
     EXPECT_FALSE(fresh.StartSession(TRUE, TRUE, FALSE)) << "an agent that cannot start: no invitation";
 }
 
-TEST_F(DlgVoipTest, AnAutoStartedCallAndATelephoneCall) {
+TEST_F(DlgVoipTest, TheServerStartsACallOnlyInASessionThePlayerAgreedTo) {
+    // From idle: no hidden log-on, no window.
     m_Voip.OnAnswer(Answer(20101, TRUE, FALSE, "pw123456", TRUE));
+    EXPECT_EQ(m_Voip.GetState(), CDlgVoip::kIdle);
+    EXPECT_TRUE(m_Agent.Take().empty()) << "nothing logs on unasked";
+    EXPECT_FALSE(m_Voip.IsWindowVisible());
+    // A standing "refuse all", and an agent that cannot start, leave no partner armed.
+    g_SettingsFiles.WriteIniInt(INI_KIND_USER, "OptionsVoip", "AnswerType", 2);
+    m_Voip.m_dwVoipPartnerID = 20101;
+    m_Voip.m_wVoipServerID = 7;
+    EXPECT_FALSE(m_Voip.OnInvited());
+    EXPECT_EQ(m_Signals.Take(), Calls{"answer 0"});
+    EXPECT_EQ(m_Voip.m_dwVoipPartnerID, 0u);
+    EXPECT_EQ(m_Voip.m_wVoipServerID, CDlgVoip::kNoServer);
+    g_SettingsFiles.WriteIniInt(INI_KIND_USER, "OptionsVoip", "AnswerType", 1);
+    {
+        RecordingAgent broken;
+        broken.m_nInitResult = 1;
+        CDlgVoip fresh;
+        fresh.GetAgentCtrl().UseAgent(&broken);
+        fresh.SetSignalling(&m_Signals);
+        fresh.m_dwVoipPartnerID = 20101;
+        fresh.m_wVoipServerID = 7;
+        EXPECT_FALSE(fresh.OnInvited());
+        EXPECT_EQ(m_Signals.Take(), Calls{"answer 0"});
+        EXPECT_EQ(fresh.m_dwVoipPartnerID, 0u);
+        EXPECT_EQ(fresh.m_wVoipServerID, CDlgVoip::kNoServer);
+    }
+    // Shown but not answered yet: still nothing, and no busy box.
+    m_Voip.m_dwVoipPartnerID = 20101;
+    m_Voip.m_wVoipServerID = 7;
+    ASSERT_TRUE(m_Voip.OnInvited());
+    m_Agent.Take();
+    m_Voip.OnAnswer(Answer(20101, TRUE, FALSE, "pw123456", TRUE));
+    EXPECT_TRUE(m_Agent.Take().empty()) << "not answered yet";
+    // Answered: the server's start logs on in this session, as it is.
+    Click(CDlgVoip::kAnswer);
+    EXPECT_EQ(m_Signals.Take(), Calls{"answer 1"});
+    m_Voip.OnAnswer(Answer(20101, TRUE, FALSE, "pw123456", TRUE));
+    EXPECT_EQ(m_Agent.Take(), (Calls{"19 9000001 pw123456 127.0.0.1:5060 /ext/softphone_provision.html"}));
+    EXPECT_TRUE(m_Boxes.empty()) << "the session on is this one: no busy box";
     EXPECT_EQ(m_Voip.GetState(), CDlgVoip::kInvitation);
-    EXPECT_FALSE(m_Voip.IsWindowVisible()) << "started by the server, hidden";
+    EXPECT_TRUE(m_Voip.IsWindowVisible());
     Event(SIP_STATE_REGISTERED);
     EXPECT_EQ(m_Signals.Take(), Calls{"ready 1"});
     Event(SIP_STATE_TALKING);
+    EXPECT_EQ(m_Voip.GetState(), CDlgVoip::kTalking);
     m_Voip.SendMessage(WM_CLOSE);
-    m_Signals.Take();
-    m_Agent.Take();
+}
+
+TEST_F(DlgVoipTest, ATelephoneCall) {
     // A telephone call: the number is dialled a second after the log-on; its end says so.
     ASSERT_TRUE(m_Voip.StartSession(TRUE, TRUE, TRUE));
     m_Voip.m_strVoipPhone = "13800138000";

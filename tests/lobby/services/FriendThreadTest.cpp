@@ -2,14 +2,17 @@
 // stand-in: the requests, the window's place and z-order, the keys, the chat and friend requests,
 // and threads started and stopped back to back.
 #include "lobby/services/FriendThread.h"
+#include "components/YixModule/FriendPanel.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/LogonWindow.h"
-#include "lobby/services/YixProxy.h"
+#include "lobby/logon/YixProxy.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Profile.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/ListBoxTypes.h"
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/support/ChildProcess.h"
@@ -24,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,6 +223,64 @@ TEST_F(FriendThreadTest, AFriendRequestAndAChatLinePassThroughTheIMServer) {
     EXPECT_EQ(Seen("Chat"), "20001,你好，来一局");
     other.PostThreadMessage(WM_QUIT, 0, 0);
     other.Join();
+}
+
+// The module's window in the friend window: the server's lists with their on-line state, and a
+// conversation opened by a double-click whose typed line reaches the other player's window.
+TEST_F(FriendThreadTest, TheFriendWindowListsTheServersFriendsAndCarriesAConversation) {
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py", "--friend",
+                               "20001:20002", "--friend", "20001:30007", "--friend", "20002:20001", "--black",
+                               "20001:30005", "--name", "20001=阿明", "--name", "20002=小黑", "--name", "30007=老王"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini"))
+        << "[Server]\nPort=" << port << "\n";
+    platform::SetProgramFolderForTest("");
+    RecordingNotify otherNotify;
+    CFriendThread other(20002, "secret", &otherNotify);
+    ASSERT_TRUE(other.CreateThread());
+    EXPECT_TRUE(server.WaitLine("- LOGON 20002", nullptr, 20000));
+    Start(true);
+    EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
+    ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, (700u << 16) | 1000u, 1));
+    const auto panelOf = [](HWND friendWindow) { return ::FindWindowEx(friendWindow, nullptr, "YixFriendPanel", nullptr); };
+    const auto rows = [](HWND panel, int id) {
+        std::vector<std::string> texts;
+        const HWND list = ::GetDlgItem(panel, id);
+        for (LRESULT row = 0; row < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++row) {
+            char text[128]{};
+            ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    };
+    const HWND mine = panelOf(m_hWindow);
+    ASSERT_NE(mine, nullptr);
+    const std::vector<std::string> expected{"● 小黑 (在线)", "○ 老王 (离线)", "—— 黑名单 ——", "  30005"};
+    EXPECT_TRUE(test::PumpUntil([&] { return rows(mine, IDC_YIX_LIST) == expected; }, 10000)) << rows(mine, IDC_YIX_LIST).size();
+    EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) {
+        EXPECT_TRUE(module.IsFriend(30007)) << "the server's list, not the settings'";
+    }));
+    // A double-click on 小黑, a line typed and sent.
+    ::SendMessage(::GetDlgItem(mine, IDC_YIX_LIST), LB_SETCURSEL, 0, 0);
+    ::SendMessage(mine, WM_COMMAND, MAKEWPARAM(IDC_YIX_LIST, LBN_DBLCLK), 0);
+    char title[64]{};
+    ::GetWindowText(::GetDlgItem(mine, IDC_YIX_CHAT_TITLE), title, sizeof title);
+    EXPECT_STREQ(title, "与 小黑 聊天");
+    ::SetWindowText(::GetDlgItem(mine, IDC_YIX_INPUT), "今晚来一局？");
+    ::SendMessage(mine, WM_COMMAND, MAKEWPARAM(IDC_YIX_SEND, BN_CLICKED), 0);
+    EXPECT_TRUE(server.WaitLine("20001 CHAT 20002 今晚来一局？", nullptr, 10000));
+    EXPECT_EQ(rows(mine, IDC_YIX_HISTORY), std::vector<std::string>{"我：今晚来一局？"});
+    // The other player's window opens the conversation with the line under the sender's name.
+    const HWND theirs = panelOf(other.GetFriendWindow());
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_TRUE(test::PumpUntil([&] { return rows(theirs, IDC_YIX_HISTORY) == std::vector<std::string>{"阿明：今晚来一局？"}; },
+                                10000));
+    // The other player goes: his friend sees him off line.
+    other.PostThreadMessage(WM_QUIT, 0, 0);
+    other.Join();
+    EXPECT_TRUE(test::PumpUntil([&] { return !rows(mine, IDC_YIX_LIST).empty() && rows(mine, IDC_YIX_LIST)[0] == "○ 小黑 (离线)"; },
+                                10000));
 }
 
 TEST_F(FriendThreadTest, ThreadsStartAndStopBackToBack) {

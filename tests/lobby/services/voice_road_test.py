@@ -1,7 +1,7 @@
 """Two demo lobbies under Xvfb, as two people use them after ./run.sh and ./run.sh --second: both
 enter the sample game's room; the second invites the first to a voice call from the user menu of
 the room's user list ("邀请语聊"), the first answers ("接听"), both agents log on to the demo's SIP
-proxy and talk ("通话中..."), the first hangs up ("挂机") and the second's window says the call
+proxy (kamailio) and talk ("通话中..."), the first hangs up ("挂机") and the second's window says the call
 ended. Then the first transfers coins to a user of the room from the user menu ("金币转帐..."),
 the receiver filled in, "1,000" typed. The room server's and the proxy's logs are checked, and
 snapshots are kept in the temporary folder (zb-voice-road-*.png) for a look.
@@ -147,8 +147,8 @@ class VoiceRoad(unittest.TestCase):
         self.assertTrue(self.first.server_saw('room', 'voip answer %d %d 1' % (ids[0], ids[1]), 60))
         for road in (self.first, self.second):
             self.assertTrue(self.proxy_saw('register 9%06d ok' % road.account['user_id']))
-        self.assertTrue(self.proxy_saw('invite 9%06d 9%06d' % (ids[1], ids[0])), 'the caller called')
-        self.assertTrue(self.proxy_saw('answer 9%06d 9%06d' % (ids[0], ids[1])), 'the invited side answered')
+        self.assertTrue(self.proxy_saw('call 9%06d 9%06d' % (ids[1], ids[0])), 'the caller called')
+        self.assertTrue(self.proxy_saw('dialog start 9%06d 9%06d' % (ids[1], ids[0])), 'the invited side answered')
         time.sleep(1.0)
         self.keep(invited, 'talking')
 
@@ -156,7 +156,7 @@ class VoiceRoad(unittest.TestCase):
         self.x.click(invited, *VOICE_BUTTON)
         self.assertTrue(self.first.server_saw('room', 'voip hangup %d %d' % (ids[0], ids[1]), 60))
         self.assertTrue(self.x.wait_gone(VOICE_TITLE, 30, invited), 'the hung-up window closes')
-        self.assertTrue(self.proxy_saw('gone 9%06d' % ids[1]), 'the caller logged off')
+        self.assertTrue(self.proxy_saw('unregister 9%06d' % ids[1]), 'the caller logged off')
         self.x.xdotool('windowraise', calling)
         self.keep(calling, 'ended')
         self.x.click(calling, *VOICE_BUTTON)

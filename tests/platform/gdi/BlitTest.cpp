@@ -141,6 +141,42 @@ TEST(Blit, StretchScalesAndMirrors) {
     EXPECT_EQ(strip.At(3, 0), RGB(200, 0, 0));
 }
 
+// Copies onto the same surface in every direction read what was there before; destination pixels
+// whose sample falls outside the source are left alone, stretched or not.
+TEST(Blit, SelfOverlapAndSourceEdges) {
+    auto original = [](int x, int y) { return RGB(x * 30, y * 30, 7); };
+    const struct {
+        int dx, dy, sx, sy;
+    } moves[] = {{0, 2, 0, 0}, {0, 0, 0, 2}, {2, 1, 0, 0}, {0, 0, 3, 1}, {1, 0, 0, 3}};
+    for (const auto& m : moves) {
+        Canvas c(8, 8);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                SetPixel(c.dc(), x, y, original(x, y));
+            }
+        }
+        ASSERT_TRUE(BitBlt(c.dc(), m.dx, m.dy, 5, 5, c.dc(), m.sx, m.sy, SRCCOPY));
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                ASSERT_EQ(c.At(m.dx + x, m.dy + y), original(m.sx + x, m.sy + y))
+                    << "move " << m.dx << "," << m.dy << " from " << m.sx << "," << m.sy << " at " << x << "," << y;
+            }
+        }
+    }
+    Canvas src(4, 4, RGB(1, 2, 3));
+    Canvas dst(8, 8, RGB(200, 0, 0));
+    ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 8, 8, src.dc(), -2, -2, SRCCOPY));
+    EXPECT_EQ(dst.At(1, 1), RGB(200, 0, 0));
+    EXPECT_EQ(dst.At(2, 2), RGB(1, 2, 3));
+    EXPECT_EQ(dst.At(5, 5), RGB(1, 2, 3));
+    EXPECT_EQ(dst.At(6, 6), RGB(200, 0, 0));
+    dst.Fill(RGB(200, 0, 0));
+    ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, 8, 8, src.dc(), 2, 2, 4, 4, SRCCOPY)); // its right half is outside
+    EXPECT_EQ(dst.At(3, 3), RGB(1, 2, 3));
+    EXPECT_EQ(dst.At(4, 3), RGB(200, 0, 0));
+    EXPECT_EQ(dst.At(3, 4), RGB(200, 0, 0));
+}
+
 TEST(Blit, TransparentBltLeavesTheKeyColourOut) {
     Canvas src(4, 4, RGB(255, 0, 255));
     SetPixel(src.dc(), 1, 1, RGB(10, 20, 30));

@@ -403,6 +403,60 @@ TEST_F(WindowModelTest, CaptionHitTestDragsTheWindow) {
               (std::vector<UINT>{WM_NCLBUTTONDOWN, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 }
 
+TEST_F(WindowModelTest, SystemMoveCommandDragsAWindowWithoutACaptionAndRestoreReturnsItsRectangle) {
+    // A window that draws its own title strip asks for the move when its strip is pressed.
+    HWND top = Top(100, 100, 200, 150, WS_POPUP | WS_VISIBLE | WS_MAXIMIZEBOX);
+    HWND strip = Child(top, 1, 0, 0, 200, 20);
+    MessageLog::Instance().SetHandler(strip, [top](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message == WM_LBUTTONDOWN) {
+            PostMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+            result = 0;
+            return true;
+        }
+        return false;
+    });
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{150, 110});
+    platform::user::InjectMouse(WM_LBUTTONDOWN, POINT{150, 110});
+    test::PumpPending(); // the press, then the posted move command
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{190, 160});
+    platform::user::InjectMouse(WM_LBUTTONUP, POINT{190, 160});
+    RECT r{};
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 140);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 200);
+    // Once the button is up the pointer moves nothing.
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{10, 10});
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 140);
+    // A command without the button down (from the keyboard) starts no drag.
+    SendMessage(top, WM_SYSCOMMAND, SC_MOVE, 0);
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{50, 50});
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 140);
+
+    // Maximised and restored, by command as by ShowWindow: back where it was moved to.
+    SendMessage(top, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(IsZoomed(top));
+    // A maximised window is not dragged.
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{150, 10});
+    platform::user::InjectMouse(WM_LBUTTONDOWN, POINT{150, 10});
+    SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    platform::user::InjectMouse(WM_MOUSEMOVE, POINT{300, 300});
+    platform::user::InjectMouse(WM_LBUTTONUP, POINT{300, 300});
+    RECT zoomed{};
+    GetWindowRect(top, &zoomed);
+    EXPECT_NE(zoomed.right - zoomed.left, 200);
+    SendMessage(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(top));
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 140);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 150);
+    test::PumpPending();
+}
+
 TEST_F(WindowModelTest, WindowRegionShapesHitTesting) {
     HWND top = Top(0, 0, 100, 100);
     SetWindowRgn(top, CreateEllipticRgn(0, 0, 100, 100), TRUE);

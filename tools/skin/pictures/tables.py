@@ -3,8 +3,10 @@
 in the skin folder with the begin images of playing tables ([BEGIN_IMAGE]).
 
 Every table is SIZE x SIZE: a round cloth in the middle, the chairs evenly round it (the first at
-the top), each chair's name under it, the table number in the middle, the ready mark at a chair's
-top-right corner and the lock under the number."""
+the top) and clear of the cloth, each chair's name on its outer side (above the chairs of the upper
+half, below the others), the ready mark beside a chair on the side away from the middle line, the
+begin image in the cloth's upper part, the table number under it and the lock to its right: nothing
+of the layout overlaps another part."""
 
 import math
 
@@ -14,10 +16,15 @@ import skinlib as s
 
 SIZE = 200
 CENTRE = SIZE // 2
-CHAIR_RADIUS = 58
+CHAIR_RADIUS = 66
 CHAIR_HALF = 17
 CLOTH = 36
-NAME_WIDTH, NAME_HEIGHT = 72, 16
+NAME_WIDTH, NAME_HEIGHT = 62, 16
+BEGIN = 32  # the begin image's size
+MARK = 16   # the ready mark's size
+BEGIN_CENTRE = (CENTRE, CENTRE - 8)
+INDEX = (CENTRE - 30, CENTRE + 10, CENTRE + 30, CENTRE + 26)
+LOCK_POINT = (CENTRE + 18, CENTRE - 17)
 
 BACKGROUND = (36, 96, 140)
 CHAIR_BACK = (24, 70, 110)
@@ -47,9 +54,16 @@ def chair_rect(centre):
 
 
 def name_rect(centre):
+    """Centred on a chair of the middle column, else at the image's outer edge of its side."""
     x, y = centre
-    top = y + CHAIR_HALF + 1
-    return (x - NAME_WIDTH // 2, top, x + NAME_WIDTH // 2, top + NAME_HEIGHT)
+    top = y - CHAIR_HALF - NAME_HEIGHT if y < CENTRE else y + CHAIR_HALF + 1
+    left = x - NAME_WIDTH // 2 if x == CENTRE else 0 if x < CENTRE else SIZE - NAME_WIDTH
+    return (left, top, left + NAME_WIDTH, top + NAME_HEIGHT)
+
+
+def agree_point(centre):
+    l, t, r, b = chair_rect(centre)
+    return (l - MARK - 1, t) if centre[0] < CENTRE else (r + 1, t)
 
 
 def table(chairs, kind=''):
@@ -87,10 +101,10 @@ def lock():
 
 
 def begin_image():
-    image = s.blank(40, 40, TEAL)
+    image = s.blank(BEGIN, BEGIN, TEAL)
     draw = ImageDraw.Draw(image)
-    draw.ellipse([2, 2, 37, 37], fill=(220, 60, 40), outline=(120, 20, 10))
-    s.centred_text(draw, (2, 2, 38, 38), '游戏中', 10, s.WHITE)
+    draw.ellipse([1, 1, BEGIN - 2, BEGIN - 2], fill=(220, 60, 40), outline=(120, 20, 10))
+    s.centred_text(draw, (1, 1, BEGIN - 1, BEGIN - 1), '游戏中', 9, s.WHITE)
     return image
 
 
@@ -106,12 +120,12 @@ def layout_ini():
     lines = []
     for chairs in range(2, 7):
         lines.append('[TABLE%d]' % chairs)
-        lines.append('Point_Lock=' + point(CENTRE - 8, CENTRE + 10))
-        lines.append('Point_Begin=' + point(CENTRE, CENTRE))
-        lines.append('Rect_Index=' + rect((CENTRE - 30, CENTRE - 8, CENTRE + 30, CENTRE + 8)))
+        lines.append('Point_Lock=' + point(*LOCK_POINT))
+        lines.append('Point_Begin=' + point(*BEGIN_CENTRE))
+        lines.append('Rect_Index=' + rect(INDEX))
         for i, centre in enumerate(chair_centres(chairs)):
             l, t, r, b = chair_rect(centre)
-            lines.append('Point_Agree%d=%s' % (i, point(r - 6, t - 8)))
+            lines.append('Point_Agree%d=%s' % (i, point(*agree_point(centre))))
             lines.append('Rect_Name%d=%s' % (i, rect(name_rect(centre))))
             lines.append('Rect_Chair%d=%s' % (i, rect((l, t, r, b))))
             lines.append('Styte_Name%d=34' % i)

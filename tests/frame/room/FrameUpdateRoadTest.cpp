@@ -1,0 +1,251 @@
+// The real frame, started by the test room from a program folder of its own, takes the server's
+// downloads from the download test server on loopback: a module update (sub 144) lands where the
+// loader looks only with the service's signature and the next start runs it; unsigned and tampered
+// updates, and downloads named like the program folder's libraries and programs (sub 151), leave
+// every file byte for byte as it was; the same orders from a player's chair are not the server's.
+
+#include "tests/components/Jarnic/DownloadServer.h"
+#include "tests/frame/downloads/ServiceKeys.h"
+#include "tests/platform/ipc/IpcHex.h"
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Hex(const std::string& bytes) {
+    return test::ipc::Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// Sub 151's record: [mode][url length][name length][url][name][run].
+std::string DownloadRecord(const std::string& url, const std::string& name) {
+    std::string record{'\0', static_cast<char>(url.size()), static_cast<char>(name.size())};
+    return record + url + name + '\0';
+}
+
+class FrameUpdateRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zb-update-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_Root = pattern;
+        m_Program = m_Root / "program";
+        fs::create_directories(m_Program);
+        fs::create_directories(m_Root / "served");
+        fs::create_directories(m_Root / "config" / "Vantorio");
+        // The program folder: the frame itself (a link of its own, so that its folder is this one),
+        // the game's folder copied, everything else of the build linked.
+        const fs::path bin = ZB_BIN_DIR;
+        for (const auto& entry : fs::directory_iterator(bin)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "frame" || name == "Tictac" || name == "Tictac.so") {
+                continue;
+            }
+            fs::create_symlink(entry.path(), m_Program / name);
+        }
+        std::error_code linked;
+        fs::create_hard_link(bin / "frame", m_Program / "frame", linked);
+        if (linked) {
+            fs::copy_file(bin / "frame", m_Program / "frame");
+        }
+        fs::copy(bin / "Tictac", m_Program / "Tictac", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        m_OldModule = ReadFile(m_Program / "Tictac" / "Tictac.so");
+        ASSERT_FALSE(m_OldModule.empty());
+
+        m_Keys.emplace(m_Root);
+        m_Server.emplace((m_Root / "served").string());
+        // The settings name the key as the system's code writes paths.
+        std::string key = m_Keys->PublicKey().string();
+        std::replace(key.begin(), key.end(), '/', '\\');
+        std::ofstream(m_Root / "config" / "Vantorio" / "CorvaneRes.ini")
+            << "[Frame]\nDownloadSite=" << m_Server->Url("/files") << "\nTrustKey=" << key << "\n";
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string text = *variable;
+            if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("PLATFORM_DISPLAY=", 0) != 0) {
+                m_Environment.push_back(text);
+            }
+        }
+        m_Environment.push_back("XDG_CONFIG_HOME=" + (m_Root / "config").string());
+        m_Environment.push_back("PLATFORM_DISPLAY=headless");
+    }
+    void TearDown() override {
+        m_Room.reset();
+        m_Server.reset();
+        std::error_code ignored;
+        fs::remove_all(m_Root, ignored);
+    }
+
+    // A room with the frame of the program folder on the sample game, the local user seated.
+    void Enter() {
+        m_Room.emplace();
+        ASSERT_TRUE(m_Room->Start({std::string(ZB_BIN_DIR) + "/frame_test_room", (m_Program / "frame").string(), "Tictac"},
+                                  test::ChildProcess::Output::Piped, &m_Environment));
+        std::string line;
+        ASSERT_TRUE(m_Room->WaitLine("started ", &line, 20000));
+        m_FramePid = std::stoi(line.substr(8));
+        ASSERT_TRUE(m_Room->WaitLine("keys ", &line, 30000));
+        ASSERT_NE(line, "keys -");
+        std::string self(95, '\0');
+        self[0] = 3;
+        self.replace(2, 2, "me");
+        Send(1, self.substr(0, 34));
+        ASSERT_TRUE(m_Room->WaitLine("data 86", nullptr, 10000));
+        Send(2, self);
+    }
+    void Leave() {
+        m_Room->WriteLine("close");
+        EXPECT_TRUE(m_Room->WaitLine("exited ", nullptr, 15000));
+        m_Room.reset();
+    }
+    void Send(int command, const std::string& payload) {
+        m_Room->WriteLine("send " + std::to_string(command) + " " + (payload.empty() ? "-" : Hex(payload)));
+        std::string line;
+        ASSERT_TRUE(m_Room->WaitLine("sent ", &line, 10000));
+        ASSERT_EQ(line, "sent 0");
+    }
+    // A game message of the frame's own range, from `chair` (255: the server).
+    void SendSub(int chair, int sub, const std::string& data = {}) {
+        Send(17, std::string{static_cast<char>(chair), static_cast<char>(sub)} + data);
+    }
+    // Whether the server was asked for `path` within the time.
+    bool Requested(const std::string& path, int limitMs = 20000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& request : m_Server->Requests()) {
+                if (request.rfind(path + " ", 0) == 0) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // Once a download's signature was asked for, the frame decides within moments: the download
+    // beside the target is gone either way.
+    void WaitDecided(const std::string& signaturePath, const fs::path& target) {
+        ASSERT_TRUE(Requested(signaturePath)) << signaturePath;
+        const fs::path beside = target.string() + ".dlg";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (fs::exists(beside) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(fs::exists(beside));
+    }
+    void Serve(const std::string& name, const std::string& bytes) { WriteFile(m_Root / "served" / name, bytes); }
+    void ClearRequests() { std::ofstream(m_Root / "requests.log", std::ios::trunc); }
+
+    fs::path m_Root;
+    fs::path m_Program;
+    std::string m_OldModule;
+    std::optional<test::download::ServiceKeys> m_Keys;
+    std::optional<test::download::DownloadServer> m_Server;
+    std::vector<std::string> m_Environment;
+    std::optional<test::ChildProcess> m_Room;
+    int m_FramePid = 0;
+};
+
+TEST_F(FrameUpdateRoadTest, OnlyASignedUpdateFromTheServerReplacesTheModuleAndTheNextStartRunsIt) {
+    const fs::path module = m_Program / "Tictac" / "Tictac.so";
+    // The new module: the old one with bytes of its own after it (a library that still loads).
+    const std::string fresh = m_OldModule + std::string("\0newer module", 13);
+    const std::string update = "/files/mygames/download/GameClient/Tictac.dll";
+    Enter();
+
+    // A player's chair sending the order: nothing is fetched.
+    SendSub(0, 144);
+    SendSub(1, 151, DownloadRecord(m_Server->Url("/files/Tictac.dll"), "Korrin.so"));
+    Send(1, std::string("\3\0me", 4) + std::string(30, '\0')); // the frame answers after both
+    ASSERT_TRUE(m_Room->WaitLine("data 86", nullptr, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(m_Server->Requests().empty());
+
+    // Unsigned, then signed by somebody else, then with the signature of other bytes: refused.
+    Serve("Tictac.dll", fresh);
+    SendSub(255, 144);
+    WaitDecided(update + ".sig", module);
+    EXPECT_EQ(ReadFile(module), m_OldModule);
+    Serve("other.bin", "other bytes");
+    for (const char* key : {"other.pem", "key.pem"}) {
+        ClearRequests();
+        if (std::string(key) == "other.pem") {
+            m_Keys->Sign(m_Root / "served" / "Tictac.dll", key);
+        } else {
+            m_Keys->Sign(m_Root / "served" / "other.bin", key);
+            fs::rename(m_Root / "served" / "other.bin.sig", m_Root / "served" / "Tictac.dll.sig");
+        }
+        SendSub(255, 144);
+        WaitDecided(update + ".sig", module);
+        EXPECT_EQ(ReadFile(module), m_OldModule) << key;
+    }
+
+    // Named like the program folder's libraries and its programs, unsigned bytes change nothing.
+    Serve("planted", "\x7f" "ELF planted");
+    for (const char* name : {"Korrin.so", "libplatform_user.so", "frame", "Fetchet.dll"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = m_Program / name;
+        const std::string before = fs::exists(target) ? ReadFile(target) : std::string();
+        ClearRequests();
+        SendSub(255, 151, DownloadRecord(m_Server->Url("/files/planted"), name));
+        WaitDecided("/files/planted.sig", target);
+        EXPECT_EQ(fs::exists(target) ? ReadFile(target) : std::string(), before);
+    }
+    EXPECT_EQ(ReadFile(fs::path(ZB_BIN_DIR) / "frame"), ReadFile(m_Program / "frame"));
+
+    // Signed by the service: the update is in place, the old module kept beside it.
+    ClearRequests();
+    m_Keys->Sign(m_Root / "served" / "Tictac.dll");
+    SendSub(255, 144);
+    WaitDecided(update + ".sig", module);
+    EXPECT_EQ(ReadFile(module), fresh);
+    EXPECT_EQ(ReadFile(module.string() + ".bak"), m_OldModule);
+    EXPECT_FALSE(fs::exists(module.string() + ".dlg.sig"));
+    Leave();
+
+    // The next start loads the new file: the frame maps the module of that file's inode.
+    Enter();
+    struct stat updated {};
+    ASSERT_EQ(::stat(module.c_str(), &updated), 0);
+    std::ifstream maps("/proc/" + std::to_string(m_FramePid) + "/maps");
+    bool mapped = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(module.string()) != std::string::npos) {
+            std::istringstream fields(line);
+            std::string range, mode, offset, device;
+            unsigned long inode = 0;
+            fields >> range >> mode >> offset >> device >> inode;
+            mapped = mapped || inode == updated.st_ino;
+        }
+    }
+    EXPECT_TRUE(mapped) << "the frame did not load the updated module";
+    Leave();
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""The test complaint server on loopback: the complaint form's stand-in (components/QuerelDLL)
+sends each complaint to it as one GBK line ending in a newline,
+
+    COMPLAINT <user id>\t<account>\t<kind id>,<server id>,<table>,<chair>\t<topic>\t<location>\t<text>
+
+with no tab or line break inside a field, and gets "OK <number>" back (numbers from 1 on) or
+"ERR" for a line of any other form. The server is the service's side: it checks the record before
+it takes it (a user id of digits only, six fields, the position of four numbers, a topic).
+
+    complaint_server.py [--host 127.0.0.1]
+
+Prints "PORT <port>" once it listens, then "COMPLAINT <number> <the line's fields after the
+keyword>" for each complaint taken; serves until its standard input closes."""
+
+import argparse
+import socketserver
+import sys
+import threading
+
+LOCK = threading.Lock()
+COUNT = [0]
+
+
+def say(data):
+    sys.stdout.buffer.write(data + b"\n")
+    sys.stdout.flush()
+
+
+def valid(fields):
+    if len(fields) != 6 or not fields[0].isdigit() or not fields[3]:
+        return False
+    position = fields[2].split(b",")
+    return len(position) == 4 and all(p.isdigit() for p in position)
+
+
+class Client(socketserver.StreamRequestHandler):
+    def handle(self):
+        try:
+            for raw in self.rfile:
+                line = raw.rstrip(b"\r\n")
+                keyword, _, rest = line.partition(b" ")
+                fields = rest.split(b"\t")
+                if keyword != b"COMPLAINT" or not valid(fields):
+                    self.wfile.write(b"ERR\n")
+                    continue
+                with LOCK:
+                    COUNT[0] += 1
+                    number = COUNT[0]
+                say(b"COMPLAINT %d %s" % (number, rest))
+                self.wfile.write(b"OK %d\n" % number)
+                self.wfile.flush()
+        except (ConnectionError, OSError):
+            pass
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--host", default="127.0.0.1")
+    options = parser.parse_args()
+    if not options.host.startswith("127."):
+        parser.error("--host must be a loopback address: a test server serves this machine alone")
+    with Server((options.host, 0), Client) as server:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        say(b"PORT %d" % server.server_address[1])
+        sys.stdin.read()
+        server.shutdown()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

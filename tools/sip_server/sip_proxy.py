@@ -1,0 +1,116 @@
+"""The voice calls' SIP registrar and proxy on loopback: kamailio with the project's own
+configuration (kamailio.cfg beside this file), for the tests and the demo. Picks free loopback
+ports unless told, starts kamailio in the foreground with a runtime folder of its own, waits until
+it answers an OPTIONS, then prints "listening PORT" and "gateway PORT" (where the telephone gateway
+is to listen) and passes on kamailio's script log lines ("register A ok", "call A B",
+"dialog end A B", ...). Ends kamailio when it ends (also on SIGTERM), and kamailio ends with it.
+
+    sip_proxy.py [--port N] [--gateway-port N] [--log FILE|-]
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', 'pylib'))
+import voip_accounts  # noqa: E402
+
+KAMAILIO = shutil.which('kamailio') or '/usr/sbin/kamailio'
+SCRIPT_LINE = re.compile(r'<script>: (.*)$')
+
+
+def free_udp_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+def answers_options(port, limit=10.0):
+    """True once the proxy answers an OPTIONS on its port."""
+    deadline = time.monotonic() + limit
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(('127.0.0.1', 0))
+        own = s.getsockname()[1]
+        s.settimeout(0.2)
+        n = 0
+        while time.monotonic() < deadline:
+            n += 1
+            request = ('OPTIONS sip:127.0.0.1:%d SIP/2.0\r\n'
+                       'Via: SIP/2.0/UDP 127.0.0.1:%d;branch=z9hG4bK-ready-%d\r\n'
+                       'Max-Forwards: 5\r\nFrom: <sip:ready@127.0.0.1>;tag=r%d\r\n'
+                       'To: <sip:127.0.0.1:%d>\r\nCall-ID: ready-%d@127.0.0.1\r\n'
+                       'CSeq: %d OPTIONS\r\nContent-Length: 0\r\n\r\n' % (port, own, n, n, port, own, n))
+            s.sendto(request.encode(), ('127.0.0.1', port))
+            try:
+                if s.recv(4096).startswith(b'SIP/2.0 200'):
+                    return True
+            except socket.timeout:
+                pass
+    return False
+
+
+def die_with_parent():
+    """Kamailio's creator gets SIGTERM when this process goes, however it goes."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--gateway-port', type=int, default=0)
+    parser.add_argument('--log', default='-')
+    args = parser.parse_args()
+    port = args.port or free_udp_port()
+    gateway = args.gateway_port or free_udp_port()
+    out = sys.stdout if args.log == '-' else open(args.log, 'a', encoding='utf-8')
+    runtime = tempfile.mkdtemp(prefix='zb-sip-proxy-')
+    command = [KAMAILIO, '-f', os.path.join(HERE, 'kamailio.cfg'), '-DD', '-E', '-m', '32', '-M', '4',
+               '-l', 'udp:127.0.0.1:%d' % port, '-Y', runtime, '-w', runtime,
+               '-A', 'GATEWAY_PORT=%d' % gateway, '-A', 'PREFIX="%s"' % voip_accounts.PREFIX]
+    proxy = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             preexec_fn=die_with_parent)
+
+    def stop(*_):
+        if proxy.poll() is None:
+            proxy.terminate()
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
+    def relay():
+        for raw in proxy.stderr:
+            line = raw.decode('utf-8', 'replace').rstrip()
+            found = SCRIPT_LINE.search(line)
+            if found:
+                out.write(found.group(1) + '\n')
+                out.flush()
+            elif 'ERROR' in line or 'CRITICAL' in line:
+                sys.stderr.write(line + '\n')
+    reader = threading.Thread(target=relay, daemon=True)
+    reader.start()
+    if not answers_options(port):
+        sys.stderr.write('the SIP proxy did not start\n')
+        stop()
+        proxy.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
+        return 1
+    sys.stdout.write('listening %d\ngateway %d\n' % (port, gateway))
+    sys.stdout.flush()
+    code = proxy.wait()
+    reader.join(2)
+    shutil.rmtree(runtime, ignore_errors=True)
+    return 0 if code in (0, -signal.SIGTERM) else code
+
+
+if __name__ == '__main__':
+    sys.exit(main())
