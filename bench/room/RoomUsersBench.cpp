@@ -9,6 +9,7 @@
 #include "lobby/room/RoomReplySink.h"
 #include "lobby/room/UserItem.h"
 #include "tests/lobby/room/RecordBytes.h"
+#include "tests/lobby/room/SilentRoomSink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using test::room::CRecordBytes;
 
-class CNoSink : public IRoomReplySink {};
+using CNoSink = test::room::CSilentRoomSink;
 
 constexpr DWORD kCommandEnter = GR_MAIN_USER | GR_SUB_USER_ENTER << 8;
 constexpr DWORD kCommandStatus = GR_MAIN_USER | GR_SUB_USER_STATUS << 8;

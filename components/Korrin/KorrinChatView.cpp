@@ -75,7 +75,7 @@ std::string LinkAddress(std::string_view tag) {
 // characters, in runs of the colours its font tags give (none: the view's text colour).
 CKorrinChatView::Line ParseLine(std::string_view html) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}};
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}, {"&nbsp", ' '}};
     CKorrinChatView::Line line;
     std::vector<std::optional<COLORREF>> colours{std::nullopt};
     std::string link;

@@ -25,6 +25,7 @@
 #include "lobby/services/DlgTransfer.h"
 #include "lobby/services/DlgVoip.h"
 #include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
@@ -292,7 +293,7 @@ BOOL CDlgControlBar::ShowPlaceView(int) {
     return TRUE;
 }
 
-BOOL CDlgControlBar::ActivateRoom(WORD serverID) {
+BOOL CDlgControlBar::ActivateRoom(DWORD serverID) {
     CRoomFormView* room = FindRoomByServer(serverID);
     if (room == nullptr) {
         return FALSE;
@@ -311,6 +312,32 @@ CRoomFormView* CDlgControlBar::FindRoomByServer(DWORD serverID) const {
         }
     }
     return nullptr;
+}
+
+tagLogonProxy CDlgControlBar::GetProxy() {
+    if (m_pPlaceView && m_pPlaceView->GetLogonDialog() != nullptr) {
+        return m_pPlaceView->GetLogonDialog()->GetProxy();
+    }
+    return {};
+}
+
+void CDlgControlBar::OnUpdateNotice(const tagUpdateNotice& notice) {
+    m_UpdateNotice = tagBarUpdateNotice{};
+    m_UpdateNotice.cbAsk = notice.cbAsk;
+    m_UpdateNotice.cbType = notice.cbType;
+    m_UpdateNotice.cbFlag = notice.cbFlag;
+    platform::CopyGbk(m_UpdateNotice.szFirstText, notice.strFirstText.c_str());
+    platform::CopyGbk(m_UpdateNotice.szVersion, notice.strVersion.c_str());
+    platform::CopyGbk(m_UpdateNotice.szUrl, notice.strAddress.c_str());
+    if (m_hWnd != nullptr) {
+        PostMessage(WM_CB_UPDATE_PACKAGE, 0, 0);
+    }
+}
+
+void CDlgControlBar::ReenterKind(DWORD gameKind) {
+    if (m_hWnd != nullptr) {
+        PostMessage(WM_CB_REENTER_KIND, gameKind, 0);
+    }
 }
 
 LPCSTR CDlgControlBar::GetGameKindAt(std::size_t index, DWORD* id) const {
@@ -407,7 +434,7 @@ BOOL CDlgControlBar::EnterRoom(CTreeServer* server, CTreeKind* kind, WORD table,
     const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
     if (CRoomFormView* connecting = m_Rooms.Connecting()) {
         const std::string name = connecting->GetRoomName();
-        if (connecting->GetServerID() == static_cast<WORD>(item.dwServerID)) {
+        if (connecting->GetServerID() == item.dwServerID) {
             const std::string question = platform::FormatString("正在连接房间 [ %s ] ，是否取消连接？", name.c_str());
             if (ShowQuestion(question.c_str(), kQuestion) == IDYES && m_Rooms.Connecting() == connecting) {
                 CloseRoom(connecting);
@@ -435,8 +462,9 @@ BOOL CDlgControlBar::EnterRoom(CTreeServer* server, CTreeKind* kind, WORD table,
     room->SetRequestedSeat(table, chair);
     m_Rooms.m_pRooms[CRoomSlots<CRoomFormView>::kConnecting] = room.get();
     if (!room->CreateRoom(m_pMainWindow)) {
-        room.release();
-        CloseRoom(m_Rooms.Connecting());
+        // Without a window no timer will have the main window delete it: it goes here.
+        CloseRoom(room.get());
+        room.reset();
         g_GlobalSettings.ShowSystemMessage(nullptr, "系统资源不足，游戏房间创建失败！", MB_ICONERROR);
         return FALSE;
     }
@@ -468,6 +496,19 @@ BOOL CDlgControlBar::CloseRoom(CRoomFormView* room) {
     if (room == nullptr) {
         return FALSE;
     }
+    // The room carries the voice call: closing it ends the call, so the player is asked first.
+    if (m_pVoip && m_pVoip->m_wVoipServerID != CDlgVoip::kNoServer &&
+        room->GetServerID() == m_pVoip->m_wVoipServerID) {
+        const int answer = ShowQuestion("您正在游戏房间中语聊,关闭房间会结束语聊,您确定要关闭游戏房间吗?",
+                                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (answer != IDYES || !CRoomFormView::IsValidRoom(room)) {
+            return FALSE;
+        }
+        m_pVoip->SetConfirmOnClose(FALSE);
+        if (m_pVoip->GetSafeHwnd() != nullptr) {
+            m_pVoip->PostMessage(WM_CLOSE, 0, 0);
+        }
+    }
     if (room == m_Rooms.Connecting()) {
         DropConnectWindow();
         m_Rooms.m_pRooms[CRoomSlots<CRoomFormView>::kConnecting] = nullptr;
@@ -485,9 +526,7 @@ BOOL CDlgControlBar::CloseRoom(CRoomFormView* room) {
     RefreshRoomTabs();
     UpdateCrashRoomNames();
     ShowPlaceView(0);
-    if (CTreeServer* server = room->GetServerNode()) {
-        server->SetRoomState(0);
-    }
+    // The server's item keeps the closed-room image the room gave it.
     DropConnectWindow();
     return TRUE;
 }

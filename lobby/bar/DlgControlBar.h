@@ -117,7 +117,7 @@ public:
     // ---- Pages and rooms ----
     BOOL ShowView(CWnd* target);
     BOOL ShowPlaceView(int unused) override;
-    BOOL ActivateRoom(WORD serverID) override;
+    BOOL ActivateRoom(DWORD serverID) override;
     CRoomFormView* GetRoom(size_t index) const { return m_Rooms.Get(index); }
     CRoomFormView* GetCurrentRoom() const { return m_Rooms.Current(); }
     CRoomFormView* GetConnectingRoom() const { return m_Rooms.Connecting(); }
@@ -135,6 +135,9 @@ public:
     // FALSE when a room refused to close: the switch then stops with the user still logged on.
     BOOL SwitchUser(BOOL askAlways);
     BOOL NavigatePlaceWeb(LPCSTR url, int first, int second) override;
+    tagLogonProxy GetProxy() override;
+    void OnUpdateNotice(const tagUpdateNotice& notice) override;
+    void ReenterKind(DWORD gameKind) override;
     BOOL SetViewRect(const RECT& rect);
     BOOL NotifyRoomsHidden(BOOL hidden);
     void UpdateCrashRoomNames();

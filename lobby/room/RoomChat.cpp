@@ -7,6 +7,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomPartHost.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr std::size_t kChatCharacters = 3936;
-constexpr COLORREF kSystemChatColour = RGB(255, 150, 0);
+constexpr COLORREF kSystemChatColour = ROOM_SYSTEM_CHAT_COLOUR;
 constexpr COLORREF kClubNameColour = RGB(255, 220, 0);
 
 // The typed line as it is sent: line breaks as spaces, trimmed, at most 3936 characters.
@@ -90,8 +91,14 @@ void CRoomFormView::StartRoomChat() {
     CUserItem* own = m_Context.pOwnUser;
     if (m_Context.pMessageHandle != nullptr) {
         const std::string name = own != nullptr ? EscapeHtml(std::string_view(own->m_szName, strnlen(own->m_szName, sizeof own->m_szName))) : "";
-        const std::string welcome = own != nullptr ? "欢迎 [ " + name + " ] 来到Vantorio！" : "";
-        m_Context.pMessageHandle->InsertTextTo(welcome.c_str(), kSystemChatColour, TRUE, CHAT_LINE_PUBLIC);
+        const std::string welcome = own != nullptr ? "欢迎 [ " + name + " ] 来到Vantorio，任何疑问，请访问：" : "";
+        // The service's site, when one is configured, as the line's link.
+        const std::string host = g_GlobalSettings.GetServicePage("");
+        const std::string line =
+            host.empty() ? welcome
+                         : platform::FormatString("%s<a href=\"chatsink://CorvaneUrl:%s\">%s</a>", welcome.c_str(),
+                                                  host.c_str(), ("Vantorio " + host + "<br>").c_str());
+        m_Context.pMessageHandle->InsertTextTo(line.c_str(), kSystemChatColour, TRUE, CHAT_LINE_PUBLIC);
     }
     IChatChannelManager* manager = m_TalkBar.GetChannelManager();
     if (own != nullptr && manager != nullptr) {

@@ -1,6 +1,7 @@
 // The room's user commands: what the user menu, the user lists, the user card and the talk bar ask
 // of the room about one user (its selected user), and the actions behind them.
 
+#include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/core/controlbar/IControlBar.h"
@@ -39,11 +40,15 @@ CUserItem* CRoomFormView::SelectedUser() {
     return m_dwSelectedUser != 0 ? m_UserManage.FindUserById(m_dwSelectedUser) : nullptr;
 }
 
-void CRoomFormView::ShowChatNotice(const std::string& html) {
+void CRoomFormView::RememberChatNotice(const std::string& html) {
     if (m_ChatNotices.size() == kChatNoticesKept) {
         m_ChatNotices.erase(m_ChatNotices.begin());
     }
     m_ChatNotices.push_back(html);
+}
+
+void CRoomFormView::ShowChatNotice(const std::string& html) {
+    RememberChatNotice(html);
     if (m_Context.pMessageHandle != nullptr) {
         m_Context.pMessageHandle->InsertTextTo(html.c_str(), kNoticeColour, TRUE, CHAT_LINE_PUBLIC);
     }
@@ -157,7 +162,15 @@ BOOL CRoomFormView::OnUserCommand(UINT id) {
 void CRoomFormView::OnUserListAction(CUserItem& user, int action) {
     // A click that names a prop's target is the props client's; one while the compose window is
     // up names the mail's recipient.
-    if (IsPickingPropTarget() || TakeAsMailRecipient(user)) {
+    if (IsPickingPropTarget()) {
+        // The click names the prop's target: the user is handed to the props client, nothing else.
+        m_dwSelectedUser = user.m_dwUserID;
+        if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
+            props->SetTarget(user.m_szName, 0);
+        }
+        return;
+    }
+    if (TakeAsMailRecipient(user)) {
         return;
     }
     switch (action) {
@@ -183,18 +196,35 @@ BOOL CRoomFormView::CanPrivateChat(CUserItem& user) {
             ShowMessage("您和此玩家在同一桌游戏中，不能给他发消息", MB_ICONQUESTION);
             return FALSE;
         }
+        const DWORD userID = user.m_dwUserID;
         if (ShowMessage("当前玩家正在游戏中，他可能不能马上看到消息，确实要给他发消息？",
                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
             return FALSE;
         }
+        // The user may have left while the question was open.
+        if (!IsValidRoom(this) || m_UserManage.FindUserById(userID) != &user) {
+            return FALSE;
+        }
     }
     m_dwSelectedUser = user.m_dwUserID;
-    // The private chat opens in the talk bar's chat channel; until the talk bar is there it is
-    // the chat target that carries it.
+    // The private chat opens in the talk bar's chat channel manager; without one it is the chat
+    // target that carries it.
+    if (IChatChannelManager* manager = m_TalkBar.GetChannelManager(); manager != nullptr) {
+        manager->OpenPrivateChat(user.GetUserKey());
+        return TRUE;
+    }
     return SetChatTarget(user.m_dwUserID);
 }
 
 void CRoomFormView::PrivateChatWith(DWORD userID) {
+    if (IsPickingPropTarget()) {
+        if (const CUserItem* user = m_UserManage.FindUserById(userID)) {
+            if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
+                props->SetTarget(user->m_szName, 0);
+            }
+        }
+        return;
+    }
     SetChatTarget(userID);
 }
 
@@ -228,7 +258,11 @@ BOOL CRoomFormView::SetChatTarget(DWORD userID) {
 
 void CRoomFormView::LocateUser(DWORD userID) {
     CUserItem* user = m_UserManage.FindUserById(userID);
-    if (user == nullptr || user->m_wTableID == TABLE_NO_TABLE) {
+    if (user == nullptr) {
+        return;
+    }
+    m_UserList.RefreshUserTexts(user);
+    if (user->m_wTableID == TABLE_NO_TABLE) {
         return;
     }
     m_TableFrame.EnsureTableVisible(user->m_wTableID);
@@ -246,7 +280,14 @@ BOOL CRoomFormView::InviteUser(CUserItem& user) {
     }
     const DWORD key = user.GetUserKey();
     SendUserData(GR_SUB_INVITE_USER, &key, sizeof(key));
-    ShowChatNotice(std::string("已经成功发送邀请&nbsp") + EscapeHtml(std::string_view(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName)))) + "&nbsp的请求。");
+    const std::string name(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName)));
+    RememberChatNotice(std::string("已经成功发送邀请&nbsp") + EscapeHtml(name) + "&nbsp的请求。");
+    // The line names him with his link.
+    if (IMessageHandle* chat = m_Context.pMessageHandle) {
+        chat->InsertTextTo("已经成功发送邀请&nbsp", kNoticeColour, FALSE, CHAT_LINE_PUBLIC);
+        chat->InsertUser(user.m_dwUserID, name.c_str());
+        chat->InsertTextTo("&nbsp的请求。", kNoticeColour, TRUE, CHAT_LINE_PUBLIC);
+    }
     return TRUE;
 }
 
@@ -320,6 +361,11 @@ void CRoomFormView::CopyUserName(CUserItem& user) {
     char name[sizeof(user.m_szName)]{};
     std::memcpy(name, user.m_szName, sizeof(name) - 1);
     platform::SetClipboardText(name);
+    // The name goes into the chat line being typed.
+    if (CWnd* input = m_TalkBar.GetInputWindow(); input->GetSafeHwnd() != nullptr) {
+        input->SendMessage(WM_PASTE, 0, 0);
+        input->SetFocus();
+    }
 }
 
 void CRoomFormView::DismissGoldTable() {

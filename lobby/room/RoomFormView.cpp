@@ -6,7 +6,14 @@
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/logon/ServerTreeManage.h"
 #include "lobby/logon/TreeServer.h"
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/logon/PlaceFormView.h"
+#include "lobby/core/widgets/MessageHandle.h"
+#include "lobby/services/DlgVoip.h"
+#include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgFindTable.h"
 #include "lobby/room/DlgUserInfo.h"
@@ -114,8 +121,8 @@ BOOL CRoomFormView::CreateRoom(CWnd* parent) {
     return Create(IDD_ROOM_FORM, parent);
 }
 
-WORD CRoomFormView::GetServerID() const {
-    return m_pServer != nullptr ? static_cast<WORD>(m_pServer->m_ServerItem.ServerItem.dwServerID) : 0;
+DWORD CRoomFormView::GetServerID() const {
+    return m_pServer != nullptr ? m_pServer->m_ServerItem.ServerItem.dwServerID : 0;
 }
 
 LPCSTR CRoomFormView::GetRoomName() const {
@@ -126,6 +133,7 @@ int CRoomFormView::ShowMessage(LPCSTR text, UINT flags) {
     if (m_hWnd == nullptr) {
         return 0;
     }
+    const CBusyScope busy(*this);
     char caption[64];
     std::snprintf(caption, sizeof(caption), "%s：", GetRoomName());
     return g_GlobalSettings.ShowSystemMessage(caption, text, flags);
@@ -139,9 +147,14 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 
 BOOL CRoomFormView::OnInitDialog() {
     CDialog::OnInitDialog();
-    char title[128];
-    std::snprintf(title, sizeof(title), "%s > %s", m_szKindName, GetRoomName());
-    SetDlgItemText(IDC_ROOM_TITLE, title);
+    const CTreeStation* station = m_pServer != nullptr && g_pServerTree != nullptr
+                                      ? g_pServerTree->FindStation(m_pServer->m_ServerItem.ServerItem.dwStationID)
+                                      : nullptr;
+    const std::string title = station != nullptr ? platform::FormatString("%s > %s > %s", m_szKindName,
+                                                                         station->m_StationItem.szStationName,
+                                                                         GetRoomName())
+                                                 : platform::FormatString("%s > %s", m_szKindName, GetRoomName());
+    SetDlgItemText(IDC_ROOM_TITLE, title.c_str());
     CreateUserLists();
     LoadCornerPictures();
     CreateTalkBar();
@@ -163,11 +176,24 @@ LRESULT CRoomFormView::OnStartConnect(WPARAM, LPARAM) {
     } else {
         g_FirendManage.LoadConnectionFile();
         m_lState = ROOM_STATE_CONNECTING;
+        // Every connect goes through the proxy the lobby logs on through.
+        const tagLogonProxy proxy = g_pRoomOwner != nullptr ? g_pRoomOwner->GetProxy() : tagLogonProxy{};
+        m_Link.SetProxy(proxy.nProxyType, proxy.strHost.c_str(), proxy.strUserName.c_str(), proxy.strPassword.c_str(),
+                        proxy.wPort);
         const CMD_LS_ServerItem& item = m_pServer->m_ServerItem.ServerItem;
         if (!m_Link.ConnectAddress(item.dwServerAddr, static_cast<WORD>(item.dwServerPort))) {
             failure = "连接游戏服务器产生错误，请检查是否正确配置网络协议！";
-        } else if (m_Link.GetState() == LINK_STATE_CONNECTED) {
-            OnSocketConnect(0, &m_Link);
+        } else {
+            if (m_Context.pMessageHandle != nullptr) {
+                m_Context.pMessageHandle->InsertTextTo("正在读取房间信息 ...", ROOM_SYSTEM_CHAT_COLOUR, TRUE,
+                                                       CHAT_LINE_PUBLIC);
+            }
+            if (g_pControlBar != nullptr && g_pControlBar->GetPlaceView() != nullptr) {
+                g_pControlBar->GetPlaceView()->GetConnectWindow().ShowConnecting("正在验证用户信息 ...");
+            }
+            if (m_Link.GetState() == LINK_STATE_CONNECTED) {
+                OnSocketConnect(0, &m_Link);
+            }
         }
     }
     if (failure != nullptr) {
@@ -200,6 +226,14 @@ void CRoomFormView::SendLogon() {
     tagClientVersion version{};
     g_GlobalSettings.GetClientVersion(version);
     const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    // The token of a portal log-on stands in for the password.
+    if (user.szPortalAccount[0] != 0) {
+        const std::string token(user.szPortalAccount, strnlen(user.szPortalAccount, sizeof(user.szPortalAccount)));
+        const CMD_GR_LogonToken logon = CRoomCodec::EncodeLogonToken(user.dwUserID, token.c_str(), m_dwGameVersion,
+                                                                     m_Link.GetSendIdleTime(), identity, version);
+        m_Link.SendCommand(&logon, sizeof(logon), GR_MAIN_LOGON, GR_SUB_LOGON_TOKEN, 0);
+        return;
+    }
     const CMD_GR_Logon logon = CRoomCodec::EncodeLogon(user.dwUserID, user.szLogonKey, m_dwGameVersion,
                                                        m_Link.GetSendIdleTime(), identity, version);
     m_Link.SendCommand(&logon, sizeof(logon), GR_MAIN_LOGON, GR_SUB_LOGON_ACCOUNT, 0);
@@ -209,6 +243,7 @@ BOOL CRoomFormView::OnSocketReadShort(DWORD command, const void* payload, WORD s
     if (!IsValidRoom(this)) {
         return TRUE;
     }
+    const CBusyScope busy(*this);
     return m_Dispatcher.OnSocketReadShort(command, payload, size);
 }
 
@@ -216,6 +251,7 @@ BOOL CRoomFormView::OnSocketRead(DWORD command, const void* payload, WORD size, 
     if (!IsValidRoom(this)) {
         return TRUE;
     }
+    const CBusyScope busy(*this);
     m_Dispatcher.OnSocketRead(command, payload, size);
     return TRUE;
 }
@@ -224,10 +260,16 @@ BOOL CRoomFormView::OnSocketClose(ISocketLine*, int reason) {
     if (!IsValidRoom(this) || m_hWnd == nullptr) {
         return TRUE;
     }
+    const CBusyScope busy(*this);
     const LONG before = m_lState;
     m_lState = ROOM_STATE_CLOSED;
     m_Channel.Close();
     KillTimer(ROOM_TIMER_DELAY_PROBE);
+    m_TableFrame.ShowUsers(FALSE);
+    if (m_Context.pMessageHandle != nullptr) {
+        m_Context.pMessageHandle->InsertTextTo("与服务器的连接关闭", ROOM_SYSTEM_CHAT_COLOUR, TRUE, CHAT_LINE_PUBLIC);
+    }
+    EndVoiceCall();
     char text[256];
     if (reason == 1) {
         if (before == ROOM_STATE_READY) {
@@ -250,12 +292,20 @@ BOOL CRoomFormView::OnSocketClose(ISocketLine*, int reason) {
 
 void CRoomFormView::OnLogonSuccess() {
     m_lState = ROOM_STATE_READING;
+    m_TableFrame.ShowUsers(FALSE);
     m_UserList.SetRedraw(FALSE);
     m_wNetDelay = static_cast<WORD>(m_Link.GetSendIdleTime());
     SetTimer(ROOM_TIMER_DELAY_PROBE, ROOM_DELAY_PROBE_MS, nullptr);
     CMD_LS_ReportModule report{0, 0};
     GetPropsReportValues(report.dwValue1, report.dwValue2);
     m_Link.SendCommand(&report, sizeof(report), LS_MAIN_REPORT, LS_SUB_REPORT_MODULE, 0);
+    const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    if (const auto extra = CRoomCodec::EncodeLogonExtra(user.szPasswordCard[0], user.szPasswordCard[1])) {
+        m_Link.SendCommand(&*extra, sizeof(*extra), GR_MAIN_LOGON, GR_SUB_LOGON_EXTRA, 0);
+    }
+    if (g_pControlBar != nullptr && g_pControlBar->GetPlaceView() != nullptr) {
+        g_pControlBar->GetPlaceView()->GetConnectWindow().ShowConnecting("正在读取房间信息 ...");
+    }
 }
 
 void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>& columns) {
@@ -274,16 +324,70 @@ void CRoomFormView::OnLogonFinish(WORD) {
     m_UserList.RefreshOwnUser();
     RouteUsersToLists();
     StartRoomChat();
+    LookOnAtRequestedSeat();
+    if (m_pServer != nullptr) {
+        m_pServer->SetItemTextColor(RGB(0, 255, 0), RGB(0, 255, 0));
+    }
+}
+
+void CRoomFormView::LookOnAtRequestedSeat() {
+    CUserItem* own = m_Context.pOwnUser;
+    if (own == nullptr || m_wRequestTable >= m_RoomInfo.wTableCount || m_cbRequestChair >= m_RoomInfo.cbChairCount) {
+        return;
+    }
+    const CUserItem* seated = m_TableFrame.GetChairUser(m_wRequestTable, m_cbRequestChair);
+    if (seated != nullptr && seated != own) {
+        m_Seats.OnChairClick(m_wRequestTable, m_cbRequestChair, FALSE);
+    }
+}
+
+void CRoomFormView::OnOwnRights(DWORD) {
+    if (m_Context.pOwnUser != nullptr) {
+        m_UserList.RefreshUserTexts(m_Context.pOwnUser);
+    }
+}
+
+void CRoomFormView::OnOwnDelay(CUserItem& own) {
+    m_wNetDelay = own.m_wNetDelay;
+    m_UserList.RefreshUserTexts(&own);
+}
+
+void CRoomFormView::EndVoiceCall() {
+    if (g_pControlBar == nullptr) {
+        return;
+    }
+    CDlgVoip& voice = g_pControlBar->GetVoipWindow();
+    if (voice.m_wVoipServerID == static_cast<WORD>(GetServerID())) {
+        voice.m_wVoipServerID = CDlgVoip::kNoServer;
+        if (voice.GetSafeHwnd() != nullptr) {
+            voice.PostMessage(WM_CLOSE, 0, 0);
+        }
+    }
+}
+
+LRESULT CRoomFormView::OnRoomClosed(WPARAM, LPARAM) {
+    if (IsValidRoom(this)) {
+        ReleaseNavigationBar();
+        CloseThroughOwner();
+    }
+    return 0;
 }
 
 void CRoomFormView::OnUserEnter(CUserItem& user) {
     const bool own = user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID;
+    if (own && m_Context.pOwnUser == nullptr) {
+        CopyOwnUserToLogonRecord(user);
+    }
     if (own) {
         m_Context.pOwnUser = &user;
         GiveOwnUserToPropsClient(user);
     }
     MoveChairUser(user, TABLE_NO_TABLE, TABLE_NO_CHAIR);
     m_UserList.AddUser(&user);
+    m_ChatLines.OnUserEntered(user);
+    if (m_lState == ROOM_STATE_READY && m_pServer != nullptr) {
+        m_pServer->SetOnlineCount(m_UserManage.GetUserCount());
+    }
     if (!own && IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
         // A user who enters the room already seated at the own table: the frame learns him as it
         // would learn a user who sat down.
@@ -292,6 +396,12 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
 }
 
 void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
+    m_ChatLines.OnUserLeft(user);
+    if (m_dwChatTargetKey == user.GetUserKey() && m_lState == ROOM_STATE_READY) {
+        const std::string name(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName)));
+        ShowChatNotice(platform::FormatString("[ %s ] 离开房间了，谈话对象切换为所有玩家。", EscapeHtml(name).c_str()));
+        SetChatTarget(0);
+    }
     m_UserList.RemoveUser(&user);
     ForgetChatUser(user);
     if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
@@ -305,6 +415,27 @@ void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
     } else if (m_Context.pOwnUser != nullptr && oldTable != 0xFFFF && oldTable == m_Context.pOwnUser->m_wTableID) {
         SendIndexCommand(IPC_CMD_USER_LEFT, user.m_wUserIndex);
     }
+    if (m_lState == ROOM_STATE_READY && m_pServer != nullptr) {
+        m_pServer->SetOnlineCount(m_UserManage.GetUserCount() > 0 ? m_UserManage.GetUserCount() - 1 : 0);
+    }
+}
+
+void CRoomFormView::CopyOwnUserToLogonRecord(const CUserItem& own) {
+    tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
+    record.wFaceID = own.m_wFace;
+    record.cbSex = own.m_cbGender;
+    platform::CopyGbk(record.szAccount, std::string(own.m_szName, strnlen(own.m_szName, sizeof(own.m_szName))).c_str());
+    platform::CopyGbk(record.szDistrict, own.m_szArea[0]);
+    platform::CopyGbk(record.szProvince, own.m_szArea[1]);
+    platform::CopyGbk(record.szCity, own.m_szArea[2]);
+    platform::CopyGbk(record.szSignature, own.m_szUnderWrite);
+    platform::CopyGbk(record.szClubName, own.m_szClubName);
+    record.cbMember = own.m_cbMemberLevel;
+    record.nGrowValue = own.m_lGrowValue;
+    record.cbGrowLevel = static_cast<BYTE>(own.m_lGrowLevel);
+    record.wGloryID = static_cast<WORD>(own.m_dwGloryID);
+    record.cbGloryLevel = own.m_cbGloryLevel;
+    record.nGloryScore = own.m_lGloryScore;
 }
 
 void CRoomFormView::SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) {
@@ -323,6 +454,9 @@ int CRoomFormView::CloseRoom() {
     if (!IsValidRoom(this)) {
         return 0;
     }
+    m_wOwnGoldTable = TABLE_NO_TABLE;
+    m_pSafeBox.reset();
+    m_pTransfer.reset();
     m_RuleOption.Save();
     g_FirendManage.SaveConnectionFile();
     m_UserList.ReleasePartners();
@@ -350,12 +484,39 @@ void CRoomFormView::OnTimer(UINT_PTR nIDEvent) {
         const tagOldPacket probe = CRoomCodec::EncodeDelayProbe(GetTickCount());
         m_Link.SendShort(probe.cbCommand, probe.Payload.data(), static_cast<WORD>(probe.Payload.size()));
     } else if (nIDEvent == ROOM_TIMER_DESTROY) {
+        // A box of a handler still open: the window goes at a later tick, once it returned.
+        if (m_nDispatchDepth > 0) {
+            return;
+        }
         KillTimer(ROOM_TIMER_DESTROY);
         DestroyWindow();
         CWinApp* app = AfxGetApp();
         if (CWnd* main = app != nullptr ? app->GetMainWnd() : nullptr; main != nullptr && main->m_hWnd != nullptr) {
             main->PostMessage(WM_ROOM_DELETE, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(this));
         }
+    }
+}
+
+void CRoomFormView::OnShowWindow(BOOL show, UINT status) {
+    CDialog::OnShowWindow(show, status);
+    CWnd* const finders[] = {m_pFindPlayer.get(), m_pFindTable.get()};
+    for (int i = 0; i < 2; ++i) {
+        CWnd* finder = finders[i];
+        if (finder == nullptr || finder->GetSafeHwnd() == nullptr) {
+            continue;
+        }
+        // An open find window goes with the room and comes back with it; a closed one stays closed.
+        const unsigned bit = 1u << i;
+        if (!show && finder->IsWindowVisible()) {
+            finder->ShowWindow(SW_HIDE);
+            m_nHiddenFinders |= bit;
+        } else if (show && (m_nHiddenFinders & bit) != 0) {
+            finder->ShowWindow(SW_SHOW);
+            m_nHiddenFinders &= ~bit;
+        }
+    }
+    if (show && HoldsNavigationBar()) {
+        DockNavigationBar();
     }
 }
 
@@ -370,6 +531,7 @@ void CRoomFormView::OnDestroy() {
 
 BEGIN_MESSAGE_MAP(CRoomFormView, CDialog)
 ON_MESSAGE(WM_ROOM_START_CONNECT, &CRoomFormView::OnStartConnect)
+ON_MESSAGE(WM_ROOM_CLOSED, &CRoomFormView::OnRoomClosed)
 ON_MESSAGE(WM_IPC_NOTIFY, &CRoomFormView::OnChannelNotify)
 ON_MESSAGE(WM_COPYDATA, &CRoomFormView::OnCopyData)
 END_MESSAGE_MAP()

@@ -18,11 +18,14 @@
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/FileTransferHolder.h"
 #include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomChatLines.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"
+#include "lobby/room/RoomPartHost.h"
 #include "lobby/room/RoomReplySink.h"
 #include "lobby/room/RoomSeatHost.h"
 #include "lobby/room/RoomSeatLogic.h"
+#include "lobby/room/RoomSystemMessages.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/services/DlgAdBar.h"
 #include "lobby/services/DlgMsgBox.h"
@@ -75,14 +78,6 @@ constexpr UINT_PTR ROOM_TIMER_DESTROY = 12;
 constexpr UINT ROOM_DELAY_PROBE_MS = 15000;
 constexpr UINT ROOM_DESTROY_DELAY_MS = 2000;
 
-// The room's states.
-constexpr LONG ROOM_STATE_CREATED = 1;
-constexpr LONG ROOM_STATE_CONNECTING = 2;
-constexpr LONG ROOM_STATE_LOGGING_ON = 3;
-constexpr LONG ROOM_STATE_READING = 4;
-constexpr LONG ROOM_STATE_LAID_OUT = 5;
-constexpr LONG ROOM_STATE_READY = 6;
-constexpr LONG ROOM_STATE_CLOSED = 7;
 
 class CRoomFormView : public CDialog,
                       public IClientSocketService,
@@ -117,7 +112,7 @@ public:
     int CloseRoom();
 
     CTreeServer* GetServerNode() const { return m_pServer; }
-    WORD GetServerID() const;
+    DWORD GetServerID() const;
     LPCSTR GetKindName() const { return m_szKindName; }
     LPCSTR GetRoomName() const;
     LONG GetState() const { return m_lState; }
@@ -192,6 +187,8 @@ public:
     CDlgSafeBox* GetSafeBox() const { return m_pSafeBox.get(); }
     CDlgTransfer* GetTransfer() const { return m_pTransfer.get(); }
     void ShowPropShop();
+    // The own user's second score, which the coin windows start from.
+    LONG OwnSecondScore() const;
 
     // A click on a user's row of the user lists, with the action the room options give it: 1
     // private chat, 2 the user menu, 3 the user card, 6 locate him.
@@ -271,7 +268,11 @@ protected:
     // The seat commands of the table menus and the seat buttons (RoomTables.cpp).
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
+    // The room's find windows show and hide with it.
+    void OnShowWindow(BOOL show, UINT status) override;
     LRESULT OnStartConnect(WPARAM wParam, LPARAM lParam);
+    // WM_USER+501: the server asked to close the room, posted so that it closes after the handler.
+    LRESULT OnRoomClosed(WPARAM wParam, LPARAM lParam);
     // WM_COPYDATA from another window of the user's: the window-data records (RoomHooks.cpp).
     LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
     // WM_IPC_NOTIFY: the frame closed the channel (2) or commands are waiting (3).
@@ -298,8 +299,28 @@ private:
     void OnFrameCloseText(const void* data, WORD size) override;
     void OnFrameRelay(BYTE command, const void* data, WORD size) override;
     void OnOldUserRelay(BYTE type, CUserItem* user, const void* data, WORD size) override;
-    void OnNotice(BYTE type, const std::string& text) override;
-    void OnAdminText(CUserItem* user, const std::string& text) override;
+    // The server's system mains and its chat lines go to the room's two message parts.
+    void OnNotice(BYTE type, const std::string& text) override { m_ChatLines.OnNotice(type, text); }
+    void OnAdminText(CUserItem* user, const std::string& text) override { m_ChatLines.OnAdminText(user, text); }
+    void OnAdminCheck(BOOL failed) override { m_ChatLines.OnAdminCheck(failed); }
+    void OnRoomChat(CUserItem& sender, CUserItem* addressee, COLORREF colour, const std::string& text) override {
+        m_ChatLines.OnRoomChat(sender, addressee, colour, text);
+    }
+    void OnSysMessage(const tagSysMessage& message) override { m_SystemMessages.OnSysMessage(message); }
+    void OnActionBox(const tagActionBox& box) override { m_SystemMessages.OnActionBox(box); }
+    void OnTimedMessage(const tagTimedMessage& message) override { m_SystemMessages.OnTimedMessage(message); }
+    void OnSysQuestion(const tagSysQuestion& question) override { m_SystemMessages.OnSysQuestion(question); }
+    void OnUpdateNotice(const tagUpdateNotice& notice) override { m_SystemMessages.OnUpdateNotice(notice); }
+    void OnVerifyCode(const CMD_GR_VerifyCode& code, const DWORD* key) override {
+        m_SystemMessages.OnVerifyCode(code, key);
+    }
+    // The score columns and the captions are in the user manager already: no effect in a room.
+    void OnScoreColumns(const std::vector<CMD_GR_ScoreColumn>&) override {}
+    void OnColumnCaptions(const std::vector<CMD_GR_ColumnCaption>&) override {}
+    // The own rights are stored already; his rows show them.
+    void OnOwnRights(DWORD) override;
+    // The echoed delay probe: the own delay and his rows.
+    void OnOwnDelay(CUserItem& own) override;
     void OnNetCheckResult(WORD userIndex, DWORD delay) override;
     // GR_SUB_INVITE: the invitation filter and the invitation window (RoomInvite.cpp).
     void OnInvite(CUserItem& inviter) override;
@@ -461,6 +482,7 @@ private:
     BOOL OnUserCommand(UINT id);
     CUserItem* SelectedUser();
     void ShowChatNotice(const std::string& html);
+    void RememberChatNotice(const std::string& html);
     void SitWithUser(CUserItem& user);
     void LookOnWithUser(CUserItem& user);
     void ToggleRelation(BYTE relation);
@@ -469,6 +491,12 @@ private:
     void OpenUserPage(LPCSTR key, const std::string& suffix);
 
     void SendLogon();
+    // The own user's record as the server gave it goes into the lobby's logged-on record.
+    void CopyOwnUserToLogonRecord(const CUserItem& own);
+    // The seat the owner asked for, looked on at once the room is ready.
+    void LookOnAtRequestedSeat();
+    // The voice call this room carries ends with its link.
+    void EndVoiceCall();
     // Closes the room through its owner (or at once without one).
     void CloseThroughOwner();
 
@@ -486,6 +514,8 @@ private:
     bool OnFrameUserCommand(BYTE command, const BYTE* data, int size);
     bool OnFramePropCommand(BYTE command, const BYTE* data, int size);
     bool OnFrameLobbyCommand(BYTE command, const BYTE* data, int size);
+    // IPC_CMD_PROP_USE: the prop goes to the server unless the props client refuses it at a look-on.
+    void OnFramePropUse(const BYTE* data, int size);
     // The frame's requests for the user card and the friend request of a user, over its window.
     void OnFrameUserRequest(BYTE command, CUserItem& user, HWND frameWindow);
     bool SendReady();
@@ -496,6 +526,8 @@ private:
     // The room asked to stand up from this table because its frame went or could not start; until
     // the server's answer, what it still says about that seat starts no frame.
     void LeaveFramelessSeat(WORD table);
+    // A seat-allocation room's placeholder players leave the tables, the lists and the users.
+    void RemovePlaceholderUsers();
     bool IsLeavingSeat(WORD table) const;
     // The channel's peer is the frame this room started (checked by process id).
     bool IsOwnFrameConnected() const;
@@ -513,7 +545,6 @@ private:
     CMD_GR_RoomInfo m_RoomInfo{};
     BOOL m_bSeatAllocation = FALSE;
     BOOL m_bReadyByGameData = FALSE;
-    std::string m_strNotice[2]; // GR_OLD_NOTICE types 1 and 2
     std::optional<tagPropList> m_PropList;
     CMD_GR_PropService m_PropService{};
     std::optional<std::array<BYTE, 72>> m_PendingPropAvatar;
@@ -532,6 +563,46 @@ private:
     // The table view scrolls with the skin's bars; the frame goes before the view it holds.
     CSkinScrollWnd m_TableScroll;
     CRoomSeatLogic m_Seats{*this, m_TableFrame};
+    // What the message parts see of the room (RoomPartHost.cpp).
+    class CPartHost final : public IRoomPartHost {
+    public:
+        explicit CPartHost(CRoomFormView& room) : m_Room(room) {}
+        LPCSTR GetRoomName() override { return m_Room.GetRoomName(); }
+        DWORD GetGameKind() override { return m_Room.m_Context.dwGameKind; }
+        LONG GetRoomState() override { return m_Room.m_lState; }
+        CUserItem* GetOwnUser() override { return m_Room.m_Context.pOwnUser; }
+        int ShowRoomMessage(LPCSTR text, UINT flags) override { return m_Room.ShowMessage(text, flags); }
+        IMessageHandle* GetChatWriter() override { return m_Room.m_Context.pMessageHandle; }
+        IChatView* GetChatView() override;
+        BOOL AcceptChatFrom(WORD userIndex) override;
+        BOOL SendRoomCommand(BYTE main, BYTE sub, const void* data, WORD size) override;
+        int SendFrameCommand(BYTE command, const void* data, int size) override;
+        void ShowStripText(LPCSTR text) override;
+        void OpenServerPage(LPCSTR url, BYTE action) override;
+        void CloseLinkForServer() override;
+        void AskToBeClosed() override;
+
+    private:
+        CRoomFormView& m_Room;
+    };
+    CPartHost m_PartHost{*this};
+    CRoomSystemMessages m_SystemMessages{m_PartHost};
+    CRoomChatLines m_ChatLines{m_PartHost};
+    // Handlers of the link and the channel, and the room's modal boxes, on the stack: the window
+    // waits for them to return before it goes, because a box runs a loop that may reach the room's
+    // timers (and the room is deleted after its window).
+    int m_nDispatchDepth = 0;
+    class CBusyScope {
+    public:
+        explicit CBusyScope(CRoomFormView& room) : m_nDepth(room.m_nDispatchDepth) { ++m_nDepth; }
+        ~CBusyScope() { --m_nDepth; }
+        CBusyScope(const CBusyScope&) = delete;
+        CBusyScope& operator=(const CBusyScope&) = delete;
+
+    private:
+        int& m_nDepth;
+    };
+    unsigned m_nHiddenFinders = 0; // the find windows hidden with the room: 1 find player, 2 find table
     std::unique_ptr<CDlgFindTable> m_pFindTable;
     CDlgUserList m_UserList{&m_Context};
     CDlgTalkBar m_TalkBar{&m_Context};
@@ -556,6 +627,7 @@ private:
     DWORD m_dwChatTargetKey = 0xFFFFFFFF; // none: everybody
     char m_szChatTarget[32]{};
     WORD m_wOwnGoldTable = 0xFFFF;
+    WORD m_wPlaceholderRows = 0; // the placeholder rows of a seat-allocation room's list
     std::vector<std::string> m_ChatNotices;
     std::unique_ptr<CDlgInvite> m_pInvite;
     std::unique_ptr<CDlgFindPlayer> m_pFindPlayer;

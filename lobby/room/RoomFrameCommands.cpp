@@ -4,6 +4,7 @@
 
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/wire/LogonRecords.h"
 #include "lobby/services/ConnectionManage.h"
@@ -16,6 +17,8 @@
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/user/WindowApi.h"
 
 #include <cstring>
 #include <string>
@@ -27,6 +30,9 @@ constexpr BYTE kReadyGameData = 0xC4;
 constexpr LPCSTR kPropCaption = "Vanto道具";
 // The frame's request for a window about a user: its main window's handle, then the user's index.
 constexpr int kFrameUserRequestSize = 6;
+// A prop used in the game: more than this many bytes (target index at 2, prop at 4, 50 bytes at 8).
+constexpr int kPropUseLeast = 71;
+constexpr char kLookOnPropNotice[] = "【系统消息】旁观者不能使用传情类道具，也不能对旁观者使用。";
 
 WORD ReadWord(const BYTE* at) {
     return static_cast<WORD>(at[0] | at[1] << 8);
@@ -144,19 +150,21 @@ bool CRoomFormView::OnFrameCommand(BYTE command, const BYTE* data, int size) {
     case IPC_CMD_KEEP_ALIVE:
         SendFrameCommand(IPC_CMD_KEEP_ALIVE, data, size);
         return true;
+    // A command the room refuses (a ready while not seated, a message 8 too long) is dropped: the
+    // commands behind it, keep-alives among them, are read all the same.
     case IPC_CMD_READY:
-        return SendReady();
+        SendReady();
+        return true;
     case IPC_CMD_SEND_GAME_DATA:
         SendOld(GR_OLD_GAME_DATA, data, size);
         if (m_bReadyByGameData && size > 0 && data[0] == kReadyGameData) {
-            return SendReady();
+            SendReady();
         }
         return true;
     case IPC_CMD_SEND_MSG8:
-        if (size > kMsg8Most) {
-            return false;
+        if (size <= kMsg8Most) {
+            SendOld(GR_OLD_MSG8, data, size);
         }
-        SendOld(GR_OLD_MSG8, data, size);
         return true;
     case IPC_CMD_SEND_TABLE_CHAT: SendOld(GR_OLD_TABLE_CHAT, data, size); return true;
     case IPC_CMD_SEND_MSG16: SendOld(GR_OLD_MSG16, data, size); return true;
@@ -239,7 +247,9 @@ bool CRoomFormView::OnFrameUserCommand(BYTE command, const BYTE* data, int size)
         }
         return true;
     case IPC_CMD_FILE_TRANSFER:
-        return OnFrameFileTransfer(data, size);
+        // Without the plug-in the data is dropped; the queue goes on.
+        OnFrameFileTransfer(data, size);
+        return true;
     default:
         return OnFramePropCommand(command, data, size);
     }
@@ -300,13 +310,16 @@ bool CRoomFormView::OnFramePropCommand(BYTE command, const BYTE* data, int size)
             m_Link.SendCommand(&record, sizeof(record), GR_MAIN_PROP, GR_SUB_PROP_BUY_FOR, 0);
         }
         return true;
+    case IPC_CMD_PROP_USE:
+        OnFramePropUse(data, size);
+        return true;
     case IPC_CMD_LEAVE_MESSAGE:
         if (size == FRAME_MSG_BOARD_SIZE && m_Context.pOwnUser != nullptr) {
             BYTE record[FRAME_MSG_BOARD_SIZE];
             std::memcpy(record, data, sizeof(record));
             record[0] = 1;
             std::memcpy(record + 4, &m_Context.pOwnUser->m_dwUserID, sizeof(DWORD));
-            m_Link.SendCommand(record, sizeof(record), GR_MAIN_TABLE, GR_SUB_MSG_BOARD_POST, 0);
+            m_Link.SendCommand(record, sizeof(record), GR_MAIN_USER, GR_SUB_MSG_BOARD_POST, 0);
         }
         return true;
     default:
@@ -325,7 +338,12 @@ bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size
         CallNetAdmin();
         break;
     case IPC_CMD_FIND_SEAT:
-        FindSeat(0, 0);
+        FindSeat(0, 1);
+        break;
+    case IPC_CMD_BOSS_KEY:
+        if (CWinApp* app = AfxGetApp(); app != nullptr && app->GetMainWnd() != nullptr) {
+            app->GetMainWnd()->PostMessage(WM_HOTKEY, 0, 0);
+        }
         break;
     case IPC_CMD_OPEN_FORUM:
         if (g_pRoomOwner != nullptr) {
@@ -344,7 +362,14 @@ bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size
     case IPC_CMD_ADD_FRIEND:
         if (size >= kFrameUserRequestSize) {
             if (CUserItem* user = m_UserManage.FindUserByIndex(ReadWord(data + 4))) {
-                OnFrameUserRequest(command, *user, DwordToHandle<HWND>(ReadDword(data)));
+                // A window the frame names is used only when it is one of the frame's own.
+                HWND frameWindow = DwordToHandle<HWND>(ReadDword(data));
+                DWORD owner = 0;
+                if (frameWindow != nullptr && ::GetWindowThreadProcessId(frameWindow, &owner) != 0 &&
+                    (owner == 0 || owner != m_FrameProcess.GetProcessId())) {
+                    frameWindow = nullptr;
+                }
+                OnFrameUserRequest(command, *user, frameWindow);
             }
         }
         break;
@@ -354,6 +379,26 @@ bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size
         break;
     }
     return true;
+}
+
+void CRoomFormView::OnFramePropUse(const BYTE* data, int size) {
+    if (size <= kPropUseLeast) {
+        return;
+    }
+    CUserItem* target = m_UserManage.FindUserByIndex(ReadWord(data + 2));
+    const CUserItem* own = m_Context.pOwnUser;
+    if (target == nullptr || own == nullptr) {
+        return;
+    }
+    const DWORD propID = ReadDword(data + 4);
+    IPropertyOperate* props = g_GlobalSettings.GetPropsClient();
+    const bool lookingOn = target->m_cbStatus == US_LOOKON || own->m_cbStatus == US_LOOKON;
+    if (lookingOn && props != nullptr && props->IsRefusedForLookon(static_cast<int>(propID))) {
+        SendFrameCommand(IPC_CMD_ROOM_NOTICE, kLookOnPropNotice, static_cast<int>(std::strlen(kLookOnPropNotice)));
+        return;
+    }
+    const CMD_GR_PropUse use = CRoomCodec::EncodePropUse(propID, target->m_dwUserID, 0, 0, data + 8);
+    m_Link.SendCommand(&use, sizeof(use), GR_MAIN_PROP, GR_SUB_PROP_USE_IN_GAME, 0);
 }
 
 void CRoomFormView::OnFrameUserRequest(BYTE command, CUserItem& user, HWND frameWindow) {

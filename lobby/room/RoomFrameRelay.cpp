@@ -4,6 +4,7 @@
 
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/options/GameRuleOption.h"
+#include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/FrameCommands.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr UINT IDS_FRAME_NO_ANSWER = 57370; // "与游戏客户端通讯失败，可能客户端程序有错！"
 constexpr int kWaitStepMs = 50;
+constexpr DWORD kLastPlaceholderID = 5;
 
 } // namespace
 
@@ -72,8 +74,8 @@ void CRoomFormView::SendStartUpRecords() {
     }
     const BYTE notices[2] = {IPC_CMD_ROOM_NOTICE, IPC_CMD_ROOM_NOTICE2};
     for (int i = 0; i < 2; ++i) {
-        if (!m_strNotice[i].empty()) {
-            SendFrameCommand(notices[i], m_strNotice[i].data(), static_cast<int>(m_strNotice[i].size()));
+        if (const std::string& notice = m_ChatLines.GetNotice(i); !notice.empty()) {
+            SendFrameCommand(notices[i], notice.data(), static_cast<int>(notice.size()));
         }
     }
     if (m_bSeatAllocation) {
@@ -125,7 +127,8 @@ BOOL CRoomFormView::SendUserToFrame(CUserItem& user) {
     const std::string section = platform::FormatString("Glory-%u", static_cast<unsigned>(user.m_dwGloryID));
     g_GlobalSettings.ReadIniString(gloryName, sizeof(gloryName), 2, section.c_str(), "Name", "");
     const tagFrameUserInfo info =
-        CFrameCommands::EncodeUserInfo(user, m_UserManage.GetColumnCaption(user.m_cbMemberLevel), gloryName, 0xFFFF);
+        CFrameCommands::EncodeUserInfo(user, m_UserManage.GetColumnCaption(user.m_cbMemberLevel), gloryName,
+                                       static_cast<WORD>(m_UserList.OnlineList().GetFaceIcon(user, FALSE)));
     SendFrameCommand(IPC_CMD_USER_INFO, &info, sizeof(info));
 
     const CMD_GR_ScoreColumn* columns = nullptr;
@@ -173,8 +176,17 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
     const BYTE status = own.m_cbStatus;
     if (status < US_SIT) {
         m_wLeavingTable = 0xFFFF;
-        SendIndexCommand(IPC_CMD_USER_LEFT, own.m_wUserIndex);
+        const WORD frameIndex = own.m_wUserIndex;
+        if (m_bSeatAllocation) {
+            own.m_wTableID = TABLE_NO_TABLE;
+            own.m_cbChairID = TABLE_NO_CHAIR;
+            RemovePlaceholderUsers();
+        }
+        SendIndexCommand(IPC_CMD_USER_LEFT, frameIndex);
         return;
+    }
+    if (m_bSeatAllocation && m_pSeatWaitBox) {
+        m_pSeatWaitBox->CloseBox();
     }
     if (IsLeavingSeat(own.m_wTableID)) {
         return;
@@ -204,6 +216,21 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
         break;
     default:
         break;
+    }
+}
+
+void CRoomFormView::RemovePlaceholderUsers() {
+    // The server's placeholders of a seat-allocation table have the user ids 0 to 5.
+    for (DWORD id = 0; id <= kLastPlaceholderID; ++id) {
+        CUserItem* user = m_UserManage.FindUserById(id);
+        if (user == nullptr) {
+            continue;
+        }
+        if (user->m_wTableID != TABLE_NO_TABLE && m_TableFrame.GetChairUser(user->m_wTableID, user->m_cbChairID) == user) {
+            m_TableFrame.SetChairUser(user->m_wTableID, user->m_cbChairID, nullptr);
+        }
+        m_UserList.RemoveUser(user);
+        m_UserManage.RemoveUser(id);
     }
 }
 
@@ -274,6 +301,10 @@ void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
     m_Seats.m_bSeatAllocation = m_bSeatAllocation;
     m_bReadyByGameData = mode.cbReadyByGameData != 0;
     m_UserList.SetSeatAllocationMode(m_bSeatAllocation);
+    // The server places the players: the chairs wait for its word, and nobody's coming and going
+    // is told.
+    m_TableFrame.SetFreezeUsers(m_bSeatAllocation);
+    g_RoomOptions.bShowUserMessage = FALSE;
 }
 
 void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {
@@ -281,12 +312,21 @@ void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score)
     if (IsOwnTableUser(user)) {
         const std::vector<BYTE> record = CFrameCommands::EncodeUserScore(user, score);
         SendFrameCommand(IPC_CMD_USER_SCORE_DATA, record.data(), static_cast<int>(record.size()));
+        const auto first = CFrameCommands::EncodeOldUserScore(user.m_wUserIndex, score.data(), static_cast<int>(score.size()));
+        SendFrameCommand(IPC_CMD_USER_SCORE, first.data(), static_cast<int>(first.size()));
     }
 }
 
 void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
     m_UserList.UpdateUser(&user);
     m_UserList.ReorderUser(&user, FALSE);
+    if (&user == m_Context.pOwnUser &&
+        (subCmdID == GR_SUB_USER_MEMBER || subCmdID == GR_SUB_USER_FACE || subCmdID == GR_SUB_USER_WEALTH)) {
+        CopyOwnUserToLogonRecord(user);
+    }
+    if (subCmdID == GR_SUB_USER_FACE && user.m_wTableID != TABLE_NO_TABLE) {
+        m_TableFrame.SetChairUser(user.m_wTableID, user.m_cbChairID, m_TableFrame.GetChairUser(user.m_wTableID, user.m_cbChairID));
+    }
     if (subCmdID == GR_SUB_USER_FACE && IsOwnTableUser(user)) {
         const BYTE record[4] = {static_cast<BYTE>(user.m_wUserIndex), static_cast<BYTE>(user.m_wUserIndex >> 8),
                                 static_cast<BYTE>(user.m_wFace), static_cast<BYTE>(user.m_wFace >> 8)};
@@ -303,6 +343,10 @@ void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
     std::array<BYTE, FRAME_MSG_BOARD_SIZE> board{};
     std::memcpy(board.data(), data, board.size());
     const WORD table = static_cast<WORD>(board[2] | board[3] << 8);
+    // The room keeps a board only for a table it has.
+    if (table >= m_RoomInfo.wTableCount) {
+        return;
+    }
     m_MsgBoards[table] = {board, GetTickCount()};
     if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID == table) {
         SendFrameCommand(IPC_CMD_MSG_BOARD, board.data(), static_cast<int>(board.size()));
@@ -323,9 +367,16 @@ void CRoomFormView::OnPropService(const CMD_GR_PropService& service) {
     GivePropServiceToClient(service);
 }
 
-void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem&, CUserItem&) {
+void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem& source,
+                                 CUserItem& target) {
     std::array<BYTE, 72> bytes{};
     std::memcpy(bytes.data(), &record, bytes.size());
+    // An animation between two others plays only for a player who accepts every prop.
+    const CUserItem* own = m_Context.pOwnUser;
+    const bool ownIsOne = own != nullptr && (&source == own || &target == own);
+    if (subCmdID == GR_SUB_PROP_ANIMATION && !ownIsOne && !g_GlobalSettings.m_bAcceptAllProp) {
+        return;
+    }
     if (subCmdID == GR_SUB_PROP_AVATAR && !m_Channel.IsSafe()) {
         // Delivered with the next frame's first user records.
         m_PendingPropAvatar = bytes;
@@ -361,33 +412,14 @@ void CRoomFormView::OnOldUserRelay(BYTE type, CUserItem* user, const void* data,
     switch (type) {
     case GR_OLD_USER_TYPE12: SendFrameCommand(IPC_CMD_OLD_USER12, data, size); break;
     case GR_OLD_USER_SCORE:
-        if (user != nullptr) {
+        // Only a score of the own table reaches the frame.
+        if (user != nullptr && IsOwnTableUser(*user)) {
             const auto score = CFrameCommands::EncodeOldUserScore(user->m_wUserIndex, data, size);
             SendFrameCommand(IPC_CMD_USER_SCORE, score.data(), static_cast<int>(score.size()));
         }
         break;
     case GR_OLD_USER_KICKED: SendFrameCommand(IPC_CMD_SEAT_REFUSED, data, size); break;
     default: break;
-    }
-}
-
-void CRoomFormView::OnNotice(BYTE type, const std::string& text) {
-    if (type == 1 || type == 2) {
-        m_strNotice[type - 1] = text;
-        if (type == 1) {
-            SendFrameCommand(IPC_CMD_ROOM_NOTICE, text.data(), static_cast<int>(text.size()));
-            if (!text.empty()) {
-                m_AdBar.ShowSystemMessage(text.c_str());
-            }
-        }
-    } else if (type == 3) {
-        SendFrameCommand(IPC_CMD_CHAT_TEXT, text.data(), static_cast<int>(text.size()));
-    }
-}
-
-void CRoomFormView::OnAdminText(CUserItem* user, const std::string& text) {
-    if (user == nullptr) {
-        SendFrameCommand(IPC_CMD_SYSTEM_TEXT, text.data(), static_cast<int>(text.size()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomOwner.h"
 #include "lobby/services/DlgMessage.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr char kLinkClosedText[] = "与服务器的连接关闭了！";
 constexpr char kSeatWaitText[] = "系统正在为您分配座位,请耐心等待一会儿...";
 constexpr char kMailNoticeText[] = "您有%d封新邮件,请查收！";
 constexpr UINT kMailNoticeMs = 6000000;
@@ -30,23 +30,27 @@ void CRoomFormView::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountd
     if (!m_pMsgBox) {
         m_pMsgBox = std::make_shared<CDlgMsgBox>(nullptr);
         m_pMsgBox->SetModalEnded([this](const CMD_LS_MessageBox&, int resultAction) {
-            // The room may have gone while the box ran: then nothing of it is touched.
+            // The room may have gone while the box ran: then nothing of it is touched. A button of
+            // action 11 closes the room and asks for another server of its kind.
             if (IsValidRoom(this) && resultAction == MSGBOX_ACTION_ANSWER_MARK) {
+                const DWORD kind = m_Context.dwGameKind;
                 CloseThroughOwner();
+                if (g_pRoomOwner != nullptr) {
+                    g_pRoomOwner->ReenterKind(kind);
+                }
             }
         });
     }
     const bool closeLink = box.MessageBox.cbCloseLink == 1;
     if (closeLink) {
-        m_Link.Close(FALSE, 0);
-        if (m_Context.pMessageHandle != nullptr) {
-            m_Context.pMessageHandle->InsertSystemMessage(kLinkClosedText);
-        }
+        m_PartHost.CloseLinkForServer();
     }
+    // Byte 186 of the record is its button count: it stays as the server sent it.
     const std::shared_ptr<CDlgMsgBox> running = m_pMsgBox;
     running->ShowServerBox(box.MessageBox, closeLink ? nullptr : &m_Link, withCountdown ? box.wCountdown : 0);
-    if (IsValidRoom(this) && withCountdown && closeLink) {
-        CloseThroughOwner();
+    // The close byte ends the room, not only its link, for both kinds of box.
+    if (IsValidRoom(this) && closeLink) {
+        m_PartHost.AskToBeClosed();
     }
 }
 
@@ -54,6 +58,7 @@ INT_PTR CRoomFormView::RunMessage(CDlgMessage& box) {
     CDlgMessage* const outer = m_pRunningMessage;
     m_pRunningMessage = &box;
     const CRoomFormView* const self = this;
+    const CBusyScope busy(*this);
     const INT_PTR result = box.DoModal();
     if (IsValidRoom(self)) {
         m_pRunningMessage = outer;

@@ -24,6 +24,7 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     options.m_pageIndividual.LoadUserInfo();
     options.m_pageSecurity.SetSecurityOption(CPlaceFormView::OwnSecurityOption());
     options.SetStartPage(pageCommand);
+    const CBusyScope busy(*this);
     if (options.DoModal() != IDOK) {
         return;
     }

@@ -18,29 +18,36 @@ template <typename Window> bool IsOpen(const std::unique_ptr<Window>& window) {
 } // namespace
 
 void CRoomFormView::OnRoomFlag(BYTE subCmdID, BYTE value) {
-    if (subCmdID == GR_SUB_BANK_FLAG) {
-        m_cbBankFlag = value;
+    switch (subCmdID) {
+    case GR_SUB_BANK_FLAG: m_cbBankFlag = value; break;
+    case GR_SUB_SEAT_BY_SERVER: m_Seats.m_bSeatByServer = value != 0; break;
+    case GR_SUB_PASSWORD_MODE: m_Seats.m_bPasswordMode = value != 0; break;
+    default: break;
     }
+}
+
+LONG CRoomFormView::OwnSecondScore() const {
+    return m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_lScore2 : 0;
 }
 
 void CRoomFormView::ShowSafeBox() {
     if (m_cbBankFlag == 0) {
-        ShowMessage("本游戏房间不支持保险柜操作", MB_ICONINFORMATION);
+        ShowMessage("本游戏房间不支持保险柜操作", MB_ICONQUESTION);
         return;
     }
     if (!m_pSafeBox) {
-        m_pSafeBox = std::make_unique<CDlgSafeBox>(&m_Link, 0);
+        m_pSafeBox = std::make_unique<CDlgSafeBox>(&m_Link, OwnSecondScore());
     }
     m_pSafeBox->ShowOnTop();
 }
 
 void CRoomFormView::ShowTransfer() {
     if (m_cbBankFlag == 0) {
-        ShowMessage("本游戏房间不支持金币转账", MB_ICONINFORMATION);
+        ShowMessage("本游戏房间不支持金币转账", MB_ICONQUESTION);
         return;
     }
     if (!m_pTransfer) {
-        m_pTransfer = std::make_unique<CDlgTransfer>(&m_Link, 0);
+        m_pTransfer = std::make_unique<CDlgTransfer>(&m_Link, OwnSecondScore());
     }
     m_pTransfer->ShowOnTop();
 }

@@ -84,6 +84,9 @@ void CRoomFormView::OnTableStatus(const CMD_GR_TableStatus& status) {
 }
 
 void CRoomFormView::OnGoldTable(const CMD_GR_GoldTable& gold) {
+    if (gold.wTableID >= m_RoomInfo.wTableCount) {
+        return;
+    }
     if (ITableView* table = m_TableFrame.GetTableView(gold.wTableID); table != nullptr) {
         char owner[sizeof(gold.szOwner) + 1]{};
         std::memcpy(owner, gold.szOwner, sizeof(gold.szOwner));
@@ -91,8 +94,9 @@ void CRoomFormView::OnGoldTable(const CMD_GR_GoldTable& gold) {
     }
     // The own gold table is the one the own user holds.
     const CUserItem* own = m_Context.pOwnUser;
-    if (own != nullptr && std::strncmp(gold.szOwner, own->m_szName, sizeof(gold.szOwner)) == 0) {
-        m_wOwnGoldTable = gold.cbFlag != 0 ? gold.wTableID : TABLE_NO_TABLE;
+    // A cleared table clears the own gold table only when it is that table.
+    if (gold.cbFlag != 0 && own != nullptr && std::strncmp(gold.szOwner, own->m_szName, sizeof(gold.szOwner)) == 0) {
+        m_wOwnGoldTable = gold.wTableID;
     } else if (gold.cbFlag == 0 && gold.wTableID == m_wOwnGoldTable) {
         m_wOwnGoldTable = TABLE_NO_TABLE;
     }
@@ -117,6 +121,8 @@ void CRoomFormView::OnTableRecordShown(BYTE subCmdID, const void* data, WORD siz
 void CRoomFormView::OnPlaceholderUsers(const CMD_GR_PlaceholderUsers& placeholders) {
     m_TableFrame.SetFreezeUsers(TRUE);
     m_TableFrame.ShowPlaceholderUsers(placeholders.wTableCount);
+    m_wPlaceholderRows = placeholders.wRowCount;
+    m_UserList.OnlineList().SetPlaceholderRows(m_wPlaceholderRows);
 }
 
 void CRoomFormView::OnSitResult(BYTE type, DWORD code) {

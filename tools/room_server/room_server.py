@@ -3,7 +3,8 @@
 framing and scrambling (tools/pylib/zblink.py), for the room's tests, its benchmark and the demo.
 
     room_server.py [--host 127.0.0.1] [--port 0] [--users 500] [--tables 200] [--chairs 2]
-                   [--kind 11] [--verify 0|1|2] [--seat-allocation] [--autobot] [--no-bank] [--log FILE]
+                   [--kind 11] [--verify 0|1|2] [--seat-allocation] [--seat-by-server] [--password-mode]
+                   [--autobot] [--no-bank] [--log FILE]
 
 It prints "PORT <room port> CONTROL <control port>" on its first line once it listens, then serves
 until it is killed, its standard input closes, or the control connection says "quit".
@@ -52,7 +53,11 @@ act on the newest logged-on room connection:
   close                   close the room connection
   system KIND             one system message of a kind: message, actionbox, timed, web, dialog,
                           roombox, question, msgbox, update, notice1, notice2, notice3, notice4,
-                          admincheck, admintext, usertext, rights, chat, mobile, mailnotice
+                          admincheck, admintext, usertext, rights, chat, mobile, mailnotice, and
+                          messagechat (a chat line), closing (a box with the close flag),
+                          timedclose, msgboxclose (byte 169 = 1), msgboxkind (a button of action
+                          11), notice1empty, adminfail, verify, verify2 (a code to type at any
+                          time; its reply is only counted)
   box KIND                one server box asking the player: three, plain, countdown, propquestion,
                           mailnotice (tools/room_server/room_boxes.py)
   enter ID NAME           a new user enters (every room is told)
@@ -113,6 +118,7 @@ ACCOUNTS.update({a['user_id']: (a['name'], demo_accounts.DEMO_PASSWORD, 'TOKEN-%
 VERIFY_ANSWER = '8888'
 VERIFY_KEY = 0x5EED
 BOT_ID_FIRST = 90001
+PLACEHOLDER_ROWS = 6
 
 SCORE_COLUMNS = [(4, 0, '积分'), (4, 1, '胜局'), (4, 2, '输局'), (4, 3, '和局'), (4, 4, '逃跑')]
 CAPTIONS = [(0, '用户名'), (1, '积分'), (2, '等级'), (35, '备注'), (79, '其它')]
@@ -453,7 +459,7 @@ class Connection:
             self.room.mail.handle(self, sub, payload)
         elif main == m.MAIN_USER and sub in room_find.REQUESTS:
             room_find.handle(self, payload)
-        elif main == m.MAIN_TABLE and sub == room_table_talk.SUB_MSG_BOARD_POST:
+        elif main == m.MAIN_USER and sub == room_table_talk.SUB_MSG_BOARD_POST:
             room_table_talk.post_board(self.room, self.user, payload)
         elif main == m.MAIN_USER and sub in room_voip.REQUESTS:
             self.room.voip.handle(self, sub, payload)
@@ -475,11 +481,12 @@ class Connection:
         self.enter_room()
 
     def verified(self, sub, payload):
-        if self.user_id is None:
+        # A reply is 16 bytes (152/78) or 20 (152/98); one for a code asked in the room is only counted.
+        if self.user_id is None or self.user is not None:
             return
+        size_ok = len(payload) == (16 if sub == m.SUB_VERIFY_CODE_REPLY else 20)
         code = m.text_str(payload[:16])
-        key_ok = sub == m.SUB_VERIFY_CODE_REPLY or (
-            len(payload) >= 20 and struct.unpack_from('<I', payload, 16)[0] == VERIFY_KEY)
+        key_ok = size_ok and (sub == m.SUB_VERIFY_CODE_REPLY or struct.unpack_from('<I', payload, 16)[0] == VERIFY_KEY)
         if code != VERIFY_ANSWER or not key_ok:
             self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message('验证码错误！', 2, close=1))
             self.close()
@@ -498,8 +505,8 @@ class Connection:
         self.send(m.MAIN_CONFIG, m.SUB_LIST_COLUMNS, b''.join(m.list_column(*c) for c in LIST_COLUMNS))
         self.send(m.MAIN_CONFIG, m.SUB_ROOM_MODE, bytes([1 if options.seat_allocation else 0, 0]))
         self.send(m.MAIN_CONFIG, m.SUB_BANK_FLAG, b'\x00' if options.no_bank else b'\x01')
-        self.send(m.MAIN_CONFIG, m.SUB_SEAT_BY_SERVER, b'\x00')
-        self.send(m.MAIN_CONFIG, m.SUB_PASSWORD_MODE, b'\x00')
+        self.send(m.MAIN_CONFIG, m.SUB_SEAT_BY_SERVER, b'\x01' if options.seat_by_server else b'\x00')
+        self.send(m.MAIN_CONFIG, m.SUB_PASSWORD_MODE, b'\x01' if options.password_mode else b'\x00')
         with room.lock:
             own = room.users.get(user_id)
             if own is None:
@@ -520,6 +527,9 @@ class Connection:
             conn.send(m.MAIN_USER, m.SUB_USER_ENTER, own.enter_record())
         for t, state in enumerate(room.tables):
             self.send(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(t, state['locked'], state['playing']))
+        if options.seat_allocation:
+            # {WORD tables; WORD rows}: the placeholder players of the tables and of the user list.
+            self.send(m.MAIN_TABLE, m.SUB_PLACEHOLDER_USERS, struct.pack('<HH', options.tables, PLACEHOLDER_ROWS))
         self.send(m.MAIN_LOGON, m.SUB_LOGON_FINISH, struct.pack('<H', 0xFFFF))
 
     def sit(self, sub, payload):
@@ -617,6 +627,18 @@ SYSTEM_KINDS = {
     'chat': lambda: ('short', m.OLD_ROOM_CHAT, m.room_chat(1, 0xFFFF, (255, 0, 0), '<i>大家好</i>')),
     'mobile': lambda: (m.MAIN_TABLE, m.SUB_MOBILE_MESSAGE, struct.pack('<i', 77)),
     'mailnotice': lambda: (m.MAIN_USER, m.SUB_MAIL_NOTICE, struct.pack('<i', 3)),
+    # The same records with their other flags and types.
+    'messagechat': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message('系统聊天行', 4)),
+    'closing': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message('房间维护，请稍后再来', 2, close=1)),
+    'timedclose': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_TIMED_MESSAGE, m.timed_message('房间即将关闭', 3, 4, close=1)),
+    'msgboxclose': lambda: (m.MAIN_SYSTEM, m.SUB_MSGBOX,
+                            m.message_box(5, 6, '提示', '房间已关闭', [('确定', 1, '')], modal=1, close=1)),
+    'msgboxkind': lambda: (m.MAIN_SYSTEM, m.SUB_MSGBOX,
+                           m.message_box(7, 8, '提示', '请换一个房间', [('换房间', 11, '')], modal=1)),
+    'notice1empty': lambda: ('short', m.OLD_NOTICE, b'\x01'),
+    'adminfail': lambda: ('short', m.OLD_ADMIN, b'\x02' + struct.pack('<I', 1)),
+    'verify': lambda: (m.MAIN_USER, m.SUB_VERIFY_CODE, m.verify_code('89504E47' * 8)),
+    'verify2': lambda: (m.MAIN_USER, m.SUB_VERIFY_CODE2, m.verify_code('89504E47' * 8, VERIFY_KEY)),
 }
 
 
@@ -810,7 +832,10 @@ def main():
     parser.add_argument('--chairs', type=int, default=2)
     parser.add_argument('--kind', type=int, default=11)
     parser.add_argument('--verify', type=int, default=0, choices=(0, 1, 2))
-    parser.add_argument('--seat-allocation', action='store_true')
+    parser.add_argument('--seat-allocation', action='store_true',
+                        help='the server places the players; the room gets the placeholder users (153/3)')
+    parser.add_argument('--seat-by-server', action='store_true', help='151/8 with 1: seat searches ask the server')
+    parser.add_argument('--password-mode', action='store_true', help='151/9 with 1: sitting asks the table password')
     parser.add_argument('--autobot', action='store_true')
     parser.add_argument('--no-bank', action='store_true', help='the room allows no safe box and no transfer')
     parser.add_argument('--log')

@@ -1,5 +1,5 @@
 """The test room's table services a frame asks for through its lobby: a phrase left on the
-table's message board (main 153 sub 93, answered to every room with the board, sub 5) and a
+table's message board (main 152 sub 93, answered to every room with the board, sub 5) and a
 check of a user's network (short packet 22 type 1, answered with type 4 and the user's delay)."""
 
 import struct

@@ -1,11 +1,12 @@
 // A lobby process that holds one room, created as the control bar creates it, for the end-to-end
 // tests: the room connects to a room server, and the orders below sit it down, stand it up and close
 // it; its frames are the real frame program of the program folder.
-//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props] [im]
+//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props] [im] [socks5=HOST:PORT:USER:PASSWORD]
 // With "x11" the windows show on $DISPLAY (a person's look at the room); else they stay headless.
 // With "props" the props client of the program folder is loaded as the lobby loads it at log-on,
 // and its bar shows in the room's prop strip. With "im" the instant-messaging module of the program
-// folder runs on the control bar's thread as after a log-on (the bar itself stays hidden).
+// folder runs on the control bar's thread as after a log-on (the bar itself stays hidden). With
+// "socks5=..." the room connects through that proxy.
 // Reports on standard output, one a line:
 //   channel NAME            the room's channel was made
 //   state N                 the room's state changed
@@ -37,6 +38,7 @@
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/navigation/NavigationDlg.h"
+#include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
@@ -86,8 +88,16 @@ public:
         Report("closed");
         return room->CloseRoom();
     }
-    BOOL ActivateRoom(WORD) override { return TRUE; }
-    BOOL NavigatePlaceWeb(LPCSTR, int, int) override { return TRUE; }
+    BOOL ActivateRoom(DWORD) override { return TRUE; }
+    BOOL NavigatePlaceWeb(LPCSTR url, int, int) override {
+        Report(std::string("web ") + url);
+        return TRUE;
+    }
+    tagLogonProxy GetProxy() override { return m_Proxy; }
+    void OnUpdateNotice(const tagUpdateNotice& notice) override { Report("update " + notice.strAddress); }
+    void ReenterKind(DWORD kind) override { Report("reenter " + std::to_string(kind)); }
+
+    tagLogonProxy m_Proxy;
 };
 
 CReportingOwner g_Owner;
@@ -252,6 +262,9 @@ void Order(CRoomFormView& room, const std::string& line) {
                (shown ? std::to_string(card->GetUser().m_dwUserID) + " " + std::to_string(rect.left) + " " +
                             std::to_string(rect.top) + " " + std::to_string(card->GetBar().GetCurrent())
                       : std::string("- - - -")));
+    } else if (verb == "showusers") {
+        // As the options dialog's room page: the users who come and go are told in the chat.
+        g_RoomOptions.bShowUserMessage = TRUE;
     } else if (verb == "cardrect") {
         CDlgUserInfo* card = room.GetUserInfoCard();
         RECT rect{};
@@ -375,6 +388,26 @@ bool HasOption(int argc, char** argv, const char* option) {
     return false;
 }
 
+// "socks5=HOST:PORT:USER:PASSWORD": the proxy the lobby's log-on settings would give the room.
+tagLogonProxy ProxyOption(int argc, char** argv) {
+    tagLogonProxy proxy;
+    for (int i = 5; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option.rfind("socks5=", 0) != 0) {
+            continue;
+        }
+        std::istringstream fields(option.substr(7));
+        std::string port;
+        std::getline(fields, proxy.strHost, ':');
+        std::getline(fields, port, ':');
+        std::getline(fields, proxy.strUserName, ':');
+        std::getline(fields, proxy.strPassword);
+        proxy.nProxyType = 5;
+        proxy.wPort = static_cast<WORD>(std::stoi(port));
+    }
+    return proxy;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -390,6 +423,7 @@ int main(int argc, char** argv) {
     g_GlobalSettings.m_LogonUser.dwUserID = static_cast<DWORD>(std::stoul(argv[4]));
     std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
     g_pRoomOwner = &g_Owner;
+    g_Owner.m_Proxy = ProxyOption(argc, argv);
     platform::SetMessageBoxResponder([](const platform::MessageBoxRequest& box) {
         Report("box " + box.text);
         return g_nAnswer != 0 ? g_nAnswer : platform::MessageBoxDefaultButton(box.flags);

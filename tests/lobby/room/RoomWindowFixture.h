@@ -33,7 +33,7 @@ public:
         m_Closed.push_back(room);
         return room->CloseRoom();
     }
-    BOOL ActivateRoom(WORD serverID) override {
+    BOOL ActivateRoom(DWORD serverID) override {
         m_Activated.push_back(serverID);
         return TRUE;
     }
@@ -41,11 +41,17 @@ public:
         m_Pages.push_back(url);
         return TRUE;
     }
+    tagLogonProxy GetProxy() override { return m_Proxy; }
+    void OnUpdateNotice(const tagUpdateNotice& notice) override { m_Updates.push_back(notice.strAddress); }
+    void ReenterKind(DWORD gameKind) override { m_Reentered.push_back(gameKind); }
 
     std::vector<CRoomFormView*> m_Added;
     std::vector<CRoomFormView*> m_Closed;
-    std::vector<WORD> m_Activated;
+    std::vector<DWORD> m_Activated;
     std::vector<std::string> m_Pages;
+    tagLogonProxy m_Proxy;
+    std::vector<std::string> m_Updates;
+    std::vector<DWORD> m_Reentered;
 };
 
 class RoomWindowFixture : public RoomFixture {

@@ -55,8 +55,11 @@ class CProbeOwner : public IRoomOwner {
 public:
     BOOL AddRoom(CRoomFormView*) override { return TRUE; }
     BOOL CloseRoom(CRoomFormView* room) override { return room->CloseRoom(); }
-    BOOL ActivateRoom(WORD) override { return TRUE; }
+    BOOL ActivateRoom(DWORD) override { return TRUE; }
     BOOL NavigatePlaceWeb(LPCSTR, int, int) override { return TRUE; }
+    tagLogonProxy GetProxy() override { return {}; }
+    void OnUpdateNotice(const tagUpdateNotice&) override {}
+    void ReenterKind(DWORD) override {}
 };
 
 // The bar without its window: it owns the mail windows, which send through the probe's room.
