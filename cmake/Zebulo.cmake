@@ -70,6 +70,7 @@ endfunction()
 
 # zb_test(NAME SOURCES ... DEPS ... [ENV VAR=VALUE ...] [LOCK NAME])
 # LOCK: tests of the same lock never run at the same time (ctest RESOURCE_LOCK).
+# A test that links zb_xvfb_session drives a real X display and is labelled "display", else "headless".
 # A GoogleTest executable whose tests ctest discovers one by one.
 function(zb_test name)
     if(NOT ZB_TESTS)
@@ -88,8 +89,13 @@ function(zb_test name)
     if(ARG_LOCK)
         set(lock RESOURCE_LOCK ${ARG_LOCK})
     endif()
+    # Tests that drive a real X display carry the label "display", the others "headless" (ctest -L).
+    set(labels LABELS headless)
+    if("zb_xvfb_session" IN_LIST ARG_DEPS)
+        set(labels LABELS display)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "PLATFORM_DISPLAY=headless;${ARG_ENV}" ${lock})
+        PROPERTIES ENVIRONMENT "PLATFORM_DISPLAY=headless;${ARG_ENV}" ${lock} ${labels})
 endfunction()
 
 # zb_benchmark(NAME SOURCES ... DEPS ...): a Google Benchmark program; not run as a test.

@@ -423,8 +423,10 @@ BOOL CDlgControlBar::OfferLobbyUpdate(const tagUpdateNotice& notice) {
             return FALSE;
         }
     }
+    // Into the packages' own folder, never the user data folder itself: a package named like the
+    // user's settings (CorvaneRes.ini, Users.INI) must not replace them.
     return DownloadPackage(notice.cbType, notice.cbFlag, notice.strVersion.c_str(), notice.strAddress,
-                           notice.strAddress, g_GlobalSettings.m_szDataFolder);
+                           notice.strAddress, std::string(g_GlobalSettings.m_szDataFolder) + "downLoads");
 }
 
 BOOL CDlgControlBar::DownloadPackage(int type, int flag, LPCSTR title, const std::string& url,

@@ -19,22 +19,22 @@ std::size_t AppendPacket(BYTE* batch, std::size_t used, BYTE command, const BYTE
 void WriteControlPacket(tagIPCBuffer& buffer, BYTE command) {
     AppendPacket(buffer.cbData, 0, command, nullptr, 0);
     buffer.wLength = IPC_PACKET_HEAD_SIZE;
-    buffer.cbFull = 1;
+    SetBufferFull(buffer, true);
 }
 
 bool WriteBatch(tagIPCBuffer& buffer, const BYTE* batch, std::size_t length) {
-    if (buffer.cbFull != 0 || length > static_cast<std::size_t>(IPC_MAX_BATCH)) {
+    if (IsBufferFull(buffer) || length > static_cast<std::size_t>(IPC_MAX_BATCH)) {
         return false;
     }
     std::memcpy(buffer.cbData, batch, length);
     buffer.wLength = static_cast<WORD>(length);
-    buffer.cbFull = 1;
+    SetBufferFull(buffer, true);
     return true;
 }
 
 bool AppendBatch(tagIPCBuffer& buffer, const BYTE* batch, std::size_t length) {
     const std::size_t held = buffer.wLength;
-    if (buffer.cbFull == 0 || held > static_cast<std::size_t>(IPC_MAX_BATCH) ||
+    if (!IsBufferFull(buffer) || held > static_cast<std::size_t>(IPC_MAX_BATCH) ||
         length > static_cast<std::size_t>(IPC_MAX_BATCH) - held) {
         return false;
     }
@@ -44,7 +44,7 @@ bool AppendBatch(tagIPCBuffer& buffer, const BYTE* batch, std::size_t length) {
 }
 
 int TakeBatch(tagIPCBuffer& buffer, BYTE* out) {
-    if (buffer.cbFull == 0) {
+    if (!IsBufferFull(buffer)) {
         return -1;
     }
     std::size_t length = buffer.wLength;
@@ -53,7 +53,7 @@ int TakeBatch(tagIPCBuffer& buffer, BYTE* out) {
     }
     std::memcpy(out, buffer.cbData, length);
     buffer.wLength = 0;
-    buffer.cbFull = 0;
+    SetBufferFull(buffer, false);
     return static_cast<int>(length);
 }
 

@@ -8,6 +8,15 @@
 
 namespace platform::ipc {
 
+// The full flag is written under the buffer's mutex but read without it (a worker polls whether the
+// peer took its batch), so every access is atomic: the writer publishes the batch with the flag.
+inline bool IsBufferFull(const tagIPCBuffer& buffer) {
+    return __atomic_load_n(&buffer.cbFull, __ATOMIC_ACQUIRE) != 0;
+}
+inline void SetBufferFull(tagIPCBuffer& buffer, bool full) {
+    __atomic_store_n(&buffer.cbFull, static_cast<BYTE>(full ? 1 : 0), __ATOMIC_RELEASE);
+}
+
 // Whether a packet of `payload` bytes still goes into one buffer that already holds `inBuffer`
 // batch bytes the peer has not taken plus `inBatch` bytes of the batch being built.
 constexpr bool PacketFits(std::size_t inBuffer, std::size_t inBatch, std::size_t payload) {

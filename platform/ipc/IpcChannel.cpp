@@ -43,7 +43,7 @@ template <typename Done> bool WaitUntil(DWORD milliseconds, Done&& done) {
 }
 
 void ClearBuffer(tagIPCBuffer& buffer) {
-    buffer.cbFull = 0;
+    SetBufferFull(buffer, false);
     buffer.wLength = 0;
 }
 
@@ -148,7 +148,7 @@ bool CIpcChannel::ConnectToServer() {
     if (!LockBuffer(OwnBufMutex())) {
         return false;
     }
-    bool free = GetConnectCount() == 0 && OwnBuffer().cbFull == 0;
+    bool free = GetConnectCount() == 0 && !IsBufferFull(OwnBuffer());
     if (free && LockBuffer(PeerBufMutex())) {
         ClearBuffer(PeerBuffer());
         ReleaseMutex(PeerBufMutex());
@@ -339,7 +339,7 @@ bool CIpcChannel::LockBuffer(HANDLE mutex, bool* abandoned) const {
 }
 
 bool CIpcChannel::IsOwnBufferFull() const {
-    return __atomic_load_n(&OwnBuffer().cbFull, __ATOMIC_ACQUIRE) != 0;
+    return IsBufferFull(OwnBuffer());
 }
 
 bool CIpcChannel::WriteControl(BYTE command) {
@@ -467,7 +467,7 @@ bool CIpcChannel::FlushSendQueue() {
     BYTE batch[IPC_MAX_BATCH];
     bool written = true;
     bool signal = false;
-    if (buffer.cbFull != 0) {
+    if (IsBufferFull(buffer)) {
         // The peer has not read yet: the packets go behind its batch, without a new signal.
         const std::size_t length = m_SendQueue.PackBatch(buffer.wLength, batch);
         written = length == 0 || AppendBatch(buffer, batch, length);

@@ -76,8 +76,9 @@ std::string StoreFile(Root root) {
     return platform::ResolvePath(folder + "\\Registry.txt");
 }
 
-// The store of a root; a missing file is an empty store.
-std::optional<RegistryStore> LoadStore(const std::string& file, LONG& error) {
+// The store of a root; a missing file is an empty store. `damagedText` (when given) receives the
+// file's text if some of its lines did not parse, and stays empty otherwise.
+std::optional<RegistryStore> LoadStore(const std::string& file, LONG& error, std::string* damagedText = nullptr) {
     std::string text;
     if (!platform::ReadWholeFile(file, text)) {
         DWORD err = GetLastError();
@@ -86,7 +87,18 @@ std::optional<RegistryStore> LoadStore(const std::string& file, LONG& error) {
             return std::nullopt;
         }
     }
-    return RegistryStore::Parse(text);
+    bool damaged = false;
+    RegistryStore store = RegistryStore::Parse(text, &damaged);
+    if (damaged && damagedText != nullptr) {
+        *damagedText = std::move(text);
+    }
+    return store;
+}
+
+// What a write would drop of a damaged store goes to "<store>.damaged" first (the latest damage
+// replacing an older copy), so that a hand or a tool can still recover it.
+bool KeepDamagedText(const std::string& file, const std::string& text) {
+    return text.empty() || platform::WriteFileAtomically(file + ".damaged", text);
 }
 
 // A sub-key split at '\\' outside double-byte characters; doubled and trailing separators are
@@ -168,7 +180,8 @@ template <typename Edit> LONG EditStore(const OpenKey& key, Edit edit) {
         return static_cast<LONG>(GetLastError());
     }
     LONG error = ERROR_SUCCESS;
-    std::optional<RegistryStore> store = LoadStore(file, error);
+    std::string damagedText;
+    std::optional<RegistryStore> store = LoadStore(file, error, &damagedText);
     if (!store) {
         return error;
     }
@@ -177,7 +190,8 @@ template <typename Edit> LONG EditStore(const OpenKey& key, Edit edit) {
     }
     bool changed = false;
     LONG result = edit(*store, changed);
-    if (result == ERROR_SUCCESS && changed && !platform::WriteFileAtomically(file, store->Serialize())) {
+    if (result == ERROR_SUCCESS && changed &&
+        (!KeepDamagedText(file, damagedText) || !platform::WriteFileAtomically(file, store->Serialize()))) {
         return static_cast<LONG>(GetLastError());
     }
     return result;

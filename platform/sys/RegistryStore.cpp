@@ -126,8 +126,9 @@ RegistryStore::~RegistryStore() = default;
 RegistryStore::RegistryStore(RegistryStore&&) noexcept = default;
 RegistryStore& RegistryStore::operator=(RegistryStore&&) noexcept = default;
 
-RegistryStore RegistryStore::Parse(std::string_view text) {
+RegistryStore RegistryStore::Parse(std::string_view text, bool* damaged) {
     RegistryStore store;
+    bool lost = false;
     Key* current = nullptr; // values before the first header, or under a bad one, are dropped
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -147,10 +148,13 @@ RegistryStore RegistryStore::Parse(std::string_view text) {
             if (line.back() == ']' && ParseHeader(line.substr(1, line.size() - 2), path)) {
                 store.CreateKey(path);
                 current = store.Find(path);
+            } else {
+                lost = true;
             }
             continue;
         }
         if (current == nullptr) {
+            lost = true;
             continue;
         }
         std::string name;
@@ -161,16 +165,23 @@ RegistryStore RegistryStore::Parse(std::string_view text) {
             std::size_t close = line.find('"', 1);
             if (close == std::string_view::npos || line.substr(close + 1, 1) != "=" ||
                 !Unescape(line.substr(1, close - 1), name)) {
+                lost = true;
                 continue;
             }
             rest = line.substr(close + 2);
         } else {
+            lost = true;
             continue;
         }
         RegistryValue value{};
         if (ParseData(rest, value)) {
             current->values.insert_or_assign(std::move(name), std::move(value));
+        } else {
+            lost = true;
         }
+    }
+    if (damaged != nullptr) {
+        *damaged = lost;
     }
     return store;
 }

@@ -6,7 +6,8 @@
 // The text: a header line per key, "[Software\\Mossgate\\Share]", then its values, one a line:
 // "\"Path\"=sz:\\opt\\zebulo\\", "@=dword:00000005" (@ is the unnamed value) or "\"Raw\"=hex(3):01ab".
 // Bytes below 0x20, 0x7F and the bytes % " [ ] = \\ inside a name or a text are written %XX. Lines
-// that do not parse are left out, so a damaged file loses only what is damaged.
+// that do not parse are left out, so a damaged file loses only what is damaged; the registry keeps
+// the damaged text beside the store before it first writes over it.
 
 #include "platform/base/Types.h"
 
@@ -32,7 +33,8 @@ public:
     RegistryStore(RegistryStore&&) noexcept;
     RegistryStore& operator=(RegistryStore&&) noexcept;
 
-    static RegistryStore Parse(std::string_view text);
+    // `damaged`, when given, tells whether any line was left out.
+    static RegistryStore Parse(std::string_view text, bool* damaged = nullptr);
     std::string Serialize() const;
 
     // The root (an empty path) always exists.

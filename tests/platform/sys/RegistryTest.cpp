@@ -4,6 +4,8 @@
 #include "tests/support/TempFolders.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -149,6 +151,29 @@ TEST(RegistryStoreText, OddNamesAndTextsSurviveAndDamageStaysLocal) {
     EXPECT_FALSE(damaged.KeyExists({"B"}));
     ASSERT_NE(damaged.FindValue({"c"}, ""), nullptr);
     EXPECT_EQ(damaged.FindValue({"c"}, "")->data, "kept");
+}
+
+
+// A write over a damaged store keeps what it could not read beside it; a sound store keeps no copy.
+TEST_F(RegistryTest, AWriteOverADamagedStoreKeepsTheDamagedText) {
+    const std::string damagedText = "[Software]\n\"good\"=sz:1\n\"bad\"=dword:zz\n[Half\n";
+    std::filesystem::create_directories(m_folders.Linux("config/Vantorio"));
+    {
+        std::ofstream(m_folders.Linux("config/Vantorio/Registry.txt"), std::ios::binary) << damagedText;
+    }
+    HKEY key = Create(HKEY_CURRENT_USER, "Software");
+    EXPECT_EQ(QueryString(key, "good"), "1");
+    ASSERT_EQ(SetString(key, "new", "2"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    std::ifstream kept(m_folders.Linux("config/Vantorio/Registry.txt.damaged"), std::ios::binary);
+    ASSERT_TRUE(kept.good());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damagedText);
+
+    HKEY machine = Create(HKEY_LOCAL_MACHINE, "Software");
+    ASSERT_EQ(SetString(machine, "sound", "3"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(machine, "again", "4"), ERROR_SUCCESS);
+    RegCloseKey(machine);
+    EXPECT_FALSE(std::filesystem::exists(m_folders.Linux("program/Registry.txt.damaged")));
 }
 
 } // namespace
