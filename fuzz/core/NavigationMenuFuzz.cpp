@@ -1,7 +1,7 @@
 // "NavigationV2.ini" as the navigation bar's menu reads it (a file of the user data folder that an
 // edit or a damaged write may have left): the menu built, then the command ids of its entries, of
-// the first entry past them and of their first sub-entries decoded. An action names only what the file holds, and a command
-// the file does not list decodes to nothing.
+// the first entry past them and of their first sub-entries decoded. An action names only what the
+// file holds, and a command the file does not list decodes to nothing.
 
 #include "lobby/core/navigation/NavigationMenu.h"
 #include "platform/sys/Path.h"
