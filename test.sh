@@ -25,8 +25,13 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The Xvfb roads drive whole programs with xdotool; on a machine loaded by the other tests one of them
-# can lose a race with the scheduler now and then, so a failed test runs once more. A fault fails twice.
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
+# can lose a race with the scheduler now and then, so a failed test runs once more. A fault fails twice,
+# and every test that needed the second run is named, so that a flaky one is seen.
+if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300; then
+    echo "retrying the tests that failed:"
+    sed 's/^[0-9]*:/    /' build/asan/Testing/Temporary/LastTestsFailed.log
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 --rerun-failed
+fi
 
 # The tests ran above; here the optimised build must compile warning-free, and the benchmarks run.
 configure build/rel RelWithDebInfo
