@@ -7,6 +7,7 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/user/WindowTree.h"
 #include "tests/lobby/core/link/LinkLoop.h"
@@ -54,7 +55,7 @@ protected:
             return lines;
         }
         view->SaveToFile(0);
-        std::ifstream saved(m_Folders.Linux("program/ChatHistory/ChatView.txt"));
+        std::ifstream saved(platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
         for (std::string line; std::getline(saved, line);) {
             lines.push_back(line);
         }
