@@ -44,11 +44,13 @@ TEST_F(FlimmerTest, TheStatisticsAddressIsFetchedAndTheViewerEndsAfterItsSeconds
 TEST_F(FlimmerTest, OtherArgumentsOrAddressesEndItWithNothingFetched) {
     const std::vector<std::vector<std::string>> cases = {
         {"web", m_strBase + "/done?x", "-1", "-1", "1", "1"},             // six words
-        {"page", m_strBase + "/done?x", "-1", "-1", "1", "1", "2"},       // not "web"
-        {"web", "file:///etc/passwd", "-1", "-1", "300", "200", "2"},     // not a web page
+        {"page", m_strBase + "/done?x", "-1", "-1", "1", "1", "30"},      // not "web"
+        {"web", "file:///etc/passwd", "-1", "-1", "300", "200", "30"},    // not a web page
     };
+    // A viewer that showed anything would stay its 30 seconds; a refused one ends at once (the bound
+    // leaves room for a loaded machine's slow start).
     for (const auto& words : cases) {
-        EXPECT_LT(Run(words), 1.5) << words[0] << " " << words[1];
+        EXPECT_LT(Run(words), 10.0) << words[0] << " " << words[1];
     }
     EXPECT_FALSE(m_Pages.WaitLine("GET ", nullptr, 500));
 }
