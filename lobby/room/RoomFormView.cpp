@@ -531,7 +531,7 @@ void CRoomFormView::OnDestroy() {
 
 BEGIN_MESSAGE_MAP(CRoomFormView, CDialog)
 ON_MESSAGE(WM_ROOM_START_CONNECT, &CRoomFormView::OnStartConnect)
-ON_MESSAGE(WM_ROOM_CLOSED, &CRoomFormView::OnRoomClosed)
+ON_MESSAGE(WM_ROOM_DELETE, &CRoomFormView::OnRoomClosed)
 ON_MESSAGE(WM_IPC_NOTIFY, &CRoomFormView::OnChannelNotify)
 ON_MESSAGE(WM_COPYDATA, &CRoomFormView::OnCopyData)
 END_MESSAGE_MAP()

@@ -45,7 +45,7 @@ void CRoomFormView::CPartHost::CloseLinkForServer() {
 
 void CRoomFormView::CPartHost::AskToBeClosed() {
     if (m_Room.m_hWnd != nullptr) {
-        m_Room.PostMessage(WM_ROOM_CLOSED, 0, 0);
+        m_Room.PostMessage(WM_ROOM_DELETE, 0, 0);
     } else {
         m_Room.CloseThroughOwner();
     }

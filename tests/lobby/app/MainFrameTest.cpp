@@ -4,6 +4,7 @@
 #include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/PlaceFormView.h"
+#include "lobby/room/RoomFormView.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Presenter.h"
@@ -243,8 +244,8 @@ TEST_F(MainFrameTest, TheNavigationMenusTheDeferredDeleteAndTheDockingRequest) {
     platform::SetMenuResponder({});
     // WM_USER+501 with something that is no room: answered, nothing deleted.
     int notARoom = 0;
-    EXPECT_EQ(1, frame->SendMessage(WM_DEFERRED_DELETE, reinterpret_cast<WPARAM>(&notARoom), 0));
-    EXPECT_EQ(1, frame->SendMessage(WM_DEFERRED_DELETE, 0, 0));
+    EXPECT_EQ(1, frame->SendMessage(WM_ROOM_DELETE, reinterpret_cast<WPARAM>(&notARoom), 0));
+    EXPECT_EQ(1, frame->SendMessage(WM_ROOM_DELETE, 0, 0));
     // WM_USER+41 without the instant-messaging thread: nothing to dock, nothing breaks.
     frame->SendMessage(WM_MAIN_DOCK_FRIENDS, 0, 0);
     EXPECT_TRUE(::IsWindow(m_hwnd));

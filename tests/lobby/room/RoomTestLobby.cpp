@@ -57,6 +57,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/mfc/WinThread.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
