@@ -5,8 +5,10 @@
 namespace platform::gdi {
 
 ResourceStore& ResourceStore::Instance() {
-    static ResourceStore store;
-    return store;
+    // Never destroyed: a library unloaded at exit takes its resources away in its own destructor,
+    // which may run after this library's statics are gone.
+    static ResourceStore* const store = new ResourceStore;
+    return *store;
 }
 
 ResourceStore::Key ResourceStore::MakeKey(HINSTANCE module, Kind kind, LPCSTR name) {

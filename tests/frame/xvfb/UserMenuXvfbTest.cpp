@@ -226,7 +226,7 @@ TEST_F(UserMenuXvfbTest, TheTestRoomServerAnswersALeftMessageWithTheTablesBoard)
     LeaveMessage(rect[2]);
     std::string post;
     for (long deadline = test::xvfb::NowMs() + 15000; test::xvfb::NowMs() < deadline && post.empty();) {
-        if (server.Received("153/93", &post) == 0) {
+        if (server.Received("152/93", &post) == 0) {
             poll(nullptr, 0, 200);
         }
     }
