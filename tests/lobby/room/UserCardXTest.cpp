@@ -98,15 +98,16 @@ TEST_F(UserCardXTest, TheUserMenuOpensTheCardItsBarSwitchesPagesAndTheFacePicker
     Click(ownLeft + kBarRowX, ownTop + kBarFirstRowY + 25); // "头像签名"
     ASSERT_TRUE(CardShows("20001", &card));
     ASSERT_EQ(card[5], "1");
-    EXPECT_EQ(Ask(m_Lobby, "face", "face "), "face 0");
+    // The own face is the room's record of him, copied at his entering.
+    const std::string before = Ask(m_Lobby, "face", "face ");
     Click(ownLeft + kPickFaceX, ownTop + kPickFaceY);
     // The picker opens left of the page with its first avatar cell near its top-left corner.
     ASSERT_TRUE(m_Session.Xdotool({"sleep", "0.8"}));
     Click(ownLeft + 119 - 250 + 30, ownTop + 29 + 50);
     std::string face;
-    for (int i = 0; i < 20 && (face = Ask(m_Lobby, "face", "face ")) == "face 0"; ++i) {
+    for (int i = 0; i < 20 && (face = Ask(m_Lobby, "face", "face ")) == before; ++i) {
     }
-    EXPECT_NE(face, "face 0");
+    EXPECT_NE(face, before);
     EXPECT_TRUE(CardShows("20001", &card)) << "the card stays open over its own picker";
 }
 
