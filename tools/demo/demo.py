@@ -91,18 +91,30 @@ def start_process(argv, env=None, **kwargs):
 
 def stop_group(process, wait=STOP_WAIT):
     """Ends the process group the process leads (the process and what it started), politely first."""
+    stop_groups([process], wait)
+
+
+def stop_groups(processes, wait=STOP_WAIT):
+    """Ends the process groups the processes lead, all at once: SIGTERM to every group, then, for
+    the groups still there after the wait, SIGKILL."""
     for sig in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.killpg(process.pid, sig)
-        except ProcessLookupError:
-            break
+        alive = [p for p in processes if group_alive(p.pid)]
+        for process in alive:
+            try:
+                os.killpg(process.pid, sig)
+            except ProcessLookupError:
+                pass
         deadline = time.monotonic() + wait
-        while time.monotonic() < deadline and group_alive(process.pid):
-            process.poll()
-            time.sleep(0.05)
-        if not group_alive(process.pid):
+        while alive and time.monotonic() < deadline:
+            for process in alive:
+                process.poll()
+            alive = [p for p in alive if group_alive(p.pid)]
+            if alive:
+                time.sleep(0.05)
+        if not alive:
             break
-    process.poll()
+    for process in processes:
+        process.poll()
 
 
 def group_alive(pgid):
@@ -195,7 +207,7 @@ class Servers:
         # and the telephone gateway's stand-in (SIPp, a 1 kHz tone) beside it; when another demo's
         # proxy holds the port, that one serves (the voice accounts are the same everywhere).
         sip = self._start([PYTHON, os.path.join(TOOLS, 'sip_server', 'sip_proxy.py'), '--port', str(SIP_PORT),
-                           '--gateway-port', str(SIP_PORT + 1), '--log', self.sip_log])
+                           '--gateway-port', str(SIP_PORT + 1), '--log', self.sip_log, '--until-eof'])
         if not sip.stdout.readline().startswith('listening '):
             say('the voice proxy port %d is taken: voice calls use the proxy that holds it' % SIP_PORT)
         else:
@@ -271,7 +283,8 @@ class Servers:
                 process.wait(max(0.1, deadline - time.monotonic()))
             except subprocess.TimeoutExpired:
                 pass
-            stop_group(process)
+        stop_groups(self.processes)
+        for process in self.processes:
             if process.stdout is not None:
                 process.stdout.close()
         if self.processes and self.state:

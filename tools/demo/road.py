@@ -106,7 +106,11 @@ class Road:
 
     def start(self):
         argv = [sys.executable, os.path.join(HERE, 'demo.py'), '--bin', self.bin_folder, '--folder', self.folder]
-        self.demo = subprocess.Popen(argv + (['--second'] if self.second else []), env=self.x.environment(),
+        # No road starts the machine's own browser: a test that wants to see what is opened sets
+        # its own launcher.
+        env = self.x.environment()
+        env.setdefault('PLATFORM_BROWSER_LAUNCHER', os.path.join(HERE, 'browser_stub.py'))
+        self.demo = subprocess.Popen(argv + (['--second'] if self.second else []), env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.reader = threading.Thread(target=lambda: self.output.extend(self.demo.stdout), daemon=True)
         self.reader.start()
@@ -131,9 +135,13 @@ class Road:
         self.demo.send_signal(signal.SIGINT)
         return self.wait_end(limit)
 
-    def wait_end(self, limit=30.0):
-        """The demo's exit code and all it said, once it has ended by itself."""
-        self.demo.wait(limit)
+    def wait_end(self, limit=60.0):
+        """The demo's exit code and all it said, once it has ended by itself; a demo that does not
+        end is told with what it said so far."""
+        try:
+            self.demo.wait(limit)
+        except subprocess.TimeoutExpired:
+            raise RoadError('the demo did not end within %g s; it said:\n%s' % (limit, ''.join(list(self.output))))
         self.reader.join(limit)
         self.demo.stdout.close()
         return self.demo.returncode, ''.join(self.output)

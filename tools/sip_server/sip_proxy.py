@@ -3,9 +3,10 @@ configuration (kamailio.cfg beside this file), for the tests and the demo. Picks
 ports unless told, starts kamailio in the foreground with a runtime folder of its own, waits until
 it answers an OPTIONS, then prints "listening PORT" and "gateway PORT" (where the telephone gateway
 is to listen) and passes on kamailio's script log lines ("register A ok", "call A B",
-"dialog end A B", ...). Ends kamailio when it ends (also on SIGTERM), and kamailio ends with it.
+"dialog end A B", ...). Ends kamailio when it ends (also on SIGTERM, and with --until-eof when its
+standard input closes), and kamailio ends with it.
 
-    sip_proxy.py [--port N] [--gateway-port N] [--log FILE|-]
+    sip_proxy.py [--port N] [--gateway-port N] [--log FILE|-] [--until-eof]
 """
 
 import argparse
@@ -70,6 +71,7 @@ def main():
     parser.add_argument('--port', type=int, default=0)
     parser.add_argument('--gateway-port', type=int, default=0)
     parser.add_argument('--log', default='-')
+    parser.add_argument('--until-eof', action='store_true', help='end when standard input closes')
     args = parser.parse_args()
     port = args.port or free_udp_port()
     gateway = args.gateway_port or free_udp_port()
@@ -106,6 +108,10 @@ def main():
         return 1
     sys.stdout.write('listening %d\ngateway %d\n' % (port, gateway))
     sys.stdout.flush()
+    if args.until_eof:
+        # The demo ends its servers by closing their input: the proxy goes at once, not after the
+        # demo's wait for it has run out.
+        threading.Thread(target=lambda: (sys.stdin.read(), stop()), daemon=True).start()
     code = proxy.wait()
     reader.join(2)
     shutil.rmtree(runtime, ignore_errors=True)
