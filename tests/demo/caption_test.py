@@ -161,6 +161,12 @@ class Caption(unittest.TestCase):
         time.sleep(0.2)
         self.x.xdotool('click', '--repeat', 2, '--delay', 80, 1)
         self.assertEqual(self.x.wait_window(MAIN_TITLE, 10), lobby)
+        # It comes back as it went, maximised: the close button is found where that size puts it.
+        deadline = time.monotonic() + 10
+        while self.x.geometry(lobby) != (0, 0, 1280, 800) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertEqual(self.x.geometry(lobby), (0, 0, 1280, 800))
+        time.sleep(0.5)
 
         # The close button quits the lobby; the demo ends with it.
         self.caption_click('close')
