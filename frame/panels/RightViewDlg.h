@@ -16,7 +16,7 @@
 #include "frame/panels/ChatBackWnd.h"
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
-#include "frame/panels/ChatViewHelper.h"
+#include "lobby/core/loaders/ChatViewHelper.h"
 #include "frame/widgets/ColorListCtrl.h"
 #include "frame/widgets/CoolButtonExtend.h"
 #include "frame/widgets/ToolTip.h"
