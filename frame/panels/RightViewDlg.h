@@ -200,7 +200,7 @@ private:
     IChatView* m_pChatView = nullptr;
     IChatChannel* m_pChatChannel = nullptr;
     char m_szAdUrl[260] = {};
-    CChatBackWnd m_ChatHost;
+    frame::CChatBackWnd m_ChatHost;
     GToolTip m_ToolTip;
     CChatColor m_ChatColor;
     CChatHistory m_ChatHistory;
