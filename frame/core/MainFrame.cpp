@@ -135,7 +135,7 @@ void CMainFrame::PostNcDestroy() {
 bool CMainFrame::OnCreateClient() {
     // A crash from here on is reported, when the crash-dump component is there.
     if (g_pDumvex != nullptr) {
-        g_pDumvex->Install(&g_CrashReport);
+        g_pDumvex->Install(&frame::g_CrashReport);
     }
     frame::CGameModuleLoader loader(m_hWnd);
     m_Module = loader.LoadGameModule(m_CommandLine);
