@@ -25,6 +25,8 @@
 
 #include <utility>
 
+namespace frame {
+
 namespace {
 
 constexpr char kCreateWindowFailed[] = "创建游戏窗口失败!请重新下载并安装该游戏!";
@@ -276,3 +278,5 @@ ON_MESSAGE(WM_LINK_EVENT, &CMainFrame::OnLinkEvent)
 ON_MESSAGE(MM_MCINOTIFY, &CMainFrame::OnMciNotify)
 ON_MESSAGE(WM_SETTEXT, &CMainFrame::OnSetText)
 END_MESSAGE_MAP()
+
+} // namespace frame
