@@ -17,8 +17,9 @@ BOOL GetIniLevelName(const char* rule, int score, int* outLevel, char* text, int
 BOOL GetIniExtLevelName(const char* names, const char* scores, const char* games, int score,
                         unsigned gamesPlayed, int* outLevel, char* text, int length);
 
-// The built-in ladder of the game kind. The grades rule (kinds 0 and 1) leaves the level alone.
-// Returns the level written, or 0 when nothing is asked.
+// The built-in ladder of the game kind, as the frame reads the ladders both programs share. The
+// grades rule (kinds 0 and 1) leaves the level alone. Returns the level written, or 0 when nothing
+// is asked.
 int GetBuiltinLevelName(int gameKind, int score, char* text, int length, int* outLevel);
 
 } // namespace frame

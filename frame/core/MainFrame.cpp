@@ -25,6 +25,8 @@
 
 #include <utility>
 
+namespace frame {
+
 namespace {
 
 constexpr char kCreateWindowFailed[] = "创建游戏窗口失败!请重新下载并安装该游戏!";
@@ -135,7 +137,7 @@ void CMainFrame::PostNcDestroy() {
 bool CMainFrame::OnCreateClient() {
     // A crash from here on is reported, when the crash-dump component is there.
     if (g_pDumvex != nullptr) {
-        g_pDumvex->Install(&g_CrashReport);
+        g_pDumvex->Install(&frame::g_CrashReport);
     }
     frame::CGameModuleLoader loader(m_hWnd);
     m_Module = loader.LoadGameModule(m_CommandLine);
@@ -276,3 +278,5 @@ ON_MESSAGE(WM_LINK_EVENT, &CMainFrame::OnLinkEvent)
 ON_MESSAGE(MM_MCINOTIFY, &CMainFrame::OnMciNotify)
 ON_MESSAGE(WM_SETTEXT, &CMainFrame::OnSetText)
 END_MESSAGE_MAP()
+
+} // namespace frame

@@ -8,6 +8,8 @@
 #include "frame/core/QuilletDlg.h"
 #include "platform/mfc/FrameWnd.h"
 
+namespace frame {
+
 class CMainFrame : public CFrameWnd {
 public:
     static constexpr char kClassName[] = "Quillet_CMainFrame";
@@ -62,3 +64,5 @@ private:
     HICON m_hBigIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
 };
+
+} // namespace frame

@@ -1,9 +1,6 @@
 #include "frame/core/PayloadFields.h"
 
-#include "platform/base/Gbk.h"
-
-#include <cstring>
-#include <string_view>
+#include "platform/base/ReceivedText.h"
 
 namespace frame {
 
@@ -19,10 +16,7 @@ std::string PayloadText(const BYTE* data, int length, int max) {
     if (data == nullptr || length <= 0 || max <= 0) {
         return {};
     }
-    const char* chars = reinterpret_cast<const char*>(data);
-    // The whole field is looked at, so that a character across the cut is seen whole and left out.
-    const std::string_view text(chars, strnlen(chars, static_cast<std::size_t>(length)));
-    return std::string(text.substr(0, platform::GbkPrefixLength(text, static_cast<std::size_t>(max))));
+    return platform::ReceivedText(data, static_cast<std::size_t>(length), static_cast<std::size_t>(max));
 }
 
 } // namespace frame

@@ -6,7 +6,7 @@
 
 #include "components/Nolvar/Nolvar.h"
 #include "components/Zallit/PropertySink.h"
-#include "frame/core/ChatChannelManagerHelper.h"
+#include "lobby/core/loaders/ChatChannelManagerHelper.h"
 #include "frame/base/GameModuleInterface.h"
 #include "frame/core/GameRoomControlHelper.h"
 #include "frame/core/ReadyCountdowns.h"

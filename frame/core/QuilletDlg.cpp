@@ -419,7 +419,7 @@ void CQuilletDlg::TellCollapsed() {
     }
 }
 
-void CQuilletDlg::OnSplitterButton(CSkinSplitter*, CRgnButton*) {
+void CQuilletDlg::OnSplitterButton(frame::CSkinSplitter*, CRgnButton*) {
     if (m_GameInfo.gameKind == 47) {
         m_GameArea.SetGameWindow(m_hGameWindow);
     }
@@ -446,7 +446,7 @@ void CQuilletDlg::OnSplitterButton(CSkinSplitter*, CRgnButton*) {
     TellCollapsed();
 }
 
-void CQuilletDlg::OnSplitterMove(CSkinSplitter*, int, int, int) {
+void CQuilletDlg::OnSplitterMove(frame::CSkinSplitter*, int, int, int) {
     LayOutPanes();
 }
 

@@ -21,7 +21,7 @@
 class CQuillet;
 struct IModuleGameView;
 
-class CQuilletDlg : public CDialog, public ISplitterCallBack {
+class CQuilletDlg : public CDialog, public frame::ISplitterCallBack {
 public:
     static constexpr UINT kTemplateId = 102;
     static constexpr UINT WM_REFRESH_BUTTONS = 0x0400 + 101;
@@ -48,7 +48,7 @@ public:
     void AttachSeatAvatars();
     CAvatarImageImpl* SeatAvatar(int chair) const;
     CRightViewDlg& Panel() { return m_Panel; }
-    CSkinSplitter& Splitter() { return m_Splitter; }
+    frame::CSkinSplitter& Splitter() { return m_Splitter; }
     int TitleHeight() const { return m_nTitleHeight; }
     BOOL IsCollapsed() const { return m_bCollapsed; }
     bool IsBoardShown() const { return m_bBoardShown != 0; }
@@ -87,8 +87,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnSplitterButton(CSkinSplitter* bar, CRgnButton* button) override;
-    void OnSplitterMove(CSkinSplitter* bar, int controlId, int x, int y) override;
+    void OnSplitterButton(frame::CSkinSplitter* bar, CRgnButton* button) override;
+    void OnSplitterMove(frame::CSkinSplitter* bar, int controlId, int x, int y) override;
 
 protected:
     void OnSize(UINT nType, int cx, int cy) override;
@@ -113,7 +113,7 @@ private:
     CRgnButton m_TitleButtons[12];
     CStatic m_Unused;
     CGameStatic m_GameArea;
-    CSkinSplitter m_Splitter;
+    frame::CSkinSplitter m_Splitter;
     HICON m_hSmallIcon = nullptr;
     BOOL m_bCollapsed = FALSE;
     int m_nSavedSplitterX = 0;

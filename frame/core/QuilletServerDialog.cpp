@@ -8,6 +8,7 @@
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
 #include "lobby/core/wire/LogonRecords.h"
+#include "platform/base/ReceivedText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,10 +40,10 @@ struct DialogReply {
 static_assert(sizeof(DialogReply) == 9);
 #pragma pack(pop)
 
-// A fixed text field of a record: up to its first zero, never past the field.
+// A fixed text field of a record: up to its first zero, never past the field. The box takes the
+// text, not the field, so a field the server filled to the brim is shown whole.
 std::string FieldText(const char* field, std::size_t size) {
-    return frame::PayloadText(reinterpret_cast<const BYTE*>(field), static_cast<int>(size),
-                              static_cast<int>(size));
+    return platform::ReceivedText(field, size, size);
 }
 
 // Copies at most `length` bytes of the payload into a zeroed record.

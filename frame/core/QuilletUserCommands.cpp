@@ -354,10 +354,10 @@ void CQuillet::OnUserListEnd() {
     if (local == nullptr) {
         return;
     }
-    g_CrashReport.SetUserId(static_cast<int>(local->GetUserID()));
-    g_CrashReport.SetGameId(m_GameInfo.gameKind);
-    g_CrashReport.SetUserName(local->GetUserName(nullptr, 0));
-    g_CrashReport.SetGameName(m_GameInfo.moduleShortName);
+    frame::g_CrashReport.SetUserId(static_cast<int>(local->GetUserID()));
+    frame::g_CrashReport.SetGameId(m_GameInfo.gameKind);
+    frame::g_CrashReport.SetUserName(local->GetUserName(nullptr, 0));
+    frame::g_CrashReport.SetGameName(m_GameInfo.moduleShortName);
     LearnRoomName();
     if (m_FrameWindow != nullptr) {
         SetWindowText(

@@ -29,13 +29,13 @@ BOOL CQuilletWndApp::InitInstance() {
     SetRegistryKey(kRegistryKey);
     frame::LoadServiceSettings();
     // The frame deletes itself with its window; a creation that failed leaves it to us.
-    auto* frame = new CMainFrame(FrameCommandLine::Parse(CommandWords()));
-    if (!frame->Create()) {
-        delete frame;
+    auto* window = new frame::CMainFrame(FrameCommandLine::Parse(CommandWords()));
+    if (!window->Create()) {
+        delete window;
         return FALSE;
     }
-    m_pMainWnd = frame;
-    frame->ShowWindow(frame->IsShowMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    m_pMainWnd = window;
+    window->ShowWindow(window->IsShowMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     m_Started = true;
     return TRUE;
 }

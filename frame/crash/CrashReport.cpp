@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 
+namespace frame {
+
 CCrashReport g_CrashReport;
 
 namespace {
@@ -114,3 +116,5 @@ BOOL CCrashReport::WriteAndSend() {
     mail->SetSubject(Subject().c_str());
     return mail->Send(1) != 0;
 }
+
+} // namespace frame

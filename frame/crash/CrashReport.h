@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace frame {
+
 class CCrashReport : public IDumvexSink {
 public:
     static constexpr char kUnknown[] = "unknown";
@@ -40,3 +42,5 @@ private:
 };
 
 extern CCrashReport g_CrashReport;
+
+} // namespace frame

@@ -129,7 +129,7 @@ int CAvatarDialog::GloryIconCell(int gloryId, int gloryCount) {
     return gloryId >= 1 && gloryId <= gloryCount ? gloryId : -1;
 }
 
-CTransStatic* CAvatarDialog::Label(int id) {
+frame::CTransStatic* CAvatarDialog::Label(int id) {
     for (std::size_t i = 0; i < std::size(kLabelIds); ++i) {
         if (kLabelIds[i] == id) {
             return &m_Labels[i];
@@ -445,7 +445,7 @@ void CAvatarDialog::OnPaint() {
         ::DeleteObject(m_hBackground);
     }
     m_hBackground = canvas;
-    for (CTransStatic& label : m_Labels) {
+    for (frame::CTransStatic& label : m_Labels) {
         label.SetBackBitmap(m_hBackground);
         if (label.GetSafeHwnd() != nullptr) {
             label.Invalidate(FALSE);
@@ -465,7 +465,7 @@ BOOL CAvatarDialog::OnEraseBkgnd(CDC*) {
 
 void CAvatarDialog::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);
-    CTransStatic* maxim = Label(kMaxim);
+    frame::CTransStatic* maxim = Label(kMaxim);
     if (maxim == nullptr || maxim->GetSafeHwnd() == nullptr) {
         return;
     }
@@ -476,7 +476,7 @@ void CAvatarDialog::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CAvatarDialog::OnDestroy() {
-    for (CTransStatic& label : m_Labels) {
+    for (frame::CTransStatic& label : m_Labels) {
         label.SetBackBitmap(nullptr);
     }
     if (m_hBackground != nullptr) {

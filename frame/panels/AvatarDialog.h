@@ -57,7 +57,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    CTransStatic* Label(int id);
+    frame::CTransStatic* Label(int id);
     void PaintBackground(HDC memory, const RECT& client);
     void DrawIcons(HDC memory);
     void ShowRelationMenu();
@@ -68,7 +68,7 @@ private:
     CCoolButtonExtend m_btNetwork;
     CCoolButtonExtend m_btAnimation;
     CCoolButtonExtend m_btShowSite;
-    CTransStatic m_Labels[12];
+    frame::CTransStatic m_Labels[12];
     CPictureEx m_Picture;
     GToolTip m_ToolTip;
     CUserAvatarDialog m_ShowPage;

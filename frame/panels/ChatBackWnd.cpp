@@ -4,6 +4,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
+namespace frame {
+
 BOOL CChatBackWnd::Create(CWnd* parent, UINT id) {
     return CWnd::CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, RECT{},
                           parent, id);
@@ -29,3 +31,5 @@ void CChatBackWnd::OnSize(UINT nType, int cx, int cy) {
         ::MoveWindow(child, 0, 0, cx, cy, TRUE);
     }
 }
+
+} // namespace frame

@@ -4,6 +4,8 @@
 
 #include "platform/mfc/Wnd.h"
 
+namespace frame {
+
 class CChatBackWnd : public CWnd {
 public:
     static constexpr char kMissingText[] = "信息显示控件不存在，请重新安装大厅";
@@ -16,3 +18,5 @@ protected:
     // The view follows the host's size.
     void OnSize(UINT nType, int cx, int cy) override;
 };
+
+} // namespace frame

@@ -152,7 +152,7 @@ BOOL CLookonDialog::OnInitDialog() {
         m_Deny[i].SetCheck(choices.groups[i] == kDeny ? 1 : 0);
     }
     BuildBackground();
-    for (CTransStatic& label : m_Labels) {
+    for (frame::CTransStatic& label : m_Labels) {
         char text[128] = {};
         label.GetWindowText(text, sizeof(text));
         label.SetText(text);
@@ -239,7 +239,7 @@ BOOL CLookonDialog::OnEraseBkgnd(CDC*) {
 
 void CLookonDialog::OnDestroy() {
     CDialog::OnDestroy();
-    for (CTransStatic& label : m_Labels) {
+    for (frame::CTransStatic& label : m_Labels) {
         label.SetBackBitmap(nullptr);
     }
     if (m_hBackground != nullptr) {

@@ -57,7 +57,7 @@ private:
 
     CCoolButtonExtend m_btCancel;
     CCoolButtonExtend m_btOK;
-    std::array<CTransStatic, 8> m_Labels;
+    std::array<frame::CTransStatic, 8> m_Labels;
     CTGroupBox m_DefaultBox;
     CTGroupBox m_AdvancedBox;
     CMacRadioButton m_AllowAll;

@@ -16,7 +16,7 @@
 #include "frame/panels/ChatBackWnd.h"
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
-#include "frame/panels/ChatViewHelper.h"
+#include "lobby/core/loaders/ChatViewHelper.h"
 #include "frame/widgets/ColorListCtrl.h"
 #include "frame/widgets/CoolButtonExtend.h"
 #include "frame/widgets/ToolTip.h"
@@ -200,7 +200,7 @@ private:
     IChatView* m_pChatView = nullptr;
     IChatChannel* m_pChatChannel = nullptr;
     char m_szAdUrl[260] = {};
-    CChatBackWnd m_ChatHost;
+    frame::CChatBackWnd m_ChatHost;
     GToolTip m_ToolTip;
     CChatColor m_ChatColor;
     CChatHistory m_ChatHistory;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace frame {
+
 namespace {
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
@@ -224,3 +226,5 @@ BOOL CSkinSplitter::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     return CWnd::OnCommand(wParam, lParam);
 }
+
+} // namespace frame

@@ -8,6 +8,8 @@
 #include "platform/skin/ImageEx.h"
 #include "platform/skin/RgnButton.h"
 
+namespace frame {
+
 class CSkinSplitter : public CWnd {
 public:
     static constexpr int kButtonId = 100;
@@ -69,3 +71,5 @@ private:
     CRgnButton m_Button;
     CImageEx m_Image;
 };
+
+} // namespace frame

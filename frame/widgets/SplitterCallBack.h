@@ -3,8 +3,11 @@
 
 #include "platform/base/Types.h"
 
-class CSkinSplitter;
 class CRgnButton;
+
+namespace frame {
+
+class CSkinSplitter;
 
 class ISplitterCallBack {
 public:
@@ -15,3 +18,5 @@ public:
 protected:
     ~ISplitterCallBack() = default;
 };
+
+} // namespace frame

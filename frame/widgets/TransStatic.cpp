@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace frame {
+
 namespace {
 
 constexpr char kDots[] = "... ";
@@ -138,3 +140,5 @@ void CTransStatic::OnPaint() {
 BOOL CTransStatic::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
+
+} // namespace frame

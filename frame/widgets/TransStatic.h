@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace frame {
+
 class CTransStatic : public CStatic {
 public:
     CTransStatic();
@@ -51,3 +53,5 @@ private:
     int m_nMaxLines = 3;
     BYTE m_bCentred = 0;
 };
+
+} // namespace frame

@@ -2,26 +2,12 @@
 
 #include "lobby/core/wire/LogonProtocol.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/ReceivedText.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// A text of a received buffer: the bytes up to the first zero, at most maxBytes.
-std::string TextOf(const void* data, std::size_t maxBytes) {
-    const char* text = static_cast<const char*>(data);
-    return std::string(text, strnlen(text, maxBytes));
-}
-
-// Zero-ends a received fixed field: at most n-1 bytes, never a half double-byte character.
-template <std::size_t N> void SealField(char (&field)[N]) {
-    if (strnlen(field, N) < N) {
-        return;
-    }
-    const std::size_t keep = platform::GbkPrefixLength(std::string_view(field, N - 1), N - 1);
-    std::memset(field + keep, 0, N - keep);
-}
 
 template <typename T> T Zeroed() {
     T record;
@@ -217,11 +203,11 @@ std::optional<tagLogonResult> CLogonCodec::DecodeLogonResult(WORD subCmdID, cons
         result.dwUserID = r.dwUserID;
         result.wFaceID = r.wFaceID;
         result.cbSex = r.cbSex;
-        platform::CopyGbk(result.szAccount, TextOf(r.szAccount, sizeof(r.szAccount) - 1));
-        platform::CopyGbk(result.szEmail, TextOf(r.szEmail, sizeof(r.szEmail) - 1));
-        platform::CopyGbk(result.szProvince, TextOf(r.szProvince, sizeof(r.szProvince) - 1));
-        platform::CopyGbk(result.szCity, TextOf(r.szCity, sizeof(r.szCity) - 1));
-        platform::CopyGbk(result.szDistrict, TextOf(r.szDistrict, sizeof(r.szDistrict) - 1));
+        platform::CopyGbk(result.szAccount, platform::ReceivedText(r.szAccount));
+        platform::CopyGbk(result.szEmail, platform::ReceivedText(r.szEmail));
+        platform::CopyGbk(result.szProvince, platform::ReceivedText(r.szProvince));
+        platform::CopyGbk(result.szCity, platform::ReceivedText(r.szCity));
+        platform::CopyGbk(result.szDistrict, platform::ReceivedText(r.szDistrict));
         result.dwClientIP = r.dwClientIP;
     };
     switch (subCmdID) {
@@ -239,7 +225,7 @@ std::optional<tagLogonResult> CLogonCodec::DecodeLogonResult(WORD subCmdID, cons
             return std::nullopt;
         }
         common(*r);
-        platform::CopyGbk(result.szPassword, TextOf(r->szPassword, sizeof(r->szPassword) - 1));
+        platform::CopyGbk(result.szPassword, platform::ReceivedText(r->szPassword));
         return result;
     }
     case LS_SUB_LOGON_SUCCESS_QUISP: {
@@ -248,7 +234,7 @@ std::optional<tagLogonResult> CLogonCodec::DecodeLogonResult(WORD subCmdID, cons
             return std::nullopt;
         }
         common(*r);
-        platform::CopyGbk(result.szQuispAccount, TextOf(r->szQuispAccount, sizeof(r->szQuispAccount) - 1));
+        platform::CopyGbk(result.szQuispAccount, platform::ReceivedText(r->szQuispAccount));
         return result;
     }
     default:
@@ -276,8 +262,7 @@ std::optional<tagTokenReply> CLogonCodec::DecodeToken(WORD subCmdID, const void*
     const BYTE* bytes = static_cast<const BYTE*>(data);
     tagTokenReply reply{};
     std::memcpy(&reply.dwUserID, bytes, sizeof(DWORD));
-    const std::string token = TextOf(bytes + tokenAt, std::min<std::size_t>(size - tokenAt, tokenSize - 1));
-    reply.strToken = token.substr(0, platform::GbkPrefixLength(token, token.size()));
+    reply.strToken = platform::ReceivedText(bytes + tokenAt, size - tokenAt, tokenSize - 1);
     return reply;
 }
 
@@ -287,8 +272,7 @@ tagPswCardChallenge CLogonCodec::DecodePswCard(const void* data, WORD size) {
         return challenge;
     }
     std::memcpy(challenge.Received.data(), data, std::min<std::size_t>(size, challenge.Received.size()));
-    const std::string text = TextOf(data, std::min<std::size_t>(size, challenge.Received.size() - 1));
-    challenge.strText = text.substr(0, platform::GbkPrefixLength(text, text.size()));
+    challenge.strText = platform::ReceivedText(data, size, challenge.Received.size() - 1);
     return challenge;
 }
 
@@ -297,14 +281,14 @@ std::optional<std::string> CLogonCodec::DecodeRegText(const void* data, WORD siz
     if (!r) {
         return std::nullopt;
     }
-    SealField(r->szText);
+    platform::SealReceivedText(r->szText);
     return std::string(r->szText);
 }
 
 std::optional<CMD_LS_UserExtra> CLogonCodec::DecodeUserExtra(const void* data, WORD size) {
     auto r = FixedRecord<CMD_LS_UserExtra>(data, size);
     if (r) {
-        SealField(r->szText);
+        platform::SealReceivedText(r->szText);
     }
     return r;
 }
@@ -343,7 +327,8 @@ std::optional<tagSysMessage> CLogonCodec::DecodeSysMessage(const void* data, WOR
     if (h.wLength != size - head) {
         return std::nullopt;
     }
-    return tagSysMessage{h.cbCloseLink, h.cbFlags, TextOf(static_cast<const BYTE*>(data) + head, h.wLength)};
+    return tagSysMessage{h.cbCloseLink, h.cbFlags,
+                         platform::ReceivedText(static_cast<const BYTE*>(data) + head, h.wLength, h.wLength)};
 }
 
 std::optional<tagActionBox> CLogonCodec::DecodeActionBox(const void* data, WORD size) {
@@ -357,7 +342,8 @@ std::optional<tagActionBox> CLogonCodec::DecodeActionBox(const void* data, WORD 
         return std::nullopt;
     }
     const BYTE* bytes = static_cast<const BYTE*>(data);
-    tagActionBox box{h.cbCloseLink, h.dwStyle, TextOf(bytes + head, h.wLength), {}};
+    tagActionBox box{
+        h.cbCloseLink, h.dwStyle, platform::ReceivedText(bytes + head, h.wLength, h.wLength), {}};
     // The entries up to the end of the packet; one whose size is too small to hold its own head or
     // that would reach past the packet ends the list.
     std::size_t at = head + h.wLength;
@@ -368,8 +354,9 @@ std::optional<tagActionBox> CLogonCodec::DecodeActionBox(const void* data, WORD 
         if (e.wSize < entryHead || e.wSize > size - at) {
             break;
         }
+        const std::size_t textSize = e.wSize - entryHead;
         box.Entries.push_back(
-            {e.dwAnswerID, e.cbAction, TextOf(bytes + at + entryHead, e.wSize - entryHead)});
+            {e.dwAnswerID, e.cbAction, platform::ReceivedText(bytes + at + entryHead, textSize, textSize)});
         at += e.wSize;
     }
     return box;
@@ -385,8 +372,9 @@ std::optional<tagTimedMessage> CLogonCodec::DecodeTimedMessage(const void* data,
     if (h.wLength != size - head) {
         return std::nullopt;
     }
-    return tagTimedMessage{h.cbSeconds, h.cbCloseLink, h.cbFlags,
-                           TextOf(static_cast<const BYTE*>(data) + head, h.wLength)};
+    return tagTimedMessage{
+        h.cbSeconds, h.cbCloseLink, h.cbFlags,
+        platform::ReceivedText(static_cast<const BYTE*>(data) + head, h.wLength, h.wLength)};
 }
 
 std::optional<tagWebOpenInfo> CLogonCodec::DecodeSysWeb(const void* data, WORD size) {
@@ -403,7 +391,7 @@ std::optional<CMD_LS_SysDialog> CLogonCodec::DecodeSysDialog(const void* data, W
     }
     auto r = Zeroed<CMD_LS_SysDialog>();
     std::memcpy(&r, data, size);
-    SealField(r.szText);
+    platform::SealReceivedText(r.szText);
     return r;
 }
 
@@ -414,8 +402,9 @@ std::optional<tagSysQuestion> CLogonCodec::DecodeSysQuestion(const void* data, W
     }
     CMD_LS_SysQuestionHead h;
     std::memcpy(&h, data, head);
-    const std::string text = TextOf(static_cast<const BYTE*>(data) + head, LS_SYS_TEXT_MAX - 1);
-    return tagSysQuestion{h.dwKey1, h.dwKey2, text.substr(0, platform::GbkPrefixLength(text, text.size()))};
+    const std::string text =
+        platform::ReceivedText(static_cast<const BYTE*>(data) + head, LS_SYS_TEXT_MAX, LS_SYS_TEXT_MAX - 1);
+    return tagSysQuestion{h.dwKey1, h.dwKey2, text};
 }
 
 std::optional<CMD_LS_MessageBoxEx> CLogonCodec::DecodeMessageBox(const void* data, WORD size,
@@ -443,57 +432,55 @@ std::optional<tagUpdateNotice> CLogonCodec::DecodeUpdateNotice(const void* data,
         return std::nullopt;
     }
     const BYTE* text = static_cast<const BYTE*>(data) + head;
-    auto cut = [](std::string s, std::size_t most) {
-        return s.substr(0, platform::GbkPrefixLength(s, most));
-    };
-    tagUpdateNotice notice{h.cbAsk, h.cbType, h.cbFlag, TextOf(text, h.wLength1), {}, {}};
-    notice.strVersion = cut(TextOf(text + h.wLength1, h.wLength2), 259);
-    notice.strAddress = cut(TextOf(text + h.wLength1 + h.wLength2, h.wLength3), 1023);
+    tagUpdateNotice notice{h.cbAsk, h.cbType, h.cbFlag, {}, {}, {}};
+    notice.strFirstText = platform::ReceivedText(text, h.wLength1, h.wLength1);
+    notice.strVersion = platform::ReceivedText(text + h.wLength1, h.wLength2, 259);
+    notice.strAddress = platform::ReceivedText(text + h.wLength1 + h.wLength2, h.wLength3, 1023);
     return notice;
 }
 
 // ---- Sealing ----
 
 void CLogonCodec::Seal(CMD_LS_TypeItem& r) {
-    SealField(r.szTypeName);
+    platform::SealReceivedText(r.szTypeName);
 }
 void CLogonCodec::Seal(CMD_LS_TypeItemEx& r) {
     Seal(r.TypeItem);
 }
 void CLogonCodec::Seal(CMD_LS_KindItem& r) {
-    SealField(r.szKindName);
-    SealField(r.szModuleName);
+    platform::SealReceivedText(r.szKindName);
+    platform::SealReceivedText(r.szModuleName);
 }
 void CLogonCodec::Seal(CMD_LS_StationItem& r) {
-    SealField(r.szStationName);
+    platform::SealReceivedText(r.szStationName);
 }
 void CLogonCodec::Seal(CMD_LS_ServerItem& r) {
-    SealField(r.szServerName);
+    platform::SealReceivedText(r.szServerName);
 }
 void CLogonCodec::Seal(CMD_LS_ServerItemEx& r) {
     Seal(r.ServerItem);
-    SealField(r.szModuleName);
+    platform::SealReceivedText(r.szModuleName);
 }
 void CLogonCodec::Seal(CMD_LS_SubStationServerItem& r) {
     Seal(r.ServerItem);
 }
 void CLogonCodec::Seal(CMD_LS_WebItem& r) {
-    SealField(r.szWebName);
-    SealField(r.szUrl);
+    platform::SealReceivedText(r.szWebName);
+    platform::SealReceivedText(r.szUrl);
 }
 void CLogonCodec::Seal(CMD_LS_InfoChanged& r) {
-    SealField(r.szPassword);
-    SealField(r.szSignature);
+    platform::SealReceivedText(r.szPassword);
+    platform::SealReceivedText(r.szSignature);
 }
 void CLogonCodec::Seal(tagWebOpenInfo& r) {
-    SealField(r.szUrl);
+    platform::SealReceivedText(r.szUrl);
 }
 void CLogonCodec::Seal(CMD_LS_MessageBox& r) {
-    SealField(r.szTitle);
-    SealField(r.szText);
+    platform::SealReceivedText(r.szTitle);
+    platform::SealReceivedText(r.szText);
     r.cbButtonCount = std::min<BYTE>(r.cbButtonCount, LS_MSGBOX_BUTTONS_MAX);
     for (tagMsgBoxButton& button : r.Buttons) {
-        SealField(button.szCaption);
+        platform::SealReceivedText(button.szCaption);
         Seal(button.WebInfo);
     }
 }

@@ -1,7 +1,7 @@
 #include "lobby/room/OrderParser.h"
 
+#include "lobby/core/levels/LevelLadders.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/room/LevelTables.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
@@ -84,7 +84,8 @@ LPCSTR COrderParser::GetTitle(const CUserItem& user) {
             return Keep(ApplyLevelRule(rule, user.m_lScore));
         }
     }
-    return Keep(GetBuiltInLevelTitle(m_Context.dwGameKind, user.m_lScore));
+    const int kind = static_cast<int>(m_Context.dwGameKind);
+    return Keep(ClimbLevelLadder(LadderReader::Lobby, kind, user.m_lScore).strTitle);
 }
 
 std::string COrderParser::ApplyLevelRule(const std::string& rule, LONG score) {

@@ -3,6 +3,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/WebAddress.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/ReceivedText.h"
 
 #include <cstring>
 
@@ -18,29 +19,8 @@ LPCSTR OrEmpty(LPCSTR text) {
     return text != nullptr ? text : "";
 }
 
-// The bytes up to the first zero, at most `most`, without a lead byte whose trail byte is cut off.
-std::string TextOf(const BYTE* data, std::size_t size, std::size_t most) {
-    const std::size_t length = strnlen(reinterpret_cast<const char*>(data), std::min(size, most));
-    std::size_t whole = 0;
-    while (whole < length) {
-        const std::size_t next = whole + (platform::IsGbkLeadByte(data[whole]) ? 2 : 1);
-        if (next > length) {
-            break;
-        }
-        whole = next;
-    }
-    return std::string(reinterpret_cast<const char*>(data), whole);
-}
-
 template <std::size_t N> void CopyText(char (&field)[N], const BYTE* data, std::size_t size) {
-    platform::CopyGbk(field, TextOf(data, size, N - 1));
-}
-
-// A received fixed text field, zero-ended inside itself and without a cut character.
-template <std::size_t N> void SealText(char (&field)[N]) {
-    const std::string text = TextOf(reinterpret_cast<const BYTE*>(field), N, N - 1);
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size());
+    platform::CopyGbk(field, platform::ReceivedText(data, size, N - 1));
 }
 
 // A fixed record with one text field, sealed.
@@ -48,7 +28,7 @@ template <typename T, std::size_t N>
 std::optional<T> DecodeSealed(const void* data, WORD size, char (T::*field)[N]) {
     auto r = CRoomCodec::DecodeFixed<T>(data, size);
     if (r) {
-        SealText((*r).*field);
+        platform::SealReceivedText((*r).*field);
     }
     return r;
 }
@@ -86,7 +66,7 @@ void TakeUserItem(CUserItem& user, BYTE type, std::size_t total, const BYTE* ite
     case 29: if (total <= 17) CopyText(user.m_szArea[0], item, n); break;
     case 30:
         if (total < 130) {
-            const std::string path = TextOf(item, n, sizeof(user.m_szAvatarUrl) - 1);
+            const std::string path = platform::ReceivedText(item, n, sizeof(user.m_szAvatarUrl) - 1);
             platform::CopyGbk(user.m_szAvatarUrl, CRoomCodec::IsAcceptableAvatarPath(path) ? path : "");
         }
         break;
@@ -259,19 +239,19 @@ std::optional<tagFindUserResult> CRoomCodec::DecodeFindUserResult(const void* da
     result.cbAttribute[0] = head->cbAttribute[0];
     result.cbAttribute[1] = head->cbAttribute[1];
     std::size_t at = sizeof(CMD_GR_FindResultHead);
-    result.strName = TextOf(bytes + at, head->cbNameLength, 31);
+    result.strName = platform::ReceivedText(bytes + at, head->cbNameLength, 31);
     at += head->cbNameLength;
-    result.strText = TextOf(bytes + at, head->cbTextLength, 31);
+    result.strText = platform::ReceivedText(bytes + at, head->cbTextLength, 31);
     at += head->cbTextLength;
     const bool whole = WalkItems(bytes, at, head->wLength, [&](BYTE type, std::size_t total, const BYTE* item) {
         const std::size_t n = total - 2;
         switch (type) {
-        case 4: result.strUnderWrite = TextOf(item, n, 127); break;
-        case 27: result.strArea[2] = TextOf(item, n, 15); break;
-        case 28: result.strArea[1] = TextOf(item, n, 15); break;
-        case 29: result.strArea[0] = TextOf(item, n, 15); break;
+        case 4: result.strUnderWrite = platform::ReceivedText(item, n, 127); break;
+        case 27: result.strArea[2] = platform::ReceivedText(item, n, 15); break;
+        case 28: result.strArea[1] = platform::ReceivedText(item, n, 15); break;
+        case 29: result.strArea[0] = platform::ReceivedText(item, n, 15); break;
         case 30: {
-            std::string path = TextOf(item, n, 127);
+            std::string path = platform::ReceivedText(item, n, 127);
             result.strAvatarUrl = IsAcceptableAvatarPath(path) ? path : "";
             break;
         }
@@ -411,8 +391,8 @@ std::optional<CMD_GR_PropAvatarHead> CRoomCodec::DecodePropAvatar(const void* da
     }
     auto head = DecodeFixed<CMD_GR_PropAvatarHead>(data, size);
     if (head && text != nullptr) {
-        *text = TextOf(static_cast<const BYTE*>(data) + sizeof(CMD_GR_PropAvatarHead),
-                       size - sizeof(CMD_GR_PropAvatarHead), 63);
+        *text = platform::ReceivedText(static_cast<const BYTE*>(data) + sizeof(CMD_GR_PropAvatarHead),
+                                       size - sizeof(CMD_GR_PropAvatarHead), 63);
     }
     return head;
 }
@@ -480,7 +460,7 @@ std::string CRoomCodec::TextFrom(const void* data, WORD size, WORD offset, std::
     if (data == nullptr || size <= offset) {
         return {};
     }
-    return TextOf(static_cast<const BYTE*>(data) + offset, size - offset, most);
+    return platform::ReceivedText(static_cast<const BYTE*>(data) + offset, size - offset, most);
 }
 
 std::optional<std::vector<BYTE>> CRoomCodec::AnswerEcho(const void* data, WORD size) {

@@ -219,7 +219,7 @@ bool ButtonControl::PaintMarked(HDC dc, const RECT& client, bool disabled) const
 }
 
 void ButtonControl::Paint() {
-    const ControlPainting painting(m_hWnd, m_font);
+    const ControlPaint painting(m_hWnd, m_font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
         return;

@@ -350,7 +350,7 @@ void ComboBox::OnKeyDown(WPARAM key) {
 }
 
 void ComboBox::Paint() {
-    ControlPainting painting(m_hWnd, m_font);
+    ControlPaint painting(m_hWnd, m_font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
         return;

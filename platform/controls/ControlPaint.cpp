@@ -35,14 +35,14 @@ void DrawFilledEllipse(HDC dc, const RECT& rect, COLORREF line, COLORREF fill) {
 
 } // namespace
 
-ControlPainting::ControlPainting(HWND hWnd, HFONT font) : m_hWnd(hWnd), m_dc(::BeginPaint(hWnd, &m_paint)) {
+ControlPaint::ControlPaint(HWND hWnd, HFONT font) : m_hWnd(hWnd), m_dc(::BeginPaint(hWnd, &m_paint)) {
     ::GetClientRect(hWnd, &m_client);
     if (m_dc != nullptr) {
         m_oldFont = ::SelectObject(m_dc, ControlFont(font));
     }
 }
 
-ControlPainting::~ControlPainting() {
+ControlPaint::~ControlPaint() {
     if (m_dc != nullptr) {
         ::SelectObject(m_dc, m_oldFont);
     }

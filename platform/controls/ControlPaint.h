@@ -12,12 +12,12 @@ namespace platform {
 
 // A control's WM_PAINT: BeginPaint with the control's font selected; EndPaint and the control's border
 // (PaintControlFrame) when it goes.
-class ControlPainting {
+class ControlPaint {
 public:
-    ControlPainting(HWND hWnd, HFONT font);
-    ~ControlPainting();
-    ControlPainting(const ControlPainting&) = delete;
-    ControlPainting& operator=(const ControlPainting&) = delete;
+    ControlPaint(HWND hWnd, HFONT font);
+    ~ControlPaint();
+    ControlPaint(const ControlPaint&) = delete;
+    ControlPaint& operator=(const ControlPaint&) = delete;
 
     HDC Dc() const { return m_dc; }
     const RECT& Client() const { return m_client; }

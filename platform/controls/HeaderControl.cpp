@@ -386,7 +386,7 @@ void Header::PaintItem(HDC dc, int index, const RECT& rect, bool pressed) {
 }
 
 void Header::Paint() {
-    ControlPainting painting(m_hWnd, m_font);
+    ControlPaint painting(m_hWnd, m_font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
         return;

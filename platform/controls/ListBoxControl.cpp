@@ -334,7 +334,7 @@ void ListBox::PaintItem(HDC dc, int index, const RECT& rect) {
 }
 
 void ListBox::Paint() {
-    ControlPainting painting(m_hWnd, m_font);
+    ControlPaint painting(m_hWnd, m_font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
         return;

@@ -45,17 +45,17 @@ UINT AlignmentOf(int format) {
 
 } // namespace
 
-ListView::ListView(HWND hWnd)
+ListViewControl::ListViewControl(HWND hWnd)
     : ItemsControl(hWnd), m_background(::GetSysColor(COLOR_WINDOW)), m_text(::GetSysColor(COLOR_WINDOWTEXT)),
       m_textBackground(::GetSysColor(COLOR_WINDOW)) {
     UpdateMetrics();
 }
 
-bool ListView::HasHeader() const {
+bool ListViewControl::HasHeader() const {
     return (Style() & LVS_NOCOLUMNHEADER) == 0;
 }
 
-void ListView::UpdateMetrics() {
+void ListViewControl::UpdateMetrics() {
     const int fontHeight = FontHeight(m_hWnd, Font());
     m_textHeight = fontHeight > 0 ? fontHeight : 12;
     int imageHeight = 0;
@@ -70,7 +70,7 @@ void ListView::UpdateMetrics() {
     }
 }
 
-void ListView::CreateHeader() {
+void ListViewControl::CreateHeader() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     const DWORD buttons = (Style() & LVS_NOSORTHEADER) != 0 ? 0 : HDS_BUTTONS;
@@ -83,7 +83,7 @@ void ListView::CreateHeader() {
     }
 }
 
-void ListView::SyncHeader() {
+void ListViewControl::SyncHeader() {
     if (m_header == nullptr) {
         return;
     }
@@ -109,7 +109,7 @@ void ListView::SyncHeader() {
     LayOutHeader();
 }
 
-void ListView::LayOutHeader() {
+void ListViewControl::LayOutHeader() {
     if (m_header == nullptr) {
         return;
     }
@@ -139,7 +139,7 @@ void ListView::LayOutHeader() {
     }
 }
 
-void ListView::ToHeader(UINT message, WPARAM keys, POINT point) {
+void ListViewControl::ToHeader(UINT message, WPARAM keys, POINT point) {
     if (m_header == nullptr) {
         return;
     }
@@ -148,7 +148,7 @@ void ListView::ToHeader(UINT message, WPARAM keys, POINT point) {
     ::SendMessage(m_header, message, keys, MAKELPARAM(at.x, at.y));
 }
 
-LRESULT ListView::OnHeaderNotify(NMHDR* header) {
+LRESULT ListViewControl::OnHeaderNotify(NMHDR* header) {
     const HWND parent = ::GetParent(m_hWnd);
     const LRESULT answer = parent == nullptr ? 0
                                              : ::SendMessage(parent, WM_NOTIFY, header->idFrom,
@@ -166,7 +166,7 @@ LRESULT ListView::OnHeaderNotify(NMHDR* header) {
     return answer;
 }
 
-void ListView::Invalidate() {
+void ListViewControl::Invalidate() {
     // The scroll bars follow at the next paint, so that filling a list costs no scroll-bar updates.
     m_scrollBarsStale = true;
     if (Redraws()) {
@@ -174,7 +174,7 @@ void ListView::Invalidate() {
     }
 }
 
-void ListView::UpdateScrollBars() {
+void ListViewControl::UpdateScrollBars() {
     m_scrollBarsStale = false;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
@@ -196,7 +196,7 @@ void ListView::UpdateScrollBars() {
     ::SetScrollInfo(m_hWnd, SB_HORZ, &horizontal, FALSE);
 }
 
-void ListView::InvalidateItem(int item) {
+void ListViewControl::InvalidateItem(int item) {
     if (!Redraws() || item < m_model.TopIndex() || item > m_model.TopIndex() + m_model.VisibleRows(ClientHeight())) {
         return; // out of view
     }
@@ -210,8 +210,8 @@ void ListView::InvalidateItem(int item) {
     }
 }
 
-LRESULT ListView::NotifyItem(UINT code, int item, int subItem, UINT newState, UINT oldState, UINT changed,
-                             POINT point) const {
+LRESULT ListViewControl::NotifyItem(UINT code, int item, int subItem, UINT newState, UINT oldState,
+                                    UINT changed, POINT point) const {
     NMLISTVIEW info{};
     info.iItem = item;
     info.iSubItem = subItem;
@@ -223,7 +223,7 @@ LRESULT ListView::NotifyItem(UINT code, int item, int subItem, UINT newState, UI
     return Notify(info.hdr, code);
 }
 
-void ListView::NotifyActivate(UINT code, int item, int subItem, POINT point) const {
+void ListViewControl::NotifyActivate(UINT code, int item, int subItem, POINT point) const {
     NMITEMACTIVATE info{};
     info.iItem = item;
     info.iSubItem = subItem;
@@ -238,7 +238,7 @@ void ListView::NotifyActivate(UINT code, int item, int subItem, POINT point) con
 
 // Columns.
 
-int ListView::InsertColumn(int index, const LVCOLUMN& column) {
+int ListViewControl::InsertColumn(int index, const LVCOLUMN& column) {
     const int at =
         m_model.InsertColumn(index, (column.mask & LVCF_TEXT) && column.pszText ? column.pszText : "",
                              (column.mask & LVCF_WIDTH) ? std::max(column.cx, 0) : 50,
@@ -251,7 +251,7 @@ int ListView::InsertColumn(int index, const LVCOLUMN& column) {
     return at;
 }
 
-BOOL ListView::DeleteColumn(int index) {
+BOOL ListViewControl::DeleteColumn(int index) {
     if (!m_model.DeleteColumn(index)) {
         return FALSE;
     }
@@ -260,7 +260,7 @@ BOOL ListView::DeleteColumn(int index) {
     return TRUE;
 }
 
-BOOL ListView::GetColumn(int index, LVCOLUMN* column) const {
+BOOL ListViewControl::GetColumn(int index, LVCOLUMN* column) const {
     if (column == nullptr || index < 0 || index >= m_model.ColumnCount()) {
         return FALSE;
     }
@@ -287,7 +287,7 @@ BOOL ListView::GetColumn(int index, LVCOLUMN* column) const {
     return TRUE;
 }
 
-BOOL ListView::SetColumn(int index, const LVCOLUMN& column) {
+BOOL ListViewControl::SetColumn(int index, const LVCOLUMN& column) {
     if (index < 0 || index >= m_model.ColumnCount()) {
         return FALSE;
     }
@@ -309,11 +309,11 @@ BOOL ListView::SetColumn(int index, const LVCOLUMN& column) {
     return TRUE;
 }
 
-int ListView::GetColumnWidth(int index) const {
+int ListViewControl::GetColumnWidth(int index) const {
     return index < 0 || index >= m_model.ColumnCount() ? 0 : m_model.ColumnAt(index).width;
 }
 
-BOOL ListView::SetColumnWidth(int index, int width) {
+BOOL ListViewControl::SetColumnWidth(int index, int width) {
     if (index < 0 || index >= m_model.ColumnCount()) {
         return FALSE;
     }
@@ -323,7 +323,7 @@ BOOL ListView::SetColumnWidth(int index, int width) {
     return TRUE;
 }
 
-int ListView::ContentWidth(int column) const {
+int ListViewControl::ContentWidth(int column) const {
     int iconWidth = 0;
     if (m_images[LVSIL_SMALL] != nullptr) {
         ImageList_GetIconSize(m_images[LVSIL_SMALL], &iconWidth, nullptr);
@@ -356,7 +356,7 @@ int ListView::ContentWidth(int column) const {
     return widest + margins;
 }
 
-BOOL ListView::GetColumnOrderArray(int* order, int count) const {
+BOOL ListViewControl::GetColumnOrderArray(int* order, int count) const {
     const auto& shown = m_model.ColumnOrder();
     if (order == nullptr || count != static_cast<int>(shown.size())) {
         return FALSE;
@@ -365,7 +365,7 @@ BOOL ListView::GetColumnOrderArray(int* order, int count) const {
     return TRUE;
 }
 
-BOOL ListView::SetColumnOrderArray(int count, const int* order) {
+BOOL ListViewControl::SetColumnOrderArray(int count, const int* order) {
     if (order == nullptr || count < 0 || !m_model.SetColumnOrder(std::vector<int>(order, order + count))) {
         return FALSE;
     }
@@ -376,7 +376,7 @@ BOOL ListView::SetColumnOrderArray(int count, const int* order) {
 
 // Items.
 
-int ListView::InsertItem(const LVITEM& item) {
+int ListViewControl::InsertItem(const LVITEM& item) {
     if (item.iSubItem != 0) {
         return -1;
     }
@@ -426,7 +426,7 @@ int ListView::InsertItem(const LVITEM& item) {
     return at;
 }
 
-BOOL ListView::SetItem(const LVITEM& item) {
+BOOL ListViewControl::SetItem(const LVITEM& item) {
     ListViewModel::Row* row = m_model.MutableRow(item.iItem);
     if (row == nullptr || item.iSubItem < 0 ||
         (item.iSubItem > 0 && item.iSubItem >= m_model.ColumnCount())) {
@@ -454,7 +454,7 @@ BOOL ListView::SetItem(const LVITEM& item) {
     return TRUE;
 }
 
-BOOL ListView::GetItem(LVITEM* item) const {
+BOOL ListViewControl::GetItem(LVITEM* item) const {
     if (item == nullptr || item->iItem < 0 || item->iItem >= m_model.ItemCount() || item->iSubItem < 0) {
         return FALSE;
     }
@@ -477,7 +477,7 @@ BOOL ListView::GetItem(LVITEM* item) const {
     return TRUE;
 }
 
-BOOL ListView::SetItemText(int item, int subItem, LPCSTR text) {
+BOOL ListViewControl::SetItemText(int item, int subItem, LPCSTR text) {
     if (!m_model.SetItemText(item, subItem, text != nullptr ? text : "")) {
         return FALSE;
     }
@@ -485,11 +485,11 @@ BOOL ListView::SetItemText(int item, int subItem, LPCSTR text) {
     return TRUE;
 }
 
-BOOL ListView::SetItemData(int item, LPARAM data) {
+BOOL ListViewControl::SetItemData(int item, LPARAM data) {
     return m_model.SetItemData(item, data) ? TRUE : FALSE;
 }
 
-BOOL ListView::DeleteItem(int item) {
+BOOL ListViewControl::DeleteItem(int item) {
     if (item < 0 || item >= m_model.ItemCount()) {
         return FALSE;
     }
@@ -504,7 +504,7 @@ BOOL ListView::DeleteItem(int item) {
     return TRUE;
 }
 
-BOOL ListView::DeleteAllItems() {
+BOOL ListViewControl::DeleteAllItems() {
     // A parent that answers LVN_DELETEALLITEMS with TRUE wants no LVN_DELETEITEM for each item.
     if (NotifyItem(LVN_DELETEALLITEMS, -1, 0, 0, 0, 0) == 0) {
         for (int i = 0; i < m_model.ItemCount(); ++i) {
@@ -517,7 +517,7 @@ BOOL ListView::DeleteAllItems() {
     return TRUE;
 }
 
-UINT ListView::GetItemState(int item, UINT mask) const {
+UINT ListViewControl::GetItemState(int item, UINT mask) const {
     if (item < 0 || item >= m_model.ItemCount()) {
         return 0;
     }
@@ -531,7 +531,7 @@ UINT ListView::GetItemState(int item, UINT mask) const {
     return state & mask;
 }
 
-bool ListView::ChangeState(int item, UINT state, UINT mask) {
+bool ListViewControl::ChangeState(int item, UINT state, UINT mask) {
     const UINT old = GetItemState(item, ~0u);
     const UINT wanted = (old & ~mask) | (state & mask);
     if (wanted == old) {
@@ -567,7 +567,7 @@ bool ListView::ChangeState(int item, UINT state, UINT mask) {
     return true;
 }
 
-BOOL ListView::SetItemState(int item, UINT state, UINT mask) {
+BOOL ListViewControl::SetItemState(int item, UINT state, UINT mask) {
     if (item == -1) {
         // Every item: only those whose state changes hear of it.
         if ((mask & LVIS_SELECTED) && !(state & LVIS_SELECTED)) {
@@ -593,7 +593,7 @@ BOOL ListView::SetItemState(int item, UINT state, UINT mask) {
     return ChangeState(item, state, mask) ? TRUE : FALSE;
 }
 
-int ListView::GetNextItem(int start, int flags) const {
+int ListViewControl::GetNextItem(int start, int flags) const {
     const int count = m_model.ItemCount();
     const auto matches = [&](int i) {
         return ((flags & LVNI_SELECTED) == 0 || m_model.IsSelected(i)) &&
@@ -617,7 +617,7 @@ int ListView::GetNextItem(int start, int flags) const {
     return start + 1 < count ? std::max(start + 1, 0) : -1;
 }
 
-int ListView::FindItem(const LVFINDINFO& find, int start) const {
+int ListViewControl::FindItem(const LVFINDINFO& find, int start) const {
     const int count = m_model.ItemCount();
     for (int step = 0; step < count; ++step) {
         int i = start + 1 + step;
@@ -644,7 +644,7 @@ int ListView::FindItem(const LVFINDINFO& find, int start) const {
     return -1;
 }
 
-BOOL ListView::SortItems(PFNLVCOMPARE compare, LPARAM data) {
+BOOL ListViewControl::SortItems(PFNLVCOMPARE compare, LPARAM data) {
     if (compare == nullptr) {
         return FALSE;
     }
@@ -656,7 +656,7 @@ BOOL ListView::SortItems(PFNLVCOMPARE compare, LPARAM data) {
 
 // Geometry.
 
-BOOL ListView::EnsureVisible(int item, BOOL) {
+BOOL ListViewControl::EnsureVisible(int item, BOOL) {
     if (item < 0 || item >= m_model.ItemCount()) {
         return FALSE;
     }
@@ -669,7 +669,7 @@ BOOL ListView::EnsureVisible(int item, BOOL) {
     return TRUE;
 }
 
-BOOL ListView::GetItemRect(int item, RECT* rect, int code) const {
+BOOL ListViewControl::GetItemRect(int item, RECT* rect, int code) const {
     if (rect == nullptr || item < 0 || item >= m_model.ItemCount()) {
         return FALSE;
     }
@@ -709,7 +709,7 @@ BOOL ListView::GetItemRect(int item, RECT* rect, int code) const {
     }
 }
 
-BOOL ListView::GetSubItemRect(int item, int subItem, int code, RECT* rect) const {
+BOOL ListViewControl::GetSubItemRect(int item, int subItem, int code, RECT* rect) const {
     if (subItem == 0 || rect == nullptr) {
         return GetItemRect(item, rect, code);
     }
@@ -733,7 +733,7 @@ BOOL ListView::GetSubItemRect(int item, int subItem, int code, RECT* rect) const
     return TRUE;
 }
 
-int ListView::SubItemHitTest(LVHITTESTINFO* info) const {
+int ListViewControl::SubItemHitTest(LVHITTESTINFO* info) const {
     if (info == nullptr) {
         return -1;
     }
@@ -773,7 +773,7 @@ int ListView::SubItemHitTest(LVHITTESTINFO* info) const {
     return item;
 }
 
-int ListView::HitTest(LVHITTESTINFO* info) const {
+int ListViewControl::HitTest(LVHITTESTINFO* info) const {
     const int item = SubItemHitTest(info);
     if (item >= 0 && info->iSubItem != 0 && (m_exStyle & LVS_EX_FULLROWSELECT) == 0) {
         // Without full-row selection only the first column belongs to the item.
@@ -787,11 +787,11 @@ int ListView::HitTest(LVHITTESTINFO* info) const {
     return item;
 }
 
-int ListView::GetCountPerPage() const {
+int ListViewControl::GetCountPerPage() const {
     return std::max((ClientHeight() - m_model.HeaderHeight()) / m_model.RowHeight(), 0);
 }
 
-BOOL ListView::Scroll(int dx, int dy) {
+BOOL ListViewControl::Scroll(int dx, int dy) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     const int maxX = std::max(m_model.TotalWidth() - (client.right - client.left), 0);
@@ -807,7 +807,7 @@ BOOL ListView::Scroll(int dx, int dy) {
     return TRUE;
 }
 
-BOOL ListView::RedrawItems(int first, int last) {
+BOOL ListViewControl::RedrawItems(int first, int last) {
     for (int i = std::max(first, m_model.TopIndex());
          i <= last && i < m_model.TopIndex() + GetCountPerPage() + 1; ++i) {
         InvalidateItem(i);
@@ -815,7 +815,7 @@ BOOL ListView::RedrawItems(int first, int last) {
     return TRUE;
 }
 
-int ListView::SetHotItem(int item) {
+int ListViewControl::SetHotItem(int item) {
     const int previous = m_model.HotItem();
     if (item != previous) {
         m_model.SetHotItem(item >= 0 && item < m_model.ItemCount() ? item : -1);
@@ -827,25 +827,25 @@ int ListView::SetHotItem(int item) {
 
 // Look.
 
-BOOL ListView::SetBkColor(COLORREF color) {
+BOOL ListViewControl::SetBkColor(COLORREF color) {
     m_background = color;
     Invalidate();
     return TRUE;
 }
 
-BOOL ListView::SetTextColor(COLORREF color) {
+BOOL ListViewControl::SetTextColor(COLORREF color) {
     m_text = color;
     Invalidate();
     return TRUE;
 }
 
-BOOL ListView::SetTextBkColor(COLORREF color) {
+BOOL ListViewControl::SetTextBkColor(COLORREF color) {
     m_textBackground = color;
     Invalidate();
     return TRUE;
 }
 
-HIMAGELIST ListView::SetImageList(HIMAGELIST list, int kind) {
+HIMAGELIST ListViewControl::SetImageList(HIMAGELIST list, int kind) {
     if (kind < 0 || kind > LVSIL_STATE) {
         return nullptr;
     }
@@ -856,11 +856,11 @@ HIMAGELIST ListView::SetImageList(HIMAGELIST list, int kind) {
     return previous;
 }
 
-HIMAGELIST ListView::GetImageList(int kind) const {
+HIMAGELIST ListViewControl::GetImageList(int kind) const {
     return kind < 0 || kind > LVSIL_STATE ? nullptr : m_images[kind];
 }
 
-DWORD ListView::SetExtendedStyle(DWORD mask, DWORD style) {
+DWORD ListViewControl::SetExtendedStyle(DWORD mask, DWORD style) {
     const DWORD previous = m_exStyle;
     const DWORD change = mask == 0 ? ~0u : mask;
     m_exStyle = (m_exStyle & ~change) | (style & change);
@@ -868,7 +868,7 @@ DWORD ListView::SetExtendedStyle(DWORD mask, DWORD style) {
     return previous;
 }
 
-int ListView::GetStringWidth(LPCSTR text) const {
+int ListViewControl::GetStringWidth(LPCSTR text) const {
     if (text == nullptr) {
         return 0;
     }
@@ -883,7 +883,7 @@ int ListView::GetStringWidth(LPCSTR text) const {
 
 // Painting.
 
-void ListView::ClipChildren(HDC dc) {
+void ListViewControl::ClipChildren(HDC dc) {
     if (m_header != nullptr && ::IsWindowVisible(m_header)) {
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
@@ -891,13 +891,13 @@ void ListView::ClipChildren(HDC dc) {
     }
 }
 
-void ListView::PaintChildren() {
+void ListViewControl::PaintChildren() {
     if (m_header != nullptr) {
         ::UpdateWindow(m_header);
     }
 }
 
-void ListView::Paint(HDC dc, const RECT& dirty) {
+void ListViewControl::Paint(HDC dc, const RECT& dirty) {
     // The header may have a new font, or the list a new horizontal scroll.
     LayOutHeader();
     if (m_scrollBarsStale) {
@@ -930,8 +930,8 @@ void ListView::Paint(HDC dc, const RECT& dirty) {
     ::SelectObject(dc, oldFont);
 }
 
-void ListView::DrawItemImage(HDC dc, HIMAGELIST list, int image, int x, const RECT& cell,
-                             bool highlight) const {
+void ListViewControl::DrawItemImage(HDC dc, HIMAGELIST list, int image, int x, const RECT& cell,
+                                    bool highlight) const {
     int cx = 0;
     int cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
@@ -942,7 +942,7 @@ void ListView::DrawItemImage(HDC dc, HIMAGELIST list, int image, int x, const RE
     ::RestoreDC(dc, saved);
 }
 
-void ListView::PaintRow(HDC dc, int item, int top, const RECT& client, LRESULT listDraw) {
+void ListViewControl::PaintRow(HDC dc, int item, int top, const RECT& client, LRESULT listDraw) {
     const ListViewModel::Row& row = m_model.RowAt(item);
     const bool focused = ::GetFocus() == m_hWnd;
     const bool selected = row.selected || (row.state & LVIS_DROPHILITED);
@@ -1082,7 +1082,7 @@ void ListView::PaintRow(HDC dc, int item, int top, const RECT& client, LRESULT l
 
 // Input.
 
-void ListView::SelectOnly(int item) {
+void ListViewControl::SelectOnly(int item) {
     for (int i = m_model.NextSelected(-1); i >= 0; i = m_model.NextSelected(i)) {
         if (i != item) {
             ChangeState(i, 0, LVIS_SELECTED);
@@ -1093,7 +1093,7 @@ void ListView::SelectOnly(int item) {
     }
 }
 
-void ListView::ClickItem(int item, UINT keys) {
+void ListViewControl::ClickItem(int item, UINT keys) {
     const bool multiple = (Style() & LVS_SINGLESEL) == 0;
     if (item < 0) {
         if (!(multiple && (keys & MK_CONTROL))) {
@@ -1124,7 +1124,7 @@ void ListView::ClickItem(int item, UINT keys) {
     m_anchor = item;
 }
 
-void ListView::MoveFocus(int item) {
+void ListViewControl::MoveFocus(int item) {
     if (m_model.ItemCount() == 0) {
         return;
     }
@@ -1134,7 +1134,7 @@ void ListView::MoveFocus(int item) {
     EnsureVisible(item, FALSE);
 }
 
-void ListView::OnButtonDown(UINT message, WPARAM keys, POINT point) {
+void ListViewControl::OnButtonDown(UINT message, WPARAM keys, POINT point) {
     ::SetFocus(m_hWnd);
     if (HasHeader() && point.y >= 0 && point.y < m_model.HeaderHeight()) {
         ToHeader(message, keys, point);
@@ -1165,7 +1165,7 @@ void ListView::OnButtonDown(UINT message, WPARAM keys, POINT point) {
     }
 }
 
-void ListView::OnButtonUp(UINT message, POINT point) {
+void ListViewControl::OnButtonUp(UINT message, POINT point) {
     if (m_header != nullptr && ::GetCapture() == m_header) {
         ToHeader(message, 0, point);
         return;
@@ -1199,7 +1199,7 @@ void ListView::OnButtonUp(UINT message, POINT point) {
     }
 }
 
-void ListView::OnMouseMove(WPARAM keys, POINT point) {
+void ListViewControl::OnMouseMove(WPARAM keys, POINT point) {
     if (m_header != nullptr && ::GetCapture() == m_header) {
         ToHeader(WM_MOUSEMOVE, keys, point);
         return;
@@ -1225,7 +1225,7 @@ void ListView::OnMouseMove(WPARAM keys, POINT point) {
     }
 }
 
-void ListView::OnKeyDown(WPARAM key) {
+void ListViewControl::OnKeyDown(WPARAM key) {
     NMLVKEYDOWN info{};
     info.wVKey = static_cast<WORD>(key);
     Notify(info.hdr, LVN_KEYDOWN);
@@ -1260,7 +1260,7 @@ void ListView::OnKeyDown(WPARAM key) {
     }
 }
 
-void ListView::OnScroll(int bar, int code, int thumb) {
+void ListViewControl::OnScroll(int bar, int code, int thumb) {
     if (bar == SB_HORZ) {
         if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
             Scroll(thumb - m_scrollX, 0);
@@ -1282,7 +1282,7 @@ void ListView::OnScroll(int bar, int code, int thumb) {
     }
 }
 
-LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListViewControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (HandleCommonMessage(message, wParam, lParam, &result)) {
         return result;
@@ -1403,12 +1403,12 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-ListView* ListViewOf(HWND hWnd) {
-    return FindControlStateOfClass<ListView>(hWnd, WC_LISTVIEW);
+ListViewControl* ListViewOf(HWND hWnd) {
+    return FindControlStateOfClass<ListViewControl>(hWnd, WC_LISTVIEW);
 }
 
 LRESULT ListViewWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return ControlWindowProc<ListView>(hWnd, message, wParam, lParam);
+    return ControlWindowProc<ListViewControl>(hWnd, message, wParam, lParam);
 }
 
 } // namespace platform

@@ -14,9 +14,9 @@
 
 namespace platform {
 
-class ListView : public ItemsControl {
+class ListViewControl : public ItemsControl {
 public:
-    explicit ListView(HWND hWnd);
+    explicit ListViewControl(HWND hWnd);
 
     const ListViewModel& Model() const { return m_model; }
     HWND GetHeader() const { return m_header; }
@@ -140,7 +140,7 @@ private:
 };
 
 // The control of a list-view window, or null for any other window.
-ListView* ListViewOf(HWND hWnd);
+ListViewControl* ListViewOf(HWND hWnd);
 
 LRESULT ListViewWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

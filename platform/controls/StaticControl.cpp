@@ -92,7 +92,7 @@ void StaticControl::PaintImage(HDC dc, const RECT& client) {
 }
 
 void StaticControl::Paint() {
-    const ControlPainting painting(m_hWnd, m_font);
+    const ControlPaint painting(m_hWnd, m_font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
         return;

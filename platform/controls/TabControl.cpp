@@ -128,7 +128,7 @@ bool TabStrip::Select(int index, bool notify) {
 }
 
 void TabStrip::Paint() {
-    ControlPainting painting(m_hWnd, m_font);
+    ControlPaint painting(m_hWnd, m_font);
     const HDC dc = painting.Dc();
     if (dc == nullptr) {
         return;

@@ -29,19 +29,19 @@ bool IsAncestor(HTREEITEM ancestor, HTREEITEM item) {
 
 } // namespace
 
-TreeView::TreeView(HWND hWnd)
+TreeViewControl::TreeViewControl(HWND hWnd)
     : ItemsControl(hWnd), m_background(::GetSysColor(COLOR_WINDOW)), m_text(::GetSysColor(COLOR_WINDOWTEXT)),
       m_line(::GetSysColor(COLOR_GRAYTEXT)) {
     UpdateMetrics();
 }
 
-TreeView::~TreeView() {
+TreeViewControl::~TreeViewControl() {
     if (m_boldFont != nullptr) {
         ::DeleteObject(m_boldFont);
     }
 }
 
-void TreeView::UpdateMetrics() {
+void TreeViewControl::UpdateMetrics() {
     const HFONT font = Font();
     LOGFONT bold{};
     ::GetObject(font, sizeof bold, &bold);
@@ -60,22 +60,22 @@ void TreeView::UpdateMetrics() {
     }
 }
 
-void TreeView::Invalidate() {
+void TreeViewControl::Invalidate() {
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void TreeView::UpdateScrollBars() {
+void TreeViewControl::UpdateScrollBars() {
     const int rows = static_cast<int>(m_model.Rows().size());
     SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_ALL, 0, std::max(rows - 1, 0), GetVisibleCount(), m_top, 0};
     ::SetScrollInfo(m_hWnd, SB_VERT, &vertical, FALSE);
 }
 
-void TreeView::ClampTop() {
+void TreeViewControl::ClampTop() {
     const int rows = static_cast<int>(m_model.Rows().size());
     m_top = std::clamp(m_top, 0, std::max(rows - static_cast<int>(GetVisibleCount()), 0));
 }
 
-void TreeView::FillItem(HTREEITEM item, TVITEM* out) const {
+void TreeViewControl::FillItem(HTREEITEM item, TVITEM* out) const {
     if (item == nullptr) {
         return;
     }
@@ -88,8 +88,8 @@ void TreeView::FillItem(HTREEITEM item, TVITEM* out) const {
     out->iSelectedImage = item->selectedImage;
 }
 
-LRESULT TreeView::NotifyTree(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem,
-                             POINT point) const {
+LRESULT TreeViewControl::NotifyTree(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem,
+                                    POINT point) const {
     NMTREEVIEW info{};
     info.action = action;
     FillItem(oldItem, &info.itemOld);
@@ -100,7 +100,7 @@ LRESULT TreeView::NotifyTree(UINT code, UINT action, HTREEITEM oldItem, HTREEITE
 
 // Items.
 
-HTREEITEM TreeView::InsertItem(const TVINSERTSTRUCT& insert) {
+HTREEITEM TreeViewControl::InsertItem(const TVINSERTSTRUCT& insert) {
     const TVITEM& fields = insert.item;
     const HTREEITEM item =
         m_model.Insert(insert.hParent, insert.hInsertAfter == nullptr ? TVI_LAST : insert.hInsertAfter,
@@ -130,7 +130,7 @@ HTREEITEM TreeView::InsertItem(const TVINSERTSTRUCT& insert) {
     return item;
 }
 
-void TreeView::DeleteNotified(HTREEITEM item) {
+void TreeViewControl::DeleteNotified(HTREEITEM item) {
     for (const HTREEITEM gone : m_model.Subtree(item)) {
         NotifyTree(TVN_DELETEITEM, 0, gone, nullptr);
     }
@@ -144,7 +144,7 @@ void TreeView::DeleteNotified(HTREEITEM item) {
     m_model.Delete(item);
 }
 
-BOOL TreeView::DeleteItem(HTREEITEM item) {
+BOOL TreeViewControl::DeleteItem(HTREEITEM item) {
     if (item == nullptr || item == TVI_ROOT) {
         for (HTREEITEM top = m_model.FirstRoot(); top != nullptr; top = m_model.FirstRoot()) {
             DeleteNotified(top);
@@ -163,7 +163,7 @@ BOOL TreeView::DeleteItem(HTREEITEM item) {
     return TRUE;
 }
 
-BOOL TreeView::GetItem(TVITEM* item) const {
+BOOL TreeViewControl::GetItem(TVITEM* item) const {
     if (item == nullptr || m_model.Find(item->hItem) == nullptr) {
         return FALSE;
     }
@@ -189,7 +189,7 @@ BOOL TreeView::GetItem(TVITEM* item) const {
     return TRUE;
 }
 
-BOOL TreeView::SetItem(const TVITEM& item) {
+BOOL TreeViewControl::SetItem(const TVITEM& item) {
     const HTREEITEM it = m_model.Find(item.hItem);
     if (it == nullptr) {
         return FALSE;
@@ -228,11 +228,11 @@ BOOL TreeView::SetItem(const TVITEM& item) {
     return TRUE;
 }
 
-UINT TreeView::GetItemState(HTREEITEM item, UINT mask) const {
+UINT TreeViewControl::GetItemState(HTREEITEM item, UINT mask) const {
     return m_model.Find(item) == nullptr ? 0 : item->state & mask;
 }
 
-HTREEITEM TreeView::GetNextItem(HTREEITEM item, UINT code) const {
+HTREEITEM TreeViewControl::GetNextItem(HTREEITEM item, UINT code) const {
     switch (code) {
     case TVGN_ROOT:
         return m_model.FirstRoot();
@@ -277,7 +277,7 @@ HTREEITEM TreeView::GetNextItem(HTREEITEM item, UINT code) const {
     }
 }
 
-bool TreeView::ExpandItem(HTREEITEM item, UINT code, bool byUser) {
+bool TreeViewControl::ExpandItem(HTREEITEM item, UINT code, bool byUser) {
     UINT action = code & TVE_TOGGLE;
     const bool expanded = m_model.IsExpanded(item);
     if (action == TVE_TOGGLE) {
@@ -315,11 +315,11 @@ bool TreeView::ExpandItem(HTREEITEM item, UINT code, bool byUser) {
     return true;
 }
 
-BOOL TreeView::Expand(HTREEITEM item, UINT code) {
+BOOL TreeViewControl::Expand(HTREEITEM item, UINT code) {
     return m_model.Find(item) != nullptr && ExpandItem(item, code, false) ? TRUE : FALSE;
 }
 
-bool TreeView::SelectCaret(HTREEITEM item, UINT cause) {
+bool TreeViewControl::SelectCaret(HTREEITEM item, UINT cause) {
     if (item == m_caret) {
         return true;
     }
@@ -340,7 +340,7 @@ bool TreeView::SelectCaret(HTREEITEM item, UINT cause) {
     return true;
 }
 
-BOOL TreeView::Select(HTREEITEM item, UINT code) {
+BOOL TreeViewControl::Select(HTREEITEM item, UINT code) {
     if (item != nullptr && m_model.Find(item) == nullptr) {
         return FALSE;
     }
@@ -370,7 +370,7 @@ BOOL TreeView::Select(HTREEITEM item, UINT code) {
     }
 }
 
-BOOL TreeView::EnsureVisible(HTREEITEM item) {
+BOOL TreeViewControl::EnsureVisible(HTREEITEM item) {
     if (m_model.Find(item) == nullptr) {
         return FALSE;
     }
@@ -399,7 +399,7 @@ BOOL TreeView::EnsureVisible(HTREEITEM item) {
     return TRUE;
 }
 
-int TreeView::ImageWidth(int kind) const {
+int TreeViewControl::ImageWidth(int kind) const {
     int cx = 0;
     if (m_images[kind] != nullptr) {
         ImageList_GetIconSize(m_images[kind], &cx, nullptr);
@@ -407,20 +407,20 @@ int TreeView::ImageWidth(int kind) const {
     return cx;
 }
 
-int TreeView::IndentOf(HTREEITEM item) const {
+int TreeViewControl::IndentOf(HTREEITEM item) const {
     const DWORD style = Style();
     const bool rootCell = (style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS));
     return -m_scrollX + (item->level + (rootCell ? 1 : 0)) * m_indent;
 }
 
-HFONT TreeView::FontFor(HTREEITEM item) const {
+HFONT TreeViewControl::FontFor(HTREEITEM item) const {
     if (item->state & TVIS_BOLD) {
         return m_boldFont;
     }
     return Font();
 }
 
-int TreeView::TextWidth(HTREEITEM item) const {
+int TreeViewControl::TextWidth(HTREEITEM item) const {
     const HDC dc = ::GetDC(m_hWnd);
     const HGDIOBJ old = ::SelectObject(dc, FontFor(item));
     SIZE size{};
@@ -430,7 +430,7 @@ int TreeView::TextWidth(HTREEITEM item) const {
     return size.cx;
 }
 
-BOOL TreeView::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const {
+BOOL TreeViewControl::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const {
     if (rect == nullptr || m_model.Find(item) == nullptr) {
         return FALSE;
     }
@@ -456,7 +456,7 @@ BOOL TreeView::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const {
     return TRUE;
 }
 
-HTREEITEM TreeView::HitTest(TVHITTESTINFO* info) const {
+HTREEITEM TreeViewControl::HitTest(TVHITTESTINFO* info) const {
     if (info == nullptr) {
         return nullptr;
     }
@@ -508,7 +508,7 @@ HTREEITEM TreeView::HitTest(TVHITTESTINFO* info) const {
     return item;
 }
 
-BOOL TreeView::SortChildren(HTREEITEM parent, BOOL recurse) {
+BOOL TreeViewControl::SortChildren(HTREEITEM parent, BOOL recurse) {
     if (parent != nullptr && parent != TVI_ROOT && m_model.Find(parent) == nullptr) {
         return FALSE;
     }
@@ -517,7 +517,7 @@ BOOL TreeView::SortChildren(HTREEITEM parent, BOOL recurse) {
     return TRUE;
 }
 
-BOOL TreeView::SortChildrenCB(const TVSORTCB& sort) {
+BOOL TreeViewControl::SortChildrenCB(const TVSORTCB& sort) {
     if (sort.lpfnCompare == nullptr ||
         (sort.hParent != nullptr && sort.hParent != TVI_ROOT && m_model.Find(sort.hParent) == nullptr)) {
         return FALSE;
@@ -527,13 +527,13 @@ BOOL TreeView::SortChildrenCB(const TVSORTCB& sort) {
     return TRUE;
 }
 
-UINT TreeView::GetVisibleCount() const {
+UINT TreeViewControl::GetVisibleCount() const {
     return static_cast<UINT>(std::max(ClientHeight() / m_itemHeight, 0));
 }
 
 // Look.
 
-HIMAGELIST TreeView::SetImageList(HIMAGELIST list, int kind) {
+HIMAGELIST TreeViewControl::SetImageList(HIMAGELIST list, int kind) {
     if (kind != TVSIL_NORMAL && kind != TVSIL_STATE) {
         return nullptr;
     }
@@ -544,38 +544,38 @@ HIMAGELIST TreeView::SetImageList(HIMAGELIST list, int kind) {
     return previous;
 }
 
-HIMAGELIST TreeView::GetImageList(int kind) const {
+HIMAGELIST TreeViewControl::GetImageList(int kind) const {
     return kind == TVSIL_NORMAL || kind == TVSIL_STATE ? m_images[kind] : nullptr;
 }
 
-COLORREF TreeView::SetBkColor(COLORREF color) {
+COLORREF TreeViewControl::SetBkColor(COLORREF color) {
     const COLORREF previous = m_background;
     m_background = color == CLR_NONE || color == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOW) : color;
     Invalidate();
     return previous;
 }
 
-COLORREF TreeView::SetTextColor(COLORREF color) {
+COLORREF TreeViewControl::SetTextColor(COLORREF color) {
     const COLORREF previous = m_text;
     m_text = color == CLR_NONE || color == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOWTEXT) : color;
     Invalidate();
     return previous;
 }
 
-COLORREF TreeView::SetLineColor(COLORREF color) {
+COLORREF TreeViewControl::SetLineColor(COLORREF color) {
     const COLORREF previous = m_line;
     m_line = color == CLR_DEFAULT ? ::GetSysColor(COLOR_GRAYTEXT) : color;
     Invalidate();
     return previous;
 }
 
-BOOL TreeView::SetIndent(int indent) {
+BOOL TreeViewControl::SetIndent(int indent) {
     m_indent = std::max(indent, kButtonSize + 4);
     Invalidate();
     return TRUE;
 }
 
-int TreeView::SetItemHeight(int height) {
+int TreeViewControl::SetItemHeight(int height) {
     const int previous = m_itemHeight;
     m_customHeight = height > 0;
     if (m_customHeight) {
@@ -589,7 +589,7 @@ int TreeView::SetItemHeight(int height) {
 
 // Painting.
 
-void TreeView::Paint(HDC dc, const RECT& dirty) {
+void TreeViewControl::Paint(HDC dc, const RECT& dirty) {
     ClampTop();
     UpdateScrollBars();
     RECT client{};
@@ -622,7 +622,7 @@ void TreeView::Paint(HDC dc, const RECT& dirty) {
     ::SetBkMode(dc, oldMode);
 }
 
-void TreeView::PaintLinesAndButton(HDC dc, HTREEITEM item, int top) {
+void TreeViewControl::PaintLinesAndButton(HDC dc, HTREEITEM item, int top) {
     const DWORD style = Style();
     const bool rootCell = (style & TVS_LINESATROOT) != 0;
     const int mid = top + m_itemHeight / 2;
@@ -664,7 +664,7 @@ void TreeView::PaintLinesAndButton(HDC dc, HTREEITEM item, int top) {
     }
 }
 
-void TreeView::PaintRow(HDC dc, HTREEITEM item, int top, const RECT& client, LRESULT treeDraw) {
+void TreeViewControl::PaintRow(HDC dc, HTREEITEM item, int top, const RECT& client, LRESULT treeDraw) {
     const bool focused = ::GetFocus() == m_hWnd;
     const bool selected =
         (item == m_caret && (focused || (Style() & TVS_SHOWSELALWAYS))) || item == m_dropTarget;
@@ -732,7 +732,7 @@ void TreeView::PaintRow(HDC dc, HTREEITEM item, int top, const RECT& client, LRE
 
 // Input.
 
-void TreeView::OnButtonDown(UINT message, POINT point) {
+void TreeViewControl::OnButtonDown(UINT message, POINT point) {
     ::SetFocus(m_hWnd);
     TVHITTESTINFO hit{};
     hit.pt = point;
@@ -756,7 +756,7 @@ void TreeView::OnButtonDown(UINT message, POINT point) {
     }
 }
 
-void TreeView::OnButtonUp(UINT message, POINT point) {
+void TreeViewControl::OnButtonUp(UINT message, POINT point) {
     const UINT pressed = m_pressed;
     m_pressed = 0;
     if (::GetCapture() == m_hWnd) {
@@ -779,7 +779,7 @@ void TreeView::OnButtonUp(UINT message, POINT point) {
     }
 }
 
-void TreeView::OnKeyDown(WPARAM key) {
+void TreeViewControl::OnKeyDown(WPARAM key) {
     NMTVKEYDOWN info{};
     info.wVKey = static_cast<WORD>(key);
     Notify(info.hdr, TVN_KEYDOWN);
@@ -836,13 +836,13 @@ void TreeView::OnKeyDown(WPARAM key) {
     }
 }
 
-void TreeView::Scroll(int rows) {
+void TreeViewControl::Scroll(int rows) {
     m_top += rows;
     ClampTop();
     Invalidate();
 }
 
-void TreeView::OnScroll(int code, int thumb) {
+void TreeViewControl::OnScroll(int code, int thumb) {
     const int page = std::max(static_cast<int>(GetVisibleCount()), 1);
     const int count = static_cast<int>(m_model.Rows().size());
     if (const auto target = platform::user::ScrollRequestTarget(code, m_top, page, count, thumb)) {
@@ -850,7 +850,7 @@ void TreeView::OnScroll(int code, int thumb) {
     }
 }
 
-LRESULT TreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TreeViewControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (HandleCommonMessage(message, wParam, lParam, &result)) {
         return result;
@@ -930,12 +930,12 @@ LRESULT TreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-TreeView* TreeViewOf(HWND hWnd) {
-    return FindControlStateOfClass<TreeView>(hWnd, WC_TREEVIEW);
+TreeViewControl* TreeViewOf(HWND hWnd) {
+    return FindControlStateOfClass<TreeViewControl>(hWnd, WC_TREEVIEW);
 }
 
 LRESULT TreeViewWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return ControlWindowProc<TreeView>(hWnd, message, wParam, lParam);
+    return ControlWindowProc<TreeViewControl>(hWnd, message, wParam, lParam);
 }
 
 } // namespace platform

@@ -10,10 +10,10 @@
 
 namespace platform {
 
-class TreeView : public ItemsControl {
+class TreeViewControl : public ItemsControl {
 public:
-    explicit TreeView(HWND hWnd);
-    ~TreeView() override;
+    explicit TreeViewControl(HWND hWnd);
+    ~TreeViewControl() override;
 
     const TreeViewModel& Model() const { return m_model; }
 
@@ -97,7 +97,7 @@ private:
 };
 
 // The control of a tree window, or null for any other window.
-TreeView* TreeViewOf(HWND hWnd);
+TreeViewControl* TreeViewOf(HWND hWnd);
 
 LRESULT TreeViewWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -28,7 +28,7 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
     return &m_headerHolder;
 }
 
-platform::ListView* CListCtrl::View() const {
+platform::ListViewControl* CListCtrl::View() const {
     return platform::ListViewOf(m_hWnd);
 }
 
@@ -41,7 +41,7 @@ BOOL CListCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd*
 }
 
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr || pColumn == nullptr ? -1 : view->InsertColumn(nCol, *pColumn);
 }
 
@@ -62,47 +62,47 @@ int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int
 }
 
 BOOL CListCtrl::DeleteColumn(int nCol) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->DeleteColumn(nCol);
 }
 
 BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->GetColumn(nCol, pColumn);
 }
 
 BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* pColumn) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && pColumn != nullptr && view->SetColumn(nCol, *pColumn);
 }
 
 int CListCtrl::GetColumnWidth(int nCol) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetColumnWidth(nCol);
 }
 
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetColumnWidth(nCol, cx);
 }
 
 BOOL CListCtrl::GetColumnOrderArray(LPINT piArray, int iCount) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->GetColumnOrderArray(piArray, iCount < 0 ? GetColumnCount() : iCount);
 }
 
 BOOL CListCtrl::SetColumnOrderArray(int iCount, LPINT piArray) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetColumnOrderArray(iCount, piArray);
 }
 
 int CListCtrl::GetColumnCount() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->Model().ColumnCount();
 }
 
 int CListCtrl::InsertItem(const LVITEM* pItem) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr || pItem == nullptr ? -1 : view->InsertItem(*pItem);
 }
 
@@ -128,12 +128,12 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, LPCSTR lpszItem, UINT nState, U
 }
 
 BOOL CListCtrl::GetItem(LVITEM* pItem) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->GetItem(pItem);
 }
 
 BOOL CListCtrl::SetItem(const LVITEM* pItem) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && pItem != nullptr && view->SetItem(*pItem);
 }
 
@@ -152,12 +152,12 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCSTR lpszItem, in
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetItemText(nItem, nSubItem, lpszText);
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? CString() : CString(std::string_view(view->GetItemText(nItem, nSubItem)));
 }
 
@@ -175,47 +175,47 @@ int CListCtrl::GetItemText(int nItem, int nSubItem, LPSTR lpszText, int nLen) co
 }
 
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetItemData(nItem, static_cast<LPARAM>(dwData));
 }
 
 DWORD_PTR CListCtrl::GetItemData(int nItem) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : static_cast<DWORD_PTR>(view->GetItemData(nItem));
 }
 
 BOOL CListCtrl::DeleteItem(int nItem) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->DeleteItem(nItem);
 }
 
 BOOL CListCtrl::DeleteAllItems() {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->DeleteAllItems();
 }
 
 int CListCtrl::GetItemCount() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetItemCount();
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetItemState(nItem, nMask);
 }
 
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetItemState(nItem, nState, nMask);
 }
 
 int CListCtrl::GetSelectedCount() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetSelectedCount();
 }
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? -1 : view->GetNextItem(nItem, nFlags);
 }
 
@@ -234,32 +234,32 @@ int CListCtrl::GetSelectionMark() const {
 }
 
 int CListCtrl::FindItem(LVFINDINFO* pFindInfo, int nStart) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr || pFindInfo == nullptr ? -1 : view->FindItem(*pFindInfo, nStart);
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SortItems(pfnCompare, static_cast<LPARAM>(dwData));
 }
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->EnsureVisible(nItem, bPartialOK);
 }
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->GetItemRect(nItem, lpRect, static_cast<int>(nCode));
 }
 
 BOOL CListCtrl::GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->GetSubItemRect(iItem, iSubItem, nArea, &ref);
 }
 
 int CListCtrl::HitTest(LVHITTESTINFO* pHitTestInfo) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? -1 : view->HitTest(pHitTestInfo);
 }
 
@@ -274,27 +274,27 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
 }
 
 int CListCtrl::SubItemHitTest(LPLVHITTESTINFO pInfo) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? -1 : view->SubItemHitTest(pInfo);
 }
 
 int CListCtrl::GetTopIndex() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetTopIndex();
 }
 
 int CListCtrl::GetCountPerPage() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetCountPerPage();
 }
 
 BOOL CListCtrl::Scroll(CSize size) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->Scroll(size.cx, size.cy);
 }
 
 BOOL CListCtrl::RedrawItems(int nFirst, int nLast) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->RedrawItems(nFirst, nLast);
 }
 
@@ -303,47 +303,47 @@ BOOL CListCtrl::Update(int nItem) {
 }
 
 int CListCtrl::SetHotItem(int iIndex) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? -1 : view->SetHotItem(iIndex);
 }
 
 int CListCtrl::GetHotItem() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? -1 : view->GetHotItem();
 }
 
 COLORREF CListCtrl::GetBkColor() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->GetBkColor();
 }
 
 BOOL CListCtrl::SetBkColor(COLORREF cr) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetBkColor(cr);
 }
 
 COLORREF CListCtrl::GetTextColor() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->GetTextColor();
 }
 
 BOOL CListCtrl::SetTextColor(COLORREF cr) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetTextColor(cr);
 }
 
 COLORREF CListCtrl::GetTextBkColor() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->GetTextBkColor();
 }
 
 BOOL CListCtrl::SetTextBkColor(COLORREF cr) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view != nullptr && view->SetTextBkColor(cr);
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     if (view == nullptr) {
         return nullptr;
     }
@@ -352,22 +352,22 @@ CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
 }
 
 CImageList* CListCtrl::GetImageList(int nImageList) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? nullptr : CImageList::FromHandle(view->GetImageList(nImageList));
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->SetExtendedStyle(0, dwNewStyle);
 }
 
 DWORD CListCtrl::GetExtendedStyle() const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetExtendedStyle();
 }
 
 int CListCtrl::GetStringWidth(LPCSTR lpsz) const {
-    platform::ListView* view = View();
+    platform::ListViewControl* view = View();
     return view == nullptr ? 0 : view->GetStringWidth(lpsz);
 }
 

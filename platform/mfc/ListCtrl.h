@@ -11,7 +11,7 @@
 #include "platform/mfc/Wnd.h"
 
 namespace platform {
-class ListView;
+class ListViewControl;
 }
 
 // A place in the list's selection: the selected item's index plus one, null after the last.
@@ -105,7 +105,7 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
-    platform::ListView* View() const;
+    platform::ListViewControl* View() const;
 
     mutable CHeaderCtrl m_headerHolder; // holds the header's handle without owning the window
 };

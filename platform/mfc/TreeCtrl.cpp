@@ -2,7 +2,7 @@
 
 #include "platform/controls/TreeViewControl.h"
 
-platform::TreeView* CTreeCtrl::View() const {
+platform::TreeViewControl* CTreeCtrl::View() const {
     return platform::TreeViewOf(m_hWnd);
 }
 
@@ -11,7 +11,7 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPTVINSERTSTRUCT lpInsertStruct) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr || lpInsertStruct == nullptr ? nullptr : view->InsertItem(*lpInsertStruct);
 }
 
@@ -41,22 +41,22 @@ HTREEITEM CTreeCtrl::InsertItem(LPCSTR lpszItem, int nImage, int nSelectedImage,
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && hItem != nullptr && view->DeleteItem(hItem);
 }
 
 BOOL CTreeCtrl::DeleteAllItems() {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && view->DeleteItem(TVI_ROOT);
 }
 
 BOOL CTreeCtrl::GetItem(TVITEM* pItem) const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && view->GetItem(pItem);
 }
 
 BOOL CTreeCtrl::SetItem(TVITEM* pItem) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && pItem != nullptr && view->SetItem(*pItem);
 }
 
@@ -75,7 +75,7 @@ BOOL CTreeCtrl::SetItem(HTREEITEM hItem, UINT nMask, LPCSTR lpszItem, int nImage
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     if (view == nullptr || view->Model().Find(hItem) == nullptr) {
         return CString();
     }
@@ -114,7 +114,7 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData) {
 }
 
 UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? 0 : view->GetItemState(hItem, nStateMask);
 }
 
@@ -130,27 +130,27 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
 }
 
 UINT CTreeCtrl::GetCount() const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? 0 : static_cast<UINT>(view->GetCount());
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? nullptr : view->GetNextItem(hItem, nCode);
 }
 
 BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && view->Expand(hItem, nCode);
 }
 
 BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && view->Select(hItem, nCode);
 }
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && view->EnsureVisible(hItem);
 }
 
@@ -165,32 +165,32 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const {
 }
 
 HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* pHitTestInfo) const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? nullptr : view->HitTest(pHitTestInfo);
 }
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && view->GetItemRect(hItem, lpRect, bTextOnly);
 }
 
 BOOL CTreeCtrl::SortChildren(HTREEITEM hItem) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && view->SortChildren(hItem, FALSE);
 }
 
 BOOL CTreeCtrl::SortChildrenCB(LPTVSORTCB pSort) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view != nullptr && pSort != nullptr && view->SortChildrenCB(*pSort);
 }
 
 UINT CTreeCtrl::GetVisibleCount() const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? 0 : view->GetVisibleCount();
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     if (view == nullptr) {
         return nullptr;
     }
@@ -199,58 +199,58 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
 }
 
 CImageList* CTreeCtrl::GetImageList(int nImageListType) const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? nullptr : CImageList::FromHandle(view->GetImageList(nImageListType));
 }
 
 COLORREF CTreeCtrl::SetBkColor(COLORREF clr) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->SetBkColor(clr);
 }
 
 COLORREF CTreeCtrl::GetBkColor() const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->GetBkColor();
 }
 
 COLORREF CTreeCtrl::SetTextColor(COLORREF clr) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->SetTextColor(clr);
 }
 
 COLORREF CTreeCtrl::GetTextColor() const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->GetTextColor();
 }
 
 COLORREF CTreeCtrl::SetLineColor(COLORREF clrNew) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->SetLineColor(clrNew);
 }
 
 COLORREF CTreeCtrl::GetLineColor() const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? CLR_NONE : view->GetLineColor();
 }
 
 void CTreeCtrl::SetIndent(UINT nIndent) {
-    if (platform::TreeView* view = View()) {
+    if (platform::TreeViewControl* view = View()) {
         view->SetIndent(static_cast<int>(nIndent));
     }
 }
 
 UINT CTreeCtrl::GetIndent() const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? 0 : view->GetIndent();
 }
 
 SHORT CTreeCtrl::SetItemHeight(SHORT cyHeight) {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? 0 : static_cast<SHORT>(view->SetItemHeight(cyHeight));
 }
 
 SHORT CTreeCtrl::GetItemHeight() const {
-    platform::TreeView* view = View();
+    platform::TreeViewControl* view = View();
     return view == nullptr ? 0 : static_cast<SHORT>(view->GetItemHeight());
 }
 

@@ -8,7 +8,7 @@
 #include "platform/mfc/Wnd.h"
 
 namespace platform {
-class TreeView;
+class TreeViewControl;
 }
 
 class CTreeCtrl : public CWnd {
@@ -80,5 +80,5 @@ public:
     SHORT GetItemHeight() const;
 
 private:
-    platform::TreeView* View() const;
+    platform::TreeViewControl* View() const;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// The room chat bar's loader of the chat component's view ("Korrin.dll", "CreateChatView").
+// The loader of the chat component's view ("Korrin.dll", "CreateChatView"), for the room's chat bar
+// and the frame's panel alike. A failure of any kind leaves no view; its reason is kept and never
+// shown.
 
 #include "components/Korrin/ChatComponent.h"
 #include "lobby/core/loaders/ComponentLoader.h"

@@ -3,7 +3,7 @@
 // table do through the lobby, and the links of the view's lines.
 
 #include "components/Korrin/ChatChannelData.h"
-#include "frame/core/ChatChannelManagerHelper.h"
+#include "lobby/core/loaders/ChatChannelManagerHelper.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ControlWindow.h"
 #include "platform/sys/Library.h"
@@ -102,7 +102,7 @@ TEST_F(ChatComponentTest, TheManagerLoadsOnceAndReleasesOnce) {
 TEST_F(ChatComponentTest, AManagerThatCannotBeMadeLeavesNothing) {
     CIChatChannelManagerHelper helper;
     // No sink: the component's factory refuses.
-    EXPECT_FALSE(helper.Create(nullptr, ""));
+    EXPECT_FALSE(helper.Create(static_cast<IChatChannelManagerSink*>(nullptr), ""));
     EXPECT_STREQ(helper.GetErrorText(), "组件创建失败");
     EXPECT_EQ(GetModuleHandle("Korrin.dll"), nullptr);
     // A library of that name without the factory.

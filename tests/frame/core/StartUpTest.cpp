@@ -138,7 +138,7 @@ TEST_F(StartUpTest, TheSampleGameGivesItsViewAndTheRoomWindow) {
 
 TEST_F(StartUpTest, TheMainWindowRunsTheSampleGameOfflineAndCloses) {
     // A frame whose window exists deletes itself with the window.
-    auto* mainFrame = new CMainFrame(FrameCommandLine::Parse("Tictac"));
+    auto* mainFrame = new frame::CMainFrame(FrameCommandLine::Parse("Tictac"));
     ASSERT_TRUE(mainFrame->Create());
     EXPECT_TRUE(boxes.empty());
     HWND hwnd = mainFrame->Window();
@@ -157,7 +157,7 @@ TEST_F(StartUpTest, AFailingStartUpFailsTheCreationAndKeepsTheObject) {
     for (const char* line : {"", "NoSuchGame old", "NoWindow old"}) {
         SCOPED_TRACE(line);
         boxes.clear();
-        CMainFrame mainFrame(FrameCommandLine::Parse(line));
+        frame::CMainFrame mainFrame(FrameCommandLine::Parse(line));
         EXPECT_FALSE(mainFrame.Create());
         EXPECT_EQ(mainFrame.Window(), nullptr);
         ASSERT_EQ(boxes.size(), 1u);

@@ -29,13 +29,13 @@ int main(int argc, char** argv) {
     }
     frame::LoadServiceSettings();
     frame::StartValues().programFolder = platform::ProgramFolder();
-    g_pDumvex->Install(&g_CrashReport);
+    g_pDumvex->Install(&frame::g_CrashReport);
     SetCurrentDirectory(argv[1]);
     if (std::strcmp(argv[2], "named") == 0) {
-        g_CrashReport.SetUserId(42);
-        g_CrashReport.SetGameId(7);
-        g_CrashReport.SetUserName("玩家");
-        g_CrashReport.SetGameName("Tictac");
+        frame::g_CrashReport.SetUserId(42);
+        frame::g_CrashReport.SetGameId(7);
+        frame::g_CrashReport.SetUserName("玩家");
+        frame::g_CrashReport.SetGameName("Tictac");
     }
     CrashInTheGame();
     return 0;

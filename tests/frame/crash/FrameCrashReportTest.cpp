@@ -82,9 +82,9 @@ TEST(FrameVersionTest, TheChildsRecordReadsAsItWasBuilt) {
 }
 
 TEST(FrameVersionTest, TheSenderTakesTheBuildByPlainSubstitution) {
-    EXPECT_EQ(CCrashReport::SenderAddress("frame%BUILD%@example.com", 1027), "frame1027@example.com");
-    EXPECT_EQ(CCrashReport::SenderAddress("%s%n%BUILD%@x", 5), "%s%n5@x");
-    EXPECT_EQ(CCrashReport::SenderAddress("plain@x", 5), "plain@x");
+    EXPECT_EQ(frame::CCrashReport::SenderAddress("frame%BUILD%@example.com", 1027), "frame1027@example.com");
+    EXPECT_EQ(frame::CCrashReport::SenderAddress("%s%n%BUILD%@x", 5), "%s%n5@x");
+    EXPECT_EQ(frame::CCrashReport::SenderAddress("plain@x", 5), "plain@x");
 }
 
 } // namespace

@@ -382,7 +382,7 @@ protected:
 
 TEST_F(FrameDialogTest, TheFoldButtonTucksThePanelAwayAndBringsItBack) {
     EXPECT_EQ(BarLeft(), 1280 - 280 - 5);
-    ISplitterCallBack& callBack = m_Dialog;
+    frame::ISplitterCallBack& callBack = m_Dialog;
     callBack.OnSplitterButton(&m_Dialog.Splitter(), nullptr);
     EXPECT_TRUE(m_Dialog.IsCollapsed());
     EXPECT_EQ(BarLeft(), 1280 - 10 - 3);

@@ -30,19 +30,19 @@ TEST(TransStaticTest, TextsThatDoNotFitEndInDotsWithWholeCharacters) {
         {"abcdef", 25, "... "},
     };
     for (const auto& c : cases) {
-        const std::string shown = CTransStatic::Shorten(c.text, c.width, SixPerByte);
+        const std::string shown = frame::CTransStatic::Shorten(c.text, c.width, SixPerByte);
         EXPECT_EQ(shown, c.shown) << c.text << " in " << c.width;
         EXPECT_LT(SixPerByte(shown), c.width) << c.text;
     }
 }
 
 TEST(TransStaticTest, ACentredLabelPutsItsTextInTheMiddle) {
-    EXPECT_EQ(CTransStatic::TextLeft(100, 40, true), 30);
-    EXPECT_EQ(CTransStatic::TextLeft(100, 40, false), 0);
+    EXPECT_EQ(frame::CTransStatic::TextLeft(100, 40, true), 30);
+    EXPECT_EQ(frame::CTransStatic::TextLeft(100, 40, false), 0);
 }
 
 TEST(TransStaticTest, TheLineLimitStaysBetweenOneAndFive) {
-    CTransStatic label;
+    frame::CTransStatic label;
     EXPECT_EQ(label.GetMaxLines(), 3);
     label.SetMaxLines(0);
     EXPECT_EQ(label.GetMaxLines(), 1);

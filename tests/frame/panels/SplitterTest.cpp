@@ -11,10 +11,10 @@
 
 namespace {
 
-class RecordingCallBack : public ISplitterCallBack {
+class RecordingCallBack : public frame::ISplitterCallBack {
 public:
-    void OnSplitterButton(CSkinSplitter*, CRgnButton*) override { ++buttons; }
-    void OnSplitterMove(CSkinSplitter*, int controlId, int x, int) override {
+    void OnSplitterButton(frame::CSkinSplitter*, CRgnButton*) override { ++buttons; }
+    void OnSplitterMove(frame::CSkinSplitter*, int controlId, int x, int) override {
         moves.push_back({controlId, x});
     }
 
@@ -56,7 +56,7 @@ protected:
     CWnd m_ParentWnd;
     HWND m_Parent = nullptr;
     RecordingCallBack m_Calls;
-    CSkinSplitter m_Bar{1, &m_Calls};
+    frame::CSkinSplitter m_Bar{1, &m_Calls};
 };
 
 TEST_F(SplitterTest, ADropWithinTheLimitsCentresTheBarThere) {
@@ -95,7 +95,7 @@ TEST_F(SplitterTest, ABarThatMayNotBeDraggedStays) {
 TEST_F(SplitterTest, TheFoldButtonIsCentredAndTellsTheOwner) {
     m_Bar.SetButtonImage("C:\\no\\such.bmp");
     ASSERT_NE(m_Bar.ButtonWindow(), nullptr);
-    SendMessage(m_Bar.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CSkinSplitter::kButtonId, BN_CLICKED),
+    SendMessage(m_Bar.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(frame::CSkinSplitter::kButtonId, BN_CLICKED),
                 reinterpret_cast<LPARAM>(m_Bar.ButtonWindow()));
     EXPECT_EQ(m_Calls.buttons, 1);
     m_Bar.DestroyButton();

@@ -1,7 +1,7 @@
 // Score columns, the level rule of a game's settings file, the ranking component and the built-in
 // level tables at their bounds.
 
-#include "lobby/room/LevelTables.h"
+#include "lobby/core/levels/LevelLadders.h"
 #include "lobby/room/OrderParser.h"
 #include "lobby/room/ScoreBufParser.h"
 #include "lobby/room/UserItem.h"
@@ -96,7 +96,8 @@ TEST(LevelTablesTest, BuiltInTitlesAtTheirBounds) {
         {35, 499, "平民"},    {35, 300000, "三朝元老"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetBuiltInLevelTitle(c.kind, c.score), c.title) << "kind " << c.kind << " score " << c.score;
+        EXPECT_EQ(ClimbLevelLadder(LadderReader::Lobby, static_cast<int>(c.kind), c.score).strTitle, c.title)
+            << "kind " << c.kind << " score " << c.score;
     }
 }
 
