@@ -39,7 +39,10 @@ constexpr WPARAM kIconBig = 1;
 
 } // namespace
 
-CMainFrame::CMainFrame(FrameCommandLine commandLine) : m_CommandLine(std::move(commandLine)) {}
+CMainFrame::CMainFrame(FrameCommandLine commandLine, std::unique_ptr<IBuiltInPanel> panel)
+    : m_CommandLine(std::move(commandLine)), m_Panel(std::move(panel)) {
+    m_Dialog.SetPanel(m_Panel.get());
+}
 
 BOOL CMainFrame::Create() {
     static const bool registered = [] {

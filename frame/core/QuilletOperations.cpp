@@ -130,7 +130,7 @@ const IQuilletVtbl kQuilletTable = {
         },
     .CancelHostProposal = [](IQuillet* self) { return Core(self)->CancelHostProposal(); },
     .DownloadFile = [](IQuillet* self, const char* url, const char* name, int mode, BOOL run) {
-        return Core(self)->DownloadFile(url, name, mode, run);
+        return Core(self)->Downloads().DownloadFile(url, name, mode, run);
     },
     .IsLookonAllowed = [](IQuillet* self) { return Core(self)->LookonAllowed(); },
     .OpenURL = [](IQuillet* self, const char* url) -> BOOL {
@@ -177,17 +177,17 @@ const IQuilletVtbl kQuilletTable = {
         return TRUE;
     },
     // Using a prop waits for the core's props sink.
-    .IsPropertyEnabled = [](IQuillet* self) -> BOOL { return Core(self)->EnsurePropsClient(); },
+    .IsPropertyEnabled = [](IQuillet* self) -> BOOL { return Core(self)->Props().EnsureClient(); },
     .QueryProperty =
         [](IQuillet* self, int code) {
-            return Core(self)->EnsurePropsClient() ? Core(self)->PropsClient()->Query(code) : 0;
+            return Core(self)->Props().EnsureClient() ? Core(self)->Props().Client()->Query(code) : 0;
         },
     .UseProperty = [](IQuillet* self, int propId, WORD userIndex) -> int {
         CClientUserInfo* user = nullptr;
         if (!Core(self)->UserList().FindUser(userIndex, &user)) {
             return 0;
         }
-        return Core(self)->UseProperty(propId, user->GetUserName(nullptr, 0), 0, 0, nullptr);
+        return Core(self)->Props().UseProperty(propId, user->GetUserName(nullptr, 0), 0, 0, nullptr);
     },
     .PlaySoundEx = [](IQuillet* self, const char* file, int volume, int pan) {
         return Core(self)->PlaySoundEx(file, volume, pan);
