@@ -133,6 +133,20 @@ TEST_F(MusicTest, AFontThatDoesNotLoadFailsThePieceWaitingForIt) {
     std::filesystem::remove(junk);
 }
 
+// Music and the sound effects come out at one level: the loud note of a piece peaks within 6 dB
+// of an effect played at full volume (the test's tone peaks at 20000 of 32767).
+TEST_F(MusicTest, APieceSoundsAtTheLevelOfTheSoundEffects) {
+    Init(2);
+    ASSERT_EQ(m_Core.PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), TRUE);
+    const int effect = Peak(Render(4410));
+    m_Core.PlaySoundEx("null.wav", 0, 0);
+    ASSERT_EQ(Peak(Render(4410)), 0);
+    ASSERT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    const int music = PlayToTheEnd();
+    EXPECT_GE(music * 2, effect) << "music " << music << ", effect " << effect;
+    EXPECT_LE(music, effect * 2) << "music " << music << ", effect " << effect;
+}
+
 TEST_F(MusicTest, ARepeatingPieceStartsAgainAtEachEndUntilAFailureOrAStop) {
     Init(0);
     m_Core.PlayMusic(m_Files["tune.mid"].c_str(), TRUE);
