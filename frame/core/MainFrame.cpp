@@ -111,7 +111,7 @@ LRESULT CMainFrame::OnSetText(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM lParam) {
-    m_Core.OnMusicNotify(wParam, lParam);
+    m_Core.Sound().OnMusicNotify(wParam, lParam);
     return 0;
 }
 

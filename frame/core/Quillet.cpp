@@ -67,7 +67,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
                       props.GetProductVersion(high, low) && LOWORD(high) >= 2;
     CreateUserMenu();
-    InitSoundPool();
+    m_Sound.Open(m_View, m_FrameWindow);
     return TRUE;
 }
 

@@ -13,10 +13,9 @@
 #include "frame/base/RightViewSink.h"
 #include "frame/core/SafeLink.h"
 #include "frame/core/UserList.h"
-#include "frame/media/MusicPlayer.h"
 #include "frame/core/QuilletDownloads.h"
 #include "frame/core/QuilletPartHost.h"
-#include "frame/media/SoundPool.h"
+#include "frame/core/QuilletSound.h"
 #include "frame/core/QuilletProps.h"
 #include "lobby/core/loaders/TempldateHelper.h"
 #include "lobby/core/loaders/VistalHelper.h"
@@ -143,18 +142,10 @@ public:
     BOOL AttachRightView(IRightView* view);
     void EnableSound(BOOL on);
 
-    // Sound and music (QuilletSound.cpp): the switch off plays nothing; a null name or "null.wav"
-    // stops everything.
-    static constexpr int kMusicPlayers = 8;
-    BOOL PlaySound(const char* file, BOOL async, BOOL loop) override;
-    BOOL PlaySoundEx(const char* file, int volume, int pan);
-    BOOL PlayMusic(const char* file, BOOL loop);
-    void StopAllSounds();
-    void StopAllMusic();
-    // The main window's MM_MCINOTIFY: the end of a piece, or its failure.
-    void OnMusicNotify(WPARAM flags, LPARAM device);
-    const CSoundPool& SoundPool() const { return m_SoundPool; }
-    const CMusicPlayer& MusicPlayer(int index) const { return m_MusicPlayers[index]; }
+    // Sound and music (QuilletSound.cpp).
+    CQuilletSound& Sound() { return m_Sound; }
+    const CQuilletSound& Sound() const { return m_Sound; }
+    BOOL PlaySound(const char* file, BOOL async, BOOL loop) override { return m_Sound.PlaySound(file, async, loop); }
     void EnableFlashWindow(BOOL on);
     void ShowUserInOut(BOOL on);
     BOOL WriteConfigString(const char* key, const char* value);
@@ -278,8 +269,6 @@ private:
     void LoadGameSettings();
     void CreateUserMenu();
     void DestroyUserMenu();
-    // The sound device, when the game asks for it (frame event 9 answers 2 or more).
-    void InitSoundPool();
     // The frame dialog shows the sound and user in/out switches as they now are.
     void RefreshDialogButtons();
     void OnKeepAliveTimer();
@@ -299,9 +288,8 @@ private:
     BOOL m_bPropsEnabled = FALSE;
     char m_szLevelText[kLevelTexts][kLevelTextSize] = {};
     CSafeLink m_Link;
-    CSoundPool m_SoundPool;
+    CQuilletSound m_Sound;
     CQuilletDownloads m_Downloads{*this};
-    CMusicPlayer m_MusicPlayers[kMusicPlayers];
     bool m_bEchoSeen = false;
     DWORD m_dwEchoTime = 0;
     DWORD m_dwReceiveTime = 0;
