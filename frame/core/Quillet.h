@@ -1,8 +1,9 @@
 #pragma once
 // The frame core: the object the game module talks to (its IQuillet), owner of the scrambled link
 // to the room and of every timer on the frame's main window, and the keeper of the core's life from
-// initialisation to closing. The panel, the chat component's channel manager and the props client
-// call back into it through its three sinks, the bases after IQuillet.
+// initialisation to closing. The panel calls back into it through its panel sink (a base); its
+// owned parts (downloads, props with the props client's sink, the chat component with the channel
+// manager's sink, sound and music) keep their own fields and see it as IQuilletPartHost.
 
 #include "components/Nolvar/Nolvar.h"
 #include "frame/core/QuilletChat.h"
@@ -179,7 +180,8 @@ public:
     BOOL LookonAllowed() const { return m_LookonAllowed; }
     UINT LevelCount() const { return m_LevelCount; }
 
-    // The core's sinks (QuilletPanelSink.cpp, QuilletChatSink.cpp, QuilletPropertySink.cpp).
+    // The core's sinks: its own for the panel (QuilletPanelSink.cpp), its parts' for the chat
+    // component (QuilletChat.cpp) and the props client (QuilletPropertySink.cpp).
     IRightViewSink* PanelSink() { return this; }
     IChatChannelManagerSink* ChatSink() { return &m_Chat; }
     IPropertySink* PropSink() { return &m_Props; }
