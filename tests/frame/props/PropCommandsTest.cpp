@@ -5,11 +5,13 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/WindowGeometry.h"
+#include "frame/core/PropertyCtrlDLLHelper.h"
 #include "tests/frame/props/PropsTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -279,4 +281,35 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
     }
 }
 
+// The props client's loader says why it has no client, each failure in its own words, and keeps
+// none: no library in the program folder, a library without the client's entry; a real client
+// loads without a word.
+TEST(PropsLoaderTest, EachFailureIsSaidAndLeavesNoClient) {
+    const struct {
+        const char* library; // linked in as the program folder's Zallit.so; null for none
+        const char* said;
+    } cases[] = {{nullptr, "can not load Zallit.dll"},
+                 {ZB_BIN_DIR "/Nolvar.so", "Can not GetProcAddress('dllCreatePropertyOperate')!"},
+                 {ZB_BIN_DIR "/FramePropsClient/Zallit.so", ""}};
+    for (const auto& c : cases) {
+        test::TempFolders folders;
+        if (c.library != nullptr) {
+            std::filesystem::create_symlink(c.library, folders.Linux("program/Zallit.so"));
+        }
+        PropertyCtrlDLLHelper loader;
+        ::testing::internal::CaptureStderr();
+        const BOOL created = loader.Create();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(created != FALSE, c.said[0] == '\0') << c.said;
+        EXPECT_EQ(loader.IsLoaded(), created != FALSE) << c.said;
+        if (c.said[0] != '\0') {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        loader.Release();
+    }
+}
+
 } // namespace
+
