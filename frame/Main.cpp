@@ -1,7 +1,7 @@
 // The game frame: started by a room of the lobby as "frame <module> <channel> /GameRoom:<window>",
 // or with the module name alone for an offline game.
 
-#include "frame/core/QuilletWndApp.h"
+#include "frame/app/QuilletWndApp.h"
 #include "platform/display/Display.h"
 
 namespace {

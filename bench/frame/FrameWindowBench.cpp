@@ -6,6 +6,7 @@
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
 #include "frame/base/SkinDefs.h"
+#include "frame/panels/BuiltInPanel.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
@@ -33,6 +34,7 @@ struct FrameWindow {
         platform::CopyGbk(info.moduleShortName, "BenchGame");
         core.Init(&view, &info, owner.GetSafeHwnd(), "BenchGame");
         dialog.SetGameInfo(&info);
+        dialog.SetPanel(&panel);
         dialog.SetCore(&core);
         dialog.SetGameView(&view);
         dialog.Create(&owner);
@@ -52,6 +54,7 @@ struct FrameWindow {
     CWnd owner;
     test::TestGameView view;
     CQuillet core;
+    CBuiltInPanel panel;
     CQuilletDlg dialog;
 };
 

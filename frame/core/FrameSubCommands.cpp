@@ -147,11 +147,11 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
         std::string module;
         UrlEncode(m_GameInfo.moduleShortName, module);
         const std::string url = frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
-        StartModuleUpdate(url.c_str(), m_GameInfo.moduleShortName);
+        m_Downloads.StartModuleUpdate(url.c_str(), m_GameInfo.moduleShortName);
         break;
     }
     case FRAME_SUB_CLIENT_TOO_OLD:
-        PromptModuleDownload();
+        m_Downloads.PromptModuleDownload();
         break;
     case FRAME_SUB_GAME_EXTRA:
         if (hasValue && view != nullptr) {

@@ -41,7 +41,10 @@ constexpr WPARAM kIconBig = 1;
 
 } // namespace
 
-CMainFrame::CMainFrame(FrameCommandLine commandLine) : m_CommandLine(std::move(commandLine)) {}
+CMainFrame::CMainFrame(FrameCommandLine commandLine, std::unique_ptr<IBuiltInPanel> panel)
+    : m_CommandLine(std::move(commandLine)), m_Panel(std::move(panel)) {
+    m_Dialog.SetPanel(m_Panel.get());
+}
 
 BOOL CMainFrame::Create() {
     static const bool registered = [] {
@@ -110,7 +113,7 @@ LRESULT CMainFrame::OnSetText(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnMciNotify(WPARAM wParam, LPARAM lParam) {
-    m_Core.OnMusicNotify(wParam, lParam);
+    m_Core.Sound().OnMusicNotify(wParam, lParam);
     return 0;
 }
 

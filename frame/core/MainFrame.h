@@ -1,12 +1,15 @@
 #pragma once
 // The frame's main window: its creation runs the whole start-up (command line, game module, game
 // view, core, game window, channel), and afterwards its message map routes the window's messages
-// to the core.
+// to the core. The built-in panel comes from the start-up, which stands above both.
 
+#include "frame/base/BuiltInPanel.h"
 #include "frame/core/FrameCommandLine.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
 #include "platform/mfc/FrameWnd.h"
+
+#include <memory>
 
 namespace frame {
 
@@ -14,7 +17,8 @@ class CMainFrame : public CFrameWnd {
 public:
     static constexpr char kClassName[] = "Quillet_CMainFrame";
 
-    explicit CMainFrame(FrameCommandLine commandLine);
+    // `panel`: the frame's own right-hand panel for a game that does not bring one; may be null.
+    CMainFrame(FrameCommandLine commandLine, std::unique_ptr<IBuiltInPanel> panel);
 
     // Registers the class once and creates the window; false when start-up failed. An object
     // whose window was created deletes itself with it, as frames do; one whose creation failed
@@ -57,6 +61,8 @@ private:
     int m_ShowMaximized = 1;
     SIZE m_TrackSize{};
     bool m_NoMaximise = false;
+    // Before the dialog, which hosts it: it goes after the dialog.
+    std::unique_ptr<IBuiltInPanel> m_Panel;
     CQuilletDlg m_Dialog;
     CQuillet m_Core;
     HMODULE m_Module = nullptr;

@@ -21,8 +21,7 @@
 #include <cstring>
 
 CQuillet::CQuillet()
-    : IQuillet{&frame::QuilletOperations()}, IRightViewSink{&frame::PanelSinkOperations()},
-      IChatChannelManagerSink{&frame::ChatSinkOperations()} {}
+    : IQuillet{&frame::QuilletOperations()}, IRightViewSink{&frame::PanelSinkOperations()} {}
 
 CQuillet::~CQuillet() {
     CloseLink();
@@ -58,7 +57,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     frame::ChooseSkin(start.programFolder, m_GameInfo.window.skinFolder);
     SetCurrentDirectory(start.gameFolder.c_str());
     LoadGameSettings();
-    CreateChatManager();
+    m_Chat.CreateManager(start.programFolder.c_str());
     LoadRankModule();
     start.scoreMode = m_GameInfo.scoreMode;
     // Props need a props client of the second generation or later.
@@ -68,7 +67,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
                       props.GetProductVersion(high, low) && LOWORD(high) >= 2;
     CreateUserMenu();
-    InitSoundPool();
+    m_Sound.Open(m_View, m_FrameWindow);
     return TRUE;
 }
 
@@ -161,7 +160,7 @@ void CQuillet::OnTimer(UINT id) {
     } else if (id == kKeepAliveTimer) {
         OnKeepAliveTimer();
     } else if (id >= kFirstAnimationTimer && id <= kLastAnimationTimer) {
-        OnAnimationTimer(static_cast<int>(id - kFirstAnimationTimer));
+        m_Props.OnAnimationTimer(static_cast<int>(id - kFirstAnimationTimer));
     } else if (id >= CReadyCountdowns::kFirstTimer && id <= CReadyCountdowns::kLastTimer) {
         OnCountdownTimer(static_cast<int>(id - CReadyCountdowns::kFirstTimer));
     }

@@ -97,9 +97,12 @@ void CQuillet::OnChannelCommand(BYTE command, const BYTE* data, int length) {
     case IPC_CMD_SERVER_DIALOG:
         OnServerDialog(data, length);
         break;
+    case IPC_CMD_CHANNEL_DATA:
+        m_Chat.OnRoomChannelData(data, length);
+        break;
     default:
         if (!OnUserCommand(command, data, length)) {
-            OnPropCommand(command, data, length);
+            m_Props.OnCommand(command, data, length);
         }
         break;
     }

@@ -1,7 +1,6 @@
 #include "frame/core/QuilletDlg.h"
 
 #include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/panels/AvatarImageImpl.h"
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/FramePaint.h"
@@ -137,6 +136,10 @@ bool CQuilletDlg::HasBuiltInPanel() const {
     return m_GameInfo.panelMode == 0;
 }
 
+HWND CQuilletDlg::PanelWindow() const {
+    return m_pPanel != nullptr ? m_pPanel->PanelWindow() : nullptr;
+}
+
 BOOL CQuilletDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_GameArea.SubclassDlgItem(kGameArea, this);
@@ -164,9 +167,8 @@ BOOL CQuilletDlg::OnInitDialog() {
     ::ShowWindow(::GetDlgItem(m_hWnd, kRestore), SW_HIDE);
 
     // 3. The built-in panel.
-    if (HasBuiltInPanel() && m_Panel.GetSafeHwnd() == nullptr) {
-        m_Panel.Create(CRightViewDlg::kTemplateId, this);
-        m_Panel.ShowWindow(SW_SHOW);
+    if (HasBuiltInPanel() && m_pPanel != nullptr && m_pPanel->PanelWindow() == nullptr) {
+        m_pPanel->CreatePanel(this);
     }
 
     // 4.
@@ -176,11 +178,11 @@ BOOL CQuilletDlg::OnInitDialog() {
     }
 
     // 5. The panel meets the core.
-    if (m_Panel.GetSafeHwnd() != nullptr && m_pCore != nullptr) {
-        m_Panel.vtbl->Initialize(&m_Panel, m_pCore, m_pCore->PanelSink(), 0,
-                                 m_pView->vtbl->GetChairCount(m_pView));
-        m_Panel.SetGameInfo(&m_GameInfo);
-        m_pCore->SetRightView(&m_Panel);
+    if (PanelWindow() != nullptr && m_pCore != nullptr) {
+        IRightView* panel = m_pPanel->View();
+        panel->vtbl->Initialize(panel, m_pCore, m_pCore->PanelSink(), 0, m_pView->vtbl->GetChairCount(m_pView));
+        m_pPanel->SetGameInfo(&m_GameInfo);
+        m_pCore->SetRightView(panel);
     }
 
     // 6.-8.
@@ -213,8 +215,8 @@ void CQuilletDlg::SetGameWindow(HWND window, BOOL show) {
     } else {
         m_GameArea.ShowWindow(SW_HIDE);
     }
-    if (m_Panel.GetSafeHwnd() != nullptr) {
-        m_Panel.SetGameWindow(window);
+    if (PanelWindow() != nullptr) {
+        m_pPanel->SetGameWindow(window);
     }
 }
 
@@ -226,8 +228,8 @@ void CQuilletDlg::SetSmallIcon(HICON icon) {
 }
 
 void CQuilletDlg::AttachRightView() {
-    if (m_Panel.GetSafeHwnd() != nullptr) {
-        m_Panel.InitChatInput();
+    if (PanelWindow() != nullptr) {
+        m_pPanel->InitChatInput();
     } else if (m_pCore != nullptr) {
         m_pCore->SetRightView(nullptr);
     }
@@ -393,7 +395,7 @@ void CQuilletDlg::LayOutPanes() {
                                    SWP_NOZORDER | SWP_NOACTIVATE);
         }
     };
-    defer(m_Panel.GetSafeHwnd(), panes.panel);
+    defer(PanelWindow(), panes.panel);
     defer(m_GameArea.GetSafeHwnd(), panes.game);
     EndDeferWindowPos(batch);
     const auto place = [this](int id, const RECT& r) {
@@ -406,8 +408,8 @@ void CQuilletDlg::LayOutPanes() {
         ::InvalidateRect(::GetDlgItem(m_hWnd, id), nullptr, TRUE);
     }
     m_GameArea.Invalidate(TRUE);
-    if (m_Panel.GetSafeHwnd() != nullptr) {
-        m_Panel.Invalidate(TRUE);
+    if (const HWND panel = PanelWindow(); panel != nullptr) {
+        ::InvalidateRect(panel, nullptr, TRUE);
     }
     m_Splitter.Invalidate(TRUE);
     Invalidate(TRUE);

@@ -2,11 +2,12 @@
 // The frame's main dialog, a child filling the main window: the skinned title bar with the window
 // buttons, the frame's own buttons and the table's message board, the game area on the left, the
 // foldable splitter and the built-in right-hand panel on the right (or a game's own panel, which
-// the game places itself).
+// the game places itself). The built-in panel comes from whoever makes the dialog: the core sees it
+// only as IBuiltInPanel and its IRightView.
 
+#include "frame/base/BuiltInPanel.h"
 #include "frame/base/GameInfo.h"
 #include "frame/core/GameStatic.h"
-#include "frame/panels/RightViewDlg.h"
 #include "frame/widgets/SkinSplitter.h"
 #include "frame/widgets/ToolTip.h"
 #include "platform/gdi/GdiTypes.h"
@@ -14,7 +15,6 @@
 #include "platform/skin/Image.h"
 #include "platform/skin/RgnButton.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +35,9 @@ public:
     ~CQuilletDlg() override;
 
     void SetGameInfo(const tagGameInfo* info);
+    // The built-in panel, kept by the caller until the dialog is gone; without one a game with
+    // panel mode 0 shows none.
+    void SetPanel(IBuiltInPanel* panel) { m_pPanel = panel; }
     void SetCore(CQuillet* core) { m_pCore = core; }
     void SetGameView(IModuleGameView* view) { m_pView = view; }
     BOOL Create(CWnd* parent);
@@ -46,8 +49,6 @@ public:
     // One seat avatar per chair of the game, handed to the game and then to the panel with the
     // window the game shows it in (QuilletDlgSeats.cpp).
     void AttachSeatAvatars();
-    CAvatarImageImpl* SeatAvatar(int chair) const;
-    CRightViewDlg& Panel() { return m_Panel; }
     frame::CSkinSplitter& Splitter() { return m_Splitter; }
     int TitleHeight() const { return m_nTitleHeight; }
     BOOL IsCollapsed() const { return m_bCollapsed; }
@@ -107,6 +108,8 @@ private:
     void OnLeaveMessage();
     void PaintTitle(HDC dc, int W, int H);
     bool HasBuiltInPanel() const;
+    // The built-in panel's window, null without one.
+    HWND PanelWindow() const;
     void TellCollapsed();
     void HideForKind66();
 
@@ -117,7 +120,7 @@ private:
     HICON m_hSmallIcon = nullptr;
     BOOL m_bCollapsed = FALSE;
     int m_nSavedSplitterX = 0;
-    CRightViewDlg m_Panel;
+    IBuiltInPanel* m_pPanel = nullptr;
     int m_nTitleHeight = kInitialTitleHeight;
     tagGameInfo m_GameInfo{};
     IModuleGameView* m_pView = nullptr;
@@ -139,6 +142,4 @@ private:
     bool m_bFirstPanelSize = true;
     bool m_bFirstRestore = true;
     bool m_bBoardToolAdded = false;
-    // After the panel: they go first, while the game's windows still stand.
-    std::unique_ptr<CAvatarImageImpl> m_SeatAvatars[CRightViewDlg::kSeats];
 };

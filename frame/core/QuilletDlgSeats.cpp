@@ -4,30 +4,24 @@
 #include "frame/base/GameModuleInterface.h"
 #include "frame/core/QuilletDlg.h"
 #include "frame/core/Quillet.h"
-#include "frame/panels/AvatarImageImpl.h"
-
-CAvatarImageImpl* CQuilletDlg::SeatAvatar(int chair) const {
-    return chair >= 0 && chair < CRightViewDlg::kSeats ? m_SeatAvatars[chair].get() : nullptr;
-}
 
 void CQuilletDlg::AttachSeatAvatars() {
-    if (m_pView == nullptr || m_Panel.GetSafeHwnd() == nullptr) {
+    if (m_pView == nullptr || PanelWindow() == nullptr) {
         return;
     }
     const int chairs = m_pView->vtbl->GetChairCount(m_pView);
-    if (chairs < 1 || chairs > CRightViewDlg::kSeats) {
+    if (chairs < 1 || chairs > IBuiltInPanel::kSeats) {
         return;
     }
+    // Every chair's avatar is made before the game sees the first.
     for (int chair = 0; chair < chairs; ++chair) {
-        if (m_SeatAvatars[chair] == nullptr) {
-            m_SeatAvatars[chair] = std::make_unique<CAvatarImageImpl>(std::make_unique<CPictureEx>(), chair);
-        }
+        m_pPanel->SeatAvatar(chair);
     }
     for (int chair = 0; chair < chairs; ++chair) {
         int mode = 1;
-        IAvatarImageEvent* avatar = m_SeatAvatars[chair].get();
+        IAvatarImageEvent* avatar = m_pPanel->SeatAvatar(chair);
         const HWND window = m_pView->vtbl->AttachSeatAvatar(m_pView, chair, avatar, &mode);
-        m_Panel.AttachSeatAvatar(chair, window, m_SeatAvatars[chair].get(), mode);
+        m_pPanel->AttachSeatAvatar(chair, window, mode);
         if (chair == 0 && window != nullptr && m_pCore != nullptr) {
             m_pCore->SetSeatAvatarFlag(1);
         }

@@ -1,13 +1,14 @@
-// The game's downloads: a file into the program folder in the download window or in the
-// background, the module's background update and the question when the module is missing or too
-// old. A downloaded program, library or module takes its place, and a program runs, only when the
-// service's signature checks out before the swap (the download target checks it).
+// The game's downloads. A downloaded program, library or module takes its place, and a program
+// runs, only when the service's signature checks out before the swap (the download target checks
+// it).
+
+#include "frame/core/QuilletDownloads.h"
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/core/FrameCommandLine.h"
 #include "frame/base/FrameStart.h"
 #include "frame/core/GameModuleLoader.h"
-#include "frame/core/Quillet.h"
+#include "frame/core/QuilletPartHost.h"
 #include "frame/downloads/DownloadDlg.h"
 #include "frame/trust/TrustCheck.h"
 #include "lobby/core/crypto/UrlEncode.h"
@@ -66,12 +67,12 @@ std::string ProgramFolderFile(std::string_view name) {
 
 } // namespace
 
-BOOL CQuillet::DownloadFileModal(const char* url, const char* name, BOOL run) {
+BOOL CQuilletDownloads::DownloadFileModal(const char* url, const char* name, BOOL run) {
     if (url == nullptr || name == nullptr || !IsPlainFileName(name)) {
         return FALSE;
     }
     const std::string target = ProgramFolderFile(name);
-    CDownloadDlg dialog(url, target.c_str(), CWnd::FromHandle(m_FrameWindow));
+    CDownloadDlg dialog(url, target.c_str(), CWnd::FromHandle(m_Host.FrameWindow()));
     dialog.SetSignedOnly(run);
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
@@ -80,11 +81,11 @@ BOOL CQuillet::DownloadFileModal(const char* url, const char* name, BOOL run) {
         }
         return TRUE;
     }
-    ShowDownloadError(m_FrameWindow, result, "下载失败!");
+    ShowDownloadError(m_Host.FrameWindow(), result, "下载失败!");
     return FALSE;
 }
 
-BOOL CQuillet::DownloadFile(const char* url, const char* name, int mode, BOOL run) {
+BOOL CQuilletDownloads::DownloadFile(const char* url, const char* name, int mode, BOOL run) {
     if (url == nullptr || name == nullptr || !IsPlainFileName(name)) {
         return FALSE;
     }
@@ -93,13 +94,13 @@ BOOL CQuillet::DownloadFile(const char* url, const char* name, int mode, BOOL ru
         return !m_SilentDownload.IsBusy() && m_SilentDownload.Start(url, target.c_str(), run);
     }
     const BOOL done = DownloadFileModal(url, name, run);
-    if (m_FrameWindow != nullptr) {
-        ::SendMessage(m_FrameWindow, WM_CLOSE, 0, 0);
+    if (const HWND window = m_Host.FrameWindow(); window != nullptr) {
+        ::SendMessage(window, WM_CLOSE, 0, 0);
     }
     return done;
 }
 
-void CQuillet::StartModuleUpdate(const char* url, const char* shortName) {
+void CQuilletDownloads::StartModuleUpdate(const char* url, const char* shortName) {
     if (url == nullptr || shortName == nullptr || !IsPlainFileName(shortName) || m_SilentDownload.IsBusy()) {
         return;
     }
@@ -107,27 +108,29 @@ void CQuillet::StartModuleUpdate(const char* url, const char* shortName) {
     m_SilentDownload.Start(url, frame::GameModuleFile(shortName).c_str(), FALSE);
 }
 
-void CQuillet::PromptModuleDownload() {
-    if (m_FrameWindow == nullptr || !IsWindow(m_FrameWindow)) {
+void CQuilletDownloads::PromptModuleDownload() {
+    const HWND window = m_Host.FrameWindow();
+    if (window == nullptr || !IsWindow(window)) {
         return;
     }
-    ShowWindow(m_FrameWindow, SW_HIDE);
+    ShowWindow(window, SW_HIDE);
     const frame::BoxAnswer answer =
         frame::ShowMessageBox(nullptr, kDownloadQuestion, kErrorCaption, frame::BoxKind::ErrorYesNo);
     if (answer == frame::BoxAnswer::No) {
         // The program ends normally, through its loop, with the link closed first.
-        CloseLink();
+        m_Host.CloseLink();
         PostQuitMessage(0);
         return;
     }
+    const std::string& name = m_Host.ModuleName();
     std::string module;
-    UrlEncode(m_ModuleName.c_str(), module);
-    if (IsPlainModuleName(m_ModuleName)) {
+    UrlEncode(name.c_str(), module);
+    if (IsPlainModuleName(name)) {
         const std::string url = frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
         // The module goes where the loader looks for it at the next start, in the game's folder.
-        CDownloadDlg dialog(url.c_str(), frame::GameModuleFile(ModuleShortName(m_ModuleName)).c_str(), nullptr);
+        CDownloadDlg dialog(url.c_str(), frame::GameModuleFile(ModuleShortName(name)).c_str(), nullptr);
         const INT_PTR result = dialog.DoModal();
         ShowDownloadError(nullptr, result, "请到Vantorio网站重新下载本游戏!");
     }
-    CloseFrameWindow();
+    m_Host.CloseFrameWindow();
 }

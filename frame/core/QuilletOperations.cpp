@@ -130,7 +130,7 @@ const IQuilletVtbl kQuilletTable = {
         },
     .CancelHostProposal = [](IQuillet* self) { return Core(self)->CancelHostProposal(); },
     .DownloadFile = [](IQuillet* self, const char* url, const char* name, int mode, BOOL run) {
-        return Core(self)->DownloadFile(url, name, mode, run);
+        return Core(self)->Downloads().DownloadFile(url, name, mode, run);
     },
     .IsLookonAllowed = [](IQuillet* self) { return Core(self)->LookonAllowed(); },
     .OpenURL = [](IQuillet* self, const char* url) -> BOOL {
@@ -156,7 +156,7 @@ const IQuilletVtbl kQuilletTable = {
                            int length) { return Core(self)->ReadConfigString(key, buffer, length); },
     .GetLevelName = [](IQuillet* self, UINT index) { return Core(self)->GetLevelName(index); },
     .SetReadyCountdown = [](IQuillet* self, int seconds) { Core(self)->SetReadyCountdownStart(seconds); },
-    .PlayMusic = [](IQuillet* self, const char* file, BOOL loop) { return Core(self)->PlayMusic(file, loop); },
+    .PlayMusic = [](IQuillet* self, const char* file, BOOL loop) { return Core(self)->Sound().PlayMusic(file, loop); },
     .GetUserLevelName = [](IQuillet* self, WORD userIndex, char* buffer, int length) -> BOOL {
         CClientUserInfo* user = nullptr;
         if (buffer == nullptr || length <= 0 || !Core(self)->UserList().FindUser(userIndex, &user)) {
@@ -177,20 +177,20 @@ const IQuilletVtbl kQuilletTable = {
         return TRUE;
     },
     // Using a prop waits for the core's props sink.
-    .IsPropertyEnabled = [](IQuillet* self) -> BOOL { return Core(self)->EnsurePropsClient(); },
+    .IsPropertyEnabled = [](IQuillet* self) -> BOOL { return Core(self)->Props().EnsureClient(); },
     .QueryProperty =
         [](IQuillet* self, int code) {
-            return Core(self)->EnsurePropsClient() ? Core(self)->PropsClient()->Query(code) : 0;
+            return Core(self)->Props().EnsureClient() ? Core(self)->Props().Client()->Query(code) : 0;
         },
     .UseProperty = [](IQuillet* self, int propId, WORD userIndex) -> int {
         CClientUserInfo* user = nullptr;
         if (!Core(self)->UserList().FindUser(userIndex, &user)) {
             return 0;
         }
-        return Core(self)->UseProperty(propId, user->GetUserName(nullptr, 0), 0, 0, nullptr);
+        return Core(self)->Props().UseProperty(propId, user->GetUserName(nullptr, 0), 0, 0, nullptr);
     },
     .PlaySoundEx = [](IQuillet* self, const char* file, int volume, int pan) {
-        return Core(self)->PlaySoundEx(file, volume, pan);
+        return Core(self)->Sound().PlaySoundEx(file, volume, pan);
     },
     .RequestNewSeat = [](IQuillet* self) { return Core(self)->RequestNewSeat(); },
 };
@@ -362,8 +362,8 @@ BOOL CQuillet::AttachRightView(IRightView* view) {
 
 void CQuillet::EnableSound(BOOL on) {
     if (!on) {
-        PlaySound(nullptr, FALSE, FALSE);
-        PlayMusic(nullptr, FALSE);
+        m_Sound.PlaySound(nullptr, FALSE, FALSE);
+        m_Sound.PlayMusic(nullptr, FALSE);
     }
     frame::StartValues().soundOn = on != FALSE;
     WriteConfigString("EnableSound", on ? "1" : "0");

@@ -1,6 +1,6 @@
 #pragma once
 // The operations of the frame's plug-in interface, as the table the core hands to the game module,
-// and the tables of the core's two plain-function sinks.
+// and the table of the core's panel sink.
 
 #include "frame/base/GameModuleInterface.h"
 #include "frame/base/RightViewSink.h"
@@ -9,9 +9,8 @@
 
 namespace frame {
 const IQuilletVtbl& QuilletOperations();
-// The tables of the core's panel sink and chat channel manager sink.
+// The table of the core's panel sink.
 const IRightViewSinkVtbl& PanelSinkOperations();
-const IChatChannelManagerSinkVtbl& ChatSinkOperations();
 // The message ids the game host hands straight to the game window (the game adds and removes them).
 std::set<UINT>& ForwardedMessages();
 } // namespace frame

@@ -23,7 +23,6 @@ constexpr int kChatRecordSize = 1024;
 constexpr int kChatRecordHead = 5;
 constexpr DWORD kRightDismissLookers = 0x800;
 constexpr int kGameKindMemberHome = 86;
-constexpr int kPropOptionUseOnSelf = 3;
 // A check the room never answered stops blocking the next after this long.
 constexpr DWORD kNetCheckStaleMs = 30000;
 constexpr char kPrintSpectators[] = "print spectators";
@@ -69,8 +68,8 @@ const IRightViewSinkVtbl kPanelSinkTable = {
     .GetGameInfo = [](IRightViewSink* self) -> const tagGameInfo* { return &Core(self)->GameInfo(); },
     // A game's own panel asks for the core's user menu; the frame's panel has its own.
     .ShowUserMenu = [](IRightViewSink* self, WORD userIndex) { Core(self)->ShowUserMenu(userIndex); },
-    .EnsurePropsClient = [](IRightViewSink* self) { return Core(self)->EnsurePropsClient(FALSE); },
-    .GetPropsClient = [](IRightViewSink* self) { return Core(self)->PropsClient(); },
+    .EnsurePropsClient = [](IRightViewSink* self) { return Core(self)->Props().EnsureClient(FALSE); },
+    .GetPropsClient = [](IRightViewSink* self) { return Core(self)->Props().Client(); },
     // A flag of the panel that nothing reads.
     .SetPropertyFlag = [](IRightViewSink*) {},
 };
@@ -198,8 +197,8 @@ int CQuillet::SendChatText(const char* text, WORD target, const tagChatFormat* f
             return 1;
         }
     }
-    if (m_pChatChannel != nullptr) {
-        return m_pChatChannel->SendText(target == kEverybody ? -1 : target, text, format);
+    if (IChatChannel* channel = m_Chat.Channel(); channel != nullptr) {
+        return channel->SendText(target == kEverybody ? -1 : target, text, format);
     }
     BYTE record[kChatRecordSize] = {LOBYTE(target), HIBYTE(target)};
     if (format != nullptr) {
@@ -265,31 +264,31 @@ void CQuillet::DoUserCommand(int code, INT_PTR a, INT_PTR b) {
         }
         return;
     case kUserShowProps:
-        OpenPropsForUser(userIndex);
+        m_Props.OpenForUser(userIndex);
         return;
     case kUserRepaintGame:
         RepaintGameWindow();
         return;
     case kUserShowPropsByName:
-        if (PropsClient() != nullptr && a != 0) {
-            PropsClient()->SetTarget(reinterpret_cast<const char*>(a), 0);
+        if (m_Props.Client() != nullptr && a != 0) {
+            m_Props.Client()->SetTarget(reinterpret_cast<const char*>(a), 0);
         }
         return;
     case kUserLoudspeaker:
-        if (LocalUser() != nullptr && EnsurePropsClient(TRUE)) {
-            PropsClient()->Loudspeaker(PropSink(), m_szLocalName);
+        if (LocalUser() != nullptr && m_Props.EnsureClient(TRUE)) {
+            m_Props.Client()->Loudspeaker(PropSink(), m_szLocalName);
         } else {
             frame::ShowMessageBox(nullptr, "该道具马上推出！敬请期待", "提示", frame::BoxKind::Information);
         }
         return;
     case kUserSpecialProp:
-        if (EnsurePropsClient(TRUE)) {
-            PropsClient()->SelectSpecialProp(static_cast<int>(a));
-            PropsClient()->OpenShop(PropSink());
+        if (m_Props.EnsureClient(TRUE)) {
+            m_Props.Client()->SelectSpecialProp(static_cast<int>(a));
+            m_Props.Client()->OpenShop(PropSink());
         }
         return;
     case kUserGameShowsProps:
-        m_bGameShowsProps = TRUE;
+        m_Props.SetGameShowsProps(TRUE);
         return;
     case kUserKick: {
         const BYTE record[2] = {LOBYTE(userIndex), HIBYTE(userIndex)};
@@ -303,16 +302,16 @@ void CQuillet::DoUserCommand(int code, INT_PTR a, INT_PTR b) {
         OpenWebPage(start.paymentPage.c_str());
         return;
     case kUserUseProp:
-        UsePropFromList(static_cast<int>(a), static_cast<WORD>(b));
+        m_Props.UseFromList(static_cast<int>(a), static_cast<WORD>(b));
         return;
     case kUserMyProps:
-        if (PropsClient() == nullptr) {
+        if (m_Props.Client() == nullptr) {
             return;
         }
-        if (m_bGameShowsProps) {
-            PropsClient()->ShowMyProps(0);
+        if (m_Props.GameShowsProps()) {
+            m_Props.Client()->ShowMyProps(0);
         } else {
-            PropsClient()->OpenShop(PropSink());
+            m_Props.Client()->OpenShop(PropSink());
         }
         return;
     default:
@@ -320,48 +319,6 @@ void CQuillet::DoUserCommand(int code, INT_PTR a, INT_PTR b) {
     }
 }
 
-void CQuillet::UsePropFromList(int slot, WORD targetIndex) {
-    CClientUserInfo* target = nullptr;
-    if (slot < 0 || slot >= m_nPropCount || !m_UserList.FindUser(targetIndex, &target)) {
-        return;
-    }
-    const tagPropertyItem& item = m_PropList[slot];
-    if (IsPropOfKind(static_cast<int>(item.dwPropID), kShowPropKind) && !CheckShowPropUse(*target)) {
-        return;
-    }
-    if (item.nCount <= 0) {
-        const std::string question =
-            platform::FormatString("您当前没有[%s]道具，确实要直接购买并使用吗（消耗[%0.2f]Zo币）？",
-                                   std::string(item.szName, strnlen(item.szName, sizeof(item.szName))).c_str(),
-                                   static_cast<double>(item.fPrice));
-        if (frame::ShowMessageBox(m_FrameWindow, question, "提示", frame::BoxKind::InformationYesNo) !=
-            frame::BoxAnswer::Yes) {
-            return;
-        }
-    }
-    if (targetIndex == m_wLocalUserIndex && item.nCount > 0 && PropsClient() != nullptr) {
-        const DWORD propId = item.dwPropID;
-        PropsClient()->SetOption(kPropOptionUseOnSelf, &propId, 0);
-        return;
-    }
-    BuyPropertyFor(4, item.dwPropID, 1, target->GetUserName(nullptr, 0));
-}
-
-BOOL CQuillet::CheckShowPropUse(CClientUserInfo& target) {
-    const char* failure = nullptr;
-    if (!target.IsPlayer()) {
-        failure = "道具使用失败，秀类道具只能对玩家使用!";
-    } else if (!m_bGameShowsProps) {
-        failure = "道具使用失败，此游戏不支持Vanto秀!";
-    } else if (!IsModuleRecentEnough()) {
-        failure = "道具使用失败，游戏客户端版本太低!";
-    }
-    if (failure != nullptr) {
-        frame::ShowMessageBox(m_FrameWindow, failure, "提示", frame::BoxKind::Information);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 INT_PTR CQuillet::GetOption(int code, void* out) {
     const frame::FrameStartValues& start = frame::StartValues();
@@ -379,14 +336,14 @@ INT_PTR CQuillet::GetOption(int code, void* out) {
     case kOptionLevelTable:
         return m_LevelTablePresent;
     case kOptionChatManager:
-        return reinterpret_cast<INT_PTR>(m_ChatManager.GetInterface());
+        return reinterpret_cast<INT_PTR>(m_Chat.Manager().GetInterface());
     case kOptionAutoSeat:
         return m_bAutoSeat;
     case kOptionPropList:
         if (out != nullptr) {
             BYTE* bytes = static_cast<BYTE*>(out);
-            bytes[0] = static_cast<BYTE>(m_nPropCount);
-            std::memcpy(bytes + 1, m_PropList, sizeof(m_PropList));
+            bytes[0] = static_cast<BYTE>(m_Props.PropCount());
+            std::memcpy(bytes + 1, m_Props.PropList(), sizeof(tagPropertyItem) * CQuilletProps::kMaxProps);
         }
         return 0;
     default:

@@ -3,7 +3,9 @@
 
 #include "lobby/core/channel/ChannelCommands.h"
 #include "frame/base/FrameMessageBox.h"
-#include "frame/core/Quillet.h"
+#include "frame/core/QuilletProps.h"
+#include "frame/core/QuilletPartHost.h"
+#include "frame/core/UserList.h"
 #include "frame/base/RightViewInterface.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/Input.h"
@@ -29,54 +31,54 @@ void PutName(BYTE* field, const char* name) {
 
 } // namespace
 
-BOOL CQuillet::UseProperty(int propId, LPCSTR targetName, int, int, const void* data64) {
+BOOL CQuilletProps::UseProperty(int propId, LPCSTR targetName, int, int, const void* data64) {
     const bool noTarget = targetName == nullptr || targetName[0] == '\0';
-    const WORD target = noTarget ? kNoTarget : FindUserIndexByName(targetName);
+    const WORD target = noTarget ? kNoTarget : m_Host.FindUserIndexByName(targetName);
     if (!noTarget && target == kNoTarget) {
-        frame::ShowMessageBox(m_FrameWindow, "对不起，您所选择的用户已离开，道具使用失败，请重新选择使用对象!", "提示",
+        frame::ShowMessageBox(m_Host.FrameWindow(), "对不起，您所选择的用户已离开，道具使用失败，请重新选择使用对象!", "提示",
                               frame::BoxKind::Information);
         return FALSE;
     }
     CClientUserInfo* user = nullptr;
-    if (!noTarget && m_UserList.FindUser(target, &user) && IsPropOfKind(propId, kShowPropKind) &&
+    if (!noTarget && m_Host.UserList().FindUser(target, &user) && IsPropOfKind(propId, kShowPropKind) &&
         !CheckShowPropUse(*user)) {
         return FALSE;
     }
-    BYTE record[kEffectRecordSize] = {LOBYTE(m_wLocalUserIndex), HIBYTE(m_wLocalUserIndex), LOBYTE(target),
+    BYTE record[kEffectRecordSize] = {LOBYTE(m_Host.LocalUserIndex()), HIBYTE(m_Host.LocalUserIndex()), LOBYTE(target),
                                       HIBYTE(target)};
     std::memcpy(record + 4, &propId, sizeof(propId));
     if (data64 != nullptr) {
         std::memcpy(record + 8, data64, kPropDataSize);
     }
-    SendCmd(IPC_CMD_PROP_USE, record, sizeof(record));
+    m_Host.SendCmd(IPC_CMD_PROP_USE, record, sizeof(record));
     return TRUE;
 }
 
-int CQuillet::BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) {
+int CQuilletProps::BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) {
     BYTE record[39] = {kind};
     std::memcpy(record + 1, &propId, sizeof(propId));
     std::memcpy(record + 5, &count, sizeof(count));
     PutName(record + 7, receiverName);
-    return SendCmd(IPC_CMD_PROP_BUY_FOR, record, sizeof(record));
+    return m_Host.SendCmd(IPC_CMD_PROP_BUY_FOR, record, sizeof(record));
 }
 
-BOOL CQuillet::GiveProperty(int propId, LPCSTR receiverName) {
+BOOL CQuilletProps::GiveProperty(int propId, LPCSTR receiverName) {
     BYTE record[36] = {};
     std::memcpy(record, &propId, sizeof(propId));
     PutName(record + 4, receiverName);
-    SendCmd(IPC_CMD_PROP_GIVE, record, sizeof(record));
+    m_Host.SendCmd(IPC_CMD_PROP_GIVE, record, sizeof(record));
     return TRUE;
 }
 
-int CQuillet::BuyProperty(int propId) {
+int CQuilletProps::BuyProperty(int propId) {
     BYTE record[4] = {};
     std::memcpy(record, &propId, sizeof(propId));
-    return SendCmd(IPC_CMD_PROP_BUY, record, sizeof(record));
+    return m_Host.SendCmd(IPC_CMD_PROP_BUY, record, sizeof(record));
 }
 
-void CQuillet::OnPickTargetMove(HWND window) {
-    if (m_pPanel == nullptr || !IsModuleRecentEnough() || window == nullptr ||
-        window != m_pPanel->vtbl->GetUserListWindow(m_pPanel)) {
+void CQuilletProps::OnPickTargetMove(HWND window) {
+    if (Panel() == nullptr || !IsModuleRecentEnough() || window == nullptr ||
+        window != Panel()->vtbl->GetUserListWindow(Panel())) {
         return;
     }
     POINT cursor{};
@@ -85,21 +87,21 @@ void CQuillet::OnPickTargetMove(HWND window) {
     PostMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));
 }
 
-BOOL CQuillet::BeginPickTarget(LPSTR buffer, int size, HWND window) {
-    if (m_pPanel == nullptr || !IsModuleRecentEnough() || buffer == nullptr || size <= 0) {
+BOOL CQuilletProps::BeginPickTarget(LPSTR buffer, int size, HWND window) {
+    if (Panel() == nullptr || !IsModuleRecentEnough() || buffer == nullptr || size <= 0) {
         return FALSE;
     }
     buffer[0] = '\0';
-    m_pPanel->vtbl->GetUserNameAt(m_pPanel, buffer, size, window);
+    Panel()->vtbl->GetUserNameAt(Panel(), buffer, size, window);
     buffer[size - 1] = '\0';
     return buffer[0] != '\0';
 }
 
-BOOL CQuillet::GetTargetAtCursor(LPSTR buffer, int size, HWND window) {
+BOOL CQuilletProps::GetTargetAtCursor(LPSTR buffer, int size, HWND window) {
     return BeginPickTarget(buffer, size, window);
 }
 
-void CQuillet::SetPendingPropUse(DWORD propId, const char* targetName, const BYTE data[16], int slot) {
+void CQuilletProps::SetPendingPropUse(DWORD propId, const char* targetName, const BYTE data[16], int slot) {
     m_PendingProp = {};
     m_PendingProp.dwPropID = propId;
     m_PendingProp.nSlot = slot;
@@ -111,33 +113,33 @@ void CQuillet::SetPendingPropUse(DWORD propId, const char* targetName, const BYT
     }
 }
 
-void CQuillet::SelectProperty(int index) {
+void CQuilletProps::SelectProperty(int index) {
     m_nSelectedPropSlot = -1;
     // A negative slot is no slot of the bar.
     if (index < 0 || !IsModuleRecentEnough()) {
         return;
     }
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar,
+    if (Panel() != nullptr) {
+        Panel()->vtbl->Command(Panel(), kRightViewShowSeatAvatar,
                                 static_cast<UINT_PTR>(index % kPropBarSlots), reinterpret_cast<void*>(1));
     }
     OnSeatEffectEnded(index);
-    if (m_pPanel == nullptr || m_PendingProp.szTarget[0] == '\0' || index >= kPropBarSlots) {
+    if (Panel() == nullptr || m_PendingProp.szTarget[0] == '\0' || index >= kPropBarSlots) {
         return;
     }
-    m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(m_PendingProp.nSlot),
+    Panel()->vtbl->Command(Panel(), kRightViewShowSeatAvatar, static_cast<UINT_PTR>(m_PendingProp.nSlot),
                             nullptr);
-    if (PropsClient() != nullptr) {
-        PropsClient()->RunProperty(static_cast<int>(m_PendingProp.dwPropID), m_PendingProp.szTarget,
-                                   m_PendingProp.cbData, m_PendingProp.nSlot, 0, m_GameWindow);
+    if (Client() != nullptr) {
+        Client()->RunProperty(static_cast<int>(m_PendingProp.dwPropID), m_PendingProp.szTarget,
+                                   m_PendingProp.cbData, m_PendingProp.nSlot, 0, m_Host.GameWindow());
     }
     m_nSelectedPropSlot = m_PendingProp.nSlot;
     m_PendingProp.szTarget[0] = '\0';
 }
 
-int CQuillet::PropertyRequest(int kind, const void* data, int length) {
+int CQuilletProps::PropertyRequest(int kind, const void* data, int length) {
     if (kind == kPropertyRequestSend && data != nullptr && length > 0) {
-        SendCmd(IPC_CMD_PROP_SEND, data, length);
+        m_Host.SendCmd(IPC_CMD_PROP_SEND, data, length);
     }
     return 0;
 }

@@ -82,8 +82,7 @@ void CQuillet::SetRightView(IRightView* panel) {
     }
     m_pPanel = panel;
     // The view's chat channel, when the panel has a chat view and the chat component is loaded.
-    if (IChatChannel* channel = m_ChatManager.CreateChannel(m_pPanel->vtbl->GetChatView(m_pPanel))) {
-        m_pChatChannel = channel;
+    if (IChatChannel* channel = m_Chat.AttachView(m_pPanel->vtbl->GetChatView(m_pPanel))) {
         m_pPanel->vtbl->SetChatChannel(m_pPanel, channel);
     }
 }
@@ -235,30 +234,3 @@ void CQuillet::PostLeaveMessage(BYTE kind, BYTE choice) {
     SendCmd(IPC_CMD_LEAVE_MESSAGE, record, sizeof(record));
 }
 
-void CQuillet::OpenPropsForUser(WORD userIndex) {
-    if (LocalUser() == nullptr || !EnsurePropsClient(TRUE)) {
-        return;
-    }
-    PropsClient()->OpenShop(PropSink());
-    CClientUserInfo* user = nullptr;
-    if (m_UserList.FindUser(userIndex, &user)) {
-        PropsClient()->SetTarget(user->GetUserName(nullptr, 0), 0);
-    }
-}
-
-BOOL CQuillet::IsPropOfKind(int propId, int kind) {
-    // Without the prop-information component no prop is of any kind.
-    if (!m_PropInfo.IsLoaded() && !m_PropInfo.Initialize(0)) {
-        return FALSE;
-    }
-    IVoPropertyInfo* info = m_PropInfo.GetPropInfo(propId);
-    for (IVoPropertyItem* item = info != nullptr ? info->FirstItem() : nullptr; item != nullptr;
-         item = info->NextItem()) {
-        auto* itemKind =
-            static_cast<IVoPropertyKind*>(item->QueryInterface(&IID_IVoPropertyKind, VO_PROPERTY_KIND_VERSION));
-        if (itemKind != nullptr && itemKind->GetKind() == kind) {
-            return TRUE;
-        }
-    }
-    return FALSE;
-}

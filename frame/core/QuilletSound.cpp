@@ -1,8 +1,9 @@
-// The game's sounds and music: the pool's device when the game asked for one, the system's
-// PlaySound otherwise, and the 8 music players with their end notifications.
+// The game's sounds and music.
+
+#include "frame/core/QuilletSound.h"
 
 #include "frame/base/FrameStart.h"
-#include "frame/core/Quillet.h"
+#include "frame/base/GameModuleInterface.h"
 #include "platform/base/Gbk.h"
 #include "platform/media/PlaySound.h"
 
@@ -33,13 +34,14 @@ constexpr DWORD kPrimaryBits = 16;
 
 } // namespace
 
-void CQuillet::InitSoundPool() {
-    if (m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundKind, 0, 0) >= 2) {
-        m_SoundPool.Initialize(m_FrameWindow, DSSCL_NORMAL, 2, 22050, kPrimaryBits);
+void CQuilletSound::Open(IModuleGameView* view, HWND frameWindow) {
+    m_FrameWindow = frameWindow;
+    if (view != nullptr && view->vtbl->OnFrameEvent(view, kFrameEventSoundKind, 0, 0) >= 2) {
+        m_SoundPool.Initialize(frameWindow, DSSCL_NORMAL, 2, 22050, kPrimaryBits);
     }
 }
 
-void CQuillet::StopAllSounds() {
+void CQuilletSound::StopAllSounds() {
     if (m_SoundPool.IsInitialized()) {
         m_SoundPool.StopAll();
     } else {
@@ -47,7 +49,7 @@ void CQuillet::StopAllSounds() {
     }
 }
 
-BOOL CQuillet::PlaySound(const char* file, BOOL async, BOOL loop) {
+BOOL CQuilletSound::PlaySound(const char* file, BOOL async, BOOL loop) {
     if (IsStopName(file)) {
         StopAllSounds();
         return TRUE;
@@ -69,7 +71,7 @@ BOOL CQuillet::PlaySound(const char* file, BOOL async, BOOL loop) {
     return TRUE;
 }
 
-BOOL CQuillet::PlaySoundEx(const char* file, int volume, int pan) {
+BOOL CQuilletSound::PlaySoundEx(const char* file, int volume, int pan) {
     if (IsStopName(file)) {
         if (m_SoundPool.IsInitialized()) {
             m_SoundPool.StopAll();
@@ -91,7 +93,7 @@ BOOL CQuillet::PlaySoundEx(const char* file, int volume, int pan) {
     return TRUE;
 }
 
-void CQuillet::StopAllMusic() {
+void CQuilletSound::StopAllMusic() {
     for (CMusicPlayer& player : m_MusicPlayers) {
         if (player.IsPlaying()) {
             player.Close();
@@ -99,7 +101,7 @@ void CQuillet::StopAllMusic() {
     }
 }
 
-BOOL CQuillet::PlayMusic(const char* file, BOOL loop) {
+BOOL CQuilletSound::PlayMusic(const char* file, BOOL loop) {
     if (IsStopName(file)) {
         StopAllMusic();
         return TRUE;
@@ -117,7 +119,7 @@ BOOL CQuillet::PlayMusic(const char* file, BOOL loop) {
     return TRUE;
 }
 
-void CQuillet::OnMusicNotify(WPARAM flags, LPARAM device) {
+void CQuilletSound::OnMusicNotify(WPARAM flags, LPARAM device) {
     for (CMusicPlayer& player : m_MusicPlayers) {
         if (!player.IsPlaying() || static_cast<LPARAM>(player.GetDeviceId()) != device) {
             continue;

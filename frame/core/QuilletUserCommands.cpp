@@ -287,7 +287,7 @@ void CQuillet::OnTableChat(const BYTE* data, int length) {
         return;
     }
     // Without a chat channel the panel takes the line as it came.
-    if (m_pChatChannel == nullptr) {
+    if (m_Chat.Channel() == nullptr) {
         m_pPanel->vtbl->OnChatData(m_pPanel, data, std::min(length, kMaxTableChat));
         return;
     }
@@ -364,10 +364,10 @@ void CQuillet::OnUserListEnd() {
             m_FrameWindow,
             platform::FormatString("%s  --  房间:%s", m_GameInfo.windowTitle, m_szRoomName).c_str());
     }
-    EnsurePropsClient();
+    m_Props.EnsureClient();
     SendCmd(IPC_CMD_ROOM_READY, nullptr, 0);
-    if (PropsClient() != nullptr && m_pPanel != nullptr && IsModuleRecentEnough()) {
-        PropsClient()->AttachPropertyBar(PropSink(), m_pPanel->vtbl->GetPropertyBarWindow(m_pPanel));
+    if (m_Props.Client() != nullptr && m_pPanel != nullptr && m_Props.IsModuleRecentEnough()) {
+        m_Props.Client()->AttachPropertyBar(PropSink(), m_pPanel->vtbl->GetPropertyBarWindow(m_pPanel));
     }
     if (m_pPanel != nullptr) {
         m_pPanel->vtbl->OnRoomEntered(m_pPanel);
@@ -447,9 +447,9 @@ void CQuillet::OnUserInfo(const BYTE* data, int length) {
     if (info.wUserIndex == m_wLocalUserIndex) {
         BYTE block[kChatUserBlockSize] = {};
         std::memset(block, 0xFF, kChatUserBlockMarked);
-        m_ChatManager.SetLocalUser(m_wLocalUserIndex, m_szLocalName, block, info.dwUserID);
-        if (EnsurePropsClient()) {
-            PropsClient()->SetLocalUser(info.dwUserID, m_szLocalName, info.nSecondScore, 0, info.cbMemberLevel);
+        m_Chat.Manager().SetLocalUser(m_wLocalUserIndex, m_szLocalName, block, info.dwUserID);
+        if (m_Props.EnsureClient()) {
+            m_Props.Client()->SetLocalUser(info.dwUserID, m_szLocalName, info.nSecondScore, 0, info.cbMemberLevel);
         }
     }
     // A looker-on of the local player's chair hears at once whether he may watch.
@@ -520,7 +520,7 @@ void CQuillet::StartReadyCountdowns() {
 void CQuillet::RefreshPanelUserIcon(int chair) {
     // Games of these kinds, and modules too old for props, keep their icons.
     if (m_pPanel == nullptr || m_GameInfo.gameKind == 66 || m_GameInfo.gameKind == 55 ||
-        m_GameInfo.gameKind == 30 || !m_bPropsEnabled || !IsModuleRecentEnough()) {
+        m_GameInfo.gameKind == 30 || !m_bPropsEnabled || !m_Props.IsModuleRecentEnough()) {
         return;
     }
     m_pPanel->vtbl->RefreshUserIcon(m_pPanel, chair);

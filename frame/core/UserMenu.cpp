@@ -3,7 +3,7 @@
 #include "frame/base/GameInfo.h"
 #include "frame/base/GameModuleInterface.h"
 #include "frame/base/RightViewSink.h"
-#include "frame/panels/UserMenuModel.h"
+#include "frame/usermenu/UserMenuModel.h"
 #include "frame/base/PanelGlobals.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/user/User.h"

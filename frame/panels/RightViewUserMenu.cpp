@@ -2,7 +2,7 @@
 // form) and what its commands do besides: the target combo follows the chat target.
 
 #include "frame/base/RightViewSink.h"
-#include "frame/panels/UserMenuModel.h"
+#include "frame/usermenu/UserMenuModel.h"
 #include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "platform/user/User.h"

@@ -27,6 +27,9 @@ void QuietFluidSynth() {
     });
 }
 
+// Music at the level of the sound effects (FluidSynth's default is 0.2).
+constexpr double kMusicGain = 1.5;
+
 std::atomic<int> g_soundFontLoads{0};
 std::atomic<Synthesiser*> g_synthesiser{nullptr};
 
@@ -120,6 +123,10 @@ private:
             fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
             fluid_settings_setstr(settings, "player.timing-source", "sample");
             fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+            // The synthesiser's own gain leaves a piece some 20 dB below a sound effect played at
+            // full volume; this brings a loud note to a few dB under it, with room for chords
+            // (the mixer clips what goes over).
+            fluid_settings_setnum(settings, "synth.gain", kMusicGain);
             synth = new_fluid_synth(settings);
         }
         const bool loaded = synth != nullptr && fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;

@@ -4,8 +4,10 @@
 
 #include "frame/base/GameModuleInterface.h"
 
+#include <array>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,12 @@ public:
     }
 
     int chairCount = 2;
+    // The game's own client record for GetClientInfo; without one the frame's record stays as it is.
+    std::optional<std::array<BYTE, 12>> clientInfo = std::array<BYTE, 12>{};
+    // The windows the game shows the seat avatars in, by chair (none for a chair not listed), and
+    // the avatars the frame handed it.
+    std::vector<HWND> seatWindows;
+    std::vector<void*> seatAvatars;
     // What the view answers to a frame event (0 for one not listed).
     std::map<int, INT_PTR> eventAnswers;
 
@@ -62,7 +70,12 @@ inline const IModuleGameViewVtbl TestGameView::kTable = {
                       int length) { Self(view).scenes.push_back(Span(data, length)); },
     .OnUserStatusChange = [](IModuleGameView* view, int chair, int,
                              int now) { Self(view).statuses.emplace_back(chair, now); },
-    .GetClientInfo = [](IModuleGameView*, void* out) { std::memset(out, 0, 12); },
+    .GetClientInfo =
+        [](IModuleGameView* view, void* out) {
+            if (Self(view).clientInfo) {
+                std::memcpy(out, Self(view).clientInfo->data(), 12);
+            }
+        },
     .OnGameStart = [](IModuleGameView* view) { ++Self(view).starts; },
     .OnGameMessage =
         [](IModuleGameView* view, int chair, int sub, const void* data, int length) {
@@ -87,7 +100,11 @@ inline const IModuleGameViewVtbl TestGameView::kTable = {
     .GetChairCount = [](IModuleGameView* view) { return Self(view).chairCount; },
     .Slot18 = [](IModuleGameView*) {},
     .Slot19 = [](IModuleGameView*) {},
-    .AttachSeatAvatar = [](IModuleGameView*, int, void*, void*) -> HWND { return nullptr; },
+    .AttachSeatAvatar = [](IModuleGameView* view, int chair, void* avatar, void*) -> HWND {
+        TestGameView& self = Self(view);
+        self.seatAvatars.push_back(avatar);
+        return chair >= 0 && chair < static_cast<int>(self.seatWindows.size()) ? self.seatWindows[chair] : nullptr;
+    },
     .OnCountdown = [](IModuleGameView* view, int chair, int value,
                       int) { Self(view).countdowns.emplace_back(chair, value); },
     .OnFrameEvent = [](IModuleGameView* view, int code, INT_PTR first, INT_PTR) -> INT_PTR {

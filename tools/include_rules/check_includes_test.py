@@ -112,5 +112,23 @@ class FolderCycleTest(TreeCase):
         self.assertEqual(steps + 1, problems[0].count("lobby/f"))
 
 
+class TreeRulesTest(TreeCase):
+    """The tree's own table keeps the frame a ladder: the core never reaches up into the panel."""
+
+    def setUp(self):
+        super().setUp()
+        here = os.path.dirname(os.path.abspath(__file__))
+        self.rules = check_includes.read_rules(os.path.join(here, "rules.txt"))
+
+    def test_the_frame_core_may_not_include_the_panel_but_the_start_up_may(self):
+        self.write("frame/core/QuilletDlg.cpp", '"frame/base/BuiltInPanel.h"', '"frame/panels/RightViewDlg.h"')
+        self.write("frame/panels/RightViewDlg.cpp", '"frame/core/Quillet.h"')
+        self.write("frame/app/QuilletWndApp.cpp", '"frame/core/MainFrame.h"', '"frame/panels/BuiltInPanel.h"')
+        problems = check_includes.check(self.root, self.rules)
+        self.assertEqual(2, len(problems), problems)
+        self.assertTrue(problems[0].startswith("frame/core/QuilletDlg.cpp:2: includes frame/panels/RightViewDlg.h"))
+        self.assertTrue(problems[1].startswith("frame/panels/RightViewDlg.cpp:1: includes frame/core/Quillet.h"))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -296,7 +296,7 @@ TEST_F(LevelTextsTest, AGamesOwnPanelNeedsAModuleRecentEnough) {
     std::filesystem::create_directories(m_Folders.Linux("program/Tictac"));
     std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so", m_Folders.Linux("program/Tictac/Tictac.so"));
     Start(2, "Tictac", kPanelModeOwn);
-    EXPECT_FALSE(m_Core.IsModuleRecentEnough()) << "no panel";
+    EXPECT_FALSE(m_Core.Props().IsModuleRecentEnough()) << "no panel";
     test::RecordingRightView panel;
     m_Core.SetRightView(&panel);
     const struct {
@@ -308,7 +308,7 @@ TEST_F(LevelTextsTest, AGamesOwnPanelNeedsAModuleRecentEnough) {
     };
     for (const auto& c : cases) {
         frame::StartValues().recentModules = {c.rule};
-        EXPECT_EQ(m_Core.IsModuleRecentEnough(), c.recent) << c.rule.moduleName << " " << c.rule.fileBuild;
+        EXPECT_EQ(m_Core.Props().IsModuleRecentEnough(), c.recent) << c.rule.moduleName << " " << c.rule.fileBuild;
     }
 }
 
@@ -316,14 +316,14 @@ TEST_F(LevelTextsTest, TheFramesOwnPanelTakesEveryModuleButNoUnreadableOne) {
     Start(2, "Blastgrid", kPanelModeOwn);
     test::RecordingRightView panel;
     m_Core.SetRightView(&panel);
-    EXPECT_FALSE(m_Core.IsModuleRecentEnough());
+    EXPECT_FALSE(m_Core.Props().IsModuleRecentEnough());
     CQuillet other;
     tagGameInfo info;
     info.Reset();
     std::strcpy(info.moduleShortName, "Blastgrid");
     ASSERT_TRUE(other.Init(&m_View, &info, m_Frame.Hwnd(), "Blastgrid"));
     other.SetRightView(&panel);
-    EXPECT_TRUE(other.IsModuleRecentEnough());
+    EXPECT_TRUE(other.Props().IsModuleRecentEnough());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "frame/base/FrameStart.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/MainFrame.h"
+#include "frame/panels/BuiltInPanel.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Library.h"
 #include "platform/user/MessageQueue.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,7 +140,7 @@ TEST_F(StartUpTest, TheSampleGameGivesItsViewAndTheRoomWindow) {
 
 TEST_F(StartUpTest, TheMainWindowRunsTheSampleGameOfflineAndCloses) {
     // A frame whose window exists deletes itself with the window.
-    auto* mainFrame = new frame::CMainFrame(FrameCommandLine::Parse("Tictac"));
+    auto* mainFrame = new frame::CMainFrame(FrameCommandLine::Parse("Tictac"), std::make_unique<CBuiltInPanel>());
     ASSERT_TRUE(mainFrame->Create());
     EXPECT_TRUE(boxes.empty());
     HWND hwnd = mainFrame->Window();
@@ -147,6 +149,14 @@ TEST_F(StartUpTest, TheMainWindowRunsTheSampleGameOfflineAndCloses) {
     GetWindowText(hwnd, title, sizeof(title));
     EXPECT_STREQ(title, "井字棋");
     EXPECT_EQ(GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CAPTION), 0);
+    // What the game leaves of its record keeps the frame's starting values.
+    const tagGameInfo& info = mainFrame->Core().GameInfo();
+    EXPECT_EQ(info.scoreMode, 1);
+    EXPECT_EQ(info.collapsible, 1);
+    EXPECT_EQ(info.leastPanelWidth, 0);
+    EXPECT_EQ(info.greatestPanelWidth, 0);
+    EXPECT_EQ(info.reserved, 0);
+    EXPECT_EQ(info.window.startFolded, 0);
     // Without a channel the frame may close at once; the window goes and the loop is told to end.
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd));
@@ -157,7 +167,7 @@ TEST_F(StartUpTest, AFailingStartUpFailsTheCreationAndKeepsTheObject) {
     for (const char* line : {"", "NoSuchGame old", "NoWindow old"}) {
         SCOPED_TRACE(line);
         boxes.clear();
-        frame::CMainFrame mainFrame(FrameCommandLine::Parse(line));
+        frame::CMainFrame mainFrame(FrameCommandLine::Parse(line), std::make_unique<CBuiltInPanel>());
         EXPECT_FALSE(mainFrame.Create());
         EXPECT_EQ(mainFrame.Window(), nullptr);
         ASSERT_EQ(boxes.size(), 1u);

@@ -41,7 +41,7 @@ protected:
     void TearDown() override { frame::SetMessageBoxPresenter({}); }
 
     bool WaitIdle() {
-        return test::PumpUntil([&] { return !m_Core.SilentDownload().IsBusy(); }, 30000);
+        return test::PumpUntil([&] { return !m_Core.Downloads().SilentDownload().IsBusy(); }, 30000);
     }
 
     test::TempFolders m_Folders;
@@ -54,10 +54,10 @@ protected:
 TEST_F(CoreDownloadTest, NamesThatLeaveTheProgramFolderAreRefused) {
     const std::string url = m_Server->Url("/files/game.dll");
     for (const char* name : {"", "..", ".", "..\\game.dll", "sub\\game.dll", "a/b.dll", "c:game.dll"}) {
-        EXPECT_FALSE(m_Core.DownloadFile(url.c_str(), name, 0, FALSE)) << name;
-        EXPECT_FALSE(m_Core.DownloadFile(url.c_str(), name, 1, FALSE)) << name;
+        EXPECT_FALSE(m_Core.Downloads().DownloadFile(url.c_str(), name, 0, FALSE)) << name;
+        EXPECT_FALSE(m_Core.Downloads().DownloadFile(url.c_str(), name, 1, FALSE)) << name;
     }
-    EXPECT_FALSE(m_Core.DownloadFile(nullptr, "x", 0, FALSE));
+    EXPECT_FALSE(m_Core.Downloads().DownloadFile(nullptr, "x", 0, FALSE));
     EXPECT_TRUE(m_Server->Requests().empty());
 }
 
@@ -75,17 +75,17 @@ TEST_F(CoreDownloadTest, TheServersRecordDownloadsInTheBackgroundAndADamagedOneI
     // Lengths that reach past the record: nothing is fetched.
     const auto damaged = DownloadRecord(url, "data.bin", static_cast<int>(url.size()) + 10);
     m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, damaged.data(), static_cast<int>(damaged.size()));
-    EXPECT_FALSE(m_Core.SilentDownload().IsBusy());
+    EXPECT_FALSE(m_Core.Downloads().SilentDownload().IsBusy());
     // The same order relayed from a player's chair is not the server's: nothing is fetched.
     const auto good = DownloadRecord(url, "data.bin");
     for (int chair : {0, 1, 5, 254}) {
         m_Core.OnFrameSubCommand(chair, FRAME_SUB_DOWNLOAD_FILE, good.data(), static_cast<int>(good.size()));
         m_Core.OnFrameSubCommand(chair, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
-        EXPECT_FALSE(m_Core.SilentDownload().IsBusy()) << chair;
+        EXPECT_FALSE(m_Core.Downloads().SilentDownload().IsBusy()) << chair;
     }
     EXPECT_TRUE(m_Server->Requests().empty());
     m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, good.data(), static_cast<int>(good.size()));
-    ASSERT_TRUE(m_Core.SilentDownload().IsBusy());
+    ASSERT_TRUE(m_Core.Downloads().SilentDownload().IsBusy());
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
 }
@@ -127,7 +127,7 @@ TEST_F(CoreDownloadTest, AModuleUpdateLandsWhereTheLoaderLooksOnlyWhenSigned) {
             keys.Sign(m_Folders.Linux("served/game.dll"), key);
         }
         m_Core.OnFrameSubCommand(255, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
-        ASSERT_TRUE(m_Core.SilentDownload().IsBusy());
+        ASSERT_TRUE(m_Core.Downloads().SilentDownload().IsBusy());
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f" "ELF old module");
     }
@@ -171,11 +171,11 @@ TEST_F(CoreDownloadTest, TheDownloadWindowTellsWhyItFailedAndClosesTheFrame) {
     CQuillet core;
     ASSERT_TRUE(core.Init(&m_View, &info, window, "game"));
     test::MessageLog::Instance().Clear();
-    EXPECT_FALSE(core.DownloadFile(m_Server->Url("/status/404").c_str(), "data.bin", 1, FALSE));
+    EXPECT_FALSE(core.Downloads().DownloadFile(m_Server->Url("/status/404").c_str(), "data.bin", 1, FALSE));
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0], "下载出错!下载失败!");
     EXPECT_EQ(test::MessageLog::Instance().Messages(window, {WM_CLOSE}).size(), 1u);
-    EXPECT_TRUE(core.DownloadFile(m_Server->Url("/files/game.dll").c_str(), "data.bin", 1, FALSE));
+    EXPECT_TRUE(core.Downloads().DownloadFile(m_Server->Url("/files/game.dll").c_str(), "data.bin", 1, FALSE));
     EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
     EXPECT_EQ(m_Boxes.size(), 1u);
     DestroyWindow(window);

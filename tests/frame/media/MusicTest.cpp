@@ -32,7 +32,7 @@ protected:
                 return false;
             }
             m_Notices.emplace_back(w, l);
-            m_Core.OnMusicNotify(w, l);
+            m_Core.Sound().OnMusicNotify(w, l);
             r = 0;
             return true;
         });
@@ -63,8 +63,8 @@ protected:
 
     int BusyPlayers() const {
         int busy = 0;
-        for (int i = 0; i < CQuillet::kMusicPlayers; ++i) {
-            busy += m_Core.MusicPlayer(i).IsPlaying() ? 1 : 0;
+        for (int i = 0; i < CQuilletSound::kMusicPlayers; ++i) {
+            busy += m_Core.Sound().MusicPlayer(i).IsPlaying() ? 1 : 0;
         }
         return busy;
     }
@@ -80,11 +80,11 @@ protected:
 
 TEST_F(MusicTest, APieceIsHeardAndItsEndClosesThePlayer) {
     Init(0);
-    ASSERT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    ASSERT_EQ(m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
     ASSERT_EQ(BusyPlayers(), 1);
     EXPECT_GT(PlayToTheEnd(), 1000);
     EXPECT_EQ(m_Notices.back().first, MCI_NOTIFY_SUCCESSFUL);
-    EXPECT_EQ(m_Notices.back().second, static_cast<LPARAM>(m_Core.MusicPlayer(0).GetDeviceId()));
+    EXPECT_EQ(m_Notices.back().second, static_cast<LPARAM>(m_Core.Sound().MusicPlayer(0).GetDeviceId()));
     EXPECT_EQ(BusyPlayers(), 0);
 }
 
@@ -93,12 +93,12 @@ TEST_F(MusicTest, APieceIsHeardAndItsEndClosesThePlayer) {
 TEST_F(MusicTest, OneSynthesiserLoadsTheFontOnceAndEveryPiecePlaysOnIt) {
     using platform::media::MidiSequencer;
     Init(0);
-    ASSERT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    ASSERT_EQ(m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
     EXPECT_EQ(BusyPlayers(), 1);
     EXPECT_GT(PlayToTheEnd(), 1000);
     ASSERT_TRUE(MidiSequencer::WaitForSynthesiser(30000));
-    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
-    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
+    m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
+    m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
     EXPECT_EQ(BusyPlayers(), 2);
     EXPECT_GT(Peak(Render(4410)), 1000);
     EXPECT_TRUE(test::PumpUntil(
@@ -121,28 +121,42 @@ TEST_F(MusicTest, AFontThatDoesNotLoadFailsThePieceWaitingForIt) {
     std::ofstream(junk) << "not a sound font";
     ::setenv("PLATFORM_SOUNDFONT", junk.c_str(), 1);
     Init(0);
-    ASSERT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    ASSERT_EQ(m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
     EXPECT_EQ(BusyPlayers(), 1);
     EXPECT_TRUE(test::PumpUntil([&] { return !m_Notices.empty(); }, 20000));
     ASSERT_FALSE(m_Notices.empty());
     EXPECT_EQ(m_Notices.back().first, MCI_NOTIFY_FAILURE);
     EXPECT_EQ(BusyPlayers(), 0);
-    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
+    m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE);
     EXPECT_EQ(BusyPlayers(), 0);
     ::unsetenv("PLATFORM_SOUNDFONT");
     std::filesystem::remove(junk);
 }
 
+// Music and the sound effects come out at one level: the loud note of a piece peaks within 6 dB
+// of an effect played at full volume (the test's tone peaks at 20000 of 32767).
+TEST_F(MusicTest, APieceSoundsAtTheLevelOfTheSoundEffects) {
+    Init(2);
+    ASSERT_EQ(m_Core.Sound().PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), TRUE);
+    const int effect = Peak(Render(4410));
+    m_Core.Sound().PlaySoundEx("null.wav", 0, 0);
+    ASSERT_EQ(Peak(Render(4410)), 0);
+    ASSERT_EQ(m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE), TRUE);
+    const int music = PlayToTheEnd();
+    EXPECT_GE(music * 2, effect) << "music " << music << ", effect " << effect;
+    EXPECT_LE(music, effect * 2) << "music " << music << ", effect " << effect;
+}
+
 TEST_F(MusicTest, ARepeatingPieceStartsAgainAtEachEndUntilAFailureOrAStop) {
     Init(0);
-    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), TRUE);
+    m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), TRUE);
     PlayToTheEnd();
     EXPECT_GT(PlayToTheEnd(), 1000); // heard again after the first end
     EXPECT_EQ(BusyPlayers(), 1);
     // A failure closes it for good; a notice for an unknown device changes nothing.
-    m_Core.OnMusicNotify(MCI_NOTIFY_SUCCESSFUL, 9999);
+    m_Core.Sound().OnMusicNotify(MCI_NOTIFY_SUCCESSFUL, 9999);
     EXPECT_EQ(BusyPlayers(), 1);
-    m_Core.OnMusicNotify(MCI_NOTIFY_FAILURE, static_cast<LPARAM>(m_Core.MusicPlayer(0).GetDeviceId()));
+    m_Core.Sound().OnMusicNotify(MCI_NOTIFY_FAILURE, static_cast<LPARAM>(m_Core.Sound().MusicPlayer(0).GetDeviceId()));
     EXPECT_EQ(BusyPlayers(), 0);
     EXPECT_EQ(Peak(Render(4410)), 0);
 }
@@ -150,48 +164,48 @@ TEST_F(MusicTest, ARepeatingPieceStartsAgainAtEachEndUntilAFailureOrAStop) {
 TEST_F(MusicTest, EightPiecesAtOnceAndTheNinthIsNotPlayedAndStopClosesThemAll) {
     Init(0);
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), TRUE), TRUE);
+        EXPECT_EQ(m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), TRUE), TRUE);
     }
     EXPECT_EQ(BusyPlayers(), 8);
-    EXPECT_EQ(m_Core.PlayMusic("null.wav", FALSE), TRUE);
+    EXPECT_EQ(m_Core.Sound().PlayMusic("null.wav", FALSE), TRUE);
     EXPECT_EQ(BusyPlayers(), 0);
     // What no sequencer opens leaves the player free.
     for (const char* name : {"missing.mid", "notmidi.mid", "pcm16.wav"}) {
-        m_Core.PlayMusic(m_Files[name].c_str(), FALSE);
+        m_Core.Sound().PlayMusic(m_Files[name].c_str(), FALSE);
         EXPECT_EQ(BusyPlayers(), 0) << name;
     }
 }
 
 TEST_F(MusicTest, TheSwitchOffStopsEverythingAndPlaysNothing) {
     Init(2);
-    ASSERT_TRUE(m_Core.SoundPool().IsInitialized());
-    m_Core.PlaySound(m_Files["long.wav"].c_str(), TRUE, TRUE);
-    m_Core.PlayMusic(m_Files["tune.mid"].c_str(), TRUE);
+    ASSERT_TRUE(m_Core.Sound().SoundPool().IsInitialized());
+    m_Core.Sound().PlaySound(m_Files["long.wav"].c_str(), TRUE, TRUE);
+    m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), TRUE);
     EXPECT_GT(Peak(Render(4410)), 15000);
     m_Core.EnableSound(FALSE);
     EXPECT_EQ(Peak(Render(4410)), 0);
     EXPECT_EQ(BusyPlayers(), 0);
-    EXPECT_EQ(m_Core.PlaySound(m_Files["long.wav"].c_str(), TRUE, FALSE), FALSE);
-    EXPECT_EQ(m_Core.PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), FALSE);
-    EXPECT_EQ(m_Core.PlayMusic(m_Files["tune.mid"].c_str(), FALSE), FALSE);
+    EXPECT_EQ(m_Core.Sound().PlaySound(m_Files["long.wav"].c_str(), TRUE, FALSE), FALSE);
+    EXPECT_EQ(m_Core.Sound().PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), FALSE);
+    EXPECT_EQ(m_Core.Sound().PlayMusic(m_Files["tune.mid"].c_str(), FALSE), FALSE);
     // Stopping is always answered.
-    EXPECT_EQ(m_Core.PlaySound(nullptr, FALSE, FALSE), TRUE);
-    EXPECT_EQ(m_Core.PlaySoundEx("null.wav", 0, 0), TRUE);
+    EXPECT_EQ(m_Core.Sound().PlaySound(nullptr, FALSE, FALSE), TRUE);
+    EXPECT_EQ(m_Core.Sound().PlaySoundEx("null.wav", 0, 0), TRUE);
 }
 
 TEST_F(MusicTest, WithoutTheGamesRequestThereIsNoDeviceAndPlaySoundPlays) {
     Init(1);
-    EXPECT_FALSE(m_Core.SoundPool().IsInitialized());
-    EXPECT_EQ(m_Core.PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), FALSE);
-    EXPECT_EQ(m_Core.PlaySound(m_Files["long.wav"].c_str(), TRUE, FALSE), TRUE);
+    EXPECT_FALSE(m_Core.Sound().SoundPool().IsInitialized());
+    EXPECT_EQ(m_Core.Sound().PlaySoundEx(m_Files["long.wav"].c_str(), 0, 0), FALSE);
+    EXPECT_EQ(m_Core.Sound().PlaySound(m_Files["long.wav"].c_str(), TRUE, FALSE), TRUE);
     EXPECT_GT(Peak(Render(4410)), 15000);
-    EXPECT_EQ(m_Core.PlaySound(nullptr, FALSE, FALSE), TRUE);
+    EXPECT_EQ(m_Core.Sound().PlaySound(nullptr, FALSE, FALSE), TRUE);
     EXPECT_EQ(Peak(Render(4410)), 0);
 }
 
 TEST_F(MusicTest, WithTheDeviceSoundsWithVolumeAndPanPlayOnce) {
     Init(2);
-    EXPECT_EQ(m_Core.PlaySoundEx(m_Files["pcm16.wav"].c_str(), 0, DSBPAN_LEFT), TRUE);
+    EXPECT_EQ(m_Core.Sound().PlaySoundEx(m_Files["pcm16.wav"].c_str(), 0, DSBPAN_LEFT), TRUE);
     const auto samples = Render(4410);
     EXPECT_GT(Peak(samples, 0), 15000);
     EXPECT_EQ(Peak(samples, 1), 0);

@@ -4,6 +4,7 @@
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/FrameStart.h"
+#include "frame/panels/BuiltInPanel.h"
 #include "frame/panels/FuncButtonArea.h"
 #include "frame/core/GameStatic.h"
 #include "frame/core/Quillet.h"
@@ -350,6 +351,7 @@ protected:
         info.panelWidth = 220;
         ASSERT_TRUE(m_Quillet.Init(&m_View, &info, m_Parent.GetSafeHwnd(), "DialogGame"));
         m_Dialog.SetGameInfo(&info);
+        m_Dialog.SetPanel(&m_Panel);
         m_Dialog.SetCore(&m_Quillet);
         m_Dialog.SetGameView(&m_View);
         ASSERT_TRUE(m_Dialog.Create(&m_Parent));
@@ -377,6 +379,7 @@ protected:
 
     test::TestGameView m_View;
     CQuillet m_Quillet;
+    CBuiltInPanel m_Panel;
     CQuilletDlg m_Dialog;
 };
 
@@ -450,13 +453,39 @@ TEST_F(FrameDialogTest, TheMaximiseAndRestorePairFollowsTheMainWindow) {
     ::ShowWindow(main, SW_RESTORE);
 }
 
+// Every chair gets its seat avatar from the panel, the game says where each shows, and the core's
+// seat-avatar flag is set only when chair 0 has a window.
+TEST_F(FrameDialogTest, TheSeatAvatarsGoToTheGameAndChairZerosWindowSetsTheFlag) {
+    const auto seat = [this] {
+        return CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 96, 120, m_Parent.GetSafeHwnd(), nullptr, nullptr,
+                              nullptr);
+    };
+    // Chair 0 without a window: the flag stays off.
+    m_View.seatWindows = {nullptr, seat()};
+    m_Dialog.AttachSeatAvatars();
+    EXPECT_EQ(m_Quillet.GetSeatAvatarFlag(), 0);
+    ASSERT_EQ(m_View.seatAvatars.size(), 2u);
+    EXPECT_EQ(m_View.seatAvatars[1], static_cast<IAvatarImageEvent*>(m_Panel.SeatAvatarOf(1)));
+    EXPECT_EQ(m_Panel.SeatAvatarOf(1)->GetWindow(), m_View.seatWindows[1]);
+    // Again with a window for chair 0: the same avatars, and the flag.
+    m_View.seatAvatars.clear();
+    m_View.seatWindows[0] = seat();
+    m_Dialog.AttachSeatAvatars();
+    EXPECT_EQ(m_Quillet.GetSeatAvatarFlag(), 1);
+    EXPECT_EQ(m_View.seatAvatars[0], static_cast<IAvatarImageEvent*>(m_Panel.SeatAvatarOf(0)));
+    EXPECT_EQ(m_Panel.SeatAvatarOf(0)->GetWindow(), m_View.seatWindows[0]);
+    EXPECT_EQ(m_Panel.SeatAvatarOf(2), nullptr);
+}
+
 TEST_F(FrameDialogTest, KindSixtySixShowsOneUserInOutButtonAndNoTitleButtons) {
     tagGameInfo info;
     info.Reset();
     info.gameKind = 66;
     platform::CopyGbk(info.moduleShortName, "DialogGame");
+    CBuiltInPanel panel;
     CQuilletDlg dialog;
     dialog.SetGameInfo(&info);
+    dialog.SetPanel(&panel);
     dialog.SetCore(&m_Quillet);
     dialog.SetGameView(&m_View);
     ASSERT_TRUE(dialog.Create(&m_Parent));

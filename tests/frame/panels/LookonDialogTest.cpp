@@ -1,7 +1,7 @@
 // The spectator options: the look-on word decoded and built as a table, and the dialog run headless
 // with injected clicks (row exclusion, the default pair, OK and Cancel).
 
-#include "frame/panels/LookonDialog.h"
+#include "frame/usermenu/LookonDialog.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/display/Display.h"
 #include "platform/user/Presenter.h"

@@ -2,12 +2,18 @@
 // card's texts, age titles, forced-transformation pictures and icon cells, its relation menu and
 // mouse; the seats the game's windows show, their away state and their mouse.
 
+#include "frame/base/FrameStart.h"
 #include "frame/panels/AvatarImageImpl.h"
 #include "frame/panels/ForcedAvatar.h"
 #include "lobby/core/channel/ChannelCommands.h"
+#include "platform/base/Gbk.h"
+#include "platform/sys/Clock.h"
+#include "platform/user/MessageQueue.h"
 #include "tests/frame/panels/PanelFixture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -198,6 +204,80 @@ TEST_F(UserCardTest, TheAnimationButtonTogglesOnlyTheSeatsOnScreen) {
     SendMessage(m_Panel.Card().GetSafeHwnd(), WM_COMMAND, 1067, 0);
     EXPECT_NE(shown->IsAnimating(), shownBefore);
     EXPECT_EQ(hidden->IsAnimating(), hiddenBefore);
+}
+
+// A forced-transformation face (1042 to 1046) on a player shows its picture on his seat, by his
+// gender and the seat's mode, when he comes and whenever his card is filled; any other face shows
+// his own avatar there.
+TEST_F(UserCardTest, AForcedFaceShowsItsPictureOnThePlayersSeat) {
+    // A 3 x 2 picture, unlike any avatar the seat could show otherwise.
+    static const unsigned char kGif[] = {'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF,
+                                         0xFF, ',', 0, 0, 0, 0, 3, 0, 2, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
+    // The names on the disk are UTF-8; the frame's are GBK.
+    const std::string folder = m_Folders.Linux(platform::GbkToUtf8("program/Avatar/强制变样秀"));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"/man1-牛头.gif", "/woman1-骷髅头.gif"}) {
+        std::ofstream(folder + platform::GbkToUtf8(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(kGif), sizeof(kGif));
+    }
+    frame::StartValues().programFolder = m_Folders.Windows("program");
+    const struct {
+        int face, gender;
+        bool forced;
+    } cases[] = {{1044, 1, true}, {1046, 2, true}, {1041, 1, false}, {1047, 2, false}};
+    AttachSeats();
+    AddAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        View()->vtbl->RemoveUser(View(), kOther, TRUE);
+        m_Seats[1]->GetPicture()->UnLoad();
+        m_Other.face = c.face;
+        m_Other.gender = c.gender;
+        View()->vtbl->AddUser(View(), kOther);
+        const CPictureEx* seat = m_Seats[1]->GetPicture();
+        EXPECT_EQ(seat->GetSize().cx == 3 && seat->GetSize().cy == 2, c.forced);
+        EXPECT_TRUE(IsWindowVisible(m_SeatWindows[1]));
+        // His card, and each update of his record while it shows, bring the picture again.
+        for (bool update : {false, true}) {
+            m_Seats[1]->GetPicture()->UnLoad();
+            update ? View()->vtbl->UpdateUser(View(), kOther) : m_Panel.ShowUserCard(kOther);
+            EXPECT_EQ(seat->GetSize().cx == 3, c.forced) << update;
+        }
+    }
+    frame::StartValues().programFolder.clear();
+}
+
+// An update of the card's user refills the card where it is: the turn of card and advertisement
+// keeps its time; picking another user starts the turn again.
+TEST_F(UserCardTest, UpdatingTheCardsUserRefillsItWithoutRestartingTheRotation) {
+    platform::ManualClock clock;
+    platform::ScopedClock installed(clock);
+    AddAll();
+    m_Panel.ShowUserCard(kOther);
+    const auto advertDue = [this] {
+        MSG message{};
+        while (PeekMessage(&message, m_Panel.GetSafeHwnd(), WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            if (message.wParam == CRightViewDlg::kAdvertTimer) {
+                return true;
+            }
+        }
+        return false;
+    };
+    clock.Advance(20000);
+    m_Other.block[0] = 777;
+    View()->vtbl->UpdateUser(View(), kOther);
+    EXPECT_EQ(Text(kScore), "777");
+    EXPECT_EQ(m_Panel.Card().GetUserIndex(), kOther);
+    clock.Advance(10001);
+    EXPECT_TRUE(advertDue()) << "the update restarted the rotation";
+
+    m_Panel.ShowUserCard(kLocal);
+    clock.Advance(20000);
+    m_Panel.ShowUserCard(kOther);
+    clock.Advance(10001);
+    EXPECT_FALSE(advertDue());
+    clock.Advance(20000);
+    EXPECT_TRUE(advertDue());
 }
 
 } // namespace

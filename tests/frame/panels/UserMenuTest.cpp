@@ -3,7 +3,7 @@
 // the recording sink.
 
 #include "frame/core/UserMenu.h"
-#include "frame/panels/UserMenuModel.h"
+#include "frame/usermenu/UserMenuModel.h"
 #include "frame/base/PanelGlobals.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/controls/MenuApi.h"

@@ -2,9 +2,12 @@
 // the room: each operation, what reaches the room, and what is refused.
 
 #include "frame/core/FrameSubCommands.h"
+#include "frame/core/QuilletOperations.h"
 #include "tests/frame/play/PlayTable.h"
 
+#include <array>
 #include <filesystem>
+#include <optional>
 
 namespace test::play {
 namespace {
@@ -204,6 +207,51 @@ TEST_F(QuilletInterfaceTest, TimersForwardedMessagesAndPanelsOfTheirOwn) {
     ASSERT_FALSE(panel.Log().chat.empty());
     EXPECT_NE(panel.Log().chat.back().find("<b>done</b>"), std::string::npos);
     EXPECT_EQ(q->vtbl->GetLevelName(q, 0), nullptr);
+}
+
+// The local user's own seat record: the room hears the frame's version and the game's client
+// record, three int32 -1 unless the game fills them.
+TEST_F(QuilletInterfaceTest, TheOwnSeatSendsTheClientRecordMinusOneUnlessTheGameFillsIt) {
+    Bytes self{LOBYTE(kLocal), HIBYTE(kLocal)};
+    self.resize(34, 0);
+    std::memcpy(self.data() + 2, "me", 2);
+    Feed(IPC_CMD_SELF_INFO, self);
+    const std::array<BYTE, 12> filled{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const struct {
+        std::optional<std::array<BYTE, 12>> game;
+        Bytes record;
+    } cases[] = {{std::nullopt, Bytes(12, 0xFF)}, {filled, Bytes(filled.begin(), filled.end())}};
+    for (const auto& c : cases) {
+        view.clientInfo = c.game;
+        Sent();
+        tagFrameUserStatus record{};
+        record.wUserIndex = kLocal;
+        std::strcpy(record.szName, "me");
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(&record);
+        Feed(IPC_CMD_USER_STATE, Bytes(bytes, bytes + sizeof(record)));
+        Bytes clientInfo;
+        for (const auto& [command, data] : Sent()) {
+            if (command == IPC_CMD_SEND_GAME_DATA && !data.empty() && data[0] == FRAME_SUB_CLIENT_INFO) {
+                clientInfo.assign(data.begin() + 1, data.end());
+            }
+        }
+        EXPECT_EQ(clientInfo, c.record);
+    }
+}
+
+// The game's window goes with the core: no message is forwarded to it once the core is gone.
+TEST_F(QuilletInterfaceTest, TheForwardedMessagesGoWithTheCore) {
+    {
+        CQuillet second;
+        tagGameInfo info;
+        info.Reset();
+        std::strcpy(info.moduleShortName, "PlayTest");
+        ASSERT_TRUE(second.Init(&view, &info, frame.Hwnd(), "PlayTest"));
+        IQuillet* q = &second;
+        ASSERT_TRUE(q->vtbl->AddForwardedMessage(q, 0x0400 + 9));
+        ASSERT_TRUE(frame::ForwardedMessages().contains(0x0400 + 9));
+    }
+    EXPECT_TRUE(frame::ForwardedMessages().empty());
 }
 
 } // namespace

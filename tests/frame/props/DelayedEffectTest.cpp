@@ -31,7 +31,7 @@ TEST_F(DelayedEffectTest, TheDelayedPropWaitsTwoSecondsAndASecondOneMeanwhilePla
 
     Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 293, 3000));
     EXPECT_TRUE(Calls().empty());
-    EXPECT_TRUE(core.IsAnimationPending(0));
+    EXPECT_TRUE(core.Props().IsAnimationPending(0));
     Advance(1999);
     EXPECT_TRUE(Calls().empty());
 
@@ -43,15 +43,15 @@ TEST_F(DelayedEffectTest, TheDelayedPropWaitsTwoSecondsAndASecondOneMeanwhilePla
     // The first one replays when its two seconds are up, and only once.
     Advance(1);
     EXPECT_EQ(Calls(), played);
-    EXPECT_FALSE(core.IsAnimationPending(0));
+    EXPECT_FALSE(core.Props().IsAnimationPending(0));
     ClearLog();
     Advance(10000);
     EXPECT_TRUE(Calls().empty());
 
     // The other player's chair has a slot of its own; other props never wait.
     Feed(IPC_CMD_PROP_AVATAR, Effect(kOther, kLocal, 293));
-    EXPECT_TRUE(core.IsAnimationPending(1));
-    EXPECT_FALSE(core.IsAnimationPending(0));
+    EXPECT_TRUE(core.Props().IsAnimationPending(1));
+    EXPECT_FALSE(core.Props().IsAnimationPending(0));
     WriteProgramFile("PropBase/AvatarFlash/294SM.swf");
     Feed(IPC_CMD_PROP_AVATAR, Effect(kLocal, kOther, 294));
     EXPECT_EQ(Calls(), std::vector<std::string>{"RunProperty 294 294SM.swf 0,0,91,126 0 window"});
@@ -67,7 +67,7 @@ TEST_F(DelayedEffectTest, AWaitingEffectWhoseTargetLeftPlaysNothing) {
     Feed(IPC_CMD_USER_LEFT, Word(kOther));
     Advance(2000);
     EXPECT_TRUE(Calls().empty());
-    EXPECT_FALSE(core.IsAnimationPending(0));
+    EXPECT_FALSE(core.Props().IsAnimationPending(0));
 }
 
 } // namespace

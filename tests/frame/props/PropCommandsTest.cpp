@@ -5,11 +5,13 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/WindowGeometry.h"
+#include "frame/core/PropertyCtrlDLLHelper.h"
 #include "tests/frame/props/PropsTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ protected:
 TEST_F(PropCommandsTest, TheClientLoadsOnceTheLocalUserIsKnownAndIsSetUpInOrder) {
     // Before the room names the local user nothing loads, not even for a prop command.
     Feed(IPC_CMD_PROP_LIST, Bytes(10, 1));
-    EXPECT_EQ(core.PropsClient(), nullptr);
+    EXPECT_EQ(core.Props().Client(), nullptr);
     EXPECT_FALSE(Module()->vtbl->IsPropertyEnabled(Module()));
     EXPECT_EQ(Module()->vtbl->QueryProperty(Module(), 7), 0);
     SeatBoth();
@@ -46,7 +48,7 @@ TEST_F(PropCommandsTest, TheClientLoadsOnceTheLocalUserIsKnownAndIsSetUpInOrder)
     };
     EXPECT_EQ(Calls(), setUp);
     ClearLog();
-    EXPECT_TRUE(core.EnsurePropsClient());
+    EXPECT_TRUE(core.Props().EnsureClient());
     EXPECT_TRUE(Calls().empty()) << "a loaded client is kept";
     EXPECT_EQ(Module()->vtbl->QueryProperty(Module(), 7), 0);
     EXPECT_EQ(Calls(), std::vector<std::string>{"Query 7"});
@@ -82,13 +84,13 @@ TEST_F(PropCommandsTest, PropListsCountTheLeadingPropsTheClientFilled) {
         ClearLog();
         Feed(command, list);
         EXPECT_EQ(Calls(), (std::vector<std::string>{"SetOption 1 3", "GetPropList 32"}));
-        EXPECT_EQ(core.PropCount(), 1);
-        EXPECT_EQ(core.PropList()[0].dwPropID, 31u);
-        EXPECT_EQ(core.PropList()[0].nCount, 2);
-        EXPECT_EQ(core.PropList()[2].dwPropID, 33u);
+        EXPECT_EQ(core.Props().PropCount(), 1);
+        EXPECT_EQ(core.Props().PropList()[0].dwPropID, 31u);
+        EXPECT_EQ(core.Props().PropList()[0].nCount, 2);
+        EXPECT_EQ(core.Props().PropList()[2].dwPropID, 33u);
     }
     Feed(IPC_CMD_PROP_LIST, {});
-    EXPECT_EQ(core.PropCount(), 0);
+    EXPECT_EQ(core.Props().PropCount(), 0);
 }
 
 TEST_F(PropCommandsTest, NoticesAndServicesTakeOnlyTheirSizes) {
@@ -104,7 +106,7 @@ TEST_F(PropCommandsTest, NoticesAndServicesTakeOnlyTheirSizes) {
     // Before the client is loaded only the text shows.
     Feed(IPC_CMD_PROP_INFO_BOX, notice);
     EXPECT_EQ(boxes, std::vector<std::string>{"信息:" + text});
-    ASSERT_TRUE(core.EnsurePropsClient());
+    ASSERT_TRUE(core.Props().EnsureClient());
     ClearLog();
     boxes.clear();
 
@@ -171,13 +173,13 @@ TEST_F(PropCommandsTest, SeatEffectsPlayTheFilesThatExist) {
     seats.clear();
     // The props client reports ends through the sink's prop selection: past the bar's slots is
     // not a chair's end.
-    core.SelectProperty(10);
+    core.Props().SelectProperty(10);
     EXPECT_TRUE(Calls().empty());
-    core.SelectProperty(0);
+    core.Props().SelectProperty(0);
     EXPECT_EQ(Calls(), std::vector<std::string>{"RunProperty 42 42RM.swf 0,0,91,126 1 window"});
     EXPECT_EQ(seats, (std::vector<std::string>{"2 0 1", "2 0 1", "2 1 0"}));
     ClearLog();
-    core.SelectProperty(0);
+    core.Props().SelectProperty(0);
     EXPECT_TRUE(Calls().empty()) << "the second effect plays once";
 
     // A woman with a file of her own gets hers: the room writes 2 for a woman, 0 when it does not
@@ -279,4 +281,35 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
     }
 }
 
+// The props client's loader says why it has no client, each failure in its own words, and keeps
+// none: no library in the program folder, a library without the client's entry; a real client
+// loads without a word.
+TEST(PropsLoaderTest, EachFailureIsSaidAndLeavesNoClient) {
+    const struct {
+        const char* library; // linked in as the program folder's Zallit.so; null for none
+        const char* said;
+    } cases[] = {{nullptr, "can not load Zallit.dll"},
+                 {ZB_BIN_DIR "/Nolvar.so", "Can not GetProcAddress('dllCreatePropertyOperate')!"},
+                 {ZB_BIN_DIR "/FramePropsClient/Zallit.so", ""}};
+    for (const auto& c : cases) {
+        test::TempFolders folders;
+        if (c.library != nullptr) {
+            std::filesystem::create_symlink(c.library, folders.Linux("program/Zallit.so"));
+        }
+        PropertyCtrlDLLHelper loader;
+        ::testing::internal::CaptureStderr();
+        const BOOL created = loader.Create();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(created != FALSE, c.said[0] == '\0') << c.said;
+        EXPECT_EQ(loader.IsLoaded(), created != FALSE) << c.said;
+        if (c.said[0] != '\0') {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        loader.Release();
+    }
+}
+
 } // namespace
+

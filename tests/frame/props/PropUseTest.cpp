@@ -71,14 +71,14 @@ protected:
 };
 
 TEST_F(PropUseTest, TheInformationComponentTellsShowProps) {
-    EXPECT_TRUE(core.IsPropOfKind(kShowProp, 14));
-    EXPECT_TRUE(core.IsPropOfKind(kShowProp, 3));
-    EXPECT_FALSE(core.IsPropOfKind(kPlainProp, 14));
-    EXPECT_FALSE(core.IsPropOfKind(77, 14));
+    EXPECT_TRUE(core.Props().IsPropOfKind(kShowProp, 14));
+    EXPECT_TRUE(core.Props().IsPropOfKind(kShowProp, 3));
+    EXPECT_FALSE(core.Props().IsPropOfKind(kPlainProp, 14));
+    EXPECT_FALSE(core.Props().IsPropOfKind(77, 14));
 }
 
 TEST_F(PropUseTest, AShowPropNeedsAPlayerAndAGameThatShowsThem) {
-    ASSERT_EQ(core.PropCount(), 2);
+    ASSERT_EQ(core.Props().PropCount(), 2);
     Use(0, kLooker);
     Use(0, kOther);
     EXPECT_EQ(boxes, (std::vector<std::string>{"提示:道具使用失败，秀类道具只能对玩家使用!",
@@ -111,15 +111,15 @@ TEST_F(PropUseTest, TheBarsSlotRunsThePendingUse) {
     panel.Log().commands.clear();
     core.PropSink()->SelectProperty(-1);
     EXPECT_TRUE(panel.Log().commands.empty());
-    EXPECT_EQ(core.SelectedPropSlot(), -1);
+    EXPECT_EQ(core.Props().SelectedPropSlot(), -1);
     // Without a pending use the slot is only marked.
     core.PropSink()->SelectProperty(13);
     EXPECT_EQ(panel.Log().commands, std::vector<int>{2});
     EXPECT_TRUE(Calls().empty());
     const BYTE data[16] = {1, 2, 3};
-    core.SetPendingPropUse(kPlainProp, "you", data, 4);
+    core.Props().SetPendingPropUse(kPlainProp, "you", data, 4);
     core.PropSink()->SelectProperty(3);
-    EXPECT_EQ(core.SelectedPropSlot(), 4);
+    EXPECT_EQ(core.Props().SelectedPropSlot(), 4);
     const std::vector<std::string> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].rfind("RunProperty 5 you", 0), 0u) << calls[0];

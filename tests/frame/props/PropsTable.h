@@ -28,7 +28,7 @@ protected:
     // client loaded and its log cleared.
     void SeatAndLoad() {
         SeatBoth();
-        ASSERT_TRUE(core.EnsurePropsClient());
+        ASSERT_TRUE(core.Props().EnsureClient());
         ClearLog();
     }
 

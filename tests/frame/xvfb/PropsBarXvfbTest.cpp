@@ -99,6 +99,8 @@ TEST_F(PropsBarXvfbTest, ThePropsBarShowsThePropsAndOneIsUsedOnAPlayerPickedFrom
     ASSERT_GE(bar, 0) << "no props bar under the user list";
     // The bar spans the panel's width (placed by the panel, not left at its first empty size).
     EXPECT_EQ(Pixel(shown, m_W - 40, bar + 4), kBarFace);
+    // The game's seat windows (96 x 120 at its top left corner) show the players' avatars.
+    EXPECT_NE(Pixel(shown, 11 + 48, 33 + 60), 0u) << "the seat shows no avatar";
     XDestroyImage(shown);
 
     // The held prop, then the opponent's row (the local player's row comes first): it is used on him.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -73,6 +75,24 @@ TEST_F(GlobalSettingsTest, LoadCreatesTheDataFolderCopiesUsersIniAndSetsFoldersA
         EXPECT_EQ(0, components.released);
     }
     EXPECT_EQ(1, components.released);
+}
+
+// The instant-messaging thread and the window thread each ask for skin files: an answer stays
+// its thread's own while the other thread asks.
+TEST(GlobalSettingsParts, EachThreadKeepsItsOwnSkinPath) {
+    CGlobalSettings settings;
+    std::strcpy(settings.m_szSkinFolder, "C:\\zb\\Skin\\Default");
+    const char* mine = settings.GetSkinPath("\\Orbel\\A.BMP");
+    std::string theirs;
+    const char* theirBuffer = nullptr;
+    std::thread other([&] {
+        theirBuffer = settings.GetSkinPath("\\Tamsel\\Longer\\B.BMP");
+        theirs = theirBuffer;
+    });
+    other.join();
+    EXPECT_NE(mine, theirBuffer);
+    EXPECT_STREQ(mine, "C:\\zb\\Skin\\Default\\Orbel\\A.BMP");
+    EXPECT_EQ(theirs, "C:\\zb\\Skin\\Default\\Tamsel\\Longer\\B.BMP");
 }
 
 TEST_F(GlobalSettingsTest, LoadFailsWithoutTheLogoResourceComponent) {

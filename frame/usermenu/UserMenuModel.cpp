@@ -1,7 +1,7 @@
-#include "frame/panels/UserMenuModel.h"
+#include "frame/usermenu/UserMenuModel.h"
 
 #include "frame/base/GameModuleInterface.h"
-#include "frame/panels/LookonDialog.h"
+#include "frame/usermenu/LookonDialog.h"
 #include "frame/base/RightViewSink.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Format.h"

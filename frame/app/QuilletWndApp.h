@@ -1,5 +1,6 @@
 #pragma once
-// The frame's application object: it builds the main window from the command line; the message
+// The frame's application object, the program's start-up above the core and the panel: it builds
+// the main window from the command line and hands it the frame's own panel; the message
 // loop, which runs until the window is closed or the channel ends the frame, is the framework's.
 
 #include "platform/mfc/WinApp.h"

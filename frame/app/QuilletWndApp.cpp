@@ -1,10 +1,12 @@
-#include "frame/core/QuilletWndApp.h"
+#include "frame/app/QuilletWndApp.h"
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/FrameStart.h"
 #include "frame/core/MainFrame.h"
+#include "frame/panels/BuiltInPanel.h"
 #include "platform/sys/ProcessCommandLine.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -29,7 +31,8 @@ BOOL CQuilletWndApp::InitInstance() {
     SetRegistryKey(kRegistryKey);
     frame::LoadServiceSettings();
     // The frame deletes itself with its window; a creation that failed leaves it to us.
-    auto* window = new frame::CMainFrame(FrameCommandLine::Parse(CommandWords()));
+    auto* window =
+        new frame::CMainFrame(FrameCommandLine::Parse(CommandWords()), std::make_unique<CBuiltInPanel>());
     if (!window->Create()) {
         delete window;
         return FALSE;

@@ -1,4 +1,4 @@
-#include "frame/panels/LookonDialog.h"
+#include "frame/usermenu/LookonDialog.h"
 
 #include "frame/base/SkinDefs.h"
 #include "platform/controls/ButtonTypes.h"

@@ -1,6 +1,7 @@
 // The room's prop commands and the props client: seat effects and animations of props used at the
-// table (a prop of the delayed kind waits two seconds in its chair's slot), the player's prop list,
-// the server's prop notices and services, and the chat component's channel data.
+// table, the player's prop list, the server's prop notices and services.
+
+#include "frame/core/QuilletProps.h"
 
 #include "frame/base/ComponentContextHolder.h"
 #include "lobby/core/channel/ChannelCommands.h"
@@ -8,7 +9,9 @@
 #include "frame/base/FrameStart.h"
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
-#include "frame/core/Quillet.h"
+#include "frame/core/QuilletPartHost.h"
+#include "frame/core/UserList.h"
+#include "frame/base/RightViewInterface.h"
 #include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/base/SkinDefs.h"
 #include "frame/core/TextHelpers.h"
@@ -21,6 +24,7 @@
 #include "platform/user/WindowGeometry.h"
 
 #include <algorithm>
+#include <string>
 #include <cstring>
 
 namespace {
@@ -28,6 +32,8 @@ namespace {
 using frame::ReadDword;
 using frame::ReadWord;
 
+// The props client's option that uses a prop on the local player himself.
+constexpr int kPropOptionUseOnSelf = 3;
 // The prop whose seat effect waits before it plays.
 constexpr DWORD kDelayedProp = 293;
 // Props of this kind without seat files play in the seat's picture, 5 seconds unless they say.
@@ -38,11 +44,6 @@ constexpr int kPropListEntry = 10;
 constexpr int kPropInfoLeast = 74;
 constexpr int kPropInfoTextAt = 10;
 constexpr int kPropServiceLeast = 307;
-constexpr int kMaxChannelData = 4064;
-constexpr int kChannelTextOffsetAt = 12;
-constexpr int kChannelTextBase = 16;
-constexpr int kChatLineSize = 267;
-constexpr int kChatLineText = 259;
 constexpr char kInfoCaption[] = "信息";
 // A module the frame never plays prop effects for.
 constexpr char kNoEffectsModule[] = "Blastgrid";
@@ -51,17 +52,6 @@ constexpr int kAnimationWidth = 252;
 constexpr int kAnimationHeight = 350;
 constexpr SIZE kEffectBox{91, 126};
 constexpr SIZE kLargeEffectBox{125, 175};
-
-#pragma pack(push, 1)
-// A chat line as the panel takes it.
-struct ChatLine {
-    WORD wSender;
-    WORD wTarget;
-    BYTE cbColour[3];
-    char szText[kChatLineText + 1];
-};
-static_assert(sizeof(ChatLine) == kChatLineSize);
-#pragma pack(pop)
 
 // The seat effect file of a prop: "S" for the user who used it, "R" for its target, by gender.
 std::string EffectFile(DWORD propId, char role, const CClientUserInfo* user) {
@@ -78,23 +68,23 @@ std::string EffectFile(DWORD propId, char role, const CClientUserInfo* user) {
 
 } // namespace
 
-BOOL CQuillet::EnsurePropsClient(BOOL ask) {
-    if (m_PropsClient.IsLoaded()) {
+BOOL CQuilletProps::EnsureClient(BOOL ask) {
+    if (m_Client.IsLoaded()) {
         return TRUE;
     }
-    CClientUserInfo* local = LocalUser();
+    CClientUserInfo* local = m_Host.LocalUser();
     if (local == nullptr) {
         return FALSE;
     }
-    if (!m_bPropsEnabled || !m_PropsClient.Create()) {
+    if (!m_Host.ArePropsEnabled() || !m_Client.Create()) {
         if (ask && frame::ShowMessageBox(nullptr,
                                          "道具系统已升级，想体验更多更新的道具功能，马上点击确定下载安装最新版大厅！",
                                          "提示", frame::BoxKind::InformationYesNo) == frame::BoxAnswer::Yes) {
-            OpenWebPage((frame::StartValues().downloadSite + "/MyGames/DownLoad/Setup-Corvane.exe").c_str());
+            m_Host.OpenWebPage((frame::StartValues().downloadSite + "/MyGames/DownLoad/Setup-Corvane.exe").c_str());
         }
         return FALSE;
     }
-    IPropertyOperate* props = m_PropsClient.GetInterface();
+    IPropertyOperate* props = m_Client.GetInterface();
     const frame::FrameStartValues& start = frame::StartValues();
     props->SetOption(PROPERTY_OPTION_CONTEXT, g_ComponentContext.GetInterface(), 0);
     props->Prepare();
@@ -108,14 +98,14 @@ BOOL CQuillet::EnsurePropsClient(BOOL ask) {
     return TRUE;
 }
 
-BOOL CQuillet::IsModuleRecentEnough() const {
-    if (m_pPanel == nullptr) {
+BOOL CQuilletProps::IsModuleRecentEnough() const {
+    if (Panel() == nullptr) {
         return FALSE;
     }
-    if (m_GameInfo.panelMode != kPanelModeOwn) {
+    if (m_Host.GameInfo().panelMode != kPanelModeOwn) {
         return TRUE;
     }
-    if (lstrcmpi(m_GameInfo.moduleShortName, kNoEffectsModule) == 0) {
+    if (lstrcmpi(m_Host.GameInfo().moduleShortName, kNoEffectsModule) == 0) {
         return FALSE;
     }
     // The module's version block, read from where the frame loaded it.
@@ -125,13 +115,13 @@ BOOL CQuillet::IsModuleRecentEnough() const {
     DWORD fileHigh = 0;
     DWORD fileLow = 0;
     if (!version.Open(platform::FormatString("%s\\%s.dll", frame::StartValues().gameFolder.c_str(),
-                                             m_GameInfo.moduleShortName)
+                                             m_Host.GameInfo().moduleShortName)
                           .c_str()) ||
         !version.GetProductVersion(productHigh, productLow) || !version.GetFileVersion(fileHigh, fileLow)) {
         return FALSE;
     }
     for (const frame::ModuleVersionRule& rule : frame::StartValues().recentModules) {
-        if (lstrcmpi(rule.moduleName.c_str(), m_GameInfo.moduleShortName) == 0) {
+        if (lstrcmpi(rule.moduleName.c_str(), m_Host.GameInfo().moduleShortName) == 0) {
             return LOWORD(productHigh) > rule.productMinor || HIWORD(fileLow) > rule.fileRelease ||
                    LOWORD(fileLow) >= rule.fileBuild;
         }
@@ -139,12 +129,12 @@ BOOL CQuillet::IsModuleRecentEnough() const {
     return TRUE;
 }
 
-void CQuillet::FitEffectRect(RECT* rect, BOOL large) const {
-    if (rect == nullptr || m_FrameWindow == nullptr) {
+void CQuilletProps::FitEffectRect(RECT* rect, BOOL large) const {
+    if (rect == nullptr || m_Host.FrameWindow() == nullptr) {
         return;
     }
     POINT corner{rect->left, rect->top};
-    ScreenToClient(m_FrameWindow, &corner);
+    ScreenToClient(m_Host.FrameWindow(), &corner);
     const LONG width = rect->right - rect->left;
     const LONG height = rect->bottom - rect->top;
     *rect = RECT{corner.x, corner.y, corner.x + width, corner.y + height};
@@ -156,7 +146,7 @@ void CQuillet::FitEffectRect(RECT* rect, BOOL large) const {
     }
     // The box stays inside the main window, its left and top edges first.
     RECT window{};
-    GetWindowRect(m_FrameWindow, &window);
+    GetWindowRect(m_Host.FrameWindow(), &window);
     const LONG right = window.right - window.left;
     const LONG bottom = window.bottom - window.top;
     if (rect->right > right) {
@@ -171,7 +161,7 @@ void CQuillet::FitEffectRect(RECT* rect, BOOL large) const {
     }
 }
 
-bool CQuillet::OnPropCommand(BYTE command, const BYTE* data, int length) {
+bool CQuilletProps::OnCommand(BYTE command, const BYTE* data, int length) {
     switch (command) {
     case IPC_CMD_PROP_AVATAR:
         OnPropAvatar(data, length, false);
@@ -188,32 +178,29 @@ bool CQuillet::OnPropCommand(BYTE command, const BYTE* data, int length) {
         OnPropInfoBox(data, length);
         return true;
     case IPC_CMD_PROP_SERVICE:
-        if (length >= kPropServiceLeast && PropsClient() != nullptr) {
-            PropsClient()->OnPropService(data, length);
+        if (length >= kPropServiceLeast && Client() != nullptr) {
+            Client()->OnPropService(data, length);
         }
-        return true;
-    case IPC_CMD_CHANNEL_DATA:
-        OnChannelData(data, length);
         return true;
     default:
         return false;
     }
 }
 
-void CQuillet::OnPropAvatar(const BYTE* data, int length, bool replay) {
+void CQuilletProps::OnPropAvatar(const BYTE* data, int length, bool replay) {
     // A shorter record is taken as far as it goes, the rest zero.
     BYTE record[kEffectRecordSize] = {};
     std::memcpy(record, data, static_cast<std::size_t>(std::clamp(length, 0, kEffectRecordSize)));
-    if (!EnsurePropsClient() || !IsModuleRecentEnough()) {
+    if (!EnsureClient() || !IsModuleRecentEnough()) {
         return;
     }
     CClientUserInfo* target = nullptr;
-    if (!m_UserList.FindUser(ReadWord(record + 2), &target) || !target->IsPresentPlayer()) {
+    if (!m_Host.UserList().FindUser(ReadWord(record + 2), &target) || !target->IsPresentPlayer()) {
         return;
     }
     CClientUserInfo* user = nullptr;
-    const bool userKnown = m_UserList.FindUser(ReadWord(record), &user);
-    const bool userPlays = userKnown && user->IsPlayer() && m_UserList.IsValidChair(user->GetChairID());
+    const bool userKnown = m_Host.UserList().FindUser(ReadWord(record), &user);
+    const bool userPlays = userKnown && user->IsPlayer() && m_Host.UserList().IsValidChair(user->GetChairID());
     const DWORD propId = ReadDword(record + 4);
     if (propId == kDelayedProp && userPlays && !replay) {
         AnimationSlot& slot = m_Animations[user->GetChairID()];
@@ -221,7 +208,7 @@ void CQuillet::OnPropAvatar(const BYTE* data, int length, bool replay) {
         if (!slot.pending) {
             std::memcpy(slot.record, record, sizeof(slot.record));
             slot.pending = true;
-            SetGameTimer(kFirstAnimationTimer + static_cast<UINT>(user->GetChairID()), kAnimationDelayMs);
+            m_Host.SetGameTimer(kFirstAnimationTimer + static_cast<UINT>(user->GetChairID()), kAnimationDelayMs);
             return;
         }
     }
@@ -244,52 +231,52 @@ void CQuillet::OnPropAvatar(const BYTE* data, int length, bool replay) {
         PlaySeatEffect(static_cast<int>(propId), targetFile, SeatRect(*target), target->GetChairID());
     }
     // A show prop without seat files plays in the target's seat picture, with its sound.
-    if (targetFile.empty() && m_pPanel != nullptr && IsPropOfKind(static_cast<int>(propId), kSeatPictureKind)) {
+    if (targetFile.empty() && Panel() != nullptr && IsPropOfKind(static_cast<int>(propId), kSeatPictureKind)) {
         const DWORD shown = ReadDword(record + kEffectDataAt);
-        const CClientUserInfo* local = LocalUser();
-        const int chairs = std::max(m_UserList.GetChairCount(), 1);
+        const CClientUserInfo* local = m_Host.LocalUser();
+        const int chairs = std::max(m_Host.UserList().GetChairCount(), 1);
         const int position = frame::SeatPosition(target->GetChairID(), chairs, local != nullptr ? local->GetChairID() : 0);
-        m_pPanel->vtbl->ShowSeatPropertyAvatar(m_pPanel, position, static_cast<int>(propId),
+        Panel()->vtbl->ShowSeatPropertyAvatar(Panel(), position, static_cast<int>(propId),
                                                shown != 0 ? static_cast<int>(shown) : kSeatPictureMs);
         // A wave file: the sound path plays it (the music player takes only MIDI).
         const std::string sound = platform::FormatString("%s\\avatar\\property\\sound\\%u.wav",
                                                          frame::StartValues().programFolder.c_str(), propId);
         if (PathFileExists(sound.c_str())) {
-            PlaySound(sound.c_str(), TRUE, FALSE);
+            m_Host.PlaySound(sound.c_str(), TRUE, FALSE);
         }
     }
 }
 
-RECT CQuillet::SeatRect(const CClientUserInfo& user) {
+RECT CQuilletProps::SeatRect(const CClientUserInfo& user) {
     RECT rect{};
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->Command(m_pPanel, kRightViewSeatRect, user.GetUserIndex(), &rect);
+    if (Panel() != nullptr) {
+        Panel()->vtbl->Command(Panel(), kRightViewSeatRect, user.GetUserIndex(), &rect);
     }
     FitEffectRect(&rect, FALSE);
     return rect;
 }
 
-void CQuillet::PlaySeatEffect(int propId, const std::string& file, const RECT& rect, int chair) {
+void CQuilletProps::PlaySeatEffect(int propId, const std::string& file, const RECT& rect, int chair) {
     // The seat of the effect that still plays gets its picture back first: the same report as
     // the props client's end of an effect, past the bar's slots so that no prop is used.
     if (m_nLastEffectChair >= 0) {
         SelectProperty(m_nLastEffectChair + kPropBarSlots);
     }
-    PropsClient()->RunProperty(propId, file.c_str(), &rect, chair, 0, m_FrameWindow);
+    Client()->RunProperty(propId, file.c_str(), &rect, chair, 0, m_Host.FrameWindow());
     m_nLastEffectChair = chair;
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSeatAvatar, static_cast<UINT_PTR>(chair), nullptr);
+    if (Panel() != nullptr) {
+        Panel()->vtbl->Command(Panel(), kRightViewShowSeatAvatar, static_cast<UINT_PTR>(chair), nullptr);
     }
 }
 
-void CQuillet::OnSeatEffectEnded(int chair) {
+void CQuilletProps::OnSeatEffectEnded(int chair) {
     if (chair < 0 || chair >= kPropBarSlots) {
         return;
     }
     if (chair == m_nLastEffectChair) {
         m_nLastEffectChair = -1;
     }
-    if (m_SecondEffect.file.empty() || PropsClient() == nullptr) {
+    if (m_SecondEffect.file.empty() || Client() == nullptr) {
         return;
     }
     const SecondEffect effect = m_SecondEffect;
@@ -297,9 +284,9 @@ void CQuillet::OnSeatEffectEnded(int chair) {
     PlaySeatEffect(effect.propId, effect.file, effect.rect, effect.chair);
 }
 
-void CQuillet::OnAnimationTimer(int chair) {
+void CQuilletProps::OnAnimationTimer(int chair) {
     AnimationSlot& slot = m_Animations[chair];
-    KillGameTimer(kFirstAnimationTimer + static_cast<UINT>(chair));
+    m_Host.KillGameTimer(kFirstAnimationTimer + static_cast<UINT>(chair));
     if (!slot.pending) {
         return;
     }
@@ -310,27 +297,27 @@ void CQuillet::OnAnimationTimer(int chair) {
     slot = {};
 }
 
-void CQuillet::OnPropAnimation(const BYTE* data, int length) {
+void CQuilletProps::OnPropAnimation(const BYTE* data, int length) {
     BYTE record[kEffectRecordSize] = {};
     std::memcpy(record, data, static_cast<std::size_t>(std::clamp(length, 0, kEffectRecordSize)));
-    if (!EnsurePropsClient() || !IsModuleRecentEnough()) {
+    if (!EnsureClient() || !IsModuleRecentEnough()) {
         return;
     }
     RECT client{};
-    GetClientRect(m_FrameWindow, &client);
+    GetClientRect(m_Host.FrameWindow(), &client);
     RECT rect{client.right - kAnimationWidth, client.bottom - kAnimationHeight, client.right, client.bottom};
     CClientUserInfo* target = nullptr;
-    if (m_UserList.FindUser(ReadWord(record + 2), &target) && m_pPanel != nullptr) {
-        m_pPanel->vtbl->Command(m_pPanel, kRightViewSeatRect, target->GetUserIndex(), &rect);
+    if (m_Host.UserList().FindUser(ReadWord(record + 2), &target) && Panel() != nullptr) {
+        Panel()->vtbl->Command(Panel(), kRightViewSeatRect, target->GetUserIndex(), &rect);
     }
-    PropsClient()->PlayAnimation(static_cast<int>(ReadDword(record + 4)), &rect, record + 8);
+    Client()->PlayAnimation(static_cast<int>(ReadDword(record + 4)), &rect, record + 8);
 }
 
-void CQuillet::OnPropList(const BYTE* data, int length) {
-    if (!EnsurePropsClient()) {
+void CQuilletProps::OnPropList(const BYTE* data, int length) {
+    if (!EnsureClient()) {
         return;
     }
-    IPropertyOperate* props = PropsClient();
+    IPropertyOperate* props = Client();
     props->SetOption(PROPERTY_OPTION_PROP_LIST, data, std::max(length, 0) / kPropListEntry);
     std::memset(m_PropList, 0, sizeof(m_PropList));
     props->GetPropList(m_PropList, kMaxProps);
@@ -340,7 +327,7 @@ void CQuillet::OnPropList(const BYTE* data, int length) {
     }
 }
 
-void CQuillet::OnPropInfoBox(const BYTE* data, int length) {
+void CQuilletProps::OnPropInfoBox(const BYTE* data, int length) {
     if (length < kPropInfoLeast) {
         return;
     }
@@ -348,42 +335,82 @@ void CQuillet::OnPropInfoBox(const BYTE* data, int length) {
     if (!text.empty()) {
         frame::ShowMessageBox(nullptr, text, kInfoCaption, frame::BoxKind::Information);
     }
-    if (PropsClient() != nullptr && ReadDword(data) != 0) {
-        PropsClient()->OnPropNotice(ReadDword(data + 4), ReadWord(data + 8));
+    if (Client() != nullptr && ReadDword(data) != 0) {
+        Client()->OnPropNotice(ReadDword(data + 4), ReadWord(data + 8));
     }
 }
 
-void CQuillet::OnChannelData(const BYTE* data, int length) {
-    // The chat component reads the data itself when the panel has its channel; the panel gets the
-    // line too.
-    const int kept = std::clamp(length, 0, kMaxChannelData);
-    if (m_pChatChannel != nullptr) {
-        m_ChatManager.OnChannelData(data, kept);
-    }
-    // Read over a cleared copy: a short payload (even an empty one) gives zeros where it ends.
-    BYTE copy[kMaxChannelData + 1] = {};
-    if (data != nullptr && kept > 0) {
-        std::memcpy(copy, data, static_cast<std::size_t>(kept));
-    }
-    // The text lies where the data says, which must be inside the copy.
-    const DWORD offset = ReadDword(copy + kChannelTextOffsetAt);
-    if (offset >= static_cast<DWORD>(kMaxChannelData - kChannelTextBase)) {
+IRightView* CQuilletProps::Panel() const {
+    return m_Host.RightView();
+}
+
+void CQuilletProps::OpenForUser(WORD userIndex) {
+    if (m_Host.LocalUser() == nullptr || !EnsureClient(TRUE)) {
         return;
     }
-    const int textAt = kChannelTextBase + static_cast<int>(offset);
-    // The line reaches the panel and the game as plain text, its tags taken out; whoever shows it
-    // as HTML escapes it there.
-    std::string text = frame::PayloadText(copy + textAt, kMaxChannelData - textAt, kMaxChannelData);
-    frame::StripTags(text);
-    ChatLine line{};
-    line.wSender = ReadWord(copy + 4);
-    line.wTarget = ReadWord(copy + 8);
-    platform::CopyGbk(line.szText, sizeof(line.szText), text.c_str());
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->OnChatData(m_pPanel, &line, sizeof(line));
+    Client()->OpenShop(this);
+    CClientUserInfo* user = nullptr;
+    if (m_Host.UserList().FindUser(userIndex, &user)) {
+        Client()->SetTarget(user->GetUserName(nullptr, 0), 0);
     }
-    if (m_View != nullptr) {
-        m_View->vtbl->OnFrameEvent(m_View, kFrameEventChannelText, line.wSender,
-                                   reinterpret_cast<INT_PTR>(line.szText));
+}
+
+BOOL CQuilletProps::IsPropOfKind(int propId, int kind) {
+    // Without the prop-information component no prop is of any kind.
+    if (!m_Info.IsLoaded() && !m_Info.Initialize(0)) {
+        return FALSE;
     }
+    IVoPropertyInfo* info = m_Info.GetPropInfo(propId);
+    for (IVoPropertyItem* item = info != nullptr ? info->FirstItem() : nullptr; item != nullptr;
+         item = info->NextItem()) {
+        auto* itemKind =
+            static_cast<IVoPropertyKind*>(item->QueryInterface(&IID_IVoPropertyKind, VO_PROPERTY_KIND_VERSION));
+        if (itemKind != nullptr && itemKind->GetKind() == kind) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CQuilletProps::UseFromList(int slot, WORD targetIndex) {
+    CClientUserInfo* target = nullptr;
+    if (slot < 0 || slot >= m_nPropCount || !m_Host.UserList().FindUser(targetIndex, &target)) {
+        return;
+    }
+    const tagPropertyItem& item = m_PropList[slot];
+    if (IsPropOfKind(static_cast<int>(item.dwPropID), kShowPropKind) && !CheckShowPropUse(*target)) {
+        return;
+    }
+    if (item.nCount <= 0) {
+        const std::string question =
+            platform::FormatString("您当前没有[%s]道具，确实要直接购买并使用吗（消耗[%0.2f]Zo币）？",
+                                   std::string(item.szName, strnlen(item.szName, sizeof(item.szName))).c_str(),
+                                   static_cast<double>(item.fPrice));
+        if (frame::ShowMessageBox(m_Host.FrameWindow(), question, "提示", frame::BoxKind::InformationYesNo) !=
+            frame::BoxAnswer::Yes) {
+            return;
+        }
+    }
+    if (targetIndex == m_Host.LocalUserIndex() && item.nCount > 0 && Client() != nullptr) {
+        const DWORD propId = item.dwPropID;
+        Client()->SetOption(kPropOptionUseOnSelf, &propId, 0);
+        return;
+    }
+    BuyPropertyFor(4, item.dwPropID, 1, target->GetUserName(nullptr, 0));
+}
+
+BOOL CQuilletProps::CheckShowPropUse(CClientUserInfo& target) {
+    const char* failure = nullptr;
+    if (!target.IsPlayer()) {
+        failure = "道具使用失败，秀类道具只能对玩家使用!";
+    } else if (!m_bGameShowsProps) {
+        failure = "道具使用失败，此游戏不支持Vanto秀!";
+    } else if (!IsModuleRecentEnough()) {
+        failure = "道具使用失败，游戏客户端版本太低!";
+    }
+    if (failure != nullptr) {
+        frame::ShowMessageBox(m_Host.FrameWindow(), failure, "提示", frame::BoxKind::Information);
+        return FALSE;
+    }
+    return TRUE;
 }
