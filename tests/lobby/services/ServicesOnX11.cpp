@@ -228,10 +228,10 @@ TEST_F(ServicesXTest, WindowsDraggedByTheirStripsFollowTheMouse) {
     } windows[] = {
         {"safebox", u8"保险柜操作", 120, 10, "safebox"},
         {Utf8(u8"transfer 30002 玩家1"), u8"金币转帐", 120, 10, "transfer"},
-        {"compose", u8"写邮件", 120, 12, nullptr},
-        {"mailbox", u8"邮件", 120, 12, nullptr},
-        {"relations", u8"标识玩家管理：", 120, 10, nullptr},
-        {"card", u8"个人信息", 200, 12, nullptr},
+        {"compose", u8"写邮件", 120, 12, "compose"},
+        {"mailbox", u8"邮件", 120, 12, "mailbox"},
+        {"relations", u8"标识玩家管理：", 120, 10, "relations"},
+        {"card", u8"个人信息", 200, 12, "card"},
     };
     for (const auto& w : windows) {
         const std::string window = Open(w.order, w.title);
@@ -368,6 +368,7 @@ TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
         typed = m_Probe.WaitLine("title ", &line, 10000) && line == "title " + title;
     }
     ASSERT_TRUE(typed) << "the Chinese title did not reach the edit";
+    Shot(compose, "compose-chinese");
     // The room's 1024 x 700 page at the screen's corner: the prop strip's first cell under the
     // user lists (as the room's own prop strip test finds it).
     constexpr int kFirstPropX = 623, kPropY = 376;
