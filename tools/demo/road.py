@@ -55,6 +55,13 @@ BOARD_BOX = (136, 34, 726, 726)
 WEB_BUTTONS = (((362, 46), '/'), ((493, 46), '/demo/pay'), ((624, 46), '/demo/shop'),
                ((755, 46), '/demo/forum'), ((886, 46), '/demo/service'))
 WEB_PAGE_BOX = (340, CAPTION + 90, 900, 300)
+# The lobby page's web bar: its 论坛 and 社团 buttons (the bar starts at the splitter's right edge,
+# below the control bar), and the control bar's growth bar, whose page opens in the web pop-up
+# titled by its page.
+BAR_FORUM = (491, CAPTION + 76)
+BAR_CLUB = (543, CAPTION + 76)
+GROWTH_BAR = (113, CAPTION + 53)
+GROWTH_TITLE = '成长'
 # The home page's link into the demo's first room: an orange button (demo_pages.py).
 ROOM_LINK_COLOUR = (0xf0, 0x8c, 0x00)
 # The caption's menu button; in its menu, the entry of the demo's pages (below the coin services
@@ -83,6 +90,7 @@ STEPS = [
     ('leave_room', None),
     ('room_link', None),
     ('leave_room', None),
+    ('more_pages', None),
     ('quit', None),
 ]
 
@@ -337,6 +345,29 @@ class Road:
         self.click('lobby', (WEB_PAGE_BOX[0] + x, WEB_PAGE_BOX[1] + y))
         self.entered(before)
         self.x.snapshot(lobby, os.path.join(self.folder, 'room-link.png'))
+        return lobby
+
+    def more_pages(self):
+        """The web bar's 论坛 and 社团 open their pages in the lobby's web page, the growth bar the
+        growth page in the web pop-up (titled by its page); each is pictured in the demo folder
+        ("bar-forum.png", "bar-club.png", "growth.png")."""
+        lobby = self.windows['lobby']
+        screen = self.x.box_of(lobby, WEB_PAGE_BOX)
+        for name, point, path in (('bar-forum', BAR_FORUM, '/demo/forum'), ('bar-club', BAR_CLUB, '/demo/club')):
+            log = len(self.server_log('pages'))
+            self.click('lobby', point)
+            if not self.server_logged('pages', lambda lines: 'GET %s' % path in lines[log:], 30):
+                raise RoadError('the web bar did not open %s' % path)
+            self.x.wait_still(screen)
+            self.x.snapshot(lobby, os.path.join(self.folder, name + '.png'))
+        log = len(self.server_log('pages'))
+        self.click('lobby', GROWTH_BAR)
+        if not self.server_logged('pages', lambda lines: 'GET /demo/grow' in lines[log:], 30):
+            raise RoadError('the growth bar did not open the growth page')
+        growth = self.x.wait_window(GROWTH_TITLE, 20, self.ignore + [lobby])
+        if growth is None:
+            raise RoadError('the growth page showed in no window')
+        self.x.snapshot(growth, os.path.join(self.folder, 'growth.png'), settle=1.0)
         return lobby
 
     def entered(self, before):
