@@ -2,12 +2,16 @@
 
 #include "lobby/core/settings/LogonStatusLine.h"
 #include "platform/gdi/ResourceStore.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Path.h"
 #include "platform/user/StringTable.h"
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
-#include <string_view>
+#include <string>
 
 namespace {
 
@@ -57,26 +61,6 @@ std::vector<DWORD> DrawMessageIcon() {
             const bool flap =
                 std::abs((y - 7) - (x - 3) * 9 / 13) <= 0 || std::abs((y - 7) - (28 - x) * 9 / 13) <= 0;
             pixels[y * kSize + x] = border || flap ? 0xFF603000 : 0xFFFFB030;
-        }
-    }
-    return pixels;
-}
-
-// The pointing hand, its finger tip at (5, 1).
-std::vector<DWORD> DrawHandCursor() {
-    static constexpr std::string_view rows[] = {
-        "    ##          ", "   #..#         ", "   #..#         ", "   #..#         ",
-        "   #..###       ", "   #..#..###    ", "   #..#..#..##  ", "## #..#..#..#.# ",
-        "#..#........#.# ", "#...#.........# ", " #............# ", "  #...........# ",
-        "  #..........#  ", "   #.........#  ", "    #.......#   ", "    #########   ",
-    };
-    std::vector<DWORD> pixels(kSize * kSize, 0);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const char c = rows[y][x];
-            if (c != ' ') {
-                pixels[y * kSize + x] = c == '#' ? 0xFF000000 : 0xFFFFFFFF;
-            }
         }
     }
     return pixels;
@@ -175,7 +159,13 @@ void RegisterLobbyResources() {
         store.Add(nullptr, ResourceStore::Kind::Icon, MAKEINTRESOURCE(IDI_MESSAGE),
                   MakeIconFile(DrawMessageIcon(), kSize, kSize, false, {}));
         store.Add(nullptr, ResourceStore::Kind::Bitmap, MAKEINTRESOURCE(IDB_BANNER), DrawBanner());
-        store.Add(nullptr, ResourceStore::Kind::Cursor, MAKEINTRESOURCE(IDC_HAND_POINT),
-                  MakeIconFile(DrawHandCursor(), kSize, kSize, true, {5, 1}), POINT{5, 1});
+        // The cursors are drawn with the skin (tools/skin) into the program folder; without the
+        // file the windows keep the system's hand.
+        const std::string hand = platform::ProgramFolder() + "\\LobbyResources\\209.cur";
+        std::ifstream in(platform::ResolvePath(hand), std::ios::binary);
+        std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!data.empty()) {
+            store.Add(nullptr, ResourceStore::Kind::Cursor, MAKEINTRESOURCE(IDC_HAND_POINT), std::move(data));
+        }
     });
 }

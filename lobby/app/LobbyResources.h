@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's own resources: the string-table texts of start-up and the main window, the normal
-// and message icons (128, 386), the pointing-hand cursor (209, hot spot 5, 1) and the built-in
-// banner (133), drawn in code.
+// and message icons (128, 386) and the built-in banner (133), drawn in code, and the pointing-hand
+// cursor (209, hot spot 5, 1), drawn with the skin into the program folder's LobbyResources.
 
 #include "platform/base/Types.h"
 

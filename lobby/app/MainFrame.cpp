@@ -7,6 +7,7 @@
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/ClickStats.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/web/HtmlViewEx.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
@@ -290,6 +291,14 @@ LRESULT CMainFrame::OnMyInfo(WPARAM, LPARAM) {
     return 0;
 }
 
+LRESULT CMainFrame::OnPageEnterRoom(WPARAM wParam, LPARAM lParam) {
+    // As the instant-messaging module's enter request: the server must be in the game list.
+    if (m_ControlBar.m_hWnd != nullptr) {
+        m_ControlBar.PostMessage(WM_YIX_ENTER_ROOM, wParam, lParam);
+    }
+    return 0;
+}
+
 LRESULT CMainFrame::OnDeferredDelete(WPARAM wParam, LPARAM) {
     auto* room = reinterpret_cast<CRoomFormView*>(wParam);
     if (CRoomFormView::IsValidRoom(room)) {
@@ -340,6 +349,7 @@ ON_MESSAGE(WM_MAIN_QUIT, &CMainFrame::OnQuitRequest)
 ON_MESSAGE(WM_MAIN_WEB_MENU, &CMainFrame::OnWebMenu)
 ON_MESSAGE(WM_MAIN_SERVICE_MENU, &CMainFrame::OnServiceMenu)
 ON_MESSAGE(WM_MAIN_MY_INFO, &CMainFrame::OnMyInfo)
+ON_MESSAGE(WM_PAGE_ENTER_ROOM, &CMainFrame::OnPageEnterRoom)
 ON_MESSAGE(WM_ROOM_DELETE, &CMainFrame::OnDeferredDelete)
 ON_MESSAGE(WM_YIX_NEW_MESSAGE, &CMainFrame::OnYixNewMessage)
 END_MESSAGE_MAP()

@@ -55,6 +55,8 @@ public:
     LRESULT OnWebMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnServiceMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnMyInfo(WPARAM wParam, LPARAM lParam);
+    // A room link of a page in the lobby view (WM_PAGE_ENTER_ROOM): the control bar enters it.
+    LRESULT OnPageEnterRoom(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeferredDelete(WPARAM wParam, LPARAM lParam);
     LRESULT OnYixNewMessage(WPARAM wParam, LPARAM lParam);
 

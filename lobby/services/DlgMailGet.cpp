@@ -43,11 +43,12 @@ void RegisterTemplate() {
             MailControl(IDC_MAIL_TEXT, "Edit", "",
                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 13,
                         272, 258, 111),
-            MailControl(IDC_MAIL_TAKE, "Button", "获取附件", kButton, 13, 392, 48, 21),
-            MailControl(IDC_MAIL_DELETE, "Button", "删除邮件", kButton, 66, 392, 48, 21),
-            MailControl(IDC_MAIL_DELETE_ALL, "Button", "全部删除", kButton, 118, 392, 48, 21),
-            MailControl(IDC_MAIL_REPLY, "Button", "回复", kButton, 170, 392, 48, 21),
-            MailControl(IDC_MAIL_COMPOSE, "Button", "发邮件", kButton, 222, 392, 48, 21),
+            // Four characters need more than the two of 回复: the row shares its width by the texts.
+            MailControl(IDC_MAIL_TAKE, "Button", "获取附件", kButton, 10, 392, 54, 21),
+            MailControl(IDC_MAIL_DELETE, "Button", "删除邮件", kButton, 67, 392, 54, 21),
+            MailControl(IDC_MAIL_DELETE_ALL, "Button", "全部删除", kButton, 124, 392, 54, 21),
+            MailControl(IDC_MAIL_REPLY, "Button", "回复", kButton, 182, 392, 42, 21),
+            MailControl(IDC_MAIL_COMPOSE, "Button", "发邮件", kButton, 228, 392, 46, 21),
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;

@@ -86,6 +86,7 @@ BOOL CDlgOptionSecurity::OnInitDialog() {
     SendDlgItemMessage(kConfirmPassword, EM_LIMITTEXT, 15);
     SendDlgItemMessage(kSignature, EM_LIMITTEXT, 127);
     m_MoreLink.SubclassDlgItem(kMoreLink, this);
+    m_MoreLink.SetBkColor(kBackColour); // the label's own white would stand out of the page
     char page[256] = {};
     g_SettingsFiles.ReadIniString(page, sizeof page, INI_KIND_SERVICE, "URL", "UserInfo_Modify", "");
     m_MoreLink.SetUrl(page);

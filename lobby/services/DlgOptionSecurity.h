@@ -35,8 +35,7 @@ public:
     BOOL GetSecurityOption(tagSecurityOption& option) const;
 
     BOOL SaveOptions(int reason) override;
-    // Its own row beside the personal page's "个人设置": the two rows must not read alike.
-    std::string GetTitle() const override { return "安全设置"; }
+    std::string GetTitle() const override { return "个人设置"; }
     std::string GetSubTitle() const override { return "个人选项设置"; }
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -61,8 +61,9 @@ CDlgOptionBase* CDlgRoomOptions::PageOfCommand(UINT command) {
 BOOL CDlgRoomOptions::OnInitDialog() {
     CDialog::OnInitDialog();
     ShapeToBackground(*this, m_imgBack, g_GlobalSettings.GetSkinPath("\\Common\\BG_OPTIONS.BMP"));
-    // The personal and security pages take part when the opener gave them a logged-on user.
-    m_arrPages = {&m_pageRule, &m_pageMessage, &m_pageRoom, &m_pageLobby, &m_pageIndividual, &m_pageSecurity};
+    // The personal page's row opens the player's card; the skin and security pages are built and
+    // given data but have no row.
+    m_arrPages = {&m_pageRule, &m_pageMessage, &m_pageRoom, &m_pageLobby, &m_pageIndividual};
     m_btOK.SubclassDlgItem(IDOK, this);
     m_btCancel.SubclassDlgItem(IDCANCEL, this);
     m_btHelp.SubclassDlgItem(kHelpId, this);
@@ -73,7 +74,7 @@ BOOL CDlgRoomOptions::OnInitDialog() {
     RECT client{};
     GetClientRect(&client);
     m_OptionsBar.SetPageArea(120, 30, client.right - 6, client.bottom - 42, this);
-    const RECT bar{2, 26, 2 + 115, 26 + 251};
+    const RECT bar{2, 26, 2 + COptionsBar::kBarWidth, 26 + COptionsBar::kBarHeight};
     m_OptionsBar.Create(this, bar, kBarId);
     for (CDlgOptionBase* page : m_arrPages) {
         m_OptionsBar.AddPage(page);

@@ -35,8 +35,9 @@ public:
     CDlgOptionRule m_pageRule;
     CDlgOptionMessage m_pageMessage;
     CDlgOptionRoom m_pageRoom;
+    // Listed fifth, but its row opens the player's card instead.
     CDlgOptionIndividual m_pageIndividual;
-    // Built and given data by the openers, but not listed: the lobby has no row for it.
+    // Built and given data by the openers, but not listed: the lobby has no row for them.
     CDlgOptionSkin m_pageSkin;
     CDlgOptionCorvane m_pageLobby;
     CDlgOptionSecurity m_pageSecurity;

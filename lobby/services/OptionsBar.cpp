@@ -86,13 +86,18 @@ RECT COptionsBar::RowRect(int row) {
 }
 
 int COptionsBar::HitTest(POINT point) const {
-    for (int row = 0; row < GetPageCount(); ++row) {
-        const RECT rect = RowRect(row);
-        if (::PtInRect(&rect, point)) {
-            return row;
-        }
+    RECT client{};
+    if (m_hWnd != nullptr) {
+        GetClientRect(&client);
+    } else {
+        client = RECT{0, 0, kBarWidth, kBarHeight};
     }
-    return -1;
+    // The rows are hit a little below where they are drawn, as the bar has always done.
+    if (point.x <= kHitMargin || point.x >= client.right - kHitMargin || point.y <= kHitTop) {
+        return -1;
+    }
+    const int row = (point.y - kHitTop) / kRowHeight;
+    return row < GetPageCount() ? row : -1;
 }
 
 void COptionsBar::SetHot(int row) {
@@ -123,6 +128,17 @@ void COptionsBar::OnMouseMove(UINT nFlags, CPoint point) {
 void COptionsBar::ClickRow(int row) {
     CDlgOptionBase* page = GetPage(row);
     if (page == nullptr || row == m_nCurItem) {
+        return;
+    }
+    if (row == kMyInfoRow) {
+        // The player's own details live on his card, not on a page of the options: the card
+        // opens and the options go.
+        if (g_pControlBar != nullptr) {
+            g_pControlBar->ShowMyInfo();
+        }
+        if (m_pParentDlg != nullptr) {
+            m_pParentDlg->PostMessage(WM_CLOSE);
+        }
         return;
     }
     CDlgOptionBase* current = GetCurrentPage();

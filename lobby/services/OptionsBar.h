@@ -1,8 +1,8 @@
 #pragma once
 // The page bar down the options dialog's left side: one row a listed page, its title centred, the
 // current row on the active picture and the row under the mouse on the hot one. A click on a row
-// leaves the current page (which may refuse) for that one; the player's own page opens his card
-// instead and closes the options.
+// leaves the current page (which may refuse) for that one; the fifth row, the player's own page,
+// opens his card instead and closes the options.
 
 #include "lobby/services/DlgOptionBase.h"
 #include "platform/mfc/Wnd.h"
@@ -16,6 +16,14 @@ public:
     static constexpr int kRowsTop = 10;
     static constexpr int kRowLeft = 5;
     static constexpr int kRowRight = 110;
+    // The bar's size in the options dialog.
+    static constexpr int kBarWidth = 115;
+    static constexpr int kBarHeight = 251;
+    // A point within this much of the bar's sides or above kHitTop is on no row.
+    static constexpr int kHitMargin = 2;
+    static constexpr int kHitTop = 12;
+    // The fifth listed row, the player's own: it opens his card instead of a page.
+    static constexpr int kMyInfoRow = 4;
 
     COptionsBar();
     ~COptionsBar() override;
@@ -33,7 +41,7 @@ public:
     CDlgOptionBase* GetPage(int row) const;
     int GetHotItem() const { return m_nHotItem; }
 
-    // The row a client point lies on, as the rows are drawn; -1 for none.
+    // The row a client point lies on; -1 for none.
     int HitTest(POINT point) const;
     static RECT RowRect(int row);
     // A click on row `row`, as the mouse gives it.

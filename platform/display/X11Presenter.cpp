@@ -5,6 +5,7 @@
 #include "platform/display/Latin1.h"
 #include "platform/display/X11Clipboard.h"
 #include "platform/display/X11Tray.h"
+#include "platform/gdi/Icon.h"
 #include "platform/sys/Time.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Input.h"
@@ -637,8 +638,58 @@ void X11Presenter::KeepTopmostAbove(const Top& raised) {
     }
 }
 
+// A cursor of the program's own picture, in the two colours every X server can show: black where
+// the picture is dark, white where it is light, nothing where it is transparent. 0 when the shape
+// carries no picture.
+unsigned long X11Presenter::PictureCursor(const platform::user::CursorShape& cursor) {
+    const auto icon = platform::gdi::IconOf(reinterpret_cast<HICON>(cursor.image));
+    if (!icon || !icon->image) {
+        return 0;
+    }
+    platform::gdi::Bitmap& picture = *icon->image;
+    const int width = picture.Width(), height = picture.Height();
+    if (width <= 0 || height <= 0 || width > 256 || height > 256) {
+        return 0;
+    }
+    const int rowBytes = (width + 7) / 8;
+    std::vector<char> dark(static_cast<std::size_t>(rowBytes * height), 0);
+    std::vector<char> shown(dark.size(), 0);
+    for (int y = 0; y < height; ++y) {
+        const platform::gdi::Pixel* row = picture.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = row[x];
+            const unsigned alpha = pixel >> 24;
+            if (alpha < 128) {
+                continue;
+            }
+            const unsigned light = ((pixel >> 16 & 0xFF) * 3 + (pixel >> 8 & 0xFF) * 6 + (pixel & 0xFF)) / 10;
+            const std::size_t at = static_cast<std::size_t>(y * rowBytes + x / 8);
+            const char bit = static_cast<char>(1 << (x % 8));
+            shown[at] = static_cast<char>(shown[at] | bit);
+            if (light * 255 < 128 * alpha) {
+                dark[at] = static_cast<char>(dark[at] | bit);
+            }
+        }
+    }
+    const Pixmap source = XCreateBitmapFromData(display_, root_, dark.data(), static_cast<unsigned>(width),
+                                                static_cast<unsigned>(height));
+    const Pixmap mask = XCreateBitmapFromData(display_, root_, shown.data(), static_cast<unsigned>(width),
+                                              static_cast<unsigned>(height));
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    const unsigned hotX = static_cast<unsigned>(std::clamp<long>(cursor.hotSpot.x, 0, width - 1));
+    const unsigned hotY = static_cast<unsigned>(std::clamp<long>(cursor.hotSpot.y, 0, height - 1));
+    const Cursor made = XCreatePixmapCursor(display_, source, mask, &black, &white, hotX, hotY);
+    XFreePixmap(display_, source);
+    XFreePixmap(display_, mask);
+    return made;
+}
+
 void X11Presenter::SetCursor(const platform::user::CursorShape& cursor) {
-    Cursor shape = XCreateFontCursor(display_, CursorFontOf(cursor.systemId));
+    Cursor shape = cursor.image != nullptr ? PictureCursor(cursor) : 0;
+    if (shape == 0) {
+        shape = XCreateFontCursor(display_, CursorFontOf(cursor.systemId));
+    }
     for (auto& [hwnd, top] : windows_) {
         XDefineCursor(display_, top.xid, shape);
     }

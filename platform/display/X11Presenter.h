@@ -104,6 +104,8 @@ private:
     void AskNoDecorations(XWindow xid);
     // Gives the X window the window region as its shape (none: the whole rectangle again).
     void ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region);
+    // An X cursor of the shape's picture (a cursor resource of the program's); 0 without one.
+    unsigned long PictureCursor(const platform::user::CursorShape& cursor);
 
     struct SharedImage;
 

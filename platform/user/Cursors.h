@@ -10,6 +10,8 @@
 namespace platform::user {
 
 // Finds a numbered or named cursor resource of a module: the image (an icon handle) and its hot spot.
+// The platform's own loader, in place from the start, takes the cursors the programs registered in
+// the resource store (platform/gdi/ResourceStore.h); an empty loader puts it back.
 using CursorResourceLoader = std::function<std::optional<CursorShape>(HINSTANCE, LPCSTR)>;
 void SetCursorResourceLoader(CursorResourceLoader loader);
 

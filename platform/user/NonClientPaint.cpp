@@ -271,7 +271,8 @@ void PaintFrameIfDirty(HWND hwnd) {
     }
     {
         std::lock_guard lock(table.Mutex());
-        if (!window->ncDirty || !HasFrameToDraw(*window)) {
+        // A hidden window's frame waits for the window to show: painted now, it would be lost.
+        if (!window->ncDirty || !HasFrameToDraw(*window) || !IsVisibleLocked(*window)) {
             return;
         }
         window->ncDirty = false; // a window procedure that draws its own frame is asked once

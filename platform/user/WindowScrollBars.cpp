@@ -173,10 +173,10 @@ void PaintWindowScrollBars(HWND hwnd) {
     }
     {
         std::lock_guard lock(table.Mutex());
-        window->ncDirty = false;
         if (!IsVisibleLocked(*window)) {
-            return;
+            return; // drawn when the window shows
         }
+        window->ncDirty = false;
     }
     RECT rects[2]{};
     const bool shown[2] = {WindowScrollBarRect(hwnd, SB_HORZ, rects[SB_HORZ]),

@@ -3,7 +3,8 @@ run.sh starts it) on a private X server, the steps of tools/demo/road.py driven 
 checked by what the servers saw and by a snapshot within a small tolerance; afterwards no process
 of the demo is left and no port held. The road: log-on window with the demo account, log-on, the
 lobby's game tree, entering a room of the sample game, sitting down, playing the bot to the end in
-the frame, standing up, leaving the room, quitting. Then two lobbies beside each other (./run.sh
+the frame, standing up, leaving the room, the home page's link into the room and out again, the
+web bar's pages and the growth page, quitting. Then two lobbies beside each other (./run.sh
 --second): both enter the room, sit at one table and play each other a whole game, each through
 its own frame and room; the second is ended by Ctrl-C.
 

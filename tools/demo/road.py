@@ -55,6 +55,15 @@ BOARD_BOX = (136, 34, 726, 726)
 WEB_BUTTONS = (((362, 46), '/'), ((493, 46), '/demo/pay'), ((624, 46), '/demo/shop'),
                ((755, 46), '/demo/forum'), ((886, 46), '/demo/service'))
 WEB_PAGE_BOX = (340, CAPTION + 90, 900, 300)
+# The lobby page's web bar: its 论坛 and 社团 buttons (the bar starts at the splitter's right edge,
+# below the control bar), and the control bar's growth bar, whose page opens in the web pop-up
+# titled by its page.
+BAR_FORUM = (491, CAPTION + 76)
+BAR_CLUB = (543, CAPTION + 76)
+GROWTH_BAR = (113, CAPTION + 53)
+GROWTH_TITLE = '成长'
+# The home page's link into the demo's first room: an orange button (demo_pages.py).
+ROOM_LINK_COLOUR = (0xf0, 0x8c, 0x00)
 # The caption's menu button; in its menu, the entry of the demo's pages (below the coin services
 # and a separator), whose sub-menu lists demo_pages.WEB_MENU, an entry every 24 pixels.
 MENU_BUTTON = (1147, CAPTION // 2)
@@ -79,6 +88,9 @@ STEPS = [
     ('play', 'frame'),
     ('stand_up', None),
     ('leave_room', None),
+    ('room_link', None),
+    ('leave_room', None),
+    ('more_pages', None),
     ('quit', None),
 ]
 
@@ -315,9 +327,61 @@ class Road:
     def enter_room(self):
         """A double click on the first room: the room server sees the account log on, and the
         room's page shows in the main window once the connecting window has gone."""
-        lobby = self.windows['lobby']
         before = len(self.server_log('room'))
         self.click('lobby', FIRST_ROOM, double=True)
+        return self.entered(before)
+
+    def room_link(self):
+        """The home page's room link: 首页, then a click on the link, and the room server sees the
+        account log on to the first room as after a double click in the tree. A picture of the room
+        entered so is kept in the demo folder ("room-link.png")."""
+        lobby = self.windows['lobby']
+        log = len(self.server_log('pages'))
+        self.click('lobby', WEB_BUTTONS[0][0])
+        if not self.server_logged('pages', lambda lines: 'GET /' in lines[log:], 30):
+            raise RoadError('the home page did not come back')
+        screen = self.x.box_of(lobby, WEB_PAGE_BOX)
+        self.x.wait_still(screen)
+        picture = self.x.grab(screen).convert('RGB')
+        spots = [(x, y) for y in range(0, picture.height, 2) for x in range(0, picture.width, 2)
+                 if near_colour(picture.getpixel((x, y)), ROOM_LINK_COLOUR)]
+        if not spots:
+            raise RoadError('the home page shows no room link')
+        x = sum(x for x, _ in spots) // len(spots)
+        y = sum(y for _, y in spots) // len(spots)
+        before = len(self.server_log('room'))
+        self.click('lobby', (WEB_PAGE_BOX[0] + x, WEB_PAGE_BOX[1] + y))
+        self.entered(before)
+        self.x.snapshot(lobby, os.path.join(self.folder, 'room-link.png'))
+        return lobby
+
+    def more_pages(self):
+        """The web bar's 论坛 and 社团 open their pages in the lobby's web page, the growth bar the
+        growth page in the web pop-up (titled by its page); each is pictured in the demo folder
+        ("bar-forum.png", "bar-club.png", "growth.png")."""
+        lobby = self.windows['lobby']
+        screen = self.x.box_of(lobby, WEB_PAGE_BOX)
+        for name, point, path in (('bar-forum', BAR_FORUM, '/demo/forum'), ('bar-club', BAR_CLUB, '/demo/club')):
+            log = len(self.server_log('pages'))
+            self.click('lobby', point)
+            if not self.server_logged('pages', lambda lines: 'GET %s' % path in lines[log:], 30):
+                raise RoadError('the web bar did not open %s' % path)
+            self.x.wait_still(screen)
+            self.x.snapshot(lobby, os.path.join(self.folder, name + '.png'))
+        log = len(self.server_log('pages'))
+        self.click('lobby', GROWTH_BAR)
+        if not self.server_logged('pages', lambda lines: 'GET /demo/grow' in lines[log:], 30):
+            raise RoadError('the growth bar did not open the growth page')
+        growth = self.x.wait_window(GROWTH_TITLE, 20, self.ignore + [lobby])
+        if growth is None:
+            raise RoadError('the growth page showed in no window')
+        self.x.snapshot(growth, os.path.join(self.folder, 'growth.png'), settle=1.0)
+        return lobby
+
+    def entered(self, before):
+        """The room server sees the account log on (after its `before` lines of log), and the
+        room's page shows in the main window once the connecting window has gone."""
+        lobby = self.windows['lobby']
         if not self.server_logged('room', lambda lines: any(' 150/2 ' in line for line in lines[before:])):
             raise RoadError('the room server saw no log-on')
         self.conn = next(line.split()[1] for line in self.server_log('room')[before:] if ' 150/2 ' in line)
@@ -387,6 +451,11 @@ class Road:
         if not self.x.wait_gone(MAIN_TITLE, 15, self.windows['lobby']):
             raise RoadError('the lobby did not end')
         return None
+
+
+def near_colour(pixel, wanted, fuzz=24):
+    """Whether a pixel is near the wanted colour."""
+    return all(abs(a - b) <= fuzz for a, b in zip(pixel, wanted))
 
 
 def play_together(roads, limit=90.0):

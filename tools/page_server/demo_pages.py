@@ -35,6 +35,9 @@ EXIT = '/CorvaneJump/open/'  # the lobby opens it in the desktop's browser as it
 PAGES = {
     HOME: ('游戏大厅演示', '''
 <h3>欢迎来到游戏大厅演示</h3>
+<p><a href="chatsink://enterroom/11/2000" style="display: inline-block; background: #f08c00; color: white;
+ font-weight: bold; padding: 4px 12px; border: 1px solid #b86a00; text-decoration: none;">进入井字棋“新手房间”</a>
+&nbsp;点这里直接进入演示房间，不用在左边的列表里找。</p>
 <p>这是整套游戏服务在一台机器上的演示：登录服务器、游戏房间服务器（带一个陪玩的机器人）和这个网页服务器都在本机运行。
 您看到的网页都是演示自带的，不连接任何外部网站。</p>
 <div class="box"><b>怎样玩</b>
@@ -113,7 +116,7 @@ PAGES = {
 '''),
     '/demo/modify': ('修改资料', '''
 <h3>修改更多的资料</h3>
-<p>真实的服务在这里修改帐号的详细资料：地区、生日、联系方式。头像和签名可以在大厅的“系统设置”→“安全设置”里改。</p>
+<p>真实的服务在这里修改帐号的详细资料：地区、生日、联系方式。头像和签名可以在自己的名片（系统设置里的“个人设置”打开它）的“安全设置”页里改。</p>
 <p>{/|回到首页} · {/demo/show}</p>
 '''),
     '/demo/mission': ('任务', '''

@@ -4,10 +4,12 @@
     make_skin.py OUTPUT_FOLDER [--pictures PACKAGE] [--stamp FILE]
 
 Each module of the package (pictures/ for the lobby's skin, frame_pictures/ for the frame's,
-frame_resources/ for the frame's numbered bitmaps, sample_game_files/ for the sample game's icon,
+frame_resources/ for the frame's numbered bitmaps, lobby_resources/ for the lobby's cursors,
+sample_game_files/ for the sample game's icon,
 avatar_pictures/ for the program folder's avatar pictures)
 offers PICTURES, a list of (relative path, function); the function gets the drawing helpers
-(skinlib) and returns a PIL image, saved as a 24-bit BMP (an icon for a ".ico" path) under the
+(skinlib) and returns a PIL image, saved as a 24-bit BMP (an icon for a ".ico" path, a cursor with
+the image's info['hotspot'] for a ".cur" path) under the
 output folder. A module may also offer FILES, (relative path, function returning text), written in
 GBK (the settings files that go with the pictures), and ANIMATIONS, (relative path, function
 returning a list of (PIL image, delay in milliseconds)), saved as looping GIFs. A window that needs
@@ -48,6 +50,20 @@ def write(path, data):
     os.replace(path + '.tmp', path)
 
 
+def save_cursor(image, path):
+    """A cursor file: an icon file of one image whose type is 2 and whose directory entry holds the
+    hot spot (image.info['hotspot']) where an icon's holds its planes and bit count."""
+    image.save(path, format='ICO', sizes=[image.size], bitmap_format='bmp')
+    with open(path, 'r+b') as out:
+        data = bytearray(out.read())
+        x, y = image.info.get('hotspot', (0, 0))
+        data[2:4] = (2).to_bytes(2, 'little')
+        data[10:12] = x.to_bytes(2, 'little')
+        data[12:14] = y.to_bytes(2, 'little')
+        out.seek(0)
+        out.write(data)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('output')
@@ -60,6 +76,8 @@ def main():
         image = draw()
         if relative.endswith('.ico'):
             image.save(path + '.tmp', format='ICO', sizes=[(32, 32), (16, 16)], bitmap_format='bmp')
+        elif relative.endswith('.cur'):
+            save_cursor(image, path + '.tmp')
         else:
             image.convert('RGB').save(path + '.tmp', format='BMP')
         os.replace(path + '.tmp', path)

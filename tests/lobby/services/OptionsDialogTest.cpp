@@ -4,6 +4,8 @@
 // read back with Python's configparser; the AreaData cascade on a fixture; the skin, voice and
 // security pages, which the dialog builds but does not list.
 
+#include "lobby/app/LobbyResources.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/DlgRoomOptions.h"
@@ -14,8 +16,10 @@
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/HotKeyTypes.h"
 #include "platform/display/Display.h"
+#include "platform/user/Cursors.h"
 #include "platform/user/Input.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
 #include "tests/support/ChildProcess.h"
@@ -24,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -109,7 +116,7 @@ TEST(OptionsRulesTest, TheBossKeyFlagsConvertBothWays) {
     EXPECT_EQ(CDlgOptionRoom::ActionText(8), nullptr);
 }
 
-TEST(OptionsRulesTest, ThePageBarHitsItsRowsAsTheyAreDrawn) {
+TEST(OptionsRulesTest, ThePageBarHitsItsRowsBelowItsTopAndInsideItsSides) {
     COptionsBar bar;
     CDlgOptionMessage pages[3];
     for (CDlgOptionMessage& page : pages) {
@@ -120,11 +127,12 @@ TEST(OptionsRulesTest, ThePageBarHitsItsRowsAsTheyAreDrawn) {
     EXPECT_EQ(bar.AddPage(&notGiven), 0);
     EXPECT_EQ(bar.GetPageCount(), 3);
     EXPECT_EQ(bar.GetCurrentPage(), &pages[0]);
+    // The bar is 115 pixels wide; a row is 25 pixels high from y 12.
     const struct {
         POINT at;
         int row;
-    } cases[] = {{{50, 9}, -1},   {{4, 20}, -1}, {{5, 10}, 0},  {{109, 34}, 0},
-                 {{110, 20}, -1}, {{50, 35}, 1}, {{50, 84}, 2}, {{50, 85}, -1}};
+    } cases[] = {{{50, 12}, -1}, {{50, 13}, 0},   {{2, 20}, -1},  {{3, 20}, 0},  {{112, 20}, 0},
+                 {{113, 20}, -1}, {{50, 36}, 0},  {{50, 37}, 1},  {{50, 86}, 2}, {{50, 87}, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(bar.HitTest(c.at), c.row) << c.at.x << "," << c.at.y;
     }
@@ -141,16 +149,16 @@ TEST_F(OptionsDialogTest, TheLobbyViewListsOnlyItsLobbyPage) {
     EXPECT_FALSE(options.m_pageMessage.IsCreated());
 }
 
-TEST_F(OptionsDialogTest, StartPagesRowsARefusingPageAndThePersonalRows) {
+TEST_F(OptionsDialogTest, StartPagesRowsARefusingPageAndThePersonalRow) {
     for (const auto& [start, page] :
          {std::pair{IDM_OPTIONS_RULE, 0}, std::pair{IDM_OPTIONS_MESSAGE, 1}, std::pair{IDM_OPTIONS_ROOM, 2},
           std::pair{IDM_OPTIONS_LOBBY, 3}, std::pair{99u, 0}}) {
         CDlgRoomOptions options(nullptr);
         OpenAsRoom(options, start);
-        ASSERT_EQ(options.GetBar().GetPageCount(), 6);
+        ASSERT_EQ(options.GetBar().GetPageCount(), 5) << "the skin and security pages have no row";
         EXPECT_EQ(options.GetBar().GetCurrentPage(), options.GetBar().GetPage(page)) << start;
+        EXPECT_EQ(options.GetBar().GetPage(4), &options.m_pageIndividual);
         EXPECT_EQ(options.GetBar().GetPage(4)->GetTitle(), "个人设置");
-        EXPECT_EQ(options.GetBar().GetPage(5)->GetTitle(), "安全设置");
     }
     CDlgRoomOptions options(nullptr);
     tagRuleOptions rules;
@@ -166,18 +174,24 @@ TEST_F(OptionsDialogTest, StartPagesRowsARefusingPageAndThePersonalRows) {
     options.GetBar().ClickRow(1);
     EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageMessage);
     EXPECT_FALSE(rule.IsWindowVisible());
-    // The personal and the security rows show their pages.
-    options.GetBar().ClickRow(4);
-    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageIndividual);
-    EXPECT_TRUE(options.m_pageIndividual.IsWindowVisible());
-    EXPECT_EQ(Text(options.m_pageIndividual, CDlgOptionIndividual::kMoreInfo), "详细资料");
-    options.GetBar().ClickRow(5);
-    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageSecurity);
-    EXPECT_TRUE(options.m_pageSecurity.IsWindowVisible());
-    EXPECT_TRUE(options.IsWindowVisible()) << "the options stay open";
     tagRuleOptions back;
     EXPECT_TRUE(options.m_pageRule.GetRuleOption(back));
     EXPECT_EQ(back.wEscapeRate, 29);
+
+    // The personal row: the player's card opens (through the real control bar) and the options
+    // close; the personal page itself is never shown.
+    CDlgControlBar bar;
+    g_pControlBar = &bar;
+    options.GetBar().ClickRow(4);
+    test::PumpPending();
+    g_pControlBar = nullptr;
+    const HWND card = FindWindow(nullptr, "个人信息");
+    ASSERT_NE(card, nullptr) << "the card did not open";
+    EXPECT_TRUE(IsWindowVisible(card));
+    EXPECT_FALSE(options.m_pageIndividual.IsCreated());
+    EXPECT_EQ(options.GetBar().GetCurrentPage(), &options.m_pageMessage);
+    EXPECT_FALSE(options.GetSafeHwnd() != nullptr && options.IsWindowVisible()) << "the options closed";
+    ::DestroyWindow(card);
 }
 
 // Both faces: the picture shows the user's face, the button wears the program's bitmap 135, and
@@ -190,8 +204,9 @@ TEST_F(OptionsDialogTest, ThePersonalAndSecurityPagesChooseAFace) {
     own.wFaceID = 4;
     OpenAsRoom(options, IDM_OPTIONS_RULE);
     ASSERT_TRUE(options.m_pageSecurity.SetSecurityOption(own));
-    options.GetBar().ClickRow(4);
-    options.GetBar().ClickRow(5);
+    // Neither page has a row of its own: each is made as the bar makes a page.
+    ASSERT_TRUE(options.m_pageIndividual.CreatePage(&options));
+    ASSERT_TRUE(options.m_pageSecurity.CreatePage(&options));
     for (CDlgOptionBase* page :
          std::initializer_list<CDlgOptionBase*>{&options.m_pageIndividual, &options.m_pageSecurity}) {
         COptionFaceChooser& chooser = page == &options.m_pageIndividual
@@ -218,11 +233,23 @@ TEST_F(OptionsDialogTest, ThePersonalAndSecurityPagesChooseAFace) {
     EXPECT_EQ(back.wFaceID, 9);
 }
 
-// Over a row the bar shows the program's hand (cursor 209, the system's hand where the program
-// has none); elsewhere the default.
+// Over a row the bar shows the program's hand, cursor 209 as the skin drew it into the program
+// folder (its picture, the finger tip as hot spot); elsewhere the default.
 TEST_F(OptionsDialogTest, TheRowsShowTheProgramsHand) {
+    std::ifstream drawn(std::string(ZB_BIN_DIR) + "/LobbyResources/209.cur", std::ios::binary);
+    std::stringstream bytes;
+    bytes << drawn.rdbuf();
+    ASSERT_FALSE(bytes.str().empty()) << "the skin drew no cursor";
+    m_Folders.Write("program/LobbyResources/209.cur", bytes.str());
+    RegisterLobbyResources();
     const HCURSOR hand = ProgramHandCursor();
     ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand, LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(209))) << "one cursor, loaded once";
+    const std::optional<platform::user::CursorShape> shape = platform::user::ShapeOfCursor(hand);
+    ASSERT_TRUE(shape.has_value());
+    ASSERT_NE(shape->image, nullptr) << "the program's own picture, not the system's hand";
+    EXPECT_EQ(shape->hotSpot.x, 5);
+    EXPECT_EQ(shape->hotSpot.y, 1);
     CDlgRoomOptions options(nullptr);
     OpenAsRoom(options, IDM_OPTIONS_RULE);
     COptionsBar& bar = options.GetBar();

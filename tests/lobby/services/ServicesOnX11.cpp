@@ -132,6 +132,14 @@ protected:
         EXPECT_NEAR(after[1] - before[1], 40, 1) << what;
         EXPECT_EQ(after[2] - after[0], before[2] - before[0]) << what << ": the same size";
     }
+    // The pointer's cursor as X shows it (cursor_image.py): "WIDTHxHEIGHT HOTX,HOTY DARK".
+    std::string CursorImage() {
+        const std::vector<std::string> environment = m_Session.Environment();
+        test::ChildProcess look;
+        EXPECT_TRUE(look.Start({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/lobby/services/cursor_image.py"},
+                               test::ChildProcess::Output::Piped, &environment));
+        return look.ReadToEnd(10000).value_or("");
+    }
     std::string UserIni() {
         std::ifstream in(m_Folders.Linux("data/UserData.ini"));
         std::stringstream text;
@@ -209,7 +217,8 @@ TEST_F(ServicesXTest, ADepositATransferAndANewBossKey) {
 // Every window that drags from its own strip, dragged as a hand drags it (button held, the
 // pointer moved in steps): the coin windows and the manager by their skinned captions, the mail
 // windows, the player's card and the options dialog by their top strips. In the options, the
-// personal page and its face picker and the security page, as the bar's rows show them.
+// rows' cursor and the personal row, which opens the card; the personal page with its face picker
+// and the security page, which no row shows, in a dialog of their own.
 TEST_F(ServicesXTest, WindowsDraggedByTheirStripsFollowTheMouse) {
     const struct {
         std::string order;
@@ -219,10 +228,10 @@ TEST_F(ServicesXTest, WindowsDraggedByTheirStripsFollowTheMouse) {
     } windows[] = {
         {"safebox", u8"保险柜操作", 120, 10, "safebox"},
         {Utf8(u8"transfer 30002 玩家1"), u8"金币转帐", 120, 10, "transfer"},
-        {"compose", u8"写邮件", 120, 12, nullptr},
-        {"mailbox", u8"邮件", 120, 12, nullptr},
-        {"relations", u8"标识玩家管理：", 120, 10, nullptr},
-        {"card", u8"个人信息", 200, 12, nullptr},
+        {"compose", u8"写邮件", 120, 12, "compose"},
+        {"mailbox", u8"邮件", 120, 12, "mailbox"},
+        {"relations", u8"标识玩家管理：", 120, 10, "relations"},
+        {"card", u8"个人信息", 200, 12, "card"},
     };
     for (const auto& w : windows) {
         const std::string window = Open(w.order, w.title);
@@ -238,17 +247,28 @@ TEST_F(ServicesXTest, WindowsDraggedByTheirStripsFollowTheMouse) {
     const std::string options = Open("options 32898", u8"系统设置");
     ASSERT_FALSE(options.empty());
     ExpectFollows(options, 200, 12, "options");
-    // The bar's fifth and sixth rows: the personal page, its face picker, the security page.
+    // Over a row the pointer is the lobby's own hand, its finger tip the hot spot.
+    ASSERT_TRUE(m_Session.Xdotool({"mousemove", "--window", options, "57", "48", "sleep", "0.3"}));
+    const std::string cursor = CursorImage();
+    EXPECT_EQ(cursor.rfind("32x32 5,1 ", 0), 0u) << cursor << ": not the program's cursor 209";
+    Shot(options, "options-lobby");
+    // The fifth row, the player's own: his card opens and the options close.
     Click(options, 57, 148);
-    Shot(options, "options-personal");
-    Click(options, 401, 76);
+    EXPECT_TRUE(m_Probe.WaitLine("options closed", nullptr, 10000));
+    const unsigned long card = m_Session.WaitViewable(Utf8(u8"个人信息"), 20000);
+    ASSERT_NE(card, 0u) << "the personal row did not open the card";
+    Shot(std::to_string(card), "options-personal-card");
+    // The personal and the security pages, which no row shows, in an options dialog of their own;
+    // the personal page's face picker.
+    const std::string personal = Open("optionpage individual", u8"系统设置");
+    ASSERT_FALSE(personal.empty());
+    Shot(personal, "options-personal");
+    Click(personal, 401, 76);
     Shot("root", "options-picker");
     ASSERT_TRUE(m_Session.Xdotool({"key", "Escape"})); // the picker goes
-    ::usleep(300000);
-    Click(options, 57, 173);
-    Shot(options, "options-security");
-    ASSERT_TRUE(m_Session.Xdotool({"key", "Escape"}));
-    EXPECT_TRUE(m_Probe.WaitLine("options closed", nullptr, 10000));
+    const std::string security = Open("optionpage security", u8"系统设置");
+    ASSERT_FALSE(security.empty());
+    Shot(security, "options-security");
 }
 
 TEST_F(MailXTest, TwoPlayersMailEachOtherCoinsAndAProp) {
@@ -333,8 +353,22 @@ TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
     ::usleep(300000);
     Click(compose, 150, 45);
     Type("bob");
-    Click(compose, 150, 72);
-    Type("rose");
+    // A Chinese title: xdotool maps each character to a spare key for a moment, which a loaded
+    // machine may read late; a person who sees a wrong character types the title again.
+    const std::string title = Utf8(u8"玫瑰花");
+    bool typed = false;
+    for (int i = 0; i < 4 && !typed; ++i) {
+        m_Probe.WriteLine("composetitle clear");
+        ASSERT_TRUE(m_Probe.WaitLine("title ", nullptr, 10000));
+        Click(compose, 150, 72);
+        Type(title);
+        ::usleep(300000);
+        m_Probe.WriteLine("composetitle");
+        std::string line;
+        typed = m_Probe.WaitLine("title ", &line, 10000) && line == "title " + title;
+    }
+    ASSERT_TRUE(typed) << "the Chinese title did not reach the edit";
+    Shot(compose, "compose-chinese");
     // The room's 1024 x 700 page at the screen's corner: the prop strip's first cell under the
     // user lists (as the room's own prop strip test finds it).
     constexpr int kFirstPropX = 623, kPropY = 376;
@@ -348,6 +382,7 @@ TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
         boxes += said + "; ";
     }
     ASSERT_EQ(said, "box 邮件已发送成功") << boxes;
+    EXPECT_NE(WaitSent("152/81", 1).find("c3b5b9e5bba8"), std::string::npos) << "the title in GBK";
     std::string mails;
     for (int i = 0; i < 100 && mails.find(":alice:0:293:1:0") == std::string::npos; ++i) {
         mails = m_Server.Order("mails 20002");

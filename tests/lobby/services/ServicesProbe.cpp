@@ -3,14 +3,16 @@
 //   services_probe PROGRAM_FOLDER DATA_FOLDER PORT [ACCOUNT USER_ID]
 // Logs on as alice (20001) or the account given. Reports "ready" once the room is, and "box TEXT"
 // for each message box (answered with its default button). Orders on standard input: "safebox",
-// "transfer GAMEID NAME", "options COMMAND", "mailbox" (the bar's receive-mail button),
+// "transfer GAMEID NAME", "options COMMAND" (modal), "optionpage individual|security" (that page in
+// an options dialog of its own), "mailbox" (the bar's receive-mail button),
 // "mailstate" ("mail COUNT page P/N"), "mail NAME COINS TITLE" (the compose window filled and
-// sent), "compose" (the bar's send-mail button), "card" (the player's own card), "relations" (the marked players' manager), "relation GAMEID"
+// sent), "compose" (the bar's send-mail button), "composetitle [clear]" ("title TEXT"), "card" (the player's own card), "relations" (the marked players' manager), "relation GAMEID"
 // (reports "relation GAMEID R" of the room's user), "partners NAME..." (recent partners 7001... on the user
 // panel's last page), "sms ID" (an SMS window), "yes" (the next box is answered Yes), "quit". The room is the
 // control bar's current room for the mail windows. The props client of the program folder is loaded as the
 // lobby loads it at log-on, its bar in the room.
 
+#include "lobby/app/LobbyResources.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
@@ -26,6 +28,7 @@
 #include "lobby/services/DlgMailSend.h"
 #include "lobby/services/DlgMobileMessage.h"
 #include "lobby/services/DlgMsgSystem.h"
+#include "lobby/services/DlgRoomOptions.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -37,6 +40,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -89,6 +93,32 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
         words >> command;
         room.ShowRoomOptions(command);
         Say("options closed");
+    } else if (verb == "optionpage") {
+        // The personal or the security page, which have no row, shown in the options dialog where
+        // the bar shows a page, for a person to look at them.
+        std::string which;
+        words >> which;
+        static std::unique_ptr<CDlgRoomOptions> options;
+        if (options) {
+            options->DestroyWindow();
+        }
+        options = std::make_unique<CDlgRoomOptions>(nullptr);
+        options->m_pageRule.SetRuleOption(g_RuleOptions, "Tictac");
+        options->m_pageLobby.SetLobbyOption(g_LobbyOptions);
+        options->m_pageIndividual.LoadUserInfo();
+        tagSecurityOption security{};
+        security.wFaceID = g_GlobalSettings.m_LogonUser.wFaceID;
+        options->m_pageSecurity.SetSecurityOption(security);
+        options->Create(CDlgRoomOptions::kTemplateId, nullptr);
+        CDlgOptionBase* page = which == "security" ? static_cast<CDlgOptionBase*>(&options->m_pageSecurity)
+                                                   : &options->m_pageIndividual;
+        page->CreatePage(options.get());
+        RECT client{};
+        options->GetClientRect(&client);
+        page->MoveWindow(120, 30, client.right - 126, client.bottom - 72, FALSE);
+        options->GetBar().GetCurrentPage()->ShowWindow(SW_HIDE);
+        page->ShowWindow(SW_SHOW);
+        options->ShowWindow(SW_SHOW);
     } else if (verb == "mailbox") {
         bar.OnReceiveMail();
     } else if (verb == "mailstate") {
@@ -97,6 +127,18 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
                                : "mail " + std::to_string(mailBox->GetMails().size()) + " page " +
                                      std::to_string(mailBox->GetListPage().GetCurrentPage()) + "/" +
                                      std::to_string(mailBox->GetListPage().GetPageCount()));
+    } else if (verb == "composetitle") {
+        // The compose window's title as typed ("title TEXT", UTF-8); "composetitle clear" empties it.
+        std::string clear;
+        words >> clear;
+        if (CDlgMailSend* compose = bar.GetMailSend()) {
+            char title[128] = {};
+            if (clear == "clear") {
+                compose->SetDlgItemText(IDC_MAIL_SEND_TITLE, "");
+            }
+            compose->GetDlgItemText(IDC_MAIL_SEND_TITLE, title, sizeof(title));
+            Say("title " + platform::GbkToUtf8(title));
+        }
     } else if (verb == "compose") {
         bar.ShowMailSend(nullptr, 0);
     } else if (verb == "card") {
@@ -166,6 +208,7 @@ int main(int argc, char** argv) {
         return platform::MessageBoxDefaultButton(box.flags);
     });
     platform::display::InstallPresenter();
+    RegisterLobbyResources(); // the lobby's hand cursor among them
     // The faces, as the lobby loads them: the option pages and the cards show them.
     CLogoResourceHelper logo;
     logo.Create();

@@ -141,6 +141,20 @@ TEST_F(WindowScrollBarsTest, BarsAreDrawnInTheFrameFromTheScrollState) {
     EXPECT_EQ(Pixel(x, kBar + 5), kFace);
 }
 
+// A window given its bar while hidden (as a pop-up sets its range before it first shows) draws the
+// bar when it shows.
+TEST_F(WindowScrollBarsTest, ABarSetWhileHiddenIsDrawnWhenTheWindowShows) {
+    ShowWindow(hwnd_, SW_HIDE);
+    test::PumpPending();
+    SetBar(SB_VERT, 99, 10, 0);
+    test::PumpPending();
+    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    test::PumpPending();
+    const int x = 200 - kBar / 2;
+    EXPECT_EQ(Pixel(x, 3), kFace);
+    EXPECT_EQ(Pixel(x, 100), kTrack);
+}
+
 TEST_F(WindowScrollBarsTest, PressesOnArrowsAndPagesSendTheirRequests) {
     SetBar(SB_VERT, 99, 10, 45);
     SetBar(SB_HORZ, 399, 183, 100);

@@ -1,0 +1,1 @@
+"""The lobby's numbered resources that are pictures: its cursors."""
