@@ -370,7 +370,8 @@ BOOL CDlgLogonEx::OnInitDialog() {
 void CDlgLogonEx::ShowAdPage() {
     char address[260]{};
     g_SettingsFiles.ReadIniString(address, sizeof(address), INI_KIND_SERVICE, "AdLogon", "AdUrl", "");
-    if (address[0] == '\0' || m_AdWeb.m_hWnd != nullptr) {
+    m_pAdWeb.reset(); // the last window's, whose window went with it
+    if (address[0] == '\0') {
         return;
     }
     HWND banner = ::GetDlgItem(m_hWnd, IDC_LOGON_BANNER);
@@ -379,10 +380,12 @@ void CDlgLogonEx::ShowAdPage() {
         ::GetWindowRect(banner, &place);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
     }
-    if (!m_AdWeb.Create("", WS_CHILD | WS_VISIBLE, place, this, IDC_LOGON_AD_WEB)) {
+    auto page = std::make_unique<CWebBrowser2>();
+    if (!page->Create("", WS_CHILD | WS_VISIBLE, place, this, IDC_LOGON_AD_WEB)) {
         return; // the banner picture stays
     }
-    m_AdWeb.Navigate(address);
+    page->Navigate(address);
+    m_pAdWeb = std::move(page);
     if (banner != nullptr) {
         ::ShowWindow(banner, SW_HIDE);
     }

@@ -108,8 +108,8 @@ public:
     const tagLogonRecord& GetLogonRecord() const { return m_LogonRecord; }
     CTabButtonGroup& GetTabGroup() { return m_TabGroup; }
     BOOL IsAdvancedOpen() const { return m_bAdvancedOpen; }
-    // The [AdLogon] page over the banner; no window when none is set.
-    CWebBrowser2& GetAdWeb() { return m_AdWeb; }
+    // The [AdLogon] page over the banner; null when none is set.
+    CWebBrowser2* GetAdWeb() { return m_pAdWeb.get(); }
     CLoginProgress& GetProgress() { return m_Progress; }
     LPCSTR GetStatusText() const { return m_strStatus.c_str(); }
     // The logged-on user's id for the accounts file (the view sets it from the log-on reply).
@@ -236,7 +236,7 @@ private:
     CImageEx m_Background;
     std::array<CImageEx, 3> m_AdvancedImages;
     CImageEx m_BannerImage;
-    CWebBrowser2 m_AdWeb;
+    std::unique_ptr<CWebBrowser2> m_pAdWeb; // made anew with each window: a control lives one window
     std::array<CComboBox, 4> m_AccountCombos; // by log-on type 0..3
     CComboBox m_ServerCombo;
     CComboBox m_KindCombo;

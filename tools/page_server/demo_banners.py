@@ -1,7 +1,7 @@
 """The log-on window's advertising of the demo, served by page_server.py: the two banner pictures a
 log-on downloads (the log-on window's and the game entry's, 334 x 52 BMP files) and the [AdLogon]
 page the log-on window shows over its banner. Drawn in the skin's colours; the page shows the
-banner picture and says what the real service would advertise there.
+banner picture and marks the place where the real service would advertise.
 """
 
 import html
@@ -58,11 +58,11 @@ def ad_page():
     return ('<html><head><meta charset="utf-8"><title>登录广告</title><style>'
             'body{margin:0;overflow:hidden;background:#106da9;font:12px "WenQuanYi Zen Hei",sans-serif}'
             '.ad{position:relative;width:%dpx;height:%dpx}'
-            '.ad span{position:absolute;right:8px;bottom:4px;color:#cfe1e9;font-size:11px}'
+            '.ad span{position:absolute;right:8px;top:6px;color:#cfe1e9;font-size:11px}'
             '</style></head><body scroll="no"><div class="ad"><img src="%s" width="%d" height="%d" alt="">'
             '<span>%s</span></div></body></html>'
             % (width, height, html.escape(LOGON_BANNER), width, height,
-               html.escape('演示广告：真实的服务在这里显示活动'))).encode('utf-8')
+               html.escape('演示广告位'))).encode('utf-8')
 
 
 def render(path):

@@ -197,28 +197,31 @@ TEST_F(WebLogonTest, ARegistrationPageThatClosesItselfBringsTheLogOnWindowBack) 
 
 // With [AdLogon] AdUrl the log-on window shows that page where its banner was, and hides the banner.
 TEST_F(WebLogonTest, TheAdvertisingPageTakesTheBannersPlace) {
-    CWebBrowser2& plain = Logon().GetAdWeb();
-    EXPECT_EQ(plain.m_hWnd, nullptr) << "no page without AdUrl";
+    EXPECT_EQ(Logon().GetAdWeb(), nullptr) << "no page without AdUrl";
     EXPECT_TRUE(Logon().GetDlgItem(IDC_LOGON_BANNER)->IsWindowVisible());
 
     g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "AdLogon", "AdUrl", Page("/CorvaneRes/LogonAd.htm").c_str());
     CDlgLogonEx dialog(nullptr, nullptr);
-    ASSERT_TRUE(dialog.Create(IDD_LOGON, nullptr));
-    dialog.ShowWindow(SW_SHOW);
-    CWebBrowser2& ad = dialog.GetAdWeb();
-    ASSERT_NE(ad.m_hWnd, nullptr);
-    EXPECT_TRUE(ad.IsWindowVisible());
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_LOGON_BANNER)->IsWindowVisible());
-    CRect place;
-    ad.GetWindowRect(&place);
-    dialog.ScreenToClient(&place);
-    EXPECT_EQ(place, CRect(10, 32, 344, 84));
-    ASSERT_TRUE(test::PumpUntil([&] { return ad.GetReadyState() == READYSTATE_COMPLETE; }, kLimitMs));
-    EXPECT_NE(std::string(ad.GetLocationURL()).find("/CorvaneRes/LogonAd.htm"), std::string::npos);
-    // The page shows the banner picture of the service's site.
-    EXPECT_TRUE(test::PumpUntil([&] { return m_Pages->WaitLine("GET /CorvaneRes/LogonTitleV1.bmp", nullptr, 10); },
-                                kLimitMs));
-    dialog.DestroyWindow();
+    // A second window of the same object (switching the user) shows the page again.
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        ASSERT_TRUE(dialog.Create(IDD_LOGON, nullptr));
+        dialog.ShowWindow(SW_SHOW);
+        CWebBrowser2* ad = dialog.GetAdWeb();
+        ASSERT_NE(ad, nullptr);
+        EXPECT_TRUE(ad->IsWindowVisible());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_LOGON_BANNER)->IsWindowVisible());
+        CRect place;
+        ad->GetWindowRect(&place);
+        dialog.ScreenToClient(&place);
+        EXPECT_EQ(place, CRect(10, 32, 344, 84));
+        ASSERT_TRUE(test::PumpUntil([&] { return ad->GetReadyState() == READYSTATE_COMPLETE; }, kLimitMs));
+        EXPECT_NE(std::string(ad->GetLocationURL()).find("/CorvaneRes/LogonAd.htm"), std::string::npos);
+        // The page shows the banner picture of the service's site.
+        EXPECT_TRUE(test::PumpUntil([&] { return m_Pages->WaitLine("GET /CorvaneRes/LogonTitleV1.bmp", nullptr, 10); },
+                                    kLimitMs));
+        dialog.DestroyWindow();
+    }
 }
 
 TEST_F(WebLogonTest, AReturnForAnotherNumberIsIgnored) {
