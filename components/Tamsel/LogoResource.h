@@ -47,6 +47,10 @@ public:
     virtual BOOL IsReady() = 0;
     // The picture of an avatar index, or null for an index outside both ranges.
     virtual const tagLogoImage* GetAvatarImage(int index) = 0;
+    // Slot 3, called once a log-on has completed: the pictures the service sent down since the
+    // component was made (32 x 32 bitmaps "CorvaneRes\\Face\\<index>.bmp" of the user data folder)
+    // replace the drawn ones in place, so that handles given out stay valid.
+    virtual void RefreshPictures() = 0;
     // Draws the avatar with its top-left corner at (x, y), the key colour left out; FALSE for an
     // index outside both ranges.
     virtual BOOL DrawAvatar(HDC hdc, int x, int y, int index) = 0;
@@ -55,7 +59,7 @@ public:
     virtual int GetAvatarCount() = 0;
     // Badge numbers run from 1 to this count.
     virtual int GetBadgeCount() = 0;
-    // The icon strip (slot 7, where the programs' icon cells are read): cells of 21 x 16 keyed
+    // The icon strip (slot 8, where the programs' icon cells are read): cells of 21 x 16 keyed
     // magenta, the badge strip's cells 0 to B (B = the badge count), then from cell B the user
     // lists' marks: B + s + 7 k the status s (1 to 6) of a user, k 0 for
     // anybody, 2 for a friend, 3 for a disliked user; B + 29 a free placeholder seat; B + 30 to

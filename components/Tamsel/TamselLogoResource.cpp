@@ -2,6 +2,10 @@
 
 #include "components/Tamsel/FacePainter.h"
 #include "components/Tamsel/ListMarkPainter.h"
+#include "platform/gdi/GdiImages.h"
+#include "platform/sys/Folders.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -100,6 +104,37 @@ int CTamselLogoResource::PositionOf(int index) {
 const tagLogoImage* CTamselLogoResource::GetAvatarImage(int index) {
     const int position = PositionOf(index);
     return position < 0 ? nullptr : &m_avatars[position];
+}
+
+void CTamselLogoResource::RefreshPictures() {
+    const std::string folder = platform::UserDataFolder() + "\\CorvaneRes\\Face\\";
+    HDC target = CreateCompatibleDC(nullptr);
+    HDC source = CreateCompatibleDC(nullptr);
+    for (int position = 0; position < kAvatarCount; ++position) {
+        char path[MAX_PATH]{};
+        std::snprintf(path, sizeof path, "%s%d.bmp", folder.c_str(), IndexAt(position));
+        auto* picture = static_cast<HBITMAP>(LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        if (picture == nullptr) {
+            continue;
+        }
+        BITMAP info{};
+        if (GetObject(picture, sizeof info, &info) != 0 && info.bmWidth == LOGO_AVATAR_SIZE &&
+            info.bmHeight == LOGO_AVATAR_SIZE) {
+            // Drawn into the bitmaps already given out: their handles stay what callers hold.
+            const GdiHandle oldSource = SelectObject(source, picture);
+            GdiHandle oldTarget = SelectObject(target, m_avatars[position].hBitmap);
+            BitBlt(target, 0, 0, LOGO_AVATAR_SIZE, LOGO_AVATAR_SIZE, source, 0, 0, SRCCOPY);
+            SelectObject(target, m_hFaceStrip);
+            StretchBlt(target, LOGO_ICON_WIDTH * position + (LOGO_ICON_WIDTH - LOGO_ICON_HEIGHT) / 2, 0,
+                       LOGO_ICON_HEIGHT, LOGO_ICON_HEIGHT, source, 0, 0, LOGO_AVATAR_SIZE, LOGO_AVATAR_SIZE,
+                       SRCCOPY);
+            SelectObject(target, oldTarget);
+            SelectObject(source, oldSource);
+        }
+        DeleteObject(picture);
+    }
+    DeleteDC(source);
+    DeleteDC(target);
 }
 
 BOOL CTamselLogoResource::DrawAvatar(HDC hdc, int x, int y, int index) {

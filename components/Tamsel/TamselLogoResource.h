@@ -21,6 +21,7 @@ public:
     void Release() override;
     BOOL IsReady() override;
     const tagLogoImage* GetAvatarImage(int index) override;
+    void RefreshPictures() override;
     BOOL DrawAvatar(HDC hdc, int x, int y, int index) override;
     void GetAvatarRanges(int* normalCount, int* memberCount, int* firstMember) override;
     int GetAvatarCount() override;

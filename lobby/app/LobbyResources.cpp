@@ -66,36 +66,60 @@ std::vector<DWORD> DrawMessageIcon() {
     return pixels;
 }
 
-// The built-in banner of the log-on and connecting windows, for when no downloaded or skin banner
-// is there: a blue band, lighter at the top, as a 24-bit bitmap file.
-std::vector<BYTE> DrawBanner() {
-    constexpr int kWidth = 334, kHeight = 52;
-    constexpr unsigned kRow = (kWidth * 3 + 3) / 4 * 4;
+// A 24-bit bitmap file of `width` x `height`, each pixel 0xRRGGBB from `colour` (x, y from the top).
+template <typename Colour> std::vector<BYTE> MakeBitmapFile(int width, int height, Colour colour) {
+    const unsigned row = static_cast<unsigned>(width * 3 + 3) / 4 * 4;
     std::vector<BYTE> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, 54 + kRow * kHeight);
+    Put32(out, 54 + row * static_cast<unsigned>(height));
     Put32(out, 0);
     Put32(out, 54);
     Put32(out, 40);
-    Put32(out, kWidth);
-    Put32(out, kHeight);
+    Put32(out, static_cast<unsigned>(width));
+    Put32(out, static_cast<unsigned>(height));
     Put16(out, 1);
     Put16(out, 24);
     for (int i = 0; i < 6; ++i) {
         Put32(out, 0);
     }
-    for (int y = kHeight - 1; y >= 0; --y) {
+    for (int y = height - 1; y >= 0; --y) {
         const std::size_t start = out.size();
-        for (int x = 0; x < kWidth; ++x) {
-            const int stripe = ((x + y) / 12) % 2 == 0 ? 12 : 0;
-            out.push_back(static_cast<BYTE>(235 - y + stripe)); // blue
-            out.push_back(static_cast<BYTE>(170 - y * 2 + stripe));
-            out.push_back(static_cast<BYTE>(60 - y / 2));
+        for (int x = 0; x < width; ++x) {
+            const DWORD rgb = colour(x, y);
+            out.push_back(static_cast<BYTE>(rgb));
+            out.push_back(static_cast<BYTE>(rgb >> 8));
+            out.push_back(static_cast<BYTE>(rgb >> 16));
         }
-        out.resize(start + kRow, 0);
+        out.resize(start + row, 0);
     }
     return out;
+}
+
+// The built-in banner of the log-on and connecting windows, for when no downloaded or skin banner
+// is there: a blue band, lighter at the top, as a 24-bit bitmap file.
+std::vector<BYTE> DrawBanner() {
+    return MakeBitmapFile(334, 52, [](int x, int y) -> DWORD {
+        const int stripe = ((x + y) / 12) % 2 == 0 ? 12 : 0;
+        return static_cast<DWORD>((60 - y / 2) << 16 | (170 - y * 2 + stripe) << 8 | (235 - y + stripe));
+    });
+}
+
+// The player search result's room icon, one 16 x 16 cell: a game table (a green top on two legs)
+// with a blue chair on each side, magenta around them.
+std::vector<BYTE> DrawFindRooms() {
+    return MakeBitmapFile(16, 16, [](int x, int y) -> DWORD {
+        if (y >= 5 && y <= 7 && x >= 3 && x <= 12) {
+            return y == 5 ? 0x60C060 : 0x208020; // the table top
+        }
+        if (y >= 8 && y <= 13 && (x == 5 || x == 10)) {
+            return 0x604020; // its legs
+        }
+        if ((x <= 1 || x >= 14) && y >= 6 && y <= 12) {
+            return 0x1E64C8; // the chairs
+        }
+        return 0xFF00FF;
+    });
 }
 
 } // namespace
@@ -159,6 +183,7 @@ void RegisterLobbyResources() {
         store.Add(nullptr, ResourceStore::Kind::Icon, MAKEINTRESOURCE(IDI_MESSAGE),
                   MakeIconFile(DrawMessageIcon(), kSize, kSize, false, {}));
         store.Add(nullptr, ResourceStore::Kind::Bitmap, MAKEINTRESOURCE(IDB_BANNER), DrawBanner());
+        store.Add(nullptr, ResourceStore::Kind::Bitmap, MAKEINTRESOURCE(IDB_FIND_ROOMS), DrawFindRooms());
         // The cursors are drawn with the skin (tools/skin) into the program folder; without the
         // file the windows keep the system's hand.
         const std::string hand = platform::ProgramFolder() + "\\LobbyResources\\209.cur";

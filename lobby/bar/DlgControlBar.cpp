@@ -620,11 +620,19 @@ int CDlgControlBar::CloseCurrentView(BOOL exit) {
 }
 
 BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
-    if (!IsLoggedOn()) {
+    // A switch already under way (its question or a room's close pumps messages) is not started again.
+    if (!IsLoggedOn() || (m_pPlaceView && m_pPlaceView->IsSwitchingUser())) {
         return FALSE;
     }
+    auto switching = [this](BOOL on) {
+        if (m_pPlaceView) {
+            m_pPlaceView->SetSwitchingUser(on);
+        }
+    };
     if (m_Rooms.m_nRoomCount > 0 || m_Rooms.Connecting() != nullptr) {
+        switching(TRUE);
         if (ShowQuestion("切换用户帐号，将会退出所有游戏房间，确实要切换用户帐号吗？ ", kQuestion) != IDYES) {
+            switching(FALSE);
             return FALSE;
         }
         if (CRoomFormView* connecting = m_Rooms.Connecting()) {
@@ -633,11 +641,16 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
         for (UINT i = m_Rooms.m_nRoomCount; i > 0; --i) {
             // A room that refuses to close keeps the user logged on: its server node must outlive it.
             if (!CloseRoom(m_Rooms.m_pRooms[i - 1])) {
+                switching(FALSE);
                 return FALSE;
             }
         }
-    } else if (askAlways && ShowQuestion("确实要注销当前用户，切换用户帐号吗？ ", kQuestion) != IDYES) {
-        return FALSE;
+    } else {
+        switching(TRUE);
+        if (askAlways && ShowQuestion("确实要注销当前用户，切换用户帐号吗？ ", kQuestion) != IDYES) {
+            switching(FALSE);
+            return FALSE;
+        }
     }
     if (m_pPlaceView) {
         m_pPlaceView->SendEditionReport();
@@ -665,6 +678,7 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
         m_pPlaceView->ShowLeftPane();
         m_pPlaceView->PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
     }
+    switching(FALSE);
     if (g_pConnectOwner == this) {
         SetConnectOwner(nullptr);
     }

@@ -15,7 +15,10 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/diagnostics/SystemInfo.h"
 #include "lobby/core/crypto/UrlEncode.h"
+#include "lobby/core/loaders/DownServiceHelper.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/logon/LogonCodec.h"
+#include "lobby/logon/LogonDownloads.h"
 #include "lobby/logon/LogonLink.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/WebAddress.h"
@@ -248,6 +251,8 @@ CDlgLogonEx::~CDlgLogonEx() {
 
 BOOL CDlgLogonEx::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The service options the last log-on fetched, when they check out, before anything reads them.
+    AdoptFetchedServiceOptions();
     if (m_hBackBrush == nullptr) { // the object outlives its window: a later log-on makes it again
         m_hBackBrush = CreateSolidBrush(kBackColour);
     }
@@ -355,9 +360,35 @@ BOOL CDlgLogonEx::OnInitDialog() {
     ScaleControlsForDpi(this, kAdvancedControls, static_cast<int>(std::size(kAdvancedControls)), TRUE);
     SetLogonType(m_nLogonType);
     m_Progress.LoadStrip(g_GlobalSettings.GetSkinPath("\\Common\\PROGRESS_BAR.bmp"));
+    m_Progress.Start();
     m_bAdvancedOpen = FALSE;
     ApplyRegion();
+    ShowAdPage();
     return FALSE; // SetLogonType placed the focus
+}
+
+void CDlgLogonEx::ShowAdPage() {
+    char address[260]{};
+    g_SettingsFiles.ReadIniString(address, sizeof(address), INI_KIND_SERVICE, "AdLogon", "AdUrl", "");
+    m_pAdWeb.reset(); // the last window's, whose window went with it
+    if (address[0] == '\0') {
+        return;
+    }
+    HWND banner = ::GetDlgItem(m_hWnd, IDC_LOGON_BANNER);
+    RECT place{10, 32, 10 + 334, 32 + 52};
+    if (banner != nullptr) {
+        ::GetWindowRect(banner, &place);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    }
+    auto page = std::make_unique<CWebBrowser2>();
+    if (!page->Create("", WS_CHILD | WS_VISIBLE, place, this, IDC_LOGON_AD_WEB)) {
+        return; // the banner picture stays
+    }
+    page->Navigate(address);
+    m_pAdWeb = std::move(page);
+    if (banner != nullptr) {
+        ::ShowWindow(banner, SW_HIDE);
+    }
 }
 
 void CDlgLogonEx::LoadPictures() {
@@ -1012,10 +1043,12 @@ void CDlgLogonEx::OnLogonSuccess() {
     ShowWindow(SW_HIDE);
     g_LobbyOptions.m_bRememberPassword = IsDlgButtonChecked(IDC_LOGON_REMEMBER) == BST_CHECKED;
     SaveSettings();
-    // The banner and options downloads wait for the control bar's download service; the service
-    // options file is never replaced by an unchecked download.
-    m_Progress.Stop();
+    QueueLogonDownloads(g_pDownService);
+    if (g_pLogoResource != nullptr) {
+        g_pLogoResource->RefreshPictures();
+    }
     DestroyWindow();
+    m_Progress.Stop();
 }
 
 void CDlgLogonEx::SaveSettings() {

@@ -6,6 +6,7 @@
 // accounts file and closes. Its background picture gives it its size and its shape.
 
 #include "lobby/core/settings/LogonStatusLine.h"
+#include "lobby/core/web/WebBrowser2.h"
 #include "lobby/core/widgets/TabButtonGroup.h"
 #include "lobby/logon/LoginProgress.h"
 #include "lobby/logon/LogonStore.h"
@@ -56,6 +57,7 @@ constexpr int IDC_LOGON_OPEN_FIRST = 1415;
 constexpr int IDC_LOGON_OPEN_SECOND = 1416;
 constexpr int IDC_LOGON_BANNER = 1023;
 constexpr int IDC_LOGON_PROGRESS = 1339;
+constexpr int IDC_LOGON_AD_WEB = 1389;
 
 // An input fault: the string to show and the control that takes the focus.
 struct tagInputFault {
@@ -106,6 +108,9 @@ public:
     const tagLogonRecord& GetLogonRecord() const { return m_LogonRecord; }
     CTabButtonGroup& GetTabGroup() { return m_TabGroup; }
     BOOL IsAdvancedOpen() const { return m_bAdvancedOpen; }
+    // The [AdLogon] page over the banner; null when none is set.
+    CWebBrowser2* GetAdWeb() { return m_pAdWeb.get(); }
+    CLoginProgress& GetProgress() { return m_Progress; }
     LPCSTR GetStatusText() const { return m_strStatus.c_str(); }
     // The logged-on user's id for the accounts file (the view sets it from the log-on reply).
     void SetLoggedOnUser(DWORD userID, LPCSTR account);
@@ -173,6 +178,8 @@ private:
     void OnQuispSelChange();
 
     void LoadPictures();
+    // The [AdLogon] AdUrl page in place of the banner picture, when one is set.
+    void ShowAdPage();
     void PlaceControls();
     void LoadProxySettings();
     void EnableProxyFields();
@@ -229,6 +236,7 @@ private:
     CImageEx m_Background;
     std::array<CImageEx, 3> m_AdvancedImages;
     CImageEx m_BannerImage;
+    std::unique_ptr<CWebBrowser2> m_pAdWeb; // made anew with each window: a control lives one window
     std::array<CComboBox, 4> m_AccountCombos; // by log-on type 0..3
     CComboBox m_ServerCombo;
     CComboBox m_KindCombo;

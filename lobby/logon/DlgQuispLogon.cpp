@@ -10,16 +10,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Only a navigation of the page itself counts, not one of a frame inside it.
-bool IsTopFrame(LPCSTR frame) {
-    return frame == nullptr || frame[0] == '\0' || std::strcmp(frame, "_top") == 0 ||
-           std::strcmp(frame, "_self") == 0;
-}
-
-} // namespace
-
 // 600 x 450 pixels until an open platform's settings give the size.
 CDlgQuispLogon::CDlgQuispLogon(CDlgLogonEx* owner)
     : CWebLogonWindow(IDD_QUISP_LOGON, "登陆Vantorio", 400, 300, IDC_QUISP_LOGON_WEB, owner) {}

@@ -48,7 +48,10 @@ void CDlgRegWeb::LoadRegistrationPage() {
     GetBrowser().Navigate(m_strAddress.c_str());
 }
 
-void CDlgRegWeb::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR, BOOL* pbCancel) {
+void CDlgRegWeb::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, BOOL* pbCancel) {
+    if (!IsTopFrame(lpszTargetFrameName)) {
+        return;
+    }
     char address[1024]{};
     platform::CopyGbk(address, lpszURL != nullptr ? lpszURL : "");
     tagRegistrationReturn result;
@@ -67,6 +70,11 @@ void CDlgRegWeb::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR, BOOL* pbCancel) {
 
 void CDlgRegWeb::OnNavigateComplete2(LPCSTR) {
     SetTimer(IDT_REG_FIT_PAGE, kFitDelayMs, nullptr);
+}
+
+void CDlgRegWeb::OnWindowClosing(BOOL, BOOL* pbCancel) {
+    *pbCancel = TRUE;
+    PostMessage(WM_CLOSE);
 }
 
 void CDlgRegWeb::OnTimer(UINT_PTR nIDEvent) {

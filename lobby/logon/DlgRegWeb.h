@@ -29,6 +29,9 @@ public:
 
     void OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, BOOL* pbCancel) override;
     void OnNavigateComplete2(LPCSTR lpszURL) override;
+    // The page closed itself by script: the page stays, and the window closes as its close box
+    // would close it (the log-on window comes back).
+    void OnWindowClosing(BOOL bIsChildWindow, BOOL* pbCancel) override;
 
     // The registration key of the service options.
     static std::string RegistrationKey();

@@ -44,7 +44,7 @@ void RegisterTemplate() {
         const DWORD text = WS_CHILD | WS_VISIBLE | SS_LEFT;
         const DWORD edit = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
         t.controls = {
-            {IDC_FIND_RESULT_FACE, "Static", "", WS_CHILD | WS_VISIBLE, 10, 10, 22, 22},
+            {IDC_FIND_RESULT_FACE, "Static", "", WS_CHILD | WS_VISIBLE, 10, 10, 23, 23},
             {0xFFFF, "Static", "用户名：", text, 40, 12, 40, 12},
             {IDC_FIND_RESULT_NAME, "Edit", "", edit, 82, 10, 140, 14},
             {0xFFFF, "Static", "游戏 ID：", text, 40, 30, 40, 12},
@@ -81,6 +81,16 @@ BOOL CGlobalFindResult::OnInitDialog() {
     CSkinDialog::OnInitDialog();
     m_btClose.SubclassDlgItem(IDCANCEL, this);
     m_RoomList.SubclassDlgItem(IDC_FIND_RESULT_ROOMS, this);
+    m_Face.SubclassDlgItem(IDC_FIND_RESULT_FACE, this);
+    // One list of the room images for the program's life, whichever window shows it.
+    static CImageList* const rooms = [] {
+        auto* list = new CImageList; // kept to the end of the process, never deleted
+        list->Create(IDB_FIND_RESULT_ROOMS, 16, 1, RGB(255, 0, 255));
+        return list;
+    }();
+    if (rooms->GetSafeHandle() != nullptr) {
+        m_RoomList.SetImageList(rooms, LVSIL_SMALL);
+    }
     m_RoomList.InsertColumn(0, "游戏类型", LVCFMT_LEFT, 88);
     m_RoomList.InsertColumn(1, "游戏房间名字", LVCFMT_LEFT, 200);
     RECT client{};
@@ -134,6 +144,7 @@ void CGlobalFindResult::ShowUserInfo(LPCSTR sexAgeCaption) {
                        platform::FormatString("%s %s", m_User.szProvince, m_User.szCity).c_str());
     }
     SetDlgItemText(IDC_FIND_RESULT_SEX_AGE, sexAgeCaption != nullptr ? sexAgeCaption : "");
+    m_Face.SetLogo(m_User.wFace);
     m_Avatar.ShowAvatar(m_User.dwGameID, m_User.szAvatarUrl, m_User.cbSex, static_cast<int>(m_User.dwAvatar));
 }
 

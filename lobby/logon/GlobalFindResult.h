@@ -3,6 +3,7 @@
 // with his avatar, and the game rooms where he is, one row each. One object serves the lobby; its
 // window is made on the first result with the lobby view as parent, hidden on close and reused.
 
+#include "lobby/core/widgets/LogoStatic.h"
 #include "lobby/services/DlgAvatar.h"
 #include "platform/mfc/ListCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
@@ -24,6 +25,7 @@ constexpr int IDC_FIND_RESULT_CLUB = 1070;
 constexpr int IDC_FIND_RESULT_FACE = 1023;
 constexpr int IDC_FIND_RESULT_ROOMS = 1022;
 constexpr int FIND_RESULT_ROOM_ROW = 64;
+constexpr UINT IDB_FIND_RESULT_ROOMS = 250; // the room list's 16 x 16 images, magenta transparent
 
 // The player found, as the room's search result gives him.
 struct tagFoundUser {
@@ -62,6 +64,8 @@ public:
     int GetRoomCount() const { return static_cast<int>(m_Rooms.size()); }
     std::string GetRoomName(int row) const;
     CDlgAvatar& GetAvatar() { return m_Avatar; }
+    CLogoStatic& GetFace() { return m_Face; }
+    CSkinListCtrl& GetRoomList() { return m_RoomList; }
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
@@ -69,6 +73,7 @@ public:
 private:
     CCoolButtonEx m_btClose;
     CSkinListCtrl m_RoomList;
+    CLogoStatic m_Face;
     CDlgAvatar m_Avatar;
     tagFoundUser m_User{};
     std::vector<std::array<BYTE, FIND_RESULT_ROOM_ROW>> m_Rooms; // by list row, top first

@@ -49,7 +49,7 @@ public:
     virtual void EndPswCard() = 0;
     virtual void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) = 0;
     // A server's box is open and may still answer on the link: the idle close waits for it.
-    virtual BOOL IsAnswerAwaited() { return FALSE; }
+    virtual BOOL IsAnswerAwaited() = 0;
 
     // ---- What the replies fill ----
     // Fills the logged-on user record, tells the settings object, hands over to the sign-on

@@ -141,6 +141,10 @@ public:
     CSkinSplitter& GetSplitter() { return m_Splitter; }
     BOOL IsLeftPaneCollapsed() const { return m_bLeftCollapsed; }
     BOOL IsLoggedOn() { return GetLink().IsLoggedOn(); }
+    // Set by the control bar while it switches the user (the rooms closing, the log-out), so that
+    // nothing started meanwhile switches again.
+    void SetSwitchingUser(BOOL switching) { m_bSwitchingUser = switching; }
+    BOOL IsSwitchingUser() const { return m_bSwitchingUser; }
     WORD GetPendingKind() const { return m_wPendingKind; }
     // The log-on window's auto-enter choice (or the command line's kind): entered when the log-on
     // completes, with no pending server.
@@ -263,6 +267,7 @@ private:
 
     std::string m_strTitle;
     BOOL m_bKeepPage = TRUE;
+    BOOL m_bSwitchingUser = FALSE;
     BOOL m_bLeftCollapsed = FALSE;
     CSkinSplitter m_Splitter;
     CServerTreeManage m_Tree;

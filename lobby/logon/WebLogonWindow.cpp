@@ -6,6 +6,8 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/user/User.h"
 
+#include <cstring>
+
 CWebLogonWindow::CWebLogonWindow(UINT templateID, LPCSTR caption, short cx, short cy, UINT browserID,
                                  CDlgLogonEx* owner)
     : CSkinDialog(templateID, nullptr), m_pOwner(owner), m_nTemplateID(templateID), m_nBrowserID(browserID) {
@@ -45,6 +47,11 @@ void CWebLogonWindow::ShowActive() {
     ShowWindow(SW_SHOW);
     ::BringWindowToTop(m_hWnd);
     ::SetActiveWindow(m_hWnd);
+}
+
+bool CWebLogonWindow::IsTopFrame(LPCSTR frame) {
+    return frame == nullptr || frame[0] == '\0' || std::strcmp(frame, "_top") == 0 ||
+           std::strcmp(frame, "_self") == 0;
 }
 
 void CWebLogonWindow::OnClose() {

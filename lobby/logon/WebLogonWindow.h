@@ -21,6 +21,9 @@ public:
     CWebBrowser2& GetBrowser() { return m_Browser; }
     // Shows the window raised and active.
     void ShowActive();
+    // Whether a navigation's frame is the page itself: a return is taken only from there, never
+    // from a frame inside the page (an advertisement's, say).
+    static bool IsTopFrame(LPCSTR frame);
 
 protected:
     BOOL OnInitDialog() override;

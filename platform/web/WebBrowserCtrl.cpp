@@ -317,6 +317,8 @@ void CWebBrowserCtrl::OnHostMessage(const HostMessage& message) {
         }
     } else if (verb == "newwindow") {
         OnNewWindowAsked(message.Field(0));
+    } else if (verb == "closing") {
+        OnClosingAsked();
     } else if (verb == "rbutton") {
         OnRightButton(message);
     } else if (verb == "pressed") {
@@ -325,6 +327,19 @@ void CWebBrowserCtrl::OnHostMessage(const HostMessage& message) {
             SetFocus();
         }
     }
+}
+
+void CWebBrowserCtrl::OnClosingAsked() {
+    BOOL cancel = FALSE;
+    const std::shared_ptr<bool> alive = m_alive;
+    if (m_pEvents != nullptr) {
+        m_pEvents->OnWindowClosing(FALSE, &cancel);
+    }
+    // The owner may have destroyed the control (and this object) from inside the event.
+    if (!*alive || cancel || m_hWnd == nullptr) {
+        return;
+    }
+    Navigate("about:blank");
 }
 
 void CWebBrowserCtrl::OnHostEnded() {

@@ -78,6 +78,8 @@ private:
     void OnBefore(const platform::web::HostMessage& message);
     void OnRightButton(const platform::web::HostMessage& message);
     void OnNewWindowAsked(const std::string& url);
+    // The page's script closed the window: WindowClosing, then the page ends unless cancelled.
+    void OnClosingAsked();
     void FireNavigateError(const std::string& url, const std::string& frame, DWORD status);
     // A navigation the host cannot do (refused address, no engine): BeforeNavigate2, then the error.
     void RefuseNavigation(const std::string& url, const std::string& frame, DWORD status);

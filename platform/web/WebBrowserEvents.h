@@ -3,7 +3,8 @@
 // order a browser gives them: BeforeNavigate2 for every navigation (also those the control refuses),
 // then NavigateComplete2 once the page's document has begun and DocumentComplete once it has
 // loaded, or NavigateError instead of both; TitleChange whenever the page's title changes;
-// NewWindow when the page asks for a window of its own. Texts are GBK. The defaults do nothing.
+// NewWindow when the page asks for a window of its own; WindowClosing when the page's script closes
+// the window. Texts are GBK. The defaults do nothing.
 
 #include "platform/base/Types.h"
 
@@ -28,6 +29,12 @@ public:
     // Not cancelled, an http or https page opens in the desktop's browser; nothing else opens.
     virtual void OnNewWindow(LPCSTR lpszURL, BOOL* pbCancel) {
         static_cast<void>(lpszURL);
+        static_cast<void>(pbCancel);
+    }
+    // The top frame's script called window.close(). Setting *pbCancel to TRUE keeps the page; left
+    // FALSE, the control ends the page (it shows about:blank) and stays for its owner to close.
+    virtual void OnWindowClosing(BOOL bIsChildWindow, BOOL* pbCancel) {
+        static_cast<void>(bIsChildWindow);
         static_cast<void>(pbCancel);
     }
 

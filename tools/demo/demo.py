@@ -37,6 +37,7 @@ sys.path.insert(0, os.path.join(TOOLS, 'pylib'))
 sys.path.insert(0, os.path.join(TOOLS, 'page_server'))
 
 import demo_accounts  # noqa: E402
+import demo_banners  # noqa: E402
 import demo_pages  # noqa: E402
 
 PYTHON = sys.executable or '/usr/bin/python3'
@@ -374,6 +375,8 @@ def service_options(servers_ini, site):
     sections = read_ini(servers_ini)
     sections.setdefault('Service', {}).update({'WebSite': site, 'SmsSite': site})
     sections.setdefault('URL', {}).update({key: site + path for key, path in demo_pages.URL_KEYS.items()})
+    # The log-on window's page over its banner; the banner pictures come down after each log-on.
+    sections.setdefault('AdLogon', {})['AdUrl'] = site + demo_banners.LOGON_AD
     return sections
 
 

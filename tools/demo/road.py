@@ -26,8 +26,9 @@ FRAME_TITLE = '井字棋  --  房间:.*'
 # The main window's skinned caption above its client area: the main window's points below are
 # that much lower in the window than in its client area.
 CAPTION = 26
-# Where the log-on button lies in the log-on window.
+# Where the log-on button lies in the log-on window, and its banner (the advertising page over it).
 LOGON_BUTTON = (76, 220)
+LOGON_BANNER_BOX = (10, 32, 334, 52)
 # The game tree's rows in the main window, opened one by one: the root, the type, the sample game's
 # kind, and its first room.
 TREE_X = 60
@@ -237,8 +238,13 @@ class Road:
         return window
 
     def logon_window(self):
-        """The lobby starts with its log-on window, the demo account filled in."""
-        return self.shown('logon', LOGON_TITLE, 30)
+        """The lobby starts with its log-on window, the demo account filled in; the demo's
+        advertising page shows over its banner, with the banner picture of the page server."""
+        window = self.shown('logon', LOGON_TITLE, 30)
+        if not self.server_saw('pages', 'GET /CorvaneRes/LogonTitleV1.bmp', 30):
+            raise RoadError('the log-on window did not show its advertising page')
+        self.x.wait_still(self.x.box_of(window, LOGON_BANNER_BOX))
+        return window
 
     def log_on(self):
         """A click on the log-on button; the log-on server sees the demo account, the window goes."""

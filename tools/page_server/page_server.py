@@ -15,8 +15,10 @@ Prints "PORT <port>" first, then one line "GET <path>" for each request (before 
                             number; the page goes on to /reg/done?loginPara=VALUE with the account,
                             password and that number enciphered the same way. It answers GetSize.
     /reg/stale?p=PARAM      the same, but with another number (a return of an earlier page)
+    /reg/close?p=PARAM      a registration page the player leaves: its script closes the window
     /SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=N   one SMS of the SMS pages
     /done..., /open/back... a blank page (the lobby cancels these navigations)
+    /CorvaneRes/...         the log-on window's banner pictures and its [AdLogon] page (demo_banners.py)
     the demo's own pages (demo_pages.py: the home page "/" and "/CorvaneJump/Corvaneopen/", the
     control bar's and the rooms' pages, the mission and exit pages, the web menu's pages)
 
@@ -36,6 +38,7 @@ import urllib.parse
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import demo_banners  # noqa: E402
 import demo_pages  # noqa: E402
 
 ARGS = None
@@ -65,9 +68,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def answer(self, content, status=200):
+    def answer(self, content, status=200, kind='text/html; charset=utf-8'):
         self.send_response(status)
-        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Type', kind)
         self.send_header('Content-Length', str(len(content)))
         self.end_headers()
         self.wfile.write(content)
@@ -92,8 +95,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = url.query
         parameter = query[2:] if query.startswith('p=') else ''
         demo = demo_pages.render(url.path)
+        banner = demo_banners.render(url.path)
         if demo is not None:
             self.answer(demo)
+        elif banner is not None:
+            self.answer(banner[1], kind=banner[0])
         elif url.path == '/mobile/logon':
             self.answer(going_to('/mobile/done?MobileBack=1', '<h3>手机登录</h3><p>%s</p>' % html.escape(parameter)))
         elif url.path == '/portal/logon':
@@ -108,6 +114,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif url.path == '/SmsSystem/smsGetPieceSmsBySmsID2.aspx':
             number = urllib.parse.parse_qs(query).get('shortMessageID', ['?'])[0]
             self.answer(page('<h3>手机短信 %s</h3><p>今晚八点老地方见</p>' % html.escape(number)))
+        elif url.path == '/reg/close':
+            self.answer(page('<h3>注册</h3><p>已取消</p>',
+                             'window.onload = function () { setTimeout(function () { window.close(); }, %d); };'
+                             % ARGS.delay))
         elif url.path in ('/reg', '/reg/stale'):
             self.registration(parameter, url.path == '/reg/stale')
         else:

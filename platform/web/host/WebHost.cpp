@@ -103,6 +103,19 @@ WebHost::WebHost(unsigned long embedInto, int width, int height) : embedInto_(em
         WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
     webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view_), noScroll);
     webkit_user_style_sheet_unref(noScroll);
+    // window.close() of the top frame reaches the control as its window-closing event: the engine
+    // closes a window only when a script opened it or its history holds one page, and the control's
+    // owner, not the engine, decides what closes.
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+    if (webkit_user_content_manager_register_script_message_handler(content, "zbClose")) {
+        g_signal_connect(content, "script-message-received::zbClose", G_CALLBACK(OnCloseAsked), this);
+        WebKitUserScript* close = webkit_user_script_new(
+            "window.close=function(){window.webkit.messageHandlers.zbClose.postMessage(0);};",
+            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, close);
+        webkit_user_script_unref(close);
+    }
+    g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
     if (embedInto_ != 0) {
         // An unmanaged window of our own, put inside the control's window: the window manager never
         // sees it, and it moves, shows and hides with the control's window.
@@ -458,6 +471,14 @@ gboolean WebHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self
     }
     host->Send(Message("pressed", {x, y}));
     return FALSE;
+}
+
+void WebHost::OnCloseAsked(WebKitUserContentManager*, gpointer, gpointer self) {
+    static_cast<WebHost*>(self)->Send(Message("closing"));
+}
+
+void WebHost::OnViewClose(WebKitWebView*, gpointer self) {
+    static_cast<WebHost*>(self)->Send(Message("closing"));
 }
 
 gboolean WebHost::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,

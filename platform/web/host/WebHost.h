@@ -53,6 +53,10 @@ private:
     static void OnDownload(WebKitWebContext* context, WebKitDownload* download, gpointer self);
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
                                   gpointer self);
+    // The page's script closed the window (window.close() of the top frame, or the engine's own
+    // close of a window a script opened): the control decides.
+    static void OnCloseAsked(WebKitUserContentManager*, gpointer result, gpointer self);
+    static void OnViewClose(WebKitWebView*, gpointer self);
 
     unsigned long embedInto_;
     GtkWidget* window_ = nullptr;

@@ -6,6 +6,7 @@
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
 #include "platform/controls/MenuApi.h"
+#include "platform/mfc/MessageBoxResponder.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Presenter.h"
 #include "platform/user/TrayIcons.h"
@@ -190,6 +191,30 @@ TEST_F(MainFrameTest, AfterSwitchingTheUserNeitherTheTrayNorTheBossKeyShowsAnEmp
     EXPECT_FALSE(frame->IsWindowVisible());
     PressBossKey();
     EXPECT_FALSE(frame->IsWindowVisible());
+}
+
+// While a switch of the user is under way (its question is open) another switch is not started; the
+// refused switch leaves the flag clear, so the next one runs.
+TEST_F(MainFrameTest, ASwitchOfTheUserIsNotStartedAgainWhileItRuns) {
+    CMainFrame* frame = Create();
+    LogOn();
+    std::vector<BOOL> nested;
+    int answer = IDNO;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest&) {
+        nested.push_back(frame->ControlBar().SwitchUser(TRUE));
+        return answer;
+    });
+    EXPECT_FALSE(frame->ControlBar().SwitchUser(TRUE));
+    EXPECT_EQ(nested, std::vector<BOOL>{FALSE}) << "the nested switch asked or ran";
+    EXPECT_FALSE(frame->ControlBar().GetPlaceView()->IsSwitchingUser());
+    EXPECT_TRUE(frame->ControlBar().IsLoggedOn());
+    answer = IDYES;
+    EXPECT_TRUE(frame->ControlBar().SwitchUser(TRUE));
+    EXPECT_EQ(nested.size(), 2u);
+    EXPECT_FALSE(frame->ControlBar().GetPlaceView()->IsSwitchingUser());
+    EXPECT_FALSE(frame->ControlBar().IsLoggedOn());
+    platform::SetMessageBoxResponder({});
+    Pump();
 }
 
 TEST_F(MainFrameTest, ANewInstantMessageFlashesTheMessageIconUntilTheDoubleClick) {

@@ -14,6 +14,7 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/services/ConnectionRecords.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/FriendThread.h"
 #include "platform/base/Format.h"
@@ -489,6 +490,40 @@ TEST_F(ControlBarRoomsTest, ClubLinesOfTheIMServerReachEveryOpenRoom) {
     EXPECT_EQ(room->SendChatMessage(), 1);
     EXPECT_TRUE(server.WaitLine("20001 CLUB 今晚<i>开黑</i>", nullptr, 10000));
     EXPECT_TRUE(bothShow("阿明: 今晚<i>开黑</i>"));
+}
+
+// Timer 2 re-reads, in every open room, the relation of each player on the instant-messaging
+// module's black list and friend list: the rooms' users become marked and unwelcome by those lists.
+TEST_F(ControlBarRoomsTest, TheModulesListsMarkTheirPlayersInEveryOpenRoom) {
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py", "--friend",
+                               "20001:30002", "--black", "20001:30003"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    WriteModuleSettings("[Server]\nPort=" + std::to_string(port) + "\n");
+    m_folders.Write("data/CorvaneRes.ini", "[YixOption]\r\nYix_FriendSort=1\r\n");
+    ASSERT_TRUE(Enter(0));
+    ASSERT_TRUE(Enter(1));
+    auto relation = [](CRoomFormView* room, DWORD userID) {
+        CUserItem* user = room->GetUserManage().FindUserById(userID);
+        return user != nullptr ? static_cast<int>(user->m_cbRelation) : -1;
+    };
+    EXPECT_EQ(relation(m_Bar.GetRoom(0), 30002), RELATION_NORMAL);
+    m_Bar.StartYixThread();
+    ASSERT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
+    // The module's lists may come after its log-on's own timer: the timer is run until they are in.
+    const bool marked = test::PumpUntil(
+        [&] {
+            m_Bar.SendMessage(WM_TIMER, IDT_CB_YIX_LISTS, 0);
+            for (CRoomFormView* room : {m_Bar.GetRoom(0), m_Bar.GetRoom(1)}) {
+                if (relation(room, 30002) != RELATION_MARKED || relation(room, 30003) != RELATION_DETEST) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        20000);
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(relation(m_Bar.GetRoom(1), 30004), RELATION_NORMAL);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The log-on window on the headless display: its checks, its server list and accounts, the
 // requests it builds, the files it writes, and the road's filling of the logged-on user.
 
+#include "lobby/core/loaders/DownServiceHelper.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/CommandLineValues.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/options/LobbyOptions.h"
@@ -8,20 +10,28 @@
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/DlgPswCard.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonDownloads.h"
 #include "lobby/logon/LogonRoad.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
+#include "platform/gdi/GdiDc.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/user/StringTable.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Path.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/User.h"
 #include "tests/lobby/core/LobbyFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/lobby/logon/FakeSocketLine.h"
+#include "tests/frame/downloads/ServiceKeys.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -448,6 +458,157 @@ TEST_F(DlgLogonExTest, TheRoadFillsTheLoggedOnUserByTheReplysKind) {
     CLogonRoad::FillLogonUser(user, result, "typed", card);
     EXPECT_STREQ(user.szPasswordCard[0], "");
     EXPECT_STREQ(user.szPasswordCard[1], "");
+}
+
+// A 32 x 32 picture of one colour, as a 24-bit BMP file.
+std::string SolidBitmap(BYTE red, BYTE green, BYTE blue) {
+    const auto le = [](std::string& out, unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    std::string file = "BM";
+    le(file, 54 + 32 * 32 * 3, 4);
+    le(file, 0, 4);
+    le(file, 54, 4);
+    for (unsigned value : {40u, 32u, 32u}) {
+        le(file, value, 4);
+    }
+    le(file, 1, 2);
+    le(file, 24, 2);
+    file.append(24, '\0');
+    for (int i = 0; i < 32 * 32; ++i) {
+        file += static_cast<char>(blue);
+        file += static_cast<char>(green);
+        file += static_cast<char>(red);
+    }
+    return file;
+}
+
+// A completed log-on: the two banner pictures come down from the service's web site through the
+// download service into CorvaneRes of the user data folder; over plain HTTP the service options
+// are not fetched at all; and the face pictures the service sent replace the logo component's own.
+TEST_F(DlgLogonExTest, ALogOnFetchesTheBannersAndTheFacesTakeTheServicesPictures) {
+    platform::SetProgramFolderForTest(""); // the components load from the build's program folder
+    test::ChildProcess pages({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/page_server/page_server.py"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(pages.NextLine().c_str(), "PORT %d", &port), 1);
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "Service", "WebSite",
+                                   ("http://127.0.0.1:" + std::to_string(port) + "/").c_str());
+    CDownServiceHelper service;
+    ASSERT_TRUE(service.Create(0)) << service.GetErrorText();
+    CLogoResourceHelper logo;
+    ASSERT_TRUE(logo.Create());
+    ASSERT_NE(g_pLogoResource, nullptr);
+    const std::string faces = platform::ResolvePath(platform::UserDataFolder() + "\\CorvaneRes\\Face");
+    std::filesystem::create_directories(faces);
+    {
+        std::FILE* face = std::fopen((faces + "/3.bmp").c_str(), "wb");
+        ASSERT_NE(face, nullptr);
+        const std::string red = SolidBitmap(255, 0, 0);
+        std::fwrite(red.data(), 1, red.size(), face);
+        std::fclose(face);
+    }
+    const tagLogoImage* image = g_pLogoResource->GetAvatarImage(3);
+    ASSERT_NE(image, nullptr);
+    const HBITMAP given = image->hBitmap;
+
+    g_pDownService = &service;
+    CDlgLogonEx& dialog = Open();
+    dialog.SetLoggedOnUser(20001, "alice");
+    dialog.OnLogonSuccess();
+    g_pDownService = nullptr;
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    const GdiHandle old = SelectObject(dc, g_pLogoResource->GetAvatarImage(3)->hBitmap);
+    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0)) << "the service's face did not replace the drawn one";
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(g_pLogoResource->GetAvatarImage(3)->hBitmap, given) << "a handle given out changed";
+
+    const std::string logonBanner = m_folders.Linux("data/CorvaneRes/LogonTitleV1.bmp");
+    const std::string enterBanner = m_folders.Linux("data/CorvaneRes/EnterTitleV1.bmp");
+    ASSERT_TRUE(test::PumpUntil([&] { return std::filesystem::exists(logonBanner) && std::filesystem::exists(enterBanner); },
+                                30000));
+    EXPECT_EQ(m_folders.Read("data/CorvaneRes/LogonTitleV1.bmp").substr(0, 2), "BM");
+    std::string line;
+    while (pages.WaitLine("GET ", &line, 1500)) {
+        EXPECT_EQ(line.find("CorvaneRes.ini"), std::string::npos) << "fetched over plain HTTP: " << line;
+    }
+    // The next log-on window shows the banner that came down.
+    CDlgLogonEx& next = Open();
+    const auto shown = reinterpret_cast<HBITMAP>(next.SendDlgItemMessage(IDC_LOGON_BANNER, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP info{};
+    ASSERT_NE(GetObject(shown, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 334);
+    EXPECT_EQ(info.bmHeight, 52);
+    m_pDialog.reset();
+    logo.Release();
+    platform::SetProgramFolderForTest("");
+}
+
+// The service options are fetched only from an HTTPS site, with their signature beside them; no
+// site or no ready service fetches nothing.
+TEST_F(DlgLogonExTest, TheServiceOptionsAreFetchedOnlyOverHttpsWithTheirSignature) {
+    platform::SetProgramFolderForTest("");
+    CDownServiceHelper service;
+    ASSERT_TRUE(service.Create(0)) << service.GetErrorText();
+    const struct {
+        const char* site;
+        const CDownServiceHelper* service;
+        int tasks;
+    } cases[] = {
+        {"http://127.0.0.1:1/", &service, 2},  // the two banners
+        {"https://127.0.0.1:1/", &service, 4}, // and the options with their signature
+        {"", &service, 0},
+        {"https://127.0.0.1:1/", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site);
+        g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "Service", "WebSite", c.site);
+        EXPECT_EQ(QueueLogonDownloads(c.service), c.tasks);
+    }
+}
+
+// The service options a log-on fetched take the file's place at the next log-on window only when
+// their signature checks out against the trust key; anything else is dropped, and a copy whose
+// signature has not come yet waits.
+TEST_F(DlgLogonExTest, FetchedServiceOptionsReplaceTheFileOnlyWhenTheirSignatureChecksOut) {
+    const std::filesystem::path keysFolder = m_folders.Linux("keys");
+    std::filesystem::create_directories(keysFolder);
+    const test::download::ServiceKeys keys(keysFolder);
+    const std::string trust = "[Frame]\r\nTrustKey=" + platform::ToWindowsPath(keys.PublicKey().string()) + "\r\n";
+    const std::string copy = m_folders.Linux("data/downLoads/CorvaneRes/CorvaneRes.ini");
+    const struct {
+        const char* name;
+        const char* key; // the key that signs, or none
+        bool altered;    // changed after signing
+        const char* expected;
+        bool copyStays;
+    } cases[] = {
+        {"signed by the service", "key.pem", false, "new", false},
+        {"signed by somebody else", "other.pem", false, "old", false},
+        {"altered after signing", "key.pem", true, "old", false},
+        {"signature not yet here", nullptr, false, "old", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folders.Write("data/CorvaneRes.ini", trust + "[Mark]\r\nWhich=old\r\n");
+        std::filesystem::remove(copy + ".sig");
+        m_folders.Write("data/downLoads/CorvaneRes/CorvaneRes.ini", trust + "[Mark]\r\nWhich=new\r\n");
+        if (c.key != nullptr) {
+            keys.Sign(copy, c.key);
+        }
+        if (c.altered) {
+            m_folders.Write("data/downLoads/CorvaneRes/CorvaneRes.ini", trust + "[Mark]\r\nWhich=new\r\n[AdLogon]\r\n");
+        }
+        Open();
+        char which[16]{};
+        g_SettingsFiles.ReadIniString(which, sizeof which, INI_KIND_SERVICE, "Mark", "Which", "");
+        EXPECT_STREQ(which, c.expected);
+        EXPECT_EQ(std::filesystem::exists(copy), c.copyStays);
+        EXPECT_FALSE(std::filesystem::exists(copy + ".sig"));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The service-wide player search's windows on the headless display: what the input window takes
 // (a name or a game ID up to 32 bits), and the result window's player and rooms across two results.
 
+#include "lobby/app/LobbyResources.h"
 #include "lobby/logon/GlobalFindResult.h"
 #include "lobby/logon/GlobalFindUser.h"
 #include "platform/display/Display.h"
@@ -32,6 +33,7 @@ class GlobalFindTest : public test::lobby::LobbyFixture {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
+        RegisterLobbyResources(); // the program's bitmaps, the room list's images among them
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             m_Boxes.push_back(box.text);
             return IDOK;
@@ -95,7 +97,16 @@ TEST_F(GlobalFindTest, TheResultShowsThePlayerAndHisRoomsAndTheNextResultOnlyIts
     m_Result.AddRoomRow(row);
     Row(row, "围棋", "围棋二区");
     m_Result.AddRoomRow(row);
+    user.wFace = 7;
     m_Result.ShowUserInfo("女 20岁");
+    EXPECT_EQ(m_Result.GetFace().GetLogo(), 7) << "the face picture shows the player's face";
+    CImageList* images = m_Result.GetRoomList().GetImageList(LVSIL_SMALL);
+    ASSERT_NE(images, nullptr) << "the room list has no images";
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(images->GetIconSize(&cx, &cy));
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 16);
+    EXPECT_GE(images->GetImageCount(), 1);
     EXPECT_EQ(Text(m_Result, IDC_FIND_RESULT_NAME), "alice");
     EXPECT_EQ(Text(m_Result, IDC_FIND_RESULT_GAMEID), "3000000000");
     EXPECT_EQ(Text(m_Result, IDC_FIND_RESULT_SIGNATURE), "这家伙没有填写");

@@ -6,6 +6,7 @@
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/settings/CommandLineValues.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/PlaceControlBar.h"
@@ -177,6 +178,25 @@ TEST_F(PlaceFormRoadTest, TheAutoEnterChoiceSurvivesLogOnsAndItsGameIsEntered) {
         ASSERT_NE(entered, nullptr);
         EXPECT_EQ(entered->m_ServerItem.ServerItem.dwKindID, 101u) << round;
     }
+}
+
+// A ticket on the command line logs on by itself, and the kind the command line names is entered
+// once the game list is in.
+TEST_F(PlaceFormRoadTest, ATicketLogOnEntersTheKindOfTheCommandLine) {
+    ASSERT_EQ(m_View->GetLogonDialog(), nullptr) << "the log-on window opened before the ticket was set";
+    m_folders.Write("data/CorvaneRes.ini", "[CorvaneServerList]\r\n127.0.0.1=\r\n");
+    platform::CopyGbk(g_szLogonTicket, "TICKET-7");
+    g_nAutoEnterKind = 101;
+    const bool loggedOn = test::PumpUntil([&] { return m_View->IsLoggedOn(); }, 20000);
+    const bool entered = loggedOn && test::PumpUntil([&] { return !m_Bar.m_Entered.empty(); });
+    g_szLogonTicket[0] = 0;
+    g_nAutoEnterKind = 0xFFFF;
+    ASSERT_TRUE(loggedOn);
+    EXPECT_EQ(Received("100/7"), 1u);
+    ASSERT_TRUE(entered);
+    CTreeServer* server = m_View->GetTree().FindServer(m_Bar.m_Entered[0]);
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->m_ServerItem.ServerItem.dwKindID, 101u);
 }
 
 // A log-on that gives the server's key stores the machine's cookie for the service's web site, and

@@ -107,6 +107,7 @@ public:
     }
     BOOL IsPswCardShown() override { return m_bCardShown; }
     void EndPswCard() override { Note("end-card"); }
+    BOOL IsAnswerAwaited() override { return FALSE; }
     void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) override {
         Note(std::string("server-box ") + box.MessageBox.szTitle + (withCountdown ? " countdown" : ""));
     }

@@ -3,6 +3,7 @@
 // the return detection as a table.
 
 #include "lobby/logon/WebLogonParams.h"
+#include "tests/lobby/logon/WebLogonCiphers.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -12,59 +13,7 @@
 
 namespace {
 
-const char kKeyHex[] = "0123456789ABCDEFFEDCBA98765432100011223344556677";
-const unsigned char kChainStart[8] = {0x12, 0x34, 0x56, 0x78, 0x90, 0xAB, 0xCD, 0xEF};
-
-std::vector<unsigned char> KeyBytes() {
-    std::vector<unsigned char> key;
-    for (int i = 0; i < 24; ++i) {
-        key.push_back(static_cast<unsigned char>(std::stoi(std::string(kKeyHex + 2 * i, 2), nullptr, 16)));
-    }
-    return key;
-}
-
-std::string Base64(const std::vector<unsigned char>& bytes) {
-    std::string text(bytes.size() / 3 * 4 + 8, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
-
-std::vector<unsigned char> Unbase64(const std::string& text) {
-    std::vector<unsigned char> bytes(text.size());
-    int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    n -= static_cast<int>(text.size() - text.find_last_not_of('=') - 1); // the padding's zero bytes
-    bytes.resize(static_cast<std::size_t>(n));
-    return bytes;
-}
-
-std::vector<unsigned char> Cipher(bool encrypt, const EVP_CIPHER* cipher, const unsigned char* key,
-                                  const unsigned char* iv, const std::vector<unsigned char>& input, bool pad) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, cipher, nullptr, key, iv, encrypt ? 1 : 0);
-    EVP_CIPHER_CTX_set_padding(ctx, pad ? 1 : 0);
-    std::vector<unsigned char> out(input.size() + 16);
-    int n = 0;
-    int tail = 0;
-    EVP_CipherUpdate(ctx, out.data(), &n, input.data(), static_cast<int>(input.size()));
-    EXPECT_EQ(EVP_CipherFinal_ex(ctx, out.data() + n, &tail), 1);
-    EVP_CIPHER_CTX_free(ctx);
-    out.resize(static_cast<std::size_t>(n + tail));
-    return out;
-}
-
-std::string UrlDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return out;
-}
+using namespace test::weblogon;
 
 tagMobileLogonSettings Settings() {
     tagMobileLogonSettings settings;
@@ -81,21 +30,8 @@ TEST(MobileLogonAddress, CarriesTheDeviceAndTheSignedTimeUnderTheKey) {
     const char time[] = "2026-12-16 02:45:07";
     std::string address;
     ASSERT_EQ(BuildMobileLogonAddress(Settings(), time, address), MobileUrlResult::Ok);
-    const std::string prefix = Settings().strLogonUrl;
-    ASSERT_EQ(address.compare(0, prefix.size(), prefix), 0);
-    const std::string parameter = UrlDecoded(address.substr(prefix.size()));
-    ASSERT_EQ(parameter.compare(0, 9, "DEV-0042$"), 0) << parameter;
-
-    const std::vector<unsigned char> key = KeyBytes();
-    const std::vector<unsigned char> plainBytes =
-        Cipher(false, EVP_des_ede3_cbc(), key.data(), kChainStart, Unbase64(parameter.substr(9)), true);
-    const std::string plain(plainBytes.begin(), plainBytes.end());
-
-    const std::string signedText = std::string("DEV-0042") + time + "www.example.test";
-    unsigned char digest[20];
-    unsigned size = 0;
-    EVP_Digest(signedText.data(), signedText.size(), digest, &size, EVP_sha1(), nullptr);
-    EXPECT_EQ(plain, std::string(time) + "$www.example.test$" + Base64({digest, digest + 20}));
+    EXPECT_EQ(MobilePlainText(address, Settings().strLogonUrl),
+              std::string(time) + "$www.example.test$" + MobileSignature(time, "www.example.test"));
 }
 
 TEST(MobileLogonAddress, BadSettingsLoadNothing) {

@@ -17,6 +17,7 @@
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/lobby/core/LobbyFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/lobby/logon/WebLogonCiphers.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ public:
     void StartYixThread() override {}
 };
 
-constexpr char kKeyHex[] = "0123456789ABCDEFFEDCBA98765432100011223344556677";
+using test::weblogon::kKeyHex;
 constexpr int kLimitMs = 60000;
 
 class WebLogonTest : public test::lobby::LobbyFixture {
@@ -90,7 +91,8 @@ protected:
                                                   CGlobalSettings::ScrambleText(kKeyHex) + "\r\n");
         m_folders.Write("program/Quisp.ini", "[QuispLogonGD]\r\nLogonUrl=" + Page("/portal/logon") +
                                                  "\r\nReturnUrlKeyWord=QuispBack\r\nQuispCorvaneServerIP=127.0.0.1\r\n");
-        m_folders.Write("data/CorvaneRes.ini", "[OpenLogin]\r\nUrl1=" + Page("/open/1") +
+        m_folders.Write("data/CorvaneRes.ini", "[Service]\r\nWebSite=" + Page("/") +
+                                                   "\r\n[OpenLogin]\r\nUrl1=" + Page("/open/1") +
                                                    "\r\nWidth1=480\r\nHeight1=360\r\n[RegOption]\r\nRegUrl=" +
                                                    Page(regPath) + "\r\n");
     }
@@ -132,6 +134,17 @@ TEST_F(WebLogonTest, TheMobilePageReturnsAndTheLobbyLogsOnWithItsAddress) {
     EXPECT_NE(std::string(mobile->GetReturnUrl()).find("MobileBack=1"), std::string::npos);
     EXPECT_FALSE(mobile->IsWindowVisible());
     EXPECT_TRUE(m_Boxes.empty());
+
+    // The page's parameter: the time, the service's web site and the signature over the device,
+    // the time and that site.
+    const std::string plain = test::weblogon::MobilePlainText(mobile->GetLogonAddress(), Page("/mobile/logon?p="));
+    const std::size_t first = plain.find('$');
+    const std::size_t second = plain.find('$', first + 1);
+    ASSERT_NE(second, std::string::npos) << plain;
+    const std::string time = plain.substr(0, first);
+    const std::string site = Page(""); // the service's web site, without its final '/'
+    EXPECT_EQ(plain.substr(first + 1, second - first - 1), site);
+    EXPECT_EQ(plain.substr(second + 1), test::weblogon::MobileSignature(time, site));
 }
 
 TEST_F(WebLogonTest, ThePortalPageReturnsOnce) {
@@ -166,6 +179,49 @@ TEST_F(WebLogonTest, TheRegistrationPageLogsTheNewAccountOn) {
     EXPECT_EQ(std::string(reg->GetNumber()).size(), 8u);
     ASSERT_TRUE(LoggedOnWith("100/2"));
     EXPECT_FALSE(reg->IsWindowVisible());
+}
+
+TEST_F(WebLogonTest, ARegistrationPageThatClosesItselfBringsTheLogOnWindowBack) {
+    WriteSettings("/reg/close?p=");
+    Logon().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGON_REGISTER, BN_CLICKED), 0);
+    CDlgRegWeb* reg = Logon().GetRegWeb();
+    ASSERT_NE(reg, nullptr);
+    EXPECT_FALSE(Logon().IsWindowVisible());
+    ASSERT_TRUE(test::PumpUntil([&] { return Logon().IsWindowVisible() != FALSE; }, kLimitMs))
+        << "the page's close did not end the window";
+    EXPECT_FALSE(reg->IsWindowVisible());
+    EXPECT_FALSE(m_View->IsLoggedOn());
+    // The page stays where it was: the close was the window's, not the engine's.
+    EXPECT_NE(std::string(reg->GetBrowser().GetLocationURL()).find("/reg/close"), std::string::npos);
+}
+
+// With [AdLogon] AdUrl the log-on window shows that page where its banner was, and hides the banner.
+TEST_F(WebLogonTest, TheAdvertisingPageTakesTheBannersPlace) {
+    EXPECT_EQ(Logon().GetAdWeb(), nullptr) << "no page without AdUrl";
+    EXPECT_TRUE(Logon().GetDlgItem(IDC_LOGON_BANNER)->IsWindowVisible());
+
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "AdLogon", "AdUrl", Page("/CorvaneRes/LogonAd.htm").c_str());
+    CDlgLogonEx dialog(nullptr, nullptr);
+    // A second window of the same object (switching the user) shows the page again.
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        ASSERT_TRUE(dialog.Create(IDD_LOGON, nullptr));
+        dialog.ShowWindow(SW_SHOW);
+        CWebBrowser2* ad = dialog.GetAdWeb();
+        ASSERT_NE(ad, nullptr);
+        EXPECT_TRUE(ad->IsWindowVisible());
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_LOGON_BANNER)->IsWindowVisible());
+        CRect place;
+        ad->GetWindowRect(&place);
+        dialog.ScreenToClient(&place);
+        EXPECT_EQ(place, CRect(10, 32, 344, 84));
+        ASSERT_TRUE(test::PumpUntil([&] { return ad->GetReadyState() == READYSTATE_COMPLETE; }, kLimitMs));
+        EXPECT_NE(std::string(ad->GetLocationURL()).find("/CorvaneRes/LogonAd.htm"), std::string::npos);
+        // The page shows the banner picture of the service's site.
+        EXPECT_TRUE(test::PumpUntil([&] { return m_Pages->WaitLine("GET /CorvaneRes/LogonTitleV1.bmp", nullptr, 10); },
+                                    kLimitMs));
+        dialog.DestroyWindow();
+    }
 }
 
 TEST_F(WebLogonTest, AReturnForAnotherNumberIsIgnored) {

@@ -130,6 +130,25 @@ TEST_F(WebBrowserCtrlTest, APageLoadsWithItsEventsInOrderAndAnswersItsScript) {
     EXPECT_EQ(fromString->ToLong(), 300200);
 }
 
+// The top frame's window.close() is the window-closing event, once; a frame inside the page cannot
+// close the window. Cancelled, the page stays; not cancelled, the control ends the page.
+TEST_F(WebBrowserCtrlTest, APageClosingItsWindowByScriptAsksTheOwner) {
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "not cancelled");
+        events.events.clear();
+        events.cancelClosing = cancel;
+        Load("/selfclose.html");
+        ASSERT_TRUE(PumpUntil([&] { return events.Has("closing"); }, kPageLimitMs));
+        if (cancel) {
+            PumpUntil([] { return false; }, 300);
+            EXPECT_NE(std::string(browser.GetLocationURL()).find("/selfclose.html"), std::string::npos);
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return events.Has("document about:blank"); }, kPageLimitMs));
+        }
+        EXPECT_EQ(events.Of("closing").size(), 1u) << "the inner frame's close counted";
+    }
+}
+
 TEST_F(WebBrowserCtrlTest, ABodyWithScrollNoShowsNoScrollBars) {
     Load("/scroll.html");
     const auto before = Call("Overflow", {});

@@ -1,6 +1,6 @@
 #pragma once
 // Records a web browser control's events as lines ("before URL", "complete URL", "document URL",
-// "error URL STATUS", "title TEXT", "newwindow URL") and cancels what a test asks it to.
+// "error URL STATUS", "title TEXT", "newwindow URL", "closing") and cancels what a test asks it to.
 
 #include "platform/base/Gbk.h"
 #include "platform/web/WebBrowserEvents.h"
@@ -15,6 +15,7 @@ public:
     std::vector<std::string> events;
     std::string cancelBefore;    // navigations whose address contains this are cancelled (empty: none)
     bool cancelNewWindow = true; // a test never opens the desktop's browser
+    bool cancelClosing = false;  // a page's window.close() keeps the page
 
     // The events of one kind ("document "), without the kind.
     std::vector<std::string> Of(const std::string& kind) const {
@@ -60,6 +61,11 @@ public:
     void OnNewWindow(LPCSTR lpszURL, BOOL* pbCancel) override {
         events.push_back("newwindow " + Utf8(lpszURL));
         *pbCancel = cancelNewWindow ? TRUE : FALSE;
+    }
+
+    void OnWindowClosing(BOOL, BOOL* pbCancel) override {
+        events.push_back("closing");
+        *pbCancel = cancelClosing ? TRUE : FALSE;
     }
 
 private:

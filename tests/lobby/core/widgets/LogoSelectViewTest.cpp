@@ -22,6 +22,7 @@ public:
     void Release() override {}
     BOOL IsReady() override { return TRUE; }
     const tagLogoImage* GetAvatarImage(int) override { return nullptr; }
+    void RefreshPictures() override {}
     BOOL DrawAvatar(HDC, int, int, int) override { return TRUE; }
     void GetAvatarRanges(int* normal, int* member, int* first) override {
         *normal = m_nNormal;
