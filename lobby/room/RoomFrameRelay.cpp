@@ -306,9 +306,12 @@ void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
     m_bReadyByGameData = mode.cbReadyByGameData != 0;
     m_UserList.SetSeatAllocationMode(m_bSeatAllocation);
     // The server places the players: the chairs wait for its word, and nobody's coming and going
-    // is told.
+    // is told. (Only there: every server sends its mode, and a room of the other kind would switch
+    // the player's option off for good.)
     m_TableFrame.SetFreezeUsers(m_bSeatAllocation);
-    g_RoomOptions.bShowUserMessage = FALSE;
+    if (m_bSeatAllocation) {
+        g_RoomOptions.bShowUserMessage = FALSE;
+    }
 }
 
 void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {

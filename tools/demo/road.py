@@ -88,8 +88,10 @@ class RoadError(AssertionError):
 
 
 class Road:
-    def __init__(self, x, bin_folder, folder, second=False, ignore=()):
-        """`ignore`: windows of another lobby on the same display (the first's, for the second)."""
+    def __init__(self, x, bin_folder, folder, second=False, ignore=(), options=()):
+        """`ignore`: windows of another lobby on the same display (the first's, for the second);
+        `options`: more words for demo.py."""
+        self.options = list(options)
         self.x = x
         self.ignore = list(ignore)
         self.bin_folder = bin_folder
@@ -106,8 +108,9 @@ class Road:
 
     def start(self):
         argv = [sys.executable, os.path.join(HERE, 'demo.py'), '--bin', self.bin_folder, '--folder', self.folder]
-        self.demo = subprocess.Popen(argv + (['--second'] if self.second else []), env=self.x.environment(),
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        argv += (['--second'] if self.second else []) + self.options
+        self.demo = subprocess.Popen(argv, env=self.x.environment(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True)
         self.reader = threading.Thread(target=lambda: self.output.extend(self.demo.stdout), daemon=True)
         self.reader.start()
         return self.demo

@@ -510,6 +510,11 @@ TEST_F(RoomMessagesTest, TheFramesCommandsHaveTheirEffectAndARefusedOneLeavesThe
     // The boss key reaches the lobby's main window.
     EXPECT_TRUE(FromFrame(IPC_CMD_BOSS_KEY, "-"));
     EXPECT_TRUE(PumpUntil([&] { return main.m_nHotKeys == 1; }));
+    // The room becomes the current page by its whole 32-bit server id.
+    m_pServerNode->m_ServerItem.ServerItem.dwServerID = 0x1012D;
+    EXPECT_TRUE(FromFrame(IPC_CMD_SHOW_LOBBY, "-"));
+    ASSERT_EQ(m_Owner.m_Activated.size(), 1u);
+    EXPECT_EQ(m_Owner.m_Activated[0], 0x1012Du);
     // A board post of exactly 113 bytes goes out on 152/93 with the own user's id; 112 bytes do not.
     EXPECT_TRUE(FromFrame(IPC_CMD_LEAVE_MESSAGE, Repeat("00", 112)));
     EXPECT_TRUE(FromFrame(IPC_CMD_LEAVE_MESSAGE, Repeat("00", 113)));
