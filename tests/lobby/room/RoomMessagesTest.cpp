@@ -126,6 +126,18 @@ protected:
         }
         return count;
     }
+    // The payload of the last command of that id whose payload begins so, in hexadecimal; "" for none.
+    std::string FrameLine(BYTE command, const std::string& prefix) {
+        std::ifstream reports(m_Folders.Linux("reports"));
+        const std::string head = "data " + std::to_string(command) + " ";
+        std::string found;
+        for (std::string line; std::getline(reports, line);) {
+            if (line.rfind(head + prefix, 0) == 0) {
+                found = line.substr(head.size());
+            }
+        }
+        return found;
+    }
     // One command from the frame; true once the room has read it (the keep-alive sent after it came
     // back, and the room reads the channel in order).
     bool FromFrame(BYTE command, const std::string& hex) {
@@ -359,9 +371,13 @@ TEST_F(RoomMessagesTest, EveryServerMessageOfTheRoomHasItsEffectInTheRealRoom) {
          },
          [this] { EXPECT_TRUE(m_pRoom->SetChatTarget(50003)); }},
         // ---- Main 152: the users of the own table, told to the frame ----
-        {{"move 30011 6 1 3"}, IDOK, "a player who sits down at the own table goes to the frame",
+        {{"move 30011 6 1 3"}, IDOK, "a player who sits down at the own table goes to the frame, with his list icon",
          [this] {
-             return FrameGot(IPC_CMD_USER_STATE, kNeighbourIndex) == 1 && FrameGot(IPC_CMD_USER_INFO, std::string("e901") + kNeighbourIndex) == 1;
+             const std::string info = FrameLine(IPC_CMD_USER_INFO, std::string("e901") + kNeighbourIndex);
+             const CUserItem* him = m_pRoom->GetUserManage().FindUserById(kNeighbour);
+             const int icon = him != nullptr ? m_pRoom->GetUserList().OnlineList().GetFaceIcon(*him, FALSE) : -1;
+             return FrameGot(IPC_CMD_USER_STATE, kNeighbourIndex) == 1 && icon > 0 && info.size() == 2 * 489 &&
+                    info.substr(2 * 477, 4) == Le(static_cast<std::uint64_t>(icon), 2);
          }},
         {{"score 30011 " + score}, IDOK, "his score to the frame, whole and as its first 20 bytes",
          [&, this] {
