@@ -55,6 +55,9 @@ struct tagYixProxyInfo {
 static_assert(sizeof(tagYixProxyInfo) == 172);
 #pragma pack(pop)
 
+constexpr int YIX_ROOM_ENTERED = 1;
+constexpr int YIX_ROOM_LEFT = 2;
+
 constexpr int YIX_LIST_FRIENDS = 0;
 constexpr int YIX_LIST_BLACK = 1;
 
@@ -85,6 +88,13 @@ public:
     // 9: sends a line to the own club; the club's lines, this one too, come back through
     // OnClubMessage. Callable from any thread.
     virtual void SendClubMessage(LPCSTR text) = 0;
+    // 10: reads the own user's data again (a room finished its log-on).
+    virtual void Refresh() = 0;
+    // 11: the own user's club, as the room's server gave it; 0 none.
+    virtual void SetClubID(DWORD clubID) = 0;
+    // 12: the player entered (YIX_ROOM_ENTERED) or left (YIX_ROOM_LEFT) a game room of that kind
+    // and server.
+    virtual void OnRoomChanged(int code, LPCSTR kindName, DWORD kindID, LPCSTR roomName, DWORD serverID) = 0;
 
 protected:
     ~IYixModuleCtrl() = default;

@@ -359,6 +359,21 @@ void CYixModuleStandIn::SendClubMessage(LPCSTR text) {
     SendLine("CLUB " + line);
 }
 
+void CYixModuleStandIn::Refresh() {
+    Note("Refresh", std::to_string(m_dwUserID));
+    Queue(0, {}); // the friend window shows the lists again
+}
+
+void CYixModuleStandIn::SetClubID(DWORD clubID) {
+    Note("ClubID", std::to_string(clubID));
+}
+
+void CYixModuleStandIn::OnRoomChanged(int code, LPCSTR kindName, DWORD kindID, LPCSTR roomName, DWORD serverID) {
+    Note(code == YIX_ROOM_ENTERED ? "RoomEntered" : "RoomLeft",
+         platform::FormatString("%s,%u,%s,%u", kindName != nullptr ? kindName : "", kindID,
+                                roomName != nullptr ? roomName : "", serverID));
+}
+
 // The stand-in notes the Enter keys its host hands it; one in the box of a conversation sends the
 // line.
 extern "C" BOOL DllPreTranslateMessage(MSG* message) {

@@ -4,7 +4,7 @@
 // comma-separated ids), and, when that file asks for it ([Club] Sender, Line, Declaration), club
 // lines sent from the module's thread once logged on. What the lobby told it is appended to
 // [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status, the window requests, the
-// friend requests and the chats opened. With [Server] Port it logs on to the test IM server on
+// friend requests, the chats opened, the rooms entered and left, the club id and the refreshes. With [Server] Port it logs on to the test IM server on
 // loopback (tools/im_server): friend requests go there, and the line of [Chat] Line goes to the
 // player a chat opens with; requests and lines from others are noted ([Seen] Request, Chat) and a
 // line is announced as a new message. Club lines go to the server and come back from it as club
@@ -38,6 +38,9 @@ public:
     void OpenChat(DWORD userID, LPCSTR userName) override;
     BOOL IsFriend(DWORD userID) override;
     void SendClubMessage(LPCSTR text) override;
+    void Refresh() override;
+    void SetClubID(DWORD clubID) override;
+    void OnRoomChanged(int code, LPCSTR kindName, DWORD kindID, LPCSTR roomName, DWORD serverID) override;
 
 private:
     void Run(IYixModuleNotify* notify);

@@ -88,6 +88,10 @@ public:
     // The channel choice on a user (his key, added under his name when it is not there yet), or on
     // everybody for key 0; typed lines go there.
     void SelectChatTarget(DWORD userKey, LPCSTR name);
+    // A user offered in the channel choice (a friend or club member who entered), without selecting
+    // him; and taken out again when he leaves (the choice goes back to everybody when it was his).
+    void AddChatTarget(DWORD userKey, LPCSTR name);
+    void RemoveChatTarget(DWORD userKey);
     // The sink the props client's speaker reports to (the room's, once it has one).
     void SetPropertySink(IPropertySink* sink) { m_pPropertySink = sink; }
     BOOL IsToolbarExpanded() const { return m_bToolbarExpanded; }

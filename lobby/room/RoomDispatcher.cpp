@@ -165,10 +165,11 @@ BOOL CRoomDispatcher::OnUserLeave(const void* data, WORD size) {
     }
     const WORD oldTable = user->m_wTableID;
     const BYTE oldChair = user->m_cbChairID;
+    const BYTE oldStatus = user->m_cbStatus;
     user->m_wTableID = INVALID_TABLE;
     user->m_cbChairID = INVALID_CHAIR;
     user->m_cbStatus = US_NULL;
-    m_Sink.OnUserLeave(*user, oldTable, oldChair);
+    m_Sink.OnUserLeave(*user, oldTable, oldChair, oldStatus);
     m_Users.RemoveUser(user->m_dwUserID);
     return TRUE;
 }

@@ -60,6 +60,18 @@ void RegisterTemplate() {
     (void)registered;
 }
 
+// The instant-messaging module, when one runs, hears that the player entered or left the room.
+void TellYixModuleRoom(const CRoomFormView& room, int code) {
+    const CTreeServer* server = room.GetServerNode();
+    if (g_pControlBar == nullptr || server == nullptr) {
+        return;
+    }
+    const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
+    g_pControlBar->CallYixModule([&](IYixModuleCtrl& module) {
+        module.OnRoomChanged(code, room.GetKindName(), item.dwKindID, room.GetRoomName(), item.dwServerID);
+    });
+}
+
 } // namespace
 
 CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
@@ -194,6 +206,7 @@ LRESULT CRoomFormView::OnStartConnect(WPARAM, LPARAM) {
             if (m_Link.GetState() == LINK_STATE_CONNECTED) {
                 OnSocketConnect(0, &m_Link);
             }
+            TellYixModuleRoom(*this, YIX_ROOM_ENTERED);
         }
     }
     if (failure != nullptr) {
@@ -323,10 +336,17 @@ void CRoomFormView::OnLogonFinish(WORD) {
     m_UserList.SetRedraw(TRUE);
     m_UserList.RefreshOwnUser();
     RouteUsersToLists();
+    SendSeatFilter();
     StartRoomChat();
     LookOnAtRequestedSeat();
     if (m_pServer != nullptr) {
         m_pServer->SetItemTextColor(RGB(0, 255, 0), RGB(0, 255, 0));
+    }
+    if (g_pControlBar != nullptr) {
+        const DWORD clubID = m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_dwClubID : 0;
+        g_pControlBar->CallYixModule([](IYixModuleCtrl& module) { module.Refresh(); });
+        g_pControlBar->UpdateUserTips();
+        g_pControlBar->CallYixModule([clubID](IYixModuleCtrl& module) { module.SetClubID(clubID); });
     }
 }
 
@@ -357,7 +377,7 @@ void CRoomFormView::EndVoiceCall() {
         return;
     }
     CDlgVoip& voice = g_pControlBar->GetVoipWindow();
-    if (voice.m_wVoipServerID == static_cast<WORD>(GetServerID())) {
+    if (voice.m_wVoipServerID == GetServerID()) {
         voice.m_wVoipServerID = CDlgVoip::kNoServer;
         if (voice.GetSafeHwnd() != nullptr) {
             voice.PostMessage(WM_CLOSE, 0, 0);
@@ -377,6 +397,9 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
     const bool own = user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID;
     if (own && m_Context.pOwnUser == nullptr) {
         CopyOwnUserToLogonRecord(user);
+        if (g_pControlBar != nullptr) {
+            g_pControlBar->UpdateUserTips();
+        }
     }
     if (own) {
         m_Context.pOwnUser = &user;
@@ -388,6 +411,12 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
     if (m_lState == ROOM_STATE_READY && m_pServer != nullptr) {
         m_pServer->SetOnlineCount(m_UserManage.GetUserCount());
     }
+    // A friend, or a member of the own club, is offered as a chat target.
+    const CUserItem* ownUser = m_Context.pOwnUser;
+    if (!own && ownUser != nullptr &&
+        (user.m_cbRelation == USER_RELATION_FRIEND || (ownUser->m_dwClubID != 0 && user.m_dwClubID == ownUser->m_dwClubID))) {
+        m_TalkBar.AddChatTarget(user.GetUserKey(), std::string(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName))).c_str());
+    }
     if (!own && IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
         // A user who enters the room already seated at the own table: the frame learns him as it
         // would learn a user who sat down.
@@ -395,7 +424,7 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
     }
 }
 
-void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
+void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     m_ChatLines.OnUserLeft(user);
     if (m_dwChatTargetKey == user.GetUserKey() && m_lState == ROOM_STATE_READY) {
         const std::string name(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName)));
@@ -403,6 +432,7 @@ void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
         SetChatTarget(0);
     }
     m_UserList.RemoveUser(&user);
+    m_TalkBar.RemoveChatTarget(user.GetUserKey());
     ForgetChatUser(user);
     if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
         m_TableFrame.SetChairUser(oldTable, oldChair, nullptr);
@@ -413,7 +443,7 @@ void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) {
     if (&user == m_Context.pOwnUser) {
         m_Context.pOwnUser = nullptr;
     } else if (m_Context.pOwnUser != nullptr && oldTable != 0xFFFF && oldTable == m_Context.pOwnUser->m_wTableID) {
-        SendIndexCommand(IPC_CMD_USER_LEFT, user.m_wUserIndex);
+        SendIndexCommand(IPC_CMD_USER_LEFT, m_FrameIndex.IndexAt(user, oldChair, oldStatus));
     }
     if (m_lState == ROOM_STATE_READY && m_pServer != nullptr) {
         m_pServer->SetOnlineCount(m_UserManage.GetUserCount() > 0 ? m_UserManage.GetUserCount() - 1 : 0);
@@ -471,6 +501,7 @@ int CRoomFormView::CloseRoom() {
     if (m_pServer != nullptr) {
         m_pServer->SetRoomState(2);
     }
+    TellYixModuleRoom(*this, YIX_ROOM_LEFT);
     if (m_hWnd != nullptr) {
         ReleaseNavigationBar();
         ShowWindow(SW_HIDE);

@@ -14,6 +14,7 @@
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/widgets/SkinSplitter.h"
 #include "lobby/room/FrameProcess.h"
+#include "lobby/room/FrameUserIndex.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/FileTransferHolder.h"
@@ -286,7 +287,7 @@ private:
     void OnRoomInfo(const CMD_GR_RoomInfo& info) override;
     void OnRoomMode(const CMD_GR_RoomMode& mode) override;
     void OnUserEnter(CUserItem& user) override;
-    void OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair) override;
+    void OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) override;
     void OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) override;
     void OnUserScore(CUserItem& user, const std::vector<BYTE>& score) override;
     void OnUserChanged(CUserItem& user, BYTE subCmdID) override;
@@ -491,6 +492,8 @@ private:
     void OpenUserPage(LPCSTR key, const std::string& suffix);
 
     void SendLogon();
+    // The seats the player accepts, by the kind's rule options (RoomOptionsDialog.cpp).
+    void SendSeatFilter();
     // The own user's record as the server gave it goes into the lobby's logged-on record.
     void CopyOwnUserToLogonRecord(const CUserItem& own);
     // The seat the owner asked for, looked on at once the room is ready.
@@ -502,8 +505,8 @@ private:
 
     // ---- The frame (RoomFrameRelay.cpp, RoomFrameCommands.cpp) ----
     void SendStartUpRecords();
-    void OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus);
-    void OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldStatus);
+    void OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldChair, BYTE oldStatus);
+    void OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus);
     void ApplyDislikeRule(CUserItem& user);
     void SendIndexCommand(BYTE command, WORD userIndex);
     bool IsOwnTableUser(const CUserItem& user) const;
@@ -557,6 +560,8 @@ private:
     tagRoomContext m_Context;
     CGameUserManage m_UserManage;
     CRoomDispatcher m_Dispatcher;
+    // The numbers the frame names the users of the own table by.
+    CFrameUserIndex m_FrameIndex{m_Context};
     CSocketLine m_Link;
     CServerSafeIPC m_Channel;
     CTableFrameView m_TableFrame{&m_Context};

@@ -119,7 +119,7 @@ void CRoomFormView::ReadFrameCommands() {
 }
 
 std::optional<DWORD> CRoomFormView::UserKeyOf(WORD userIndex) {
-    if (const CUserItem* user = m_UserManage.FindUserByIndex(userIndex)) {
+    if (const CUserItem* user = m_FrameIndex.UserOf(userIndex)) {
         return user->GetUserKey();
     }
     return std::nullopt;
@@ -238,7 +238,7 @@ bool CRoomFormView::OnFrameUserCommand(BYTE command, const BYTE* data, int size)
         return true;
     case IPC_CMD_SET_RELATION:
         if (size >= 6 && m_Context.pConnectionManage != nullptr) {
-            if (const CUserItem* user = m_UserManage.FindUserByIndex(ReadWord(data))) {
+            if (const CUserItem* user = m_FrameIndex.UserOf(ReadWord(data))) {
                 const LONG relation = static_cast<LONG>(ReadDword(data + 2));
                 m_Context.pConnectionManage->SetConnection(
                     user->m_dwUserID, user->m_szName, relation == 1 || relation == 2 ? static_cast<BYTE>(relation) : 0,
@@ -361,7 +361,7 @@ bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size
     case IPC_CMD_SHOW_USER_INFO:
     case IPC_CMD_ADD_FRIEND:
         if (size >= kFrameUserRequestSize) {
-            if (CUserItem* user = m_UserManage.FindUserByIndex(ReadWord(data + 4))) {
+            if (CUserItem* user = m_FrameIndex.UserOf(ReadWord(data + 4))) {
                 // A window the frame names is used only when it is one of the frame's own.
                 HWND frameWindow = DwordToHandle<HWND>(ReadDword(data));
                 DWORD owner = 0;
@@ -385,7 +385,7 @@ void CRoomFormView::OnFramePropUse(const BYTE* data, int size) {
     if (size <= kPropUseLeast) {
         return;
     }
-    CUserItem* target = m_UserManage.FindUserByIndex(ReadWord(data + 2));
+    CUserItem* target = m_FrameIndex.UserOf(ReadWord(data + 2));
     const CUserItem* own = m_Context.pOwnUser;
     if (target == nullptr || own == nullptr) {
         return;

@@ -3,6 +3,7 @@
 // relayed to it.
 
 #include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
@@ -66,7 +67,7 @@ void CRoomFormView::SendStartUpRecords() {
         SendFrameCommand(IPC_CMD_SCORE_COLUMNS, columns, count * static_cast<int>(sizeof(CMD_GR_ScoreColumn)));
     }
     if (CUserItem* own = m_Context.pOwnUser) {
-        const auto self = CFrameCommands::EncodeSelfInfo(own->m_wUserIndex, own->m_szName);
+        const auto self = CFrameCommands::EncodeSelfInfo(m_FrameIndex.IndexOf(*own), own->m_szName);
         SendFrameCommand(IPC_CMD_SELF_INFO, self.data(), static_cast<int>(self.size()));
     }
     if (m_RoomInfo.cbRuleLength != 0) {
@@ -120,21 +121,25 @@ BOOL CRoomFormView::SendUserToFrame(CUserItem& user) {
             }
         }
     }
-    const tagFrameUserStatus status = CFrameCommands::EncodeUserStatus(user, watched);
+    const WORD frameIndex = m_FrameIndex.IndexOf(user);
+    tagFrameUserStatus status = CFrameCommands::EncodeUserStatus(user, watched);
+    status.wUserIndex = frameIndex;
     SendFrameCommand(IPC_CMD_USER_STATE, &status, sizeof(status));
 
     char gloryName[32]{};
     const std::string section = platform::FormatString("Glory-%u", static_cast<unsigned>(user.m_dwGloryID));
     g_GlobalSettings.ReadIniString(gloryName, sizeof(gloryName), 2, section.c_str(), "Name", "");
-    const tagFrameUserInfo info =
+    tagFrameUserInfo info =
         CFrameCommands::EncodeUserInfo(user, m_UserManage.GetColumnCaption(user.m_cbMemberLevel), gloryName,
                                        static_cast<WORD>(m_UserList.OnlineList().GetFaceIcon(user, FALSE)));
+    info.wUserIndex = frameIndex;
     SendFrameCommand(IPC_CMD_USER_INFO, &info, sizeof(info));
 
     const CMD_GR_ScoreColumn* columns = nullptr;
     int count = 0;
     m_UserManage.GetScoreColumns(&columns, &count);
-    const std::vector<BYTE> score = CFrameCommands::EncodeUserScoreData(user, count);
+    std::vector<BYTE> score = CFrameCommands::EncodeUserScoreData(user, count);
+    std::memcpy(score.data(), &frameIndex, sizeof(frameIndex));
     SendFrameCommand(IPC_CMD_USER_SCORE_DATA, score.data(), static_cast<int>(score.size()));
 
     if (const auto board = m_MsgBoards.find(user.m_wTableID); board != m_MsgBoards.end()) {
@@ -162,21 +167,18 @@ void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, 
         m_pFindPlayer->UpdatePlayer(&user);
     }
     if (&user == m_Context.pOwnUser) {
-        OnOwnStatus(user, oldTable, oldStatus);
+        OnOwnStatus(user, oldTable, oldChair, oldStatus);
     } else if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID != 0xFFFF) {
-        OnTableUserStatus(user, oldTable, oldStatus);
+        OnTableUserStatus(user, oldTable, oldChair, oldStatus);
     }
 }
 
-void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
-    if (m_bSeatAllocation) {
-        // The frame names the players by chair in these rooms.
-        own.m_wUserIndex = own.m_cbChairID;
-    }
+void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     const BYTE status = own.m_cbStatus;
     if (status < US_SIT) {
         m_wLeavingTable = 0xFFFF;
-        const WORD frameIndex = own.m_wUserIndex;
+        // The frame knew him by the seat he leaves.
+        const WORD frameIndex = m_FrameIndex.IndexAt(own, oldChair, oldStatus);
         if (m_bSeatAllocation) {
             own.m_wTableID = TABLE_NO_TABLE;
             own.m_cbChairID = TABLE_NO_CHAIR;
@@ -202,14 +204,14 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldStatus) {
     switch (status) {
     case US_SIT:
         if (oldStatus == US_PLAYING) {
-            SendIndexCommand(IPC_CMD_USER_SIT, own.m_wUserIndex);
+            SendIndexCommand(IPC_CMD_USER_SIT, m_FrameIndex.IndexOf(own));
         }
         break;
     case US_READY:
-        SendIndexCommand(IPC_CMD_USER_READY, own.m_wUserIndex);
+        SendIndexCommand(IPC_CMD_USER_READY, m_FrameIndex.IndexOf(own));
         break;
     case US_PLAYING:
-        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, own.m_wUserIndex);
+        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, m_FrameIndex.IndexOf(own));
         if (oldStatus != US_OFFLINE) {
             RecordGamePartners();
         }
@@ -245,34 +247,35 @@ bool CRoomFormView::IsLeavingSeat(WORD table) const {
     return table != 0xFFFF && table == m_wLeavingTable && GetTickCount() - m_dwLeavingTick < ROOM_FRAME_LEAVE_MS;
 }
 
-void CRoomFormView::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldStatus) {
+void CRoomFormView::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     const WORD ownTable = m_Context.pOwnUser->m_wTableID;
     if (user.m_wTableID != ownTable) {
         if (oldTable == ownTable) {
-            SendIndexCommand(IPC_CMD_USER_LEFT, user.m_wUserIndex);
+            SendIndexCommand(IPC_CMD_USER_LEFT, m_FrameIndex.IndexAt(user, oldChair, oldStatus));
         }
         return;
     }
+    const WORD frameIndex = m_FrameIndex.IndexOf(user);
     if (oldTable != ownTable) {
         SendUserToFrame(user);
     }
     switch (user.m_cbStatus) {
     case US_SIT:
         if (oldTable == ownTable) {
-            SendIndexCommand(IPC_CMD_USER_SIT, user.m_wUserIndex);
+            SendIndexCommand(IPC_CMD_USER_SIT, frameIndex);
         }
         if (oldStatus != US_PLAYING) {
             ApplyDislikeRule(user);
         }
         break;
     case US_READY:
-        SendIndexCommand(IPC_CMD_USER_READY, user.m_wUserIndex);
+        SendIndexCommand(IPC_CMD_USER_READY, frameIndex);
         break;
     case US_PLAYING:
-        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, user.m_wUserIndex);
+        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, frameIndex);
         break;
     case US_OFFLINE:
-        SendIndexCommand(IPC_CMD_USER_OFFLINE, user.m_wUserIndex);
+        SendIndexCommand(IPC_CMD_USER_OFFLINE, frameIndex);
         break;
     case US_LOOKON:
         ApplyDislikeRule(user);
@@ -299,20 +302,26 @@ void CRoomFormView::OnRoomInfo(const CMD_GR_RoomInfo& info) {
 void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
     m_bSeatAllocation = mode.cbSeatAllocation != 0;
     m_Seats.m_bSeatAllocation = m_bSeatAllocation;
+    m_FrameIndex.SetSeatAllocation(m_bSeatAllocation);
     m_bReadyByGameData = mode.cbReadyByGameData != 0;
     m_UserList.SetSeatAllocationMode(m_bSeatAllocation);
     // The server places the players: the chairs wait for its word, and nobody's coming and going
-    // is told.
+    // is told. (Only there: every server sends its mode, and a room of the other kind would switch
+    // the player's option off for good.)
     m_TableFrame.SetFreezeUsers(m_bSeatAllocation);
-    g_RoomOptions.bShowUserMessage = FALSE;
+    if (m_bSeatAllocation) {
+        g_RoomOptions.bShowUserMessage = FALSE;
+    }
 }
 
 void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {
     m_UserList.RefreshUserTexts(&user);
     if (IsOwnTableUser(user)) {
-        const std::vector<BYTE> record = CFrameCommands::EncodeUserScore(user, score);
+        const WORD frameIndex = m_FrameIndex.IndexOf(user);
+        std::vector<BYTE> record = CFrameCommands::EncodeUserScore(user, score);
+        std::memcpy(record.data(), &frameIndex, sizeof(frameIndex));
         SendFrameCommand(IPC_CMD_USER_SCORE_DATA, record.data(), static_cast<int>(record.size()));
-        const auto first = CFrameCommands::EncodeOldUserScore(user.m_wUserIndex, score.data(), static_cast<int>(score.size()));
+        const auto first = CFrameCommands::EncodeOldUserScore(frameIndex, score.data(), static_cast<int>(score.size()));
         SendFrameCommand(IPC_CMD_USER_SCORE, first.data(), static_cast<int>(first.size()));
     }
 }
@@ -323,12 +332,16 @@ void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
     if (&user == m_Context.pOwnUser &&
         (subCmdID == GR_SUB_USER_MEMBER || subCmdID == GR_SUB_USER_FACE || subCmdID == GR_SUB_USER_WEALTH)) {
         CopyOwnUserToLogonRecord(user);
+        if (g_pControlBar != nullptr) {
+            g_pControlBar->UpdateUserTips();
+        }
     }
     if (subCmdID == GR_SUB_USER_FACE && user.m_wTableID != TABLE_NO_TABLE) {
         m_TableFrame.SetChairUser(user.m_wTableID, user.m_cbChairID, m_TableFrame.GetChairUser(user.m_wTableID, user.m_cbChairID));
     }
     if (subCmdID == GR_SUB_USER_FACE && IsOwnTableUser(user)) {
-        const BYTE record[4] = {static_cast<BYTE>(user.m_wUserIndex), static_cast<BYTE>(user.m_wUserIndex >> 8),
+        const WORD frameIndex = m_FrameIndex.IndexOf(user);
+        const BYTE record[4] = {static_cast<BYTE>(frameIndex), static_cast<BYTE>(frameIndex >> 8),
                                 static_cast<BYTE>(user.m_wFace), static_cast<BYTE>(user.m_wFace >> 8)};
         SendFrameCommand(IPC_CMD_USER_FACE, record, sizeof(record));
     }
@@ -343,8 +356,14 @@ void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
     std::array<BYTE, FRAME_MSG_BOARD_SIZE> board{};
     std::memcpy(board.data(), data, board.size());
     const WORD table = static_cast<WORD>(board[2] | board[3] << 8);
-    // The room keeps a board only for a table it has.
+    // The room keeps a board only for a table it has, and as long as the table view keeps it (the
+    // record's operation adds, replaces or takes it away); its copy holds the server's time at 109,
+    // which the view's copy replaced by its receipt time.
     if (table >= m_RoomInfo.wTableCount) {
+        return;
+    }
+    if (m_TableFrame.FindMsgBoard(table) == nullptr) {
+        m_MsgBoards.erase(table);
         return;
     }
     m_MsgBoards[table] = {board, GetTickCount()};
@@ -369,8 +388,11 @@ void CRoomFormView::OnPropService(const CMD_GR_PropService& service) {
 
 void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem& source,
                                  CUserItem& target) {
+    tagPropAvatarRecord named = record;
+    named.wSourceUserIndex = IsOwnTableUser(source) ? m_FrameIndex.IndexOf(source) : source.m_wUserIndex;
+    named.wTargetUserIndex = IsOwnTableUser(target) ? m_FrameIndex.IndexOf(target) : target.m_wUserIndex;
     std::array<BYTE, 72> bytes{};
-    std::memcpy(bytes.data(), &record, bytes.size());
+    std::memcpy(bytes.data(), &named, bytes.size());
     // An animation between two others plays only for a player who accepts every prop.
     const CUserItem* own = m_Context.pOwnUser;
     const bool ownIsOne = own != nullptr && (&source == own || &target == own);
@@ -414,7 +436,7 @@ void CRoomFormView::OnOldUserRelay(BYTE type, CUserItem* user, const void* data,
     case GR_OLD_USER_SCORE:
         // Only a score of the own table reaches the frame.
         if (user != nullptr && IsOwnTableUser(*user)) {
-            const auto score = CFrameCommands::EncodeOldUserScore(user->m_wUserIndex, data, size);
+            const auto score = CFrameCommands::EncodeOldUserScore(m_FrameIndex.IndexOf(*user), data, size);
             SendFrameCommand(IPC_CMD_USER_SCORE, score.data(), static_cast<int>(score.size()));
         }
         break;
@@ -424,6 +446,10 @@ void CRoomFormView::OnOldUserRelay(BYTE type, CUserItem* user, const void* data,
 }
 
 void CRoomFormView::OnNetCheckResult(WORD userIndex, DWORD delay) {
+    // The server names the user by his index, the frame a player of the own table by its own number.
+    if (const CUserItem* user = m_UserManage.FindUserByIndex(userIndex); user != nullptr && IsOwnTableUser(*user)) {
+        userIndex = m_FrameIndex.IndexOf(*user);
+    }
     BYTE record[6] = {static_cast<BYTE>(userIndex), static_cast<BYTE>(userIndex >> 8)};
     std::memcpy(record + 2, &delay, sizeof(delay));
     SendFrameCommand(IPC_CMD_NET_CHECK_RESULT, record, sizeof(record));

@@ -47,7 +47,11 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     }
     WipeSecret(security.szNewPassword, sizeof(security.szNewPassword));
     if (rulesShown && m_lState == ROOM_STATE_READY) {
-        const CMD_GR_SeatFilter filter = CRoomCodec::EncodeSeatFilter(g_RuleOptions);
-        m_Link.SendCommand(&filter, sizeof(filter), GR_MAIN_CONFIG, GR_SUB_SEAT_FILTER, 0);
+        SendSeatFilter();
     }
+}
+
+void CRoomFormView::SendSeatFilter() {
+    const CMD_GR_SeatFilter filter = CRoomCodec::EncodeSeatFilter(g_RuleOptions);
+    m_Link.SendCommand(&filter, sizeof(filter), GR_MAIN_CONFIG, GR_SUB_SEAT_FILTER, 0);
 }

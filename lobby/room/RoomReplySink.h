@@ -29,8 +29,9 @@ public:
     // ---- Main 152 ----
     // The user was stored (a user already held was overwritten in place).
     virtual void OnUserEnter(CUserItem&) = 0;
-    // Before the user leaves the manager; his table, chair and status are already cleared.
-    virtual void OnUserLeave(CUserItem& /*user*/, WORD /*oldTable*/, BYTE /*oldChair*/) = 0;
+    // Before the user leaves the manager; his table, chair and status are already cleared, the old
+    // ones are given.
+    virtual void OnUserLeave(CUserItem& /*user*/, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) = 0;
     // The new status, table, chair and delay are stored; the old ones are given.
     virtual void OnUserStatus(CUserItem&, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) = 0;
     // The score changed; the bytes as received.

@@ -20,7 +20,7 @@ bool InCall(const CDlgVoip& voice) {
 }
 
 // The voice window when this room carries its call and `sender` is the call's partner.
-CDlgVoip* CallOfRoom(WORD serverID, DWORD sender) {
+CDlgVoip* CallOfRoom(DWORD serverID, DWORD sender) {
     CDlgVoip* voice = VoiceWindow();
     if (voice == nullptr || voice->m_wVoipServerID != serverID || voice->m_dwVoipPartnerID != sender) {
         return nullptr;

@@ -163,6 +163,36 @@ void CDlgTalkBar::SelectChatTarget(DWORD userKey, LPCSTR name) {
     OnChannelChanged();
 }
 
+void CDlgTalkBar::AddChatTarget(DWORD userKey, LPCSTR name) {
+    if (m_cbChannel.GetSafeHwnd() == nullptr || userKey == 0) {
+        return;
+    }
+    for (int i = 0; i < m_cbChannel.GetCount(); ++i) {
+        if (m_cbChannel.GetItemData(i) == userKey) {
+            return;
+        }
+    }
+    m_cbChannel.SetItemData(m_cbChannel.AddString(name != nullptr ? name : ""), userKey);
+}
+
+void CDlgTalkBar::RemoveChatTarget(DWORD userKey) {
+    if (m_cbChannel.GetSafeHwnd() == nullptr || userKey == 0) {
+        return;
+    }
+    for (int i = 0; i < m_cbChannel.GetCount(); ++i) {
+        if (m_cbChannel.GetItemData(i) != userKey) {
+            continue;
+        }
+        const bool selected = m_cbChannel.GetCurSel() == i;
+        m_cbChannel.DeleteString(i);
+        if (selected) {
+            m_cbChannel.SetCurSel(0);
+            OnChannelChanged();
+        }
+        return;
+    }
+}
+
 // ---- The buttons ----
 
 void CDlgTalkBar::OnPhrases() {

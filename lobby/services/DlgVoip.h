@@ -31,7 +31,7 @@ public:
     enum State { kIdle = 0, kInvitation = 1, kLoggedOn = 2, kTalking = 3, kEnded = 4 };
     enum Timer { kTimerCallPartner = 1, kTimerAnswer = 2, kTimerHangUp = 3, kTimerCallPhone = 4 };
     static constexpr UINT kTimerMs = 1000;
-    static constexpr WORD kNoServer = 0xFFFF;
+    static constexpr DWORD kNoServer = 0xFFFFFFFF;
     static constexpr LPCSTR kCodecs = "ilbc g729 gsm g711u g711a";
     static constexpr LPCSTR kProvisioning = "/ext/softphone_provision.html";
 
@@ -69,7 +69,7 @@ public:
     void SetConfirmOnClose(BOOL confirm) { m_bConfirmOnClose = confirm; }
 
     // The call's data that the control bar and the rooms read and write.
-    WORD m_wVoipServerID = kNoServer;
+    DWORD m_wVoipServerID = kNoServer; // the server id of the call's room (32 bits, as every server id)
     DWORD m_dwVoipPartnerID = 0;
     std::string m_strVoipPhone;
     std::string m_strVoipPartner;

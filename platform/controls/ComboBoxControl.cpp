@@ -479,6 +479,12 @@ LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case CB_GETEDITSEL:
         return Editable() ? ::SendMessage(m_edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+        // A drop-down's clipboard is its edit's.
+        return Editable() ? ::SendMessage(m_edit, message, wParam, lParam) : 0;
     case WM_SETTEXT:
         if (Editable()) {
             SetEditText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");

@@ -4,7 +4,8 @@ free loopback ports (and the voice calls' SIP proxy on the port VoipBuddy.ini na
 data folder that points the lobby at them with a demo account filled in, and `zebulo` on the X
 display. When the lobby ends (or on Ctrl-C) the lobby's processes and the servers are stopped.
 
-    demo.py --bin PROGRAM_FOLDER [--folder DEMO_FOLDER] [--bot] [--second] [-- LOBBY WORDS...]
+    demo.py --bin PROGRAM_FOLDER [--folder DEMO_FOLDER] [--bot] [--second] [--socks PORT:USER:PASSWORD]
+            [--announce] [-- LOBBY WORDS...]
 
 --folder   where the demo keeps its files (default: "demo" beside the program folder, in the
            build tree); the user's own settings are never touched.
@@ -14,6 +15,9 @@ display. When the lobby ends (or on Ctrl-C) the lobby's processes and the server
 --bot      the room server's bot sits down beside a person who sits at a table, so one person
            plays alone. The default when one lobby runs; a second lobby turns it off for two
            people to play each other, unless it is given --bot too.
+--socks    the lobby's log-on settings name a SOCKS5 proxy on loopback with that port, user and
+           password: the log-on and the rooms connect through it.
+--announce the rooms' option that says in the chat who comes and goes is on.
 
 ./run.sh builds the programs and calls this; tests import it and drive the same road.
 """
@@ -394,8 +398,10 @@ def write_ini(path, sections):
 class Lobby:
     """One demo lobby: its user data folder, its account, its session and its process."""
 
-    def __init__(self, bin_folder, folder, second=False):
+    def __init__(self, bin_folder, folder, second=False, socks=None, announce=False):
         self.bin_folder = bin_folder
+        self.socks = socks  # (port, user, password) of a SOCKS5 proxy on loopback, or None
+        self.announce = announce
         self.name = 'second' if second else 'first'
         self.account = demo_accounts.DEMO_ACCOUNTS[1 if second else 0]
         self.home = os.path.join(folder, self.name)
@@ -422,8 +428,17 @@ class Lobby:
             user_id = str(self.account['user_id'])
             write_ini(users, {user_id: dict(UserAccount=self.account['account'],
                                             EData=scramble(demo_accounts.DEMO_PASSWORD))})
-            write_ini(os.path.join(self.data, 'UserData.ini'),
-                      {'OptionsLogon': dict(LastUserID=user_id, LogonTypeV1='1', RemPassWord='1')})
+            logon = dict(LastUserID=user_id, LogonTypeV1='1', RemPassWord='1')
+            if self.socks:
+                # The log-on settings' proxy, as a person fills in the log-on window's proxy page;
+                # the lobby seals the password at its first read.
+                port, user, password = self.socks
+                logon.update(UserProxy='1', ProxyServer='127.0.0.1', Socke5='1', ProxyPort=str(port),
+                             UserCheck='1', ProxyName=user, ProxyPass=password)
+            user_data = {'OptionsLogon': logon}
+            if self.announce:
+                user_data['OptionsRoom'] = dict(ShowUserMessage='1')
+            write_ini(os.path.join(self.data, 'UserData.ini'), user_data)
 
     def environment(self):
         env = dict(os.environ)
@@ -465,7 +480,8 @@ def run(options):
                         'or `xvfb-run ./run.sh` for a look without a screen' % display)
     folder = os.path.abspath(options.folder or os.path.join(options.bin, os.pardir, 'demo'))
     servers = Servers(folder)
-    lobby = Lobby(options.bin, folder, second=options.second)
+    socks = tuple(options.socks.split(':', 2)) if options.socks else None
+    lobby = Lobby(options.bin, folder, second=options.second, socks=socks, announce=options.announce)
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, _interrupt)
     bot_was = None
@@ -538,6 +554,10 @@ def parse(argv):
     parser.add_argument('--folder')
     parser.add_argument('--bot', action='store_true')
     parser.add_argument('--second', action='store_true')
+    parser.add_argument('--socks', metavar='PORT:USER:PASSWORD',
+                        help='the lobby logs on and enters its rooms through a SOCKS5 proxy on loopback')
+    parser.add_argument('--announce', action='store_true',
+                        help='the rooms say in their chat who comes and goes (the room option)')
     parser.add_argument('words', nargs='*')
     return parser.parse_args(argv)
 

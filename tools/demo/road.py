@@ -101,8 +101,10 @@ class RoadError(AssertionError):
 
 
 class Road:
-    def __init__(self, x, bin_folder, folder, second=False, ignore=()):
-        """`ignore`: windows of another lobby on the same display (the first's, for the second)."""
+    def __init__(self, x, bin_folder, folder, second=False, ignore=(), options=()):
+        """`ignore`: windows of another lobby on the same display (the first's, for the second);
+        `options`: more words for demo.py."""
+        self.options = list(options)
         self.x = x
         self.ignore = list(ignore)
         self.bin_folder = bin_folder
@@ -119,12 +121,12 @@ class Road:
 
     def start(self):
         argv = [sys.executable, os.path.join(HERE, 'demo.py'), '--bin', self.bin_folder, '--folder', self.folder]
+        argv += (['--second'] if self.second else []) + self.options
         # No road starts the machine's own browser: a test that wants to see what is opened sets
         # its own launcher.
         env = self.x.environment()
         env.setdefault('PLATFORM_BROWSER_LAUNCHER', os.path.join(HERE, 'browser_stub.py'))
-        self.demo = subprocess.Popen(argv + (['--second'] if self.second else []), env=env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.demo = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.reader = threading.Thread(target=lambda: self.output.extend(self.demo.stdout), daemon=True)
         self.reader.start()
         return self.demo

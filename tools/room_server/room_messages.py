@@ -137,6 +137,8 @@ NO_CHAIR = 255
 # The frame's own sub-commands inside game data.
 FRAME_GAME_START = 131
 FRAME_GAME_END = 135
+# The frame's own sub-commands of game data: only the server sends them, never a player's frame.
+FRAME_SERVER_SUBS = range(129, 161)
 
 
 def gbk(text):

@@ -16,13 +16,19 @@ with its password or "TOKEN-<id>"; anything else is refused with a closing syste
 and goes on when the reply is "8888". It then sends the log-on success, the room information, the
 score columns, the column captions, the list columns, the room mode and the three room flags, every
 user (the logged-on user among them; a person may chat and lives in 江苏 南京), the state of every
-table, and the log-on finish; the rooms already there are told the new user. A user whose
+table, and the log-on finish; the rooms already there are told the new user. A seat search left to the
+server (152/66) is answered with the seat asked for, or the next free one (152/67). With
+--seat-allocation the server chooses the seat of a sit-down: the first empty table, where the other
+chairs get placeholder players (user ids 1 and up, told to that room only). A user whose
 connection closes leaves every room.
 
 The users are deterministic: user i (0-based) has id 30001 + i, index i + 1, index high 0x5A00 + i
 % 256, name "玩家<i>", a score buffer in the room's columns (score i * 7 - 100, wins i, losses i / 2,
 draws i % 3, flees i % 5), a signature, area texts, an avatar file name and, for every seventh user,
-the glory item. The first 2 * min(tables / 2, users / 4) users sit in pairs at tables 0, 1, ...:
+the glory item. A player's game data with a sub-command of the
+frame's own (129 to 160) is not relayed: those come from the server only. A player who stands up
+or goes ends the game of his table: the others there sit again and every room is told the table's
+new status. The first 2 * min(tables / 2, users / 4) users sit in pairs at tables 0, 1, ...:
 chair 0 and chair 1, the pairs at even tables playing.
 
 Seats: sit-down (152/50), look-on (152/51) and stand-up (152/52), and the older family's ready {4}
@@ -118,7 +124,9 @@ ACCOUNTS.update({a['user_id']: (a['name'], demo_accounts.DEMO_PASSWORD, 'TOKEN-%
 VERIFY_ANSWER = '8888'
 VERIFY_KEY = 0x5EED
 BOT_ID_FIRST = 90001
-PLACEHOLDER_ROWS = 6
+PLACEHOLDER_ROWS = 30
+# The placeholder players of a seat-allocation table have user ids below 6 and indexes from here on.
+PLACEHOLDER_INDEX = 1800
 
 SCORE_COLUMNS = [(4, 0, '积分'), (4, 1, '胜局'), (4, 2, '输局'), (4, 3, '和局'), (4, 4, '逃跑')]
 CAPTIONS = [(0, '用户名'), (1, '积分'), (2, '等级'), (35, '备注'), (79, '其它')]
@@ -306,6 +314,10 @@ class Room:
         table = user.table
         if table == m.NO_TABLE or table >= len(self.tables) or user.status != m.US_PLAYING:
             return
+        if sub in m.FRAME_SERVER_SUBS:
+            # A frame's own sub-commands come from the server alone: a player's are not relayed.
+            self.log('conn %d refused sub %d' % (user.conn.number, sub))
+            return
         state = self.tables[table]
         if sub == 1 and len(data) == 1 and data[0] < 9 and state['cells'][data[0]] is None:
             state['cells'][data[0]] = user.chair
@@ -451,6 +463,8 @@ class Connection:
             self.sit(sub, payload)
         elif main == m.MAIN_USER and sub == m.SUB_STAND_UP:
             self.stand_up()
+        elif main == m.MAIN_USER and sub == m.SUB_SEAT_REQUEST and len(payload) == 4:
+            self.propose_seat(*struct.unpack('<HBx', payload))
         elif main == m.MAIN_USER and sub == m.SUB_INVITE_USER:
             self.invite(payload)
         elif main == m.MAIN_USER and sub in room_bank.REQUESTS:
@@ -532,7 +546,47 @@ class Connection:
             self.send(m.MAIN_TABLE, m.SUB_PLACEHOLDER_USERS, struct.pack('<HH', options.tables, PLACEHOLDER_ROWS))
         self.send(m.MAIN_LOGON, m.SUB_LOGON_FINISH, struct.pack('<H', 0xFFFF))
 
+    def free_seat(self, first_table, first_chair):
+        """The first free chair from that seat on, the tables counted round; None when all are taken."""
+        tables = len(self.room.tables)
+        for step in range(tables):
+            table = (first_table + step) % tables
+            seated = self.room.seated(table)
+            for chair in range(first_chair if step == 0 else 0, self.room.options.chairs):
+                if chair not in seated:
+                    return table, chair
+        return None
+
+    def propose_seat(self, table, chair):
+        """A seat search the room leaves to the server (152/66): the seat asked for when it is free,
+        else the next free one, as 152/67 {WORD table; BYTE chair; BYTE found}."""
+        seat = None
+        if table < len(self.room.tables) and chair < self.room.options.chairs:
+            seat = self.free_seat(table, chair)
+        found = seat is not None
+        table, chair = seat if found else (m.NO_TABLE, m.NO_CHAIR)
+        self.send(m.MAIN_USER, m.SUB_SEAT_PROPOSAL, struct.pack('<HBB', table, chair, 1 if found else 0))
+
+    def place_by_server(self):
+        """A seat-allocation room: the server picks the table, the first with every chair free, and
+        the other chairs get the table's placeholder players (user ids 1 to chairs - 1, their own
+        indexes; the room takes them away again when the player stands up)."""
+        seat = next(((t, 0) for t in range(len(self.room.tables)) if not self.room.seated(t)), None)
+        if seat is None:
+            self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 1))
+            return
+        table = seat[0]
+        for chair in range(1, self.room.options.chairs):
+            placeholder = User(chair, PLACEHOLDER_INDEX + chair, 0x7C00, '游戏玩家', table, chair, m.US_READY,
+                               score_bytes(0, 0, 0, 0, 0))
+            placeholder.conn = None
+            self.send(m.MAIN_USER, m.SUB_USER_ENTER, placeholder.enter_record())
+        self.room.set_status(self.user, m.US_SIT, table, 0)
+
     def sit(self, sub, payload):
+        if self.room.options.seat_allocation and sub == m.SUB_SIT_DOWN and m.parse_sit(payload) is not None:
+            self.place_by_server()
+            return
         fields = m.parse_sit(payload)
         if fields is None or fields['table'] >= len(self.room.tables) or fields['chair'] >= self.room.options.chairs:
             self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 1))
@@ -567,10 +621,17 @@ class Connection:
         """The game at the user's table (or the one he left) ends; its bots leave when he was the
         last person there."""
         table = self.user.table if table is None else table
-        if table != m.NO_TABLE and table < len(self.room.tables) and self.room.tables[table]['playing']:
-            self.room.tables[table]['playing'] = False
-        if table != m.NO_TABLE:
-            self.room.bots_leave(table)
+        if table == m.NO_TABLE or table >= len(self.room.tables):
+            return
+        state = self.room.tables[table]
+        if state['playing']:
+            # The game ends with him: the others sit again, and every room sees the table free.
+            state['playing'] = False
+            for user in self.room.seated(table).values():
+                if user.status == m.US_PLAYING:
+                    self.room.set_status(user, m.US_SIT)
+            self.room.broadcast(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(table, state['locked'], False))
+        self.room.bots_leave(table)
 
     def stand_up(self):
         table = self.user.table

@@ -53,6 +53,8 @@ public:
     virtual void RefreshUserRelationInRooms(DWORD userID) = 0;
     // A club line the user sent in a room, handed to every open room as the module's own are.
     virtual void AddClubLine(LPCSTR sender, LPCSTR text) = 0;
+    // The user area shows the logged-on user's record again (a room copied its own user into it).
+    virtual BOOL UpdateUserTips() = 0;
 
     // ---- Instant messaging ----
     virtual void StartYixThread() = 0;

@@ -3,7 +3,9 @@
 // scrambled link and sends what its orders say; its standard input and output are the lobby's, so it
 // takes its orders from the file named by FRAME_PEER_ORDERS (a pipe the test writes), one a line:
 //   send CMD HEX    one command with that payload ("-" for none)
-// and reports on standard output "data CMD HEX" for every command of the room.
+// and reports on standard output "data CMD HEX" for every command of the room (or, when
+// FRAME_PEER_REPORTS names a file, appends the lines to that file: for a room in the test's own
+// process, whose standard output the test cannot read).
 //   frame MODULE CHANNEL /GameRoom:WINDOW
 
 #include "frame/core/SafeLink.h"
@@ -25,8 +27,13 @@ namespace {
 constexpr UINT WM_PEER_ORDER = WM_APP + 1;
 
 void Report(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
+    static std::FILE* const out = [] {
+        const char* path = std::getenv("FRAME_PEER_REPORTS");
+        std::FILE* file = path != nullptr ? std::fopen(path, "a") : nullptr;
+        return file != nullptr ? file : stdout;
+    }();
+    std::fputs((line + "\n").c_str(), out);
+    std::fflush(out);
 }
 
 } // namespace

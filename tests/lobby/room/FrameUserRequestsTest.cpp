@@ -3,7 +3,8 @@
 // which sends the requests with a window of this process as the frame's main window. The card shows for that
 // user, centred on the window; the friend request opens for him over it and its OK reaches the instant-
 // messaging module; a request for a user the room does not hold, or shorter than its six bytes, is
-// dropped. (The real frame's own requests are sent by a person's clicks: FrameUserCardXTest.)
+// dropped. (The real frame's own requests are sent by a person's clicks: FrameUserCardXTest.) The
+// instant-messaging module hears of the room entered and left.
 
 #include "platform/base/Gbk.h"
 #include "platform/sys/Folders.h"
@@ -170,6 +171,19 @@ TEST_F(FrameUserRequestsTest, TheCardAndTheFriendRequestOpenOverTheFramesWindowA
     EXPECT_EQ(GetForegroundWindow(), first) << "the frame's window has the foreground back";
     DestroyWindow(second);
     DestroyWindow(first);
+}
+
+
+// The instant-messaging module hears of the room: entered when it connects, its own user read again
+// with his club when the room is ready, left when it closes.
+TEST_F(FrameUserRequestsTest, TheMessagingModuleHearsOfTheRoomEnteredReadyAndLeft) {
+    EXPECT_EQ(Seen("RoomEntered"), "Tictac,11,Loopback,301");
+    EXPECT_EQ(Seen("Refresh"), "20001");
+    EXPECT_EQ(Seen("ClubID"), "0");
+    EXPECT_EQ(Seen("RoomLeft"), "");
+    m_Lobby.WriteLine("close");
+    ASSERT_TRUE(Wait("closed", nullptr));
+    EXPECT_TRUE(test::PumpUntil([&] { return Seen("RoomLeft") == "Tictac,11,Loopback,301"; }, 5000));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ public:
         m_RoomFlags[sub] = value;
     }
     void OnUserEnter(CUserItem&) override { Note("user-enter"); }
-    void OnUserLeave(CUserItem& user, WORD oldTable, BYTE) override {
+    void OnUserLeave(CUserItem& user, WORD oldTable, BYTE, BYTE) override {
         Note("user-leave");
         m_strLeft = user.m_szName;
         m_wLeftTable = oldTable;

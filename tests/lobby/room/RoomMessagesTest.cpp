@@ -1,8 +1,15 @@
 // Every message a game server sends a room, walked through the real room window against the test
 // room server on loopback: the box it shows and its answer, the chat line, the record that goes
-// back, what the room's owner is asked, and the room's state.
+// back, what the room's owner is asked, the channel command to the frame of the own table (a
+// stand-in frame, FrameRequestPeer.cpp, started by the room in the frame program's place), and the
+// room's state; and the frame's commands that the room acts on.
 
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/options/RoomOptions.h"
 #include "lobby/logon/DlgVCode.h"
+#include "lobby/room/DlgInvite.h"
+#include "lobby/room/DlgTablePass.h"
+#include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgMsgBox.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
@@ -10,6 +17,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/user/WindowTree.h"
+#include "tests/platform/ipc/IpcHex.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -18,11 +26,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +43,55 @@ namespace {
 using test::link::PumpUntil;
 
 constexpr char kMicrosocks[] = "/usr/bin/microsocks";
+constexpr BYTE kKeepAlive = 100;
+
+// A number as the wire carries it: little-endian, `bytes` wide, in hexadecimal.
+std::string Le(std::uint64_t value, int bytes) {
+    std::string hex;
+    char two[3];
+    for (int i = 0; i < bytes; ++i) {
+        std::snprintf(two, sizeof(two), "%02x", static_cast<unsigned>((value >> (8 * i)) & 0xFF));
+        hex += two;
+    }
+    return hex;
+}
+
+// A text in hexadecimal, in a field of `size` bytes (0: as long as the text).
+std::string Text(const std::string& text, std::size_t size = 0) {
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    bytes.resize(std::max(size, size == 0 ? bytes.size() : size), 0);
+    return test::ipc::Hex(bytes);
+}
+
+std::string Repeat(const std::string& hex, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += hex;
+    }
+    return out;
+}
+
+// The lobby's main window as far as rooms go: it deletes a closed room when the room's window has
+// gone, as the real one does, and counts the boss keys it is sent.
+class CMainWindowProbe : public CWnd {
+public:
+    explicit CMainWindowProbe(std::unique_ptr<CRoomFormView>& room) : m_Room(room) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ROOM_DELETE && reinterpret_cast<CRoomFormView*>(wParam) == m_Room.get()) {
+            m_Room.reset();
+            ++m_nDeleted;
+            return 0;
+        }
+        if (message == WM_HOTKEY) {
+            ++m_nHotKeys;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::unique_ptr<CRoomFormView>& m_Room;
+    int m_nDeleted = 0;
+    int m_nHotKeys = 0;
+};
 
 class RoomMessagesTest : public test::room::RoomWindowFixture {
 protected:
@@ -39,7 +100,100 @@ protected:
         // The chat component from the program folder, so that the chat's lines can be read.
         std::filesystem::create_directories(m_Folders.Linux("program"));
         std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/Korrin.so", m_Folders.Linux("program/Korrin.so"));
+        // The stand-in frame in the frame program's place: its orders through a pipe (opened for
+        // reading and writing, so that this side never blocks), its reports into a file.
+        std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/frame_request_peer", m_Folders.Linux("program/frame"));
+        const std::string orders = m_Folders.Linux("orders");
+        ASSERT_EQ(::mkfifo(orders.c_str(), 0600), 0);
+        m_nOrders = ::open(orders.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(m_nOrders, 0);
+        ::setenv("FRAME_PEER_ORDERS", orders.c_str(), 1);
+        ::setenv("FRAME_PEER_REPORTS", m_Folders.Linux("reports").c_str(), 1);
     }
+
+    // Takes a seat at an empty table of the room: the room starts its frame for it.
+    void SitWithFrame(WORD table, BYTE chair) {
+        m_pRoom->GetSeatLogic().OnChairClick(table, chair, FALSE);
+        ASSERT_TRUE(PumpUntil([&] { return FrameGot(IPC_CMD_USER_LIST_END) > 0; }, 30000)) << "the frame was sent the table";
+    }
+    // The frame's reports: how many commands of that id the room sent it whose payload begins so.
+    int FrameGot(BYTE command, const std::string& prefix = "") {
+        std::ifstream reports(m_Folders.Linux("reports"));
+        const std::string head = "data " + std::to_string(command) + " " + prefix;
+        int count = 0;
+        for (std::string line; std::getline(reports, line);) {
+            count += line.rfind(head, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+    // The payload of the last command of that id whose payload begins so, in hexadecimal; "" for none.
+    std::string FrameLine(BYTE command, const std::string& prefix) {
+        std::ifstream reports(m_Folders.Linux("reports"));
+        const std::string head = "data " + std::to_string(command) + " ";
+        std::string found;
+        for (std::string line; std::getline(reports, line);) {
+            if (line.rfind(head + prefix, 0) == 0) {
+                found = line.substr(head.size());
+            }
+        }
+        return found;
+    }
+    // One command from the frame; true once the room has read it (the keep-alive sent after it came
+    // back, and the room reads the channel in order).
+    bool FromFrame(BYTE command, const std::string& hex) {
+        const std::string marker = Le(static_cast<std::uint64_t>(++m_nMarker) << 8 | 0xAA, 4);
+        const std::string orders =
+            "send " + std::to_string(command) + " " + hex + "\nsend " + std::to_string(kKeepAlive) + " " + marker + "\n";
+        if (::write(m_nOrders, orders.data(), orders.size()) != static_cast<ssize_t>(orders.size())) {
+            return false;
+        }
+        return PumpUntil([&] { return FrameGot(kKeepAlive, marker) == 1; }, 10000);
+    }
+    // The chat shows a line holding both texts.
+    bool ChatLineWith(const std::string& first, const std::string& second) {
+        for (const std::string& line : ChatLines()) {
+            if (line.find(first) != std::string::npos && line.find(second) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The talk bar's channel choice offers an entry of that text.
+    bool TargetListed(const std::string& name) {
+        HWND combo = GetDlgItem(m_pRoom->GetTalkBar().GetSafeHwnd(), IDC_TALK_CHANNEL);
+        const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[64]{};
+            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            if (name == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A box of the room's server-driven kind, shown with that text.
+    static bool ServerBoxShown(const std::string& text) {
+        struct Search {
+            const std::string& text;
+            bool found = false;
+        } search{text};
+        EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(param);
+                char shown[256]{};
+                if (HWND item = GetDlgItem(window, IDC_MSGBOX_TEXT); item != nullptr && IsWindowVisible(window)) {
+                    GetWindowText(item, shown, sizeof(shown));
+                    s.found = s.found || s.text == shown;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    // A chat line of the server's that tells the messages before it were handled.
+    int m_nChatMarker = 0;
+    std::string ChatMarker() { return "标记" + std::to_string(++m_nChatMarker); }
+    static std::string MarkerOrder(const std::string& marker) { return "short 18 03" + Text(marker); }
 
     void Enter(const std::vector<std::string>& args = {"--users", "20", "--tables", "10"}) {
         Open(args);
@@ -69,8 +223,8 @@ protected:
         }
         return false;
     }
-    // A person at the room's own dialogs, from inside their loops: the verification code is typed
-    // and confirmed, a server's box gets its first button pressed.
+    // A person at the room's own dialogs, from inside their loops: the verification code and a
+    // table's password are typed and confirmed, a server's box gets its first button pressed.
     void StartTypist() {
         m_hTypist = test::CreateTestWindow(0, 0, 0, 10, 10);
         test::MessageLog::Instance().SetHandler(m_hTypist, [](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
@@ -80,6 +234,10 @@ protected:
             if (HWND code = FindWindow(nullptr, "验证码"); code != nullptr && IsWindowVisible(code)) {
                 SetWindowText(GetDlgItem(code, IDC_VCODE_EDIT), "8888");
                 PostMessage(code, WM_COMMAND, IDOK, 0);
+            }
+            if (HWND ask = FindWindow(nullptr, "设置桌子密码："); ask != nullptr && IsWindowVisible(ask)) {
+                SetWindowText(GetDlgItem(ask, IDC_TABLE_PASS_EDIT), "1234");
+                PostMessage(ask, WM_COMMAND, IDOK, 0);
             }
             if (HWND box = FindWindow(nullptr, "提示"); box != nullptr && IsWindowVisible(box)) {
                 if (HWND button = GetDlgItem(box, IDC_MSGBOX_FIRST_BUTTON); button != nullptr) {
@@ -97,7 +255,14 @@ protected:
             DestroyWindow(m_hTypist);
         }
         RoomWindowFixture::TearDown();
+        ::unsetenv("FRAME_PEER_ORDERS");
+        ::unsetenv("FRAME_PEER_REPORTS");
+        if (m_nOrders >= 0) {
+            ::close(m_nOrders);
+        }
     }
+    int m_nOrders = -1;
+    int m_nMarker = 0;
     HWND m_hTypist = nullptr;
     bool BoxShown(const std::string& text) {
         for (const std::string& box : m_Boxes) {
@@ -114,71 +279,205 @@ protected:
 };
 
 struct MessageCase {
-    const char* order;   // to the test room server
-    int answer;          // the button the room's boxes get
-    const char* effect;  // what the case shows
+    std::vector<std::string> orders; // to the test room server, in turn
+    int answer;                      // the button the room's boxes get
+    const char* effect;              // what the case shows
     std::function<bool()> done;
+    std::function<void()> before = {}; // what the person did first
 };
 
 // Shown with every flag (notice, box, chat) and without the close flag.
 constexpr char kSystemText[] = "系统维护通知：今晚十点停机。";
 
+// The room's users as the test room server makes them: user i has the id 30001 + i and the index
+// i + 1; user 10 (index 11) takes the chair beside the own user at table 6 in the walk below.
+constexpr DWORD kNeighbour = 30011;
+constexpr char kNeighbourIndex[] = "0b00";
+constexpr DWORD kOwnUser = 20001;
+
+// A message board record (113 bytes) for a table: operation 2 adds it, 3 takes it away.
+std::string Board(WORD table, BYTE operation = 2) {
+    return Le(operation, 1) + "00" + Le(table, 2) + Repeat("00", 105) + Le(600, 4);
+}
+
 TEST_F(RoomMessagesTest, EveryServerMessageOfTheRoomHasItsEffectInTheRealRoom) {
+    const std::string score = Le(77, 4) + Le(3, 4) + Le(1, 4) + Le(0, 4) + Le(2, 4);
+    std::string ownIndex;   // the own user's index in hexadecimal, known once in the room
+    // The chat lines that close cases whose effect is that nothing happens.
+    const std::string marker[] = {ChatMarker(), ChatMarker(), ChatMarker()};
     const MessageCase cases[] = {
-        {"system message", IDOK, "a box and a chat line",
+        // ---- Mains 200 and 201 ----
+        {{"system message"}, IDOK, "a box and a chat line",
          [this] { return BoxShown(kSystemText) && ChatShows(kSystemText) && !Closed(); }},
-        {"system messagechat", IDOK, "a chat line only", [this] { return ChatShows("系统聊天行"); }},
-        {"system actionbox", 6, "the first button's page in the lobby view",
+        {{"system messagechat"}, IDOK, "a chat line only", [this] { return ChatShows("系统聊天行"); }},
+        {{"system actionbox"}, 6, "the first button's page in the lobby view",
          [this] {
              return BoxShown(kSystemText) && !m_Owner.m_Pages.empty() &&
                     m_Owner.m_Pages.back() == "http://127.0.0.1/a.htm";
          }},
-        {"system question", IDYES, "the answer yes goes back",
+        {{"system question"}, IDYES, "the answer yes goes back",
          [this] {
              std::string answer;
              return BoxShown("是否继续？") && Received("200/12", &answer) == 1 && answer == "0b0000000c00000001";
          }},
-        {"system update", IDOK, "the update notice for the owner",
+        {{"system update"}, IDOK, "the update notice for the owner",
          [this] {
              return !m_Owner.m_Updates.empty() && m_Owner.m_Updates.back() == "http://127.0.0.1/update/setup.exe";
          }},
-        {"system notice1", IDOK, "the room notice in the chat",
-         [this] { return ChatShows("房间公告：欢迎！"); }},
-        {"system notice3", IDOK, "the chat text in the chat", [this] { return ChatShows("聊天"); }},
-        {"system notice4", IDOK, "the notice's page in the lobby view",
+        // ---- The older family's notices and administrator texts, also to the frame ----
+        {{"system notice1"}, IDOK, "the room notice in the chat and the frame",
+         [this] { return ChatShows("房间公告：欢迎！") && FrameGot(IPC_CMD_ROOM_NOTICE, Text("房间公告：欢迎！")) == 1; }},
+        {{"system notice3"}, IDOK, "the chat text in the chat and the frame",
+         [this] { return ChatShows("聊天") && FrameGot(IPC_CMD_CHAT_TEXT, Text("<b>聊天</b>文字")) == 1; }},
+        {{"system notice4"}, IDOK, "the notice's page in the lobby view",
          [this] {
              return !m_Owner.m_Pages.empty() && m_Owner.m_Pages.back() == "http://127.0.0.1/notice.htm";
          }},
-        {"system admincheck", IDOK, "the check's success", [this] { return BoxShown("网管认证成功"); }},
-        {"system adminfail", IDOK, "the check's failure", [this] { return BoxShown("网管认证失败"); }},
-        {"system admintext", IDOK, "the administrator's line", [this] { return ChatShows("管理员消息"); }},
-        {"system usertext", IDOK, "the line about a user",
+        {{"system admincheck"}, IDOK, "the check's success", [this] { return BoxShown("网管认证成功"); }},
+        {{"system adminfail"}, IDOK, "the check's failure", [this] { return BoxShown("网管认证失败"); }},
+        {{"system admintext"}, IDOK, "the administrator's line in the chat and the frame",
+         [this] { return ChatShows("管理员消息") && FrameGot(IPC_CMD_SYSTEM_TEXT, Text("管理员消息")) == 1; }},
+        {{"system usertext"}, IDOK, "the line about a user",
          [this] { return ChatShows("玩家0,") && ChatShows("你好"); }},
-        {"system rights", IDOK, "the own rights",
+        {{"system rights"}, IDOK, "the own rights",
          [this] { return m_pRoom->GetContext().pOwnUser->m_dwRight == 0x60u; }},
-        {"system chat", IDOK, "the player's line, his markup as text",
+        {{"system chat"}, IDOK, "the player's line, his markup as text",
          [this] { return ChatShows("说:<i>大家好</i>"); }},
-        {"system verify", IDOK, "the typed code goes back",
+        {{"system verify"}, IDOK, "the typed code goes back",
          [this] {
              std::string reply;
              return Received("152/78", &reply) == 1 && reply.substr(0, 8) == "38383838";
          }},
-        {"system verify2", IDOK, "the typed code and the key go back",
+        {{"system verify2"}, IDOK, "the typed code and the key go back",
          [this] {
              std::string reply;
              return Received("152/98", &reply) == 1 && reply.substr(0, 8) == "38383838" && reply.substr(32) == "ed5e0000";
          }},
-        {"enter 50001 来客", IDOK, "the new user in the room",
-         [this] { return m_pRoom->GetUserManage().FindUserById(50001) != nullptr; }},
-        {"leave 50001", IDOK, "the user gone",
-         [this] { return m_pRoom->GetUserManage().FindUserById(50001) == nullptr; }},
-        {"short 22 06ffffffff", IDOK, "the echoed probe sets the own delay",
+        // ---- Main 152: users who come and go ----
+        {{"enter 50001 来客"}, IDOK, "the new user in the room, announced to nobody",
+         [this] { return m_pRoom->GetUserManage().FindUserById(50001) != nullptr && !ChatLineWith("来客", "进来了"); }},
+        {{"leave 50001"}, IDOK, "the user gone",
+         [this] { return m_pRoom->GetUserManage().FindUserById(50001) == nullptr && !ChatLineWith("来客", "离开了"); }},
+        {{"enter 50002 好友甲"}, IDOK, "a friend announced and offered as a chat target",
+         [this] { return ChatLineWith("好友甲", "进来了") && TargetListed("好友甲"); },
+         [] { g_FirendManage.SetConnection(50002, "好友甲", 1, nullptr); }},
+        {{"leave 50002"}, IDOK, "the friend's leaving announced, his chat target gone",
+         [this] { return ChatLineWith("好友甲", "离开了") && !TargetListed("好友甲"); }},
+        {{"enter 50003 对象乙"}, IDOK, "the next chat partner enters",
+         [this] { return m_pRoom->GetUserManage().FindUserById(50003) != nullptr; }},
+        {{"leave 50003"}, IDOK, "the private chat partner left: the chat goes to everybody",
+         [this] {
+             return ChatShows("[ 对象乙 ] 离开房间了，谈话对象切换为所有玩家。") && m_pRoom->GetChatTargetKey() == 0xFFFFFFFF;
+         },
+         [this] { EXPECT_TRUE(m_pRoom->SetChatTarget(50003)); }},
+        // ---- Main 152: the users of the own table, told to the frame ----
+        {{"move 30011 6 1 3"}, IDOK, "a player who sits down at the own table goes to the frame, with his list icon",
+         [this] {
+             const std::string info = FrameLine(IPC_CMD_USER_INFO, std::string("e901") + kNeighbourIndex);
+             const CUserItem* him = m_pRoom->GetUserManage().FindUserById(kNeighbour);
+             const int icon = him != nullptr ? m_pRoom->GetUserList().OnlineList().GetFaceIcon(*him, FALSE) : -1;
+             return FrameGot(IPC_CMD_USER_STATE, kNeighbourIndex) == 1 && icon > 0 && info.size() == 2 * 489 &&
+                    info.substr(2 * 477, 4) == Le(static_cast<std::uint64_t>(icon), 2);
+         }},
+        {{"score 30011 " + score}, IDOK, "his score to the frame, whole and as its first 20 bytes",
+         [&, this] {
+             return FrameGot(IPC_CMD_USER_SCORE_DATA, kNeighbourIndex + score) == 1 &&
+                    FrameGot(IPC_CMD_USER_SCORE, kNeighbourIndex + score) == 1;
+         }},
+        {{"short 4 0f0100" + Repeat("11", 20), "short 4 0f" + std::string(kNeighbourIndex) + Repeat("22", 20)}, IDOK,
+         "an old score reaches the frame only for a user of the own table",
+         [this] {
+             return FrameGot(IPC_CMD_USER_SCORE, kNeighbourIndex + Repeat("22", 20)) == 1 && FrameGot(IPC_CMD_USER_SCORE, "0100") == 0;
+         }},
+        {{"short 4 0c0102", "short 4 13aabbcc"}, IDOK, "the old user types 12 and 19 relayed",
+         [this] { return FrameGot(IPC_CMD_OLD_USER12, "0102") == 1 && FrameGot(IPC_CMD_SEAT_REFUSED, "aabbcc") == 1; }},
+        {{"send 152 76 " + Le(kNeighbour, 4) + Le(9, 2), "send 152 76 " + Le(kOwnUser, 4) + Le(12, 2)}, IDOK,
+         "a face change: to the frame for his table, into the logged-on record for the own user",
+         [this] {
+             return FrameGot(IPC_CMD_USER_FACE, kNeighbourIndex + Le(9, 2)) == 1 && g_GlobalSettings.m_LogonUser.wFaceID == 12;
+         }},
+        {{"send 152 75 " + Le(kOwnUser, 4) + Le(77, 4) + Le(5, 2) + Le(2, 1) + Le(5 | 9 << 16, 4) + Le(0, 4) + Le(0, 4) + "01"},
+         IDOK, "the own glory into the logged-on record",
+         [] { return g_GlobalSettings.m_LogonUser.wGloryID == 5 && g_GlobalSettings.m_LogonUser.nGloryScore == 77; }},
+        {{"send 152 80 " + Le(kOwnUser, 4) + Le(321, 4) + Le(0, 4) + Le(0, 4) + "04" + Le(0, 4)}, IDOK,
+         "the own growth into the logged-on record",
+         [] { return g_GlobalSettings.m_LogonUser.nGrowValue == 321 && g_GlobalSettings.m_LogonUser.cbGrowLevel == 4; }},
+        {{"send 152 90 " + Le(kNeighbour, 4) + Le(5, 4) + Le(6, 4), "send 152 91 " + Le(kNeighbour, 4) + Repeat("01000000", 10),
+          "send 152 103 " + Le(kNeighbour, 4) + Le(9, 4) + Repeat("00", 8)},
+         IDOK, "the user's further values",
+         [this] {
+             const CUserItem* user = m_pRoom->GetUserManage().FindUserById(kNeighbour);
+             return user != nullptr && user->m_lExtraValue1 == 5 && user->m_lExtraValue2 == 6 && user->m_lGloryFlags[9] == 1 &&
+                    user->m_lGrowRank == 9;
+         }},
+        {{"send 152 20 " + Le(kNeighbour, 4)}, IDOK, "his invitation shown",
+         [this] {
+             const CDlgInvite* invite = m_pRoom->GetInviteWindow();
+             return invite != nullptr && invite->GetSafeHwnd() != nullptr && invite->IsWindowVisible();
+         }},
+        // ---- Main 153 ----
+        {{"send 153 1 070003"}, IDOK, "a table's lock and game",
+         [this] { return m_pRoom->GetTableFrame().IsTableLocked(7) && m_pRoom->GetTableFrame().IsTablePlaying(7); }},
+        {{"send 153 4 0800" + Text("alice", 32) + "01"}, IDOK, "the own gold table",
+         [this] { return m_pRoom->GetOwnGoldTable() == 8; }},
+        {{"send 153 4 0300" + Text("玩家5", 32) + "00", "send 153 4 0001" + Text("alice", 32) + "01", MarkerOrder(marker[0])},
+         IDOK, "another table's end and a table outside the room leave the own gold table",
+         [&, this] { return ChatShows(marker[0]) && m_pRoom->GetOwnGoldTable() == 8; }},
+        {{"send 153 4 0800" + Text("alice", 32) + "00"}, IDOK, "the own gold table ends",
+         [this] { return m_pRoom->GetOwnGoldTable() == 0xFFFF; }},
+        {{"send 153 5 " + Board(6), "send 153 5 " + Board(300), "send 153 5 " + Board(2), MarkerOrder(marker[1])}, IDOK,
+         "the own table's board to the frame with the server's time; a board outside the room not kept",
+         [&, this] {
+             return ChatShows(marker[1]) && FrameGot(IPC_CMD_MSG_BOARD, "0200" + Le(6, 2) + Repeat("00", 105) + Le(600, 4)) == 1 &&
+                    FrameGot(IPC_CMD_MSG_BOARD, "0200" + Le(2, 2)) == 0 && m_pRoom->GetTableFrame().FindMsgBoard(2) != nullptr &&
+                    m_pRoom->GetTableFrame().FindMsgBoard(300) == nullptr;
+         }},
+        {{"send 153 5 " + Board(6, 3), MarkerOrder(marker[2])}, IDOK, "the own table's board taken away: nothing to the frame",
+         [&, this] {
+             return ChatShows(marker[2]) && m_pRoom->GetTableFrame().FindMsgBoard(6) == nullptr &&
+                    FrameGot(IPC_CMD_MSG_BOARD) == 1;
+         }},
+        // ---- Main 154 ----
+        {{"send 154 21 " + Le(293, 4)}, IDOK, "a prop check answered (no props client: unknown)",
+         [this] {
+             std::string reply;
+             return Received("154/3", &reply) == 1 && reply == Le(293, 4) + "00";
+         }},
+        {{"send 154 22 250100000200"}, IDOK, "the prop list to the frame",
+         [this] { return FrameGot(IPC_CMD_PROP_LIST, "250100000200") == 1; }},
+        {{"send 154 24 " + Le(9, 4) + Le(kNeighbour, 4) + Le(kOwnUser, 4) + Text("花", 50)}, IDOK,
+         "an avatar prop between two users to the frame, by their indexes",
+         [&, this] { return FrameGot(IPC_CMD_PROP_AVATAR, kNeighbourIndex + ownIndex + Le(9, 4)) == 1; }},
+        {{"send 154 25 " + Le(10, 4) + Le(30001, 4) + Le(30002, 4) + Text("鸡蛋", 50),
+          "send 154 25 " + Le(11, 4) + Le(kNeighbour, 4) + Le(kOwnUser, 4) + Text("鸡蛋", 50)},
+         IDOK, "an animation between two others stays away from a player who does not take every prop",
+         [&, this] {
+             return FrameGot(IPC_CMD_PROP_ANIMATION, kNeighbourIndex + ownIndex + Le(11, 4)) == 1 &&
+                    FrameGot(IPC_CMD_PROP_ANIMATION, "0100") == 0;
+         },
+         [] { g_GlobalSettings.m_bAcceptAllProp = 0; }},
+        // ---- Main 155 ----
+        {{"send 155 2 0102030405060708", "send 155 4 " + Text("再见")}, IDOK, "the frame's dialog and closing text relayed",
+         [this] {
+             return FrameGot(IPC_CMD_SERVER_DIALOG, "0102030405060708") == 1 && FrameGot(IPC_CMD_CLOSE_WITH_TEXT, Text("再见")) == 1;
+         }},
+        // ---- The older family's table traffic, relayed whole ----
+        {{"short 3 00010203", "short 7 0a0b", "short 8 0c0d", "short 17 0e0f", "short 31 1011"}, IDOK,
+         "game data, table chat and the table messages to the frame",
+         [this] {
+             return FrameGot(IPC_CMD_GAME_DATA, "00010203") == 1 && FrameGot(IPC_CMD_TABLE_CHAT, "0a0b") == 1 &&
+                    FrameGot(IPC_CMD_TABLE_MSG8, "0c0d") == 1 && FrameGot(IPC_CMD_USER_GAME_DATA, "0e0f") == 1 &&
+                    FrameGot(IPC_CMD_CHANNEL_DATA, "1011") == 1;
+         }},
+        {{"short 22 04" + std::string(kNeighbourIndex) + Le(55, 4)}, IDOK, "a network check's result to the frame",
+         [this] { return FrameGot(IPC_CMD_NET_CHECK_RESULT, kNeighbourIndex + Le(55, 4)) == 1; }},
+        {{"short 22 06ffffffff"}, IDOK, "the echoed probe sets the own delay",
          [this] { return m_pRoom->GetContext().pOwnUser->m_wNetDelay != 0; }},
-        {"short 22 020102030405060708", IDOK, "the ping answered", [this] {
+        {{"short 22 020102030405060708"}, IDOK, "the ping answered", [this] {
              std::string pong;
              return Received("short/22", &pong) >= 1 && pong == "030102030405060708";
          }},
-        {"short 26 0102030405", IDOK, "the echo answered", [this] {
+        {{"short 26 0102030405"}, IDOK, "the echo answered", [this] {
              std::string echo;
              return Received("short/26", &echo) == 1 && echo == "0202030400";
          }},
@@ -186,15 +485,178 @@ TEST_F(RoomMessagesTest, EveryServerMessageOfTheRoomHasItsEffectInTheRealRoom) {
 
     Enter();
     StartTypist();
+    ownIndex = Le(m_pRoom->GetContext().pOwnUser->m_wUserIndex, 2);
+    // The room data complete: the seat filter went out once.
+    EXPECT_EQ(Received("151/50"), 1);
+    ASSERT_NO_FATAL_FAILURE(SitWithFrame(6, 0));
     for (const MessageCase& c : cases) {
         m_nAnswer = c.answer;
-        ASSERT_EQ(m_Server->Order(c.order), "OK") << c.order;
-        EXPECT_TRUE(PumpUntil([&] { return c.done(); }, 5000)) << c.order << ": " << c.effect;
-        EXPECT_EQ(m_pRoom->GetState(), ROOM_STATE_READY) << c.order;
+        if (c.before) {
+            c.before();
+        }
+        for (const std::string& order : c.orders) {
+            ASSERT_EQ(m_Server->Order(order), "OK") << order;
+        }
+        EXPECT_TRUE(PumpUntil([&] { return c.done(); }, 5000)) << c.orders[0] << ": " << c.effect;
+        EXPECT_EQ(m_pRoom->GetState(), ROOM_STATE_READY) << c.orders[0];
     }
     EXPECT_FALSE(Closed());
-    // The room's own lines for the user who came and went: nobody told without the option.
-    EXPECT_FALSE(ChatShows("进来了"));
+    g_FirendManage.RemoveConnection(50002);
+    g_GlobalSettings.m_bAcceptAllProp = 1;
+}
+
+// The frame's commands that the room acts on, from the stand-in frame of the own table: a prop used
+// in the game, the boss key, a message-board post, a seat search; a command the room refuses is
+// dropped and the commands behind it are read on.
+TEST_F(RoomMessagesTest, TheFramesCommandsHaveTheirEffectAndARefusedOneLeavesTheRestFlowing) {
+    CWinApp app;
+    CMainWindowProbe main(m_pRoom);
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    Enter();
+    ASSERT_NO_FATAL_FAILURE(SitWithFrame(6, 0));
+    ASSERT_EQ(m_Server->Order("move 30011 6 1 3"), "OK");
+    ASSERT_TRUE(PumpUntil([&] { return FrameGot(IPC_CMD_USER_STATE, kNeighbourIndex) == 1; }));
+
+    // A prop on the neighbour: the server gets the prop, his id and the frame's 50 bytes.
+    EXPECT_TRUE(FromFrame(IPC_CMD_PROP_USE, "0000" + std::string(kNeighbourIndex) + Le(0x63, 4) + Repeat("ab", 50) + Repeat("00", 14)));
+    std::string record;
+    EXPECT_TRUE(PumpUntil([&] { return Received("154/4", &record) == 1; }));
+    EXPECT_EQ(record, Le(0x63, 4) + Le(kNeighbour, 4) + "0000" + Repeat("ab", 50));
+    // The boss key reaches the lobby's main window.
+    EXPECT_TRUE(FromFrame(IPC_CMD_BOSS_KEY, "-"));
+    EXPECT_TRUE(PumpUntil([&] { return main.m_nHotKeys == 1; }));
+    // The room becomes the current page by its whole 32-bit server id.
+    m_pServerNode->m_ServerItem.ServerItem.dwServerID = 0x1012D;
+    EXPECT_TRUE(FromFrame(IPC_CMD_SHOW_LOBBY, "-"));
+    ASSERT_EQ(m_Owner.m_Activated.size(), 1u);
+    EXPECT_EQ(m_Owner.m_Activated[0], 0x1012Du);
+    // A board post of exactly 113 bytes goes out on 152/93 with the own user's id; 112 bytes do not.
+    EXPECT_TRUE(FromFrame(IPC_CMD_LEAVE_MESSAGE, Repeat("00", 112)));
+    EXPECT_TRUE(FromFrame(IPC_CMD_LEAVE_MESSAGE, Repeat("00", 113)));
+    EXPECT_TRUE(PumpUntil([&] { return Received("152/93", &record) == 1; }));
+    EXPECT_EQ(record.substr(0, 16), "01000000" + Le(kOwnUser, 4));
+    // Refused: a table message over 256 bytes, a file for a user without the plug-in. Each is
+    // dropped, and the keep-alive behind it comes back.
+    EXPECT_TRUE(FromFrame(IPC_CMD_SEND_MSG8, Repeat("01", 300)));
+    EXPECT_TRUE(FromFrame(IPC_CMD_FILE_TRANSFER, Le(1, 4) + Le(11, 4) + "0102"));
+    EXPECT_EQ(Received("short/8"), 0);
+    // A seat search sits down at once elsewhere.
+    const int sits = Received("152/50");
+    EXPECT_TRUE(FromFrame(IPC_CMD_FIND_SEAT, "-"));
+    EXPECT_TRUE(PumpUntil([&] { return Received("152/50") == sits + 1; }));
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+// The server's seat flags (151/8, 151/9) decide how the room sits: a seat search asks the server and
+// sits at its proposal; a sit-down asks the table's password first, which goes out with it.
+TEST_F(RoomMessagesTest, TheServersSeatFlagsDecideHowTheRoomSits) {
+    struct Case {
+        const char* flag;
+        std::function<void()> act;
+        const char* asked;    // what goes to the server before the sit-down, if anything
+        const char* password; // what the sit-down carries
+    };
+    const Case cases[] = {
+        {"--seat-by-server",
+         [this] {
+             // A player alone at table 2: the search finds the chair beside him and asks the server.
+             ASSERT_EQ(m_Server->Order("move 30003 2 0 3"), "OK");
+             ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetUserManage().FindUserById(30003)->m_wTableID == 2; }));
+             m_pRoom->FindSeat(0, 1);
+         },
+         "152/66", ""},
+        {"--password-mode", [this] { m_pRoom->GetSeatLogic().OnChairClick(2, 1, FALSE); }, nullptr, "31323334"},
+    };
+    const BOOL sitAtOnce = g_RoomOptions.bSitImmediately;
+    g_RoomOptions.bSitImmediately = TRUE;
+    StartTypist();
+    for (const Case& c : cases) {
+        Enter({"--users", "4", "--tables", "4", c.flag});
+        c.act();
+        if (c.asked != nullptr) {
+            EXPECT_TRUE(PumpUntil([&] { return Received(c.asked) == 1; })) << c.flag;
+        }
+        std::string sit;
+        EXPECT_TRUE(PumpUntil([&] { return Received("152/50", &sit) == 1; })) << c.flag;
+        EXPECT_NE(sit.find(c.password), std::string::npos) << c.flag << ": " << sit;
+        EXPECT_TRUE(PumpUntil([&] { return m_pRoom->GetContext().pOwnUser->m_cbStatus == US_SIT; }, 30000)) << c.flag;
+        m_pRoom.reset();
+    }
+    g_RoomOptions.bSitImmediately = sitAtOnce;
+}
+
+// A game at the own table, as the server runs it: a player's frame cannot send the frame's own
+// sub-commands (129 to 160) to the table, and a frame killed mid-game stands the player up, which
+// ends the game: every room sees the table free again.
+TEST_F(RoomMessagesTest, AFrameKilledMidGameEndsTheTablesGameForEveryRoom) {
+    Enter();
+    ASSERT_NO_FATAL_FAILURE(SitWithFrame(6, 0));
+    ASSERT_EQ(m_Server->Order("bot 6 1").rfind("OK", 0), 0u);
+    EXPECT_TRUE(FromFrame(IPC_CMD_READY, "-"));
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetTableFrame().IsTablePlaying(6); }));
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetContext().pOwnUser->m_cbStatus == US_PLAYING; }));
+    // Game data comes back to its sender too: the server's own sub-command does not, a game's does.
+    ASSERT_EQ(m_Server->Order("echo on"), "OK on");
+    EXPECT_TRUE(FromFrame(IPC_CMD_SEND_GAME_DATA, "83" + Le(0, 1)));
+    EXPECT_TRUE(FromFrame(IPC_CMD_SEND_GAME_DATA, "05" + Le(7, 1)));
+    EXPECT_TRUE(PumpUntil([&] { return FrameGot(IPC_CMD_GAME_DATA, "000507") == 1; }));
+    EXPECT_EQ(FrameGot(IPC_CMD_GAME_DATA, "0083"), 0);
+    ASSERT_EQ(m_Server->Order("echo off"), "OK off");
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(m_pRoom->GetFrameProcess().GetProcessId()), SIGKILL), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !m_pRoom->GetTableFrame().IsTablePlaying(6); }, 10000)) << "the table is free";
+    EXPECT_TRUE(PumpUntil([&] { return m_pRoom->GetContext().pOwnUser->m_cbStatus == US_FREE; }));
+}
+
+// A room whose server places the players: the seat-wait box while the server decides, the frame
+// naming the players by their chairs (and the room mapping its numbers back), the placeholder
+// players gone when the player stands up; the table states not shown meanwhile.
+TEST_F(RoomMessagesTest, ARoomThatPlacesThePlayersNamesThemByChairToTheFrame) {
+    Enter({"--users", "4", "--tables", "4", "--seat-allocation"});
+    CUserItem* own = m_pRoom->GetContext().pOwnUser;
+    ASSERT_NE(own, nullptr);
+    const WORD ownIndex = own->m_wUserIndex;
+    EXPECT_FALSE(g_RoomOptions.bShowUserMessage);
+    // The list is filled with placeholder rows up to the server's 30 rows (less one).
+    CRoomUserListCtrl& list = m_pRoom->GetUserList().OnlineList();
+    int placeholders = 0;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        placeholders += list.GetUserAt(row) == nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(list.GetItemCount(), 29);
+    EXPECT_GT(placeholders, 20);
+    // The table states are the server's placing, not shown.
+    ASSERT_EQ(m_Server->Order("send 153 1 000003"), "OK");
+    const std::string marker = ChatMarker();
+    ASSERT_EQ(m_Server->Order(MarkerOrder(marker)), "OK");
+    ASSERT_TRUE(PumpUntil([&] { return ChatShows(marker); }));
+    EXPECT_FALSE(m_pRoom->GetTableFrame().IsTableLocked(0));
+
+    // A sit request shows the wait box; the server puts him at table 1, chair 0, beside its
+    // placeholder player (user id 1, index 1801) in chair 1.
+    // (Table 0 is never shown with placeholders, and its state is not shown: it looks free.)
+    m_pRoom->GetSeatLogic().OnChairClick(0, 1, FALSE);
+    EXPECT_TRUE(ServerBoxShown("系统正在为您分配座位,请耐心等待一会儿..."));
+    ASSERT_TRUE(PumpUntil([&] { return FrameGot(IPC_CMD_USER_LIST_END) > 0; }, 30000));
+    EXPECT_FALSE(ServerBoxShown("系统正在为您分配座位,请耐心等待一会儿..."));
+    EXPECT_EQ(own->m_wTableID, 1);
+    EXPECT_EQ(own->m_wUserIndex, ownIndex) << "the own user keeps his index";
+    EXPECT_EQ(FrameGot(IPC_CMD_SELF_INFO, "0000"), 1);
+    EXPECT_EQ(FrameGot(IPC_CMD_USER_STATE, "0000"), 1);
+    EXPECT_EQ(FrameGot(IPC_CMD_USER_STATE, "0100"), 1) << "the placeholder by his chair";
+    // The frame's number 1 is the player in chair 1: the network check goes out with his key.
+    EXPECT_TRUE(FromFrame(IPC_CMD_NET_CHECK, "0100"));
+    std::string check;
+    EXPECT_TRUE(PumpUntil([&] { return Received("short/22", &check) >= 1 && check.rfind("01", 0) == 0; }));
+    EXPECT_EQ(check, "01" + Le(1801 | 0x7C00u << 16, 4));
+
+    // Standing up: the frame is told by his chair, the placeholder leaves the room.
+    ASSERT_EQ(m_Server->Order("move 20001 65535 255 1"), "OK");
+    EXPECT_TRUE(PumpUntil([&] { return FrameGot(IPC_CMD_USER_LEFT, "0000") == 1; }));
+    EXPECT_EQ(m_pRoom->GetUserManage().FindUserById(1), nullptr);
+    EXPECT_EQ(own->m_wUserIndex, ownIndex);
 }
 
 // The messages that end the room: its link is closed first, the chat says so, then the room closes
@@ -306,28 +768,12 @@ TEST_F(RoomMessagesTest, TheRoomConnectsThroughTheLobbysSocksProxyWithAPassword)
     }
 }
 
-// The lobby's main window as far as rooms go: it deletes a closed room when the room's window has
-// gone, as the real one does.
-class CDeletingMainWindow : public CWnd {
-public:
-    explicit CDeletingMainWindow(std::unique_ptr<CRoomFormView>& room) : m_Room(room) {}
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ROOM_DELETE && reinterpret_cast<CRoomFormView*>(wParam) == m_Room.get()) {
-            m_Room.reset();
-            ++m_nDeleted;
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    std::unique_ptr<CRoomFormView>& m_Room;
-    int m_nDeleted = 0;
-};
 
 // A refusal box that the person leaves open while the server closes the room: the room closes,
 // but neither its window nor the room itself goes before the box returned and its handler ended.
 TEST_F(RoomMessagesTest, ARoomClosedWhileItsBoxIsOpenGoesOnlyAfterTheBox) {
     CWinApp app;
-    CDeletingMainWindow main(m_pRoom);
+    CMainWindowProbe main(m_pRoom);
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     app.m_pMainWnd = &main;
     Enter({"--users", "4", "--tables", "4"});

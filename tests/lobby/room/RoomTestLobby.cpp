@@ -5,7 +5,8 @@
 // With "x11" the windows show on $DISPLAY (a person's look at the room); else they stay headless.
 // With "props" the props client of the program folder is loaded as the lobby loads it at log-on,
 // and its bar shows in the room's prop strip. With "im" the instant-messaging module of the program
-// folder runs on the control bar's thread as after a log-on (the bar itself stays hidden). With
+// folder runs on the control bar's thread as after a log-on (the bar itself stays hidden), and is
+// up before the room connects (at most 15 s are waited for it). With
 // "socks5=..." the room connects through that proxy.
 // Reports on standard output, one a line:
 //   channel NAME            the room's channel was made
@@ -59,6 +60,7 @@
 #include "platform/mfc/WinThread.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
+#include "platform/sys/Time.h"
 #include "platform/user/User.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
 
@@ -447,6 +449,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<CHiddenControlBar> controlBar;
     if (HasOption(argc, argv, "im")) {
         controlBar = std::make_unique<CHiddenControlBar>();
+        // The module hears of the rooms entered: it runs before the room starts.
+        const DWORD start = GetTickCount();
+        while (controlBar->bar.GetYixModule() == nullptr && GetTickCount() - start < 15000) {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessage(&msg);
+            }
+            Sleep(10);
+        }
     }
     CWnd page;
     page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr);

@@ -157,4 +157,27 @@ TEST_F(RoomUserMenuTest, ListActionsOpenTheMenuAndOthersDoNothing) {
     EXPECT_EQ(m_nMenus, 1);
 }
 
+// 复制用户名 puts the name on the clipboard and pastes it into the chat line being typed.
+TEST_F(RoomUserMenuTest, CopyingANamePastesItIntoTheChatLine) {
+    CWnd* input = m_pRoom->GetTalkBar().GetInputWindow();
+    input->SetWindowText("");
+    Menu(30011, IDM_COPY_NAME);
+    char typed[64]{};
+    input->GetWindowText(typed, sizeof(typed));
+    EXPECT_STREQ(typed, "玩家10");
+}
+
+// In a room whose server allows no bank, the coin windows say so with the question icon and do not
+// open.
+TEST_F(RoomUserMenuTest, ARoomWithoutTheBankRefusesTheCoinWindows) {
+    m_pRoom.reset();
+    Open({"--users", "4", "--tables", "4", "--no-bank"});
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    m_pRoom->ShowTransfer();
+    m_pRoom->ShowSafeBox();
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"本游戏房间不支持金币转账", "本游戏房间不支持保险柜操作"}));
+    EXPECT_EQ(m_pRoom->GetTransfer(), nullptr);
+    EXPECT_EQ(m_pRoom->GetSafeBox(), nullptr);
+}
+
 } // namespace
