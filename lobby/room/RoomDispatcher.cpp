@@ -227,10 +227,13 @@ BOOL CRoomDispatcher::OnUserValues(BYTE subCmdID, const void* data, WORD size) {
                      [](CUserItem& u, const CMD_GR_UserFace& r) { u.m_wFace = r.wFace; });
     case GR_SUB_USER_WEALTH:
         return apply(CRoomCodec::DecodeFixed<CMD_GR_UserWealth>(data, size),
-                     [](CUserItem& u, const CMD_GR_UserWealth& r) {
+                     [this](CUserItem& u, const CMD_GR_UserWealth& r) {
                          u.m_lGrowValue = r.lGrowValue;
                          u.m_lGrowLevel = r.cbGrowLevel;
                          u.m_lGrowValueEx = r.lGrowValueEx;
+                         if (&u == OwnUser()) {
+                             m_Sink.OnOwnWealth(r);
+                         }
                      });
     case GR_SUB_USER_EXTRA1:
         return apply(CRoomCodec::DecodeFixed<CMD_GR_UserExtra1>(data, size),

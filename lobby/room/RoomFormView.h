@@ -291,6 +291,7 @@ private:
     void OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) override;
     void OnUserScore(CUserItem& user, const std::vector<BYTE>& score) override;
     void OnUserChanged(CUserItem& user, BYTE subCmdID) override;
+    void OnOwnWealth(const CMD_GR_UserWealth& wealth) override;
     void OnTableRecord(BYTE subCmdID, const void* data, WORD size) override;
     void OnPropList(const tagPropList& list) override;
     void OnPropService(const CMD_GR_PropService& service) override;

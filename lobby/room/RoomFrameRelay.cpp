@@ -326,6 +326,12 @@ void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score)
     }
 }
 
+void CRoomFormView::OnOwnWealth(const CMD_GR_UserWealth& wealth) {
+    // The control bar's user area shows these (the total and what the next level still needs).
+    g_GlobalSettings.m_LogonUser.nBaseGrowValue = wealth.lBaseGrowValue;
+    g_GlobalSettings.m_LogonUser.nUpgradeGrowValue = wealth.lUpgradeGrowValue;
+}
+
 void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
     m_UserList.UpdateUser(&user);
     m_UserList.ReorderUser(&user, FALSE);

@@ -38,6 +38,8 @@ public:
     virtual void OnUserScore(CUserItem&, const std::vector<BYTE>& /*score*/) = 0;
     // A user's other values changed: by sub id (GR_SUB_USER_MEMBER, _FACE, _WEALTH, _EXTRA1..3).
     virtual void OnUserChanged(CUserItem&, BYTE /*subCmdID*/) = 0;
+    // The own user's growth values, before his OnUserChanged: the two the user model has no place for.
+    virtual void OnOwnWealth(const CMD_GR_UserWealth&) = 0;
     virtual void OnInvite(CUserItem& /*inviter*/) = 0;
     virtual void OnFindUserResult(const tagFindUserResult&) = 0;
     // GR_SUB_TRANSFER_RESULT, _SAFEBOX_RESULT, _SAFEBOX_GUARD: the record for the coin windows.

@@ -48,6 +48,7 @@ public:
     }
     void OnUserScore(CUserItem&, const std::vector<BYTE>&) override { Note("user-score"); }
     void OnUserChanged(CUserItem&, BYTE sub) override { Note("user-changed-" + std::to_string(sub)); }
+    void OnOwnWealth(const CMD_GR_UserWealth&) override { Note("own-wealth"); }
     void OnInvite(CUserItem&) override { Note("invite"); }
     void OnFindUserResult(const tagFindUserResult& r) override {
         Note("find-result");

@@ -399,9 +399,13 @@ TEST_F(RoomMessagesTest, EveryServerMessageOfTheRoomHasItsEffectInTheRealRoom) {
         {{"send 152 75 " + Le(kOwnUser, 4) + Le(77, 4) + Le(5, 2) + Le(2, 1) + Le(5 | 9 << 16, 4) + Le(0, 4) + Le(0, 4) + "01"},
          IDOK, "the own glory into the logged-on record",
          [] { return g_GlobalSettings.m_LogonUser.wGloryID == 5 && g_GlobalSettings.m_LogonUser.nGloryScore == 77; }},
-        {{"send 152 80 " + Le(kOwnUser, 4) + Le(321, 4) + Le(0, 4) + Le(0, 4) + "04" + Le(0, 4)}, IDOK,
+        {{"send 152 80 " + Le(kOwnUser, 4) + Le(321, 4) + Le(500, 4) + Le(179, 4) + "04" + Le(0, 4)}, IDOK,
          "the own growth into the logged-on record",
-         [] { return g_GlobalSettings.m_LogonUser.nGrowValue == 321 && g_GlobalSettings.m_LogonUser.cbGrowLevel == 4; }},
+         [] {
+             const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+             return user.nGrowValue == 321 && user.nBaseGrowValue == 500 && user.nUpgradeGrowValue == 179 &&
+                    user.cbGrowLevel == 4;
+         }},
         {{"send 152 90 " + Le(kNeighbour, 4) + Le(5, 4) + Le(6, 4), "send 152 91 " + Le(kNeighbour, 4) + Repeat("01000000", 10),
           "send 152 103 " + Le(kNeighbour, 4) + Le(9, 4) + Repeat("00", 8)},
          IDOK, "the user's further values",

@@ -17,6 +17,7 @@ public:
     void OnRoomMode(const CMD_GR_RoomMode&) override {}
     void OnRoomFlag(BYTE /*subCmdID*/, BYTE /*value*/) override {}
     void OnUserEnter(CUserItem&) override {}
+    void OnOwnWealth(const CMD_GR_UserWealth&) override {}
     void OnUserLeave(CUserItem& /*user*/, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) override {}
     void OnUserStatus(CUserItem&, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) override {}
     void OnUserScore(CUserItem&, const std::vector<BYTE>& /*score*/) override {}
