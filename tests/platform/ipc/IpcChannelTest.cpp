@@ -70,10 +70,13 @@ protected:
         auto* share = static_cast<tagIPCShareMemory*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
         HANDLE mutex = CreateMutexA(nullptr, FALSE, (m_Name + "_ClientBufMutex").c_str());
         HANDLE wrote = CreateEventA(nullptr, FALSE, FALSE, (m_Name + "_ClientWrite").c_str());
-        EXPECT_EQ(WaitForSingleObject(mutex, 2000), WAIT_OBJECT_0);
-        share->ClientSend.cbFull = 0;
-        EXPECT_TRUE(platform::ipc::WriteBatch(share->ClientSend, batch.data(), batch.size()));
-        ReleaseMutex(mutex);
+        const bool held = WaitForSingleObject(mutex, 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(held);
+        if (held) { // a mutex that was never taken is not released
+            platform::ipc::SetBufferFull(share->ClientSend, false);
+            EXPECT_TRUE(platform::ipc::WriteBatch(share->ClientSend, batch.data(), batch.size()));
+            ReleaseMutex(mutex);
+        }
         SetEvent(wrote);
         CloseHandle(wrote);
         CloseHandle(mutex);
