@@ -12,7 +12,7 @@ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DZB_FUZZ=ON -
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 "${launcher[@]}" > /dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$root/fuzz/leak-suppressions.txt:print_suppressions=0
+export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/leak-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export PLATFORM_DISPLAY=headless
 shopt -s nullglob

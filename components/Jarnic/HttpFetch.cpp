@@ -1,6 +1,7 @@
 #include "components/Jarnic/HttpFetch.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <sys/stat.h>
 
@@ -118,6 +119,11 @@ tagHttpFetchResult CHttpFetch::Run(const std::atomic<bool>& cancel, const Progre
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeS);
+    // Servers are checked against the system's authorities, or against the bundle that
+    // CURL_CA_BUNDLE names, as the curl program does (a service with an authority of its own).
+    if (const char* authorities = std::getenv("CURL_CA_BUNDLE"); authorities != nullptr && authorities[0] != '\0') {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, authorities);
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -96,62 +96,66 @@ void CYixModuleStandIn::SendLine(const std::string& line) {
 }
 
 void CYixModuleStandIn::ReadServer(IYixModuleNotify* notify) {
-    std::string pending;
     char chunk[512];
     for (ssize_t got; (got = ::recv(m_nSocket, chunk, sizeof(chunk), 0)) > 0;) {
-        pending.append(chunk, static_cast<size_t>(got));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            std::istringstream words(pending.substr(0, end));
-            std::string kind;
-            DWORD from = 0;
-            words >> kind >> from;
-            std::string text;
-            std::getline(words >> std::ws, text);
-            if ((kind == "FRIEND" || kind == "BLACK") && from != 0) {
-                // FRIEND <id> <online> <name>; BLACK <id> <name>
-                tagYixContact contact{from, {}, false, kind == "BLACK"};
-                std::string rest = text;
-                if (!contact.bBlack) {
-                    contact.bOnline = rest.rfind("1", 0) == 0;
-                    rest = rest.size() > 2 ? rest.substr(2) : std::string();
-                }
-                contact.strName = rest.empty() ? std::to_string(from) : rest;
-                std::lock_guard<std::mutex> guard(m_lock);
-                if (!m_bServerLists) {
-                    m_Contacts.clear(); // the first list of this log-on
-                    m_bServerLists = true;
-                }
-                m_Contacts.push_back(contact);
+        TakeServerBytes(std::string_view(chunk, static_cast<size_t>(got)), notify);
+    }
+}
+
+void CYixModuleStandIn::TakeServerBytes(std::string_view bytes, IYixModuleNotify* notify) {
+    m_ServerLines.Take(bytes, [&](const std::string& line) { OnServerLine(line, notify); });
+}
+
+void CYixModuleStandIn::OnServerLine(const std::string& line, IYixModuleNotify* notify) {
+    std::istringstream words(line);
+    std::string kind;
+    DWORD from = 0;
+    words >> kind >> from;
+    std::string text;
+    std::getline(words >> std::ws, text);
+    if ((kind == "FRIEND" || kind == "BLACK") && from != 0) {
+        // FRIEND <id> <online> <name>; BLACK <id> <name>
+        tagYixContact contact{from, {}, false, kind == "BLACK"};
+        std::string rest = text;
+        if (!contact.bBlack) {
+            contact.bOnline = rest.rfind("1", 0) == 0;
+            rest = rest.size() > 2 ? rest.substr(2) : std::string();
+        }
+        contact.strName = rest.empty() ? std::to_string(from) : rest;
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_bServerLists) {
+            m_Contacts.clear(); // the first list of this log-on
+            m_bServerLists = true;
+        }
+        m_Contacts.push_back(contact);
+        m_bListsChanged = true;
+    } else if (kind == "ONLINE" && from != 0) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (tagYixContact& contact : m_Contacts) {
+            if (contact.dwUserID == from && !contact.bBlack) {
+                contact.bOnline = text == "1";
                 m_bListsChanged = true;
-            } else if (kind == "ONLINE" && from != 0) {
-                std::lock_guard<std::mutex> guard(m_lock);
-                for (tagYixContact& contact : m_Contacts) {
-                    if (contact.dwUserID == from && !contact.bBlack) {
-                        contact.bOnline = text == "1";
-                        m_bListsChanged = true;
-                    }
-                }
-            } else if (kind == "LISTEND") {
-                std::lock_guard<std::mutex> guard(m_lock);
-                m_bServerLists = true;
-                m_bListsChanged = true;
-            } else if (kind == "REQUEST" && from != 0) {
-                Note("Request", platform::FormatString("%u,%s", from, text.c_str()));
-            } else if (kind == "CHAT" && from != 0) {
-                Note("Chat", platform::FormatString("%u,%s", from, text.c_str()));
-                Queue(from, text);
-                notify->OnNewMessage(from, 0);
-            } else if (kind == "CLUB" && from != 0) {
-                std::string name = Setting("Names", std::to_string(from).c_str());
-                if (name.empty()) {
-                    name = std::to_string(from);
-                }
-                notify->OnClubMessage(1, name.c_str(), text.c_str(), 0);
-            }
-            if (kind == "FRIEND" || kind == "BLACK" || kind == "ONLINE" || kind == "LISTEND") {
-                Queue(0, {});
             }
         }
+    } else if (kind == "LISTEND") {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_bServerLists = true;
+        m_bListsChanged = true;
+    } else if (kind == "REQUEST" && from != 0) {
+        Note("Request", platform::FormatString("%u,%s", from, text.c_str()));
+    } else if (kind == "CHAT" && from != 0) {
+        Note("Chat", platform::FormatString("%u,%s", from, text.c_str()));
+        Queue(from, text);
+        notify->OnNewMessage(from, 0);
+    } else if (kind == "CLUB" && from != 0) {
+        std::string name = Setting("Names", std::to_string(from).c_str());
+        if (name.empty()) {
+            name = std::to_string(from);
+        }
+        notify->OnClubMessage(1, name.c_str(), text.c_str(), 0);
+    }
+    if (kind == "FRIEND" || kind == "BLACK" || kind == "ONLINE" || kind == "LISTEND") {
+        Queue(0, {});
     }
 }
 

@@ -13,12 +13,14 @@
 // and his conversations; once the server gave them, the lists the lobby reads are the server's.
 
 #include "components/YixModule/FriendPanel.h"
+#include "components/YixModule/ServerLines.h"
 #include "components/YixModule/YixModule.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
     void SetClubID(DWORD clubID) override;
     void OnRoomChanged(int code, LPCSTR kindName, DWORD kindID, LPCSTR roomName, DWORD serverID) override;
 
+    // What the IM server sent, as the reader takes it off the connection: whole lines are handled,
+    // an overlong one is dropped.
+    void TakeServerBytes(std::string_view bytes, IYixModuleNotify* notify);
+
 private:
     void Run(IYixModuleNotify* notify);
     // Connects to the IM server of the settings and logs on; false without one.
@@ -49,6 +55,7 @@ private:
     void SendLine(const std::string& line);
     // Reads the server's lines until the connection ends.
     void ReadServer(IYixModuleNotify* notify);
+    void OnServerLine(const std::string& line, IYixModuleNotify* notify);
     void Note(const std::string& key, const std::string& value);
     std::string Setting(const char* section, const char* key) const;
     // What the reader took from the server, for the friend window on its own thread.
@@ -69,4 +76,5 @@ private:
     bool m_bListsChanged = false;
     std::vector<tagYixContact> m_Contacts;
     std::vector<std::pair<DWORD, std::string>> m_Lines; // lines come, not yet shown
+    CServerLines m_ServerLines;                          // on the reader's thread
 };

@@ -64,9 +64,18 @@ struct FrameStartValues {
 FrameStartValues& StartValues();
 
 // The service's settings for the frame, from [Frame] of the service options INI ("CorvaneRes.ini" in
-// the user data folder, which the lobby keeps): DownloadSite, AdSite, TrustKey, CrashSender,
-// CrashRecipient, AvatarShowSite.
-// A key that is missing keeps its value.
+// the user data folder, which the lobby keeps): DownloadSite, AdSite, CrashSender, CrashRecipient,
+// AvatarShowSite. A key that is missing keeps its value. Then the trust key (LoadTrustKey).
 void LoadServiceSettings();
+
+// The folder of the program folder, and its settings file, that the install writes and nothing
+// else does: no download reaches it (the frame's and the lobby's downloads take plain file names
+// of a folder of their own, never a folder part).
+inline constexpr const char* kTrustFolder = "Trust";
+inline constexpr const char* kTrustSettings = "Trust.ini";
+
+// The service's public key, from TrustKey of [Frame] in "<program folder>\Trust\Trust.ini": a path,
+// or a plain file name of the Trust folder. None: no downloaded code runs or takes a place.
+void LoadTrustKey();
 
 } // namespace frame

@@ -79,13 +79,14 @@ inline LRESULT CallWindowProcOf(const Window& window, UINT message, WPARAM wPara
 }
 
 // Changes a child's parent and id with the table's lock held, so that a read without the lock sees
-// both as they were at one moment.
+// both as they were at one moment. The two values are stored with release order (not behind a
+// fence): a reader that sees either new value also sees the odd count before it, and the thread
+// checker follows the order.
 inline void SetParentAndId(Window& window, HWND parent, UINT_PTR id) {
     const unsigned changes = window.parentAndIdChanges;
     __atomic_store_n(&window.parentAndIdChanges, changes + 1, __ATOMIC_RELAXED);
-    __atomic_thread_fence(__ATOMIC_RELEASE);
-    __atomic_store_n(&window.parent, parent, __ATOMIC_RELAXED);
-    __atomic_store_n(&window.id, id, __ATOMIC_RELAXED);
+    __atomic_store_n(&window.parent, parent, __ATOMIC_RELEASE);
+    __atomic_store_n(&window.id, id, __ATOMIC_RELEASE);
     __atomic_store_n(&window.parentAndIdChanges, changes + 2, __ATOMIC_RELEASE);
 }
 
@@ -97,11 +98,11 @@ struct ParentAndIdPair {
 // The parent and id without the table's lock, from any thread: a control names both in every
 // notification it sends. None while a change is under way: the changing thread holds the lock, so
 // the caller reads them under it.
+// The values are read with acquire order, so the second read of the count cannot move before them.
 inline std::optional<ParentAndIdPair> ParentAndIdUnlocked(const Window& window) {
     const unsigned before = __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_ACQUIRE);
-    const ParentAndIdPair pair{__atomic_load_n(&window.parent, __ATOMIC_RELAXED),
-                               __atomic_load_n(&window.id, __ATOMIC_RELAXED)};
-    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    const ParentAndIdPair pair{__atomic_load_n(&window.parent, __ATOMIC_ACQUIRE),
+                               __atomic_load_n(&window.id, __ATOMIC_ACQUIRE)};
     if ((before & 1) != 0 || __atomic_load_n(&window.parentAndIdChanges, __ATOMIC_RELAXED) != before) {
         return std::nullopt;
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A file server on loopback for the download service's tests.
 
-    download_server.py FOLDER LOGFILE
+    download_server.py FOLDER LOGFILE [CERTIFICATE]
 
-Prints its port on the first line of its output, then serves the files of FOLDER:
+With CERTIFICATE (a PEM file holding the certificate and its key) it speaks HTTPS. Prints its port
+on the first line of its output, then serves the files of FOLDER:
 
     /files/NAME         the file, with byte ranges ("Range: bytes=N-" gives 206 and the rest)
     /slow/NAME          the file in 4 KiB pieces 50 ms apart (for cancelling); ranges too
@@ -19,6 +20,7 @@ before the answer. Only 127.0.0.1 is listened on.
 import http.server
 import os
 import re
+import ssl
 import sys
 import threading
 import time
@@ -101,6 +103,10 @@ def main():
     FOLDER, LOGFILE = sys.argv[1], sys.argv[2]
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    if len(sys.argv) > 3:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[3])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

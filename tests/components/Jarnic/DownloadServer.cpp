@@ -6,17 +6,21 @@
 
 namespace test::download {
 
-DownloadServer::DownloadServer(const std::string& folder)
-    : m_logFile((std::filesystem::path(folder).parent_path() / "requests.log").string()) {
-    m_process = std::make_unique<test::ChildProcess>(std::vector<std::string>{
-        ZB_PYTHON, ZB_SOURCE_DIR "/tools/download_server/download_server.py", folder, m_logFile});
+DownloadServer::DownloadServer(const std::string& folder, const std::string& certificate)
+    : m_logFile((std::filesystem::path(folder).parent_path() / "requests.log").string()), m_https(!certificate.empty()) {
+    std::vector<std::string> argv{ZB_PYTHON, ZB_SOURCE_DIR "/tools/download_server/download_server.py", folder,
+                                  m_logFile};
+    if (m_https) {
+        argv.push_back(certificate);
+    }
+    m_process = std::make_unique<test::ChildProcess>(std::move(argv));
     const std::string line = m_process->NextLine();
     m_port = line.empty() ? 0 : std::stoi(line);
     EXPECT_GT(m_port, 0) << "the download test server did not start";
 }
 
 std::string DownloadServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return (m_https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port) + path;
 }
 
 std::vector<std::string> DownloadServer::Requests() const {

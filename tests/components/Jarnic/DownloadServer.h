@@ -14,9 +14,10 @@ namespace test::download {
 class DownloadServer {
 public:
     // Serves the files of `folder` (a Linux path that exists); logs into `folder`/../requests.log.
-    explicit DownloadServer(const std::string& folder);
+    // With `certificate` (a PEM file with the certificate and its key) over HTTPS.
+    explicit DownloadServer(const std::string& folder, const std::string& certificate = {});
     int Port() const { return m_port; }
-    // "http://127.0.0.1:<port><path>".
+    // "http://127.0.0.1:<port><path>" ("https" with a certificate).
     std::string Url(const std::string& path) const;
     // The requests so far, "PATH RANGE" each.
     std::vector<std::string> Requests() const;
@@ -25,6 +26,7 @@ private:
     std::string m_logFile;
     std::unique_ptr<test::ChildProcess> m_process;
     int m_port = 0;
+    bool m_https = false;
 };
 
 // `size` bytes that differ from file to file.

@@ -1,9 +1,11 @@
-// The core's initialisation from the game's settings file in its game folder.
+// The core's initialisation from the game's settings file in its game folder (in a program folder
+// of the test's own).
 
 #include "frame/base/FrameStart.h"
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Folders.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +23,11 @@ protected:
         m_View.chairCount = 4;
         frame::StartValues() = {};
         m_Name = "IniGame" + std::to_string(getpid());
-        m_Folder = std::filesystem::path(ZB_BIN_DIR) / m_Name;
+        m_Folder = m_Program / m_Name;
         std::filesystem::create_directories(m_Folder);
+        platform::SetProgramFolderForTest(m_Program.Folder().string());
     }
-    void TearDown() override { std::filesystem::remove_all(m_Folder); }
+    void TearDown() override { platform::SetProgramFolderForTest(""); }
 
     void WriteSettings(const std::string& text) { std::ofstream(m_Folder / (m_Name + ".ini")) << text; }
 
@@ -36,6 +39,7 @@ protected:
         return m_Core.Init(&m_View, &info, nullptr, m_Name.c_str());
     }
 
+    test::ProgramFolderCopy m_Program;
     test::TestGameView m_View;
     std::string m_Name;
     std::filesystem::path m_Folder;

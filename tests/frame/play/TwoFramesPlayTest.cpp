@@ -7,6 +7,7 @@
 #include "platform/sys/Profile.h"
 #include "tests/platform/ipc/IpcHex.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramFolderCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ protected:
         // Both players let the game move for them.
         ASSERT_TRUE(WritePrivateProfileString("Config", "ManualPlay", "0", m_Settings.c_str()));
         for (test::ChildProcess& room : m_Rooms) {
-            ASSERT_TRUE(room.Start({std::string(ZB_BIN_DIR) + "/frame_test_room",
-                                    std::string(ZB_BIN_DIR) + "/frame", "Tictac"}));
+            ASSERT_TRUE(room.Start({std::string(ZB_BIN_DIR) + "/frame_test_room", (m_Program / "frame").string(),
+                                    "Tictac"}));
             std::string line;
             ASSERT_TRUE(room.WaitLine("opened ", &line, 25000));
             ASSERT_NE(line, "opened -");
@@ -62,7 +63,9 @@ protected:
         Send(room, 17, payload);
     }
 
-    std::string m_Settings = std::string(ZB_BIN_DIR) + "/Tictac/Tictac.ini";
+    // The frames run from a program folder of the test's own, whose game settings it changes.
+    test::ProgramFolderCopy m_Program{{"Tictac"}, {"frame"}};
+    std::string m_Settings = (m_Program / "Tictac/Tictac.ini").string();
     std::array<test::ChildProcess, 2> m_Rooms;
     std::array<int, 2> m_Orders{};
 };

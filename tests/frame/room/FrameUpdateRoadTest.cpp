@@ -3,6 +3,7 @@
 // loader looks only with the service's signature and the next start runs it; unsigned and tampered
 // updates, and downloads named like the program folder's libraries and programs (sub 151), leave
 // every file byte for byte as it was; the same orders from a player's chair are not the server's.
+// The key it trusts is the install's, never one the user data folder's settings name.
 
 #include "tests/components/Jarnic/DownloadServer.h"
 #include "tests/frame/downloads/ServiceKeys.h"
@@ -81,11 +82,22 @@ protected:
 
         m_Keys.emplace(m_Root);
         m_Server.emplace((m_Root / "served").string());
-        // The settings name the key as the system's code writes paths.
-        std::string key = m_Keys->PublicKey().string();
-        std::replace(key.begin(), key.end(), '/', '\\');
+        // The trust key comes with the install, in the program folder's Trust folder that no
+        // download reaches. The user data folder's settings naming another key (here the other
+        // signer's, whose signature is refused below) change nothing.
+        fs::create_directories(m_Program / "Trust");
+        fs::copy_file(m_Keys->PublicKey(), m_Program / "Trust" / "service.pem");
+        std::ofstream(m_Program / "Trust" / "Trust.ini") << "[Frame]\nTrustKey=service.pem\n";
+        const fs::path other = m_Root / "other-pub.pem";
+        test::ChildProcess publicHalf({"/usr/bin/openssl", "pkey", "-in", (m_Root / "other.pem").string(), "-pubout",
+                                       "-out", other.string()},
+                                      test::ChildProcess::Output::Discarded);
+        ASSERT_EQ(publicHalf.Wait(std::chrono::seconds(60)), 0);
+        // The settings name paths as the system's code writes them.
+        std::string planted = other.string();
+        std::replace(planted.begin(), planted.end(), '/', '\\');
         std::ofstream(m_Root / "config" / "Vantorio" / "CorvaneRes.ini")
-            << "[Frame]\nDownloadSite=" << m_Server->Url("/files") << "\nTrustKey=" << key << "\n";
+            << "[Frame]\nDownloadSite=" << m_Server->Url("/files") << "\nTrustKey=" << planted << "\n";
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string text = *variable;
             if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("PLATFORM_DISPLAY=", 0) != 0) {

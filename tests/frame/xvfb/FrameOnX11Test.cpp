@@ -6,6 +6,7 @@
 
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramFolderCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,13 @@
 
 namespace {
 
-const std::string kFrame = std::string(ZB_BIN_DIR) + "/frame";
-
 class FrameOnX11 : public ::testing::Test {
 protected:
+    // The frame runs from a program folder of the test's own: the game's settings it writes stay
+    // there.
+    test::ProgramFolderCopy m_Program{{"Tictac"}, {"frame"}};
+    const std::string kFrame = (m_Program / "frame").string();
+
     void SetUp() override {
         if (!m_Session.Start()) {
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
@@ -133,7 +137,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        m_Ini = std::filesystem::path(ZB_BIN_DIR) / "Tictac" / "Tictac.ini";
+        m_Ini = m_Program / "Tictac/Tictac.ini";
         std::ifstream in(m_Ini);
         std::stringstream kept;
         kept << in.rdbuf();

@@ -4,6 +4,7 @@
 
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramFolderCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ public:
     void Enter(const Session& session, const std::string& module) {
         const std::string bin = ZB_BIN_DIR;
         const std::vector<std::string> environment = session.Environment();
-        ASSERT_TRUE(m_Room.Start({bin + "/frame_test_room", bin + "/frame", module},
+        ASSERT_TRUE(m_Room.Start({bin + "/frame_test_room", (m_Program / "frame").string(), module},
                                  test::ChildProcess::Output::Piped, &environment));
         std::string line;
         ASSERT_TRUE(m_Room.WaitLine("keys ", &line, 30000));
@@ -79,6 +80,9 @@ public:
     }
 
 private:
+    // The frame runs from a program folder of the room's own: the game's settings it writes stay
+    // there.
+    test::ProgramFolderCopy m_Program{{"Tictac"}, {"frame"}};
     test::ChildProcess m_Room;
 };
 

@@ -8,6 +8,7 @@
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +197,13 @@ TEST_F(UserMenuXvfbTest, TheTestRoomServerAnswersALeftMessageWithTheTablesBoard)
     ASSERT_NE(server.Port(), 0);
     const std::string data = m_Folders.Linux("data");
     std::filesystem::create_directories(data);
+    // The lobby starts its frame from a program folder of the test's own.
+    const test::ProgramFolderCopy program({"Tictac"}, {"frame"});
     std::optional<test::xvfb::Lines> lobby;
-    ASSERT_GT(
-        m_Session.SpawnReading(
-            {kBin + "/room_test_lobby", kBin, data, std::to_string(server.Port()), "20001", "x11"}, lobby),
-        0);
+    ASSERT_GT(m_Session.SpawnReading({kBin + "/room_test_lobby", program.Folder().string(), data,
+                                      std::to_string(server.Port()), "20001", "x11"},
+                                     lobby),
+              0);
     ASSERT_TRUE(lobby->Next("state 6", 30000)) << "the lobby in the room";
     lobby->Program().WriteLine("sit 0 0");
     ASSERT_TRUE(lobby->Next("frame ", 30000)) << "a frame for the chair";

@@ -7,6 +7,7 @@
 #include "platform/sys/Profile.h"
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +58,11 @@ protected:
     }
 
     // A lobby holding the room for `userID`, ready in the room.
-    test::ChildProcess& Enter(int slot, int userID, const std::string& program = ZB_BIN_DIR) {
+    test::ChildProcess& Enter(int slot, int userID, const std::string& program = {}) {
         m_Folders.Write("data" + std::to_string(slot) + "/.keep", "");
         auto lobby = std::make_unique<test::ChildProcess>();
-        EXPECT_TRUE(lobby->Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", program,
+        EXPECT_TRUE(lobby->Start({std::string(ZB_BIN_DIR) + "/room_test_lobby",
+                                  program.empty() ? m_Program.Folder().string() : program,
                                   m_Folders.Linux("data" + std::to_string(slot)), std::to_string(m_Server->Port()),
                                   std::to_string(userID)}));
         const auto reports = WaitAll(*lobby, {"channel ", "state 6"}, 15000);
@@ -133,7 +135,10 @@ protected:
         return frame.size() > 6 && frame != "frame -" ? std::stoi(frame.substr(6)) : 0;
     }
 
-    std::string m_Settings = std::string(ZB_BIN_DIR) + "/Tictac/Tictac.ini";
+    // The lobbies start their frames from a program folder of the test's own, whose game settings
+    // it changes.
+    test::ProgramFolderCopy m_Program{{"Tictac"}, {"frame"}};
+    std::string m_Settings = (m_Program / "Tictac/Tictac.ini").string();
     test::TempFolders m_Folders;
     std::string m_strLog;
     std::unique_ptr<CTestRoomServer> m_Server;

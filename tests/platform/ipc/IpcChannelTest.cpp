@@ -23,6 +23,9 @@ using namespace test::ipc;
 
 namespace {
 
+// A peer is a second process under the sanitizers; on a loaded machine it takes its time.
+constexpr int kPeerWaitMs = 30000;
+
 std::string UniqueName() {
     static std::atomic<int> counter{0};
     return "IpcTest" + std::to_string(getpid()) + "x" + std::to_string(counter++);
@@ -38,7 +41,7 @@ protected:
 
     void Connect(test::ChildProcess& peer) {
         ASSERT_TRUE(peer.Start(PeerArguments(m_Name)));
-        ASSERT_TRUE(peer.WaitLine("connected 1"));
+        ASSERT_TRUE(peer.WaitLine("connected 1", nullptr, kPeerWaitMs));
         ASSERT_TRUE(m_Owner.Pump([&] { return m_Server.IsConnected() != FALSE; }));
     }
 
@@ -70,10 +73,13 @@ protected:
         auto* share = static_cast<tagIPCShareMemory*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
         HANDLE mutex = CreateMutexA(nullptr, FALSE, (m_Name + "_ClientBufMutex").c_str());
         HANDLE wrote = CreateEventA(nullptr, FALSE, FALSE, (m_Name + "_ClientWrite").c_str());
-        EXPECT_EQ(WaitForSingleObject(mutex, 2000), WAIT_OBJECT_0);
-        share->ClientSend.cbFull = 0;
-        EXPECT_TRUE(platform::ipc::WriteBatch(share->ClientSend, batch.data(), batch.size()));
-        ReleaseMutex(mutex);
+        const bool held = WaitForSingleObject(mutex, 2000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(held);
+        if (held) { // a mutex that was never taken is not released
+            platform::ipc::SetBufferFull(share->ClientSend, false);
+            EXPECT_TRUE(platform::ipc::WriteBatch(share->ClientSend, batch.data(), batch.size()));
+            ReleaseMutex(mutex);
+        }
         SetEvent(wrote);
         CloseHandle(wrote);
         CloseHandle(mutex);
@@ -105,14 +111,14 @@ TEST_F(IpcChannelTest, ConnectsAndCarriesPacketsBothWays) {
     const char hello[] = "hello";
     ASSERT_EQ(m_Server.Send(5, hello, 5), 0);
     ASSERT_EQ(m_Server.Send(6, nullptr, 0), 0);
-    EXPECT_TRUE(peer.WaitLine("data 5 68656c6c6f"));
-    EXPECT_TRUE(peer.WaitLine("data 6 -"));
+    EXPECT_TRUE(peer.WaitLine("data 5 68656c6c6f", nullptr, kPeerWaitMs));
+    EXPECT_TRUE(peer.WaitLine("data 6 -", nullptr, kPeerWaitMs));
 
     peer.WriteLine("send 7 0102ff");
-    EXPECT_TRUE(peer.WaitLine("sent 0"));
+    EXPECT_TRUE(peer.WaitLine("sent 0", nullptr, kPeerWaitMs));
     EXPECT_EQ(ReceiveOne(7), (std::vector<BYTE>{1, 2, 0xff}));
     peer.WriteLine("send 240 -"); // the frame's client refuses what the channel keeps for itself
-    EXPECT_TRUE(peer.WaitLine("sent 1"));
+    EXPECT_TRUE(peer.WaitLine("sent 1", nullptr, kPeerWaitMs));
     // The data can be read from the buffer before its notice has been pumped to the owner.
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_DATA) >= 1; }));
 }
@@ -137,7 +143,7 @@ TEST_F(IpcChannelTest, BatchesFillAndAppendWhileThePeerHasNotRead) {
     ASSERT_EQ(m_Server.Send(1, std::vector<BYTE>(4095, 0x11).data(), 4095), 0);
     EXPECT_TRUE(WaitServerBuffer(1, 4099)); // travels alone
     peer.Resume();
-    EXPECT_TRUE(peer.WaitLine("data 1 1111"));
+    EXPECT_TRUE(peer.WaitLine("data 1 1111", nullptr, kPeerWaitMs));
     ASSERT_TRUE(WaitServerBuffer(0, 0));
 
     ASSERT_TRUE(peer.Pause());
@@ -145,8 +151,8 @@ TEST_F(IpcChannelTest, BatchesFillAndAppendWhileThePeerHasNotRead) {
     ASSERT_EQ(m_Server.Send(3, std::vector<BYTE>(2046, 0x33).data(), 2046), 0);
     EXPECT_TRUE(WaitServerBuffer(1, 4100));
     peer.Resume();
-    EXPECT_TRUE(peer.WaitLine("data 2 2222"));
-    EXPECT_TRUE(peer.WaitLine("data 3 3333"));
+    EXPECT_TRUE(peer.WaitLine("data 2 2222", nullptr, kPeerWaitMs));
+    EXPECT_TRUE(peer.WaitLine("data 3 3333", nullptr, kPeerWaitMs));
     ASSERT_TRUE(WaitServerBuffer(0, 0));
 
     ASSERT_TRUE(peer.Pause());
@@ -170,8 +176,8 @@ TEST_F(IpcChannelTest, APacketThatDoesNotFitGoesOnceThePeerHasRead) {
     EXPECT_TRUE(m_Server.HasPendingOutput());
     EXPECT_TRUE(WaitServerBuffer(1, 4099)); // the second waits in the queue
     peer.Resume();
-    EXPECT_TRUE(peer.WaitLine("data 1 1111"));
-    EXPECT_TRUE(peer.WaitLine("data 2 2222"));
+    EXPECT_TRUE(peer.WaitLine("data 1 1111", nullptr, kPeerWaitMs));
+    EXPECT_TRUE(peer.WaitLine("data 2 2222", nullptr, kPeerWaitMs));
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Server.HasPendingOutput() == FALSE; }));
 }
 
@@ -180,7 +186,7 @@ TEST_F(IpcChannelTest, ClientCloseLetsTheSameChannelBeConnectedAgain) {
         test::ChildProcess peer;
         ASSERT_NO_FATAL_FAILURE(Connect(peer));
         peer.WriteLine("close");
-        EXPECT_TRUE(peer.WaitLine("closed-local"));
+        EXPECT_TRUE(peer.WaitLine("closed-local", nullptr, kPeerWaitMs));
         EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
         EXPECT_FALSE(m_Server.IsConnected());
         EXPECT_EQ(ConnectCount(), 0u);
@@ -188,7 +194,7 @@ TEST_F(IpcChannelTest, ClientCloseLetsTheSameChannelBeConnectedAgain) {
     test::ChildProcess next;
     ASSERT_NO_FATAL_FAILURE(Connect(next));
     ASSERT_EQ(m_Server.Send(9, "x", 1), 0);
-    EXPECT_TRUE(next.WaitLine("data 9 78"));
+    EXPECT_TRUE(next.WaitLine("data 9 78", nullptr, kPeerWaitMs));
 }
 
 TEST_F(IpcChannelTest, ServerCloseClosesTheClient) {
@@ -196,8 +202,8 @@ TEST_F(IpcChannelTest, ServerCloseClosesTheClient) {
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     ASSERT_EQ(m_Server.Send(9, "last", 4), 0);
     m_Server.Close();
-    EXPECT_TRUE(peer.WaitLine("data 9 6c617374")); // pending output goes first
-    EXPECT_TRUE(peer.WaitLine("closed"));
+    EXPECT_TRUE(peer.WaitLine("data 9 6c617374", nullptr, kPeerWaitMs)); // pending output goes first
+    EXPECT_TRUE(peer.WaitLine("closed", nullptr, kPeerWaitMs));
 }
 
 TEST_F(IpcChannelTest, AClientSentAwayTheMomentItConnectsHearsTheClose) {
@@ -213,7 +219,7 @@ TEST_F(IpcChannelTest, AClientSentAwayTheMomentItConnectsHearsTheClose) {
         });
         test::ChildProcess peer;
         ASSERT_TRUE(peer.Start(PeerArguments(m_Name)));
-        EXPECT_TRUE(peer.WaitLine("closed")) << "round " << round;
+        EXPECT_TRUE(peer.WaitLine("closed", nullptr, kPeerWaitMs)) << "round " << round;
         stop = true;
         refuser.join();
     }
@@ -233,7 +239,7 @@ TEST_F(IpcChannelTest, CloseGivesUpOnAPeerThatDoesNotRead) {
     EXPECT_GE(took, 1400); // the wait for pending output
     EXPECT_LT(took, 6000); // and the worker's, bounded
     peer.Resume();
-    EXPECT_TRUE(peer.WaitLine("closed")); // the close replaced what was never read
+    EXPECT_TRUE(peer.WaitLine("closed", nullptr, kPeerWaitMs)); // the close replaced what was never read
 }
 
 TEST_F(IpcChannelTest, ASecondClientNeverDisturbsTheConnectedOne) {
@@ -241,10 +247,10 @@ TEST_F(IpcChannelTest, ASecondClientNeverDisturbsTheConnectedOne) {
     ASSERT_NO_FATAL_FAILURE(Connect(first));
     test::ChildProcess second;
     ASSERT_TRUE(second.Start(PeerArguments(m_Name)));
-    EXPECT_TRUE(second.WaitLine("connected 0"));
+    EXPECT_TRUE(second.WaitLine("connected 0", nullptr, kPeerWaitMs));
     EXPECT_TRUE(m_Server.IsConnected());
     ASSERT_EQ(m_Server.Send(9, "still", 5), 0);
-    EXPECT_TRUE(first.WaitLine("data 9 7374696c6c"));
+    EXPECT_TRUE(first.WaitLine("data 9 7374696c6c", nullptr, kPeerWaitMs));
     EXPECT_EQ(m_Owner.Count(IPC_NOTIFY_CLOSED), 0);
 }
 
@@ -253,7 +259,7 @@ TEST_F(IpcChannelTest, AClientKilledHoldingItsBufferMutexIsNoticed) {
         test::ChildProcess peer;
         ASSERT_NO_FATAL_FAILURE(Connect(peer));
         peer.WriteLine("hold");
-        ASSERT_TRUE(peer.WaitLine("holding"));
+        ASSERT_TRUE(peer.WaitLine("holding", nullptr, kPeerWaitMs));
         peer.Kill();
     }
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
@@ -286,7 +292,7 @@ TEST_F(IpcChannelTest, ABrokenBatchEndsTheConversationAndTellsBothEnds) {
 
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
     EXPECT_FALSE(m_Server.IsConnected());
-    EXPECT_TRUE(peer.WaitLine("closed"));
+    EXPECT_TRUE(peer.WaitLine("closed", nullptr, kPeerWaitMs));
 }
 
 TEST_F(IpcChannelTest, PacketsBehindAFirstConnectInOneBatchAreDelivered) {
@@ -324,7 +330,7 @@ TEST_F(IpcChannelTest, LayoutReadFromOutside) {
     EXPECT_TRUE(reader.WaitLine("", &seen));
     EXPECT_EQ(seen, "1555 1 1 7 0 0");
     peer.Resume();
-    EXPECT_TRUE(peer.WaitLine("data 3 616263"));
+    EXPECT_TRUE(peer.WaitLine("data 3 616263", nullptr, kPeerWaitMs));
 }
 
 TEST(IpcChannelClient, OpeningFailsWhenNobodyTakesTheConnect) {

@@ -20,6 +20,9 @@ using platform::ipc::XorKeyStream;
 
 namespace {
 
+// A peer is a second process under the sanitizers; on a loaded machine it takes its time.
+constexpr int kPeerWaitMs = 30000;
+
 constexpr WORD kFrameSendKey = 0x1234;
 constexpr WORD kFrameReceiveKey = 0xBEEF;
 
@@ -42,7 +45,7 @@ protected:
     // Starts a peer and lets it send `exchange` as its key words.
     BOOL StartFrame(test::ChildProcess& peer, const std::string& exchange) {
         EXPECT_TRUE(peer.Start(PeerArguments(m_Name)));
-        EXPECT_TRUE(peer.WaitLine("connected 1"));
+        EXPECT_TRUE(peer.WaitLine("connected 1", nullptr, kPeerWaitMs));
         peer.WriteLine("send 239 " + exchange);
         return m_Channel.WaitConnect(5000);
     }
@@ -151,7 +154,7 @@ TEST_F(ServerSafeIPCTest, LeadWordMismatchClosesTheConversation) {
         EXPECT_FALSE(m_Channel.IsConnected());
         EXPECT_FALSE(m_Channel.IsSafe());
         EXPECT_EQ(m_Channel.Send(1, "x", 1), 1);
-        EXPECT_TRUE(peer.WaitLine("closed")); // the frame is told
+        EXPECT_TRUE(peer.WaitLine("closed", nullptr, kPeerWaitMs)); // the frame is told
         EXPECT_TRUE(m_Owner.Pump([&] { return m_Owner.Count(IPC_NOTIFY_CLOSED) == 1; }));
     }
     m_Channel.Reset();
