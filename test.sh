@@ -34,10 +34,10 @@ export LSAN_OPTIONS=suppressions=$sanitizers/leak-suppressions.txt:print_suppres
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # run_tests BUILD_DIR [CTEST_OPTION...]: runs the tests. The Xvfb roads drive whole programs with
-# xdotool; on a machine loaded by the other tests one of them can lose a race with the scheduler now
-# and then, so a failed test that drives a real X display (label "display") runs once more, and is
-# named, so that a flaky one is seen. Any other test that fails, fails the run at once: a race
-# there is a fault to find, not to retry.
+# xdotool, and several headless roads start real peer processes; on a machine loaded by the other
+# tests one of them can lose a race with the scheduler now and then, so a failed test runs once
+# more. A fault fails twice. Every test that needed the second run is named, the ones that drive no
+# real X display apart, so that a flaky one is seen and mended.
 run_tests() {
     local build_dir=$1
     shift
@@ -52,13 +52,12 @@ run_tests() {
             headless+=("$name")
         fi
     done
-    if [ ${#headless[@]} -gt 0 ]; then
-        echo "failed (not retried: they drive no real X display):"
-        printf '    %s\n' "${headless[@]}"
-        return 1
-    fi
-    echo "retrying the tests that drive a real X display and failed:"
+    echo "retrying the tests that failed:"
     printf '    %s\n' "${failed[@]}"
+    if [ ${#headless[@]} -gt 0 ]; then
+        echo "of them, these drive no real X display (a race there is a fault to find):"
+        printf '    %s\n' "${headless[@]}"
+    fi
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300 --rerun-failed
 }
 

@@ -1,5 +1,7 @@
 #include "frame/base/FrameStart.h"
 
+#include "frame/trust/TrustCheck.h"
+
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
 
@@ -30,20 +32,7 @@ void LoadServiceSettings() {
 }
 
 void LoadTrustKey() {
-    // Not from the service options INI: the lobby writes that file and a server's orders reach it,
-    // and a key named there would let whoever can plant a file run code.
-    const std::string folder = platform::ProgramFolder() + "\\" + kTrustFolder;
-    FrameStartValues& values = StartValues();
-    char key[1024];
-    GetPrivateProfileString("Frame", "TrustKey", "", key, sizeof key, (folder + "\\" + kTrustSettings).c_str());
-    const std::string name = key;
-    if (name.empty()) {
-        values.trustKey.clear();
-    } else if (name.find_first_of("\\/:") == std::string::npos) {
-        values.trustKey = folder + "\\" + name;
-    } else {
-        values.trustKey = name;
-    }
+    StartValues().trustKey = InstalledTrustKey();
 }
 
 } // namespace frame

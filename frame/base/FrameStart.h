@@ -68,14 +68,8 @@ FrameStartValues& StartValues();
 // AvatarShowSite. A key that is missing keeps its value. Then the trust key (LoadTrustKey).
 void LoadServiceSettings();
 
-// The folder of the program folder, and its settings file, that the install writes and nothing
-// else does: no download reaches it (the frame's and the lobby's downloads take plain file names
-// of a folder of their own, never a folder part).
-inline constexpr const char* kTrustFolder = "Trust";
-inline constexpr const char* kTrustSettings = "Trust.ini";
-
-// The service's public key, from TrustKey of [Frame] in "<program folder>\Trust\Trust.ini": a path,
-// or a plain file name of the Trust folder. None: no downloaded code runs or takes a place.
+// The service's public key (frame::InstalledTrustKey, frame/trust) into the start values. None: no
+// downloaded code runs or takes a place.
 void LoadTrustKey();
 
 } // namespace frame

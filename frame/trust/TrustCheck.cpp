@@ -1,6 +1,8 @@
 #include "frame/trust/TrustCheck.h"
 
 #include "platform/sys/FileOps.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Profile.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Handle.h"
 #include "platform/sys/Process.h"
@@ -18,6 +20,17 @@
 #include <string_view>
 
 namespace frame {
+
+std::string InstalledTrustKey() {
+    const std::string folder = platform::ProgramFolder() + "\\" + kTrustFolder;
+    char key[1024]{};
+    GetPrivateProfileString("Frame", "TrustKey", "", key, sizeof key, (folder + "\\" + kTrustSettings).c_str());
+    const std::string name = key;
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos) {
+        return name;
+    }
+    return folder + "\\" + name;
+}
 
 namespace {
 

@@ -5,7 +5,21 @@
 
 #include "platform/base/Types.h"
 
+#include <string>
+
 namespace frame {
+
+// The folder of the program folder, and its settings file, that the install writes and nothing
+// else does: no download reaches it (the frame's and the lobby's downloads take plain file names
+// of a folder of their own, never a folder part).
+inline constexpr const char* kTrustFolder = "Trust";
+inline constexpr const char* kTrustSettings = "Trust.ini";
+
+// The service's public key, from TrustKey of [Frame] in "<program folder>\Trust\Trust.ini": a path,
+// or a plain file name of the Trust folder; empty when none is named. Never from the service
+// options INI: the lobby writes that file and a server's orders reach it, and a key named there
+// would let whoever can plant a file run code or replace the settings.
+std::string InstalledTrustKey();
 
 // The file against the signature in `signatureFile`.
 BOOL IsTrustedFile(const char* file, const char* signatureFile, const char* publicKeyFile);

@@ -61,9 +61,8 @@ BOOL AdoptFetchedServiceOptions() {
     if (!PathFileExists(copy.c_str()) || !PathFileExists(signature.c_str())) {
         return FALSE; // still on its way (the service names a file only once it is whole)
     }
-    char key[MAX_PATH]{};
-    g_SettingsFiles.ReadIniString(key, sizeof key, INI_KIND_SERVICE, "Frame", "TrustKey", "");
-    const BOOL trusted = frame::IsTrustedFile(copy.c_str(), signature.c_str(), key);
+    // The key of the install, never one the options to be replaced (or a download) could name.
+    const BOOL trusted = frame::IsTrustedFile(copy.c_str(), signature.c_str(), frame::InstalledTrustKey().c_str());
     const BOOL adopted =
         trusted && MoveFileEx(copy.c_str(), g_SettingsFiles.GetIniPath(INI_KIND_SERVICE), MOVEFILE_REPLACE_EXISTING);
     DeleteFile(copy.c_str());

@@ -571,13 +571,16 @@ TEST_F(DlgLogonExTest, TheServiceOptionsAreFetchedOnlyOverHttpsWithTheirSignatur
 }
 
 // The service options a log-on fetched take the file's place at the next log-on window only when
-// their signature checks out against the trust key; anything else is dropped, and a copy whose
+// their signature checks out against the install's trust key; anything else is dropped, and a copy whose
 // signature has not come yet waits.
 TEST_F(DlgLogonExTest, FetchedServiceOptionsReplaceTheFileOnlyWhenTheirSignatureChecksOut) {
     const std::filesystem::path keysFolder = m_folders.Linux("keys");
     std::filesystem::create_directories(keysFolder);
     const test::download::ServiceKeys keys(keysFolder);
-    const std::string trust = "[Frame]\r\nTrustKey=" + platform::ToWindowsPath(keys.PublicKey().string()) + "\r\n";
+    // The key is the install's; the options themselves name none that counts.
+    m_folders.Write("program/Trust/Trust.ini",
+                    "[Frame]\r\nTrustKey=" + platform::ToWindowsPath(keys.PublicKey().string()) + "\r\n");
+    const std::string trust = "[Frame]\r\nTrustKey=other.pem\r\n";
     const std::string copy = m_folders.Linux("data/downLoads/CorvaneRes/CorvaneRes.ini");
     const struct {
         const char* name;
