@@ -267,6 +267,14 @@ TEST_F(SipvoxTest, AMalformedOfferIsRefusedAndNothingRings) {
     EXPECT_EQ(Agent()->Answer(), 1);
 }
 
+TEST_F(SipvoxTest, ASecondProxyOnATakenPortIsRefusedAndTheFirstServesOn) {
+    // Two kamailios on one port would share its requests between them, each losing half of every
+    // dialog; the second is refused, and the first still registers the account.
+    voice::SipProxy second;
+    EXPECT_FALSE(second.Start(m_Proxy.Port()));
+    LogOn("9020101");
+}
+
 TEST_F(SipvoxTest, AWrongPasswordOrProxyIsNotLoggedOn) {
     ASSERT_EQ(Agent()->Logon("9020101", "wrong", m_Proxy.Address().c_str(), ""), 0);
     EXPECT_EQ(m_Events.Next(), kRegistering);
