@@ -6,12 +6,19 @@ and a line typed in Chinese go out with Enter and show in the other lobby's chat
 service has no speaker; the table menu's 查找玩家 finds nobody among the friends, its "是" opens
 the service-wide search, whose answer from the room server lists demo2; the talk bar's 好友 shows
 the friend window with the demo account's friends, and a conversation goes both ways through the
-IM server. The windows are pictured into the test's folder (ZB_KEEP=1 keeps it, with what each
-demo said).
+IM server. And a whole call: the first sorts the user panel by name, right-clicks demo2's row and
+chooses 邀请语聊 (his voice window says the invitation went out, the room server brokers it);
+demo2's window asks, and his 接听 answers; both agents log on to the demo's SIP proxy, the call is
+placed and carries voice both ways (a 1 kHz tone fed to each microphone by SDL's disk driver
+arrives in the other's loudspeaker file at its frequency and level); the first's 挂机 ends it, his
+window goes, and demo2's says the other hung up until his 关闭. The windows are pictured into the
+test's folder (ZB_KEEP=1 keeps it, with what each demo said).
 
     people_road_test.py BIN_FOLDER
 """
 
+import array
+import math
 import os
 import shutil
 import sys
@@ -50,6 +57,44 @@ def first_phrase():
     """The first phrase of the program folder's phrase settings, which the picker lists first."""
     with open(os.path.join(BIN, 'ChatPhrase.ini'), encoding='gbk') as settings:
         return next(line.split('=', 1)[1].strip() for line in settings if line.startswith('1='))
+
+
+RATE = 8000
+TONE_RMS = 8000 / math.sqrt(2)
+VOICE_TITLE = '语音聊天'
+# The user menu of another player: four entries, a separator, 查看他的位置, a separator, the five
+# lines of his figures, a separator, then 邀请语聊.
+INVITE_ROWS = 'eeeeseseeeees'
+# The user panel's rows below the header.
+LIST_BOX = (862, r.CAPTION + 134, 400, 250)
+# The voice window's buttons: 接听 left, 挂机 and 关闭 in the middle.
+ANSWER, MIDDLE = (100, 131), (153, 131)
+
+
+def write_tone(path, seconds=300):
+    """A microphone's file: a second of silence, then a 1 kHz tone at 8000 (16-bit, 8 kHz)."""
+    samples = array.array('h', [0] * RATE)
+    samples.extend(int(8000 * math.sin(2 * math.pi * 1000 * i / RATE)) for i in range(RATE * seconds))
+    with open(path, 'wb') as out:
+        out.write(samples.tobytes())
+
+
+def heard(path, seconds=1.0):
+    """The last `seconds` of a loudspeaker's file: its level (RMS) and its frequency (from the sign
+    changes); None while the file holds less."""
+    try:
+        with open(path, 'rb') as sound:
+            data = sound.read()
+    except OSError:
+        return None
+    count = int(RATE * seconds)
+    if len(data) // 2 < count:
+        return None
+    samples = array.array('h')
+    samples.frombytes(data[len(data) - 2 * count:])
+    rms = math.sqrt(sum(v * v for v in samples) / count)
+    crossings = sum(1 for a, b in zip(samples, samples[1:]) if (a < 0) != (b < 0))
+    return rms, crossings / 2 / seconds
 
 
 @unittest.skipUnless(XSession.available(), 'Xvfb, xdotool or ImageMagick is not installed')
@@ -215,6 +260,80 @@ class TwoPeopleRoad(unittest.TestCase):
         self.assertEqual(self.x.wait_window('好友聊天', 10, first.ignore + [second.windows['friends']]), friends)
         self.x.wait_still(self.x.box_of(friends, FRIEND_HISTORY))
         self.picture(friends, 'friends-answered')
+
+    def sound(self, name):
+        return dict(SDL_AUDIODRIVER='disk', SDL_DISKAUDIOFILEIN=self.microphone,
+                    SDL_DISKAUDIOFILE=os.path.join(self.folder, name + '.raw'))
+
+    def press(self, road, key, point):
+        road.click(key, point)
+
+    def wait_voice(self, name, limit=30.0):
+        """Waits until the loudspeaker `name` plays the other's tone; what it heard last."""
+        deadline = time.monotonic() + limit
+        last = None
+        while time.monotonic() < deadline:
+            last = heard(os.path.join(self.folder, name + '.raw'))
+            if last is not None and last[0] > TONE_RMS / 2 and abs(last[1] - 1000) < 20:
+                return last
+            time.sleep(0.5)
+        self.fail('%s heard no voice: %s' % (name, last))
+
+    def test_a_whole_call_through_the_voice_windows(self):
+        self.microphone = os.path.join(self.folder, 'tone.raw')
+        write_tone(self.microphone)
+        first, second = r.two_in_room(self.x, BIN, self.folder, (self.sound('first'), self.sound('second')))
+        self.roads = [first, second]
+        me, him = first.account['user_id'], second.account['user_id']
+
+        # The names sorted (a click for one way, a second for the other): demo2 comes right after
+        # the person's own row; his menu's 邀请语聊.
+        rows = self.x.box_of(first.windows['lobby'], LIST_BOX)
+        for _ in range(2):
+            shown = self.x.grab(rows)
+            first.click('lobby', r.NAME_HEADER)
+            self.assertTrue(self.x.wait_change(rows, shown), 'the header sorts nothing')
+            self.x.wait_still(rows)
+            time.sleep(1)  # two clicks, not a double click
+        before = set(self.x.windows(''))
+        self.x.xdotool('windowraise', first.windows['lobby'])
+        self.x.click(first.windows['lobby'], *r.USER_ROWS[1], button=3)
+        first.menu_entry(first.menus(before), INVITE_ROWS)
+        self.assertTrue(first.server_saw('room', 'voip invite %d %d' % (me, him)), 'no invitation')
+        mine = first.own_window(VOICE_TITLE, 'voice', second)
+        self.x.xdotool('windowraise', mine)  # demo2's may come up over it, at the same place
+        self.picture(mine, 'voice-invitation')
+
+        # demo2 is asked, and answers.
+        theirs = second.own_window(VOICE_TITLE, 'voice', first)
+        self.picture(theirs, 'voice-asked')
+        self.press(second, 'voice', ANSWER)
+        self.assertTrue(first.server_saw('room', 'voip answer %d %d 1' % (him, me)), 'no answer')
+        for side in (me, him):
+            self.assertTrue(first.server_saw('room', 'voip ready %d 0' % side, 30), '%d not ready' % side)
+
+        # The call carries voice both ways; both windows say so with their 挂机.
+        for name in ('second', 'first'):
+            self.wait_voice(name)
+        for window, name in ((mine, 'voice-talking-first'), (theirs, 'voice-talking-second')):
+            self.x.xdotool('windowraise', window)
+            self.picture(window, name)
+
+        # 挂机 ends it: the first's window goes, demo2's says the other hung up until 关闭.
+        self.press(first, 'voice', MIDDLE)
+        self.assertTrue(first.server_saw('room', 'voip hangup %d %d' % (me, him)), 'no hang-up')
+        self.assertTrue(self.x.wait_gone(VOICE_TITLE, 15, mine), 'the first voice window stayed')
+        self.x.xdotool('windowraise', theirs)
+        self.x.wait_still(self.x.box_of(theirs, (0, 0) + tuple(self.x.geometry(theirs)[2:])), 10, 1.0)
+        self.picture(theirs, 'voice-ended')
+        self.press(second, 'voice', MIDDLE)
+        self.assertTrue(self.x.wait_gone(VOICE_TITLE, 15, theirs), 'the second voice window stayed')
+        # Nothing is heard any more: each loudspeaker's file stops growing with the tone.
+        for name in ('first', 'second'):
+            path = os.path.join(self.folder, name + '.raw')
+            size = os.path.getsize(path)
+            time.sleep(1)
+            self.assertEqual(os.path.getsize(path), size, '%s still plays' % name)
 
 
 if __name__ == '__main__':

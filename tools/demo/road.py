@@ -295,40 +295,21 @@ class Road:
         self.windows[key] = window
         return window
 
-    def menu_entry(self, menu, rows, picture=None):
+    def menu_entry(self, menu, rows):
         """Clicks the entry of the pop-up menu below `rows` (its entries and separators before it,
-        as 'e' and 's'), as a person does: the pointer onto it, and once it is lit, Enter;
-        `picture`: where the menu is pictured just before."""
+        as 'e' and 's'), as a person does: the pointer onto it, and once it is lit, the click."""
         x, y, w, h = self.x.geometry(menu)
         self.x.wait_still((x, y, w, h))  # he looks at the menu before he chooses
         top = y + MENU_EDGE + sum(MENU_SEPARATOR if row == 's' else MENU_ENTRY for row in rows)
-        # He chooses once the entry he wants is lit. The menu lights the entry it takes the pointer
-        # to be on; at times (under Xvfb, after a right click on the user panel) that is another
-        # one, and he brings the light onto his entry with the arrow keys and takes it with Enter.
+        # He clicks once the entry is lit under the pointer.
         entry = (x + MENU_EDGE, top, w - 2 * MENU_EDGE, MENU_ENTRY)
         self.x.xdotool('mousemove', x + min(w // 2, 60), top + MENU_ENTRY // 2)
-        time.sleep(0.4)
-        for _ in range(16):
-            if colour_share(self.x.grab(entry), MENU_LIT) > 0.5:
-                break
-            lit = self.lit_row((x, y, w, h))
-            self.x.xdotool('key', 'Down' if lit is None or lit < top - y else 'Up')
-            time.sleep(0.3)
-        else:
-            raise RoadError('the menu entry at %d did not light' % (top - y))
-        if picture is not None:
-            self.x.snapshot(menu, picture, settle=0)
-        self.x.xdotool('key', 'Return')
-
-    def lit_row(self, box):
-        """The top of the lit entry of the menu on the screen's box (from the box's top); None when
-        none is lit."""
-        picture = self.x.grab(box)
-        for row in range(picture.height):
-            line = picture.crop((MENU_EDGE, row, picture.width - MENU_EDGE, row + 1))
-            if colour_share(line, MENU_LIT) > 0.5:
-                return row
-        return None
+        deadline = time.monotonic() + 10
+        while colour_share(self.x.grab(entry), MENU_LIT) < 0.5:
+            if time.monotonic() > deadline:
+                raise RoadError('the menu entry at %d did not light' % (top - y))
+            time.sleep(0.2)
+        self.x.xdotool('click', 1)
 
     def menus(self, before, limit=10.0):
         """The pop-up menus, pickers and lists (untitled windows on the screen) besides the windows
