@@ -1,10 +1,12 @@
 // The voice path's cost and delay. The codecs alone: one 20 ms frame encoded and decoded. A call:
 // two agents on loopback through kamailio (the callee in a process of its own, as in the tests),
-// a 1 kHz tone fed to the caller's microphone by SDL's disk driver; each iteration is one call,
-// and its counters are the mouth-to-ear delay (the tone's place in the callee's loudspeaker file
-// less its place in the microphone's; the loudspeaker opens first, so this is the delay or a
-// little more) and the caller agent's CPU seconds per second of call (user and system time of
-// this process, which runs nothing else meanwhile).
+// a 1 kHz tone fed to both microphones a second after each agent's sound began (SDL's disk
+// driver); each iteration is one call, and its counters are the mouth-to-ear delay and the caller
+// agent's CPU seconds per second of call, beside what the codec alone costs for that second (50
+// frames encoded and decoded) and the ratio of the two. The delay is the mean of the two ways: the
+// tone's place in a loudspeaker's file less its place in the microphone's is the delay plus the
+// time between the two agents' start of sound, which counts once for and once against. The CPU
+// is this process's user and system time, which runs nothing but the caller's agent meanwhile.
 
 #include "components/Sipvox/VoiceCodec.h"
 #include "lobby/core/loaders/SipAgentHelper.h"
@@ -84,6 +86,32 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The CPU seconds the codec alone spends on one second of call: 50 frames encoded and 50 decoded,
+// timed over many seconds' worth.
+double CodecSecondsPerSecond(const char* word) {
+    const auto codecs = sipvox::VoiceCodec::FromList(word);
+    if (codecs.empty()) {
+        return NAN;
+    }
+    auto codec = sipvox::VoiceCodec::Create(*codecs.front());
+    int16_t frame[sipvox::kFrameSamples];
+    for (std::size_t i = 0; i < sipvox::kFrameSamples; ++i) {
+        frame[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    }
+    constexpr int kSeconds = 200;
+    std::vector<uint8_t> payload;
+    std::vector<int16_t> samples;
+    const double before = CpuSeconds();
+    for (int i = 0; i < kSeconds * 50; ++i) {
+        payload.clear();
+        samples.clear();
+        codec->Encode(frame, payload);
+        codec->Decode(payload.data(), payload.size(), samples);
+        benchmark::DoNotOptimize(samples.data());
+    }
+    return (CpuSeconds() - before) / kSeconds;
+}
+
 void Call(benchmark::State& state, const char* codecs) {
     constexpr double kToneStart = 1.0;
     constexpr double kCallSeconds = 3.0;
@@ -95,7 +123,7 @@ void Call(benchmark::State& state, const char* codecs) {
     voice::WriteTone(folder + "/tone.raw", kToneStart, 2.0);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILEIN", (folder + "/tone.raw").c_str(), 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIOFILE", (folder + "/caller.raw").c_str(), 1);
     voice::SipProxy proxy;
     WaitingSink events;
     CSipAgentHelper agent;
@@ -106,7 +134,7 @@ void Call(benchmark::State& state, const char* codecs) {
             environment.emplace_back(*e);
         }
     }
-    environment.push_back("SDL_DISKAUDIOFILEIN=/dev/zero");
+    environment.push_back("SDL_DISKAUDIOFILEIN=" + folder + "/tone.raw");
     environment.push_back("SDL_DISKAUDIOFILE=" + folder + "/callee.raw");
     if (!proxy.Start() || !agent.Create(&events) || agent.GetInterface()->Initialize() != 0 ||
         !peer.Start({SIPVOX_PEER}, test::ChildProcess::Output::Piped, &environment) || !peer.WaitLine("ready")) {
@@ -124,6 +152,7 @@ void Call(benchmark::State& state, const char* codecs) {
     double delays = 0, cpu = 0;
     for (auto _ : state) {
         std::filesystem::remove(folder + "/callee.raw");
+        std::filesystem::remove(folder + "/caller.raw");
         caller->PlaceCall("9020102", "");
         if (!peer.WaitLine("state 2 ")) {
             state.SkipWithError("no call");
@@ -139,11 +168,19 @@ void Call(benchmark::State& state, const char* codecs) {
         cpu += (CpuSeconds() - before) / kCallSeconds;
         caller->HangUp();
         peer.WaitLine("state 9 ");
-        const voice::Heard heard = voice::Listen(voice::ReadSamples(folder + "/callee.raw"));
-        delays += heard.onset >= 0 ? (heard.onset - kToneStart) * 1000 : NAN;
+        double ways = 0;
+        for (const char* file : {"/callee.raw", "/caller.raw"}) {
+            const voice::Heard heard = voice::Listen(voice::ReadSamples(folder + file));
+            ways += heard.onset >= 0 ? (heard.onset - kToneStart) * 1000 : NAN;
+        }
+        delays += ways / 2;
     }
+    const double codec = CodecSecondsPerSecond(codecs);
+    const double perSecond = cpu / static_cast<double>(state.iterations());
     state.counters["mouth_to_ear_ms"] = delays / static_cast<double>(state.iterations());
-    state.counters["agent_cpu_s_per_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["agent_cpu_s_per_s"] = perSecond;
+    state.counters["codec_cpu_s_per_s"] = codec;
+    state.counters["agent_to_codec"] = perSecond / codec;
     caller->Logoff();
     peer.WriteLine("quit");
     agent.Release();

@@ -1,6 +1,7 @@
 #include "components/Korrin/KorrinChatView.h"
 
 #include "components/FilledPaint.h"
+#include "components/Korrin/KorrinPickers.h"
 #include "components/Korrin/ChatChannelData.h"
 #include "components/Korrin/ComponentContext.h"
 #include "components/ModuleWindowClass.h"
@@ -125,7 +126,14 @@ CKorrinChatView::Line ParseLine(std::string_view html) {
 } // namespace
 
 CKorrinChatView::CKorrinChatView(IChatViewSink* sink, LPCSTR programFolder)
-    : m_pSink(sink), m_strProgramFolder(programFolder != nullptr ? programFolder : "") {}
+    : m_pSink(sink), m_strProgramFolder(programFolder != nullptr ? programFolder : ""),
+      m_hEmotions(korrin::LoadEmotionPictures(m_strProgramFolder)) {}
+
+CKorrinChatView::~CKorrinChatView() {
+    if (m_hEmotions != nullptr) {
+        DeleteObject(m_hEmotions);
+    }
+}
 
 CKorrinChatView* CKorrinChatView::Create(IChatViewSink* sink, HWND parent, LPCSTR programFolder) {
     if (parent == nullptr || !RegisterUserDataWindowClass<CKorrinChatView>(kClassName)) {
@@ -253,10 +261,14 @@ void CKorrinChatView::Paint() {
             RECT cell{x, bottom - kLineHeight, client.right - 2, bottom};
             const COLORREF colour = run.colour.value_or(plain);
             SetTextColor(dc, colour);
-            const int length = static_cast<int>(run.text.size());
-            DrawText(dc, run.text.c_str(), length, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
             SIZE size{};
-            GetTextExtentPoint32(dc, run.text.c_str(), length, &size);
+            if (run.link.empty()) {
+                size.cx = DrawRun(dc, run.text, x, bottom, client.right - 2);
+            } else {
+                const int length = static_cast<int>(run.text.size());
+                DrawText(dc, run.text.c_str(), length, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+                GetTextExtentPoint32(dc, run.text.c_str(), length, &size);
+            }
             if (!run.link.empty()) {
                 // Links are underlined and remembered where they show.
                 const int right = std::min<int>(x + size.cx, client.right - 2);
@@ -272,6 +284,38 @@ void CKorrinChatView::Paint() {
         }
         bottom -= kLineHeight;
     }
+}
+
+int CKorrinChatView::DrawRun(HDC dc, const std::string& text, int x, int bottom, int right) {
+    const int left = x;
+    HDC pictures = m_hEmotions != nullptr ? CreateCompatibleDC(dc) : nullptr;
+    const HGDIOBJ old = pictures != nullptr ? SelectObject(pictures, m_hEmotions) : nullptr;
+    std::size_t from = 0;
+    while (from < text.size() && x < right) {
+        std::size_t at = std::string::npos;
+        const int emotion = pictures != nullptr ? korrin::FindEmotion(text, from, &at) : -1;
+        const std::size_t end = emotion >= 0 ? at : text.size();
+        if (end > from) {
+            const int length = static_cast<int>(end - from);
+            RECT cell{x, bottom - kLineHeight, right, bottom};
+            DrawText(dc, text.c_str() + from, length, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            SIZE size{};
+            GetTextExtentPoint32(dc, text.c_str() + from, length, &size);
+            x += size.cx;
+        }
+        if (emotion < 0) {
+            break;
+        }
+        TransparentBlt(dc, x, bottom - kLineHeight, kLineHeight, kLineHeight, pictures, emotion * korrin::kEmotionCell, 0,
+                       korrin::kEmotionCell, korrin::kEmotionCell, RGB(255, 0, 255));
+        x += kLineHeight + 1;
+        from = at + korrin::EmotionCodes()[static_cast<std::size_t>(emotion)].size();
+    }
+    if (pictures != nullptr) {
+        SelectObject(pictures, old);
+        DeleteDC(pictures);
+    }
+    return x - left;
 }
 
 LRESULT CKorrinChatView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,7 +5,8 @@
 // OnLinkMenu, any other web address to its OpenUrl. Filter 5 shows only the club's lines (channel
 // 2), filter 4 every line; filters 0, 1 and 2 switch private, public and to-me lines off and on and
 // tell the sink (a line to me is a private line too). SaveToFile writes the lines kept that show to
-// "ChatHistory\ChatView.txt" of the program folder.
+// "ChatHistory\ChatView.txt" of the program folder. An emotion's code in a line ("[微笑]", as the
+// emotion picker writes it) shows as its picture, a line high.
 
 #include "components/Korrin/ChatComponent.h"
 
@@ -79,7 +80,10 @@ public:
 
 private:
     CKorrinChatView(IChatViewSink* sink, LPCSTR programFolder);
-    ~CKorrinChatView() = default;
+    ~CKorrinChatView();
+    // Draws a run's text at x on the line that ends at `bottom`, its emotion codes as pictures;
+    // the width it took.
+    int DrawRun(HDC dc, const std::string& text, int x, int bottom, int right);
 
     IChatViewSink* m_pSink;
     std::string m_strProgramFolder;
@@ -92,4 +96,5 @@ private:
     int m_bBlock[3]{}; // private, public, to-me lines off
     std::vector<LinkSpot> m_Links;
     bool m_bOpenLine = false; // the last piece came without its line break
+    HBITMAP m_hEmotions = nullptr; // the emotion pictures, loaded with the window
 };

@@ -304,6 +304,29 @@ const std::vector<std::string>& EmotionCodes() {
     return codes;
 }
 
+int FindEmotion(const std::string& text, std::size_t from, std::size_t* at) {
+    int found = -1;
+    std::size_t first = std::string::npos;
+    const auto& codes = EmotionCodes();
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::size_t place = text.find(codes[i], from);
+        if (place < first) {
+            first = place;
+            found = static_cast<int>(i);
+        }
+    }
+    if (at != nullptr) {
+        *at = first;
+    }
+    return found;
+}
+
+HBITMAP LoadEmotionPictures(const std::string& programFolder) {
+    const std::string path = programFolder + (programFolder.empty() || programFolder.back() == '\\' ? "" : "\\") +
+                             "ChatEmotion\\EMOTIONS.BMP";
+    return static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+}
+
 std::vector<std::string> LoadPhrases(const std::string& programFolder) {
     std::vector<std::string> phrases;
     const std::string file = programFolder + (programFolder.empty() || programFolder.back() == '\\' ? "" : "\\") +
@@ -329,10 +352,7 @@ HWND CreateEmotionPicker(HWND owner, HWND input, const std::string& programFolde
     if (CEmotionPicker::s_hOpen != nullptr) {
         DestroyWindow(CEmotionPicker::s_hOpen);
     }
-    const std::string path = programFolder + (programFolder.empty() || programFolder.back() == '\\' ? "" : "\\") +
-                             "ChatEmotion\\EMOTIONS.BMP";
-    auto* picker = new CEmotionPicker(
-        input, static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+    auto* picker = new CEmotionPicker(input, LoadEmotionPictures(programFolder));
     const int count = static_cast<int>(EmotionCodes().size());
     const int rows = (count + kEmotionColumns - 1) / kEmotionColumns;
     picker->m_hWnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kEmotionClass, "", WS_POPUP, 0, 0,

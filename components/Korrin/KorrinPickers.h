@@ -20,6 +20,12 @@ constexpr int kEmotionColumns = 8;
 
 // The emotions in their picture's order: the code a pick writes, "[微笑]" and so on.
 const std::vector<std::string>& EmotionCodes();
+// The first emotion code in `text` at or after `from`: its index in EmotionCodes(), its place in
+// `*at`; -1 when there is none.
+int FindEmotion(const std::string& text, std::size_t from, std::size_t* at);
+// The emotion pictures of the program folder (one row of kEmotionCell cells, magenta the key); null
+// without them. The caller deletes the bitmap.
+HBITMAP LoadEmotionPictures(const std::string& programFolder);
 // The phrases a player picks from.
 std::vector<std::string> LoadPhrases(const std::string& programFolder);
 

@@ -14,6 +14,8 @@ constexpr LONG SIP_STATE_REGISTERED = 0;
 constexpr LONG SIP_STATE_INCOMING = 2;
 constexpr LONG SIP_STATE_TALKING = 8;
 constexpr LONG SIP_STATE_DISCONNECTED = 9;
+// The placed call's far end rings: told at most once, before the call talks, and only when it
+// rang (a far end may answer at once).
 constexpr LONG SIP_STATE_RINGING = 114;
 constexpr LONG SIP_STATE_UNREGISTERED = 201;
 // The notification kind of event 5 that reports a call state (its first number).

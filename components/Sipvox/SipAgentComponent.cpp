@@ -399,6 +399,9 @@ int CSipAgentComponent::OnAnswer(const sip_msg* msg) {
 }
 
 void CSipAgentComponent::OnProgress(const sip_msg* msg) {
+    // Ringing is told once, and only while the call is unanswered: a far end that answers without
+    // ringing tells none, and a late provisional answer (the proxy's workers may pass it on after
+    // the 200) none either, or the window would wait for a pick-up in a call that already talks.
     if (m_Call == Call::Calling && msg != nullptr && (msg->scode == 180 || msg->scode == 183)) {
         m_Call = Call::Ringing;
         State(SIP_STATE_RINGING, "ringing");

@@ -305,8 +305,21 @@ void ToolTip::Show() {
                DT_CALCRECT | DT_NOPREFIX | (m_maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, m_cursor.x, m_cursor.y + kCursorGap, measure.right + 2 * kPadding,
-                   measure.bottom + 2 * kPadding, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    // Below the cursor, kept on the screen: a tool at the screen's right edge has its tip moved
+    // left, one at the bottom has it above the cursor.
+    const int width = measure.right + 2 * kPadding;
+    const int height = measure.bottom + 2 * kPadding;
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    int x = m_cursor.x;
+    int y = m_cursor.y + kCursorGap;
+    if (screenWidth > 0 && x + width > screenWidth) {
+        x = std::max(0, screenWidth - width);
+    }
+    if (screenHeight > 0 && y + height > screenHeight) {
+        y = std::max(0, m_cursor.y - height - 2);
+    }
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     m_shown = true;
     NMHDR header{};
     header.hwndFrom = m_hWnd;

@@ -381,6 +381,9 @@ def service_options(servers_ini, site):
     sections.setdefault('URL', {}).update({key: site + path for key, path in demo_pages.URL_KEYS.items()})
     # The log-on window's page over its banner; the banner pictures come down after each log-on.
     sections.setdefault('AdLogon', {})['AdUrl'] = site + demo_banners.LOGON_AD
+    # The friend system logs on with the lobby, as the service has it for its players: the demo
+    # accounts see each other on line, and the talk bar's 好友 shows the friend window at once.
+    sections.setdefault('YixOption', {})['YixAutoStart'] = '1'
     return sections
 
 

@@ -73,6 +73,27 @@ WEB_MENU_PAGES = ('/', '/MyGames/Tictac', '/demo/mission', '/demo/help')
 # The control bar's button that leaves the room shown, and the one that quits the lobby.
 LEAVE_ROOM_BUTTON = (312, CAPTION + 28)
 QUIT_BUTTON = (1150, CAPTION + 20)
+# The room page's right pane: the user panel's column header of the names (a click sorts by them),
+# its rows (the first the person's own, one every 20 pixels), its buttons with a tool tip (查找,
+# the options and the legend) and their tips; the chat view, the chat bar's buttons (表情, 短语,
+# 喇叭, 好友) and its input.
+NAME_HEADER = (990, CAPTION + 121)
+USER_ROWS = tuple((965, CAPTION + 144 + 20 * row) for row in range(12))
+PANEL_TIPS = (((1189, CAPTION + 405), 'Pelloran，在全部服务器范围中寻找'),
+              ((1249, CAPTION + 405), '用户列表功能选项'),
+              ((1268, CAPTION + 405), '玩家状态标志说明帮助'))
+CHAT_BOX = (862, CAPTION + 474, 416, 238)
+EMOTIONS_BUTTON = (876, CAPTION + 740)
+PHRASES_BUTTON = (913, CAPTION + 740)
+SPEAKER_BUTTON = (989, CAPTION + 740)
+FRIENDS_BUTTON = (1027, CAPTION + 740)
+CHAT_INPUT = (1090, CAPTION + 763)
+# A table of the room (not a chair): a right click opens the table's menu.
+A_TABLE = (318, CAPTION + 214)
+# Pop-up menus: the raised edge, then an entry every 22 pixels and a separator of 8; the colour
+# of the entry under the pointer.
+MENU_EDGE, MENU_ENTRY, MENU_SEPARATOR = 3, 22, 8
+MENU_LIT = (10, 36, 106)
 
 
 # The road as far as the lobby goes: each step, and the name of the picture of the window it ends
@@ -101,11 +122,13 @@ class RoadError(AssertionError):
 
 
 class Road:
-    def __init__(self, x, bin_folder, folder, second=False, ignore=(), options=()):
+    def __init__(self, x, bin_folder, folder, second=False, ignore=(), options=(), env=None):
         """`ignore`: windows of another lobby on the same display (the first's, for the second);
-        `options`: more words for demo.py."""
+        `options`: more words for demo.py; `env`: more of the demo's environment (SDL's sound
+        files, say)."""
         self.options = list(options)
         self.x = x
+        self.env = dict(env or {})
         self.ignore = list(ignore)
         self.bin_folder = bin_folder
         self.folder = folder
@@ -124,7 +147,7 @@ class Road:
         argv += (['--second'] if self.second else []) + self.options
         # No road starts the machine's own browser: a test that wants to see what is opened sets
         # its own launcher.
-        env = self.x.environment()
+        env = self.x.environment(**self.env)
         env.setdefault('PLATFORM_BROWSER_LAUNCHER', os.path.join(HERE, 'browser_stub.py'))
         self.demo = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.reader = threading.Thread(target=lambda: self.output.extend(self.demo.stdout), daemon=True)
@@ -175,8 +198,10 @@ class Road:
         return room_control(self.read_servers()['control_port'], line)
 
     def server_log(self, server):
-        """The server's log as far as it is written, line by line."""
-        with open(os.path.join(self.folder, 'servers', server + '.log'), encoding='utf-8', errors='replace') as log:
+        """The server's log as far as it is written, line by line (the IM server's lines are the
+        GBK text it carries)."""
+        encoding = 'gbk' if server == 'im' else 'utf-8'
+        with open(os.path.join(self.folder, 'servers', server + '.log'), encoding=encoding, errors='replace') as log:
             return log.read().splitlines()
 
     def server_saw(self, server, text, limit=15.0):
@@ -280,8 +305,43 @@ class Road:
             self.x.snapshot(lobby, os.path.join(self.folder, 'web-%d.png' % (number + 1)))
         return lobby
 
+    def hover(self, key, point):
+        """The pointer comes to rest on a point of one of the windows (raised first), from outside it."""
+        window = self.windows[key]
+        self.x.xdotool('windowraise', window)
+        self.x.xdotool('mousemove', 640, 790)
+        time.sleep(0.3)
+        self.x.xdotool('mousemove', '--window', window, *point)
+
+    def own_window(self, title, key, other=None, limit=20.0):
+        """The window of that title that comes up for this person (none of the `other` road's, none
+        this road knew), kept as `key`."""
+        known = self.ignore + list(self.windows.values()) + (list(other.windows.values()) if other else [])
+        window = self.x.wait_window(title, limit, known)
+        if window is None:
+            raise RoadError('%s: no window %s' % (self.account['account'], title))
+        self.windows[key] = window
+        return window
+
+    def menu_entry(self, menu, rows):
+        """Clicks the entry of the pop-up menu below `rows` (its entries and separators before it,
+        as 'e' and 's'), as a person does: the pointer onto it, and once it is lit, the click."""
+        x, y, w, h = self.x.geometry(menu)
+        self.x.wait_still((x, y, w, h))  # he looks at the menu before he chooses
+        top = y + MENU_EDGE + sum(MENU_SEPARATOR if row == 's' else MENU_ENTRY for row in rows)
+        # He clicks once the entry is lit under the pointer.
+        entry = (x + MENU_EDGE, top, w - 2 * MENU_EDGE, MENU_ENTRY)
+        self.x.xdotool('mousemove', x + min(w // 2, 60), top + MENU_ENTRY // 2)
+        deadline = time.monotonic() + 10
+        while colour_share(self.x.grab(entry), MENU_LIT) < 0.5:
+            if time.monotonic() > deadline:
+                raise RoadError('the menu entry at %d did not light' % (top - y))
+            time.sleep(0.2)
+        self.x.xdotool('click', 1)
+
     def menus(self, before, limit=10.0):
-        """The pop-up menus (untitled windows on the screen) besides the windows `before`."""
+        """The pop-up menus, pickers and lists (untitled windows on the screen) besides the windows
+        `before`."""
         def menu(window):
             try:
                 x, y, w, h = self.x.geometry(window)
@@ -464,6 +524,26 @@ class Road:
 def near_colour(pixel, wanted, fuzz=24):
     """Whether a pixel is near the wanted colour."""
     return all(abs(a - b) <= fuzz for a, b in zip(pixel, wanted))
+
+
+def two_in_room(x, bin_folder, folder, envs=({}, {})):
+    """Two people in the demo room, as after ./run.sh and ./run.sh --second: both lobbies logged
+    on (the second's ignoring the first's windows and the other way round) and in the room."""
+    first = Road(x, bin_folder, folder, env=envs[0])
+    first.start()
+    first.read_servers()
+    first.logon_window()
+    first.log_on()
+    lobby = first.lobby()
+    second = Road(x, bin_folder, folder, second=True, ignore=[lobby], env=envs[1])
+    second.start()
+    second.logon_window()
+    second.log_on()
+    first.ignore.append(second.lobby())
+    for road in (first, second):
+        road.game_tree()
+        road.enter_room()
+    return first, second
 
 
 def play_together(roads, limit=90.0):

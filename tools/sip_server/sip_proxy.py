@@ -4,7 +4,8 @@ ports unless told, starts kamailio in the foreground with a runtime folder of it
 it answers an OPTIONS, then prints "listening PORT" and "gateway PORT" (where the telephone gateway
 is to listen) and passes on kamailio's script log lines ("register A ok", "call A B",
 "dialog end A B", ...). Ends kamailio when it ends (also on SIGTERM, and with --until-eof when its
-standard input closes), and kamailio ends with it.
+standard input closes), and kamailio ends with it. A port given that something already holds is
+refused (exit 3, nothing printed on stdout).
 
     sip_proxy.py [--port N] [--gateway-port N] [--log FILE|-] [--until-eof]
 """
@@ -25,6 +26,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'pylib'))
 import voip_accounts  # noqa: E402
+from sipp_peer import bound  # noqa: E402
 
 KAMAILIO = shutil.which('kamailio') or '/usr/sbin/kamailio'
 SCRIPT_LINE = re.compile(r'<script>: (.*)$')
@@ -75,6 +77,11 @@ def main():
     args = parser.parse_args()
     port = args.port or free_udp_port()
     gateway = args.gateway_port or free_udp_port()
+    # Kamailio binds with SO_REUSEADDR: a second kamailio on a port one holds would start beside
+    # it and take half the requests (a call's BYE or a log-off's un-REGISTER lost in the other).
+    if bound(port):
+        sys.stderr.write('the SIP port %d is taken\n' % port)
+        return 3
     out = sys.stdout if args.log == '-' else open(args.log, 'a', encoding='utf-8')
     runtime = tempfile.mkdtemp(prefix='zb-sip-proxy-')
     command = [KAMAILIO, '-f', os.path.join(HERE, 'kamailio.cfg'), '-DD', '-E', '-m', '32', '-M', '4',

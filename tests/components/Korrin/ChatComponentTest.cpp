@@ -5,6 +5,7 @@
 #include "components/Korrin/ChatChannelData.h"
 #include "lobby/core/loaders/ChatChannelManagerHelper.h"
 #include "platform/base/Gbk.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/controls/ControlWindow.h"
 #include "platform/sys/Library.h"
 #include "platform/user/VirtualKeys.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -250,6 +252,43 @@ TEST_F(ChatComponentTest, ClicksOnTheLinksOfALineReachTheSink) {
     view->SetFilter(0);
     view->SetFilter(0);
     EXPECT_EQ(sink.m_Calls, (std::set<std::string>{"setting 2 1", "setting 4 1", "setting 4 0"}));
+    view->Release();
+    FreeLibrary(korrin);
+}
+
+TEST_F(ChatComponentTest, AnEmotionsCodeShowsAsItsPicture) {
+    std::filesystem::create_directory_symlink(ZB_BIN_DIR "/ChatEmotion", m_Folders.Linux("program/ChatEmotion"));
+    HMODULE korrin = LoadLibrary("Korrin.dll");
+    IChatView* view = MakeView();
+    ASSERT_NE(view, nullptr);
+    view->SetBackColor(RGB(255, 255, 255));
+    HWND window = GetWindow(m_Parent, GW_CHILD);
+    ShowWindow(m_Parent, SW_SHOW);
+    RECT top{}, client{};
+    GetWindowRect(m_Parent, &top);
+    GetWindowRect(window, &client);
+    // The coloured pixels of the newest line: the pictures' (the text is black on white).
+    const auto colouredOfNewestLine = [&](LPCSTR html) {
+        view->AppendHtml(html, TRUE, 0);
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        int coloured = 0;
+        for (int y = client.bottom - 16; y < client.bottom; ++y) {
+            for (int x = client.left; x < client.right; ++x) {
+                const COLORREF c = test::SurfacePixel(m_Parent, x - top.left, y - top.top);
+                const int high = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+                const int low = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+                coloured += c != CLR_INVALID && high - low > 80 ? 1 : 0;
+            }
+        }
+        return coloured;
+    };
+    EXPECT_EQ(colouredOfNewestLine("bob 说：[微] [] 微笑 ok"), 0) << "no code, no picture";
+    const int one = colouredOfNewestLine("bob 说：[微笑] ok");
+    EXPECT_GT(one, 40) << "the smile's picture";
+    EXPECT_GT(colouredOfNewestLine("[玫瑰][爱心]x[咖啡]"), 2 * 40) << "pictures side by side";
+    // The saved chat keeps the codes as they were typed.
+    EXPECT_EQ(Lines(view), (std::vector<std::string>{"bob 说：[微] [] 微笑 ok", "bob 说：[微笑] ok", "[玫瑰][爱心]x[咖啡]"}));
     view->Release();
     FreeLibrary(korrin);
 }

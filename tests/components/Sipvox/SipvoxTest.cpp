@@ -247,13 +247,9 @@ TEST_F(SipvoxTest, AReInviteKeepsTheCallAndTheFarEndsByeEndsIt) {
     StartSipp(Scenario("reinvite"));
     LogOn("9020101");
     ASSERT_EQ(Agent()->PlaceCall("5550001", ""), 0);
-    // The far end rings and answers at once: on a loaded machine the answer can be read before the
-    // ringing was told, and ringing is not what this test is about.
-    int event = m_Events.Next();
-    if (event == SIP_STATE_RINGING) {
-        event = m_Events.Next();
-    }
-    EXPECT_EQ(event, SIP_STATE_TALKING);
+    // The far end answers without ringing first: the agent tells no ringing it never heard (the
+    // window would wait for a pick-up that already happened), only the call.
+    EXPECT_EQ(m_Events.Next(), SIP_STATE_TALKING);
     EXPECT_EQ(m_Events.Next(), 3008);
     // The re-INVITE comes half a second after the answer, the BYE half a second after that.
     EXPECT_EQ(m_Events.Next(800), -1) << "the re-INVITE ends nothing";
@@ -269,6 +265,14 @@ TEST_F(SipvoxTest, AMalformedOfferIsRefusedAndNothingRings) {
     EXPECT_TRUE(SippPassed()) << "refused with 488";
     EXPECT_EQ(m_Events.Next(500), -1);
     EXPECT_EQ(Agent()->Answer(), 1);
+}
+
+TEST_F(SipvoxTest, ASecondProxyOnATakenPortIsRefusedAndTheFirstServesOn) {
+    // Two kamailios on one port would share its requests between them, each losing half of every
+    // dialog; the second is refused, and the first still registers the account.
+    voice::SipProxy second;
+    EXPECT_FALSE(second.Start(m_Proxy.Port()));
+    LogOn("9020101");
 }
 
 TEST_F(SipvoxTest, AWrongPasswordOrProxyIsNotLoggedOn) {

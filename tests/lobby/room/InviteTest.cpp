@@ -73,11 +73,15 @@ TEST_F(InviteTest, TheFirstInvitationShowsAndARepeatedOneRenewsItsEntry) {
     EXPECT_EQ(Window(), nullptr);
 
     CUserItem* first = Inviter(11, 2, US_SIT, 3); // 3 flees in 8 games
+    first->m_lWin = -1; // a count the server sent negative shows as the 32-bit number it is
+    first->m_lLose = 3;
     ASSERT_TRUE(m_Invite.AddInvite(first));
     ASSERT_NE(Window(), nullptr);
     EXPECT_TRUE(IsWindowVisible(Window()));
     EXPECT_EQ(m_Invite.GetShownTable(), 2);
     EXPECT_EQ(Text(Window(), IDC_INVITE_NAME), "inviter11");
+    EXPECT_EQ(Text(Window(), IDC_INVITE_WINS), "4294967295");
+    EXPECT_EQ(Text(Window(), IDC_INVITE_LOSSES), "3");
     EXPECT_EQ(Text(Window(), IDC_INVITE_GAMES), "8");
     EXPECT_EQ(Text(Window(), IDC_INVITE_FLEE), "38%");
     EXPECT_EQ(Text(Window(), IDCANCEL), "关闭(20)");

@@ -155,6 +155,34 @@ TEST_F(CommonControlsTest, ToolTipShowsARelayedToolAfterItsDelayAndFollowsTextUp
     tip.DestroyWindow();
 }
 
+TEST_F(CommonControlsTest, ATipOfAToolAtTheScreensCornerStaysWholeOnTheScreen) {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_GT(width, 200);
+    ASSERT_GT(height, 100);
+    owner.SetWindowPos(nullptr, width - 80, height - 50, 80, 50, SWP_NOZORDER);
+    CWnd button;
+    ASSERT_TRUE(button.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(40, 10, 78, 40), &owner, 1359));
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&owner));
+    ASSERT_TRUE(tip.AddTool(&button, "Pelloran，在全部服务器范围中寻找"));
+    tip.SetDelayTime(0);
+    tip.Activate(TRUE);
+    MSG move{button, WM_MOUSEMOVE, 0, MAKELPARAM(30, 25), 0, {0, 0}};
+    tip.RelayEvent(&move);
+    ASSERT_TRUE(tip.IsWindowVisible());
+    CRect shown;
+    tip.GetWindowRect(&shown);
+    EXPECT_GT(shown.Width(), 80) << "wider than the room left at the right edge";
+    EXPECT_GE(shown.left, 0);
+    EXPECT_LE(shown.right, width) << "moved left, not cut at the screen's edge";
+    EXPECT_LE(shown.bottom, height) << "above the pointer, not below the screen";
+    CPoint cursor(30, 25);
+    button.ClientToScreen(&cursor);
+    EXPECT_LT(shown.bottom, cursor.y) << "clear of the pointer";
+    tip.DestroyWindow();
+}
+
 TEST_F(CommonControlsTest, HotKeyTakesTheKeyWithTheModifiersHeld) {
     CHotKeyCtrl hotKey;
     ASSERT_TRUE(hotKey.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 20), &owner, 9));

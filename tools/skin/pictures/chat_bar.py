@@ -20,10 +20,22 @@ def buttons(width, height, caption, outside=BAND):
     return lambda: s.button_states(width, height, caption, outside=outside, size=11)
 
 
+def clipped_button(width, height, shown, caption, outside=BAND):
+    """A button whose window is `height` high but whose bar shows only its top `shown` rows (the
+    talk bar sets the send button 19 x 22 three pixels above its bottom edge): the button is drawn
+    in those rows, the rest is the band's colour."""
+    def draw():
+        face = s.button_states(width, shown, caption, outside=outside, size=11)
+        image = s.blank(face.width, height, outside)
+        image.paste(face, (0, 0))
+        return image
+    return draw
+
+
 PICTURES = [
     ('GRoom/BG_CHAT_BAR.BMP', bar(8, 22, (120, 190, 240), (80, 160, 225))),
     ('GRoom/CHAT_CHANNEL_BG.BMP', bar(8, 16, (90, 170, 230), STRIP)),
-    ('GRoom/BTN_CHAT_SEND.BMP', buttons(19, 22, '发')),
+    ('GRoom/BTN_CHAT_SEND.BMP', clipped_button(19, 22, 19, '发')),
     ('GRoom/BTN_CHAT_FONT.BMP', buttons(44, 22, '字体', STRIP)),
     ('GRoom/BTN_CHAT_MESSAGE.BMP', buttons(44, 22, '短语', STRIP)),
     ('GRoom/BTN_CHAT_EXPRESSION.BMP', buttons(44, 22, '表情', STRIP)),
