@@ -61,7 +61,9 @@ void TreeView::UpdateMetrics() {
 }
 
 void TreeView::Invalidate() {
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (Redraws()) { // WM_SETREDRAW TRUE invalidates the whole control
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
 }
 
 void TreeView::UpdateScrollBars() {
