@@ -68,6 +68,36 @@ void BM_DecodeAndApplyTheUsersOfARoom(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAndApplyTheUsersOfARoom)->Unit(benchmark::kMillisecond);
 
+// The same into a room whose records are warm: the users left before (their records wait in the
+// pool, their pages touched), so that what is timed is the decode and the apply alone.
+void BM_DecodeAndApplyTheUsersOfARoomWarm(benchmark::State& state) {
+    constexpr int kUsers = 10000;
+    std::vector<CRecordBytes> records;
+    for (int i = 0; i < kUsers; ++i) {
+        records.push_back(EnterRecord(static_cast<DWORD>(i)));
+    }
+    tagRoomContext context;
+    context.dwGameKind = 11;
+    CGameUserManage users(context);
+    CNoSink sink;
+    CRoomDispatcher dispatcher(sink, users);
+    for (auto _ : state) {
+        for (const auto& record : records) {
+            dispatcher.OnSocketRead(kCommandEnter, record.Data(), record.Size());
+        }
+        benchmark::DoNotOptimize(users.GetUserCount());
+        state.PauseTiming();
+        for (int i = kUsers - 1; i >= 0; --i) {
+            users.RemoveUser(30001 + static_cast<DWORD>(i));
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kUsers);
+    state.counters["us_per_user"] = benchmark::Counter(kUsers * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DecodeAndApplyTheUsersOfARoomWarm)->Unit(benchmark::kMillisecond);
+
 void BM_StatusChangeOfOneUser(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     tagRoomContext context;

@@ -91,6 +91,60 @@ void BM_MergeGameList(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeGameList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The servers as the log-on server sends them: kind after kind, in replies of 53 extended records,
+// each merged as the feed merges a reply (redrawing off, then on with the tree invalidated). Cold:
+// a new tree each time; the cost per server should not grow with the list.
+struct SentList {
+    explicit SentList(int servers) : list(servers) {
+        for (DWORD k = 101; k < 101 + KINDS; ++k) {
+            for (const CMD_LS_ServerItem& server : list.servers) {
+                if (server.dwKindID != k) {
+                    continue;
+                }
+                if (replies.empty() || replies.back().size() == kPerReply || replies.back().front().ServerItem.dwKindID != k) {
+                    replies.emplace_back();
+                }
+                CMD_LS_ServerItemEx wide{};
+                wide.ServerItem = server;
+                wide.dwKindValue = k;
+                std::snprintf(wide.szModuleName, sizeof wide.szModuleName, "Game%02lu.dll",
+                              static_cast<unsigned long>(k - 100));
+                replies.back().push_back(wide);
+            }
+        }
+    }
+    static constexpr std::size_t kPerReply = 53;
+    GameList list;
+    std::vector<std::vector<CMD_LS_ServerItemEx>> replies;
+};
+
+void BM_MergeGameListAsSent(benchmark::State& state) {
+    const SentList sent(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<TreeWindow>();
+        window->Merge(GameList(0));
+        window->tree.AddKinds(sent.list.kinds.data(), static_cast<int>(sent.list.kinds.size()), FALSE, TRUE, FALSE);
+        window->tree.AddStations(sent.list.stations.data(), static_cast<int>(sent.list.stations.size()));
+        window->tree.ExpandKind(1, 101); // a game open while its servers arrive
+        state.ResumeTiming();
+        for (const auto& reply : sent.replies) {
+            window->tree.SetRedraw(FALSE);
+            window->tree.AddServersEx(reply.data(), static_cast<int>(reply.size()));
+            window->tree.SetRedraw(TRUE);
+            window->tree.Invalidate(FALSE);
+        }
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["us_per_server"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                                                         benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MergeGameListAsSent)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_UpdateEveryServer(benchmark::State& state) {
     const GameList list(static_cast<int>(state.range(0)));
     TreeWindow window;

@@ -187,20 +187,20 @@ void CPlaceFormView::OnKindServersLoaded(DWORD kindID) {
     }
 }
 
-void CPlaceFormView::LoadedServers(const CMD_LS_ServerItem* first, BYTE flag) {
-    if (flag == 0 && first != nullptr) {
-        OnKindServersLoaded(first->dwKindID);
+void CPlaceFormView::LoadedServers(DWORD kindID, bool any, BYTE flag) {
+    if (flag == 0 && any) {
+        OnKindServersLoaded(kindID);
     }
 }
 
 void CPlaceFormView::OnListServer(BYTE flag, const std::vector<CMD_LS_ServerItem>& servers) {
-    m_Feed.OnListServer(servers);
-    LoadedServers(servers.empty() ? nullptr : &servers.front(), flag);
+    const DWORD kindID = servers.empty() ? 0 : servers.front().dwKindID;
+    m_Feed.OnListServer(servers, [this, kindID, any = !servers.empty(), flag] { LoadedServers(kindID, any, flag); });
 }
 
 void CPlaceFormView::OnListServerEx(BYTE flag, const std::vector<CMD_LS_ServerItemEx>& servers) {
-    m_Feed.OnListServerEx(servers);
-    LoadedServers(servers.empty() ? nullptr : &servers.front().ServerItem, flag);
+    const DWORD kindID = servers.empty() ? 0 : servers.front().ServerItem.dwKindID;
+    m_Feed.OnListServerEx(servers, [this, kindID, any = !servers.empty(), flag] { LoadedServers(kindID, any, flag); });
 }
 
 void CPlaceFormView::WatchDownload(CTreeKind* kind) {

@@ -263,7 +263,8 @@ private:
     void ClearPending();
     void ExpandToServer(CTreeKind* kind, CTreeServer* server);
     BOOL EnterThroughBar(CTreeServer* server, CTreeKind* kind, WORD table, BYTE chair);
-    void LoadedServers(const CMD_LS_ServerItem* first, BYTE flag);
+    // After the servers of a reply stand in the tree: the last packet of a kind (flag 0) completes it.
+    void LoadedServers(DWORD kindID, bool any, BYTE flag);
 
     std::string m_strTitle;
     BOOL m_bKeepPage = TRUE;

@@ -10,6 +10,7 @@
 #include "platform/sys/FileOps.h"
 
 #include <cstdio>
+#include <cstring>
 
 CServerTreeManage* g_pServerTree = nullptr;
 
@@ -59,6 +60,7 @@ CServerTreeManage::~CServerTreeManage() {
 }
 
 BOOL CServerTreeManage::Clear() {
+    ++m_nGeneration;
     if (GetSafeHwnd() != nullptr) {
         DeleteAllItems();
     }
@@ -187,13 +189,25 @@ CTreeBase* CServerTreeManage::ServerParent(DWORD kindID, DWORD stationID, CTreeK
     if (kind == nullptr || stationID == 0) {
         return kind;
     }
-    return kind->FindStationBelow(stationID);
+    // Station ids are one per tree: the station found by id is the one below the kind when its
+    // item stands below the kind's, without walking the kind's servers.
+    CTreeStation* station = FindStation(stationID);
+    if (station == nullptr || kind->m_hItem == nullptr || GetSafeHwnd() == nullptr) {
+        return station == nullptr ? nullptr : kind->FindStationBelow(stationID);
+    }
+    for (HTREEITEM up = GetParentItem(station->m_hItem); up != nullptr; up = GetParentItem(up)) {
+        if (up == kind->m_hItem) {
+            return station;
+        }
+    }
+    return nullptr;
 }
 
 BOOL CServerTreeManage::AddServers(const CMD_LS_ServerItem* items, int count) {
     if (count <= 0 || items == nullptr) {
         return FALSE;
     }
+    m_arServers.Reserve(m_arServers.GetCount() + static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const CMD_LS_ServerItem& item = items[i];
         CTreeKind* kind = nullptr;
@@ -215,14 +229,21 @@ BOOL CServerTreeManage::AddServersEx(const CMD_LS_ServerItemEx* items, int count
     if (count <= 0 || items == nullptr) {
         return FALSE;
     }
+    m_arServers.Reserve(m_arServers.GetCount() + static_cast<std::size_t>(count));
+    // The servers of a reply are mostly of one game: its module's version is read once for them.
+    const char* versionOf = nullptr;
+    DWORD version = 0;
     for (int i = 0; i < count; ++i) {
         const CMD_LS_ServerItem& item = items[i].ServerItem;
         CTreeKind* kind = nullptr;
         CTreeBase* parent = FindServer(item.dwServerID) != nullptr ? nullptr
                                                                    : ServerParent(item.dwKindID, item.dwStationID, &kind);
-        CTreeServer* server = parent == nullptr ? nullptr
-                                                : parent->InsertServer(&items[i], ModuleFileVersion(items[i].szModuleName),
-                                                                       TREE_IMAGE_SERVER_EX);
+        if (parent != nullptr && (versionOf == nullptr || std::strncmp(versionOf, items[i].szModuleName,
+                                                                       sizeof items[i].szModuleName) != 0)) {
+            versionOf = items[i].szModuleName;
+            version = ModuleFileVersion(versionOf);
+        }
+        CTreeServer* server = parent == nullptr ? nullptr : parent->InsertServer(&items[i], version, TREE_IMAGE_SERVER_EX);
         if (server != nullptr) {
             m_arServers.Add(std::unique_ptr<CTreeServer>(server), item.dwServerID);
             AfterServerAdded(server);

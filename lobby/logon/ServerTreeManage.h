@@ -18,6 +18,7 @@
 #include "platform/mfc/ImageList.h"
 #include "platform/skin/SkinTreeCtrl.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -39,6 +40,15 @@ public:
         return it == m_byID.end() ? nullptr : it->second;
     }
     std::size_t GetCount() const { return m_nodes.size(); }
+    // Room for `count` nodes in all; grows at least by half, so that a list arriving reply by
+    // reply rehashes its ids a few times, not at every reply.
+    void Reserve(std::size_t count) {
+        if (count > m_nodes.capacity()) {
+            const std::size_t room = std::max(count, m_nodes.capacity() + m_nodes.capacity() / 2);
+            m_nodes.reserve(room);
+            m_byID.reserve(room);
+        }
+    }
     Node* operator[](std::size_t i) const { return m_nodes[i].get(); }
     void Clear() {
         m_byID.clear();
@@ -60,6 +70,8 @@ public:
     // ---- The game list ----
     BOOL BuildRoot();
     BOOL Clear();
+    // Counts the clears: what waited to be merged into a cleared tree is dropped.
+    unsigned Generation() const { return m_nGeneration; }
     BOOL AddTypes(const CMD_LS_TypeItem* items, int count);
     BOOL AddTypesEx(const CMD_LS_TypeItemEx* items, int count);
     BOOL AddKinds(const CMD_LS_KindItem* items, int count, BOOL hallKind, BOOL withPlaceholder, BOOL programKind);
@@ -161,6 +173,7 @@ private:
     std::vector<std::unique_ptr<CTreeServer>> m_arHotServers;
     CNodeArray<CTreeStation> m_arSubStationStations;
 
+    unsigned m_nGeneration = 0;
     DWORD m_nRecentCount = 0;
     DWORD m_nFavoriteCount = 0;
     CTreeInside* m_pHotBranch = nullptr;

@@ -42,12 +42,6 @@ CGameUserManage::CGameUserManage(const tagRoomContext& context) : m_Context(cont
 }
 
 CGameUserManage::~CGameUserManage() {
-    for (CUserItem* user : m_Users) {
-        delete user;
-    }
-    for (CUserItem* user : m_FreeUsers) {
-        delete user;
-    }
     OldLists& lists = Lists();
     --lists.managers;
     lists.friends.Save();
@@ -103,28 +97,49 @@ void CGameUserManage::ApplyScore(CUserItem& user) {
     platform::CopyGbk(user.m_szTitle, m_OrderParser.GetTitle(user));
 }
 
-CUserItem* CGameUserManage::AddUser(const CUserItem& given) {
-    CUserItem* user = FindUserById(given.m_dwUserID);
-    const bool found = user != nullptr;
-    if (!found) {
-        if (!m_FreeUsers.empty()) {
-            user = m_FreeUsers.back();
-            m_FreeUsers.pop_back();
-        } else {
-            user = new (std::nothrow) CUserItem;
-            if (user == nullptr) {
-                return nullptr;
-            }
-        }
+CUserItem* CGameUserManage::TakeFreeUser() {
+    if (!m_FreeUsers.empty()) {
+        CUserItem* user = m_FreeUsers.back();
+        m_FreeUsers.pop_back();
+        return user;
     }
-    *user = given;
-    ApplyRelation(*user);
-    ApplyScore(*user);
-    if (!found) {
+    if (m_nUsedInBlock == kUsersPerBlock) {
+        std::unique_ptr<CUserItem[]> block(new (std::nothrow) CUserItem[kUsersPerBlock]);
+        if (block == nullptr) {
+            return nullptr;
+        }
+        m_UserBlocks.push_back(std::move(block));
+        m_nUsedInBlock = 0;
+        m_ByID.reserve(m_UserBlocks.size() * kUsersPerBlock);
+    }
+    return &m_UserBlocks.back()[m_nUsedInBlock++];
+}
+
+void CGameUserManage::FreeUser(CUserItem* user) {
+    user->Reset();
+    m_FreeUsers.push_back(user);
+}
+
+CUserItem* CGameUserManage::StoreUser(CUserItem* slot) {
+    CUserItem* user = FindUserById(slot->m_dwUserID);
+    if (user != nullptr) {
+        *user = *slot;
+        FreeUser(slot);
+    } else {
+        user = slot;
         m_Users.push_back(user);
         m_ByID[user->m_dwUserID] = user;
     }
+    ApplyRelation(*user);
+    ApplyScore(*user);
     return user;
+}
+
+CUserItem* CGameUserManage::AddUser(const CUserItem& given) {
+    return EnterUser([&given](CUserItem& slot) {
+        slot = given;
+        return true;
+    });
 }
 
 BOOL CGameUserManage::RemoveUser(DWORD userID) {
@@ -135,8 +150,7 @@ BOOL CGameUserManage::RemoveUser(DWORD userID) {
     CUserItem* user = entry->second;
     m_ByID.erase(entry);
     m_Users.erase(std::find(m_Users.begin(), m_Users.end(), user));
-    user->Reset();
-    m_FreeUsers.push_back(user);
+    FreeUser(user);
     return TRUE;
 }
 

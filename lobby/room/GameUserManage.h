@@ -74,6 +74,20 @@ public:
     CUserItem* FindUserById(DWORD userID) override;
     int GetSortWeight(const CUserItem& user) override;
 
+    // A user-enter record decoded straight into a free record of the pool (`decode` fills it and
+    // tells whether it held); then stored as AddUser stores a user. Null when the decode failed.
+    template <class Decode> CUserItem* EnterUser(Decode&& decode) {
+        CUserItem* slot = TakeFreeUser();
+        if (slot == nullptr) {
+            return nullptr;
+        }
+        if (!decode(*slot)) {
+            FreeUser(slot);
+            return nullptr;
+        }
+        return StoreUser(slot);
+    }
+
     BOOL SetColumnCaptions(const CMD_GR_ColumnCaption* captions, int count);
     // The user at that position of the user array, null past the end.
     CUserItem* GetUserAt(WORD position);
@@ -83,10 +97,22 @@ public:
 private:
     void ApplyRelation(CUserItem& user);
     void ApplyScore(CUserItem& user);
+    // A record as a new CUserItem stands, from the free ones or a new block; null without memory.
+    CUserItem* TakeFreeUser();
+    // Back to the free records, reset.
+    void FreeUser(CUserItem* user);
+    // Stores a filled free record: into the user's own when his id is there (the slot goes back),
+    // else at the end.
+    CUserItem* StoreUser(CUserItem* slot);
 
     const tagRoomContext& m_Context;
     std::vector<CUserItem*> m_Users;
     std::vector<CUserItem*> m_FreeUsers;
+    // The records, allocated a block at a time: a room of thousands fills without as many
+    // allocations, and its records lie together.
+    static constexpr std::size_t kUsersPerBlock = 256;
+    std::vector<std::unique_ptr<CUserItem[]>> m_UserBlocks;
+    std::size_t m_nUsedInBlock = kUsersPerBlock;
     // The users by id, so that finding one stays flat as the room grows.
     std::unordered_map<DWORD, CUserItem*> m_ByID;
     char m_szCaptions[COLUMN_CAPTION_COUNT][32]{};

@@ -168,18 +168,25 @@ std::optional<CMD_GR_RoomInfo> CRoomCodec::DecodeRoomInfo(const void* data, WORD
 // ---- Main 152 ----
 
 std::optional<CUserItem> CRoomCodec::DecodeUserEnter(const void* data, WORD size) {
+    std::optional<CUserItem> user(std::in_place);
+    if (!DecodeUserEnter(data, size, *user)) {
+        return std::nullopt;
+    }
+    return user;
+}
+
+bool CRoomCodec::DecodeUserEnter(const void* data, WORD size, CUserItem& user) {
     const BYTE* bytes = static_cast<const BYTE*>(data);
     auto head = DecodeFixed<CMD_GR_UserEnterHead>(data, size);
     if (!head || head->wLength > size || head->wLength < sizeof(CMD_GR_UserEnterHead) ||
         head->cbNameLength >= 32 || head->cbClubNameLength >= 32 || head->cbScoreLength >= SCORE_BUFFER_SIZE) {
-        return std::nullopt;
+        return false;
     }
     const std::size_t end = head->wLength;
     const std::size_t parts = head->cbNameLength + head->cbClubNameLength + head->cbExtraLength + head->cbScoreLength;
     if (end - sizeof(CMD_GR_UserEnterHead) < parts) {
-        return std::nullopt;
+        return false;
     }
-    CUserItem user;
     user.m_dwUserID = head->dwUserID;
     user.m_wUserIndex = head->wUserIndex;
     user.m_wIndexHigh = head->wIndexHigh;
@@ -202,12 +209,9 @@ std::optional<CUserItem> CRoomCodec::DecodeUserEnter(const void* data, WORD size
     at += head->cbClubNameLength;
     std::memcpy(user.m_cbScore, bytes + at, head->cbScoreLength);
     at += head->cbScoreLength;
-    if (!WalkItems(bytes, at, end, [&](BYTE type, std::size_t total, const BYTE* item) {
-            TakeUserItem(user, type, total, item);
-        })) {
-        return std::nullopt;
-    }
-    return user;
+    return WalkItems(bytes, at, end, [&](BYTE type, std::size_t total, const BYTE* item) {
+        TakeUserItem(user, type, total, item);
+    });
 }
 
 void CRoomCodec::ApplyMember(CUserItem& user, const CMD_GR_UserMember& member) {

@@ -73,6 +73,9 @@ public:
     // ---- Main 152, received ----
     // The user of a user-enter record; null when the record fails its checks.
     static std::optional<CUserItem> DecodeUserEnter(const void* data, WORD size);
+    // The same into a record as a new CUserItem stands; false, with the record partly written,
+    // when the record fails its checks.
+    static bool DecodeUserEnter(const void* data, WORD size, CUserItem& user);
     static std::optional<tagFindUserResult> DecodeFindUserResult(const void* data, WORD size);
     // The score bytes of GR_SUB_USER_SCORE: exactly 5 + n bytes.
     static std::optional<std::vector<BYTE>> DecodeUserScore(const void* data, WORD size, DWORD* userID);

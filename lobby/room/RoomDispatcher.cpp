@@ -143,11 +143,8 @@ BOOL CRoomDispatcher::OnConfigMessage(BYTE subCmdID, const void* data, WORD size
 // ---- Main 152 ----
 
 BOOL CRoomDispatcher::OnUserEnter(const void* data, WORD size) {
-    auto user = CRoomCodec::DecodeUserEnter(data, size);
-    if (!user) {
-        return FALSE;
-    }
-    CUserItem* stored = m_Users.AddUser(*user);
+    CUserItem* stored =
+        m_Users.EnterUser([&](CUserItem& slot) { return CRoomCodec::DecodeUserEnter(data, size, slot); });
     if (stored == nullptr) {
         return FALSE;
     }

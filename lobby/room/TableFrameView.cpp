@@ -497,9 +497,12 @@ void CTableFrameView::OnPaint() {
     GetClientRect(&client);
     const int w = m_Grid.TableWidth(), h = m_Grid.TableHeight();
     const bool tables = !m_Tables.empty() && w > 0 && h > 0;
-    CTableBitmap bitmap(dc, tables ? w : 1, tables ? h : 1);
-    const HDC memory = bitmap.dc;
-    if (tables && m_Tables[0]->LoadResource(memory, &m_ImageBegin)) {
+    // Each table draws straight into the view: its origin moved to its cell, clipped to it, with
+    // transparent text in the skin's font as in a table's own bitmap.
+    const int saved = SaveDC(dc);
+    SelectObject(dc, CSkinResource::m_HFont);
+    SetBkMode(dc, TRANSPARENT);
+    if (tables && m_Tables[0]->LoadResource(dc, &m_ImageBegin)) {
         const int columns = m_Grid.Columns();
         for (int row = m_Grid.FirstPaintRow(); row < m_Grid.EndPaintRow(); ++row) {
             for (int column = 0; column <= columns; ++column) {
@@ -512,18 +515,22 @@ void CTableFrameView::OnPaint() {
                 }
                 const long table = static_cast<long>(row) * columns + column;
                 if (column < columns && table < static_cast<long>(m_Tables.size())) {
-                    m_Tables[table]->DrawTable(memory, m_crBackground, m_bShowUsers);
-                    BitBlt(dc, left, top, w, h, memory, 0, 0, SRCCOPY);
+                    const int inCell = SaveDC(dc);
+                    SetViewportOrgEx(dc, left, top, nullptr);
+                    IntersectClipRect(dc, 0, 0, w, h);
+                    m_Tables[table]->DrawTable(dc, m_crBackground, m_bShowUsers);
+                    RestoreDC(dc, inCell);
                 } else {
                     FillSolid(dc, cell, m_crBackground);
                 }
             }
         }
-        m_Tables[0]->ReleaseResource(memory);
+        m_Tables[0]->ReleaseResource(dc);
         FillSolid(dc, RECT{0, 0, m_Grid.Margin(), client.bottom}, m_crBackground);
     } else {
         FillSolid(dc, paint.rcPaint, m_crBackground);
     }
+    RestoreDC(dc, saved);
     EndPaint(m_hWnd, &paint);
 }
 

@@ -61,7 +61,9 @@ void TreeViewControl::UpdateMetrics() {
 }
 
 void TreeViewControl::Invalidate() {
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    if (Redraws()) { // WM_SETREDRAW TRUE invalidates the whole control
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
 }
 
 void TreeViewControl::UpdateScrollBars() {

@@ -16,6 +16,8 @@ public:
     ~TreeViewControl() override;
 
     const TreeViewModel& Model() const { return m_model; }
+    // False between WM_SETREDRAW FALSE and TRUE: changes then invalidate nothing.
+    bool IsRedrawing() const { return Redraws(); }
 
     HTREEITEM InsertItem(const TVINSERTSTRUCT& insert);
     BOOL DeleteItem(HTREEITEM item);

@@ -31,14 +31,26 @@ HTREEITEM TreeViewModel::Insert(HTREEITEM parent, HTREEITEM after, const std::st
                (Find(after) == nullptr || after->parent != parent)) {
         return nullptr;
     }
-    auto owned = std::make_unique<HTREEITEM__>();
-    const HTREEITEM item = owned.get();
+    const HTREEITEM item = NewItem();
     item->text = text;
     item->parent = parent;
     item->level = parent == nullptr ? 0 : parent->level + 1;
-    m_items.emplace(item, std::move(owned));
+    m_items.insert(item);
     Link(parent, after, item);
     return item;
+}
+
+HTREEITEM TreeViewModel::NewItem() {
+    if (!m_free.empty()) {
+        const HTREEITEM item = m_free.back();
+        m_free.pop_back();
+        return item;
+    }
+    if (m_usedInLast == kBlockItems) {
+        m_blocks.push_back(std::make_unique<HTREEITEM__[]>(kBlockItems));
+        m_usedInLast = 0;
+    }
+    return &m_blocks.back()[m_usedInLast++];
 }
 
 void TreeViewModel::Link(HTREEITEM parent, HTREEITEM after, HTREEITEM item) {
@@ -111,11 +123,16 @@ void TreeViewModel::Delete(HTREEITEM item) {
     Unlink(item);
     for (const HTREEITEM gone : doomed) {
         m_items.erase(gone);
+        *gone = HTREEITEM__{};
+        m_free.push_back(gone);
     }
 }
 
 void TreeViewModel::DeleteAll() {
     m_items.clear();
+    m_free.clear();
+    m_blocks.clear();
+    m_usedInLast = kBlockItems;
     m_first = m_last = nullptr;
     m_rows.clear();
     m_rowsStale = false;
@@ -153,9 +170,7 @@ void TreeViewModel::SetExpanded(HTREEITEM item, bool expanded) {
 const std::vector<HTREEITEM>& TreeViewModel::Rows() const {
     if (m_rowsStale) {
         for (const HTREEITEM row : m_rows) {
-            if (m_items.count(row) != 0) {
-                row->row = -1;
-            }
+            row->row = -1; // a deleted row's item waits in its block for reuse
         }
         m_rows.clear();
         HTREEITEM item = m_first;

@@ -8,7 +8,7 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct HTREEITEM__ {
@@ -68,7 +68,14 @@ private:
     HTREEITEM& LastOf(HTREEITEM parent) { return parent == nullptr ? m_last : parent->last; }
     template <typename Less> void SortSiblings(HTREEITEM parent, Less less);
 
-    std::unordered_map<HTREEITEM, std::unique_ptr<HTREEITEM__>> m_items;
+    // Items come from blocks, so that a list of many thousand items is not as many allocations;
+    // deleted items wait for reuse. m_items holds the live ones.
+    HTREEITEM NewItem();
+    static constexpr std::size_t kBlockItems = 512;
+    std::vector<std::unique_ptr<HTREEITEM__[]>> m_blocks;
+    std::size_t m_usedInLast = kBlockItems;
+    std::vector<HTREEITEM> m_free;
+    std::unordered_set<HTREEITEM> m_items;
     HTREEITEM m_first = nullptr;
     HTREEITEM m_last = nullptr;
     mutable std::vector<HTREEITEM> m_rows;

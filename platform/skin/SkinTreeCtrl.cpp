@@ -1,5 +1,6 @@
 #include "platform/skin/SkinTreeCtrl.h"
 
+#include "platform/controls/TreeViewControl.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/skin/SkinResource.h"
 
@@ -26,8 +27,12 @@ const CSkinTreeCtrl::ItemLook* CSkinTreeCtrl::FindLook(HTREEITEM hItem) const {
 }
 
 void CSkinTreeCtrl::Redraw(HTREEITEM hItem) {
+    const platform::TreeViewControl* view = hItem != nullptr ? platform::TreeViewOf(m_hWnd) : nullptr;
+    if (view == nullptr || !view->IsRedrawing()) {
+        return; // turning redrawing on again repaints every item
+    }
     RECT rect{};
-    if (hItem != nullptr && m_hWnd != nullptr && GetItemRect(hItem, &rect, FALSE)) {
+    if (GetItemRect(hItem, &rect, FALSE)) {
         // Erased: the tree fills only backgrounds other than its own.
         InvalidateRect(&rect, TRUE);
     }

@@ -5,7 +5,7 @@
 
 #include "platform/mfc/TreeCtrl.h"
 
-#include <map>
+#include <unordered_map>
 
 class CSkinTreeCtrl : public CTreeCtrl {
     DECLARE_DYNAMIC(CSkinTreeCtrl)
@@ -58,6 +58,6 @@ private:
     void SetHot(HTREEITEM hItem);
     void Redraw(HTREEITEM hItem);
 
-    std::map<HTREEITEM, ItemLook> m_looks;
+    std::unordered_map<HTREEITEM, ItemLook> m_looks; // a look per item of a list of many thousand
     HTREEITEM m_hHot = nullptr;
 };

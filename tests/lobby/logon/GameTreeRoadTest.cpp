@@ -2,6 +2,7 @@
 // list of 10 000 servers, the link hands the replies on, and the feed merges them into the tree.
 
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonLink.h"
 #include "lobby/logon/GameTreeFeed.h"
 #include "tests/lobby/logon/RecordingLogonOwner.h"
@@ -18,6 +19,7 @@ namespace {
 class CTreeViewOwner : public CRecordingLogonOwner {
 public:
     explicit CTreeViewOwner(CServerTreeManage& tree) : m_Feed(tree) {}
+    bool Behind() const { return m_Feed.IsBehind(); }
     void OnListTypeEx(const std::vector<CMD_LS_TypeItemEx>& v) override {
         CRecordingLogonOwner::OnListTypeEx(v);
         m_Feed.OnListTypeEx(v);
@@ -77,7 +79,8 @@ TEST_F(GameTreeRoadTest, TheListOfTenThousandServersFillsTheTree) {
     m_Link.OnConnectLogon();
     ASSERT_TRUE(test::PumpUntil([&] { return m_ViewOwner.m_Servers.size() == 10000; }, 60000))
         << m_ViewOwner.m_Servers.size();
-    EXPECT_EQ(m_Tree.GetServerCount(), 10000u);
+    // The feed merges a list this long in slices between messages: the tree follows.
+    ASSERT_TRUE(test::PumpUntil([&] { return !m_ViewOwner.Behind(); }, 60000)) << m_Tree.GetServerCount();
     EXPECT_EQ(m_Tree.GetKindCount(), m_ViewOwner.m_Kinds.size());
     // Below each kind and station the servers stand in descending order of their counts.
     for (std::size_t k = 0; k < m_Tree.GetKindCount(); ++k) {
@@ -103,6 +106,49 @@ TEST_F(GameTreeRoadTest, TheListOfTenThousandServersFillsTheTree) {
     }
     const std::string root = m_Tree.GetItemText(m_Tree.GetRootItem()).GetString();
     EXPECT_NE(root.find(std::to_string(total)), std::string::npos) << root;
+}
+
+// A reply longer than a slice is merged over several turns of the loop; what comes behind it
+// waits for it, so that the online counts find their servers; a cleared tree drops the rest.
+class GameTreeFeedTest : public GameTreeFixture {
+protected:
+    std::vector<CMD_LS_ServerItem> Servers(DWORD first, std::size_t count) const {
+        std::vector<CMD_LS_ServerItem> servers;
+        for (std::size_t i = 0; i < count; ++i) {
+            servers.push_back(Server(first + static_cast<DWORD>(i), 12, 0, static_cast<WORD>(i % 90)));
+        }
+        return servers;
+    }
+    CGameTreeFeed m_Feed{m_Tree};
+};
+
+TEST_F(GameTreeFeedTest, ARepliesLongerThanASliceAreMergedOverTurnsInOrder) {
+    AddBasicList();
+    const std::size_t count = CGameTreeFeed::kSliceRecords + 2500;
+    int merged = 0;
+    m_Feed.OnListServer(Servers(1000, count), [&] {
+        ++merged;
+        EXPECT_EQ(m_Tree.GetServerCount(), count) << "told once every server stands";
+    });
+    const DWORD last = 1000 + static_cast<DWORD>(count) - 1;
+    m_Feed.OnListOnline(LS_SUB_LIST_SERVER_ONLINE, {{last, 77}});
+    EXPECT_EQ(m_Tree.GetServerCount(), CGameTreeFeed::kSliceRecords) << "a slice at once, the rest later";
+    EXPECT_TRUE(m_Feed.IsBehind());
+    EXPECT_EQ(merged, 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return !m_Feed.IsBehind(); }, 30000));
+    EXPECT_EQ(merged, 1);
+    EXPECT_EQ(m_Tree.GetServerCount(), count);
+    ASSERT_NE(m_Tree.FindServer(last), nullptr);
+    EXPECT_EQ(m_Tree.FindServer(last)->OnLine(), 77u) << "the count came after its server";
+
+    // Cleared while a reply waits: the rest of it is not merged into the new tree.
+    m_Feed.OnListServer(Servers(20000, 2 * CGameTreeFeed::kSliceRecords));
+    ASSERT_TRUE(m_Feed.IsBehind());
+    m_Tree.Clear();
+    m_Tree.BuildRoot();
+    AddBasicList();
+    ASSERT_TRUE(test::PumpUntil([&] { return !m_Feed.IsBehind(); }, 30000));
+    EXPECT_EQ(m_Tree.GetServerCount(), 0u);
 }
 
 } // namespace

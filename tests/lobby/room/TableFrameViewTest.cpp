@@ -1,4 +1,5 @@
 #include "lobby/room/TableFrameView.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/user/User.h"
 #include "tests/lobby/room/TableFixture.h"
 
@@ -273,6 +274,58 @@ TEST_F(TableMouseTest, MirrorsShowATableAndReportTheirClicks) {
     EXPECT_TRUE(m_View.DestroyTableMirror(&mirror));
     EXPECT_EQ(mirror, nullptr);
     EXPECT_FALSE(m_View.DestroyTableMirror(&copy));
+}
+
+} // namespace
+
+namespace {
+
+// The view draws its tables straight into itself: each table's pixels are those of the same table
+// drawn alone into its own bitmap, with users, a ready mark, the playing mark, a lock and the focus.
+class TablePictureTest : public TableViewFixture {};
+
+TEST_F(TablePictureTest, TablesDrawnIntoTheViewMatchTheTableDrawnAlone) {
+    MakeView(6, 4);
+    for (BYTE chair = 0; chair < 4; ++chair) {
+        m_View.SetChairUser(1, chair, &m_Users.Add(100 + chair, "玩家名字", chair % 2 ? US_READY : US_SIT));
+    }
+    m_View.SetChairUser(2, 0, &m_Users.Add(200, "对手"));
+    m_View.SetTablePlaying(2, TRUE);
+    m_View.SetTableLocked(3, TRUE);
+    m_View.SetFocusTable(1);
+    m_View.ShowUsers(TRUE);
+    ::InvalidateRect(m_View.GetSafeHwnd(), nullptr, FALSE);
+    ::UpdateWindow(m_View.GetSafeHwnd());
+    RECT window{};
+    ::GetWindowRect(m_Parent, &window);
+    const int w = m_View.Grid().TableWidth(), h = m_View.Grid().TableHeight();
+    const HDC screen = ::GetDC(m_View.GetSafeHwnd());
+    const HDC alone = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
+    const HGDIOBJ old = ::SelectObject(alone, bitmap);
+    for (WORD table = 0; table < 4; ++table) {
+        ASSERT_TRUE(m_View.PaintTable(alone, 0, 0, table, TRUE));
+        const RECT cell = m_View.Grid().CellRect(table);
+        POINT first{cell.left, cell.top};
+        ::ClientToScreen(m_View.GetSafeHwnd(), &first);
+        ASSERT_NE(test::SurfacePixel(m_Parent, first.x - window.left, first.y - window.top), CLR_INVALID);
+        int differing = 0;
+        for (int y = 0; y < h; y += 1) {
+            for (int x = 0; x < w; x += 1) {
+                POINT at{cell.left + x, cell.top + y};
+                ::ClientToScreen(m_View.GetSafeHwnd(), &at);
+                differing += test::SurfacePixel(m_Parent, at.x - window.left, at.y - window.top) !=
+                                     ::GetPixel(alone, x, y)
+                                 ? 1
+                                 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "table " << table;
+    }
+    ::SelectObject(alone, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(alone);
+    ::ReleaseDC(m_View.GetSafeHwnd(), screen);
 }
 
 } // namespace
