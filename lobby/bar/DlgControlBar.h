@@ -201,7 +201,7 @@ public:
 
     // ---- The user area ----
     BOOL SetLoggedOn(BOOL on);
-    BOOL UpdateUserTips();
+    BOOL UpdateUserTips() override;
 
     // ---- Instant messaging ----
     void StartYixThread() override;

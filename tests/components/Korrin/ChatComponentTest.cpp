@@ -332,7 +332,8 @@ protected:
         HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
         bool acted = false;
         test::MessageLog::Instance().SetHandler(host, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
-            HWND list = m == WM_TIMER ? FindWindow("KorrinPhrasePicker", nullptr) : nullptr;
+            // This process's list only: FindWindow would also find the list of a test running beside.
+            HWND list = m == WM_TIMER ? FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr) : nullptr;
             if (list == nullptr || !IsWindowVisible(list)) {
                 return false;
             }
@@ -408,7 +409,7 @@ TEST_F(ChatPickersTest, ThePhraseListPicksByKeyOrClickAndEscPicksNothing) {
     const auto none = Pick([](HWND list) { Key(list, VK_ESCAPE); });
     EXPECT_FALSE(none.first);
     EXPECT_EQ(none.second, "") << "the buffer is emptied";
-    EXPECT_EQ(FindWindow("KorrinPhrasePicker", nullptr), nullptr) << "the list goes with its answer";
+    EXPECT_EQ(FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr), nullptr) << "the list goes with its answer";
 }
 
 TEST_F(ChatPickersTest, WithoutAPhraseFileTheComponentsOwnPhrasesShow) {

@@ -57,7 +57,7 @@ protected:
 TEST_F(ChatBarButtonsTest, EmotionsOpensTheGridAboveTheButtonAndAPickJoinsTheInput) {
     Bar().GetInputWindow()->SetWindowText("好");
     Press(IDC_TALK_EMOTIONS);
-    HWND grid = FindWindow("KorrinEmotionPicker", nullptr);
+    HWND grid = FindWindowEx(nullptr, nullptr, "KorrinEmotionPicker", nullptr);
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(IsWindowVisible(grid));
     RECT picker{};
@@ -68,7 +68,7 @@ TEST_F(ChatBarButtonsTest, EmotionsOpensTheGridAboveTheButtonAndAPickJoinsTheInp
     // The third emotion of the first row.
     SendMessage(grid, WM_LBUTTONUP, 0, MAKELPARAM(2 + 2 * 28 + 14, 2 + 14));
     EXPECT_EQ(Input(), "好[害羞]");
-    EXPECT_EQ(FindWindow("KorrinEmotionPicker", nullptr), nullptr);
+    EXPECT_EQ(FindWindowEx(nullptr, nullptr, "KorrinEmotionPicker", nullptr), nullptr);
 }
 
 TEST_F(ChatBarButtonsTest, PhrasesReplacesTheInputWithThePickedPhraseAndEscLeavesItEmpty) {
@@ -76,7 +76,7 @@ TEST_F(ChatBarButtonsTest, PhrasesReplacesTheInputWithThePickedPhraseAndEscLeave
     const auto pick = [&](const std::function<void(HWND)>& act) {
         HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
         test::MessageLog::Instance().SetHandler(host, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
-            HWND list = m == WM_TIMER ? FindWindow("KorrinPhrasePicker", nullptr) : nullptr;
+            HWND list = m == WM_TIMER ? FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr) : nullptr;
             if (list == nullptr || !IsWindowVisible(list)) {
                 return false;
             }
