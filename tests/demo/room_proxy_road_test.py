@@ -89,8 +89,14 @@ class RoomProxyRoad(unittest.TestCase):
         self.assertIsNotNone(box, 'the room showed no box (%s)' % name)
         time.sleep(0.5)
         self.keep(box, name)
+        # The box of that title shows again when it was made anew meanwhile (the pictured one went).
+        box = self.x.wait_window(ROOM_BOX_TITLE, 10) or box
         self.x.xdotool('windowactivate', '--sync', box, check=False)
-        self.x.xdotool('key', '--window', box, 'Return')
+        self.x.xdotool('key', '--window', box, 'Return', check=False)
+        if not self.x.wait_gone(ROOM_BOX_TITLE, 3, box):
+            # Keys sent to a window the server has not mapped yet are lost: as a person, once more
+            # on the box that has the focus.
+            self.x.xdotool('key', 'Return', check=False)
         self.assertTrue(self.x.wait_gone(ROOM_BOX_TITLE, 10, box), 'the box stayed (%s)' % name)
 
     def test_a_room_behind_a_proxy_asks_announces_and_closes(self):
