@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the lint stage (tools/lint.sh), builds the sanitizer build and runs
-# every test, with leak checking on for the programs listed below; builds the optimised build
-# (RelWithDebInfo), so that no build type rots, and runs each benchmark briefly; then builds the
-# fuzz targets with clang and runs each for a short while. Every stage prints how long it took.
+# every test with leak checking on; builds the threaded programs with ThreadSanitizer and runs their
+# tests; builds the optimised build (RelWithDebInfo), so that no build
+# type rots, runs its headless tests and each benchmark briefly; then builds the fuzz targets with
+# clang and runs each for a short while. Every stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-packages.sh
@@ -34,54 +35,104 @@ export LSAN_OPTIONS=suppressions=$sanitizers/leak-suppressions.txt:print_suppres
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # run_tests BUILD_DIR [CTEST_OPTION...]: runs the tests. The Xvfb roads drive whole programs with
-# xdotool, and several headless roads start real peer processes; on a machine loaded by the other
-# tests one of them can lose a race with the scheduler now and then, so a failed test runs once
-# more. A fault fails twice. Every test that needed the second run is named, the ones that drive no
-# real X display apart, so that a flaky one is seen and mended.
+# xdotool through a real X server; on a machine loaded by the other tests one of them can lose a
+# race with the window manager or the server now and then, so a failed test of the label `display`
+# runs once more, and a fault fails twice. Every test that needed the second run is named, so that a
+# flaky one is seen and mended. A headless test that fails is not run again: it is a fault to find,
+# a race in the program or the test, and it fails the run; only a failure that is the leak
+# checker's own crash (tools/ctest_select.py --checker-crashed) runs once more, named.
+# run_failed holds the names of the tests that failed the last run_tests for good.
+run_failed=()
 run_tests() {
     local build_dir=$1
     shift
+    run_failed=()
     if ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300 "$@"; then
         return 0
     fi
-    local failed=() display=() headless=() name
+    local failed=() retried=() headless=() name
+    local -A display=() crashed=()
     mapfile -t failed < <(sed 's/^[0-9]*://' "$build_dir/Testing/Temporary/LastTestsFailed.log")
-    mapfile -t display < <(tools/ctest_select.py "$build_dir" --label display || true)
+    while read -r name; do
+        display[$name]=1
+    done < <(tools/ctest_select.py "$build_dir" --label display || true)
+    while read -r name; do
+        crashed[$name]=1
+    done < <(tools/ctest_select.py "$build_dir" --checker-crashed || true)
     for name in "${failed[@]}"; do
-        if ! printf '%s\n' "${display[@]}" | grep -qxF -- "$name"; then
+        if [ -n "${display[$name]:-}" ]; then
+            retried+=("$name")
+        elif [ -n "${crashed[$name]:-}" ]; then
+            echo "the leak checker itself crashed at the end of $name: it runs once more"
+            retried+=("$name")
+        else
             headless+=("$name")
         fi
     done
-    echo "retrying the tests that failed:"
-    printf '    %s\n' "${failed[@]}"
+    local status=0
     if [ ${#headless[@]} -gt 0 ]; then
-        echo "of them, these drive no real X display (a race there is a fault to find):"
+        echo "failed, not retried (they drive no real X display):"
         printf '    %s\n' "${headless[@]}"
+        run_failed+=("${headless[@]}")
+        status=1
     fi
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300 --rerun-failed
+    if [ ${#retried[@]} -gt 0 ]; then
+        echo "retrying the failed tests that drive a real X display or crashed the leak checker:"
+        printf '    %s\n' "${retried[@]}"
+        if ! ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300 \
+            -I "$(tools/ctest_select.py "$build_dir" --index --names "${retried[@]}")"; then
+            mapfile -t -O "${#run_failed[@]}" run_failed < \
+                <(sed 's/^[0-9]*://' "$build_dir/Testing/Temporary/LastTestsFailed.log")
+            status=1
+        fi
+    fi
+    return "$status"
 }
 
 configure build/asan Asan
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
-# The programs whose tests (and the programs they start) run with leak checking on; the others'
-# tests run with it off until each has been run leak-checked once and mended where it leaks.
-leak_programs=(test_platform_ipc test_platform_user test_lobby_core_channel test_lobby_core_link
-    test_components_jarnic test_components_yixmodule test_lobby_update test_lobby_services_im
-    test_lobby_room_frames test_frame_core test_frame_update_road test_frame_xvfb
-    test_frame_usermenu_xvfb)
-leak_tests=$(tools/ctest_select.py build/asan --index --programs "${leak_programs[@]}")
-other_tests=$(tools/ctest_select.py build/asan --index --invert --programs "${leak_programs[@]}")
-run_tests build/asan -I "$leak_tests"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_tests build/asan -I "$other_tests"
+# A failed stage of tests does not stop the run: every stage's failures are shown, then it fails.
+failures=0
+# Only the end of a long run's output may be kept: each stage that failed is named again there.
+failed_stages=()
+fail() {
+    failures=1
+    failed_stages+=("$1")
+}
+# Every test runs leak-checked, and so do the programs it starts: a leak report in a test's output
+# fails it (cmake/Zebulo.cmake).
+run_tests build/asan || fail "sanitizer tests: ${run_failed[*]}"
 stage "sanitizer tests"
 
-# The optimised build: it must compile warning-free, and the benchmarks run.
+# The threaded programs under ThreadSanitizer: the channel and its worker, the message loop and the
+# thread queues, the instant-messaging thread, the downloads and the sound mixer. The build has only
+# these programs and what they start, so that it stays short; its suppressions name outside
+# libraries only, each with its reason.
+tsan_programs=(test_platform_ipc test_platform_user test_lobby_core_channel test_lobby_services_im
+    test_components_jarnic test_frame_downloads test_frame_media)
+configure build/tsan Tsan
+cmake --build build/tsan -j "$jobs" --target "${tsan_programs[@]}"
+stage "thread-checking build"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$sanitizers/thread-suppressions.txt \
+    run_tests build/tsan -I "$(tools/ctest_select.py build/tsan --index --programs "${tsan_programs[@]}")" ||
+    fail "thread-checking tests: ${run_failed[*]}"
+stage "thread-checking tests"
+
+# The optimised build: it must compile warning-free, its headless tests pass (what works only at
+# the sanitizer build's speed or layout shows here), and the benchmarks run.
 configure build/rel RelWithDebInfo
 cmake --build build/rel -j "$jobs"
 stage "optimised build"
+run_tests build/rel -L headless || fail "optimised tests: ${run_failed[*]}"
+stage "optimised tests"
 tools/run-benchmarks.sh build/rel "${BENCHMARK_MIN_TIME:-0.01}"
 stage benchmarks
 
-ZB_LAUNCHER="${launcher[*]}" tools/run-fuzz.sh build/fuzz "${FUZZ_SECONDS:-20}"
+ZB_LAUNCHER="${launcher[*]}" tools/run-fuzz.sh build/fuzz "${FUZZ_SECONDS:-20}" || fail fuzz
 stage fuzz
+if [ "$failures" -ne 0 ]; then
+    echo "failed stages:"
+    printf '    %s\n' "${failed_stages[@]}"
+fi
+exit "$failures"

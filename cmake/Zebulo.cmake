@@ -15,6 +15,12 @@ set(CMAKE_C_FLAGS_ASAN "${CMAKE_CXX_FLAGS_ASAN}" CACHE STRING "Flags of the sani
 set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 set(CMAKE_MODULE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+# The thread-checking build: the threaded test programs run on it (test.sh), never the whole tree.
+set(CMAKE_CXX_FLAGS_TSAN "-O1 -g -fno-omit-frame-pointer -fsanitize=thread" CACHE STRING "Flags of the thread-checking build" FORCE)
+set(CMAKE_C_FLAGS_TSAN "${CMAKE_CXX_FLAGS_TSAN}" CACHE STRING "Flags of the thread-checking build" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_TSAN "-fsanitize=thread" CACHE STRING "" FORCE)
+set(CMAKE_SHARED_LINKER_FLAGS_TSAN "-fsanitize=thread" CACHE STRING "" FORCE)
+set(CMAKE_MODULE_LINKER_FLAGS_TSAN "-fsanitize=thread" CACHE STRING "" FORCE)
 
 # The interpreter of the Python test servers: Debian's, because the test packages are Debian's.
 if(EXISTS /usr/bin/python3)
@@ -95,7 +101,21 @@ function(zb_test name)
         set(labels LABELS display)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "PLATFORM_DISPLAY=headless;${ARG_ENV}" ${lock} ${labels})
+        PROPERTIES ENVIRONMENT "PLATFORM_DISPLAY=headless;${ARG_ENV}" ${lock} ${labels} ${ZB_TEST_CHECKS})
+endfunction()
+
+# What every test carries: a sanitizer's leak report in its output, from the test program or from a
+# program it started (their standard error is the test's), fails it; and the check that the tests
+# leave the build's program folder as they found it (the fixture of tests/support).
+set(ZB_TEST_CHECKS FAIL_REGULAR_EXPRESSION "ERROR: LeakSanitizer" FIXTURES_REQUIRED program_folder)
+
+# zb_checked_tests(): gives the tests added with add_test in the calling folder what zb_test gives
+# its own.
+function(zb_checked_tests)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    if(tests)
+        set_tests_properties(${tests} PROPERTIES ${ZB_TEST_CHECKS})
+    endif()
 endfunction()
 
 # zb_benchmark(NAME SOURCES ... DEPS ...): a Google Benchmark program; not run as a test.

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # The lint stage, before any build: the include rules with the folder-cycle check, every .cpp in
 # some CMakeLists, flake8 over the Python of tools/ and tests/, shellcheck over the scripts, and
-# clang-format in dry-run over the C++ files changed since the merge base with main.
-#
-# ZB_LINT_CLANG_FORMAT=1 switches the format check on (it stays off until the tree has been
-# formatted once); ZB_LINT_BASE names what "changed" is measured against (default: main).
+# clang-format in dry-run over every C++ file of the tree (a clean clone has nothing "changed", so
+# the whole tree is what is checked; it takes a few seconds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,29 +25,17 @@ step "every .cpp in a CMakeLists" "$python" tools/lint/check_sources.py .
 mapfile -t python_files < <(git ls-files 'tools/*.py' 'tests/*.py')
 step "flake8" flake8 "${python_files[@]}"
 
-mapfile -t scripts < <(git ls-files '*.sh')
+# The scripts: every .sh, and the CI's entry script, which has no ending.
+mapfile -t scripts < <(git ls-files '*.sh' '.ci/*')
 step "shellcheck" shellcheck "${scripts[@]}"
 
 # shellcheck disable=SC2317 # run through step
-format_changed() {
-    local base=${ZB_LINT_BASE:-main}
-    local merge_base
-    if ! merge_base=$(git merge-base HEAD "$base" 2> /dev/null); then
-        echo "no merge base with $base: nothing to compare"
-        return 0
-    fi
+format_tree() {
     local files=()
-    mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$merge_base" -- \
-        '*.h' '*.hpp' '*.cpp' '*.cc' '*.c')
-    if [ "${#files[@]}" -eq 0 ]; then
-        return 0
-    fi
-    "$(command -v clang-format-14 || command -v clang-format)" --dry-run --Werror "${files[@]}"
+    mapfile -t files < <(git ls-files '*.h' '*.hpp' '*.cpp' '*.cc' '*.c')
+    printf '%s\0' "${files[@]}" |
+        xargs -0 -P "$(nproc)" -n 64 "$(command -v clang-format-14 || command -v clang-format)" --dry-run --Werror
 }
-if [ "${ZB_LINT_CLANG_FORMAT:-0}" = 1 ]; then
-    step "clang-format (changed files)" format_changed
-else
-    echo "lint: clang-format: off (ZB_LINT_CLANG_FORMAT=1 switches it on)"
-fi
+step "clang-format" format_tree
 
 exit "$failed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in BUILD_DIR and runs each for SECONDS on its seed corpus,
 # with leak detection on. Every library is built with the fuzzer's coverage instrumentation; a
-# target whose libraries are not (libFuzzer sees its harness as the only module) fails the run.
+# target that loads the build's libraries while libFuzzer sees its harness as the only module (they
+# carry none) fails the run. A target whose tested code is all linked into it has one module.
 # ZB_LAUNCHER may name compiler launcher options (ccache).
 set -euo pipefail
 build_dir=$1
@@ -32,7 +33,8 @@ for target in "${targets[@]}"; do
         modules=$(sed -n 's/^INFO: Loaded \([0-9]*\) modules.*/\1/p' "$log" | head -n 1)
         grep -m 1 '^INFO: Loaded' "$log" || true
         tail -n 2 "$log"
-        if [ "${modules:-0}" -lt 2 ]; then
+        # One module is right only for a target that loads none of the build's libraries.
+        if [ "${modules:-0}" -lt 2 ] && ldd "$target" | grep -q "$(cd "$build_dir" && pwd)/bin/"; then
             echo "$name: the libraries it tests carry no coverage instrumentation" >&2
             failed=1
         fi

@@ -28,7 +28,8 @@ public:
         m_Channel.Send(17, data, size);
         BYTE command = 0;
         int length = 0;
-        return TakeNext([&] { return m_Channel.Receive(&command, m_Buffer, &length) == 0; }) && length == size;
+        return TakeNext([&] { return m_Channel.Receive(&command, m_Buffer, &length) == 0; }) &&
+               length == size;
     }
 
 private:

@@ -2,17 +2,17 @@
 // panel, and one step of a splitter drag, each as a ratio to its floor: the same fills, copies,
 // blends and lines of text replayed through plain cairo and pango (bench/replay). The target is
 // twice the floor; a repaint must stay well under a frame of 16 ms.
+#include "bench/replay/ReplayBenchmark.h"
 #include "frame/base/FrameStart.h"
+#include "frame/base/SkinDefs.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
-#include "frame/base/SkinDefs.h"
 #include "frame/panels/BuiltInPanel.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
-#include "bench/replay/ReplayBenchmark.h"
 #include "tests/support/TestGameView.h"
 
 #include <benchmark/benchmark.h>

@@ -12,41 +12,29 @@
 #include <ctime>
 #include <vector>
 
-EchoPeer::EchoPeer(Kind kind) : m_kind(kind) {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(a);
-    bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    listen(m_listener, 8);
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &size);
-    m_port = ntohs(a.sin_port);
-    m_thread = std::thread([this] { Serve(); });
+namespace {
+
+// Processor time of the calling thread.
+std::int64_t ThreadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-EchoPeer::~EchoPeer() {
-    m_stop = true;
-    shutdown(m_listener, SHUT_RDWR);
-    m_thread.join();
-    close(m_listener);
-}
+} // namespace
 
-void EchoPeer::Serve() {
-    while (!m_stop) {
-        const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            return;
-        }
-        const int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        if (m_kind == LINK) {
-            EchoLink(fd);
-        } else {
-            EchoRaw(fd);
-        }
-        close(fd);
-    }
+EchoPeer::EchoPeer(Kind kind)
+    : m_peer([this, kind](int fd) {
+          if (kind == LINK) {
+              EchoLink(fd);
+          } else {
+              EchoRaw(fd);
+          }
+      }) {}
+
+double EchoPeer::CodecUsPerPacket() const {
+    const long packets = m_codecPackets.load();
+    return packets > 0 ? static_cast<double>(m_codecNs.load()) / 1000.0 / static_cast<double>(packets) : 0;
 }
 
 void EchoPeer::EchoRaw(int fd) {
@@ -72,6 +60,8 @@ void EchoPeer::EchoLink(int fd) {
             return;
         }
         have += static_cast<std::size_t>(n);
+        const std::int64_t started = ThreadNs();
+        long packets = 0;
         std::size_t at = 0;
         out.clear();
         for (;;) {
@@ -87,10 +77,13 @@ void EchoPeer::EchoLink(int fd) {
             at += used;
             const std::size_t w = codec.Encode(body, size, wire, 0);
             out.insert(out.end(), wire, wire + w);
+            ++packets;
         }
         std::copy(in.begin() + static_cast<std::ptrdiff_t>(at),
                   in.begin() + static_cast<std::ptrdiff_t>(have), in.begin());
         have -= at;
+        m_codecNs += ThreadNs() - started;
+        m_codecPackets += packets;
         if (!out.empty() &&
             send(fd, out.data(), out.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(out.size())) {
             return;
@@ -103,7 +96,7 @@ int EchoPeer::ConnectRaw() const {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(m_port));
+    a.sin_port = htons(static_cast<uint16_t>(Port()));
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
         close(fd);
         return -1;
@@ -118,7 +111,8 @@ namespace {
 double SecondsSince(const timespec& start) {
     timespec end{};
     clock_gettime(CLOCK_MONOTONIC, &end);
-    return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+    return static_cast<double>(end.tv_sec - start.tv_sec) +
+           static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
 } // namespace

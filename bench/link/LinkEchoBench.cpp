@@ -56,6 +56,7 @@ public:
     long Echoed() const { return m_Owner.packets - 1; }
     // Runs the loop until `echoes` packets came back; false after 10 s.
     bool WaitEchoes(long echoes) { return Pump(m_Owner, echoes + 1); }
+    double PeerCodecUs() const { return m_Peer.CodecUsPerPacket(); }
 
 private:
     EchoPeer m_Peer{EchoPeer::LINK};
@@ -91,6 +92,13 @@ void LinkEcho(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     // Packets a second through the link over packets a second of the raw echo.
     state.counters["ratio_to_raw_tcp"] = linkSeconds > 0 ? rawSeconds / linkSeconds : 0;
+    // The peer decodes and encodes while the client waits: its share of a round trip, and the
+    // ratio with it taken out, the client's own.
+    const double rounds = static_cast<double>(state.iterations());
+    const double peerSeconds = line.PeerCodecUs() * 1e-6 * rounds;
+    state.counters["peer_codec_us"] = line.PeerCodecUs();
+    state.counters["ratio_to_raw_tcp_less_peer"] =
+        linkSeconds > peerSeconds ? rawSeconds / (linkSeconds - peerSeconds) : 0;
 }
 
 void LinkStream(benchmark::State& state) {
@@ -115,12 +123,14 @@ void LinkStream(benchmark::State& state) {
     }
     const double linkSeconds = NowSeconds() - start;
     EchoPeer raw(EchoPeer::RAW);
-    const double rawSeconds = raw.StreamSeconds(WireSize(size), state.iterations(), static_cast<int>(inFlight));
+    const double rawSeconds =
+        raw.StreamSeconds(WireSize(size), state.iterations(), static_cast<int>(inFlight));
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
     state.counters["in_flight"] = static_cast<double>(inFlight);
     // Bytes a second through the link over bytes a second of the raw stream.
     state.counters["ratio_to_raw_tcp"] = linkSeconds > 0 ? rawSeconds / linkSeconds : 0;
+    state.counters["peer_codec_us"] = line.PeerCodecUs();
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 // The game list of 10 000 servers: decoded from recorded packets into the records, and received
-// over loopback from the test server, as a ratio to the in-memory decode.
+// over loopback through the real link from a C++ peer that replays the recorded packets, as a ratio
+// to a plain socket's read of as many bytes from the same peer (medians of interleaved rounds).
 
 #include "bench/logon/LoopbackLogon.h"
 #include "bench/logon/RecordedLogon.h"
+#include "bench/logon/ReplayPeer.h"
 #include "lobby/logon/LogonDispatcher.h"
 #include "lobby/logon/LogonReplySink.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <thread> // std::chrono without <chrono>, whose micro sign GBK cannot hold
+#include <vector>
 
 namespace {
 
@@ -102,28 +106,45 @@ void BM_DecodeRecordedGameList(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeRecordedGameList)->Unit(benchmark::kMillisecond);
 
-// The same list from the test server over loopback through the real link: a whole log-on each
-// time, with the ratio of its time to the in-memory decode of the same packets.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The same list over loopback through the real link, a whole log-on each round, from the replaying
+// peer; each round also times the plain read of as many bytes, so that both see the same load.
 void BM_ReceiveGameListOverLoopback(benchmark::State& state) {
-    static CLoopbackLogon server(kServers);
-    if (Recorded().empty() || !server.Ready()) {
-        state.SkipWithError("the test log-on server did not start");
+    if (Recorded().empty()) {
+        state.SkipWithError("the test log-on server could not record a log-on");
         return;
     }
-    const double decode = DecodeSeconds();
-    double total = 0;
+    static CReplayPeer linkPeer(CReplayPeer::LINK, Recorded());
+    static CReplayPeer rawPeer(CReplayPeer::RAW, Recorded());
+    static CLoopbackLogon logon(kServers, linkPeer.Port());
+    if (!logon.Ready() || rawPeer.Port() == 0) {
+        state.SkipWithError("the replaying peer did not start");
+        return;
+    }
+    std::vector<double> client;
+    std::vector<double> raw;
     for (auto _ : state) {
+        const double floor = rawPeer.RawReceiveSeconds();
         const auto start = std::chrono::steady_clock::now();
-        if (server.LogOnOnce() != kServers) {
+        if (logon.LogOnOnce() != kServers || floor <= 0) {
             state.SkipWithError("the game list did not arrive whole");
             return;
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        client.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        raw.push_back(floor);
     }
     state.counters["servers"] = kServers;
-    state.counters["ratio_to_decode"] = total / static_cast<double>(state.iterations()) / decode;
+    state.counters["wire_bytes"] = static_cast<double>(linkPeer.WireBytes());
+    state.counters["client_ms"] = Median(client) * 1e3;
+    state.counters["raw_read_ms"] = Median(raw) * 1e3;
+    state.counters["ratio_to_floor"] = Median(client) / Median(raw);
+    state.counters["ratio_to_decode"] = Median(client) / DecodeSeconds();
 }
-BENCHMARK(BM_ReceiveGameListOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReceiveGameListOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 } // namespace
 

@@ -26,6 +26,12 @@ CLoopbackLogon::CLoopbackLogon(int servers) : m_pImpl(std::make_unique<Impl>(ser
     std::sscanf(m_pImpl->process->NextLine().c_str(), "PORT %d", &m_pImpl->port);
 }
 
+CLoopbackLogon::CLoopbackLogon(int servers, int port) : m_pImpl(std::make_unique<Impl>(servers)) {
+    if (CSocketLine::StartSockets()) {
+        m_pImpl->port = port;
+    }
+}
+
 CLoopbackLogon::~CLoopbackLogon() = default;
 
 bool CLoopbackLogon::Ready() const {

@@ -1,5 +1,5 @@
-// A piece of MIDI music started through MCI as the frame starts it (open, play with a notice,
-// close): the time the calling (UI) thread spends in it, the first time in the process (when the
+// A piece of MIDI music started by the frame's music player (open, play with a notice, close):
+// the time the calling (UI) thread spends in it, the first time in the process (when the
 // synthesiser and its General MIDI font are still to load) and every time after, with the time
 // from the first play request to the first audible sample. The floor is a FluidSynth player made,
 // started and deleted on a synthesiser kept loaded; the target is 1 ms on the UI thread per start
@@ -7,8 +7,8 @@
 //
 // Needs a General MIDI font (the system's, or PLATFORM_SOUNDFONT); without one it reports nothing.
 
+#include "frame/media/MusicPlayer.h"
 #include "platform/media/AudioDevice.h"
-#include "platform/media/Mci.h"
 #include "platform/media/MidiSequencer.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +44,9 @@ std::string TuneBytes() {
 }
 
 struct Tune {
-    Tune() : path(std::filesystem::temp_directory_path() / ("zb-bench-tune-" + std::to_string(::getpid()) + ".mid")) {
+    Tune()
+        : path(std::filesystem::temp_directory_path() /
+               ("zb-bench-tune-" + std::to_string(::getpid()) + ".mid")) {
         std::ofstream(path, std::ios::binary) << TuneBytes();
     }
     ~Tune() { std::filesystem::remove(path); }
@@ -56,17 +58,10 @@ const Tune& TheTune() {
     return tune;
 }
 
-// Open and play, as the frame's music player does; the device, 0 on failure.
-MCIDEVICEID OpenAndPlay() {
+// The frame's player started on the tune; false when it did not play.
+bool Start(CMusicPlayer& player) {
     const std::string name = TheTune().path.string();
-    MCI_OPEN_PARMS open{};
-    open.lpstrElementName = name.c_str();
-    if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open)) != 0) {
-        return 0;
-    }
-    MCI_PLAY_PARMS play{};
-    mciSendCommand(open.wDeviceID, MCI_PLAY, 0, reinterpret_cast<DWORD_PTR>(&play));
-    return open.wDeviceID;
+    return player.Play(nullptr, name.c_str(), FALSE) == 0;
 }
 
 bool Audible() {
@@ -87,14 +82,14 @@ void BM_FirstMusicStart(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        CMusicPlayer player;
         const auto start = Clock::now();
-        const MCIDEVICEID device = OpenAndPlay();
+        const bool playing = Start(player);
         const double uiMs = MsSince(start);
-        while (device != 0 && !Audible() && MsSince(start) < 30000) {
+        while (playing && !Audible() && MsSince(start) < 30000) {
         }
         state.counters["ui_thread_ms"] = uiMs;
         state.counters["first_sound_ms"] = MsSince(start);
-        mciSendCommand(device, MCI_CLOSE, 0, 0);
     }
 }
 BENCHMARK(BM_FirstMusicStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -112,10 +107,11 @@ void BM_MusicStart(benchmark::State& state) {
     double uiMs = 0;
     double floorMs = 0;
     for (auto _ : state) {
+        CMusicPlayer music;
         auto start = Clock::now();
-        const MCIDEVICEID device = OpenAndPlay();
+        Start(music);
         uiMs += MsSince(start);
-        mciSendCommand(device, MCI_CLOSE, 0, 0);
+        music.Close();
         start = Clock::now();
         fluid_player_t* player = new_fluid_player(synth);
         fluid_player_add_mem(player, bytes.data(), bytes.size());

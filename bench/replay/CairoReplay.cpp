@@ -97,7 +97,8 @@ void CairoReplay::Replay() {
             break;
         case DrawOperation::Kind::Copy:
         case DrawOperation::Kind::Blend:
-            cairo_set_operator(cr, op.kind == DrawOperation::Kind::Copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+            cairo_set_operator(cr, op.kind == DrawOperation::Kind::Copy ? CAIRO_OPERATOR_SOURCE
+                                                                        : CAIRO_OPERATOR_OVER);
             cairo_set_source_surface(cr, SourceOf(op.sourceWidth, op.sourceHeight), op.offsetX, op.offsetY);
             AddRects(cr, op.rects);
             cairo_fill(cr);

@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
     BYTE buffer[IPC_RECEIVE_BUFFER];
     BYTE command = 0;
     int length = 0;
-    const auto next = [&] { return bench::TakeNext([&] { return link.Recv(&command, buffer, &length) == 0; }); };
+    const auto next = [&] {
+        return bench::TakeNext([&] { return link.Recv(&command, buffer, &length) == 0; });
+    };
     link.Send(IPC_CMD_READY, nullptr, 0);
     while (next() && !(command == IPC_CMD_GAME_DATA && length >= 2 && buffer[0] == kServerChair &&
                        buffer[1] == kGameStart)) {

@@ -31,12 +31,13 @@ using Clock = std::chrono::steady_clock;
 // Nanoseconds per round trip through the room, as its frame measured them; 0 when the road broke.
 double RelayRoundTripNs(test::room::CTestRoomServer& server, test::TempFolders& folders) {
     std::filesystem::create_directories(folders.Linux("relay"));
-    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/relay_bench_frame", folders.Linux("relay/Frame.exe"));
+    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/relay_bench_frame",
+                                    folders.Linux("relay/Frame.exe"));
     folders.Write("data/.keep", "");
     setenv("ZB_RELAY_ROUNDS", std::to_string(kRounds).c_str(), 1);
     test::ChildProcess lobby;
-    if (!lobby.Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", folders.Linux("relay"), folders.Linux("data"),
-                      std::to_string(server.Port()), "20001"}) ||
+    if (!lobby.Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", folders.Linux("relay"),
+                      folders.Linux("data"), std::to_string(server.Port()), "20001"}) ||
         !lobby.WaitLine("state 6", nullptr, 30000)) {
         return 0;
     }
@@ -74,8 +75,8 @@ double LinkRoundTripNs(int port) {
     const BYTE payload[kPayload] = {7};
     double ns = 0;
     // The first packet carries the link's key bytes: it goes before the timing.
-    if (line.ConnectHost("127.0.0.1", static_cast<WORD>(port)) && bench::Pump(owner, -1) && owner.connected == 0 &&
-        line.SendShort(kGameData, payload, kPayload) && bench::Pump(owner, 1)) {
+    if (line.ConnectHost("127.0.0.1", static_cast<WORD>(port)) && bench::Pump(owner, -1) &&
+        owner.connected == 0 && line.SendShort(kGameData, payload, kPayload) && bench::Pump(owner, 1)) {
         const auto start = Clock::now();
         long expected = 1;
         bool echoed = true;

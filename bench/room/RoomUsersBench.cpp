@@ -1,11 +1,11 @@
 // The users of a room: the user records of a room of 10 000 users decoded and applied to the model,
-// and one user's status change in rooms of 1 000, 10 000 and 100 000 users, whose cost per record
-// must stay flat as the room grows.
+// one user's status change in rooms of 1 000, 10 000 and 100 000 users, and such rooms emptying,
+// first comer first; the cost per record must stay flat as the room grows.
 
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomDispatcher.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomReplySink.h"
 #include "lobby/room/UserItem.h"
 #include "tests/lobby/room/RecordBytes.h"
@@ -33,13 +33,15 @@ CRecordBytes EnterRecord(DWORD index) {
     items.Item(30, CRecordBytes().Text("face" + std::to_string(index) + ".png"));
     std::vector<BYTE> score(20);
     score[0] = static_cast<BYTE>(index);
-    auto record = test::room::UserEnterRecord(30001 + index, "玩家" + std::to_string(index), "", score, items);
+    auto record =
+        test::room::UserEnterRecord(30001 + index, "玩家" + std::to_string(index), "", score, items);
     record.PutWord(6, static_cast<int>(index + 1));
     return record;
 }
 
 void Fill(CRoomDispatcher& dispatcher, CGameUserManage& users, int count) {
-    const CMD_GR_ScoreColumn columns[] = {{4, 0, 0, ""}, {4, 1, 0, ""}, {4, 2, 0, ""}, {4, 3, 0, ""}, {4, 4, 0, ""}};
+    const CMD_GR_ScoreColumn columns[] = {
+        {4, 0, 0, ""}, {4, 1, 0, ""}, {4, 2, 0, ""}, {4, 3, 0, ""}, {4, 4, 0, ""}};
     users.SetScoreColumns(columns, 5);
     for (int i = 0; i < count; ++i) {
         const auto record = EnterRecord(static_cast<DWORD>(i));
@@ -93,19 +95,28 @@ void BM_DecodeAndApplyTheUsersOfARoomWarm(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kUsers);
-    state.counters["us_per_user"] = benchmark::Counter(kUsers * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+    state.counters["us_per_user"] = benchmark::Counter(
+        kUsers * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DecodeAndApplyTheUsersOfARoomWarm)->Unit(benchmark::kMillisecond);
 
+// A room's user model and its dispatcher, empty.
+struct CBenchRoom {
+    tagRoomContext context = [] {
+        tagRoomContext kind;
+        kind.dwGameKind = 11;
+        return kind;
+    }();
+    CGameUserManage users{context};
+    CNoSink sink;
+    CRoomDispatcher dispatcher{sink, users};
+};
+
 void BM_StatusChangeOfOneUser(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    tagRoomContext context;
-    context.dwGameKind = 11;
-    CGameUserManage users(context);
-    CNoSink sink;
-    CRoomDispatcher dispatcher(sink, users);
-    Fill(dispatcher, users, count);
+    CBenchRoom room;
+    CRoomDispatcher& dispatcher = room.dispatcher;
+    Fill(dispatcher, room.users, count);
     CRecordBytes sit;
     sit.Dword(30001 + count / 2).Byte(US_SIT).Word(20).Word(7).Byte(1);
     CRecordBytes stand;
@@ -119,6 +130,25 @@ void BM_StatusChangeOfOneUser(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StatusChangeOfOneUser)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Every user leaves, in the order they came (the array's worst order for a removal that closes the
+// gap at once).
+void BM_ARoomEmpties(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    CBenchRoom room;
+    CGameUserManage& users = room.users;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill(room.dispatcher, users, count);
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            users.RemoveUser(30001 + static_cast<DWORD>(i));
+        }
+        benchmark::DoNotOptimize(users.GetUserCount());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ARoomEmpties)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

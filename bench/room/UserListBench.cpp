@@ -3,9 +3,9 @@
 // same at both sizes.
 // Run on the headless display: PLATFORM_DISPLAY=headless bench_room
 
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "platform/base/Gbk.h"
 #include "tests/support/TestWindow.h"
@@ -31,12 +31,13 @@ class FilledList {
 public:
     explicit FilledList(int count) {
         m_Context.pUserManage = &m_Manage;
-        for (BYTE type : {USER_COLUMN_GLORY, USER_COLUMN_MEMBER, USER_COLUMN_STATUS, USER_COLUMN_FACE, BYTE{3},
-                          BYTE{8}, BYTE{6}, BYTE{17}}) {
+        for (BYTE type : {USER_COLUMN_GLORY, USER_COLUMN_MEMBER, USER_COLUMN_STATUS, USER_COLUMN_FACE,
+                          BYTE{3}, BYTE{8}, BYTE{6}, BYTE{17}}) {
             m_Columns.push_back(Column(type));
         }
         m_Parent = test::CreateTestWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 440, 640);
-        m_List.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 420, 600), CWnd::FromHandle(m_Parent), 1036);
+        m_List.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 420, 600), CWnd::FromHandle(m_Parent),
+                      1036);
         m_List.InitListCtrl();
         m_List.SetColumns(m_Columns.data(), static_cast<WORD>(m_Columns.size()));
         m_List.SetRedraw(FALSE);

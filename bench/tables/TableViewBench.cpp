@@ -5,10 +5,11 @@
 //
 // Run on the headless display: PLATFORM_DISPLAY=headless bench_tables
 
+#include "bench/replay/ReplayBenchmark.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/room/RoomContext.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomContext.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
@@ -16,7 +17,6 @@
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
 #include "tests/support/TestWindow.h"
-#include "bench/replay/ReplayBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,8 +76,8 @@ void PaintVisibleTables(benchmark::State& state) {
         UpdateWindow(view);
     });
     state.counters["per_table"] =
-        benchmark::Counter(static_cast<double>(room.VisibleTables()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(room.VisibleTables()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void PageScroll(benchmark::State& state) {

@@ -101,7 +101,8 @@ struct SentList {
                 if (server.dwKindID != k) {
                     continue;
                 }
-                if (replies.empty() || replies.back().size() == kPerReply || replies.back().front().ServerItem.dwKindID != k) {
+                if (replies.empty() || replies.back().size() == kPerReply ||
+                    replies.back().front().ServerItem.dwKindID != k) {
                     replies.emplace_back();
                 }
                 CMD_LS_ServerItemEx wide{};
@@ -124,7 +125,8 @@ void BM_MergeGameListAsSent(benchmark::State& state) {
         state.PauseTiming();
         auto window = std::make_unique<TreeWindow>();
         window->Merge(GameList(0));
-        window->tree.AddKinds(sent.list.kinds.data(), static_cast<int>(sent.list.kinds.size()), FALSE, TRUE, FALSE);
+        window->tree.AddKinds(sent.list.kinds.data(), static_cast<int>(sent.list.kinds.size()), FALSE, TRUE,
+                              FALSE);
         window->tree.AddStations(sent.list.stations.data(), static_cast<int>(sent.list.stations.size()));
         window->tree.ExpandKind(1, 101); // a game open while its servers arrive
         state.ResumeTiming();
@@ -139,9 +141,9 @@ void BM_MergeGameListAsSent(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["us_per_server"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["us_per_server"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MergeGameListAsSent)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,8 @@ void CodecFrame(benchmark::State& state, const char* word) {
         benchmark::DoNotOptimize(samples.data());
     }
     // A second of call is 50 frames each way.
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK_CAPTURE(CodecFrame, PCMU, "g711u");
 BENCHMARK_CAPTURE(CodecFrame, PCMA, "g711a");
@@ -137,7 +138,8 @@ void Call(benchmark::State& state, const char* codecs) {
     environment.push_back("SDL_DISKAUDIOFILEIN=" + folder + "/tone.raw");
     environment.push_back("SDL_DISKAUDIOFILE=" + folder + "/callee.raw");
     if (!proxy.Start() || !agent.Create(&events) || agent.GetInterface()->Initialize() != 0 ||
-        !peer.Start({SIPVOX_PEER}, test::ChildProcess::Output::Piped, &environment) || !peer.WaitLine("ready")) {
+        !peer.Start({SIPVOX_PEER}, test::ChildProcess::Output::Piped, &environment) ||
+        !peer.WaitLine("ready")) {
         state.SkipWithError("no proxy or agents");
         return;
     }

@@ -1,11 +1,13 @@
-// The web browser control's costs, headless (the host on its own off-screen display), against the
-// page server on loopback: making a control until it can show a page (the first one cold, the
-// later ones warm), a small page's Navigate to DocumentComplete on a fresh control (cold) and again
-// on the same one (warm), and the same page given as a string.
+// The web browser control's costs, headless (the hosts on the program's off-screen display),
+// against the page server on loopback: making a control until it can show a page (the first one
+// cold; a second one while the first shows, from the host started ahead; controls made one after
+// another, before that host is up), a small page's Navigate to DocumentComplete on a fresh control
+// (cold) and again on the same one (warm), and the same page given as a string.
 
 #include "platform/web/WebBrowserCtrl.h"
-#include "tests/support/TestWindow.h"
+#include "platform/web/WebHostLink.h"
 #include "tests/platform/web/PageServer.h"
+#include "tests/support/TestWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +51,7 @@ struct Control {
         const int before = sink.documents;
         const int errorsBefore = sink.errors;
         return test::PumpUntil([&] { return sink.documents > before || sink.errors > errorsBefore; },
-                                    kLimitMs) &&
+                               kLimitMs) &&
                sink.errors == errorsBefore;
     }
     bool Navigate(const std::string& url) {
@@ -129,20 +131,51 @@ void FromStringWarm(benchmark::State& state) {
     }
 }
 
-// The same work, told apart in the report: the first run in the process and the later ones.
+// The first control of the process: the engine comes up from nothing.
 void CreationCold(benchmark::State& state) {
     Creation(state);
 }
 
-void CreationWarm(benchmark::State& state) {
+// Controls made one after another: each finds the host started ahead still coming up.
+void CreationBackToBack(benchmark::State& state) {
     Creation(state);
+}
+
+// A second control while the first shows, the program idle long enough for the host started
+// ahead to have its engine up: what a person meets opening a second page.
+void CreationWarm(benchmark::State& state) {
+    Control first;
+    if (!first.FromString("<html><body></body></html>")) {
+        state.SkipWithError("the control did not come up");
+        return;
+    }
+    if (!platform::web::WebHostLink::WaitForSpare(kLimitMs)) {
+        state.SkipWithError("no host came up ahead");
+        return;
+    }
+    for (auto _ : state) {
+        {
+            Control second;
+            if (!second.FromString("<html><body></body></html>")) {
+                state.SkipWithError("the second control did not come up");
+                return;
+            }
+            state.PauseTiming(); // its end, and the next host's coming up, are not timed
+        }
+        if (!platform::web::WebHostLink::WaitForSpare(kLimitMs)) {
+            state.SkipWithError("no host came up ahead");
+            return;
+        }
+        state.ResumeTiming();
+    }
 }
 
 } // namespace
 
 // The first creation pays for the engine's files coming from the disk; the later ones are warm.
 BENCHMARK(CreationCold)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CreationWarm)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CreationWarm)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CreationBackToBack)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NavigateCold)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NavigateWarm)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FromStringWarm)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -94,12 +94,13 @@ std::optional<std::string> CAvatarImageComponent::Fetch(const Request& request) 
     fs::remove(part, error); // an avatar is fetched whole, never continued
 
     bool tooLarge = false;
-    tagHttpFetchResult result = CHttpFetch(request.strUrl, part.string()).Run(m_bCancel, [&](long long received, long long) {
-        if (received > kMaxAvatarBytes) {
-            tooLarge = true;
-            m_bCancel = true;
-        }
-    });
+    tagHttpFetchResult result =
+        CHttpFetch(request.strUrl, part.string()).Run(m_bCancel, [&](long long received, long long) {
+            if (received > kMaxAvatarBytes) {
+                tooLarge = true;
+                m_bCancel = true;
+            }
+        });
     if (result.bDone && !tooLarge && result.lHttpStatus >= 200 && result.lHttpStatus < 300) {
         fs::rename(part, file, error);
         if (!error) {

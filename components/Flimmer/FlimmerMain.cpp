@@ -60,7 +60,8 @@ class CViewerWindow : public CWnd, public CWebBrowserEvents {
 public:
     BOOL Open(const tagViewerArguments& arguments) {
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-        if (!CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "Vantorio", style, 0, 0, 100, 100, nullptr, nullptr)) {
+        if (!CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "Vantorio", style, 0, 0, 100, 100, nullptr,
+                      nullptr)) {
             return FALSE;
         }
         // A page area of 1 x 1 is fetched in a window of a working size nearly all off the screen.
@@ -140,7 +141,8 @@ class CViewerApp : public CWinApp {
 public:
     BOOL InitInstance() override {
         tagViewerArguments arguments;
-        if (!ParseArguments(platform::SplitCommandLine(m_lpCmdLine != nullptr ? m_lpCmdLine : ""), &arguments) ||
+        if (!ParseArguments(platform::SplitCommandLine(m_lpCmdLine != nullptr ? m_lpCmdLine : ""),
+                            &arguments) ||
             !m_Window.Open(arguments)) {
             return FALSE;
         }

@@ -9,7 +9,9 @@
 constexpr DWORD DOWN_SERVICE_VERSION = 0x00010001;
 
 // One download. Type and flag are the component's own values, passed as they are; a higher
-// priority is fetched first. The file keeps the last segment of the address's path as its name.
+// priority is fetched first. A task of type 0 is a file kept under the last segment of the
+// address's path (the lobby reads it back by that name); any other type is a package, kept under a
+// name the service chooses ("package-" and a digest of the address, with an installer's extension).
 struct tagDownloadTask {
     int nType = 0;
     int nFlag = 0;
@@ -40,14 +42,14 @@ using HDOWNTASK = void*;
 
 class IDownService {
 public:
-    virtual void Release() = 0;                                    // 0
-    virtual BOOL IsReady() = 0;                                    // 1
+    virtual void Release() = 0; // 0
+    virtual BOOL IsReady() = 0; // 1
     // Takes the task (copied); null when refused (no http or https address, no folder, not ready).
-    virtual HDOWNTASK AddTask(const tagDownloadTask* task) = 0;    // 2
+    virtual HDOWNTASK AddTask(const tagDownloadTask* task) = 0; // 2
     // FALSE for an unknown task.
     virtual BOOL GetProgress(HDOWNTASK task, tagDownloadProgress* progress) = 0; // 3
     // Stops a waiting or running task; what arrived stays as a part file a later task resumes.
-    virtual BOOL CancelTask(HDOWNTASK task) = 0;                   // 4
+    virtual BOOL CancelTask(HDOWNTASK task) = 0; // 4
 
 protected:
     ~IDownService() = default;

@@ -8,6 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+constexpr int kNamedFileType = 0;
+
+} // namespace
+
 CDownServiceComponent::CDownServiceComponent() : m_worker([this] { Work(); }) {}
 
 CDownServiceComponent::~CDownServiceComponent() {
@@ -39,8 +45,12 @@ HDOWNTASK CDownServiceComponent::AddTask(const tagDownloadTask* request) {
     task->request.szUrl[sizeof(task->request.szUrl) - 1] = '\0';
     task->request.szFolder[sizeof(task->request.szFolder) - 1] = '\0';
     task->request.szTitle[sizeof(task->request.szTitle) - 1] = '\0';
-    task->strName = DownloadFileName(task->request.szUrl);
-    if (!CHttpFetch::IsHttpUrl(task->request.szUrl) || task->request.szFolder[0] == '\0' || task->strName.empty()) {
+    // The lobby reads its log-on files back under their addresses' names (type 0); a package to be
+    // installed is kept under a name of the service's own, so that no address picks what it replaces.
+    task->strName = task->request.nType == kNamedFileType ? DownloadFileName(task->request.szUrl)
+                                                          : PackageFileName(task->request.szUrl);
+    if (!CHttpFetch::IsHttpUrl(task->request.szUrl) || task->request.szFolder[0] == '\0' ||
+        task->strName.empty()) {
         return nullptr;
     }
     if (!platform::CreateFolderTree(task->request.szFolder)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The download service: one worker thread fetches the queued tasks one at a time, the highest
-// priority first, each into "<folder>/<name>.part" and renamed to its name when complete.
+// priority first, each into "<folder>/<name>.part" and renamed to its name when complete (the
+// address's name for a file of type 0, the service's own for a package).
 
 #include "components/Jarnic/DownService.h"
 

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr long kConnectTimeoutS = 20;
-constexpr long kLowSpeedBytes = 1;   // an answer that stalls this long below this speed fails
+constexpr long kLowSpeedBytes = 1; // an answer that stalls this long below this speed fails
 constexpr long kLowSpeedTimeS = 60;
 constexpr long kMaxRedirects = 5;
 
@@ -69,7 +69,7 @@ int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
 }
 
 long long FileSize(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
 }
 
@@ -121,7 +121,8 @@ tagHttpFetchResult CHttpFetch::Run(const std::atomic<bool>& cancel, const Progre
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeS);
     // Servers are checked against the system's authorities, or against the bundle that
     // CURL_CA_BUNDLE names, as the curl program does (a service with an authority of its own).
-    if (const char* authorities = std::getenv("CURL_CA_BUNDLE"); authorities != nullptr && authorities[0] != '\0') {
+    if (const char* authorities = std::getenv("CURL_CA_BUNDLE");
+        authorities != nullptr && authorities[0] != '\0') {
         curl_easy_setopt(curl, CURLOPT_CAINFO, authorities);
     }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);

@@ -19,7 +19,8 @@ public:
     // (bytes in the file, total or -1) while the body arrives.
     using ProgressProc = std::function<void(long long received, long long total)>;
 
-    CHttpFetch(std::string url, std::string partPath) : m_url(std::move(url)), m_partPath(std::move(partPath)) {}
+    CHttpFetch(std::string url, std::string partPath)
+        : m_url(std::move(url)), m_partPath(std::move(partPath)) {}
 
     tagHttpFetchResult Run(const std::atomic<bool>& cancel, const ProgressProc& progress);
 

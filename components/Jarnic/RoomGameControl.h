@@ -30,7 +30,7 @@ public:
     virtual void Reserved5() = 0;                        // 5
     // Invites up to `count` users of the room who are free to play; how many invitations went out.
     virtual WORD Invite(int count) = 0; // 6
-    virtual void Reserved7() = 0;      // 7
+    virtual void Reserved7() = 0;       // 7
     // Invites the user to a voice call; whether the invitation went out.
     virtual BOOL InviteToCall(WORD userIndex) = 0; // 8
 

@@ -66,7 +66,8 @@ LRESULT CRoomGameControl::OnCopyData(HWND sender, const void* data) {
     const BYTE* bytes = static_cast<const BYTE*>(copy->lpData);
     WORD version = 0;
     std::memcpy(&version, bytes, sizeof(version));
-    if (version != IPC_COPYDATA_VERSION || copy->dwData != CIPCSendCopyData::MakeCommand(kMainRoom, m_wAwaited)) {
+    if (version != IPC_COPYDATA_VERSION ||
+        copy->dwData != CIPCSendCopyData::MakeCommand(kMainRoom, m_wAwaited)) {
         return FALSE;
     }
     m_Answer.emplace(bytes + sizeof(version), bytes + copy->cbData);
@@ -81,7 +82,7 @@ std::optional<std::vector<BYTE>> CRoomGameControl::Ask(WORD sub, const void* dat
     m_Answer.reset();
     // The loop is shared with the asker, which may outlive this call: a send that hangs on a
     // process that does not answer is left to end by itself.
-    const auto loop = std::make_shared<platform::NestedLoop>();
+    const auto loop = std::make_shared<platform::user::NestedLoop>();
     const HWND from = m_hWnd;
     const HWND room = m_hRoom;
     std::vector<BYTE> question(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
@@ -123,7 +124,8 @@ WORD CRoomGameControl::Invite(int count) {
         return 0;
     }
     const WORD wanted = static_cast<WORD>(count);
-    const std::optional<std::vector<BYTE>> answer = Ask(kSubInviteCount, &wanted, sizeof(wanted), kAnswerInvited);
+    const std::optional<std::vector<BYTE>> answer =
+        Ask(kSubInviteCount, &wanted, sizeof(wanted), kAnswerInvited);
     if (!answer || answer->size() != sizeof(WORD)) {
         return 0;
     }
@@ -131,4 +133,3 @@ WORD CRoomGameControl::Invite(int count) {
     std::memcpy(&sent, answer->data(), sizeof(sent));
     return sent;
 }
-

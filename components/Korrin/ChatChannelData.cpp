@@ -47,8 +47,8 @@ std::vector<BYTE> EncodeLine(const ChatLineData& line) {
     PutDword(out, 4, line.sender);
     PutDword(out, 8, line.target);
     PutDword(out, 12, static_cast<DWORD>(formatSize));
-    std::memcpy(out.data() + kHeaderSize, raw ? line.rawFormat.data() : reinterpret_cast<const BYTE*>(&line.format),
-                formatSize);
+    std::memcpy(out.data() + kHeaderSize,
+                raw ? line.rawFormat.data() : reinterpret_cast<const BYTE*>(&line.format), formatSize);
     std::memcpy(out.data() + kHeaderSize + formatSize, line.text.data(), line.text.size());
     return out;
 }

@@ -62,8 +62,8 @@ class IChatView;
 class IChatViewSink {
 public:
     // A click on a link "keyword://value" of a line (a user link: "user", the user id).
-    virtual void OnLinkClicked(LPCSTR keyword, LPCSTR value) = 0; // 0
-    virtual void OnReserved() = 0;                                // 1
+    virtual void OnLinkClicked(LPCSTR keyword, LPCSTR value) = 0;            // 0
+    virtual void OnReserved() = 0;                                           // 1
     virtual void OnLinkMenu(int x, int y, LPCSTR keyword, LPCSTR value) = 0; // 2
     virtual void OpenUrl(LPCSTR url) = 0;                                    // 3
     virtual int OnSettingChanged(int kind, int** value) = 0;                 // 4
@@ -97,13 +97,13 @@ public:
     virtual void EnableDisplay(BOOL show, BOOL reserved) = 0; // 16
     // A line of HTML of its own (the lobby's second kind of line).
     virtual void AppendLine(LPCSTR html) = 0; // 17
-    virtual void Slot18() = 0;                                // 18
-    virtual void Slot19() = 0;                                // 19
+    virtual void Slot18() = 0;                // 18
+    virtual void Slot19() = 0;                // 19
     // Which lines show: 4 all, 5 the club's; 0, 1, 2 toggle private, public and to-me lines.
-    virtual void SetFilter(int filter) = 0; // 20
-    virtual void Slot21() = 0;                                // 21
-    virtual void Slot22() = 0;                                // 22
-    virtual void AppendSystemMessage(LPCSTR html) = 0;        // 23
+    virtual void SetFilter(int filter) = 0;            // 20
+    virtual void Slot21() = 0;                         // 21
+    virtual void Slot22() = 0;                         // 22
+    virtual void AppendSystemMessage(LPCSTR html) = 0; // 23
 
 protected:
     ~IChatView() = default;
@@ -118,7 +118,9 @@ public:
     virtual void Slot3() = 0; // 3
     virtual void Slot4() = 0; // 4
     virtual void Slot5() = 0; // 5
-    // A phrase the player picks; TRUE with it in the buffer.
+    // A phrase the player picks; TRUE with it in the buffer. A caller with phrase settings of its
+    // own (the frame: the game's phrases) hands them in the buffer, one a line; an empty buffer
+    // (the room's) lists the component's own.
     virtual BOOL PickPhrase(LPSTR buffer, int size) = 0; // 6
     virtual void Slot7() = 0;                            // 7
     virtual void Slot8() = 0;                            // 8
@@ -138,8 +140,8 @@ struct IChatChannelManagerSinkVtbl {
     int (*SendChannelData)(IChatChannelManagerSink* self, const void* data, int length);
     int (*IsReady)(IChatChannelManagerSink* self);
     // The name (at most length - 1 bytes) and id of a user of the table; FALSE when unknown.
-    BOOL (*GetUserNameAndID)(IChatChannelManagerSink* self, WORD userIndex, int length, char* buffer,
-                             DWORD* outUserId);
+    BOOL(*GetUserNameAndID)
+    (IChatChannelManagerSink* self, WORD userIndex, int length, char* buffer, DWORD* outUserId);
     int (*Reserved3)(IChatChannelManagerSink* self);
     void (*Reserved4)(IChatChannelManagerSink* self);
 };
@@ -156,7 +158,7 @@ public:
     virtual int AcceptMessage(WORD userIndex) = 0; // 1
     // The name (at most length - 1 bytes) and id of a user of the room; FALSE when unknown.
     virtual BOOL GetUserNameAndID(WORD userIndex, int length, char* buffer, DWORD* outUserId) = 0; // 2
-    virtual int Reserved3() = 0;                                                                  // 3
+    virtual int Reserved3() = 0;                                                                   // 3
     // The room's name (256 bytes) and its server id (u32 at 256).
     virtual void GetRoomInfo(BYTE* record) = 0; // 4
 

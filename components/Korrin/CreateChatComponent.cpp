@@ -30,9 +30,8 @@ IComponentContext& SharedContext() {
 
 } // namespace korrin
 
-extern "C" __attribute__((visibility("default"))) BOOL CreateChatView(DWORD version, IChatView** out,
-                                                                      IChatViewSink* sink, HWND parent,
-                                                                      LPCSTR programFolder) {
+extern "C" __attribute__((visibility("default"))) BOOL
+CreateChatView(DWORD version, IChatView** out, IChatViewSink* sink, HWND parent, LPCSTR programFolder) {
     if (version != KORRIN_VERSION || out == nullptr) {
         return FALSE;
     }

@@ -2,10 +2,13 @@
 // The chat component's channel manager: one channel per view. A line typed into a channel goes to
 // the other frames of the table as channel data through the manager's sink and shows in the
 // channel's own view; channel data relayed from another frame shows in every view, unless it is a
-// private line for somebody else.
+// private line for somebody else. The lobby's private chat with one user has a window of its own
+// (KorrinPrivateChat.h); while SetSaveMessages is on, every private line to or from the local user is
+// added to "ChatHistory\PrivateChat.txt" of the user data folder.
 
 #include "components/Korrin/ChatChannelData.h"
 #include "components/Korrin/ChatComponent.h"
+#include "components/Korrin/KorrinPrivateChat.h"
 
 #include <memory>
 #include <string>
@@ -50,10 +53,11 @@ public:
     IChatChannel* CreateChannel(IChatView* view) override;
     void SetLocalUser(DWORD userKey, LPCSTR name, const BYTE* block, DWORD userId) override;
     void OnChannelData(const void* data, int length) override;
-    void OpenPrivateChat(DWORD userKey) override { m_dwPrivateKey = userKey; }
+    // The private chat window with the user of that key, shown with the focus in its box.
+    void OpenPrivateChat(DWORD userKey) override;
     void Slot4() override {}
-    // The stand-in keeps nothing per user.
-    void RemoveUser(DWORD) override {}
+    // His private chat window, if any, says he left and sends no more.
+    void RemoveUser(DWORD userKey) override;
     void Slot6() override {}
     void Release() override { delete this; }
     void SetColors(COLORREF name, COLORREF local, COLORREF link) override;
@@ -66,20 +70,30 @@ public:
     int Send(CKorrinChatChannel& channel, int target, LPCSTR text, const tagChatFormat* format);
 
 private:
-    std::string LineHtml(const korrin::ChatLineData& line) const;
+    // A line typed into a private chat window, to that user alone; 0 when it went out.
+    int SendPrivate(DWORD userKey, const std::string& text);
+    // A line to or from the local user alone: into the peer's private chat window when it is open,
+    // and into the saved private lines when they are kept.
+    void KeepPrivate(const korrin::ChatLineData& line);
+    void SaveLine(const korrin::ChatLineData& line);
+    CKorrinPrivateChat* PrivateChatOf(WORD userIndex) const;
+    std::string LineHtml(const korrin::ChatLineData& line, bool links = true) const;
     // The view's channel of a line: public, to the local user, or private between others.
     int LineChannel(const korrin::ChatLineData& line) const;
     std::string UserName(WORD userIndex, DWORD* userId = nullptr) const;
-    // The user's name in a colour, escaped, as a link to him when he is known.
-    std::string NameHtml(WORD userIndex, COLORREF colour) const;
+    // The user's name in a colour, escaped, as a link to him when he is known and `link` is set.
+    std::string NameHtml(WORD userIndex, COLORREF colour, bool link = true) const;
     int SendData(const std::vector<BYTE>& record) const;
     bool Accepts(WORD sender) const;
 
     std::string m_strProgramFolder;
     IChatChannelManagerSink* m_pSink = nullptr;
     IRoomChatChannelSink* m_pRoomSink = nullptr;
-    DWORD m_dwPrivateKey = 0xFFFFFFFF;
     BOOL m_bSaveMessages = FALSE;
+    bool m_bSaveFailed = false; // told once
+    // The lobby's last format record, for the lines of the private chat windows.
+    std::vector<BYTE> m_RoomFormat;
+    std::vector<std::unique_ptr<CKorrinPrivateChat>> m_PrivateChats;
     std::vector<std::unique_ptr<CKorrinChatChannel>> m_Channels;
     WORD m_wLocalIndex = korrin::kEverybody;
     std::string m_strLocalName;

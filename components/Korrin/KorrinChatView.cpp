@@ -1,9 +1,9 @@
 #include "components/Korrin/KorrinChatView.h"
 
 #include "components/FilledPaint.h"
-#include "components/Korrin/KorrinPickers.h"
 #include "components/Korrin/ChatChannelData.h"
 #include "components/Korrin/ComponentContext.h"
+#include "components/Korrin/KorrinPickers.h"
 #include "components/ModuleWindowClass.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/FileOps.h"
@@ -18,6 +18,7 @@
 #include "platform/user/WindowGeometry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +77,8 @@ std::string LinkAddress(std::string_view tag) {
 // characters, in runs of the colours its font tags give (none: the view's text colour).
 CKorrinChatView::Line ParseLine(std::string_view html) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}, {"&nbsp", ' '}};
+        {"&lt;", '<'},   {"&gt;", '>'},   {"&amp;", '&'}, {"&quot;", '"'},
+        {"&#39;", '\''}, {"&nbsp;", ' '}, {"&nbsp", ' '}};
     CKorrinChatView::Line line;
     std::vector<std::optional<COLORREF>> colours{std::nullopt};
     std::string link;
@@ -212,7 +214,8 @@ void CKorrinChatView::SaveToFile(int) {
     // The player's own files go to his data folder, never to the program folder.
     const std::string file = platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt";
     if (!platform::WriteFileAtomically(platform::ResolvePath(file), text)) {
-        const std::string notice = "<font color='#ff0000'>聊天记录没有保存成功：" + korrin::EscapeText(file) + "</font>";
+        const std::string notice =
+            "<font color='#ff0000'>聊天记录没有保存成功：" + korrin::EscapeText(file) + "</font>";
         AppendHtml(notice.c_str(), TRUE, 0);
     }
 }
@@ -306,8 +309,9 @@ int CKorrinChatView::DrawRun(HDC dc, const std::string& text, int x, int bottom,
         if (emotion < 0) {
             break;
         }
-        TransparentBlt(dc, x, bottom - kLineHeight, kLineHeight, kLineHeight, pictures, emotion * korrin::kEmotionCell, 0,
-                       korrin::kEmotionCell, korrin::kEmotionCell, RGB(255, 0, 255));
+        TransparentBlt(dc, x, bottom - kLineHeight, kLineHeight, kLineHeight, pictures,
+                       emotion * korrin::kEmotionCell, 0, korrin::kEmotionCell, korrin::kEmotionCell,
+                       RGB(255, 0, 255));
         x += kLineHeight + 1;
         from = at + korrin::EmotionCodes()[static_cast<std::size_t>(emotion)].size();
     }
@@ -325,6 +329,27 @@ LRESULT CKorrinChatView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_GETTEXTLENGTH:
+    case WM_GETTEXT: {
+        // The text is the lines that show, one a line, as a reader of the screen takes it.
+        std::string text;
+        for (const Line& line : m_Lines) {
+            if (Shows(line)) {
+                text += line.plain + "\n";
+            }
+        }
+        if (message == WM_GETTEXTLENGTH) {
+            return static_cast<LRESULT>(text.size());
+        }
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        if (buffer == nullptr || wParam == 0) {
+            return 0;
+        }
+        const std::size_t copied = std::min<std::size_t>(text.size(), wParam - 1);
+        std::memcpy(buffer, text.data(), copied);
+        buffer[copied] = '\0';
+        return static_cast<LRESULT>(copied);
+    }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         Click(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_RBUTTONUP);

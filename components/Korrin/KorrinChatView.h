@@ -6,7 +6,8 @@
 // 2), filter 4 every line; filters 0, 1 and 2 switch private, public and to-me lines off and on and
 // tell the sink (a line to me is a private line too). SaveToFile writes the lines kept that show to
 // "ChatHistory\ChatView.txt" of the program folder. An emotion's code in a line ("[微笑]", as the
-// emotion picker writes it) shows as its picture, a line high.
+// emotion picker writes it) shows as its picture, a line high. Its window text is the lines that
+// show, one a line.
 
 #include "components/Korrin/ChatComponent.h"
 
@@ -95,6 +96,6 @@ private:
     int m_nFilter = 4;
     int m_bBlock[3]{}; // private, public, to-me lines off
     std::vector<LinkSpot> m_Links;
-    bool m_bOpenLine = false; // the last piece came without its line break
+    bool m_bOpenLine = false;      // the last piece came without its line break
     HBITMAP m_hEmotions = nullptr; // the emotion pictures, loaded with the window
 };

@@ -16,8 +16,8 @@
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/WindowApi.h"
-#include "platform/user/WindowProc.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowProc.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTree.h"
 
@@ -40,7 +40,7 @@ constexpr COLORREF kFrame = RGB(41, 138, 222);
 constexpr COLORREF kKey = RGB(255, 0, 255);
 
 const char* const kOwnPhrases[] = {
-    "大家好，很高兴见到各位！", "和你合作真是太愉快啦", "快点出，我等到花儿都谢了",
+    "大家好，很高兴见到各位！", "和你合作真是太愉快啦",      "快点出，我等到花儿都谢了",
     "不要走，决战打到天亮",     "再见了，我会想念大家的...",
 };
 
@@ -150,8 +150,8 @@ void CEmotionPicker::Paint() {
             FillFrame(dc, spot, kFrame);
         }
         if (source != nullptr) {
-            TransparentBlt(dc, spot.left + 2, spot.top + 2, kEmotionCell, kEmotionCell, source, cell * kEmotionCell,
-                           0, kEmotionCell, kEmotionCell, kKey);
+            TransparentBlt(dc, spot.left + 2, spot.top + 2, kEmotionCell, kEmotionCell, source,
+                           cell * kEmotionCell, 0, kEmotionCell, kEmotionCell, kKey);
         } else {
             // Without the pictures the codes stand in the cells.
             RECT text = spot;
@@ -169,19 +169,39 @@ void CEmotionPicker::Paint() {
 
 LRESULT CEmotionPicker::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: Paint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_MOUSEMOVE: SetHot(CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
-    case WM_LBUTTONUP: Pick(CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE:
+        SetHot(CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return 0;
+    case WM_LBUTTONUP:
+        Pick(CellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        return 0;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_ESCAPE: DestroyWindow(m_hWnd); return 0;
-        case VK_RETURN: Pick(m_nHot); return 0;
-        case VK_LEFT: SetHot(m_nHot - 1); return 0;
-        case VK_RIGHT: SetHot(m_nHot + 1); return 0;
-        case VK_UP: SetHot(m_nHot - kEmotionColumns); return 0;
-        case VK_DOWN: SetHot(m_nHot + kEmotionColumns); return 0;
-        default: return 0;
+        case VK_ESCAPE:
+            DestroyWindow(m_hWnd);
+            return 0;
+        case VK_RETURN:
+            Pick(m_nHot);
+            return 0;
+        case VK_LEFT:
+            SetHot(m_nHot - 1);
+            return 0;
+        case VK_RIGHT:
+            SetHot(m_nHot + 1);
+            return 0;
+        case VK_UP:
+            SetHot(m_nHot - kEmotionColumns);
+            return 0;
+        case VK_DOWN:
+            SetHot(m_nHot + kEmotionColumns);
+            return 0;
+        default:
+            return 0;
         }
     case WM_ACTIVATE:
         // A click anywhere else closes the grid.
@@ -189,7 +209,9 @@ LRESULT CEmotionPicker::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             PostMessage(m_hWnd, WM_CLOSE, 0, 0);
         }
         return 0;
-    case WM_CLOSE: DestroyWindow(m_hWnd); return 0;
+    case WM_CLOSE:
+        DestroyWindow(m_hWnd);
+        return 0;
     case WM_NCDESTROY: {
         if (s_hOpen == m_hWnd) {
             s_hOpen = nullptr;
@@ -199,7 +221,8 @@ LRESULT CEmotionPicker::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         delete this;
         return DefWindowProc(window, message, wParam, lParam);
     }
-    default: return DefWindowProc(m_hWnd, message, wParam, lParam);
+    default:
+        return DefWindowProc(m_hWnd, message, wParam, lParam);
     }
 }
 
@@ -249,7 +272,8 @@ void CPhrasePicker::Paint() {
     FillFrame(dc, paint.Client(), kFrame);
     SetTextColor(dc, RGB(0, 0, 0));
     for (int row = 0; row < Count(); ++row) {
-        RECT line{kPad, kPad + row * kPhraseHeight, paint.Client().right - kPad, kPad + (row + 1) * kPhraseHeight};
+        RECT line{kPad, kPad + row * kPhraseHeight, paint.Client().right - kPad,
+                  kPad + (row + 1) * kPhraseHeight};
         if (row == m_nHot) {
             FillBox(dc, line, kHot);
         }
@@ -266,9 +290,14 @@ LRESULT CPhrasePicker::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return y < 0 ? -1 : y / kPhraseHeight;
     };
     switch (message) {
-    case WM_PAINT: Paint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_MOUSEMOVE: SetHot(rowAt()); return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE:
+        SetHot(rowAt());
+        return 0;
     case WM_LBUTTONUP: {
         const int row = rowAt();
         if (row >= 0 && row < Count()) {
@@ -278,19 +307,31 @@ LRESULT CPhrasePicker::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_ESCAPE: End(-1); return 0;
-        case VK_RETURN: End(m_nHot); return 0;
-        case VK_UP: SetHot(m_nHot - 1); return 0;
-        case VK_DOWN: SetHot(m_nHot + 1); return 0;
-        default: return 0;
+        case VK_ESCAPE:
+            End(-1);
+            return 0;
+        case VK_RETURN:
+            End(m_nHot);
+            return 0;
+        case VK_UP:
+            SetHot(m_nHot - 1);
+            return 0;
+        case VK_DOWN:
+            SetHot(m_nHot + 1);
+            return 0;
+        default:
+            return 0;
         }
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             End(-1);
         }
         return 0;
-    case WM_CLOSE: End(-1); return 0;
-    default: return DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_CLOSE:
+        End(-1);
+        return 0;
+    default:
+        return DefWindowProc(m_hWnd, message, wParam, lParam);
     }
 }
 
@@ -322,18 +363,21 @@ int FindEmotion(const std::string& text, std::size_t from, std::size_t* at) {
 }
 
 HBITMAP LoadEmotionPictures(const std::string& programFolder) {
-    const std::string path = programFolder + (programFolder.empty() || programFolder.back() == '\\' ? "" : "\\") +
+    const std::string path = programFolder +
+                             (programFolder.empty() || programFolder.back() == '\\' ? "" : "\\") +
                              "ChatEmotion\\EMOTIONS.BMP";
     return static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 }
 
 std::vector<std::string> LoadPhrases(const std::string& programFolder) {
     std::vector<std::string> phrases;
-    const std::string file = programFolder + (programFolder.empty() || programFolder.back() == '\\' ? "" : "\\") +
+    const std::string file = programFolder +
+                             (programFolder.empty() || programFolder.back() == '\\' ? "" : "\\") +
                              "ChatPhrase.ini";
     for (int i = 1; i <= kMaxPhrases; ++i) {
         char phrase[128]{};
-        GetPrivateProfileString("Phrases", std::to_string(i).c_str(), "", phrase, sizeof phrase, file.c_str());
+        GetPrivateProfileString("Phrases", std::to_string(i).c_str(), "", phrase, sizeof phrase,
+                                file.c_str());
         if (phrase[0] == '\0') {
             break;
         }
@@ -341,6 +385,22 @@ std::vector<std::string> LoadPhrases(const std::string& programFolder) {
     }
     if (phrases.empty()) {
         phrases.assign(std::begin(kOwnPhrases), std::end(kOwnPhrases));
+    }
+    return phrases;
+}
+
+std::vector<std::string> SplitPhrases(std::string_view lines) {
+    std::vector<std::string> phrases;
+    while (!lines.empty() && phrases.size() < static_cast<std::size_t>(kMaxPhrases)) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size());
+        std::string_view phrase = lines.substr(0, end);
+        if (!phrase.empty() && phrase.back() == '\r') {
+            phrase.remove_suffix(1);
+        }
+        if (!phrase.empty()) {
+            phrases.emplace_back(phrase);
+        }
+        lines.remove_prefix(std::min(end + 1, lines.size()));
     }
     return phrases;
 }
@@ -356,8 +416,8 @@ HWND CreateEmotionPicker(HWND owner, HWND input, const std::string& programFolde
     const int count = static_cast<int>(EmotionCodes().size());
     const int rows = (count + kEmotionColumns - 1) / kEmotionColumns;
     picker->m_hWnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kEmotionClass, "", WS_POPUP, 0, 0,
-                                    kEmotionColumns * kSpot + 2 * kPad, rows * kSpot + 2 * kPad, TopLevelOf(owner),
-                                    nullptr, nullptr, nullptr);
+                                    kEmotionColumns * kSpot + 2 * kPad, rows * kSpot + 2 * kPad,
+                                    TopLevelOf(owner), nullptr, nullptr, nullptr);
     if (picker->m_hWnd == nullptr) {
         delete picker;
         return nullptr;
@@ -378,8 +438,8 @@ bool PickPhraseModal(HWND owner, const std::vector<std::string>& phrases, std::s
     GetCursorPos(&at);
     const int x = std::clamp<int>(at.x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - kPhraseWidth));
     const int y = std::clamp<int>(at.y - height, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
-    picker.m_hWnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPhraseClass, "", WS_POPUP, x, y, kPhraseWidth,
-                                   height, TopLevelOf(owner), nullptr, nullptr, nullptr);
+    picker.m_hWnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPhraseClass, "", WS_POPUP, x, y,
+                                   kPhraseWidth, height, TopLevelOf(owner), nullptr, nullptr, nullptr);
     if (picker.m_hWnd == nullptr) {
         return false;
     }

@@ -4,13 +4,14 @@
 // the program folder (one row of 24 x 24 cells, magenta the key colour): made hidden for its
 // caller to place and show; a click or Enter on a cell puts the emotion's code into the caller's
 // input, arrows move, Esc or a click elsewhere closes it. The phrase picker is a modal pop-up list
-// of the phrases of "ChatPhrase.ini" in the program folder ([Phrases] 1, 2, ... up to the first
-// missing or empty one; without any, the component's own); a click or Enter picks, Esc or a click
-// elsewhere picks nothing.
+// of the phrases its caller offers (the frame's, those of the game), else of "ChatPhrase.ini" in
+// the program folder ([Phrases] 1, 2, ... up to the first missing or empty one; without any, the
+// component's own); a click or Enter picks, Esc or a click elsewhere picks nothing.
 
 #include "platform/base/Types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korrin {
@@ -28,6 +29,8 @@ int FindEmotion(const std::string& text, std::size_t from, std::size_t* at);
 HBITMAP LoadEmotionPictures(const std::string& programFolder);
 // The phrases a player picks from.
 std::vector<std::string> LoadPhrases(const std::string& programFolder);
+// The phrases a caller offers, one a line (empty lines skipped, at most as many as a file gives).
+std::vector<std::string> SplitPhrases(std::string_view lines);
 
 // The hidden grid owned by `owner`'s top-level window, writing into `input`; null when it cannot
 // be made. An earlier grid still open goes.

@@ -1,6 +1,6 @@
 #include "components/Mailvo/SmtpMail.h"
 
-#include "lobby/core/crypto/Base64.h"
+#include "platform/base/Base64.h"
 
 #include <ctime>
 #include <curl/curl.h>
@@ -41,8 +41,8 @@ std::string EncodedWord(const std::string& utf8) {
     // One line: a line length beyond the whole text keeps the encoder from breaking it.
     const int characters = static_cast<int>((utf8.size() + 2) / 3 * 4);
     std::string encoded(static_cast<std::size_t>(characters) + 3, '\0');
-    const int length = Base64Encode(reinterpret_cast<const BYTE*>(utf8.data()), encoded.data(),
-                                    static_cast<int>(utf8.size()), characters + 4);
+    const int length = platform::Base64Encode(reinterpret_cast<const BYTE*>(utf8.data()), encoded.data(),
+                                              static_cast<int>(utf8.size()), characters + 4);
     encoded.resize(static_cast<std::size_t>(length));
     return "=?UTF-8?B?" + encoded + "?=";
 }

@@ -20,11 +20,11 @@ protected:
 #pragma pack(push, 1)
 // The init block: zero-filled, laid out for 64-bit pointers.
 struct tagFileTransferInit {
-    IGameRoom* pGameRoom;    // 0
-    void* pChatContext;      // 8: the talk bar's chat component context, null without it
-    BYTE cbReserved[24];     // 16
-    HWND hMainWnd;           // 40: the lobby's main window
-    BYTE cbTail[16];         // 48
+    IGameRoom* pGameRoom; // 0
+    void* pChatContext;   // 8: the talk bar's chat component context, null without it
+    BYTE cbReserved[24];  // 16
+    HWND hMainWnd;        // 40: the lobby's main window
+    BYTE cbTail[16];      // 48
 };
 #pragma pack(pop)
 static_assert(sizeof(tagFileTransferInit) == 64);
@@ -35,8 +35,8 @@ public:
     virtual void OnServerData(DWORD first, DWORD second, const void* data, int length) = 0; // 0
     // Data the frame sent for a user of the room, named by his key.
     virtual void OnFrameData(DWORD first, DWORD userKey, const void* data, int length) = 0; // 1
-    virtual void Reserved2() = 0;                                                          // 2
-    virtual void Release() = 0;                                                            // 3
+    virtual void Reserved2() = 0;                                                           // 2
+    virtual void Release() = 0;                                                             // 3
 
 protected:
     ~IFileTransferPlugIn() = default;
@@ -47,5 +47,5 @@ constexpr int FILE_TRANSFER_VERSION = 1;
 extern "C" {
 // FALSE, with nothing kept, for a version the plug-in does not serve.
 using CreateFileTransferPlugInsProc = BOOL (*)(int version, const tagFileTransferInit* init,
-                                              IFileTransferPlugIn** holder);
+                                               IFileTransferPlugIn** holder);
 }

@@ -51,7 +51,8 @@ private:
 
 extern "C" __attribute__((visibility("default"))) BOOL
 CreateFileTransferPlugIns(int version, const tagFileTransferInit* init, IFileTransferPlugIn** holder) {
-    if (version != FILE_TRANSFER_VERSION || init == nullptr || init->pGameRoom == nullptr || holder == nullptr) {
+    if (version != FILE_TRANSFER_VERSION || init == nullptr || init->pGameRoom == nullptr ||
+        holder == nullptr) {
         return FALSE;
     }
     *holder = new CProbixPlugIn(init->pGameRoom);

@@ -1,5 +1,6 @@
 #include "components/QuerelDLL/QuerelStandIn.h"
 
+#include "components/FilledPaint.h"
 #include "components/ModuleWindowClass.h"
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
@@ -10,12 +11,12 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/user/Focus.h"
-#include "platform/user/Messages.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowApi.h"
-#include "platform/user/WindowProc.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowProc.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTree.h"
 
@@ -38,7 +39,8 @@ constexpr int kHeight = 330;
 
 // One field of the line: no tab or line break of the player's text splits it.
 std::string Field(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return text;
 }
 
@@ -93,7 +95,8 @@ void CQuerelStandIn::SetUser(LPCSTR account, LPCSTR) {
     if (m_hWnd == nullptr && !CreateForm()) {
         return;
     }
-    SetWindowText(GetDlgItem(m_hWnd, IDC_QUEREL_LOCATION), (std::string("位置：") + m_Position.szLocation).c_str());
+    SetWindowText(GetDlgItem(m_hWnd, IDC_QUEREL_LOCATION),
+                  (std::string("位置：") + m_Position.szLocation).c_str());
     SetWindowText(GetDlgItem(m_hWnd, IDC_QUEREL_STATUS), "");
     ShowWindow(m_hWnd, SW_SHOW);
     SetForegroundWindow(m_hWnd);
@@ -106,8 +109,8 @@ bool CQuerelStandIn::CreateForm() {
     }
     const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2);
     const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2);
-    m_hWnd = CreateWindowEx(0, kClassName, "投诉与求助", WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight,
-                            nullptr, nullptr, nullptr, nullptr);
+    m_hWnd = CreateWindowEx(0, kClassName, "投诉与求助", WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth,
+                            kHeight, nullptr, nullptr, nullptr, nullptr);
     if (m_hWnd == nullptr) {
         return false;
     }
@@ -124,17 +127,34 @@ bool CQuerelStandIn::CreateForm() {
     };
     const Child children[] = {
         {"Static", "", SS_LEFT, IDC_QUEREL_LOCATION, {10, 8, 10 + width, 24}},
-        {"ListBox", "", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, IDC_QUEREL_TOPICS, {10, 28, 140, 200}},
+        {"ListBox",
+         "",
+         LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
+         IDC_QUEREL_TOPICS,
+         {10, 28, 140, 200}},
         {"Static", "", SS_LEFT, IDC_QUEREL_DESCRIPTION, {148, 28, 10 + width, 120}},
-        {"Edit", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER | WS_TABSTOP, IDC_QUEREL_TEXT, {148, 124, 10 + width, 200}},
+        {"Edit",
+         "",
+         ES_MULTILINE | ES_AUTOVSCROLL | WS_BORDER | WS_TABSTOP,
+         IDC_QUEREL_TEXT,
+         {148, 124, 10 + width, 200}},
         {"Static", "", SS_LEFT, IDC_QUEREL_STATUS, {10, 208, 10 + width, 226}},
-        {"Button", "发送", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, {client.right - 170, client.bottom - 34, client.right - 95, client.bottom - 10}},
-        {"Button", "关闭", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, {client.right - 85, client.bottom - 34, client.right - 10, client.bottom - 10}},
+        {"Button",
+         "发送",
+         BS_DEFPUSHBUTTON | WS_TABSTOP,
+         IDOK,
+         {client.right - 170, client.bottom - 34, client.right - 95, client.bottom - 10}},
+        {"Button",
+         "关闭",
+         BS_PUSHBUTTON | WS_TABSTOP,
+         IDCANCEL,
+         {client.right - 85, client.bottom - 34, client.right - 10, client.bottom - 10}},
     };
     for (const Child& child : children) {
         CreateWindowEx(0, child.className, child.text, WS_CHILD | WS_VISIBLE | child.style, child.place.left,
-                       child.place.top, child.place.right - child.place.left, child.place.bottom - child.place.top,
-                       m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(child.id)), nullptr, nullptr);
+                       child.place.top, child.place.right - child.place.left,
+                       child.place.bottom - child.place.top, m_hWnd,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(child.id)), nullptr, nullptr);
     }
     SendMessage(GetDlgItem(m_hWnd, IDC_QUEREL_TEXT), EM_LIMITTEXT, 500, 0);
     const HWND topics = GetDlgItem(m_hWnd, IDC_QUEREL_TOPICS);
@@ -175,7 +195,8 @@ std::string CQuerelStandIn::Exchange(const std::string& line) const {
     if (::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0 &&
         ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
         char chunk[128];
-        for (ssize_t got; answer.find('\n') == std::string::npos && (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) {
+        for (ssize_t got;
+             answer.find('\n') == std::string::npos && (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) {
             answer.append(chunk, static_cast<std::size_t>(got));
         }
     }
@@ -197,20 +218,29 @@ void CQuerelStandIn::Send() {
         "COMPLAINT %u\t%s\t%u,%u,%u,%u\t%s\t%s\t%s\n", static_cast<unsigned>(m_Position.dwUserID),
         Field(m_strAccount).c_str(), static_cast<unsigned>(m_Position.dwKindID),
         static_cast<unsigned>(m_Position.dwServerID), static_cast<unsigned>(m_Position.wTableID),
-        static_cast<unsigned>(m_Position.wChairID), Field(m_Topics[static_cast<std::size_t>(topic)].first).c_str(),
-        Field(m_Position.szLocation).c_str(), Field(text).c_str());
+        static_cast<unsigned>(m_Position.wChairID),
+        Field(m_Topics[static_cast<std::size_t>(topic)].first).c_str(), Field(m_Position.szLocation).c_str(),
+        Field(text).c_str());
     SetWindowText(GetDlgItem(m_hWnd, IDC_QUEREL_STATUS), "正在发送...");
     EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
     const HWND window = m_hWnd;
     m_Sender = std::thread([this, line, window] {
         const std::string answer = Exchange(line);
-        const unsigned number = answer.rfind("OK ", 0) == 0 ? static_cast<unsigned>(std::atoi(answer.c_str() + 3)) : 0;
+        const unsigned number =
+            answer.rfind("OK ", 0) == 0 ? static_cast<unsigned>(std::atoi(answer.c_str() + 3)) : 0;
         PostMessage(window, WM_QUEREL_ANSWER, number, 0);
     });
 }
 
 LRESULT CQuerelStandIn::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_PAINT: {
+        // The face of its controls around them, as a dialog's.
+        const CFilledPaint paint(m_hWnd, RGB(212, 208, 200));
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             Send();
@@ -242,8 +272,8 @@ LRESULT CQuerelStandIn::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-extern "C" __attribute__((visibility("default"))) IQuerel* dllCreateQuerel(DWORD version, LPCSTR serverAddress,
-                                                                          WORD serverPort) {
+extern "C" __attribute__((visibility("default"))) IQuerel*
+dllCreateQuerel(DWORD version, LPCSTR serverAddress, WORD serverPort) {
     if (version != QUEREL_VERSION) {
         return nullptr;
     }

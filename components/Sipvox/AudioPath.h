@@ -59,7 +59,9 @@ public:
     // The next captured frame of kFrameSamples samples; false while none is complete.
     bool NextFrame(int16_t* frame);
     // A received frame for the loudspeaker.
-    void Play(uint16_t sequence, std::vector<int16_t> samples) { m_Jitter.Push(sequence, std::move(samples)); }
+    void Play(uint16_t sequence, std::vector<int16_t> samples) {
+        m_Jitter.Push(sequence, std::move(samples));
+    }
     bool HasMicrophone() const { return m_Capture != 0; }
     bool HasSpeaker() const { return m_Playback != 0; }
 

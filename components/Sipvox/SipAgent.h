@@ -37,24 +37,24 @@ public:
     virtual BOOL IsReady() = 0; // 0
     // Logs off, waits for the component's thread and frees the object; the sink hears nothing
     // more afterwards.
-    virtual void Release() = 0; // 1
-    virtual SHORT Initialize() = 0;                   // 2, id 1: 0 = success
-    virtual SHORT SetCodecs(LPCSTR codecs) = 0;       // 3, id 15
-    virtual void SetOption14(SHORT value) = 0;        // 4, id 14
-    virtual void SetOption16(SHORT value) = 0;        // 5, id 16
-    virtual SHORT SetLevel18(SHORT level) = 0;        // 6, id 18
-    virtual SHORT SetLevel17(SHORT level) = 0;        // 7, id 17
+    virtual void Release() = 0;                 // 1
+    virtual SHORT Initialize() = 0;             // 2, id 1: 0 = success
+    virtual SHORT SetCodecs(LPCSTR codecs) = 0; // 3, id 15
+    virtual void SetOption14(SHORT value) = 0;  // 4, id 14
+    virtual void SetOption16(SHORT value) = 0;  // 5, id 16
+    virtual SHORT SetLevel18(SHORT level) = 0;  // 6, id 18
+    virtual SHORT SetLevel17(SHORT level) = 0;  // 7, id 17
     // id 19: logs on at the proxy ("host:port"); 0 when the log-on started. Its end is event 1
     // with state 0 (logged on) or 201 (not).
     virtual SHORT Logon(LPCSTR account, LPCSTR password, LPCSTR proxy, LPCSTR provisioning) = 0; // 8
-    virtual SHORT PlaceCall(LPCSTR target, LPCSTR extra) = 0; // 9, id 5
-    virtual SHORT CallStartedPartner(LPCSTR target) = 0;     // 10, id 25
-    virtual LONG Answer() = 0;                                // 11, id 4
-    virtual SHORT HangUp() = 0;                               // 12, id 6
-    virtual SHORT Logoff() = 0;                               // 13, id 11
-    virtual SHORT PartnerHungUp() = 0;                        // 14, id 30
+    virtual SHORT PlaceCall(LPCSTR target, LPCSTR extra) = 0;                                    // 9, id 5
+    virtual SHORT CallStartedPartner(LPCSTR target) = 0;                                         // 10, id 25
+    virtual LONG Answer() = 0;                                                                   // 11, id 4
+    virtual SHORT HangUp() = 0;                                                                  // 12, id 6
+    virtual SHORT Logoff() = 0;                                                                  // 13, id 11
+    virtual SHORT PartnerHungUp() = 0;                                                           // 14, id 30
     // id 13: the remote party of the incoming call, copied into `party` (empty when none).
-    virtual void GetRemoteParty(char* party, int size) = 0;   // 15
+    virtual void GetRemoteParty(char* party, int size) = 0; // 15
 
 protected:
     ~ISipAgent() = default;

@@ -1,12 +1,16 @@
 #include "components/Sipvox/SipAgentComponent.h"
 
 #include "components/Sipvox/EventLoop.h"
-#include "lobby/core/crypto/SecretWipe.h"
+#include "platform/base/SecretWipe.h"
 
+#include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <mutex>
 #include <netdb.h>
 #include <sys/socket.h>
-#include <algorithm>
+#include <system_error>
 #include <thread> // std::chrono without <chrono>, whose micro sign GBK cannot hold
 #include <unistd.h>
 
@@ -72,32 +76,53 @@ std::string Text(const pl& value) {
     return std::string(value.p != nullptr ? value.p : "", value.l);
 }
 
-// The proxy "host:port": its address, and the domain the account's URIs name.
-bool ResolveProxy(const std::string& proxy, sa& address, std::string& domain) {
+// The proxy "host:port" taken apart; false when it is no such thing.
+bool SplitProxy(const std::string& proxy, std::string& host, std::string& digits) {
     const auto colon = proxy.rfind(':');
     if (colon == std::string::npos || colon == 0) {
         return false;
     }
-    const std::string host = proxy.substr(0, colon);
-    const std::string digits = proxy.substr(colon + 1);
+    host = proxy.substr(0, colon);
+    digits = proxy.substr(colon + 1);
     if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     const int port = std::stoi(digits);
-    if (port <= 0 || port >= 65536) {
-        return false;
-    }
+    return port > 0 && port < 65536;
+}
+
+// The proxy's address. With `numericOnly` the host must be an address already (no resolver is
+// asked, nothing waits); otherwise the resolver is asked, which can take as long as it likes.
+bool ProxyAddress(const std::string& host, const std::string& digits, bool numericOnly, sa& address) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = AI_NUMERICSERV | (numericOnly ? AI_NUMERICHOST : 0);
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), digits.c_str(), &hints, &found) != 0 || found == nullptr) {
         return false;
     }
     const bool ok = sa_set_sa(&address, found->ai_addr) == 0;
     freeaddrinfo(found);
-    domain = proxy;
     return ok;
+}
+
+// A look-up's thread can outlive the agent and the loader's hold on this library (a resolver that
+// never answers): the library then stays mapped for the rest of the process. Built into a program
+// (the fuzz target), there is nothing to keep.
+bool KeepLibraryLoaded() {
+    static const bool kept = []() -> bool {
+        Dl_info info{};
+        link_map* map = nullptr;
+        if (dladdr1(reinterpret_cast<void*>(&KeepLibraryLoaded), &info, reinterpret_cast<void**>(&map),
+                    RTLD_DL_LINKMAP) == 0 ||
+            map == nullptr) {
+            return false;
+        }
+        return map->l_name == nullptr || map->l_name[0] == 0 ||
+               dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    return kept;
 }
 
 // The local address that faces `to`, port 0.
@@ -139,6 +164,7 @@ CSipAgentComponent::~CSipAgentComponent() {
 
 void CSipAgentComponent::Release() {
     m_bQuiet = true;
+    DropLookup();
     if (m_bLoop) {
         sipvox::RunOnEventLoop([this] { Stop(true); });
         // The last requests get a moment to leave; then whatever is left is closed.
@@ -180,24 +206,95 @@ SHORT CSipAgentComponent::SetLevel17(SHORT level) {
     return 0;
 }
 
-SHORT CSipAgentComponent::Logon(LPCSTR account, LPCSTR password, LPCSTR proxy, LPCSTR) {
-    sa address{};
+// A look-up of the proxy's name, on a thread of its own. The agent lets go of it (owner null) at
+// the next log-on, the log-off or its release; the thread then drops what it found.
+struct ProxyLookup {
+    std::mutex lock;
+    CSipAgentComponent* owner = nullptr;
+    std::string account;
+    std::string password; // wiped once handed over or dropped
     std::string domain;
+};
+
+SHORT CSipAgentComponent::Logon(LPCSTR account, LPCSTR password, LPCSTR proxy, LPCSTR) {
+    std::string host;
+    std::string digits;
     if (!m_bLoop || account == nullptr || account[0] == 0 || password == nullptr || proxy == nullptr ||
-        !ResolveProxy(proxy, address, domain)) {
+        !SplitProxy(proxy, host, digits)) {
         return 1;
     }
+    DropLookup();
+    sa address{};
+    if (ProxyAddress(host, digits, true, address)) {
+        return Begin(account, password, address, proxy, false) ? 0 : 1;
+    }
+    // A name: the resolver can take many seconds, or never answer, and the caller is the lobby's
+    // window thread. The log-on goes on from the look-up's thread; its end comes as an event.
+    if (!KeepLibraryLoaded()) {
+        return 1;
+    }
+    auto lookup = std::make_shared<ProxyLookup>();
+    lookup->owner = this;
+    lookup->account = account;
+    lookup->password = password;
+    lookup->domain = proxy;
+    try {
+        std::thread([lookup, host, digits] {
+            sa found{};
+            const bool resolved = ProxyAddress(host, digits, false, found);
+            std::lock_guard<std::mutex> hold(lookup->lock);
+            if (lookup->owner != nullptr) {
+                lookup->owner->Begin(lookup->account, lookup->password, found, lookup->domain, true,
+                                     resolved);
+            }
+            platform::WipeSecret(lookup->password);
+        }).detach();
+    } catch (const std::system_error&) {
+        platform::WipeSecret(lookup->password);
+        return 1;
+    }
+    m_pLookup = std::move(lookup);
+    return 0;
+}
+
+void CSipAgentComponent::DropLookup() {
+    if (m_pLookup != nullptr) {
+        // Waits for a look-up that is handing its log-on over right now: after this, none starts.
+        std::lock_guard<std::mutex> hold(m_pLookup->lock);
+        m_pLookup->owner = nullptr;
+        platform::WipeSecret(m_pLookup->password);
+    }
+    m_pLookup.reset();
+}
+
+bool CSipAgentComponent::Begin(const std::string& account, const std::string& password, const sa& proxy,
+                               const std::string& domain, bool named, bool resolved) {
     bool started = false;
     sipvox::RunOnEventLoop([&] {
         Stop(true);
+        if (!resolved) {
+            State(SIP_STATE_UNREGISTERED, "not registered: the proxy's name " + domain + " was not found");
+            return;
+        }
         m_strAccount = account;
         m_strPassword = password;
-        started = Start(address, domain);
+        // A proxy known by name is reached at the address found for it: the stack would otherwise
+        // look the name up once more for each request, through a resolver of its own.
+        m_strRoute.clear();
+        if (named) {
+            char route[80] = {};
+            re_snprintf(route, sizeof route, "sip:%J;lr", &proxy);
+            m_strRoute = route;
+        }
+        started = Start(proxy, domain);
         if (!started) {
             Stop(true);
+            if (named) {
+                State(SIP_STATE_UNREGISTERED, "not registered: the proxy " + domain + " cannot be reached");
+            }
         }
     });
-    return started ? 0 : 1;
+    return started;
 }
 
 bool CSipAgentComponent::Start(const sa& proxy, const std::string& domain) {
@@ -216,12 +313,17 @@ bool CSipAgentComponent::Start(const sa& proxy, const std::string& domain) {
     const std::string registrar = "sip:" + m_strDomain;
     const std::string own = Uri(m_strAccount);
     if (sipreg_register(&m_pRegistration, m_pSip, registrar.c_str(), own.c_str(), nullptr, own.c_str(),
-                        kRegisterExpires, m_strAccount.c_str(), nullptr, 0, 0, Authenticate, this, false,
-                        RegisterResponse, this, nullptr, nullptr) != 0) {
+                        kRegisterExpires, m_strAccount.c_str(), Route(), RouteCount(), 0, Authenticate, this,
+                        false, RegisterResponse, this, nullptr, nullptr) != 0) {
         return false;
     }
     State(SIP_STATE_REGISTERING, "registering");
     return true;
+}
+
+const char** CSipAgentComponent::Route() {
+    m_pRoute = m_strRoute.c_str();
+    return m_strRoute.empty() ? nullptr : &m_pRoute;
 }
 
 std::string CSipAgentComponent::Uri(const std::string& user) const {
@@ -252,14 +354,15 @@ void CSipAgentComponent::OnRegistered(int err, const sip_msg* msg) {
     m_bRegistered = false;
     // No second try on its own: a wrong password is not sent again and again.
     m_pRegistration = static_cast<sipreg*>(mem_deref(m_pRegistration));
-    WipeSecret(m_strPassword);
+    platform::WipeSecret(m_strPassword);
     (void)was;
     State(SIP_STATE_UNREGISTERED, "not registered " + Describe(err, msg));
 }
 
 bool CSipAgentComponent::NewMedia() {
-    if (m_Codecs.empty() || rtp_listen(&m_pRtp, IPPROTO_UDP, &m_LocalIp, kRtpPortMin, kRtpPortMax, false,
-                                       RtpReceived, nullptr, this) != 0 ||
+    if (m_Codecs.empty() ||
+        rtp_listen(&m_pRtp, IPPROTO_UDP, &m_LocalIp, kRtpPortMin, kRtpPortMax, false, RtpReceived, nullptr,
+                   this) != 0 ||
         sdp_session_alloc(&m_pSdp, &m_LocalIp) != 0 ||
         sdp_media_add(&m_pMedia, m_pSdp, "audio", sa_port(rtp_local(m_pRtp)), "RTP/AVP") != 0) {
         return false;
@@ -318,10 +421,10 @@ SHORT CSipAgentComponent::PlaceCall(LPCSTR target, LPCSTR) {
         }
         const std::string to = Uri(target);
         const std::string from = Uri(m_strAccount);
-        const int err = sipsess_connect(&m_pSession, m_pSessions, to.c_str(), nullptr, from.c_str(),
-                                        m_strAccount.c_str(), nullptr, 0, "application/sdp", offer, Authenticate,
-                                        this, false, Offer, Answered, Progress, Established, nullptr, nullptr,
-                                        Closed, this, nullptr);
+        const int err =
+            sipsess_connect(&m_pSession, m_pSessions, to.c_str(), nullptr, from.c_str(), m_strAccount.c_str(),
+                            Route(), RouteCount(), "application/sdp", offer, Authenticate, this, false, Offer,
+                            Answered, Progress, Established, nullptr, nullptr, Closed, this, nullptr);
         mem_deref(offer);
         if (err != 0) {
             EndCall("", false);
@@ -348,8 +451,8 @@ void CSipAgentComponent::OnIncoming(const sip_msg* msg) {
         return;
     }
     if (sipsess_accept(&m_pSession, m_pSessions, msg, 180, "Ringing", m_strAccount.c_str(), "application/sdp",
-                       nullptr, Authenticate, this, false, Offer, Answered, Established, nullptr, nullptr, Closed,
-                       this, nullptr) != 0) {
+                       nullptr, Authenticate, this, false, Offer, Answered, Established, nullptr, nullptr,
+                       Closed, this, nullptr) != 0) {
         EndCall("", false);
         sip_treply(nullptr, m_pSip, msg, 500, "Server Internal Error");
         return;
@@ -446,8 +549,8 @@ void CSipAgentComponent::OnSendTick() {
         packet->pos = packet->end = RTP_HEADER_SIZE;
         mbuf_write_mem(packet, payload.data(), payload.size());
         packet->pos = RTP_HEADER_SIZE;
-        rtp_send(m_pRtp, &m_RemoteMedia, false, m_bFirstPacket, static_cast<uint8_t>(m_pCodecInfo->payloadType),
-                 m_nTimestamp, packet);
+        rtp_send(m_pRtp, &m_RemoteMedia, false, m_bFirstPacket,
+                 static_cast<uint8_t>(m_pCodecInfo->payloadType), m_nTimestamp, packet);
         mem_deref(packet);
         m_nTimestamp += sipvox::kFrameSamples;
         m_bFirstPacket = false;
@@ -457,7 +560,8 @@ void CSipAgentComponent::OnSendTick() {
 
 void CSipAgentComponent::OnRtp(const sa* source, const rtp_header* header, mbuf* payload) {
     // Only the far end that the call's SDP named is heard: packets from anywhere else are dropped.
-    if (m_pSound == nullptr || m_pMedia == nullptr || source == nullptr || !sa_cmp(source, &m_RemoteMedia, SA_ALL)) {
+    if (m_pSound == nullptr || m_pMedia == nullptr || source == nullptr ||
+        !sa_cmp(source, &m_RemoteMedia, SA_ALL)) {
         return;
     }
     // Only the negotiated codec is played; other payloads (events, comfort noise) are not sound.
@@ -505,6 +609,7 @@ void CSipAgentComponent::EndCall(const char* why, bool tell) {
 }
 
 SHORT CSipAgentComponent::Logoff() {
+    DropLookup();
     sipvox::RunOnEventLoop([this] { Stop(false); });
     return 0;
 }
@@ -528,7 +633,7 @@ void CSipAgentComponent::Stop(bool quiet) {
     m_pSessions = nullptr;
     m_pDns = nullptr;
     if (m_Retired.empty()) {
-        WipeSecret(m_strPassword);
+        platform::WipeSecret(m_strPassword);
     } // else the un-REGISTER may still be challenged: the password goes with the stack
     if (registered && !quiet) {
         State(SIP_STATE_UNREGISTERED, "logged off");
@@ -543,7 +648,7 @@ void CSipAgentComponent::OnRetire(Retired* retired) {
     mem_deref(retired->dns);
     delete retired;
     if (m_pSip == nullptr && m_Retired.empty()) {
-        WipeSecret(m_strPassword);
+        platform::WipeSecret(m_strPassword);
     }
 }
 

@@ -7,7 +7,8 @@
 // second caller hears "486 Busy Here". Its SIP and RTP sockets listen on the address that faces
 // the proxy (loopback for a proxy on loopback). The password is kept only while logged on, to
 // answer the proxy's challenges, and never written out. Every operation runs on the event thread
-// and the events come from it.
+// and the events come from it; only a proxy given by host name is looked up on a thread of its
+// own, so that no caller waits for the resolver.
 
 #include "components/Sipvox/AudioPath.h"
 #include "components/Sipvox/Re.h"
@@ -57,6 +58,12 @@ private:
     ~CSipAgentComponent();
     enum class Call { None, Calling, Ringing, Incoming, Answering, Talking };
 
+    void DropLookup();
+    // The log-on with the proxy's address, on the event thread; `named` when it was found by name
+    // (its end then comes as an event too), `resolved` false when the name was not found.
+    bool Begin(const std::string& account, const std::string& password, const sa& proxy,
+               const std::string& domain, bool named, bool resolved = true);
+
     // Everything below runs on the event thread.
     bool Start(const sa& proxy, const std::string& domain);
     void Stop(bool quiet);
@@ -66,6 +73,9 @@ private:
     void EndCall(const char* why, bool tell);
     void State(LONG code, const std::string& text);
     std::string Uri(const std::string& user) const;
+    // The route of every request: the proxy's address when it was named, else none.
+    const char** Route();
+    uint32_t RouteCount() const { return m_strRoute.empty() ? 0 : 1; }
 
     ISipAgentSink* m_pSink;
     bool m_bLoop = false;
@@ -78,7 +88,10 @@ private:
     std::string m_strAccount;
     std::string m_strPassword; // wiped at the log-off
     std::string m_strDomain;   // the proxy's "host:port"
-    std::string m_strRemote;   // the far end's user
+    std::string m_strRoute;    // "sip:address:port;lr" of a proxy named by host name
+    const char* m_pRoute = nullptr;
+    std::shared_ptr<struct ProxyLookup> m_pLookup; // the caller's thread only
+    std::string m_strRemote;                       // the far end's user
     sa m_LocalIp{};
     struct dnsc* m_pDns = nullptr;
     struct sip* m_pSip = nullptr;
@@ -96,7 +109,7 @@ private:
     const sipvox::CodecInfo* m_pCodecInfo = nullptr;
     std::unique_ptr<sipvox::VoiceCodec> m_pCodec;
     std::unique_ptr<sipvox::AudioPath> m_pSound;
-    struct tmr m_SendTimer{};
+    struct tmr m_SendTimer {};
     uint32_t m_nTimestamp = 0;
     bool m_bFirstPacket = true;
 };

@@ -15,10 +15,10 @@ constexpr int kSampleRate = 8000;
 constexpr std::size_t kFrameSamples = 160; // 20 ms
 
 struct CodecInfo {
-    const char* word;  // in the codec list
-    const char* name;  // its SDP encoding name
-    int payloadType;   // its static RTP payload type
-    const char* fmtp;  // its SDP format parameters, or nullptr
+    const char* word; // in the codec list
+    const char* name; // its SDP encoding name
+    int payloadType;  // its static RTP payload type
+    const char* fmtp; // its SDP format parameters, or nullptr
 };
 
 class VoiceCodec {

@@ -46,8 +46,8 @@ template <typename Each> void ForEachAvatar(Each each) {
         const GdiHandle old = SelectObject(dc, face);
         CFacePainter::DrawFace(dc, 0, 0, LOGO_AVATAR_SIZE, index, member);
         platform::gdi::ResourceStore::Instance().AddPixels(module, MAKEINTRESOURCE(index + kResourceOffset),
-                                                            LOGO_AVATAR_SIZE, LOGO_AVATAR_SIZE,
-                                                            [dc](int x, int y) { return GetPixel(dc, x, y); });
+                                                           LOGO_AVATAR_SIZE, LOGO_AVATAR_SIZE,
+                                                           [dc](int x, int y) { return GetPixel(dc, x, y); });
         SelectObject(dc, old);
         DeleteObject(face);
         DeleteDC(dc);

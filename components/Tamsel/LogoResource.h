@@ -55,16 +55,16 @@ public:
     // index outside both ranges.
     virtual BOOL DrawAvatar(HDC hdc, int x, int y, int index) = 0;
     virtual void GetAvatarRanges(int* normalCount, int* memberCount, int* firstMember) = 0;
-    // N + K.
-    virtual int GetAvatarCount() = 0;
-    // Badge numbers run from 1 to this count.
+    // Badge numbers run from 1 to this count (slot 6, where the programs read the glory count).
     virtual int GetBadgeCount() = 0;
-    // The icon strip (slot 8, where the programs' icon cells are read): cells of 21 x 16 keyed
+    // The icon strip (slot 7, where the programs' icon cells are read): cells of 21 x 16 keyed
     // magenta, the badge strip's cells 0 to B (B = the badge count), then from cell B the user
     // lists' marks: B + s + 7 k the status s (1 to 6) of a user, k 0 for
     // anybody, 2 for a friend, 3 for a disliked user; B + 29 a free placeholder seat; B + 30 to
     // B + 33 + 5 rights and membership (administrator, staff, bit 0x10, member, member classes).
     virtual HBITMAP GetListIconStrip() = 0;
+    // N + K.
+    virtual int GetAvatarCount() = 0;
     // Cells of 21 x 16 keyed LOGO_FACE_KEY: the normal avatars in index order, then the member
     // avatars, so that avatar M + j is cell N + j.
     virtual HBITMAP GetFaceStrip() = 0;

@@ -67,7 +67,8 @@ CTamselLogoResource::CTamselLogoResource() {
     }
     m_hBadgeStrip = badges.Bitmap();
     CPaintTarget icons(LOGO_ICON_WIDTH * (kBadgeCount + 1 + LOGO_LIST_MARK_CELLS), LOGO_ICON_HEIGHT);
-    BitBlt(icons.Dc(), 0, 0, LOGO_ICON_WIDTH * (kBadgeCount + 1), LOGO_ICON_HEIGHT, badges.Dc(), 0, 0, SRCCOPY);
+    BitBlt(icons.Dc(), 0, 0, LOGO_ICON_WIDTH * (kBadgeCount + 1), LOGO_ICON_HEIGHT, badges.Dc(), 0, 0,
+           SRCCOPY);
     for (int mark = 1; mark <= LOGO_LIST_MARK_CELLS; ++mark) {
         CListMarkPainter::DrawMark(icons.Dc(), LOGO_ICON_WIDTH * (kBadgeCount + mark), 0, mark);
     }

@@ -24,11 +24,11 @@ public:
     void RefreshPictures() override;
     BOOL DrawAvatar(HDC hdc, int x, int y, int index) override;
     void GetAvatarRanges(int* normalCount, int* memberCount, int* firstMember) override;
-    int GetAvatarCount() override;
     int GetBadgeCount() override;
-    HBITMAP GetBadgeStrip() override;
-    HBITMAP GetFaceStrip() override;
     HBITMAP GetListIconStrip() override;
+    int GetAvatarCount() override;
+    HBITMAP GetFaceStrip() override;
+    HBITMAP GetBadgeStrip() override;
     void GetFaceSections(tagFaceSections* sections) override;
 
 private:

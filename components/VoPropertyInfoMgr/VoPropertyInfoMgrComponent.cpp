@@ -21,7 +21,8 @@ class CKindItem final : public IVoPropertyItem, public IVoPropertyKind {
 public:
     explicit CKindItem(int kind) : m_nKind(kind) {}
     void* QueryInterface(const GUID* iid, DWORD version) override {
-        if (iid == nullptr || !IsEqualGUID(*iid, IID_IVoPropertyKind) || version != VO_PROPERTY_KIND_VERSION) {
+        if (iid == nullptr || !IsEqualGUID(*iid, IID_IVoPropertyKind) ||
+            version != VO_PROPERTY_KIND_VERSION) {
             return nullptr;
         }
         return static_cast<IVoPropertyKind*>(this);
@@ -42,7 +43,8 @@ public:
     void Slot0() override {}
     void Slot1() override {}
     void* QueryInterface(const GUID* iid, DWORD version) override {
-        if (iid == nullptr || !IsEqualGUID(*iid, IID_IVoPropertyInfo) || version != VO_PROPERTY_INFO_VERSION) {
+        if (iid == nullptr || !IsEqualGUID(*iid, IID_IVoPropertyInfo) ||
+            version != VO_PROPERTY_INFO_VERSION) {
             return nullptr;
         }
         return static_cast<IVoPropertyInfo*>(this);
@@ -92,7 +94,8 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void* CreateVoPropertyInfoMgr(const GUID* iid, DWORD version) {
+extern "C" __attribute__((visibility("default"))) void* CreateVoPropertyInfoMgr(const GUID* iid,
+                                                                                DWORD version) {
     if (iid == nullptr || !IsEqualGUID(*iid, IID_IVoPropertyInfoMgr) || (version >> 24) != 1) {
         return nullptr;
     }

@@ -11,11 +11,11 @@
 #include "platform/user/Focus.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
-#include "platform/user/WindowTree.h"
 #include "platform/user/WindowApi.h"
-#include "platform/user/WindowProc.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowProc.h"
 #include "platform/user/WindowState.h"
+#include "platform/user/WindowTree.h"
 
 #include <algorithm>
 
@@ -44,8 +44,8 @@ bool CYixFriendPanel::Create(HWND host) {
     }
     RECT client{};
     GetClientRect(host, &client);
-    m_hWnd = CreateWindowEx(0, YIX_PANEL_CLASS, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, client.right,
-                            client.bottom, host, nullptr, nullptr, nullptr);
+    m_hWnd = CreateWindowEx(0, YIX_PANEL_CLASS, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                            client.right, client.bottom, host, nullptr, nullptr, nullptr);
     if (m_hWnd == nullptr) {
         return false;
     }
@@ -65,8 +65,9 @@ bool CYixFriendPanel::Create(HWND host) {
         {"Button", "发送", BS_PUSHBUTTON | WS_TABSTOP, IDC_YIX_SEND},
     };
     for (const Control& control : controls) {
-        CreateWindowEx(0, control.className, control.text, WS_CHILD | WS_VISIBLE | control.style, 0, 0, 10, 10,
-                       m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.id)), nullptr, nullptr);
+        CreateWindowEx(0, control.className, control.text, WS_CHILD | WS_VISIBLE | control.style, 0, 0, 10,
+                       10, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control.id)), nullptr,
+                       nullptr);
     }
     SendMessage(Child(m_hWnd, IDC_YIX_INPUT), EM_LIMITTEXT, 200, 0);
     LayOut(client.right, client.bottom);
@@ -98,7 +99,8 @@ void CYixFriendPanel::LayOut(int width, int height) {
 std::string CYixFriendPanel::NameOf(DWORD userID) const {
     const auto contact = std::find_if(m_Contacts.begin(), m_Contacts.end(),
                                       [userID](const tagYixContact& c) { return c.dwUserID == userID; });
-    return contact != m_Contacts.end() && !contact->strName.empty() ? contact->strName : std::to_string(userID);
+    return contact != m_Contacts.end() && !contact->strName.empty() ? contact->strName
+                                                                    : std::to_string(userID);
 }
 
 void CYixFriendPanel::SetContacts(const std::vector<tagYixContact>& contacts) {
@@ -130,20 +132,27 @@ void CYixFriendPanel::SetContacts(const std::vector<tagYixContact>& contacts) {
             add("  " + contact.strName, 0);
         }
     }
-    SetWindowText(Child(m_hWnd, IDC_YIX_TITLE), platform::FormatString("我的好友 [%d/%d]", online, friends).c_str());
+    SetWindowText(Child(m_hWnd, IDC_YIX_TITLE),
+                  platform::FormatString("我的好友 [%d/%d]", online, friends).c_str());
 }
 
-void CYixFriendPanel::OpenConversation(DWORD userID, const std::string& name) {
+void CYixFriendPanel::OpenConversation(DWORD userID, const std::string& name, bool takeKeys) {
     if (userID == 0) {
         return;
     }
-    if (std::none_of(m_Contacts.begin(), m_Contacts.end(), [userID](const tagYixContact& c) { return c.dwUserID == userID; })) {
+    if (std::none_of(m_Contacts.begin(), m_Contacts.end(),
+                     [userID](const tagYixContact& c) { return c.dwUserID == userID; })) {
         m_Contacts.push_back({userID, name.empty() ? std::to_string(userID) : name, false, false});
     }
     m_dwPeer = userID;
     SetWindowText(Child(m_hWnd, IDC_YIX_CHAT_TITLE), ("与 " + NameOf(userID) + " 聊天").c_str());
     ShowHistory();
-    SetFocus(Child(m_hWnd, IDC_YIX_INPUT));
+    // Only a window the player sees takes his keys: a focus set into the hidden friend window would
+    // activate it and leave the lobby's window without them.
+    const HWND window = GetAncestor(m_hWnd, GA_ROOT);
+    if (takeKeys && window != nullptr && IsWindowVisible(window)) {
+        SetFocus(Child(m_hWnd, IDC_YIX_INPUT));
+    }
 }
 
 void CYixFriendPanel::ShowHistory() {
@@ -161,7 +170,8 @@ void CYixFriendPanel::ShowHistory() {
 void CYixFriendPanel::AddLine(DWORD userID, const std::string& text, bool own) {
     m_History[userID].push_back((own ? std::string("我") : NameOf(userID)) + "：" + text);
     if (m_dwPeer == 0 && !own) {
-        OpenConversation(userID, "");
+        // A line that comes while he types elsewhere opens the conversation but leaves his keys.
+        OpenConversation(userID, "", false);
         return;
     }
     if (userID == m_dwPeer) {
@@ -187,8 +197,11 @@ LRESULT CYixFriendPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const CFilledPaint paint(m_hWnd, kBack);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_SIZE: LayOut(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        LayOut(LOWORD(lParam), HIWORD(lParam));
+        return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_YIX_LIST && HIWORD(wParam) == LBN_DBLCLK) {
             const LRESULT row = SendMessage(Child(m_hWnd, IDC_YIX_LIST), LB_GETCURSEL, 0, 0);
@@ -200,7 +213,10 @@ LRESULT CYixFriendPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SendTyped();
         }
         return 0;
-    case WM_YIX_SYNC: m_Sync(*this); return 0;
-    default: return DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_YIX_SYNC:
+        m_Sync(*this);
+        return 0;
+    default:
+        return DefWindowProc(m_hWnd, message, wParam, lParam);
     }
 }

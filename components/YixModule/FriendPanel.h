@@ -31,7 +31,8 @@ struct tagYixContact {
 class CYixFriendPanel {
 public:
     // `send` carries a line the player typed to a friend; `sync` is asked for what came meanwhile.
-    CYixFriendPanel(std::function<void(DWORD, const std::string&)> send, std::function<void(CYixFriendPanel&)> sync)
+    CYixFriendPanel(std::function<void(DWORD, const std::string&)> send,
+                    std::function<void(CYixFriendPanel&)> sync)
         : m_Send(std::move(send)), m_Sync(std::move(sync)) {}
     ~CYixFriendPanel();
 
@@ -41,7 +42,8 @@ public:
     // A line of the friend's (or, `own`, the player's own to him) joins his conversation; a line
     // from him while no conversation is open opens his.
     void AddLine(DWORD userID, const std::string& text, bool own);
-    void OpenConversation(DWORD userID, const std::string& name);
+    // Opens his conversation; with `takeKeys` its box gets the focus when the window shows.
+    void OpenConversation(DWORD userID, const std::string& name, bool takeKeys = true);
     DWORD GetPeer() const { return m_dwPeer; }
     // Placed at (x, y) of the host: a negative y hides that much of the panel's top, where its
     // content then does not start.

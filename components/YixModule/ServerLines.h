@@ -12,8 +12,7 @@ public:
     static constexpr size_t kMaxLine = 4096;
 
     // Calls `onLine` with every whole line in what arrived (without its '\n').
-    template <class OnLine>
-    void Take(std::string_view bytes, OnLine&& onLine) {
+    template <class OnLine> void Take(std::string_view bytes, OnLine&& onLine) {
         while (!bytes.empty()) {
             const size_t end = bytes.find('\n');
             const std::string_view part = bytes.substr(0, end);

@@ -11,13 +11,13 @@ constexpr DWORD YIX_MODULE_VERSION = 0x01000001;
 // The lobby's callbacks; the module calls them on its own thread.
 class IYixModuleNotify {
 public:
-    virtual void OnLogonResult(int result) = 0;                                      // 0; 0 = logged on
-    virtual void OnStatusChange(int status) = 0;                                     // 1; 2 = off-line
-    virtual void OnNewMessage(WPARAM wParam, LPARAM lParam) = 0;                     // 2
-    virtual void OnClubMessage(int a, LPCSTR sender, LPCSTR text, int b) = 0;        // 3
-    virtual void OnClubDeclaration(int a, LPCSTR text) = 0;                          // 4
-    virtual void OnEnterRoom(DWORD kindID, DWORD serverID, int value) = 0;           // 5
-    virtual void OnQuit(int value) = 0;                                              // 6
+    virtual void OnLogonResult(int result) = 0;                               // 0; 0 = logged on
+    virtual void OnStatusChange(int status) = 0;                              // 1; 2 = off-line
+    virtual void OnNewMessage(WPARAM wParam, LPARAM lParam) = 0;              // 2
+    virtual void OnClubMessage(int a, LPCSTR sender, LPCSTR text, int b) = 0; // 3
+    virtual void OnClubDeclaration(int a, LPCSTR text) = 0;                   // 4
+    virtual void OnEnterRoom(DWORD kindID, DWORD serverID, int value) = 0;    // 5
+    virtual void OnQuit(int value) = 0;                                       // 6
 
 protected:
     ~IYixModuleNotify() = default;

@@ -225,7 +225,8 @@ std::string CYixModuleStandIn::Setting(const char* section, const char* key) con
 
 void CYixModuleStandIn::Note(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> guard(m_lock);
-    WritePrivateProfileString("Seen", key.c_str(), value.c_str(), (m_strFolder + "YixModuleSeen.ini").c_str());
+    WritePrivateProfileString("Seen", key.c_str(), value.c_str(),
+                              (m_strFolder + "YixModuleSeen.ini").c_str());
 }
 
 BOOL CYixModuleStandIn::Logon(HWND host, DWORD userID, LPCSTR, IYixModuleNotify* notify,
@@ -295,9 +296,10 @@ void CYixModuleStandIn::Run(IYixModuleNotify* notify) {
 
 void CYixModuleStandIn::SetStatus(const tagYixOwnStatus* status) {
     if (status != nullptr) {
-        Note("Status", platform::FormatString("%u,%u,%u,%u,%u,%u,%u,%u", status->dwUserID, status->wGloryID,
-                                              status->dwGloryScore, status->dwSpecialFlag, status->cbMember,
-                                              status->cbMemberClass, status->cbGloryLevel, status->dwGrowValue));
+        Note("Status",
+             platform::FormatString("%u,%u,%u,%u,%u,%u,%u,%u", status->dwUserID, status->wGloryID,
+                                    status->dwGloryScore, status->dwSpecialFlag, status->cbMember,
+                                    status->cbMemberClass, status->cbGloryLevel, status->dwGrowValue));
     }
 }
 
@@ -324,7 +326,8 @@ void CYixModuleStandIn::ShowWaitingMessage() {
 }
 
 void CYixModuleStandIn::MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) {
-    Note("Move", layoutOnly ? std::string("layout") : platform::FormatString("%d,%d,%d,%d", x, y, width, height));
+    Note("Move",
+         layoutOnly ? std::string("layout") : platform::FormatString("%d,%d,%d,%d", x, y, width, height));
     if (m_pPanel != nullptr && !layoutOnly) {
         m_pPanel->Place(x, y, width, height);
     }
@@ -372,7 +375,8 @@ void CYixModuleStandIn::SetClubID(DWORD clubID) {
     Note("ClubID", std::to_string(clubID));
 }
 
-void CYixModuleStandIn::OnRoomChanged(int code, LPCSTR kindName, DWORD kindID, LPCSTR roomName, DWORD serverID) {
+void CYixModuleStandIn::OnRoomChanged(int code, LPCSTR kindName, DWORD kindID, LPCSTR roomName,
+                                      DWORD serverID) {
     Note(code == YIX_ROOM_ENTERED ? "RoomEntered" : "RoomLeft",
          platform::FormatString("%s,%u,%s,%u", kindName != nullptr ? kindName : "", kindID,
                                 roomName != nullptr ? roomName : "", serverID));
@@ -384,11 +388,12 @@ extern "C" BOOL DllPreTranslateMessage(MSG* message) {
     if (message == nullptr || message->message != WM_KEYDOWN || message->wParam != VK_RETURN) {
         return FALSE;
     }
-    WritePrivateProfileString("Seen", "Enter", "1", (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+    WritePrivateProfileString("Seen", "Enter", "1",
+                              (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
     char kind[32]{};
     const HWND panel = message->hwnd != nullptr ? GetParent(message->hwnd) : nullptr;
-    if (panel != nullptr && GetDlgCtrlID(message->hwnd) == IDC_YIX_INPUT && GetClassName(panel, kind, sizeof kind) != 0 &&
-        std::string(kind) == YIX_PANEL_CLASS) {
+    if (panel != nullptr && GetDlgCtrlID(message->hwnd) == IDC_YIX_INPUT &&
+        GetClassName(panel, kind, sizeof kind) != 0 && std::string(kind) == YIX_PANEL_CLASS) {
         PostMessage(panel, WM_COMMAND, MAKEWPARAM(IDC_YIX_SEND, BN_CLICKED), 0);
         return TRUE;
     }

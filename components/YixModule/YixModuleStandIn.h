@@ -4,13 +4,13 @@
 // comma-separated ids), and, when that file asks for it ([Club] Sender, Line, Declaration), club
 // lines sent from the module's thread once logged on. What the lobby told it is appended to
 // [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status, the window requests, the
-// friend requests, the chats opened, the rooms entered and left, the club id and the refreshes. With [Server] Port it logs on to the test IM server on
-// loopback (tools/im_server): friend requests go there, and the line of [Chat] Line goes to the
-// player a chat opens with; requests and lines from others are noted ([Seen] Request, Chat) and a
-// line is announced as a new message. Club lines go to the server and come back from it as club
-// messages, under the sender's name of [Names] <id> (his id when it has none). The friend window
-// in the host (FriendPanel.h) shows the server's lists of the player ("FRIEND", "BLACK", "ONLINE")
-// and his conversations; once the server gave them, the lists the lobby reads are the server's.
+// friend requests, the chats opened, the rooms entered and left, the club id and the refreshes. With [Server]
+// Port it logs on to the test IM server on loopback (tools/im_server): friend requests go there, and the line
+// of [Chat] Line goes to the player a chat opens with; requests and lines from others are noted ([Seen]
+// Request, Chat) and a line is announced as a new message. Club lines go to the server and come back from it
+// as club messages, under the sender's name of [Names] <id> (his id when it has none). The friend window in
+// the host (FriendPanel.h) shows the server's lists of the player ("FRIEND", "BLACK", "ONLINE") and his
+// conversations; once the server gave them, the lists the lobby reads are the server's.
 
 #include "components/YixModule/FriendPanel.h"
 #include "components/YixModule/ServerLines.h"
@@ -30,8 +30,8 @@ public:
     virtual ~CYixModuleStandIn(); // through Release only
 
     void Release() override;
-    BOOL Logon(HWND host, DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo* proxy,
-               BOOL imPassword) override;
+    BOOL Logon(HWND host, DWORD userID, LPCSTR password, IYixModuleNotify* notify,
+               const tagYixProxyInfo* proxy, BOOL imPassword) override;
     void SetStatus(const tagYixOwnStatus* status) override;
     void GetList(DWORD* buffer, int* count, int list) override;
     void ShowWaitingMessage() override;
@@ -76,5 +76,5 @@ private:
     bool m_bListsChanged = false;
     std::vector<tagYixContact> m_Contacts;
     std::vector<std::pair<DWORD, std::string>> m_Lines; // lines come, not yet shown
-    CServerLines m_ServerLines;                          // on the reader's thread
+    CServerLines m_ServerLines;                         // on the reader's thread
 };

@@ -48,6 +48,6 @@ private:
     IPropertySink* m_pSink = nullptr;
     std::vector<tagPropertyItem> m_Props;
     std::string m_strShopUrl;
-    int m_nPicking = -1; // the prop whose target is being picked
+    int m_nPicking = -1;    // the prop whose target is being picked
     std::string m_strHover; // the user under the cursor while picking
 };

@@ -35,8 +35,9 @@ CPropEffect::CPropEffect(const std::string& text, const RECT& screenRect, std::f
         return;
     }
     SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Its time runs from its first paint: a frame too busy to paint it at once still shows it
+    // for its whole time.
     ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
-    SetTimer(m_hWnd, kEndTimer, kShowMs, nullptr);
 }
 
 CPropEffect::~CPropEffect() {
@@ -50,6 +51,15 @@ CPropEffect::~CPropEffect() {
 void CPropEffect::Hide() {
     if (m_hWnd != nullptr) {
         ShowWindow(m_hWnd, SW_HIDE);
+        // Hidden before it was painted, it still ends in its time.
+        StartTime();
+    }
+}
+
+void CPropEffect::StartTime() {
+    if (!m_bTimeStarted) {
+        m_bTimeStarted = true;
+        SetTimer(m_hWnd, kEndTimer, kShowMs, nullptr);
     }
 }
 
@@ -57,6 +67,7 @@ LRESULT CPropEffect::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
         Paint();
+        StartTime();
         return 0;
     case WM_ERASEBKGND:
         return 1;

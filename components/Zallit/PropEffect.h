@@ -1,6 +1,7 @@
 #pragma once
 // A prop's effect as the stand-in shows it: a top-most window over the given screen rectangle
-// with the prop's name, which closes itself after a moment and then tells its owner.
+// with the prop's name, which closes itself a moment after it was first painted and then tells its
+// owner.
 
 #include "platform/base/Types.h"
 
@@ -23,8 +24,10 @@ public:
 
 private:
     void Paint();
+    void StartTime();
 
     HWND m_hWnd = nullptr;
     std::string m_strText;
     std::function<void()> m_Ended;
+    bool m_bTimeStarted = false;
 };

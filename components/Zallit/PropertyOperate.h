@@ -40,18 +40,18 @@ public:
     // The user a prop is for (flag 0) or the own user (flag 1); the frame names the user whose
     // props it shows.
     virtual void SetTarget(LPCSTR name, int flag) = 0; // 3
-    virtual void Reserved4() = 0; // 4
+    virtual void Reserved4() = 0;                      // 4
     // Whether the client knows the prop (the server asks).
     virtual BOOL IsKnownProp(int propId) = 0; // 5
-    virtual void SetPropLevel(int level) = 0;          // 6
+    virtual void SetPropLevel(int level) = 0; // 6
     // The values of a prop notice the server sent.
     virtual void OnPropNotice(DWORD value, WORD word) = 0; // 7
     virtual void ClearList() = 0;                          // 8
     // The component's own windows go while the lobby is in the background.
     virtual void HideWindows() = 0; // 9
     // The lobby's main window became active.
-    virtual void OnWindowActivated() = 0;                               // 10
-    virtual void Reserved11() = 0; // 11
+    virtual void OnWindowActivated() = 0; // 10
+    virtual void Reserved11() = 0;        // 11
     // The two values the lobby reports for the props module after a room log-on.
     virtual void GetReportValues(DWORD* first, DWORD* second) = 0; // 12
     // True while the player picks the target of a prop.

@@ -8,16 +8,16 @@ class IPropertySink {
 public:
     // Uses the prop on the named user (empty: no target) with its 64 bytes of data.
     virtual BOOL UseProperty(int propId, LPCSTR targetName, int reserved1, int reserved2,
-                             const void* data64) = 0;                                           // 0
+                             const void* data64) = 0;                                         // 0
     virtual int BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) = 0; // 1
-    virtual BOOL GiveProperty(int propId, LPCSTR receiverName) = 0;                            // 2
-    virtual int BuyProperty(int propId) = 0;                                                   // 3
-    virtual void EndPickTarget() = 0;                                                          // 4
-    virtual void OnPickTargetMove(HWND window) = 0;                                            // 5
+    virtual BOOL GiveProperty(int propId, LPCSTR receiverName) = 0;                           // 2
+    virtual int BuyProperty(int propId) = 0;                                                  // 3
+    virtual void EndPickTarget() = 0;                                                         // 4
+    virtual void OnPickTargetMove(HWND window) = 0;                                           // 5
     // The user name under the cursor in the window; TRUE with it in the buffer.
-    virtual BOOL BeginPickTarget(LPSTR buffer, int size, HWND window) = 0; // 6
-    virtual void Reserved7() = 0;                                          // 7
-    virtual void OpenUrl(LPCSTR url) = 0;                                  // 8
+    virtual BOOL BeginPickTarget(LPSTR buffer, int size, HWND window) = 0;   // 6
+    virtual void Reserved7() = 0;                                            // 7
+    virtual void OpenUrl(LPCSTR url) = 0;                                    // 8
     virtual BOOL GetTargetAtCursor(LPSTR buffer, int size, HWND window) = 0; // 9
     // The player chose the prop-bar slot.
     virtual void SelectProperty(int index) = 0; // 10

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr char kTableFile[] = "PropBase\\PropNames.ini";
-constexpr int kListEntry = 10; // prop id, count, four more bytes
+constexpr int kListEntry = 10; // prop id, count, price in hundredths of a Zo coin
+constexpr int kPriceAt = 6;
 constexpr int kShortEntry = 6; // prop id, count
 constexpr std::size_t kMaxProps = 32;
 constexpr int kUseDataSize = 64;
@@ -96,16 +97,21 @@ std::string CPropsClient::PropName(DWORD propId) const {
 }
 
 void CPropsClient::OpenShop(IPropertySink* sink) {
+    // The frame first opens it without a sink: nothing to show yet.
     if (sink == nullptr) {
         return;
     }
     SetSink(sink);
+    m_Shop.SetProps(m_Props);
+    m_Shop.SetTarget(m_strTarget);
+    m_Shop.Open(&m_Choice);
 }
 
 void CPropsClient::SetSink(IPropertySink* sink) {
     m_pSink = sink;
     m_Choice.SetTarget(sink);
     m_Bar.SetSink(sink != nullptr ? &m_Choice : nullptr);
+    m_Shop.SetSink(sink != nullptr ? &m_Choice : nullptr);
 }
 
 void CPropsClient::SetTarget(LPCSTR name, int flag) {
@@ -114,6 +120,7 @@ void CPropsClient::SetTarget(LPCSTR name, int flag) {
         m_strOwnName = text;
     } else {
         m_strTarget = text;
+        m_Shop.SetTarget(text);
     }
 }
 
@@ -136,6 +143,7 @@ void CPropsClient::ClearList() {
 void CPropsClient::ShowProps() {
     m_Choice.SetProps(m_Props);
     m_Bar.SetProps(m_Props);
+    m_Shop.SetProps(m_Props);
 }
 
 void CPropsClient::HideWindows() {
@@ -193,6 +201,9 @@ void CPropsClient::SetEntries(const BYTE* entries, int count, int entrySize) {
         tagPropertyItem item{};
         item.dwPropID = ReadDword(entry);
         item.nCount = entry[4] | entry[5] << 8;
+        if (entrySize >= kListEntry) {
+            item.fPrice = static_cast<float>(ReadDword(entry + kPriceAt)) / 100.0F;
+        }
         platform::CopyGbk(item.szName, sizeof(item.szName), PropName(item.dwPropID).c_str());
         m_Props.push_back(item);
     }

@@ -4,10 +4,12 @@
 // "PropBase\PropNames.ini" of the program folder), shows it in its bar in the window the program
 // gives, and uses props through the program's `IPropertySink` as the real client does. A seat
 // effect shows the prop's name over the given rectangle for a moment and then reports its end
-// (the sink's slot 10 with the chair).
+// (the sink's slot 10 with the chair). The shop (slot 2 with a sink) is its own small window of
+// the player's props, used on the target or bought there.
 
 #include "components/Zallit/ChoiceSink.h"
 #include "components/Zallit/PropBar.h"
+#include "components/Zallit/PropShop.h"
 #include "components/Zallit/PropertyOperate.h"
 
 #include <string>
@@ -58,6 +60,7 @@ public:
     int Level() const { return m_nLevel; }
     int SpecialProp() const { return m_nSpecial; }
     CPropBar& Bar() { return m_Bar; }
+    CPropShop& Shop() { return m_Shop; }
 
 private:
     ~CPropsClient();
@@ -71,6 +74,7 @@ private:
     IPropertySink* m_pSink = nullptr;
     CChoiceSink m_Choice; // declared before the bar, which calls it
     CPropBar m_Bar;
+    CPropShop m_Shop;
     HWND m_hUserList = nullptr;
     std::vector<tagPropertyItem> m_Props;
     std::string m_strTarget;

@@ -44,6 +44,11 @@ BOOL CQuilletWndApp::InitInstance() {
 }
 
 int CQuilletWndApp::ExitInstance() {
+    // The channel's end stops the loop with the main window still up: its windows go now, so that
+    // each control and the game's window free what they hold before the program ends.
+    if (m_pMainWnd != nullptr && m_pMainWnd->GetSafeHwnd() != nullptr) {
+        m_pMainWnd->DestroyWindow();
+    }
     const int code = CWinApp::ExitInstance();
     return m_Started ? code : 1;
 }

@@ -1,7 +1,7 @@
 #include "frame/base/FramePaint.h"
 
-#include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/skin/BackdropStatic.h"
 #include "platform/user/BackBuffer.h"
 #include "platform/user/User.h"
 
@@ -36,15 +36,7 @@ void ShowOneOf(HWND dialog, int shown, int hidden) {
 }
 
 LOGFONT FrameFont(const char* face) {
-    LOGFONT font{};
-    font.lfHeight = 12;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = GB2312_CHARSET;
-    font.lfOutPrecision = OUT_STROKE_PRECIS;
-    font.lfClipPrecision = CLIP_CHARACTER_PRECIS;
-    font.lfPitchAndFamily = VARIABLE_PITCH;
-    platform::CopyGbk(font.lfFaceName, face);
-    return font;
+    return platform::skin::LabelFont(face);
 }
 
 } // namespace frame

@@ -1,6 +1,6 @@
 #include "frame/base/FrameStart.h"
 
-#include "frame/trust/TrustCheck.h"
+#include "lobby/core/trust/TrustCheck.h"
 
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"

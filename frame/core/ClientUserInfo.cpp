@@ -47,9 +47,10 @@ const IClientUserInfoVtbl kClientUserInfoTable = {
                           int length) { return Info(self).GetLookonTarget(buffer, length); },
     .GetRelation = [](const IClientUserInfo* self) { return Info(self).GetRelation(); },
     // Face pictures come from the skin's resource component, which the frame does not load yet.
-    .GetFaceBitmap = [](const IClientUserInfo* self) {
-        return frame::LoadSkinBitmap(static_cast<UINT>(Info(self).GetFaceID()));
-    },
+    .GetFaceBitmap =
+        [](const IClientUserInfo* self) {
+            return frame::LoadSkinBitmap(static_cast<UINT>(Info(self).GetFaceID()));
+        },
     .IsPresentPlayer = [](const IClientUserInfo* self) { return Info(self).IsPresentPlayer(); },
     .GetSecondScore = [](const IClientUserInfo* self) { return Info(self).GetSecondScore(); },
     .GetExtValue1 = [](const IClientUserInfo* self) { return Info(self).GetExtValue1(); },

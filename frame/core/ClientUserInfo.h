@@ -3,8 +3,8 @@
 // own marks (network check, presence), and the score block or raw score buffer the game reads
 // through IClientUserInfo.
 
-#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/base/GameModuleInterface.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "platform/base/Types.h"
 
 class CClientUserInfo : public IClientUserInfo {

@@ -49,8 +49,8 @@ void RegisterTemplate() {
             {1211, "Static", "1Zo币", label, 93, 44, 40, 10},
             {1212, "Static", "15000金币", label, 160, 44, 50, 10},
             {CDlgLeaveMsg::kPhraseList, "SysListView32", "",
-             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                 LVS_NOCOLUMNHEADER,
+             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_SINGLESEL |
+                 LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER,
              21, 75, 225, 72},
             {IDOK, "Button", "确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 204, 150, 40, 14},
         };
@@ -94,7 +94,8 @@ std::vector<std::string> CDlgLeaveMsg::ReadPhrases(const std::string& file) {
     for (int key = 1; key <= kMaxPhrases; ++key) {
         // Read whole, then cut to the phrase's length without splitting a character.
         char value[1024] = {};
-        GetPrivateProfileString("config", std::to_string(key).c_str(), "", value, sizeof(value), file.c_str());
+        GetPrivateProfileString("config", std::to_string(key).c_str(), "", value, sizeof(value),
+                                file.c_str());
         if (value[0] == '\0') {
             break;
         }
@@ -177,7 +178,8 @@ void CDlgLeaveMsg::OnPaint() {
         const HGDIOBJ old = SelectObject(marks, m_hMarks);
         for (int choice : {kPayZo, kPayGold}) {
             const int cellX = choice == m_nPayment ? 0 : kCell;
-            TransparentBlt(dc, choice == kPayZo ? 125 : 226, 68, kCell, kCell, marks, cellX, 0, kCell, kCell, kKey);
+            TransparentBlt(dc, choice == kPayZo ? 125 : 226, 68, kCell, kCell, marks, cellX, 0, kCell, kCell,
+                           kKey);
         }
         SelectObject(marks, old);
         DeleteDC(marks);

@@ -1,21 +1,20 @@
 // The room's game data and the frame's own sub-commands inside it: game scene, start and end,
-// master chair, ready marks, texts, look-on permission, level table and the module's extra events.
+// master chair, ready marks, texts, look-on permission, the level table and download orders (to their
+// parts) and the module's extra events.
 
 #include "frame/core/FrameSubCommands.h"
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/FrameStart.h"
-#include "lobby/core/channel/FrameUserRecords.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/Quillet.h"
-#include "frame/base/RightViewInterface.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "lobby/core/crypto/UrlEncode.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowState.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,9 +28,6 @@ using frame::kStatusSitting;
 using frame::ReadDword;
 using frame::ReadWord;
 constexpr int kLookOnListKind = 5;
-constexpr int kMaxLevels = 32;
-constexpr int kLevelNameBytes = 32;
-constexpr int kDownloadRecordLimit = 264;
 constexpr int kFloatMessageLeast = 37;
 constexpr char kGameDataError[] = "游戏数据错误!";
 constexpr char kKickedByHost[] = "您被桌主踢出房间!";
@@ -77,8 +73,7 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
     case FRAME_SUB_GAME_SCENE:
     case FRAME_SUB_GAME_SCENE_ALT:
         if (hasValue) {
-            m_GameIdle = FALSE;
-            m_PlainReady = FALSE;
+            m_Play.OnGameOn();
             if (view != nullptr) {
                 view->vtbl->OnGameScene(view, data + 4, length - 4);
             }
@@ -86,8 +81,7 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
         break;
     case FRAME_SUB_GAME_START: {
         SetChairStatus(-1, kStatusPlaying);
-        m_GameIdle = FALSE;
-        m_PlainReady = FALSE;
+        m_Play.OnGameOn();
         CClientUserInfo* local = LocalUser();
         if (local == nullptr) {
             frame::ShowMessageBox(nullptr, kGameDataError, "", frame::BoxKind::Information);
@@ -107,7 +101,7 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
             WORD lookers[256];
             const int count = m_UserList.ListLookers(local->GetChairID(), lookers, 256);
             for (int i = 0; i < count; ++i) {
-                if (IsLookonAllowed(lookers[i]) || IsLookonException(lookers[i])) {
+                if (IsLookonAllowed(lookers[i]) || m_Lookon.IsException(lookers[i])) {
                     SetUserLookon(lookers[i], TRUE);
                 }
             }
@@ -115,8 +109,8 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
         break;
     }
     case FRAME_SUB_GAME_END:
-        m_GameIdle = TRUE;
-        if (m_FrameStartMode != 0) {
+        m_Play.SetGameIdle(TRUE);
+        if (m_Play.UsesFrameStart()) {
             SetChairStatus(-1, kStatusSitting);
         }
         if (view != nullptr) {
@@ -125,10 +119,9 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
         m_UserList.ReleaseVacantChairs();
         break;
     case FRAME_SUB_GAME_END_TEXT:
-        m_GameIdle = TRUE;
-        m_PlainReady = TRUE;
+        m_Play.OnGameOver();
         SetChairStatus(-1, kStatusSitting);
-        m_HostProposalPending = FALSE;
+        m_Play.ForgetHostProposal();
         m_UserList.ReleaseVacantChairs();
         ShowSystemMessage(SubText(data, length).c_str());
         if (view != nullptr) {
@@ -137,7 +130,7 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
         break;
     case FRAME_SUB_SET_MASTER_CHAIR:
         if (hasValue) {
-            m_MasterChair = value;
+            m_Play.SetMasterChair(value);
         }
         break;
     case FRAME_SUB_ERROR_TEXT:
@@ -146,7 +139,8 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
     case FRAME_SUB_UPDATE_CLIENT: {
         std::string module;
         UrlEncode(m_GameInfo.moduleShortName, module);
-        const std::string url = frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
+        const std::string url =
+            frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
         m_Downloads.StartModuleUpdate(url.c_str(), m_GameInfo.moduleShortName);
         break;
     }
@@ -175,18 +169,18 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
         }
         break;
     case FRAME_SUB_DOWNLOAD_FILE:
-        OnDownloadFileRecord(data, length);
+        m_Downloads.OnDownloadFileRecord(data, length);
         break;
     case FRAME_SUB_KICKED_BY_HOST:
         ShowSystemMessage(kKickedByHost);
         break;
     case FRAME_SUB_SET_VALUE:
         if (hasValue) {
-            m_ReservedValue = value;
+            m_Play.SetReservedValue(value);
         }
         break;
     case FRAME_SUB_LEVEL_TABLE:
-        OnLevelTable(data, length);
+        m_Levels.OnLevelTable(data, length);
         break;
     case FRAME_SUB_FLOAT_MESSAGE:
         if (length >= kFloatMessageLeast) {
@@ -205,82 +199,13 @@ void CQuillet::OnFrameSubCommand(int chair, int sub, const BYTE* data, int lengt
         break;
     case FRAME_SUB_START_ALLOWED:
         if (hasValue) {
-            m_ReadyAllowed = value != 0;
-            if (m_ReadyAllowed && m_ReadyPending) {
-                SendReady();
-            }
+            m_Play.OnStartAllowed(value != 0);
         }
         break;
     case FRAME_SUB_LINK_MENU:
-        OnLinkMenu(data, length);
+        m_ServerDialog.OnLinkMenu(data, length);
         break;
     default:
         break;
-    }
-}
-
-void CQuillet::OnDownloadFileRecord(const BYTE* data, int length) {
-    // [mode][url length][name length][url][name][run]: every part must lie inside the record.
-    if (length < 4 || length > kDownloadRecordLimit) {
-        return;
-    }
-    const int urlLength = data[1];
-    const int nameLength = data[2];
-    if (3 + urlLength + nameLength + 1 > length) {
-        return;
-    }
-    const std::string url(reinterpret_cast<const char*>(data + 3), static_cast<std::size_t>(urlLength));
-    const std::string name(reinterpret_cast<const char*>(data + 3 + urlLength),
-                           static_cast<std::size_t>(nameLength));
-    const BOOL run = data[3 + urlLength + nameLength] != 0;
-    IQuillet::vtbl->DownloadFile(this, url.c_str(), name.c_str(), data[0], run);
-}
-
-void CQuillet::OnLevelTable(const BYTE* data, int length) {
-    if (data == nullptr || length < 4) {
-        return;
-    }
-    const bool flag = ReadDword(data) != 0;
-    frame::StartValues().roomScoreFlag = flag;
-    if (flag) {
-        if (m_View != nullptr) {
-            m_View->vtbl->OnFrameEvent(m_View, 12, 0, 0);
-        }
-        if (m_pPanel != nullptr) {
-            m_pPanel->vtbl->Command(m_pPanel, 4, 0, nullptr);
-        }
-    }
-    if (length > 4) {
-        m_LevelTablePresent = TRUE;
-        m_LevelCount = 0;
-        if (length >= 8) {
-            // The names follow all the thresholds the server counted; only what lies inside the
-            // payload is taken, and at most 32 entries.
-            const long long declared = ReadDword(data + 4);
-            const long long namesAt = 8 + 4 * declared;
-            const long long keep = std::min<long long>(declared, kMaxLevels);
-            for (long long i = 0; i < keep; ++i) {
-                const long long thresholdAt = 8 + 4 * i;
-                const long long nameAt = namesAt + kLevelNameBytes * i;
-                if (thresholdAt + 4 > length || nameAt + kLevelNameBytes > length) {
-                    break;
-                }
-                LevelEntry& entry = m_Levels[m_LevelCount++];
-                entry.threshold = ReadDword(data + thresholdAt);
-                std::memcpy(entry.name, data + nameAt, kLevelNameBytes);
-                entry.name[kLevelNameBytes] = '\0';
-                entry.name[platform::GbkPrefixLength(entry.name, std::strlen(entry.name))] = '\0';
-            }
-        }
-    }
-    if ((flag || m_LevelTablePresent) && m_pPanel != nullptr) {
-        for (int chair = 0; chair < CUserList::kMaxChairs; ++chair) {
-            m_pPanel->vtbl->UpdateUser(m_pPanel, m_UserList.GetChairUserIndex(chair));
-        }
-        WORD others[200];
-        const int count = m_UserList.ListLookers(-1, others, 200);
-        for (int i = 0; i < count; ++i) {
-            m_pPanel->vtbl->UpdateUser(m_pPanel, others[i]);
-        }
     }
 }

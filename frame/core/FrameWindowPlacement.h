@@ -9,8 +9,8 @@
 namespace frame {
 
 struct FrameWindowPlacement {
-    RECT rect{};            // the window's rectangle, moved to only when `fixedSize`
-    bool fixedSize = false; // the game asked for a fixed size that fits the screen
+    RECT rect{};             // the window's rectangle, moved to only when `fixedSize`
+    bool fixedSize = false;  // the game asked for a fixed size that fits the screen
     bool noMaximise = false; // the game's record, or its kind's forced one, asks for a fixed size
     bool showMaximized = true;
     SIZE trackSize{}; // the smallest (and, when fixed, the largest) size the window takes

@@ -3,8 +3,8 @@
 // shows what the player is told, starts the game's own program where the room mode asks for it,
 // and asks the main window to close (WM_CLOSE) or the program to end (WM_QUIT) as the frame does.
 
-#include "frame/core/FrameCommandLine.h"
 #include "frame/base/GameModuleInterface.h"
+#include "frame/core/FrameCommandLine.h"
 
 #include <string>
 

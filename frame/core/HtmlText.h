@@ -2,14 +2,14 @@
 // Text placed into the panel's HTML: what players typed and user names are escaped, so that they
 // show as typed and never become markup.
 
+#include "platform/base/HtmlEscape.h"
+
 #include <string>
 #include <string_view>
 
 namespace frame {
 
-// '<', '>', '&', '"' and '\'' as entities. GBK trail bytes never take these values, so a GBK text
-// is escaped byte by byte.
-std::string EscapeHtml(std::string_view text);
+using platform::EscapeHtml;
 
 // A user's name as a link of the chat view ("chatsink://user:<id>") in the colour given; the name
 // is escaped.

@@ -43,7 +43,8 @@ int SaturatedNumber(std::string_view digits) {
         ++i;
     }
     std::int64_t value = 0;
-    for (std::size_t read = 0; i < digits.size() && read < 31 && digits[i] >= '0' && digits[i] <= '9'; ++i, ++read) {
+    for (std::size_t read = 0; i < digits.size() && read < 31 && digits[i] >= '0' && digits[i] <= '9';
+         ++i, ++read) {
         value = std::min<std::int64_t>(value * 10 + (digits[i] - '0'), std::int64_t{INT_MAX} + 1);
     }
     value = negative ? -value : value;
@@ -118,7 +119,10 @@ BOOL GetIniExtLevelName(const char* names, const char* scores, const char* games
         *outLevel = level;
     }
     if (level >= 0) {
-        PutText(text, length, static_cast<std::size_t>(level) < nameItems.size() ? nameItems[static_cast<std::size_t>(level)] : "");
+        PutText(text, length,
+                static_cast<std::size_t>(level) < nameItems.size()
+                    ? nameItems[static_cast<std::size_t>(level)]
+                    : "");
     }
     return TRUE;
 }

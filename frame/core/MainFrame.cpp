@@ -2,8 +2,8 @@
 
 #include "frame/base/ComponentContextHolder.h"
 #include "frame/base/FrameMessageBox.h"
-#include "frame/core/FrameResources.h"
 #include "frame/base/FrameStart.h"
+#include "frame/core/FrameResources.h"
 #include "frame/core/FrameWindowPlacement.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/RightViewInfo.h"

@@ -11,7 +11,8 @@ BOOL PropertyCtrlDLLHelper::Create() {
             DebugOutputText("can not load Zallit.dll\r\n");
             return FALSE;
         }
-        auto create = reinterpret_cast<CreatePropertyOperateProc>(GetProcAddress(m_hModule, "dllCreatePropertyOperate"));
+        auto create = reinterpret_cast<CreatePropertyOperateProc>(
+            GetProcAddress(m_hModule, "dllCreatePropertyOperate"));
         if (create == nullptr) {
             DebugOutputText("Can not GetProcAddress('dllCreatePropertyOperate')!\r\n");
             Release();

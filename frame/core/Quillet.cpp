@@ -1,10 +1,9 @@
 #include "frame/core/Quillet.h"
 
-#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/base/FrameStart.h"
-#include "frame/core/QuilletOperations.h"
 #include "frame/base/SkinDefs.h"
-#include "frame/core/UserMenu.h"
+#include "frame/core/QuilletOperations.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
@@ -20,17 +19,13 @@
 #include <algorithm>
 #include <cstring>
 
-CQuillet::CQuillet()
-    : IQuillet{&frame::QuilletOperations()}, IRightViewSink{&frame::PanelSinkOperations()} {}
+CQuillet::CQuillet() : IQuillet{&frame::QuilletOperations()} {}
 
 CQuillet::~CQuillet() {
     CloseLink();
     // The game's window goes with the core: no message is forwarded to it any more.
     frame::ForwardedMessages().clear();
-    DestroyUserMenu();
-    if (m_hRankModule != nullptr) {
-        FreeLibrary(m_hRankModule);
-    }
+    m_UserMenu.Destroy();
 }
 
 BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWindow,
@@ -46,7 +41,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     }
     m_GameInfo.moduleShortName[sizeof(m_GameInfo.moduleShortName) - 1] = '\0';
     m_GameInfo.windowTitle[sizeof(m_GameInfo.windowTitle) - 1] = '\0';
-    m_FrameStartMode = m_View->vtbl->OnFrameEvent(m_View, kFrameEventUsesFrameStart, 0, 0);
+    m_Play.SetFrameStartMode(m_View->vtbl->OnFrameEvent(m_View, kFrameEventUsesFrameStart, 0, 0));
     m_ModuleName = moduleName != nullptr ? std::string(moduleName).substr(0, 259) : std::string();
     m_ChairCount = std::clamp(m_View->vtbl->GetChairCount(m_View), 1, 6);
     m_UserList.SetChairCount(m_ChairCount);
@@ -56,9 +51,10 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     start.gameFolder = start.programFolder + "\\" + m_GameInfo.moduleShortName;
     frame::ChooseSkin(start.programFolder, m_GameInfo.window.skinFolder);
     SetCurrentDirectory(start.gameFolder.c_str());
-    LoadGameSettings();
+    m_Levels.LoadTexts(m_Settings.File());
+    m_Settings.Load();
     m_Chat.CreateManager(start.programFolder.c_str());
-    LoadRankModule();
+    m_Levels.LoadRankModule();
     start.scoreMode = m_GameInfo.scoreMode;
     // Props need a props client of the second generation or later.
     CFileVersionInfo props;
@@ -66,26 +62,9 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     DWORD low = 0;
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
                       props.GetProductVersion(high, low) && LOWORD(high) >= 2;
-    CreateUserMenu();
+    m_UserMenu.Create(this, PanelSink());
     m_Sound.Open(m_View, m_FrameWindow);
     return TRUE;
-}
-
-void CQuillet::LoadGameSettings() {
-    frame::FrameStartValues& start = frame::StartValues();
-    const std::string file = start.gameFolder + "\\" + m_GameInfo.moduleShortName + ".ini";
-    static const char* const kLevelKeys[kLevelTexts] = {"level", "extlevel", "extlevelscore", "extlevelset"};
-    for (int i = 0; i < kLevelTexts; ++i) {
-        GetPrivateProfileString("GameInfo", kLevelKeys[i], "", m_szLevelText[i], kLevelTextSize,
-                                file.c_str());
-    }
-    // Every switch is on unless the file turns it off.
-    const int sound = static_cast<int>(GetPrivateProfileInt("Config", "EnableSound", 1, file.c_str()));
-    start.soundOn = sound > 0;
-    m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundSwitched, start.soundOn ? 1 : 0, 0);
-    m_nFlash = static_cast<int>(GetPrivateProfileInt("Config", "FlashWindow", 1, file.c_str())) > 0;
-    start.showUserInOut = static_cast<int>(GetPrivateProfileInt("Config", "ShowUserIO", 1, file.c_str())) > 0;
-    m_nLookonFlag = static_cast<int>(GetPrivateProfileInt("Config", "LookonFlag", 1, file.c_str()));
 }
 
 BOOL CQuillet::Connect(const char* channelName, HWND window) {
@@ -93,8 +72,7 @@ BOOL CQuillet::Connect(const char* channelName, HWND window) {
         return FALSE;
     }
     if (m_Link.Connect(channelName, window)) {
-        SetGameTimer(kKeepAliveTimer, kKeepAliveMs);
-        SendCmd(IPC_CMD_KEEP_ALIVE, nullptr, 0);
+        m_KeepAlive.Start();
         const BYTE version[4] = {LOBYTE(kFrameVersion), HIBYTE(kFrameVersion), LOBYTE(kFrameVersion >> 16),
                                  HIBYTE(kFrameVersion >> 16)};
         SendCmd(IPC_CMD_FRAME_VERSION, version, sizeof(version));
@@ -116,7 +94,6 @@ void CQuillet::OnLinkEvent(int event) {
     if (m_Link.Recv(&command, data, &length) != 0) {
         return;
     }
-    m_dwReceiveTime = GetTickCount();
     OnChannelCommand(command, data, length);
 }
 
@@ -158,25 +135,12 @@ void CQuillet::OnTimer(UINT id) {
             m_View->vtbl->OnTimer(m_View, id, 0);
         }
     } else if (id == kKeepAliveTimer) {
-        OnKeepAliveTimer();
+        m_KeepAlive.OnTimer();
     } else if (id >= kFirstAnimationTimer && id <= kLastAnimationTimer) {
         m_Props.OnAnimationTimer(static_cast<int>(id - kFirstAnimationTimer));
     } else if (id >= CReadyCountdowns::kFirstTimer && id <= CReadyCountdowns::kLastTimer) {
         OnCountdownTimer(static_cast<int>(id - CReadyCountdowns::kFirstTimer));
     }
-}
-
-void CQuillet::OnKeepAliveTimer() {
-    SendCmd(IPC_CMD_KEEP_ALIVE, nullptr, 0);
-    // Only the sends stop: a room that no longer echoes does not close the frame.
-    if (m_bEchoSeen && GetTickCount() - m_dwEchoTime >= kEchoLostMs) {
-        KillGameTimer(kKeepAliveTimer);
-    }
-}
-
-void CQuillet::OnKeepAliveEcho() {
-    m_bEchoSeen = true;
-    m_dwEchoTime = GetTickCount();
 }
 
 void CQuillet::StartReadyCountdowns(std::span<const int> chairs) {
@@ -190,6 +154,14 @@ void CQuillet::StartReadyCountdowns(std::span<const int> chairs) {
 void CQuillet::StopReadyCountdown(int chair) {
     if (m_Countdowns.Stop(chair)) {
         KillGameTimer(m_Countdowns.Slot(chair).nTimerId);
+    }
+}
+
+void CQuillet::StartReadyCountdowns() {
+    int count = 0;
+    int chairs[CUserList::kMaxChairs] = {};
+    if (m_UserList.CheckStartRule(&count, chairs)) {
+        StartReadyCountdowns(std::span<const int>(chairs, static_cast<std::size_t>(std::clamp(count, 0, 6))));
     }
 }
 

@@ -32,8 +32,10 @@ const IChatChannelManagerSinkVtbl kChatSinkTable = {
             return Chat(self)->Host().SendCmd(IPC_CMD_SEND_CHANNEL_DATA, data, length);
         },
     .IsReady = [](IChatChannelManagerSink*) { return 1; },
-    .GetUserNameAndID = [](IChatChannelManagerSink* self, WORD userIndex, int length, char* buffer,
-                           DWORD* outUserId) { return Chat(self)->GetUserNameAndID(userIndex, length, buffer, outUserId); },
+    .GetUserNameAndID =
+        [](IChatChannelManagerSink* self, WORD userIndex, int length, char* buffer, DWORD* outUserId) {
+            return Chat(self)->GetUserNameAndID(userIndex, length, buffer, outUserId);
+        },
     .Reserved3 = [](IChatChannelManagerSink*) { return 0; },
     .Reserved4 = [](IChatChannelManagerSink*) {},
 };
@@ -127,6 +129,7 @@ void CQuilletChat::OnRoomChannelData(const BYTE* data, int length) {
         panel->vtbl->OnChatData(panel, &line, sizeof(line));
     }
     if (IModuleGameView* view = m_Host.View(); view != nullptr) {
-        view->vtbl->OnFrameEvent(view, kFrameEventChannelText, line.wSender, reinterpret_cast<INT_PTR>(line.szText));
+        view->vtbl->OnFrameEvent(view, kFrameEventChannelText, line.wSender,
+                                 reinterpret_cast<INT_PTR>(line.szText));
     }
 }

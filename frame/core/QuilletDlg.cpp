@@ -6,10 +6,10 @@
 #include "frame/base/FramePaint.h"
 #include "frame/base/FrameStart.h"
 #include "frame/base/GameModuleInterface.h"
-#include "frame/core/Quillet.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/base/SkinDefs.h"
-#include "frame/base/PanelGlobals.h"
+#include "frame/core/Quillet.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -98,7 +98,7 @@ RECT Box(int x, int y, int cx, int cy) {
 
 } // namespace
 
-CQuilletDlg::CQuilletDlg() : CDialog(kTemplateId, nullptr), m_Splitter(1, this) {
+CQuilletDlg::CQuilletDlg() : CDialog(kTemplateId, nullptr), m_Splitter(1, this, SplitterLook::Frame) {
     RegisterTemplate();
 }
 
@@ -180,7 +180,8 @@ BOOL CQuilletDlg::OnInitDialog() {
     // 5. The panel meets the core.
     if (PanelWindow() != nullptr && m_pCore != nullptr) {
         IRightView* panel = m_pPanel->View();
-        panel->vtbl->Initialize(panel, m_pCore, m_pCore->PanelSink(), 0, m_pView->vtbl->GetChairCount(m_pView));
+        panel->vtbl->Initialize(panel, m_pCore, m_pCore->PanelSink(), 0,
+                                m_pView->vtbl->GetChairCount(m_pView));
         m_pPanel->SetGameInfo(&m_GameInfo);
         m_pCore->SetRightView(panel);
     }
@@ -421,7 +422,7 @@ void CQuilletDlg::TellCollapsed() {
     }
 }
 
-void CQuilletDlg::OnSplitterButton(frame::CSkinSplitter*, CRgnButton*) {
+void CQuilletDlg::OnSplitterButton(CSkinSplitter*, CRgnButton*) {
     if (m_GameInfo.gameKind == 47) {
         m_GameArea.SetGameWindow(m_hGameWindow);
     }
@@ -448,7 +449,7 @@ void CQuilletDlg::OnSplitterButton(frame::CSkinSplitter*, CRgnButton*) {
     TellCollapsed();
 }
 
-void CQuilletDlg::OnSplitterMove(frame::CSkinSplitter*, int, int, int) {
+void CQuilletDlg::OnSplitterMove(CSkinSplitter*, int, int, int) {
     LayOutPanes();
 }
 

@@ -8,12 +8,12 @@
 #include "frame/base/BuiltInPanel.h"
 #include "frame/base/GameInfo.h"
 #include "frame/core/GameStatic.h"
-#include "frame/widgets/SkinSplitter.h"
 #include "frame/widgets/ToolTip.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/skin/Image.h"
 #include "platform/skin/RgnButton.h"
+#include "platform/skin/SkinSplitter.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +21,7 @@
 class CQuillet;
 struct IModuleGameView;
 
-class CQuilletDlg : public CDialog, public frame::ISplitterCallBack {
+class CQuilletDlg : public CDialog, public ISplitterCallBack {
 public:
     static constexpr UINT kTemplateId = 102;
     static constexpr UINT WM_REFRESH_BUTTONS = 0x0400 + 101;
@@ -49,7 +49,7 @@ public:
     // One seat avatar per chair of the game, handed to the game and then to the panel with the
     // window the game shows it in (QuilletDlgSeats.cpp).
     void AttachSeatAvatars();
-    frame::CSkinSplitter& Splitter() { return m_Splitter; }
+    CSkinSplitter& Splitter() { return m_Splitter; }
     int TitleHeight() const { return m_nTitleHeight; }
     BOOL IsCollapsed() const { return m_bCollapsed; }
     bool IsBoardShown() const { return m_bBoardShown != 0; }
@@ -88,8 +88,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnSplitterButton(frame::CSkinSplitter* bar, CRgnButton* button) override;
-    void OnSplitterMove(frame::CSkinSplitter* bar, int controlId, int x, int y) override;
+    void OnSplitterButton(CSkinSplitter* bar, CRgnButton* button) override;
+    void OnSplitterMove(CSkinSplitter* bar, int controlId, int x, int y) override;
 
 protected:
     void OnSize(UINT nType, int cx, int cy) override;
@@ -116,7 +116,7 @@ private:
     CRgnButton m_TitleButtons[12];
     CStatic m_Unused;
     CGameStatic m_GameArea;
-    frame::CSkinSplitter m_Splitter;
+    CSkinSplitter m_Splitter;
     HICON m_hSmallIcon = nullptr;
     BOOL m_bCollapsed = FALSE;
     int m_nSavedSplitterX = 0;

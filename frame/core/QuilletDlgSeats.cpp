@@ -2,8 +2,8 @@
 // game says in which of its windows each shows, and the panel drives them from then on.
 
 #include "frame/base/GameModuleInterface.h"
-#include "frame/core/QuilletDlg.h"
 #include "frame/core/Quillet.h"
+#include "frame/core/QuilletDlg.h"
 
 void CQuilletDlg::AttachSeatAvatars() {
     if (m_pView == nullptr || PanelWindow() == nullptr) {

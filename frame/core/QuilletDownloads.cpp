@@ -5,13 +5,13 @@
 #include "frame/core/QuilletDownloads.h"
 
 #include "frame/base/FrameMessageBox.h"
-#include "frame/core/FrameCommandLine.h"
 #include "frame/base/FrameStart.h"
+#include "frame/core/FrameCommandLine.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/QuilletPartHost.h"
 #include "frame/downloads/DownloadDlg.h"
-#include "frame/trust/TrustCheck.h"
 #include "lobby/core/crypto/UrlEncode.h"
+#include "lobby/core/trust/TrustCheck.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/sys/FileOps.h"
 #include "platform/user/MessageQueue.h"
@@ -24,8 +24,11 @@
 
 namespace {
 
-constexpr char kDownloadQuestion[] = "您没有安装此游戏或者游戏的版本太旧,不能在这个服务器上玩!\n要立刻下载吗?";
+constexpr char kDownloadQuestion[] =
+    "您没有安装此游戏或者游戏的版本太旧,不能在这个服务器上玩!\n要立刻下载吗?";
 constexpr char kErrorCaption[] = "错误";
+// The longest download order the room sends.
+constexpr int kDownloadRecordLimit = 264;
 
 struct ResultTexts {
     int result;
@@ -42,7 +45,8 @@ constexpr ResultTexts kResultTexts[] = {
 void ShowDownloadError(HWND owner, INT_PTR result, const char* advice) {
     for (const ResultTexts& texts : kResultTexts) {
         if (texts.result == result) {
-            frame::ShowMessageBox(owner, std::string(texts.reason) + advice, texts.caption, frame::BoxKind::Error);
+            frame::ShowMessageBox(owner, std::string(texts.reason) + advice, texts.caption,
+                                  frame::BoxKind::Error);
             return;
         }
     }
@@ -77,7 +81,7 @@ BOOL CQuilletDownloads::DownloadFileModal(const char* url, const char* name, BOO
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
         if (run && dialog.Verified()) {
-            frame::StartVerifiedProgram(target.c_str());
+            StartVerifiedProgram(target.c_str());
         }
         return TRUE;
     }
@@ -126,11 +130,29 @@ void CQuilletDownloads::PromptModuleDownload() {
     std::string module;
     UrlEncode(name.c_str(), module);
     if (IsPlainModuleName(name)) {
-        const std::string url = frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
+        const std::string url =
+            frame::StartValues().downloadSite + "/mygames/download/GameClient/" + module + ".dll";
         // The module goes where the loader looks for it at the next start, in the game's folder.
         CDownloadDlg dialog(url.c_str(), frame::GameModuleFile(ModuleShortName(name)).c_str(), nullptr);
         const INT_PTR result = dialog.DoModal();
         ShowDownloadError(nullptr, result, "请到Vantorio网站重新下载本游戏!");
     }
     m_Host.CloseFrameWindow();
+}
+
+void CQuilletDownloads::OnDownloadFileRecord(const BYTE* data, int length) {
+    // [mode][url length][name length][url][name][run]: every part must lie inside the record.
+    if (length < 4 || length > kDownloadRecordLimit) {
+        return;
+    }
+    const int urlLength = data[1];
+    const int nameLength = data[2];
+    if (3 + urlLength + nameLength + 1 > length) {
+        return;
+    }
+    const std::string url(reinterpret_cast<const char*>(data + 3), static_cast<std::size_t>(urlLength));
+    const std::string name(reinterpret_cast<const char*>(data + 3 + urlLength),
+                           static_cast<std::size_t>(nameLength));
+    const BOOL run = data[3 + urlLength + nameLength] != 0;
+    DownloadFile(url.c_str(), name.c_str(), data[0], run);
 }

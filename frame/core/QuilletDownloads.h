@@ -24,6 +24,9 @@ public:
     void StartModuleUpdate(const char* url, const char* shortName);
     // The module is missing or too old for the server: the player may fetch it; the frame ends.
     void PromptModuleDownload();
+    // The room's order to download (sub-command 151): [mode][url length][name length][url][name]
+    // [run]; a record with a part outside it is dropped.
+    void OnDownloadFileRecord(const BYTE* data, int length);
     CSilentlyDownload& SilentDownload() { return m_SilentDownload; }
 
 private:

@@ -1,20 +1,21 @@
 // Who may watch the local player: the LookonFlag bits allow or deny each kind of looker-on, the
 // first kind that applies and has a bit set decides, and the default decides for the rest.
 
+#include "frame/core/QuilletLookon.h"
+
+#include "frame/core/ClientUserInfo.h"
+#include "frame/core/QuilletPartHost.h"
+#include "frame/core/UserList.h"
 #include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/base/FrameStart.h"
-#include "frame/core/Quillet.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr WORD kEverybody = 0xFFFF;
-constexpr DWORD kAllowEverybody = 0x80;
-constexpr int kMaxExceptions = 64;
-constexpr int kMaxLookers = 512;
 
 struct LookonRow {
     DWORD allow;
@@ -38,22 +39,22 @@ std::string ClubBase(const char* name) {
 
 } // namespace
 
-BOOL CQuillet::IsSameClub(WORD userIndex) {
-    CClientUserInfo* local = LocalUser();
+BOOL CQuilletLookon::IsSameClub(WORD userIndex) {
+    CClientUserInfo* local = m_Host.LocalUser();
     const std::string own = local != nullptr ? ClubBase(local->GetClubName(nullptr, 0)) : std::string();
     CClientUserInfo* user = nullptr;
-    if (own.empty() || !m_UserList.FindUser(userIndex, &user)) {
+    if (own.empty() || !m_Host.UserList().FindUser(userIndex, &user)) {
         return FALSE;
     }
     return ClubBase(user->GetClubName(nullptr, 0)) == own;
 }
 
-BOOL CQuillet::IsLookonAllowed(WORD userIndex) {
+BOOL CQuilletLookon::IsAllowed(WORD userIndex) {
     CClientUserInfo* user = nullptr;
-    if (userIndex == kEverybody || !m_UserList.FindUser(userIndex, &user)) {
-        return m_LookonAllowed;
+    if (userIndex == kEverybody || !m_Host.UserList().FindUser(userIndex, &user)) {
+        return m_Host.LookonAllowed();
     }
-    CClientUserInfo* local = LocalUser();
+    CClientUserInfo* local = m_Host.LocalUser();
     const bool localAddress = local != nullptr && local->GetAddress1()[0] != '\0';
     const bool sameAddress = localAddress && std::strcmp(user->GetAddress1(), local->GetAddress1()) == 0 &&
                              std::strcmp(user->GetAddress2(), local->GetAddress2()) == 0;
@@ -67,7 +68,7 @@ BOOL CQuillet::IsLookonAllowed(WORD userIndex) {
         {gendersSet && user->GetGender() == local->GetGender(), kSameGender},
         {true, kAnybody},
     };
-    const DWORD flag = static_cast<DWORD>(m_nLookonFlag);
+    const DWORD flag = static_cast<DWORD>(m_Host.LookonFlag());
     for (const auto& [applies, row] : rows) {
         if (!applies) {
             continue;
@@ -79,47 +80,25 @@ BOOL CQuillet::IsLookonAllowed(WORD userIndex) {
             return FALSE;
         }
     }
-    return m_LookonAllowed;
+    return m_Host.LookonAllowed();
 }
 
-void CQuillet::SetLookonFlag(int value) {
-    if (value == m_nLookonFlag && !frame::StartValues().roomScoreFlag) {
-        return;
-    }
-    const bool defaultChanged = ((static_cast<DWORD>(value) ^ static_cast<DWORD>(m_nLookonFlag)) & kAllowEverybody) != 0;
-    m_nLookonFlag = value;
-    WriteConfigString("LookonFlag", std::to_string(value).c_str());
-    if (defaultChanged) {
-        m_LookonAllowed = (static_cast<DWORD>(value) & kAllowEverybody) != 0;
-        SetUserLookon(kEverybody, m_LookonAllowed);
-    }
-    CClientUserInfo* local = LocalUser();
-    if (local == nullptr || !local->IsPlayer()) {
-        return;
-    }
-    WORD lookers[kMaxLookers];
-    const int count = m_UserList.ListLookers(local->GetChairID(), lookers, kMaxLookers);
-    for (int i = 0; i < count; ++i) {
-        SetUserLookon(lookers[i], IsLookonAllowed(lookers[i]));
+void CQuilletLookon::AddException(WORD userIndex) {
+    if (m_cbExceptionCount < kMaxExceptions && !IsException(userIndex)) {
+        m_Exceptions[m_cbExceptionCount++] = userIndex;
     }
 }
 
-void CQuillet::AddLookonException(WORD userIndex) {
-    if (m_cbLookonExceptionCount < kMaxExceptions && !IsLookonException(userIndex)) {
-        m_LookonExceptions[m_cbLookonExceptionCount++] = userIndex;
-    }
-}
-
-void CQuillet::RemoveLookonException(WORD userIndex) {
-    for (int i = 0; i < m_cbLookonExceptionCount; ++i) {
-        if (m_LookonExceptions[i] == userIndex) {
-            m_LookonExceptions[i] = m_LookonExceptions[--m_cbLookonExceptionCount];
+void CQuilletLookon::RemoveException(WORD userIndex) {
+    for (int i = 0; i < m_cbExceptionCount; ++i) {
+        if (m_Exceptions[i] == userIndex) {
+            m_Exceptions[i] = m_Exceptions[--m_cbExceptionCount];
             return;
         }
     }
 }
 
-BOOL CQuillet::IsLookonException(WORD userIndex) const {
-    const WORD* end = m_LookonExceptions + m_cbLookonExceptionCount;
-    return std::find(m_LookonExceptions, end, userIndex) != end;
+BOOL CQuilletLookon::IsException(WORD userIndex) const {
+    const WORD* end = m_Exceptions + m_cbExceptionCount;
+    return std::find(m_Exceptions, end, userIndex) != end;
 }

@@ -6,13 +6,14 @@
 #include "platform/user/Messages.h"
 
 #include "frame/base/ComponentContextHolder.h"
-#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/base/FrameStart.h"
-#include "frame/core/FrameSubCommands.h"
-#include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/core/Quillet.h"
 #include "frame/base/RightViewInterface.h"
+#include "frame/core/FrameSubCommands.h"
+#include "frame/core/Quillet.h"
+#include "frame/core/QuilletDlg.h"
 #include "frame/core/SkinBitmap.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Profile.h"
 
@@ -24,14 +25,12 @@
 
 namespace {
 
-constexpr char kConfigSection[] = "Config";
 constexpr WORD kEverybody = 0xFFFF;
 constexpr DWORD kLookonAllowEverybody = 0x80;
 constexpr DWORD kLookonDenyEverybody = 0x8000;
 constexpr int kGameKindLookonList = 5;
+constexpr int kMaxLookers = 512;
 using frame::kStatusLookingOn;
-using frame::kStatusPlaying;
-using frame::kStatusSitting;
 
 using frame::ForwardedMessages;
 
@@ -59,7 +58,7 @@ BOOL GetUserInfo(IQuillet* self, WORD userIndex, IClientUserInfo** out) {
 const IQuilletVtbl kQuilletTable = {
     .SendGameMessage = [](IQuillet* self, BYTE sub, const void* data,
                           int length) { return Core(self)->SendGameMessage(sub, data, length); },
-    .SendReady = [](IQuillet* self) { return Core(self)->SendReady(); },
+    .SendReady = [](IQuillet* self) { return Core(self)->Play().SendReady(); },
     .RequestAttention = [](IQuillet* self) { Core(self)->RequestAttention(Core(self)->IsFlashEnabled()); },
     // The frame's own timers (keep-alive, seat effects, ready countdowns) are not the game's to
     // set or kill.
@@ -126,12 +125,11 @@ const IQuilletVtbl kQuilletTable = {
         [](IQuillet* self) { Core(self)->SendGameMessage(FRAME_SUB_TABLE_REQUEST, nullptr, 0); },
     .SendHostProposal =
         [](IQuillet* self, const void* data, int length, BOOL pendingReady) {
-            return Core(self)->SendHostProposal(data, length, pendingReady);
+            return Core(self)->Play().SendHostProposal(data, length, pendingReady);
         },
-    .CancelHostProposal = [](IQuillet* self) { return Core(self)->CancelHostProposal(); },
-    .DownloadFile = [](IQuillet* self, const char* url, const char* name, int mode, BOOL run) {
-        return Core(self)->Downloads().DownloadFile(url, name, mode, run);
-    },
+    .CancelHostProposal = [](IQuillet* self) { return Core(self)->Play().CancelHostProposal(); },
+    .DownloadFile = [](IQuillet* self, const char* url, const char* name, int mode,
+                       BOOL run) { return Core(self)->Downloads().DownloadFile(url, name, mode, run); },
     .IsLookonAllowed = [](IQuillet* self) { return Core(self)->LookonAllowed(); },
     .OpenURL = [](IQuillet* self, const char* url) -> BOOL {
         if (url == nullptr) {
@@ -150,13 +148,14 @@ const IQuilletVtbl kQuilletTable = {
         return ForwardedMessages().erase(message) > 0;
     },
     .WriteConfigString = [](IQuillet* self, const char* key,
-                            const char* value) { return Core(self)->WriteConfigString(key, value); },
-    .ReadConfigInt = [](IQuillet* self, const char* key) { return Core(self)->ReadConfigInt(key); },
+                            const char* value) { return Core(self)->Settings().Write(key, value); },
+    .ReadConfigInt = [](IQuillet* self, const char* key) { return Core(self)->Settings().ReadInt(key); },
     .ReadConfigString = [](IQuillet* self, const char* key, char* buffer,
-                           int length) { return Core(self)->ReadConfigString(key, buffer, length); },
+                           int length) { return Core(self)->Settings().ReadString(key, buffer, length); },
     .GetLevelName = [](IQuillet* self, UINT index) { return Core(self)->GetLevelName(index); },
     .SetReadyCountdown = [](IQuillet* self, int seconds) { Core(self)->SetReadyCountdownStart(seconds); },
-    .PlayMusic = [](IQuillet* self, const char* file, BOOL loop) { return Core(self)->Sound().PlayMusic(file, loop); },
+    .PlayMusic = [](IQuillet* self, const char* file,
+                    BOOL loop) { return Core(self)->Sound().PlayMusic(file, loop); },
     .GetUserLevelName = [](IQuillet* self, WORD userIndex, char* buffer, int length) -> BOOL {
         CClientUserInfo* user = nullptr;
         if (buffer == nullptr || length <= 0 || !Core(self)->UserList().FindUser(userIndex, &user)) {
@@ -189,10 +188,9 @@ const IQuilletVtbl kQuilletTable = {
         }
         return Core(self)->Props().UseProperty(propId, user->GetUserName(nullptr, 0), 0, 0, nullptr);
     },
-    .PlaySoundEx = [](IQuillet* self, const char* file, int volume, int pan) {
-        return Core(self)->Sound().PlaySoundEx(file, volume, pan);
-    },
-    .RequestNewSeat = [](IQuillet* self) { return Core(self)->RequestNewSeat(); },
+    .PlaySoundEx = [](IQuillet* self, const char* file, int volume,
+                      int pan) { return Core(self)->Sound().PlaySoundEx(file, volume, pan); },
+    .RequestNewSeat = [](IQuillet* self) { return Core(self)->Play().RequestNewSeat(); },
 };
 
 } // namespace
@@ -210,14 +208,27 @@ CClientUserInfo* CQuillet::LocalUser() {
     return m_UserList.FindUser(m_wLocalUserIndex, &user) ? user : nullptr;
 }
 
+void CQuillet::OnLocalUserSeated() {
+    m_Play.OnSeated();
+    // A new seat: whom the player let watch at the old one is asked again.
+    m_Lookon.ClearExceptions();
+}
+
+void CQuillet::OnLocalUserLeaving() {
+    // Only the game's own timers end: the keep-alive goes on for the frame's life.
+    for (UINT id = 0; id <= kLastGameTimer; ++id) {
+        KillGameTimer(id);
+    }
+    // The board is shown again, empty: the table the player left no longer stands for it.
+    m_cbMessageBoard[frame_msg_board::kPhraseAt] = 0;
+    if (m_DialogWindow != nullptr) {
+        SendMessage(m_DialogWindow, CQuilletDlg::WM_SHOW_NOTICE, 0, 0);
+    }
+}
+
 void CQuillet::OnLocalUserLeft() {
     m_UserList.Clear();
-    m_HostProposalPending = FALSE;
-    m_ReadyAllowed = TRUE;
-    m_ReadyPending = FALSE;
-    m_GameIdle = TRUE;
-    m_PlainReady = TRUE;
-    m_MasterChair = 0;
+    m_Play.OnLeft();
 }
 
 BOOL CQuillet::SendGameMessage(BYTE sub, const void* data, int length) {
@@ -234,30 +245,35 @@ BOOL CQuillet::SendGameMessage(BYTE sub, const void* data, int length) {
     return m_Link.Send(IPC_CMD_SEND_GAME_DATA, packet, length + 1) == 0;
 }
 
-BOOL CQuillet::SendReady() {
+void CQuillet::SetLookonFlag(int value) {
+    if (value == LookonFlag() && !frame::StartValues().roomScoreFlag) {
+        return;
+    }
+    const bool defaultChanged =
+        ((static_cast<DWORD>(value) ^ static_cast<DWORD>(LookonFlag())) & kLookonAllowEverybody) != 0;
+    m_Settings.KeepLookonFlag(value);
+    if (defaultChanged) {
+        m_LookonAllowed = (static_cast<DWORD>(value) & kLookonAllowEverybody) != 0;
+        SetUserLookon(kEverybody, m_LookonAllowed);
+    }
     CClientUserInfo* local = LocalUser();
     if (local == nullptr || !local->IsPlayer()) {
-        return FALSE;
+        return;
     }
-    if (!m_ReadyAllowed) {
-        m_ReadyPending = TRUE;
-        return FALSE;
+    WORD lookers[kMaxLookers];
+    const int count = m_UserList.ListLookers(local->GetChairID(), lookers, kMaxLookers);
+    for (int i = 0; i < count; ++i) {
+        SetUserLookon(lookers[i], IsLookonAllowed(lookers[i]));
     }
-    m_ReadyPending = FALSE;
-    if (m_FrameStartMode != 0 && !m_PlainReady) {
-        return SendGameMessage(FRAME_SUB_READY_STARTED, nullptr, 0);
-    }
-    return SendCmd(IPC_CMD_READY, nullptr, 0) == 0;
 }
 
 void CQuillet::SetLookonPermission(BOOL allow, WORD userIndex) {
     if (userIndex == kEverybody) {
         const DWORD flag =
-            (static_cast<DWORD>(m_nLookonFlag) & ~(kLookonAllowEverybody | kLookonDenyEverybody)) |
+            (static_cast<DWORD>(LookonFlag()) & ~(kLookonAllowEverybody | kLookonDenyEverybody)) |
             (allow ? kLookonAllowEverybody : kLookonDenyEverybody);
-        m_nLookonFlag = static_cast<int>(flag);
+        m_Settings.KeepLookonFlag(static_cast<int>(flag));
         m_LookonAllowed = allow;
-        WriteConfigString("LookonFlag", std::to_string(flag).c_str());
     }
     SetUserLookon(userIndex, allow);
 }
@@ -281,7 +297,7 @@ void CQuillet::SetUserLookon(WORD userIndex, BOOL allow) {
     }
     // Games of kind 5 keep who was allowed, to grant it again at each game's start.
     if (m_GameInfo.gameKind == kGameKindLookonList) {
-        allow ? AddLookonException(userIndex) : RemoveLookonException(userIndex);
+        allow ? m_Lookon.AddException(userIndex) : m_Lookon.RemoveException(userIndex);
     }
     const BYTE record[10] = {1,
                              0,
@@ -311,40 +327,6 @@ void CQuillet::SendFloatMessage(const char* name, const char* text, DWORD value)
             static_cast<int>(std::min<std::size_t>(record.size(), 4096)));
 }
 
-// The host's proposals come only from a sitting player on the master chair.
-static bool IsSittingMaster(CClientUserInfo* local, int masterChair) {
-    return local != nullptr && local->IsPlayer() && local->GetChairID() == masterChair &&
-           local->GetUserStatus() == kStatusSitting;
-}
-
-BOOL CQuillet::SendHostProposal(const void* data, int length, BOOL pendingReady) {
-    if (data == nullptr || length <= 0 || m_HostProposalPending ||
-        !IsSittingMaster(LocalUser(), MasterChair())) {
-        return FALSE;
-    }
-    m_ReadyPending = pendingReady;
-    m_ReadyAllowed = FALSE;
-    m_HostProposalPending = TRUE;
-    return SendGameMessage(FRAME_SUB_HOST_PROPOSAL, data, length);
-}
-
-BOOL CQuillet::CancelHostProposal() {
-    if (!m_HostProposalPending || !IsSittingMaster(LocalUser(), MasterChair())) {
-        return FALSE;
-    }
-    m_HostProposalPending = FALSE;
-    return SendGameMessage(FRAME_SUB_HOST_CANCEL, nullptr, 0);
-}
-
-BOOL CQuillet::RequestNewSeat() {
-    CClientUserInfo* local = LocalUser();
-    if (local == nullptr || local->GetUserStatus() == kStatusPlaying) {
-        return FALSE;
-    }
-    SendCmd(IPC_CMD_FIND_SEAT, nullptr, 0);
-    return TRUE;
-}
-
 BOOL CQuillet::AttachRightView(IRightView* view) {
     if (m_GameInfo.panelMode != 2 || view == nullptr) {
         return FALSE;
@@ -366,7 +348,7 @@ void CQuillet::EnableSound(BOOL on) {
         m_Sound.PlayMusic(nullptr, FALSE);
     }
     frame::StartValues().soundOn = on != FALSE;
-    WriteConfigString("EnableSound", on ? "1" : "0");
+    m_Settings.Write("EnableSound", on ? "1" : "0");
     if (m_View != nullptr) {
         m_View->vtbl->OnFrameEvent(m_View, kFrameEventSoundSwitched, on, 0);
     }
@@ -374,8 +356,7 @@ void CQuillet::EnableSound(BOOL on) {
 }
 
 void CQuillet::EnableFlashWindow(BOOL on) {
-    m_nFlash = on;
-    WriteConfigString("FlashWindow", on ? "1" : "0");
+    m_Settings.KeepFlash(on);
 }
 
 void CQuillet::ShowUserInOut(BOOL on) {
@@ -384,44 +365,14 @@ void CQuillet::ShowUserInOut(BOOL on) {
         return;
     }
     frame::StartValues().showUserInOut = on != FALSE;
-    WriteConfigString("ShowUserIO", on ? "1" : "0");
+    m_Settings.Write("ShowUserIO", on ? "1" : "0");
     RefreshDialogButtons();
 }
 
 void CQuillet::RefreshDialogButtons() {
     if (m_DialogWindow != nullptr) {
-        SendMessage(m_DialogWindow, WM_USER + 101, 0, 0);
+        SendMessage(m_DialogWindow, CQuilletDlg::WM_REFRESH_BUTTONS, 0, 0);
     }
-}
-
-std::string CQuillet::ConfigFile() const {
-    return frame::StartValues().gameFolder + "\\" + m_GameInfo.moduleShortName + ".ini";
-}
-
-BOOL CQuillet::WriteConfigString(const char* key, const char* value) {
-    if (key == nullptr || key[0] == '\0' || value == nullptr) {
-        return FALSE;
-    }
-    return WritePrivateProfileString(kConfigSection, key, value, ConfigFile().c_str());
-}
-
-int CQuillet::ReadConfigInt(const char* key) {
-    if (key == nullptr) {
-        return 1;
-    }
-    return static_cast<int>(GetPrivateProfileInt(kConfigSection, key, 1, ConfigFile().c_str()));
-}
-
-int CQuillet::ReadConfigString(const char* key, char* buffer, int length) {
-    if (key == nullptr || buffer == nullptr || length <= 0) {
-        return 0;
-    }
-    return static_cast<int>(GetPrivateProfileString(kConfigSection, key, "", buffer,
-                                                    static_cast<DWORD>(length), ConfigFile().c_str()));
-}
-
-const char* CQuillet::GetLevelName(UINT index) const {
-    return index < m_LevelCount ? m_Levels[index].name : nullptr;
 }
 
 void CQuillet::SetChairStatus(int chair, int status) {
@@ -438,7 +389,7 @@ void CQuillet::SetChairStatus(int chair, int status) {
         if (m_View != nullptr) {
             m_View->vtbl->OnUserStatusChange(m_View, each, old, status);
         }
-        RefreshPanelUserIcon(each);
+        m_UserCommands.RefreshPanelUserIcon(each);
     }
 }
 

@@ -1,12 +1,12 @@
 // The core as the props client's sink: a prop used, bought or given at the table goes to the room;
 // the client's target picking asks the panel; the chosen prop-bar slot runs a pending prop use.
 
-#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/base/FrameMessageBox.h"
-#include "frame/core/QuilletProps.h"
-#include "frame/core/QuilletPartHost.h"
-#include "frame/core/UserList.h"
 #include "frame/base/RightViewInterface.h"
+#include "frame/core/QuilletPartHost.h"
+#include "frame/core/QuilletProps.h"
+#include "frame/core/UserList.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
@@ -35,7 +35,8 @@ BOOL CQuilletProps::UseProperty(int propId, LPCSTR targetName, int, int, const v
     const bool noTarget = targetName == nullptr || targetName[0] == '\0';
     const WORD target = noTarget ? kNoTarget : m_Host.FindUserIndexByName(targetName);
     if (!noTarget && target == kNoTarget) {
-        frame::ShowMessageBox(m_Host.FrameWindow(), "对不起，您所选择的用户已离开，道具使用失败，请重新选择使用对象!", "提示",
+        frame::ShowMessageBox(m_Host.FrameWindow(),
+                              "对不起，您所选择的用户已离开，道具使用失败，请重新选择使用对象!", "提示",
                               frame::BoxKind::Information);
         return FALSE;
     }
@@ -44,8 +45,8 @@ BOOL CQuilletProps::UseProperty(int propId, LPCSTR targetName, int, int, const v
         !CheckShowPropUse(*user)) {
         return FALSE;
     }
-    BYTE record[kEffectRecordSize] = {LOBYTE(m_Host.LocalUserIndex()), HIBYTE(m_Host.LocalUserIndex()), LOBYTE(target),
-                                      HIBYTE(target)};
+    BYTE record[kEffectRecordSize] = {LOBYTE(m_Host.LocalUserIndex()), HIBYTE(m_Host.LocalUserIndex()),
+                                      LOBYTE(target), HIBYTE(target)};
     std::memcpy(record + 4, &propId, sizeof(propId));
     if (data64 != nullptr) {
         std::memcpy(record + 8, data64, kPropDataSize);
@@ -121,17 +122,17 @@ void CQuilletProps::SelectProperty(int index) {
     }
     if (Panel() != nullptr) {
         Panel()->vtbl->Command(Panel(), kRightViewShowSeatAvatar,
-                                static_cast<UINT_PTR>(index % kPropBarSlots), reinterpret_cast<void*>(1));
+                               static_cast<UINT_PTR>(index % kPropBarSlots), reinterpret_cast<void*>(1));
     }
     OnSeatEffectEnded(index);
     if (Panel() == nullptr || m_PendingProp.szTarget[0] == '\0' || index >= kPropBarSlots) {
         return;
     }
     Panel()->vtbl->Command(Panel(), kRightViewShowSeatAvatar, static_cast<UINT_PTR>(m_PendingProp.nSlot),
-                            nullptr);
+                           nullptr);
     if (Client() != nullptr) {
         Client()->RunProperty(static_cast<int>(m_PendingProp.dwPropID), m_PendingProp.szTarget,
-                                   m_PendingProp.cbData, m_PendingProp.nSlot, 0, m_Host.GameWindow());
+                              m_PendingProp.cbData, m_PendingProp.nSlot, 0, m_Host.GameWindow());
     }
     m_nSelectedPropSlot = m_PendingProp.nSlot;
     m_PendingProp.szTarget[0] = '\0';

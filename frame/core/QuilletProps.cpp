@@ -4,18 +4,18 @@
 #include "frame/core/QuilletProps.h"
 
 #include "frame/base/ComponentContextHolder.h"
-#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/FrameStart.h"
+#include "frame/base/PanelGlobals.h"
+#include "frame/base/RightViewInterface.h"
+#include "frame/base/SkinDefs.h"
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
 #include "frame/core/QuilletPartHost.h"
-#include "frame/core/UserList.h"
-#include "frame/base/RightViewInterface.h"
-#include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/base/SkinDefs.h"
 #include "frame/core/TextHelpers.h"
-#include "frame/base/PanelGlobals.h"
+#include "frame/core/UserList.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -24,8 +24,8 @@
 #include "platform/user/WindowGeometry.h"
 
 #include <algorithm>
-#include <string>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,10 +77,11 @@ BOOL CQuilletProps::EnsureClient(BOOL ask) {
         return FALSE;
     }
     if (!m_Host.ArePropsEnabled() || !m_Client.Create()) {
-        if (ask && frame::ShowMessageBox(nullptr,
-                                         "道具系统已升级，想体验更多更新的道具功能，马上点击确定下载安装最新版大厅！",
-                                         "提示", frame::BoxKind::InformationYesNo) == frame::BoxAnswer::Yes) {
-            m_Host.OpenWebPage((frame::StartValues().downloadSite + "/MyGames/DownLoad/Setup-Corvane.exe").c_str());
+        if (ask && frame::ShowMessageBox(
+                       nullptr, "道具系统已升级，想体验更多更新的道具功能，马上点击确定下载安装最新版大厅！",
+                       "提示", frame::BoxKind::InformationYesNo) == frame::BoxAnswer::Yes) {
+            m_Host.OpenWebPage(
+                (frame::StartValues().downloadSite + "/MyGames/DownLoad/Setup-Corvane.exe").c_str());
         }
         return FALSE;
     }
@@ -200,7 +201,8 @@ void CQuilletProps::OnPropAvatar(const BYTE* data, int length, bool replay) {
     }
     CClientUserInfo* user = nullptr;
     const bool userKnown = m_Host.UserList().FindUser(ReadWord(record), &user);
-    const bool userPlays = userKnown && user->IsPlayer() && m_Host.UserList().IsValidChair(user->GetChairID());
+    const bool userPlays =
+        userKnown && user->IsPlayer() && m_Host.UserList().IsValidChair(user->GetChairID());
     const DWORD propId = ReadDword(record + 4);
     if (propId == kDelayedProp && userPlays && !replay) {
         AnimationSlot& slot = m_Animations[user->GetChairID()];
@@ -208,7 +210,8 @@ void CQuilletProps::OnPropAvatar(const BYTE* data, int length, bool replay) {
         if (!slot.pending) {
             std::memcpy(slot.record, record, sizeof(slot.record));
             slot.pending = true;
-            m_Host.SetGameTimer(kFirstAnimationTimer + static_cast<UINT>(user->GetChairID()), kAnimationDelayMs);
+            m_Host.SetGameTimer(kFirstAnimationTimer + static_cast<UINT>(user->GetChairID()),
+                                kAnimationDelayMs);
             return;
         }
     }
@@ -231,13 +234,15 @@ void CQuilletProps::OnPropAvatar(const BYTE* data, int length, bool replay) {
         PlaySeatEffect(static_cast<int>(propId), targetFile, SeatRect(*target), target->GetChairID());
     }
     // A show prop without seat files plays in the target's seat picture, with its sound.
-    if (targetFile.empty() && Panel() != nullptr && IsPropOfKind(static_cast<int>(propId), kSeatPictureKind)) {
+    if (targetFile.empty() && Panel() != nullptr &&
+        IsPropOfKind(static_cast<int>(propId), kSeatPictureKind)) {
         const DWORD shown = ReadDword(record + kEffectDataAt);
         const CClientUserInfo* local = m_Host.LocalUser();
         const int chairs = std::max(m_Host.UserList().GetChairCount(), 1);
-        const int position = frame::SeatPosition(target->GetChairID(), chairs, local != nullptr ? local->GetChairID() : 0);
+        const int position =
+            frame::SeatPosition(target->GetChairID(), chairs, local != nullptr ? local->GetChairID() : 0);
         Panel()->vtbl->ShowSeatPropertyAvatar(Panel(), position, static_cast<int>(propId),
-                                               shown != 0 ? static_cast<int>(shown) : kSeatPictureMs);
+                                              shown != 0 ? static_cast<int>(shown) : kSeatPictureMs);
         // A wave file: the sound path plays it (the music player takes only MIDI).
         const std::string sound = platform::FormatString("%s\\avatar\\property\\sound\\%u.wav",
                                                          frame::StartValues().programFolder.c_str(), propId);
@@ -363,8 +368,8 @@ BOOL CQuilletProps::IsPropOfKind(int propId, int kind) {
     IVoPropertyInfo* info = m_Info.GetPropInfo(propId);
     for (IVoPropertyItem* item = info != nullptr ? info->FirstItem() : nullptr; item != nullptr;
          item = info->NextItem()) {
-        auto* itemKind =
-            static_cast<IVoPropertyKind*>(item->QueryInterface(&IID_IVoPropertyKind, VO_PROPERTY_KIND_VERSION));
+        auto* itemKind = static_cast<IVoPropertyKind*>(
+            item->QueryInterface(&IID_IVoPropertyKind, VO_PROPERTY_KIND_VERSION));
         if (itemKind != nullptr && itemKind->GetKind() == kind) {
             return TRUE;
         }
@@ -382,10 +387,10 @@ void CQuilletProps::UseFromList(int slot, WORD targetIndex) {
         return;
     }
     if (item.nCount <= 0) {
-        const std::string question =
-            platform::FormatString("您当前没有[%s]道具，确实要直接购买并使用吗（消耗[%0.2f]Zo币）？",
-                                   std::string(item.szName, strnlen(item.szName, sizeof(item.szName))).c_str(),
-                                   static_cast<double>(item.fPrice));
+        const std::string question = platform::FormatString(
+            "您当前没有[%s]道具，确实要直接购买并使用吗（消耗[%0.2f]Zo币）？",
+            std::string(item.szName, strnlen(item.szName, sizeof(item.szName))).c_str(),
+            static_cast<double>(item.fPrice));
         if (frame::ShowMessageBox(m_Host.FrameWindow(), question, "提示", frame::BoxKind::InformationYesNo) !=
             frame::BoxAnswer::Yes) {
             return;

@@ -52,7 +52,9 @@ public:
     // The props client reports the end of a chair's seat effect (IPropertySink::SelectProperty
     // below the bar's slots): the target's effect that was kept plays.
     void OnSeatEffectEnded(int chair);
-    bool IsAnimationPending(int chair) const { return chair >= 0 && chair < 6 && m_Animations[chair].pending; }
+    bool IsAnimationPending(int chair) const {
+        return chair >= 0 && chair < 6 && m_Animations[chair].pending;
+    }
     int PropCount() const { return m_nPropCount; }
     const tagPropertyItem* PropList() const { return m_PropList; }
 
@@ -66,7 +68,8 @@ public:
     BOOL GameShowsProps() const { return m_bGameShowsProps; }
     void SetGameShowsProps(BOOL on) { m_bGameShowsProps = on; }
 
-    BOOL UseProperty(int propId, LPCSTR targetName, int reserved1, int reserved2, const void* data64) override;
+    BOOL UseProperty(int propId, LPCSTR targetName, int reserved1, int reserved2,
+                     const void* data64) override;
     int BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) override;
     BOOL GiveProperty(int propId, LPCSTR receiverName) override;
     int BuyProperty(int propId) override;

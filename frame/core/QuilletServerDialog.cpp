@@ -2,11 +2,13 @@
 // the frame's message box with the buttons the server chose, and the button pressed decides what
 // happens: a reply to the server, a web page, or nothing.
 
-#include "lobby/core/channel/ChannelCommands.h"
+#include "frame/core/QuilletServerDialog.h"
+
 #include "frame/core/FrameSubCommands.h"
-#include "frame/widgets/MessageBoxEx.h"
 #include "frame/core/PayloadFields.h"
-#include "frame/core/Quillet.h"
+#include "frame/core/QuilletPartHost.h"
+#include "frame/widgets/MessageBoxEx.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/wire/LogonRecords.h"
 #include "platform/base/ReceivedText.h"
 
@@ -64,9 +66,10 @@ template <typename Item, std::size_t N> std::vector<std::string> Captions(const 
 
 } // namespace
 
-int CQuillet::RunButtonBox(const std::string& title, const std::string& text, UINT count,
-                           const std::vector<std::string>& captions, UINT defaultIndex, DWORD userData) {
-    CMessageBoxEx box(m_FrameWindow != nullptr ? CWnd::FromHandle(m_FrameWindow) : nullptr);
+int CQuilletServerDialog::RunButtonBox(const std::string& title, const std::string& text, UINT count,
+                                       const std::vector<std::string>& captions, UINT defaultIndex,
+                                       DWORD userData) {
+    CMessageBoxEx box(m_Host.FrameWindow() != nullptr ? CWnd::FromHandle(m_Host.FrameWindow()) : nullptr);
     box.SetMessage(title.c_str(), text.c_str());
     box.SetButtonCount(count);
     box.SetUserData(userData);
@@ -78,7 +81,7 @@ int CQuillet::RunButtonBox(const std::string& title, const std::string& text, UI
     return result >= 1 && result <= static_cast<INT_PTR>(box.GetButtonCount()) ? static_cast<int>(result) : 0;
 }
 
-void CQuillet::OnServerDialog(const BYTE* data, int length) {
+void CQuilletServerDialog::OnServerDialog(const BYTE* data, int length) {
     const auto record = TakeRecord<CMD_LS_MessageBox>(data, length);
     const int chosen = RunButtonBox(FieldText(record.szTitle, sizeof(record.szTitle)),
                                     FieldText(record.szText, sizeof(record.szText)), record.cbButtonCount,
@@ -89,7 +92,7 @@ void CQuillet::OnServerDialog(const BYTE* data, int length) {
     const tagMsgBoxButton& button = record.Buttons[chosen - 1];
     if (Replies(button.cbAction)) {
         const DialogReply reply{record.dwKey1, record.dwKey2, static_cast<BYTE>(chosen - 1)};
-        SendCmd(IPC_CMD_DIALOG_REPLY, &reply, sizeof(reply));
+        m_Host.SendCmd(IPC_CMD_DIALOG_REPLY, &reply, sizeof(reply));
     }
     if (OpensPage(button.cbAction)) {
         // A page meant for a web window (mode 3) opens in the frame's own when it has one; every
@@ -101,11 +104,11 @@ void CQuillet::OnServerDialog(const BYTE* data, int length) {
             web->OpenUrl(page.szUrl);
             return;
         }
-        SendCmd(IPC_CMD_DIALOG_ACTION, &page, sizeof(page));
+        m_Host.SendCmd(IPC_CMD_DIALOG_ACTION, &page, sizeof(page));
     }
 }
 
-void CQuillet::OnLinkMenu(const BYTE* data, int length) {
+void CQuilletServerDialog::OnLinkMenu(const BYTE* data, int length) {
     const auto menu = TakeRecord<tagLinkMenu>(data, length);
     const int chosen = RunButtonBox(FieldText(menu.szTitle, sizeof(menu.szTitle)),
                                     FieldText(menu.szText, sizeof(menu.szText)), menu.cbItemCount,
@@ -115,6 +118,6 @@ void CQuillet::OnLinkMenu(const BYTE* data, int length) {
     }
     const std::string url = FieldText(menu.Items[chosen - 1].szUrl, sizeof(menu.Items[chosen - 1].szUrl));
     if (!url.empty()) {
-        OpenWebPage(url.c_str());
+        m_Host.OpenWebPage(url.c_str());
     }
 }

@@ -2,21 +2,22 @@
 // chat notices, user links and lookups, web pages, the leave-message post and the main window's bid
 // for attention.
 
-#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/base/ComponentContextHolder.h"
 #include "frame/base/FrameStart.h"
-#include "frame/core/HtmlText.h"
-#include "frame/core/Quillet.h"
 #include "frame/base/RightViewInterface.h"
+#include "frame/core/HtmlText.h"
+#include "frame/core/PayloadFields.h"
+#include "frame/core/Quillet.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ProcessCommandLine.h"
 #include "platform/sys/Registry.h"
 #include "platform/user/Attention.h"
-#include "platform/user/Paint.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Paint.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -51,7 +52,8 @@ std::string ClassesRootValue(const std::string& key) {
     char value[1024] = {};
     DWORD size = sizeof(value) - 1;
     DWORD type = 0;
-    const LONG result = RegQueryValueEx(handle, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);
+    const LONG result =
+        RegQueryValueEx(handle, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value), &size);
     RegCloseKey(handle);
     return result == ERROR_SUCCESS ? std::string(value, strnlen(value, sizeof(value))) : std::string();
 }
@@ -137,8 +139,8 @@ int CQuillet::OpenUrlWithShow(const char* url, int show) {
     if (url == nullptr || !IsWebAddress(url)) {
         return 0;
     }
-    const int result =
-        static_cast<int>(reinterpret_cast<INT_PTR>(ShellExecute(m_FrameWindow, "open", url, nullptr, nullptr, show)));
+    const int result = static_cast<int>(
+        reinterpret_cast<INT_PTR>(ShellExecute(m_FrameWindow, "open", url, nullptr, nullptr, show)));
     if (result > 32) {
         return result;
     }
@@ -147,14 +149,15 @@ int CQuillet::OpenUrlWithShow(const char* url, int show) {
     if (program.empty()) {
         return result;
     }
-    std::string commandLine = platform::QuoteCommandLineArgument(program) + " " + platform::QuoteCommandLineArgument(url);
+    std::string commandLine =
+        platform::QuoteCommandLineArgument(program) + " " + platform::QuoteCommandLineArgument(url);
     STARTUPINFO startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(show);
     PROCESS_INFORMATION process{};
-    if (!CreateProcess(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process)) {
+    if (!CreateProcess(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &process)) {
         return result;
     }
     CloseHandle(process.hThread);
@@ -204,8 +207,9 @@ void CQuillet::ListSpectators() {
         if (!m_UserList.FindUser(lookers[i], &user)) {
             continue;
         }
-        const std::string line = platform::FormatString("<font color='#bcbcbc'>Spectator %d:%s</font>", i,
-                                                        frame::EscapeHtml(user->GetUserName(nullptr, 0)).c_str());
+        const std::string line =
+            platform::FormatString("<font color='#bcbcbc'>Spectator %d:%s</font>", i,
+                                   frame::EscapeHtml(user->GetUserName(nullptr, 0)).c_str());
         m_pPanel->vtbl->AppendChatHtml(m_pPanel, line.c_str());
     }
 }
@@ -234,3 +238,18 @@ void CQuillet::PostLeaveMessage(BYTE kind, BYTE choice) {
     SendCmd(IPC_CMD_LEAVE_MESSAGE, record, sizeof(record));
 }
 
+const char* CQuillet::LearnRoomName() {
+    const HWND room = reinterpret_cast<HWND>(static_cast<INT_PTR>(frame::StartValues().roomWindow));
+    if (!m_RoomControl.IsLoaded() && !m_RoomControl.Create(room)) {
+        return m_szRoomName;
+    }
+    tagRoomGameInfo info{};
+    if (m_RoomControl.GetInterface()->GetRoomInfo(&info)) {
+        const std::string name = frame::PayloadText(reinterpret_cast<const BYTE*>(info.szRoomName),
+                                                    sizeof(info.szRoomName), sizeof(m_szRoomName) - 1);
+        if (!name.empty()) {
+            platform::CopyGbk(m_szRoomName, name);
+        }
+    }
+    return m_szRoomName;
+}

@@ -60,8 +60,8 @@ BOOL CQuilletSound::PlaySound(const char* file, BOOL async, BOOL loop) {
     const std::string path = SoundFile(file);
     file = path.c_str();
     CSound* sound = nullptr;
-    if (m_SoundPool.IsInitialized() &&
-        SUCCEEDED(m_SoundPool.Create(&sound, file, 0, kNo3DAlgorithm, 1)) && sound != nullptr) {
+    if (m_SoundPool.IsInitialized() && SUCCEEDED(m_SoundPool.Create(&sound, file, 0, kNo3DAlgorithm, 1)) &&
+        sound != nullptr) {
         sound->Play(0, loop ? DSBPLAY_LOOPING : 0);
         return TRUE;
     }
@@ -84,7 +84,8 @@ BOOL CQuilletSound::PlaySoundEx(const char* file, int volume, int pan) {
     const std::string path = SoundFile(file);
     file = path.c_str();
     CSound* sound = nullptr;
-    if (SUCCEEDED(m_SoundPool.Create(&sound, file, DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN, kNo3DAlgorithm, 1)) &&
+    if (SUCCEEDED(
+            m_SoundPool.Create(&sound, file, DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN, kNo3DAlgorithm, 1)) &&
         sound != nullptr) {
         sound->SetVolume(volume);
         sound->SetPan(pan);

@@ -1,20 +1,30 @@
 // The core's handlers of the room's commands about the table's users: their seats and states, their
 // records and scores, their chat, and the end of the table's first user list.
 
-#include "frame/crash/CrashReport.h"
-#include "lobby/core/channel/ChannelCommands.h"
+#include "frame/core/QuilletUserCommands.h"
+
 #include "frame/base/FrameStart.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewInterface.h"
+#include "frame/core/ClientUserInfo.h"
 #include "frame/core/FrameSubCommands.h"
 #include "frame/core/HtmlText.h"
 #include "frame/core/PayloadFields.h"
-#include "frame/core/Quillet.h"
-#include "lobby/core/channel/FrameUserRecords.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/Messages.h"
+#include "frame/core/QuilletChat.h"
+#include "frame/core/QuilletProps.h"
+#include "frame/core/QuilletUserCommands.h"
+#include "frame/core/QuilletUserHost.h"
+#include "frame/core/ReadyCountdowns.h"
 #include "frame/core/ScoreParser.h"
+#include "frame/core/UserList.h"
+#include "frame/crash/CrashReport.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/sys/Time.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/Messages.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowState.h"
 
@@ -57,7 +67,7 @@ std::string UserLink(const CClientUserInfo& user) {
 
 } // namespace
 
-bool CQuillet::OnUserCommand(BYTE command, const BYTE* data, int length) {
+bool CQuilletUserCommands::OnCommand(BYTE command, const BYTE* data, int length) {
     switch (command) {
     case IPC_CMD_USER_STATE:
         OnUserState(data, length);
@@ -73,7 +83,7 @@ bool CQuillet::OnUserCommand(BYTE command, const BYTE* data, int length) {
         OnUserReady(data, length);
         return true;
     case IPC_CMD_GAME_START:
-        SetChairStatus(-1, kStatusPlaying);
+        m_Host.SetChairStatus(-1, kStatusPlaying);
         return true;
     case IPC_CMD_USER_SIT:
         OnUserSit(data, length);
@@ -109,13 +119,15 @@ bool CQuillet::OnUserCommand(BYTE command, const BYTE* data, int length) {
     }
 }
 
-void CQuillet::UpdatePanelUser(WORD userIndex) {
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->UpdateUser(m_pPanel, userIndex);
+void CQuilletUserCommands::UpdatePanelUser(WORD userIndex) {
+    IRightView* panel = m_Host.RightView();
+    if (panel != nullptr) {
+        panel->vtbl->UpdateUser(panel, userIndex);
     }
 }
 
-void CQuillet::OnUserState(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserState(const BYTE* data, int length) {
+    IModuleGameView* view = m_Host.View();
     tagFrameUserStatus record;
     if (length != static_cast<int>(sizeof(record))) {
         return;
@@ -127,47 +139,45 @@ void CQuillet::OnUserState(const BYTE* data, int length) {
     const int status = static_cast<int>(record.dwStatus);
     const BOOL player = status != kStatusLookingOn;
     const int chair = record.cbChair;
-    const bool local = record.wUserIndex == m_wLocalUserIndex;
+    const bool local = record.wUserIndex == m_Host.LocalUserIndex();
     if (local) {
-        m_HostProposalPending = FALSE;
-        m_ReadyAllowed = TRUE;
-        m_ReadyPending = FALSE;
-        // A new seat: whom the player let watch at the old one is asked again.
-        m_cbLookonExceptionCount = 0;
+        m_Host.OnLocalUserSeated();
     }
     CClientUserInfo user(record);
     user.SetIsPlayer(player);
-    m_UserList.AddUser(record.wUserIndex, &user);
-    if (local && m_View != nullptr) {
+    m_Host.UserList().AddUser(record.wUserIndex, &user);
+    if (local && view != nullptr) {
         const DWORD version = kFrameSubVersion;
-        SendGameMessage(FRAME_SUB_FRAME_VERSION, &version, sizeof(version));
+        m_Host.SendGameMessage(FRAME_SUB_FRAME_VERSION, &version, sizeof(version));
         // Three int32 -1 unless the game fills them.
         BYTE info[kClientInfoSize];
         std::memset(info, 0xFF, sizeof(info));
-        m_View->vtbl->GetClientInfo(m_View, info);
-        SendGameMessage(FRAME_SUB_CLIENT_INFO, info, sizeof(info));
-        RequestAttention(m_nFlash);
+        view->vtbl->GetClientInfo(view, info);
+        m_Host.SendGameMessage(FRAME_SUB_CLIENT_INFO, info, sizeof(info));
+        m_Host.RequestAttention(m_Host.IsFlashEnabled());
     }
-    if (m_View != nullptr) {
+    if (view != nullptr) {
         if (player) {
-            m_View->vtbl->OnUserStatusChange(m_View, chair, 0, status);
+            view->vtbl->OnUserStatusChange(view, chair, 0, status);
         }
-        m_View->vtbl->OnUserSit(m_View, chair, record.wUserIndex, player);
+        view->vtbl->OnUserSit(view, chair, record.wUserIndex, player);
     }
     if (player) {
         RefreshPanelUserIcon(chair);
         if (status == kStatusReady || status == kStatusSitting) {
-            m_UserList.SetChairReady(chair, status == kStatusReady);
+            m_Host.UserList().SetChairReady(chair, status == kStatusReady);
         }
-        if (m_GameIdle) {
-            StartReadyCountdowns();
+        if (m_Host.IsGameIdle()) {
+            m_Host.StartReadyCountdowns();
         }
     }
 }
 
-void CQuillet::OnUserLeft(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
+    IModuleGameView* view = m_Host.View();
+    IRightView* panel = m_Host.RightView();
     CClientUserInfo* user = nullptr;
-    if (length < 2 || !m_UserList.FindUser(ReadWord(data), &user)) {
+    if (length < 2 || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
         return;
     }
     const WORD index = user->GetUserIndex();
@@ -175,93 +185,85 @@ void CQuillet::OnUserLeft(const BYTE* data, int length) {
     const int chair = user->GetChairID();
     const int status = user->GetUserStatus();
     const std::string name = user->GetUserName(nullptr, 0);
-    const bool local = index == m_wLocalUserIndex;
+    const bool local = index == m_Host.LocalUserIndex();
     if (local) {
-        // Only the game's own timers end: the keep-alive goes on for the frame's life.
-        for (UINT id = 0; id <= kLastGameTimer; ++id) {
-            KillGameTimer(id);
-        }
-        // The board is shown again, empty: the table the player left no longer stands for it.
-        m_cbMessageBoard[frame_msg_board::kPhraseAt] = 0;
-        if (m_DialogWindow != nullptr) {
-            SendMessage(m_DialogWindow, WM_USER + 102, 0, 0);
-        }
+        m_Host.OnLocalUserLeaving();
     }
-    if (m_wChatTarget == index) {
-        m_wChatTarget = kEverybody;
-    }
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->RemoveUser(m_pPanel, index, wasPlayer);
+    m_Host.ForgetChatTarget(index);
+    if (panel != nullptr) {
+        panel->vtbl->RemoveUser(panel, index, wasPlayer);
     }
     if (frame::StartValues().showUserInOut) {
-        ShowSystemMessage(platform::FormatString("<font color = '#%02x%02x%02x'>%s</font> 离开了", kOrange[0],
-                                                 kOrange[1], kOrange[2], frame::EscapeHtml(name).c_str())
-                              .c_str());
+        m_Host.ShowSystemMessage(platform::FormatString("<font color = '#%02x%02x%02x'>%s</font> 离开了",
+                                                        kOrange[0], kOrange[1], kOrange[2],
+                                                        frame::EscapeHtml(name).c_str())
+                                     .c_str());
     }
-    if (m_View != nullptr) {
+    if (view != nullptr) {
         if (wasPlayer) {
-            m_View->vtbl->OnUserStatusChange(m_View, chair, status, 0);
+            view->vtbl->OnUserStatusChange(view, chair, status, 0);
         }
-        m_View->vtbl->OnUserLeave(m_View, chair, index, wasPlayer);
+        view->vtbl->OnUserLeave(view, chair, index, wasPlayer);
     }
     if (wasPlayer) {
         RefreshPanelUserIcon(chair);
         for (int each = 0; each < CReadyCountdowns::kSlots; ++each) {
-            StopReadyCountdown(each);
+            m_Host.StopReadyCountdown(each);
         }
     }
-    m_UserList.RemoveUser(index, !m_GameIdle);
+    m_Host.UserList().RemoveUser(index, !m_Host.IsGameIdle());
     if (local) {
-        OnLocalUserLeft();
+        m_Host.OnLocalUserLeft();
         for (int each = 0; each < CReadyCountdowns::kSlots; ++each) {
-            StopReadyCountdown(each);
+            m_Host.StopReadyCountdown(each);
         }
-        if (m_View != nullptr) {
-            m_View->vtbl->OnFrameEvent(m_View, kFrameEventLocalUserLeft, 0, 0);
+        if (view != nullptr) {
+            view->vtbl->OnFrameEvent(view, kFrameEventLocalUserLeft, 0, 0);
         }
     }
 }
 
-void CQuillet::OnUserAway(const BYTE* data, int length, bool offline) {
+void CQuilletUserCommands::OnUserAway(const BYTE* data, int length, bool offline) {
+    IRightView* panel = m_Host.RightView();
     CClientUserInfo* user = nullptr;
-    if (length < 2 || !m_UserList.FindUser(ReadWord(data), &user) || !user->IsPlayer()) {
+    if (length < 2 || !m_Host.UserList().FindUser(ReadWord(data), &user) || !user->IsPlayer()) {
         return;
     }
     const int chair = user->GetChairID();
-    ShowSystemMessage((UserLink(*user) + (offline ? " 断线了" : " 断线回来了")).c_str());
-    SetChairStatus(chair, offline ? kStatusOffline : kStatusPlaying);
-    if (m_pPanel != nullptr) {
-        (offline ? m_pPanel->vtbl->SetSeatAway : m_pPanel->vtbl->ClearSeatAway)(m_pPanel, chair);
+    m_Host.ShowSystemMessage((UserLink(*user) + (offline ? " 断线了" : " 断线回来了")).c_str());
+    m_Host.SetChairStatus(chair, offline ? kStatusOffline : kStatusPlaying);
+    if (panel != nullptr) {
+        (offline ? panel->vtbl->SetSeatAway : panel->vtbl->ClearSeatAway)(panel, chair);
     }
 }
 
-void CQuillet::OnUserReady(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserReady(const BYTE* data, int length) {
     CClientUserInfo* user = nullptr;
-    if (length != 2 || !m_UserList.FindUser(ReadWord(data), &user) || !user->IsPlayer() ||
-        !m_UserList.IsValidChair(user->GetChairID())) {
+    if (length != 2 || !m_Host.UserList().FindUser(ReadWord(data), &user) || !user->IsPlayer() ||
+        !m_Host.UserList().IsValidChair(user->GetChairID())) {
         return;
     }
     const int chair = user->GetChairID();
-    SetChairStatus(chair, kStatusReady);
-    m_UserList.SetChairReady(chair, TRUE);
-    StopReadyCountdown(chair);
-    StartReadyCountdowns();
+    m_Host.SetChairStatus(chair, kStatusReady);
+    m_Host.UserList().SetChairReady(chair, TRUE);
+    m_Host.StopReadyCountdown(chair);
+    m_Host.StartReadyCountdowns();
 }
 
-void CQuillet::OnUserSit(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserSit(const BYTE* data, int length) {
     CClientUserInfo* user = nullptr;
-    if (length < 2 || !m_UserList.FindUser(ReadWord(data), &user)) {
+    if (length < 2 || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
         return;
     }
-    if (user->IsPlayer() && m_UserList.IsValidChair(user->GetChairID())) {
-        SetChairStatus(user->GetChairID(), kStatusSitting);
+    if (user->IsPlayer() && m_Host.UserList().IsValidChair(user->GetChairID())) {
+        m_Host.SetChairStatus(user->GetChairID(), kStatusSitting);
     }
-    m_GameIdle = TRUE;
+    m_Host.SetGameIdle(TRUE);
 }
 
-void CQuillet::OnUserScore(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserScore(const BYTE* data, int length) {
     CClientUserInfo* user = nullptr;
-    if (length != kUserScoreSize || !m_UserList.FindUser(ReadWord(data), &user)) {
+    if (length != kUserScoreSize || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
         return;
     }
     int block[5];
@@ -270,43 +272,44 @@ void CQuillet::OnUserScore(const BYTE* data, int length) {
     UpdatePanelUser(user->GetUserIndex());
 }
 
-void CQuillet::SetUserScoreBlock(CClientUserInfo& user, const int block[5]) {
+void CQuilletUserCommands::SetUserScoreBlock(CClientUserInfo& user, const int block[5]) {
     user.SetScoreBlock(block);
     CClientUserInfo* seat = nullptr;
-    if (user.IsPlayer() && m_UserList.GetChairUser(user.GetChairID(), &seat) && seat != &user &&
+    if (user.IsPlayer() && m_Host.UserList().GetChairUser(user.GetChairID(), &seat) && seat != &user &&
         seat->GetUserIndex() == user.GetUserIndex()) {
         seat->SetScoreBlock(block);
     }
 }
 
-void CQuillet::OnTableChat(const BYTE* data, int length) {
+void CQuilletUserCommands::OnTableChat(const BYTE* data, int length) {
+    IRightView* panel = m_Host.RightView();
     if (length <= 5) {
         return;
     }
-    if (m_pPanel == nullptr) {
+    if (panel == nullptr) {
         return;
     }
     // Without a chat channel the panel takes the line as it came.
-    if (m_Chat.Channel() == nullptr) {
-        m_pPanel->vtbl->OnChatData(m_pPanel, data, std::min(length, kMaxTableChat));
+    if (m_Host.Chat().Channel() == nullptr) {
+        panel->vtbl->OnChatData(panel, data, std::min(length, kMaxTableChat));
         return;
     }
     BYTE line[kMaxTableChat + 1] = {};
     std::memcpy(line, data, static_cast<std::size_t>(std::min(length, kMaxTableChat)));
     CClientUserInfo* sender = nullptr;
-    if (!m_UserList.FindUser(ReadWord(line), &sender)) {
+    if (!m_Host.UserList().FindUser(ReadWord(line), &sender)) {
         return;
     }
     const WORD targetIndex = ReadWord(line + 2);
     CClientUserInfo* target = nullptr;
-    if (targetIndex != kEverybody && !m_UserList.FindUser(targetIndex, &target)) {
+    if (targetIndex != kEverybody && !m_Host.UserList().FindUser(targetIndex, &target)) {
         return;
     }
     const std::string typed =
         PayloadText(line + kTableChatTextAt, std::min(length, kMaxTableChat) - kTableChatTextAt, 260);
     if (typed.starts_with('/')) {
         if (const std::string emotion = EmotionLine(*sender, target, typed); !emotion.empty()) {
-            m_pPanel->vtbl->AppendChatHtml(m_pPanel, emotion.c_str());
+            panel->vtbl->AppendChatHtml(panel, emotion.c_str());
             return;
         }
     }
@@ -325,11 +328,12 @@ void CQuillet::OnTableChat(const BYTE* data, int length) {
                                       190, 220, 240, UserLink(*sender).c_str(), line[4], line[5], line[6],
                                       text.c_str());
     }
-    m_pPanel->vtbl->AppendChatHtml(m_pPanel, html.c_str());
+    panel->vtbl->AppendChatHtml(panel, html.c_str());
 }
 
-std::string CQuillet::EmotionLine(CClientUserInfo& sender, CClientUserInfo* target, const std::string& typed) {
-    CClientUserInfo* local = LocalUser();
+std::string CQuilletUserCommands::EmotionLine(CClientUserInfo& sender, CClientUserInfo* target,
+                                              const std::string& typed) {
+    CClientUserInfo* local = m_Host.LocalUser();
     m_Emotion.SetMyName(local != nullptr ? local->GetUserName(nullptr, 0) : "");
     const std::string line = target != nullptr ? typed + " " + target->GetUserName(nullptr, 0) : typed;
     char sentence[512] = {};
@@ -341,76 +345,65 @@ std::string CQuillet::EmotionLine(CClientUserInfo& sender, CClientUserInfo* targ
                                   frame::EscapeHtml(sentence).c_str());
 }
 
-void CQuillet::OnUserListEnd() {
-    CClientUserInfo* local = LocalUser();
-    if (m_nLookonFlag != 0) {
-        m_LookonAllowed = (static_cast<DWORD>(m_nLookonFlag) & kLookonAllowBit) != 0;
-        if (!m_LookonAllowed) {
-            SetLookonPermission(FALSE, kEverybody);
+void CQuilletUserCommands::OnUserListEnd() {
+    CClientUserInfo* local = m_Host.LocalUser();
+    if (m_Host.LookonFlag() != 0) {
+        const BOOL allowed = (static_cast<DWORD>(m_Host.LookonFlag()) & kLookonAllowBit) != 0;
+        m_Host.SetLookonAllowed(allowed);
+        if (!allowed) {
+            m_Host.SetLookonPermission(FALSE, kEverybody);
         }
     } else {
-        m_LookonAllowed = TRUE;
+        m_Host.SetLookonAllowed(TRUE);
     }
     if (local == nullptr) {
         return;
     }
     frame::g_CrashReport.SetUserId(static_cast<int>(local->GetUserID()));
-    frame::g_CrashReport.SetGameId(m_GameInfo.gameKind);
+    frame::g_CrashReport.SetGameId(m_Host.GameInfo().gameKind);
     frame::g_CrashReport.SetUserName(local->GetUserName(nullptr, 0));
-    frame::g_CrashReport.SetGameName(m_GameInfo.moduleShortName);
-    LearnRoomName();
-    if (m_FrameWindow != nullptr) {
+    frame::g_CrashReport.SetGameName(m_Host.GameInfo().moduleShortName);
+    const char* roomName = m_Host.LearnRoomName();
+    if (m_Host.FrameWindow() != nullptr) {
         SetWindowText(
-            m_FrameWindow,
-            platform::FormatString("%s  --  房间:%s", m_GameInfo.windowTitle, m_szRoomName).c_str());
+            m_Host.FrameWindow(),
+            platform::FormatString("%s  --  房间:%s", m_Host.GameInfo().windowTitle, roomName).c_str());
     }
-    m_Props.EnsureClient();
-    SendCmd(IPC_CMD_ROOM_READY, nullptr, 0);
-    if (m_Props.Client() != nullptr && m_pPanel != nullptr && m_Props.IsModuleRecentEnough()) {
-        m_Props.Client()->AttachPropertyBar(PropSink(), m_pPanel->vtbl->GetPropertyBarWindow(m_pPanel));
+    m_Host.Props().EnsureClient();
+    m_Host.SendCmd(IPC_CMD_ROOM_READY, nullptr, 0);
+    IRightView* panel = m_Host.RightView();
+    IModuleGameView* view = m_Host.View();
+    if (m_Host.Props().Client() != nullptr && panel != nullptr && m_Host.Props().IsModuleRecentEnough()) {
+        m_Host.Props().Client()->AttachPropertyBar(&m_Host.Props(), panel->vtbl->GetPropertyBarWindow(panel));
     }
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->OnRoomEntered(m_pPanel);
+    if (panel != nullptr) {
+        panel->vtbl->OnRoomEntered(panel);
     }
-    if (m_View != nullptr) {
-        m_View->vtbl->OnFrameEvent(m_View, kFrameEventRoomEntered, 0, 0);
+    if (view != nullptr) {
+        view->vtbl->OnFrameEvent(view, kFrameEventRoomEntered, 0, 0);
     }
-    RequestAttention(FALSE);
+    m_Host.RequestAttention(FALSE);
 }
 
-void CQuillet::LearnRoomName() {
-    const HWND room = reinterpret_cast<HWND>(static_cast<INT_PTR>(frame::StartValues().roomWindow));
-    if (!m_RoomControl.IsLoaded() && !m_RoomControl.Create(room)) {
-        return;
-    }
-    tagRoomGameInfo info{};
-    if (m_RoomControl.GetInterface()->GetRoomInfo(&info)) {
-        const std::string name = PayloadText(reinterpret_cast<const BYTE*>(info.szRoomName),
-                                             sizeof(info.szRoomName), sizeof(m_szRoomName) - 1);
-        if (!name.empty()) {
-            platform::CopyGbk(m_szRoomName, name);
-        }
-    }
-}
-
-void CQuillet::OnNetCheckResult(const BYTE* data, int length) {
+void CQuilletUserCommands::OnNetCheckResult(const BYTE* data, int length) {
     CClientUserInfo* user = nullptr;
-    if (length != kNetCheckResultSize || !m_UserList.FindUser(ReadWord(data), &user)) {
+    if (length != kNetCheckResultSize || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
         return;
     }
     const DWORD delay = ReadDword(data + 2);
-    CClientUserInfo* local = LocalUser();
+    CClientUserInfo* local = m_Host.LocalUser();
     if (user == local) {
-        ShowSystemMessage(platform::FormatString("我的网络是连通的，网络延时 = %u", delay).c_str());
+        m_Host.ShowSystemMessage(platform::FormatString("我的网络是连通的，网络延时 = %u", delay).c_str());
         SetUserNetDelay(*user, static_cast<int>(delay));
     } else {
-        ShowSystemMessage(
+        m_Host.ShowSystemMessage(
             platform::FormatString("%s 的网络是连通的，网络延时 = %u", UserLink(*user).c_str(), delay)
                 .c_str());
         SetUserNetDelay(*user, static_cast<int>(delay));
         if (local != nullptr) {
             const DWORD own = (GetTickCount() - local->GetNetCheckTick()) / 2 - delay;
-            ShowSystemMessage(platform::FormatString("我的网络也是连通的，网络延时 = %u", own).c_str());
+            m_Host.ShowSystemMessage(
+                platform::FormatString("我的网络也是连通的，网络延时 = %u", own).c_str());
             SetUserNetDelay(*local, static_cast<int>(own));
             UpdatePanelUser(local->GetUserIndex());
             local->SetNetCheckTick(0);
@@ -420,7 +413,8 @@ void CQuillet::OnNetCheckResult(const BYTE* data, int length) {
     user->SetNetCheckTick(0);
 }
 
-void CQuillet::OnUserInfo(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserInfo(const BYTE* data, int length) {
+    IRightView* panel = m_Host.RightView();
     tagFrameUserInfo info{};
     info.wSize = sizeof(info);
     info.wListIcon = 0xFFFF;
@@ -429,54 +423,56 @@ void CQuillet::OnUserInfo(const BYTE* data, int length) {
         std::memcpy(&info, data, std::min(static_cast<std::size_t>(length), sizeof(info)));
     }
     CClientUserInfo* user = nullptr;
-    if (!m_UserList.FindUser(info.wUserIndex, &user)) {
+    if (!m_Host.UserList().FindUser(info.wUserIndex, &user)) {
         return;
     }
     user->SetFromUserInfo(info);
     if (user->IsPlayer()) {
-        m_UserList.SetChairUserInfo(user->GetChairID(), &info);
+        m_Host.UserList().SetChairUserInfo(user->GetChairID(), &info);
     }
-    m_UserList.MapUserID(info.dwUserID, info.wUserIndex);
-    if (m_pPanel != nullptr) {
-        m_pPanel->vtbl->AddUser(m_pPanel, info.wUserIndex);
+    m_Host.UserList().MapUserID(info.dwUserID, info.wUserIndex);
+    if (panel != nullptr) {
+        panel->vtbl->AddUser(panel, info.wUserIndex);
     }
     if (frame::StartValues().showUserInOut) {
-        ShowSystemMessage((UserLink(*user) + " 进来了").c_str());
+        m_Host.ShowSystemMessage((UserLink(*user) + " 进来了").c_str());
     }
-    CClientUserInfo* local = LocalUser();
-    if (info.wUserIndex == m_wLocalUserIndex) {
+    CClientUserInfo* local = m_Host.LocalUser();
+    if (info.wUserIndex == m_Host.LocalUserIndex()) {
         BYTE block[kChatUserBlockSize] = {};
         std::memset(block, 0xFF, kChatUserBlockMarked);
-        m_Chat.Manager().SetLocalUser(m_wLocalUserIndex, m_szLocalName, block, info.dwUserID);
-        if (m_Props.EnsureClient()) {
-            m_Props.Client()->SetLocalUser(info.dwUserID, m_szLocalName, info.nSecondScore, 0, info.cbMemberLevel);
+        m_Host.Chat().Manager().SetLocalUser(m_Host.LocalUserIndex(), m_Host.LocalUserName(), block,
+                                             info.dwUserID);
+        if (m_Host.Props().EnsureClient()) {
+            m_Host.Props().Client()->SetLocalUser(info.dwUserID, m_Host.LocalUserName(), info.nSecondScore, 0,
+                                                  info.cbMemberLevel);
         }
     }
     // A looker-on of the local player's chair hears at once whether he may watch.
     if (local != nullptr && local->IsPlayer() && user != local && !user->IsPlayer() &&
         user->GetChairID() == local->GetChairID()) {
-        const BOOL allowed = IsLookonAllowed(info.wUserIndex);
-        if (allowed != m_LookonAllowed) {
-            SetLookonPermission(allowed, info.wUserIndex);
+        const BOOL allowed = m_Host.IsLookonAllowed(info.wUserIndex);
+        if (allowed != m_Host.LookonAllowed()) {
+            m_Host.SetLookonPermission(allowed, info.wUserIndex);
         }
-        if (m_GameInfo.gameKind == kLookonListKind && allowed) {
-            SetUserLookon(info.wUserIndex, TRUE);
+        if (m_Host.GameInfo().gameKind == kLookonListKind && allowed) {
+            m_Host.SetUserLookon(info.wUserIndex, TRUE);
         }
     }
 }
 
-void CQuillet::SetUserNetDelay(CClientUserInfo& user, int delay) {
+void CQuilletUserCommands::SetUserNetDelay(CClientUserInfo& user, int delay) {
     user.SetNetDelay(delay);
     CClientUserInfo* seat = nullptr;
-    if (user.IsPlayer() && m_UserList.GetChairUser(user.GetChairID(), &seat) && seat != &user &&
+    if (user.IsPlayer() && m_Host.UserList().GetChairUser(user.GetChairID(), &seat) && seat != &user &&
         seat->GetUserIndex() == user.GetUserIndex()) {
         seat->SetNetDelay(delay);
     }
 }
 
-void CQuillet::OnUserScoreData(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserScoreData(const BYTE* data, int length) {
     CClientUserInfo* user = nullptr;
-    if (length < 2 || !m_UserList.FindUser(ReadWord(data), &user)) {
+    if (length < 2 || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
         return;
     }
     // A buffer longer than the record holds is refused whole.
@@ -494,34 +490,28 @@ void CQuillet::OnUserScoreData(const BYTE* data, int length) {
     }
     SetUserScoreBlock(*user, block);
     CClientUserInfo* seat = nullptr;
-    if (user->IsPlayer() && m_UserList.GetChairUser(user->GetChairID(), &seat) && seat != user) {
+    if (user->IsPlayer() && m_Host.UserList().GetChairUser(user->GetChairID(), &seat) && seat != user) {
         seat->SetScoreBuffer(data + 2, length - 2);
     }
     UpdatePanelUser(user->GetUserIndex());
 }
 
-void CQuillet::OnUserFace(const BYTE* data, int length) {
+void CQuilletUserCommands::OnUserFace(const BYTE* data, int length) {
     CClientUserInfo* user = nullptr;
-    if (length < 4 || !m_UserList.FindUser(ReadWord(data), &user)) {
+    if (length < 4 || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
         return;
     }
     user->SetFaceID(ReadWord(data + 2));
     UpdatePanelUser(user->GetUserIndex());
 }
 
-void CQuillet::StartReadyCountdowns() {
-    int count = 0;
-    int chairs[CUserList::kMaxChairs] = {};
-    if (m_UserList.CheckStartRule(&count, chairs)) {
-        StartReadyCountdowns(std::span<const int>(chairs, static_cast<std::size_t>(std::clamp(count, 0, 6))));
-    }
-}
-
-void CQuillet::RefreshPanelUserIcon(int chair) {
+void CQuilletUserCommands::RefreshPanelUserIcon(int chair) {
+    IRightView* panel = m_Host.RightView();
     // Games of these kinds, and modules too old for props, keep their icons.
-    if (m_pPanel == nullptr || m_GameInfo.gameKind == 66 || m_GameInfo.gameKind == 55 ||
-        m_GameInfo.gameKind == 30 || !m_bPropsEnabled || !m_Props.IsModuleRecentEnough()) {
+    if (panel == nullptr || m_Host.GameInfo().gameKind == 66 || m_Host.GameInfo().gameKind == 55 ||
+        m_Host.GameInfo().gameKind == 30 || !m_Host.ArePropsEnabled() ||
+        !m_Host.Props().IsModuleRecentEnough()) {
         return;
     }
-    m_pPanel->vtbl->RefreshUserIcon(m_pPanel, chair);
+    panel->vtbl->RefreshUserIcon(panel, chair);
 }

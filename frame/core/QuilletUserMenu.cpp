@@ -1,38 +1,49 @@
-// The core's user menu: a game that brings its own panel (panel mode 2) gets the frame's user menu
-// through the core's panel sink; the menu learns the local player and the room's seat allocation.
+#include "frame/core/QuilletUserMenu.h"
 
-#include "frame/core/Quillet.h"
+#include "frame/base/GameModuleInterface.h"
+#include "frame/base/RightViewInterface.h"
+#include "frame/core/QuilletPartHost.h"
 #include "frame/core/UserMenu.h"
 
-void CQuillet::CreateUserMenu() {
-    if (m_GameInfo.panelMode != kPanelModeOwn || m_pUserMenu != nullptr) {
+CQuilletUserMenu::CQuilletUserMenu(IQuilletPartHost& host) : m_Host(host) {}
+
+CQuilletUserMenu::~CQuilletUserMenu() {
+    Destroy();
+}
+
+void CQuilletUserMenu::Create(IQuillet* core, IRightViewSink* sink) {
+    if (m_Host.GameInfo().panelMode != kPanelModeOwn || m_pMenu != nullptr) {
         return;
     }
     auto menu = std::make_unique<CUserMenu>();
-    if (menu->CreateHidden(m_FrameWindow) &&
-        menu->Init(this, PanelSink(), m_wLocalUserIndex, 0, 0)) {
-        m_pUserMenu = std::move(menu);
+    if (menu->CreateHidden(m_Host.FrameWindow()) && menu->Init(core, sink, m_Host.LocalUserIndex(), 0, 0)) {
+        m_pMenu = std::move(menu);
     } else if (menu->GetSafeHwnd() != nullptr) {
         menu->DestroyWindow();
     }
 }
 
-void CQuillet::DestroyUserMenu() {
-    if (m_pUserMenu != nullptr && m_pUserMenu->GetSafeHwnd() != nullptr) {
-        m_pUserMenu->DestroyWindow();
+void CQuilletUserMenu::Destroy() {
+    if (m_pMenu != nullptr && m_pMenu->GetSafeHwnd() != nullptr) {
+        m_pMenu->DestroyWindow();
     }
-    m_pUserMenu.reset();
+    m_pMenu.reset();
 }
 
-void CQuillet::ShowUserMenu(WORD userIndex) {
-    if (m_pUserMenu != nullptr) {
-        m_pUserMenu->ShowUserMenu(userIndex);
+void CQuilletUserMenu::Show(WORD userIndex) {
+    if (m_pMenu != nullptr) {
+        m_pMenu->ShowUserMenu(userIndex);
     }
 }
 
-void CQuillet::OnAutoSeatMode() {
-    m_bAutoSeat = TRUE;
-    if (m_pUserMenu != nullptr) {
-        m_pUserMenu->SetRestricted(TRUE);
+void CQuilletUserMenu::SetLocalUser(WORD userIndex) {
+    if (m_pMenu != nullptr) {
+        m_pMenu->SetLocalUser(userIndex);
+    }
+}
+
+void CQuilletUserMenu::Restrict() {
+    if (m_pMenu != nullptr) {
+        m_pMenu->SetRestricted(TRUE);
     }
 }

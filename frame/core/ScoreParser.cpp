@@ -36,8 +36,7 @@ BOOL CScoreParser::GetColumnValue(const void* buffer, int bufferLength, int type
         return FALSE;
     }
     std::memset(out, 0, static_cast<std::size_t>(outLength));
-    std::memcpy(out, static_cast<const BYTE*>(buffer) + found->second.offset,
-                found->second.column.cbSize);
+    std::memcpy(out, static_cast<const BYTE*>(buffer) + found->second.offset, found->second.column.cbSize);
     return TRUE;
 }
 

@@ -74,7 +74,8 @@ void StripTags(std::string& text) {
             return;
         }
         const std::string tag = text.substr(open, std::min(close - open + 1, kTagLimit));
-        for (std::size_t at = FindWhole(text, tag, 0); at != std::string::npos; at = FindWhole(text, tag, at)) {
+        for (std::size_t at = FindWhole(text, tag, 0); at != std::string::npos;
+             at = FindWhole(text, tag, at)) {
             text.erase(at, tag.size());
         }
     }

@@ -2,9 +2,9 @@
 
 #include "frame/base/GameInfo.h"
 #include "frame/base/GameModuleInterface.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/usermenu/UserMenuModel.h"
-#include "frame/base/PanelGlobals.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/user/User.h"
 
@@ -72,8 +72,8 @@ BOOL CUserMenu::ShowUserMenu(WORD userIndex) {
     }
     const tagGameInfo* info = sink->vtbl->GetGameInfo(sink);
     frame::UserMenuFacts facts;
-    if (!frame::GatherUserMenuFacts(frame::UserMenuOwner::Core, g_pFrameCore, sink, userIndex, g_wLocalUserIndex,
-                                    LocalName().c_str(), m_bRestricted != FALSE,
+    if (!frame::GatherUserMenuFacts(frame::UserMenuOwner::Core, g_pFrameCore, sink, userIndex,
+                                    g_wLocalUserIndex, LocalName().c_str(), m_bRestricted != FALSE,
                                     info != nullptr ? info->scoreMode : 0, &facts)) {
         return FALSE;
     }
@@ -83,7 +83,8 @@ BOOL CUserMenu::ShowUserMenu(WORD userIndex) {
     }
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    const UINT chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+    const UINT chosen =
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
     ::DestroyMenu(menu);
     if (chosen != 0) {
         SendMessage(WM_COMMAND, chosen, 0);
@@ -92,8 +93,8 @@ BOOL CUserMenu::ShowUserMenu(WORD userIndex) {
 }
 
 BOOL CUserMenu::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (frame::RunUserMenuCommand(LOWORD(wParam), m_wUserIndex, g_wLocalUserIndex, g_pFrameCore, g_pRightViewSink,
-                                  m_hMainWindow, this)) {
+    if (frame::RunUserMenuCommand(LOWORD(wParam), m_wUserIndex, g_wLocalUserIndex, g_pFrameCore,
+                                  g_pRightViewSink, m_hMainWindow, this)) {
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);

@@ -15,8 +15,8 @@ public:
     // The information of a prop, or null (no component, an unknown prop).
     IVoPropertyInfo* GetPropInfo(int propId) {
         IVoPropertyObject* object = IsComponentReady() ? GetComponent()->GetProperty(propId) : nullptr;
-        return object != nullptr
-                   ? static_cast<IVoPropertyInfo*>(object->QueryInterface(&IID_IVoPropertyInfo, VO_PROPERTY_INFO_VERSION))
-                   : nullptr;
+        return object != nullptr ? static_cast<IVoPropertyInfo*>(
+                                       object->QueryInterface(&IID_IVoPropertyInfo, VO_PROPERTY_INFO_VERSION))
+                                 : nullptr;
     }
 };

@@ -83,12 +83,14 @@ std::string CCrashReport::ReportBody() const {
         // The module is where the frame loads it from: its own folder below the program folder.
         CFileVersionInfo game(CFileVersionInfo::kFrameMaxBlockSize);
         const std::string folder = frame::StartValues().programFolder;
-        if (game.Open(platform::FormatString("%s\\%s\\%s.dll", folder.c_str(), m_szGameName, m_szGameName).c_str())) {
+        if (game.Open(platform::FormatString("%s\\%s\\%s.dll", folder.c_str(), m_szGameName, m_szGameName)
+                          .c_str())) {
             gameVersion = game.GetFileVersionString();
         }
     }
-    const std::string line = platform::FormatString("User ID : %d Game ID: %d,frame version:%s,game version:%s",
-                                                    m_nUserId, m_nGameId, frameVersion.c_str(), gameVersion.c_str());
+    const std::string line =
+        platform::FormatString("User ID : %d Game ID: %d,frame version:%s,game version:%s", m_nUserId,
+                               m_nGameId, frameVersion.c_str(), gameVersion.c_str());
     return std::string(stamp) + "\r\n" + line.substr(0, kBodyLineLimit);
 }
 

@@ -42,7 +42,8 @@ void RegisterTemplate() {
             {-1, "Static", "速度:", label, 7, 46, 42, 10},
             {kSpeedLabel, "Static", "", label, 50, 46, 203, 10},
             {kProgressBar, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 7, 60, 246, 10},
-            {kStopButton, "Button", "取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 105, 76, 50, 14},
+            {kStopButton, "Button", "取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 105, 76,
+             50, 14},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -76,14 +77,15 @@ INT_PTR CDownloadDlg::DoModal() {
 
 std::string CDownloadDlg::SpeedText(DWORD received, DWORD elapsed) {
     const DWORD speed = elapsed > 0 ? received / elapsed : 0;
-    return speed < 1024 ? platform::FormatString("%u 字节/s", speed) : platform::FormatString("%u KB/秒", speed / 1024);
+    return speed < 1024 ? platform::FormatString("%u 字节/s", speed)
+                        : platform::FormatString("%u KB/秒", speed / 1024);
 }
 
 std::string CDownloadDlg::RemainingText(DWORD received, DWORD total, DWORD elapsed) {
     const unsigned long long whole = static_cast<unsigned long long>(elapsed) * total / received;
     const unsigned long long left = whole > elapsed ? whole - elapsed : 0;
-    const std::string sizes =
-        platform::FormatString("(已下载 %s MB,共 %s MB)", Megabytes(received).c_str(), Megabytes(total).c_str());
+    const std::string sizes = platform::FormatString("(已下载 %s MB,共 %s MB)", Megabytes(received).c_str(),
+                                                     Megabytes(total).c_str());
     if (left <= 60) {
         return platform::FormatString("%llu 秒", left) + sizes;
     }
@@ -112,7 +114,8 @@ BOOL CDownloadDlg::OnInitDialog() {
     m_Remaining.SetWindowText("");
     m_Progress.SetRange(0, 100);
     m_Progress.SetPos(0);
-    if (!m_Fetchet.Create(g_ComponentContext.GetInterface(), nullptr) || m_Fetchet.GetInterface() == nullptr) {
+    if (!m_Fetchet.Create(g_ComponentContext.GetInterface(), nullptr) ||
+        m_Fetchet.GetInterface() == nullptr) {
         Finish(kResultNotStarted);
         return TRUE;
     }

@@ -1,7 +1,7 @@
 #include "frame/downloads/DownloadTarget.h"
 
 #include "frame/base/FrameStart.h"
-#include "frame/trust/TrustCheck.h"
+#include "lobby/core/trust/TrustCheck.h"
 
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Folders.h"
@@ -45,13 +45,21 @@ BOOL CDownloadTarget::Prepare(const char* target, BOOL signedOnly) {
         Clear();
         return FALSE;
     }
-    m_bSignedOnly = signedOnly || frame::IsCodeFile(path.c_str());
+    // A folder of that name (the game's own, the trust key's, the pictures') is never a download's
+    // target: moved aside for a file, it would take the module or the key with it.
+    const DWORD attributes = GetFileAttributes(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        Clear();
+        return FALSE;
+    }
+    m_bSignedOnly = signedOnly || IsCodeFile(path.c_str());
     const bool exists = PathFileExists(path.c_str()) != FALSE;
     if (!exists && !m_bSignedOnly) {
         CopyPath(m_szDownload, path);
         return TRUE;
     }
-    const bool paths = (!exists || CopyPath(m_szBackup, path + ".bak")) && CopyPath(m_szDownload, path + ".dlg");
+    const bool paths =
+        (!exists || CopyPath(m_szBackup, path + ".bak")) && CopyPath(m_szDownload, path + ".dlg");
     if (!paths || (exists && !RemoveFile(m_szBackup)) || !RemoveFile(m_szDownload) ||
         !RemoveFile((path + ".dlg.sig").c_str())) {
         Clear();
@@ -65,9 +73,9 @@ BOOL CDownloadTarget::Swap() {
         return FALSE;
     }
     const std::string signature = std::string(m_szDownload) + ".sig";
-    m_bVerified = frame::IsTrustedFile(m_szDownload, signature.c_str(), frame::StartValues().trustKey.c_str());
+    m_bVerified = IsTrustedFile(m_szDownload, signature.c_str(), frame::StartValues().trustKey.c_str());
     DeleteFile(signature.c_str());
-    if (!m_bVerified && (m_bSignedOnly || frame::IsCodeFile(m_szDownload))) {
+    if (!m_bVerified && (m_bSignedOnly || IsCodeFile(m_szDownload))) {
         DeleteFile(m_szDownload);
         m_bRefused = TRUE;
         return FALSE;

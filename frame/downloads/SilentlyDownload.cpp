@@ -2,7 +2,7 @@
 
 #include "frame/base/ComponentContextHolder.h"
 #include "frame/base/FrameStart.h"
-#include "frame/trust/TrustCheck.h"
+#include "lobby/core/trust/TrustCheck.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/NotifyWindow.h"
@@ -76,7 +76,7 @@ void CSilentlyDownload::OnNotice(WPARAM notice) {
     // A file to run, like any code, was taken only with the service's signature.
     const BOOL swapped = m_Files.Swap();
     if (swapped && m_bRun && m_Files.Verified()) {
-        frame::StartVerifiedProgram(m_Files.TargetPath());
+        StartVerifiedProgram(m_Files.TargetPath());
     }
     BackToIdle(swapped);
 }

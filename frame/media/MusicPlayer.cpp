@@ -11,7 +11,8 @@ MCIERROR CMusicPlayer::Play(HWND notifyWindow, LPCSTR path, BOOL loop) {
     m_OpenParms.lpstrDeviceType = nullptr;
     m_OpenParms.lpstrElementName = path;
     m_bOpen = TRUE;
-    m_dwLastError = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&m_OpenParms));
+    m_dwLastError =
+        mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&m_OpenParms));
     if (m_dwLastError != 0) {
         m_bOpen = FALSE;
         return m_dwLastError;
@@ -19,11 +20,13 @@ MCIERROR CMusicPlayer::Play(HWND notifyWindow, LPCSTR path, BOOL loop) {
     m_DeviceID = m_OpenParms.wDeviceID;
     m_StatusParms = {};
     m_StatusParms.dwItem = MCI_SEQ_STATUS_PORT;
-    m_dwLastError = mciSendCommand(m_DeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&m_StatusParms));
+    m_dwLastError =
+        mciSendCommand(m_DeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&m_StatusParms));
     if (m_dwLastError == 0) {
         m_PlayParms = {};
         m_PlayParms.dwCallback = reinterpret_cast<DWORD_PTR>(notifyWindow);
-        m_dwLastError = mciSendCommand(m_DeviceID, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&m_PlayParms));
+        m_dwLastError =
+            mciSendCommand(m_DeviceID, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&m_PlayParms));
     }
     if (m_dwLastError != 0) {
         mciSendCommand(m_DeviceID, MCI_CLOSE, 0, 0);

@@ -90,7 +90,8 @@ HRESULT CSound::Rewind() {
 
 BOOL CSound::IsPlaying() const {
     DWORD status = 0;
-    return m_pBuffer != nullptr && SUCCEEDED(m_pBuffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
+    return m_pBuffer != nullptr && SUCCEEDED(m_pBuffer->GetStatus(&status)) &&
+           (status & DSBSTATUS_PLAYING) != 0;
 }
 
 HRESULT CSound::SetVolume(LONG volume) {

@@ -19,7 +19,8 @@ public:
 
     // E_FAIL without an audio device; the cooperative level's failure; else S_OK (the primary
     // format's answer is not looked at).
-    HRESULT Initialize(HWND window, DWORD cooperativeLevel, DWORD channels, DWORD frequency, DWORD bitsPerSample);
+    HRESULT Initialize(HWND window, DWORD cooperativeLevel, DWORD channels, DWORD frequency,
+                       DWORD bitsPerSample);
     HRESULT SetPrimaryBufferFormat(DWORD channels, DWORD frequency, DWORD bitsPerSample);
     // A filled, rewound sound in a slot (S_OK, or DS_NO_VIRTUALIZATION from the device). E_FAIL for
     // a file without sound; the out pointer is left alone when the device refuses the buffer or all

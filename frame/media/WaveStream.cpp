@@ -51,7 +51,8 @@ HRESULT CWaveStream::ReadHeader() {
         return E_FAIL;
     }
     m_format.assign(sizeof(WAVEFORMATEX), 0);
-    if (mmioRead(m_hmmio, reinterpret_cast<HPSTR>(m_format.data()), kCommonFormatBytes) != kCommonFormatBytes) {
+    if (mmioRead(m_hmmio, reinterpret_cast<HPSTR>(m_format.data()), kCommonFormatBytes) !=
+        kCommonFormatBytes) {
         return E_FAIL;
     }
     WAVEFORMATEX format;
@@ -67,8 +68,8 @@ HRESULT CWaveStream::ReadHeader() {
         }
         format.cbSize = extra;
         m_format.resize(sizeof(WAVEFORMATEX) + extra);
-        if (extra > 0 &&
-            mmioRead(m_hmmio, reinterpret_cast<HPSTR>(m_format.data() + sizeof(WAVEFORMATEX)), extra) != extra) {
+        if (extra > 0 && mmioRead(m_hmmio, reinterpret_cast<HPSTR>(m_format.data() + sizeof(WAVEFORMATEX)),
+                                  extra) != extra) {
             return E_FAIL;
         }
     }
@@ -96,7 +97,8 @@ HRESULT CWaveStream::Rewind() {
     }
     // A size that claims more than the file holds is cut to what is there.
     const LONG end = mmioSeek(m_hmmio, 0, SEEK_END);
-    const DWORD present = end > static_cast<LONG>(m_ck.dwDataOffset) ? static_cast<DWORD>(end) - m_ck.dwDataOffset : 0;
+    const DWORD present =
+        end > static_cast<LONG>(m_ck.dwDataOffset) ? static_cast<DWORD>(end) - m_ck.dwDataOffset : 0;
     if (mmioSeek(m_hmmio, static_cast<LONG>(m_ck.dwDataOffset), SEEK_SET) < 0) {
         return E_FAIL;
     }

@@ -2,11 +2,11 @@
 
 #include "frame/base/FrameStart.h"
 #include "frame/base/GameModuleInterface.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/base/SkinDefs.h"
 #include "frame/panels/AvatarImageImpl.h"
 #include "frame/panels/ForcedAvatar.h"
-#include "frame/base/PanelGlobals.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "platform/base/Format.h"
@@ -43,8 +43,8 @@ enum : int {
 };
 
 // The labels in member order.
-constexpr int kLabelIds[12] = {kSex,    kAge,   kMaxim, kAddress, kMember, kClub,
-                               kUserId, kName,  kScore, kLevel,   kGloryScore, kSpecialName};
+constexpr int kLabelIds[12] = {kSex,    kAge,  kMaxim, kAddress, kMember,     kClub,
+                               kUserId, kName, kScore, kLevel,   kGloryScore, kSpecialName};
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr UINT kLeftResource = 185;
@@ -194,7 +194,8 @@ BOOL CAvatarDialog::OnInitDialog() {
     }
     Label(kGloryScore)->SetTextColor(RGB(255, 0, 0));
 
-    // A skin without the card's pictures falls back on the program's bitmaps 185 and 184.
+    // A skin without the card's pictures falls back on the program's bitmaps 185 and 184; the frame
+    // carries 184 only.
     if (!m_Left.LoadImage(frame::SkinFile("avatar窗口背景.bmp").c_str())) {
         m_Left.LoadImage(kLeftResource, nullptr);
     }
@@ -230,12 +231,16 @@ void CAvatarDialog::SetUserInfo(const tagAvatarCardInfo* info) {
     m_nScore = info->nScore;
     m_nGloryScore = info->nGloryScore;
     m_dwUserID = info->dwUserID;
-    platform::CopyGbk(m_szLevel, std::string_view(info->szLevel, strnlen(info->szLevel, sizeof(info->szLevel))));
-    platform::CopyGbk(m_szUserName,
-                      std::string_view(info->szUserName, strnlen(info->szUserName, sizeof(info->szUserName))));
-    platform::CopyGbk(m_szAvatarPath,
-                      std::string_view(info->szAvatarPath, strnlen(info->szAvatarPath, sizeof(info->szAvatarPath))));
-    const auto text = [](const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); };
+    platform::CopyGbk(m_szLevel,
+                      std::string_view(info->szLevel, strnlen(info->szLevel, sizeof(info->szLevel))));
+    platform::CopyGbk(m_szUserName, std::string_view(info->szUserName,
+                                                     strnlen(info->szUserName, sizeof(info->szUserName))));
+    platform::CopyGbk(
+        m_szAvatarPath,
+        std::string_view(info->szAvatarPath, strnlen(info->szAvatarPath, sizeof(info->szAvatarPath))));
+    const auto text = [](const char* field, std::size_t size) {
+        return std::string(field, strnlen(field, size));
+    };
 
     // 2., 3. A forced transformation shows its prop's picture, everybody else his avatar.
     IClientUserInfo* user = frame::PanelUser(m_wUserIndex);
@@ -315,13 +320,15 @@ BOOL CAvatarDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kShowSiteButton:
         if (sink != nullptr) {
             sink->vtbl->DoUserCommand(sink, kUserOpenPage,
-                                      reinterpret_cast<INT_PTR>(frame::StartValues().avatarShowSite.c_str()), 0);
+                                      reinterpret_cast<INT_PTR>(frame::StartValues().avatarShowSite.c_str()),
+                                      0);
         }
         return TRUE;
     case kAnimationButton:
         for (CAvatarImageImpl* avatar : m_pSeatAvatars) {
             CPictureEx* picture = avatar != nullptr ? avatar->GetPicture() : nullptr;
-            if (picture != nullptr && picture->GetSafeHwnd() != nullptr && ::IsWindowVisible(picture->GetSafeHwnd())) {
+            if (picture != nullptr && picture->GetSafeHwnd() != nullptr &&
+                ::IsWindowVisible(picture->GetSafeHwnd())) {
                 picture->SetAnimating(!picture->IsAnimating());
             }
         }
@@ -379,12 +386,12 @@ void CAvatarDialog::OnTimer(UINT_PTR nIDEvent) {
 
 void CAvatarDialog::PaintBackground(HDC memory, const RECT& client) {
     CDC dc(memory);
+    // Without its picture (and bitmap 185, which the frame does not carry) the left part draws
+    // nothing and the middle starts at the left edge.
     int left = 0;
     if (!m_Left.IsNull()) {
         m_Left.DrawImage(&dc, 0, 0);
         left = m_Left.GetWidth();
-    } else {
-        ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
     if (!m_Middle.IsNull()) {
         m_Middle.TileDrawImage(&dc, left, 0, client.right - left, client.bottom);
@@ -413,13 +420,14 @@ void CAvatarDialog::DrawIcons(HDC memory) {
     const int y = g_SkinDefs.AvatarDialogHeight - 47;
     const HDC source = ::CreateCompatibleDC(memory);
     const HGDIOBJ old = ::SelectObject(source, strip);
-    for (const auto& [cell, x] :
-         {std::pair{MemberIconCell(user->vtbl->GetMemberLevel(user), user->vtbl->GetMemberGrade(user), gloryCount),
-                    kMemberIconX},
-          std::pair{GloryIconCell(glory.wGloryID, gloryCount), kGloryIconX}}) {
+    for (const auto& [cell, x] : {std::pair{MemberIconCell(user->vtbl->GetMemberLevel(user),
+                                                           user->vtbl->GetMemberGrade(user), gloryCount),
+                                            kMemberIconX},
+                                  std::pair{GloryIconCell(glory.wGloryID, gloryCount), kGloryIconX}}) {
         // A cell past the strip draws nothing.
         if (cell >= 0 && (cell + 1) * kIconCX <= size.bmWidth) {
-            ::TransparentBlt(memory, x, y, kIconCX, kIconCY, source, cell * kIconCX, 0, kIconCX, kIconCY, kKey);
+            ::TransparentBlt(memory, x, y, kIconCX, kIconCY, source, cell * kIconCX, 0, kIconCX, kIconCY,
+                             kKey);
         }
     }
     ::SelectObject(source, old);
@@ -432,7 +440,8 @@ void CAvatarDialog::OnPaint() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     const HDC memory = ::CreateCompatibleDC(dc);
-    const HBITMAP canvas = ::CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+    const HBITMAP canvas =
+        ::CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
     const HGDIOBJ old = ::SelectObject(memory, canvas);
     PaintBackground(memory, client);
     ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
@@ -472,7 +481,8 @@ void CAvatarDialog::OnSize(UINT nType, int cx, int cy) {
     RECT place{};
     ::GetWindowRect(maxim->GetSafeHwnd(), &place);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
-    maxim->MoveWindow(place.left, place.top, std::max<LONG>(cx - 2 - place.left, 0), place.bottom - place.top, TRUE);
+    maxim->MoveWindow(place.left, place.top, std::max<LONG>(cx - 2 - place.left, 0), place.bottom - place.top,
+                      TRUE);
 }
 
 void CAvatarDialog::OnDestroy() {

@@ -6,10 +6,10 @@
 
 #include "frame/base/RightViewCommon.h"
 #include "frame/panels/AvatarCardInfo.h"
+#include "frame/panels/UserAvatarDialog.h"
 #include "frame/widgets/CoolButtonExtend.h"
 #include "frame/widgets/ToolTip.h"
 #include "frame/widgets/TransStatic.h"
-#include "frame/panels/UserAvatarDialog.h"
 #include "lobby/core/picture/MouseEventHook.h"
 #include "lobby/core/picture/PictureEx.h"
 #include "platform/mfc/Dialog.h"

@@ -40,7 +40,8 @@ CAvatarImageImpl::~CAvatarImageImpl() {
 }
 
 bool CAvatarImageImpl::PictureAlive() const {
-    return m_pPicture != nullptr && m_pPicture->GetSafeHwnd() != nullptr && ::IsWindow(m_pPicture->GetSafeHwnd());
+    return m_pPicture != nullptr && m_pPicture->GetSafeHwnd() != nullptr &&
+           ::IsWindow(m_pPicture->GetSafeHwnd());
 }
 
 bool CAvatarImageImpl::SeatVisible() const {
@@ -49,7 +50,8 @@ bool CAvatarImageImpl::SeatVisible() const {
 
 void CAvatarImageImpl::AttachWindow(HWND window) {
     m_hSeatWindow = window;
-    if (window != nullptr && ::IsWindow(window) && m_pPicture != nullptr && m_pPicture->GetSafeHwnd() == nullptr) {
+    if (window != nullptr && ::IsWindow(window) && m_pPicture != nullptr &&
+        m_pPicture->GetSafeHwnd() == nullptr) {
         m_pPicture->SubclassWindow(window);
     }
 }

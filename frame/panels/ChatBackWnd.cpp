@@ -27,7 +27,8 @@ BOOL CChatBackWnd::OnEraseBkgnd(CDC*) {
 
 void CChatBackWnd::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         ::MoveWindow(child, 0, 0, cx, cy, TRUE);
     }
 }

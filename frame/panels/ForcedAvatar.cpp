@@ -12,7 +12,8 @@ constexpr const char* kForcedNames[] = {"猪头", "马脸", "牛头", "如花", 
 } // namespace
 
 bool IsForcedAvatarProp(int propId) {
-    return propId >= kFirstForcedProp && propId < kFirstForcedProp + static_cast<int>(std::size(kForcedNames));
+    return propId >= kFirstForcedProp &&
+           propId < kFirstForcedProp + static_cast<int>(std::size(kForcedNames));
 }
 
 std::string ForcedAvatarFile(const std::string& programFolder, int propId, int sex, int number) {
@@ -20,7 +21,8 @@ std::string ForcedAvatarFile(const std::string& programFolder, int propId, int s
         return {};
     }
     return platform::FormatString("%s\\Avatar\\强制变样秀\\%s%d-%s.gif", programFolder.c_str(),
-                                  sex == 1 ? "man" : "woman", number, kForcedNames[propId - kFirstForcedProp]);
+                                  sex == 1 ? "man" : "woman", number,
+                                  kForcedNames[propId - kFirstForcedProp]);
 }
 
 const char* AgeTitle(int age, int sex) {

@@ -4,9 +4,9 @@
 #include "frame/base/FramePaint.h"
 #include "frame/base/FrameStart.h"
 #include "frame/base/GameModuleInterface.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/base/SkinDefs.h"
-#include "frame/base/PanelGlobals.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
@@ -121,7 +121,8 @@ void RegisterTemplate() {
         // the area always shows get their places at each size (OnSize).
         short x = 0;
         for (const CoolButton& button : kCoolButtons) {
-            t.controls.push_back({button.id, "Button", "", WS_CHILD | BS_OWNERDRAW, x, 3, kSwitchCX, kSwitchCY});
+            t.controls.push_back(
+                {button.id, "Button", "", WS_CHILD | BS_OWNERDRAW, x, 3, kSwitchCX, kSwitchCY});
             x = static_cast<short>(x + 8);
         }
         platform::RegisterDialogTemplate(std::move(t));
@@ -206,9 +207,9 @@ void CFuncButtonArea::OnSize(UINT nType, int cx, int cy) {
     // The sound and the user in/out switches, one of each pair shown, in the gaps outside the row:
     // in the template's one row they covered each other.
     const SwitchPlaces places = PlaceSwitches(cx, gap, SwitchSize());
-    for (const auto& [id, rect] : {std::pair{kSoundOn, places.sound}, std::pair{kSoundOff, places.sound},
-                                   std::pair{kUserInOutOn, places.userInOut},
-                                   std::pair{kUserInOutOff, places.userInOut}}) {
+    for (const auto& [id, rect] :
+         {std::pair{kSoundOn, places.sound}, std::pair{kSoundOff, places.sound},
+          std::pair{kUserInOutOn, places.userInOut}, std::pair{kUserInOutOff, places.userInOut}}) {
         batch = DeferWindowPos(batch, ::GetDlgItem(m_hWnd, id), nullptr, rect.left, rect.top,
                                rect.right - rect.left, rect.bottom - rect.top, flags);
     }

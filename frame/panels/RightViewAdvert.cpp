@@ -24,8 +24,8 @@ std::string CRightViewDlg::AdvertAddress(const std::string& site, const char* mo
 
 bool CRightViewDlg::IsLocalPlayerPlaying() const {
     IClientUserInfo* self = nullptr;
-    return g_pFrameCore != nullptr && g_pFrameCore->vtbl->GetMyUserInfo(g_pFrameCore, &self) && self != nullptr &&
-           self->vtbl->GetUserStatus(self) == kPlaying;
+    return g_pFrameCore != nullptr && g_pFrameCore->vtbl->GetMyUserInfo(g_pFrameCore, &self) &&
+           self != nullptr && self->vtbl->GetUserStatus(self) == kPlaying;
 }
 
 void CRightViewDlg::OnAdvertTimer(UINT_PTR id) {

@@ -3,11 +3,11 @@
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/GameModuleInterface.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/base/SkinDefs.h"
-#include "frame/widgets/ColourChooser.h"
-#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
+#include "frame/widgets/ColourChooser.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ComboBoxTypes.h"
@@ -57,11 +57,16 @@ constexpr char kNoticeFormat[] = "<font color='#%02x%02x%02x' style ='font-size:
 constexpr char kUserGone[] = "此用户已离开!";
 
 constexpr const char* kBuiltInPhrases[] = {
-    "大家好，很高兴见到各位！",       "怎么又断线啦，网络太差啦...",
-    "不要走，决战打到天亮",           "和你合作真是太愉快啦",
-    "我们交个朋友，能告诉我你的联系方法吗？", "你是MM，还是GG？",
-    "快点出，我等到花儿都谢了",       "痛快！痛快！来十斤牛肉，八碗老酒！",
-    "不要吵了，有什么好吵的，专心打牌吧...", "再见了，我会想念大家的...",
+    "大家好，很高兴见到各位！",
+    "怎么又断线啦，网络太差啦...",
+    "不要走，决战打到天亮",
+    "和你合作真是太愉快啦",
+    "我们交个朋友，能告诉我你的联系方法吗？",
+    "你是MM，还是GG？",
+    "快点出，我等到花儿都谢了",
+    "痛快！痛快！来十斤牛肉，八碗老酒！",
+    "不要吵了，有什么好吵的，专心打牌吧...",
+    "再见了，我会想念大家的...",
 };
 
 // The effects menu: its texts and ids, in the order the menu shows them.
@@ -78,10 +83,12 @@ void RegisterEffectsMenu() {
         platform::MenuItemTemplate popup;
         popup.text = "聊天";
         popup.flags = MF_POPUP;
-        popup.popup = {item(kMenuBold, "粗体"),       item(kMenuItalic, "斜体"),   item(kMenuUnderline, "下划线"),
-                       separator,                     item(kMenuRolling, "滚动效果"), item(kMenuFlame, "火焰效果"),
-                       item(kMenuEngrave, "雕刻效果"), separator,                    item(kMenuColour, "颜色..."),
-                       item(kMenuClear, "清屏"),       item(kMenuSave, "保存...")};
+        popup.popup = {item(kMenuBold, "粗体"),        item(kMenuItalic, "斜体"),
+                       item(kMenuUnderline, "下划线"), separator,
+                       item(kMenuRolling, "滚动效果"), item(kMenuFlame, "火焰效果"),
+                       item(kMenuEngrave, "雕刻效果"), separator,
+                       item(kMenuColour, "颜色..."),   item(kMenuClear, "清屏"),
+                       item(kMenuSave, "保存...")};
         platform::RegisterMenuTemplate(kEffectsMenu, {popup});
         return true;
     }();
@@ -157,7 +164,8 @@ BOOL CRightViewDlg::LoadCommonPhrases() {
     char shortName[sizeof(m_GameInfo.moduleShortName) + 1] = {};
     std::memcpy(shortName, m_GameInfo.moduleShortName, sizeof(m_GameInfo.moduleShortName));
     char folder[260] = {};
-    if (g_pFrameCore == nullptr || !g_pFrameCore->vtbl->GetGameDirectory(g_pFrameCore, folder, sizeof(folder))) {
+    if (g_pFrameCore == nullptr ||
+        !g_pFrameCore->vtbl->GetGameDirectory(g_pFrameCore, folder, sizeof(folder))) {
         platform::CopyGbk(folder, platform::ProgramFolder() + "\\" + shortName);
     }
     const std::string file = platform::FormatString("%s\\%s.ini", folder, shortName);
@@ -179,7 +187,8 @@ BOOL CRightViewDlg::LoadCommonPhrases() {
 
 void CRightViewDlg::OnSend() {
     std::string typed(static_cast<std::size_t>(m_Input.GetWindowTextLength()) + 1, '\0');
-    typed.resize(static_cast<std::size_t>(m_Input.GetWindowText(typed.data(), static_cast<int>(typed.size()))));
+    typed.resize(
+        static_cast<std::size_t>(m_Input.GetWindowText(typed.data(), static_cast<int>(typed.size()))));
     // The line goes whole or not at all: one the core cannot send as a record stays in the input.
     const std::string text = Trimmed(typed);
     if (text.empty() || g_pRightViewSink == nullptr) {
@@ -197,7 +206,8 @@ void CRightViewDlg::OnSend() {
     if (target == g_wLocalUserIndex) {
         target = kEverybody;
     }
-    const bool sent = g_pRightViewSink->vtbl->SendChatText(g_pRightViewSink, text.c_str(), target, &format) != 0;
+    const bool sent =
+        g_pRightViewSink->vtbl->SendChatText(g_pRightViewSink, text.c_str(), target, &format) != 0;
     const HWND edit = ::GetDlgItem(m_Input.GetSafeHwnd(), kComboEditId);
     ::SetFocus(edit != nullptr ? edit : m_Input.GetSafeHwnd());
     // Nothing went out (the link is down, the line too long): the player keeps what he typed.
@@ -227,8 +237,7 @@ bool CRightViewDlg::RecallSentLine(bool previous) {
 BOOL CRightViewDlg::PreTranslateMessage(MSG* pMsg) {
     // In the input line Enter sends, and Up and Down walk through the lines sent before.
     const HWND edit = ::GetDlgItem(m_Input.GetSafeHwnd(), kComboEditId);
-    if (pMsg->message == WM_KEYDOWN && edit != nullptr && pMsg->hwnd == edit &&
-        !m_Input.GetDroppedState()) {
+    if (pMsg->message == WM_KEYDOWN && edit != nullptr && pMsg->hwnd == edit && !m_Input.GetDroppedState()) {
         switch (pMsg->wParam) {
         case VK_RETURN:
             OnSend();
@@ -278,7 +287,8 @@ bool CRightViewDlg::OnChatCommand(UINT id, UINT code) {
             const int chosen = m_Input.GetCurSel();
             if (chosen >= 0) {
                 // The whole phrase, however long: one too long for a record stays in the input.
-                std::string text(static_cast<std::size_t>(std::max(m_Input.GetLBTextLen(chosen), 0)) + 1, '\0');
+                std::string text(static_cast<std::size_t>(std::max(m_Input.GetLBTextLen(chosen), 0)) + 1,
+                                 '\0');
                 m_Input.GetLBText(chosen, text.data());
                 text.resize(std::strlen(text.c_str()));
                 m_Input.SetCurSel(-1);
@@ -360,8 +370,8 @@ void CRightViewDlg::ChooseColour() {
 }
 
 void CRightViewDlg::ClearChat() {
-    if (frame::ShowMessageBox(m_hWnd, "确实要清除屏幕上的聊天内容吗?", "注意", frame::BoxKind::WarningYesNo) ==
-            frame::BoxAnswer::Yes &&
+    if (frame::ShowMessageBox(m_hWnd, "确实要清除屏幕上的聊天内容吗?", "注意",
+                              frame::BoxKind::WarningYesNo) == frame::BoxAnswer::Yes &&
         m_pChatView != nullptr) {
         m_pChatView->Clear();
     }
@@ -369,8 +379,8 @@ void CRightViewDlg::ClearChat() {
 
 void CRightViewDlg::ShowEmotionPicker() {
     HWND popup = nullptr;
-    if (m_pChatChannel == nullptr || !m_pChatChannel->ShowEmotionPicker(m_hWnd, &popup, m_Input.GetSafeHwnd()) ||
-        !::IsWindow(popup)) {
+    if (m_pChatChannel == nullptr ||
+        !m_pChatChannel->ShowEmotionPicker(m_hWnd, &popup, m_Input.GetSafeHwnd()) || !::IsWindow(popup)) {
         return;
     }
     RECT button{};
@@ -387,7 +397,20 @@ void CRightViewDlg::ShowEmotionPicker() {
 }
 
 void CRightViewDlg::PickPhrase() {
+    // The picker offers the frame's phrases, those of the input's list (the game's, else the
+    // built-in ones), handed in the buffer one a line: as many whole phrases as it holds.
     char phrase[1024] = {};
+    std::string offered;
+    for (int i = 0; i < m_Input.GetCount(); ++i) {
+        std::string text(static_cast<std::size_t>(std::max(m_Input.GetLBTextLen(i), 0)) + 1, '\0');
+        m_Input.GetLBText(i, text.data());
+        text.resize(std::strlen(text.c_str()));
+        if (offered.size() + text.size() + 1 >= sizeof(phrase)) {
+            break;
+        }
+        offered += text + "\n";
+    }
+    std::memcpy(phrase, offered.data(), offered.size());
     if (m_pChatChannel != nullptr && m_pChatChannel->PickPhrase(phrase, sizeof(phrase))) {
         phrase[sizeof(phrase) - 1] = '\0';
         SendPicked(phrase);
@@ -405,7 +428,9 @@ void CRightViewDlg::ShowEffectsMenu() {
     }
     tagChatEffect effects{};
     m_ChatColor.GetEffects(&effects);
-    const auto check = [popup](UINT id, bool on) { popup->CheckMenuItem(id, on ? MF_CHECKED : MF_UNCHECKED); };
+    const auto check = [popup](UINT id, bool on) {
+        popup->CheckMenuItem(id, on ? MF_CHECKED : MF_UNCHECKED);
+    };
     check(kMenuRolling, effects.cbPresent != 0 && effects.nRolling != 0);
     check(kMenuFlame, effects.cbPresent != 0 && effects.nFlame != 0);
     check(kMenuEngrave, effects.cbPresent != 0 && effects.nEngrave != 0);

@@ -5,9 +5,9 @@
 #include "frame/base/FramePaint.h"
 #include "frame/base/FrameStart.h"
 #include "frame/base/GameModuleInterface.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/base/SkinDefs.h"
-#include "frame/base/PanelGlobals.h"
 #include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -74,7 +74,8 @@ void RegisterTemplate() {
             {kColour, "Button", "", WS_CHILD | BS_OWNERDRAW, 0, 0, 12, 12},
             {kInput, "ComboBox", "", shown | WS_TABSTOP | CBS_DROPDOWN, 0, 0, 100, 13},
             {kTarget, "ComboBox", "", shown | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 0, 60, 13},
-            {kUserList, "SysListView32", "", shown | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, 0, 0, 100, 60},
+            {kUserList, "SysListView32", "",
+             shown | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, 0, 0, 100, 60},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -127,7 +128,8 @@ struct RightViewTable {
                 platform::CopyGbk(Panel(self)->m_szAdUrl, url != nullptr ? url : "");
             },
         .GetChatView = [](IRightView* self) -> IChatView* { return Panel(self)->m_pChatView; },
-        .SetChatChannel = [](IRightView* self, IChatChannel* channel) { Panel(self)->m_pChatChannel = channel; },
+        .SetChatChannel = [](IRightView* self,
+                             IChatChannel* channel) { Panel(self)->m_pChatChannel = channel; },
         .OnRoomEntered = [](IRightView* self) { Panel(self)->OnRoomEntered(); },
         .SetSeatAway = [](IRightView* self, int chair) { Panel(self)->SetSeatAway(chair, TRUE); },
         .ClearSeatAway = [](IRightView* self, int chair) { Panel(self)->SetSeatAway(chair, FALSE); },
@@ -147,8 +149,10 @@ struct RightViewTable {
             return Panel(self)->OnSeatMouse(position, message);
         },
         .OnChatData = [](IRightView*, const void*, int) {},
-        .ShowSeatPropertyAvatar = [](IRightView* self, int position, int propId,
-                                     int milliseconds) { Panel(self)->ShowSeatPropertyAvatar(position, propId, milliseconds); },
+        .ShowSeatPropertyAvatar =
+            [](IRightView* self, int position, int propId, int milliseconds) {
+                Panel(self)->ShowSeatPropertyAvatar(position, propId, milliseconds);
+            },
         .GetUserListWindow = [](IRightView* self) -> HWND { return Panel(self)->m_UserList.GetSafeHwnd(); },
         .GetUserNameAt =
             [](IRightView* self, char* buffer, int size, HWND window) {
@@ -160,7 +164,9 @@ struct RightViewTable {
         .GetPropertyBarWindow = [](IRightView* self) -> HWND {
             return Panel(self)->m_PropsBar.GetSafeHwnd();
         },
-        .RefreshUserIcon = [](IRightView* self, int chair) -> int { return Panel(self)->RefreshUserIcon(chair); },
+        .RefreshUserIcon = [](IRightView* self, int chair) -> int {
+            return Panel(self)->RefreshUserIcon(chair);
+        },
         .Command = [](IRightView* self, int code, UINT_PTR argument, void* data) -> INT_PTR {
             return Panel(self)->Command(code, argument, data);
         },
@@ -183,7 +189,8 @@ void CRightViewDlg::SetGameInfo(const tagGameInfo* info) {
     if (info != nullptr) {
         std::memcpy(&m_GameInfo, info, sizeof(m_GameInfo));
         const std::string& site = frame::StartValues().adSite;
-        platform::CopyGbk(m_szAdUrl, site.empty() ? std::string() : AdvertAddress(site, m_GameInfo.moduleShortName));
+        platform::CopyGbk(m_szAdUrl,
+                          site.empty() ? std::string() : AdvertAddress(site, m_GameInfo.moduleShortName));
     }
 }
 
@@ -498,7 +505,8 @@ BOOL CRightViewDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CRightViewDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == kUserList && (header->code == NM_CLICK || header->code == NM_RCLICK)) {
+    if (header != nullptr && header->idFrom == kUserList &&
+        (header->code == NM_CLICK || header->code == NM_RCLICK)) {
         OnRowClick(header->code == NM_RCLICK);
         return TRUE;
     }

@@ -5,7 +5,6 @@
 // on the core through the panel's globals. It also keeps the seat avatars a game places on its own
 // window, by seat position.
 
-#include "frame/panels/FuncButtonArea.h"
 #include "frame/base/GameInfo.h"
 #include "frame/base/RightViewCommon.h"
 #include "frame/base/RightViewInterface.h"
@@ -16,10 +15,11 @@
 #include "frame/panels/ChatBackWnd.h"
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
-#include "lobby/core/loaders/ChatViewHelper.h"
+#include "frame/panels/FuncButtonArea.h"
 #include "frame/widgets/ColorListCtrl.h"
 #include "frame/widgets/CoolButtonExtend.h"
 #include "frame/widgets/ToolTip.h"
+#include "lobby/core/loaders/ChatViewHelper.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Menu.h"

@@ -3,9 +3,9 @@
 // the mouse on a seat picks the user or opens his menu.
 
 #include "frame/base/GameModuleInterface.h"
+#include "frame/base/PanelGlobals.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/panels/AvatarImageImpl.h"
-#include "frame/base/PanelGlobals.h"
 #include "frame/panels/RightViewDlg.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/user/User.h"

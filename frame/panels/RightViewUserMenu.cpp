@@ -1,10 +1,10 @@
 // The panel's own menu for one user of the table (the frame's one user menu model, in the panel's
 // form) and what its commands do besides: the target combo follows the chat target.
 
-#include "frame/base/RightViewSink.h"
-#include "frame/usermenu/UserMenuModel.h"
 #include "frame/base/PanelGlobals.h"
+#include "frame/base/RightViewSink.h"
 #include "frame/panels/RightViewDlg.h"
+#include "frame/usermenu/UserMenuModel.h"
 #include "platform/user/User.h"
 
 BOOL CRightViewDlg::ShowUserMenu(WORD userIndex) {
@@ -12,15 +12,16 @@ BOOL CRightViewDlg::ShowUserMenu(WORD userIndex) {
     IRightViewSink* sink = g_pRightViewSink;
     frame::UserMenuFacts facts;
     if (userIndex == kEverybody || sink == nullptr ||
-        !frame::GatherUserMenuFacts(frame::UserMenuOwner::Panel, g_pFrameCore, sink, userIndex, g_wLocalUserIndex,
-                                    m_szLocalName, sink->vtbl->GetOption(sink, kOptionAutoSeat, nullptr) != 0,
-                                    m_GameInfo.scoreMode, &facts)) {
+        !frame::GatherUserMenuFacts(
+            frame::UserMenuOwner::Panel, g_pFrameCore, sink, userIndex, g_wLocalUserIndex, m_szLocalName,
+            sink->vtbl->GetOption(sink, kOptionAutoSeat, nullptr) != 0, m_GameInfo.scoreMode, &facts)) {
         return FALSE;
     }
     HMENU menu = frame::CreateUserMenu(frame::BuildUserMenu(facts));
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    const UINT chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+    const UINT chosen =
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
     ::DestroyMenu(menu);
     if (chosen != 0) {
         OnUserMenuCommand(chosen);

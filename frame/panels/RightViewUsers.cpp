@@ -2,10 +2,10 @@
 // target combo (newest first), the chat target, the highlighted user and the card's record.
 
 #include "frame/base/GameModuleInterface.h"
-#include "frame/base/RightViewSink.h"
 #include "frame/base/PanelGlobals.h"
-#include "frame/panels/RightViewDlg.h"
+#include "frame/base/RightViewSink.h"
 #include "frame/panels/AvatarImageImpl.h"
+#include "frame/panels/RightViewDlg.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/User.h"
@@ -75,7 +75,8 @@ int CRightViewDlg::GetUserListIcon(WORD userIndex) const {
 void CRightViewDlg::WriteUserColumns(int row, IClientUserInfo* user, int levelLength) {
     char level[64] = {};
     const WORD userIndex = user->vtbl->GetUserIndex(user);
-    if (g_pRightViewSink != nullptr && g_pRightViewSink->vtbl->GetOption(g_pRightViewSink, kOptionLevelTable, nullptr)) {
+    if (g_pRightViewSink != nullptr &&
+        g_pRightViewSink->vtbl->GetOption(g_pRightViewSink, kOptionLevelTable, nullptr)) {
         const char* name = g_pFrameCore->vtbl->GetLevelName(g_pFrameCore, user->vtbl->GetLevelIndex(user));
         platform::CopyGbk(level, levelLength, name != nullptr ? name : "");
     } else {
@@ -117,8 +118,9 @@ void CRightViewDlg::AddUser(WORD userIndex) {
         icon = kClassicMemberIcon;
     }
     const std::string name = NameOf(user);
-    const int row = m_UserList.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, local ? 0 : m_UserList.GetItemCount(),
-                                          name.c_str(), 0, 0, icon, userIndex);
+    const int row =
+        m_UserList.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, local ? 0 : m_UserList.GetItemCount(),
+                              name.c_str(), 0, 0, icon, userIndex);
     if (row < 0) {
         return;
     }
@@ -194,7 +196,8 @@ void CRightViewDlg::UpdateUser(WORD userIndex) {
     }
     WriteUserColumns(row, user, 64);
     if (const int icon = GetUserListIcon(userIndex); icon >= 0) {
-        m_UserList.SetItem(row, 0, LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, NameOf(user).c_str(), icon, 0, 0, userIndex);
+        m_UserList.SetItem(row, 0, LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, NameOf(user).c_str(), icon, 0, 0,
+                           userIndex);
     }
     // The card takes his new record where it is: the turn of card and advertisement goes on.
     tagAvatarCardInfo card{};
@@ -230,7 +233,8 @@ void CRightViewDlg::HighlightUser(WORD previousIndex, WORD userIndex) {
 
 int CRightViewDlg::RefreshUserIcon(int chair) {
     IClientUserInfo* user = nullptr;
-    if (g_pFrameCore == nullptr || !g_pFrameCore->vtbl->GetChairUser(g_pFrameCore, chair, &user) || user == nullptr) {
+    if (g_pFrameCore == nullptr || !g_pFrameCore->vtbl->GetChairUser(g_pFrameCore, chair, &user) ||
+        user == nullptr) {
         return -1;
     }
     const WORD userIndex = user->vtbl->GetUserIndex(user);
@@ -239,7 +243,8 @@ int CRightViewDlg::RefreshUserIcon(int chair) {
     if (row < 0 || icon < 0) {
         return -1;
     }
-    m_UserList.SetItem(row, 0, LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, NameOf(user).c_str(), icon, 0, 0, userIndex);
+    m_UserList.SetItem(row, 0, LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, NameOf(user).c_str(), icon, 0, 0,
+                       userIndex);
     return icon;
 }
 
@@ -317,7 +322,8 @@ BOOL CRightViewDlg::FillUserCard(WORD userIndex, tagAvatarCardInfo* out) const {
     std::memcpy(gloryName, glory.szGloryName, sizeof(glory.szGloryName));
     std::string level;
     if (gloryName[0] != '\0') {
-        level = glory.cbGloryLevel > 1 ? platform::FormatString("%d级%s", glory.cbGloryLevel, gloryName) : gloryName;
+        level = glory.cbGloryLevel > 1 ? platform::FormatString("%d级%s", glory.cbGloryLevel, gloryName)
+                                       : gloryName;
     } else if (static_cast<BYTE>(user->vtbl->GetMemberLevel(user)) < 20) {
         level = member;
     } else {

@@ -1,8 +1,8 @@
 #include "frame/usermenu/UserMenuModel.h"
 
 #include "frame/base/GameModuleInterface.h"
-#include "frame/usermenu/LookonDialog.h"
 #include "frame/base/RightViewSink.h"
+#include "frame/usermenu/LookonDialog.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Format.h"
 
@@ -168,7 +168,8 @@ UserMenuScores UserMenuScoresOf(const int block[5], int scoreMode) {
         out.fleeRate = wins != 0 ? Rate(losses, wins) : "0.00%";
     } else {
         const int total = wins + losses + draws;
-        out.line = platform::FormatString("积分:%d 胜:%d 和:%d 失败:%d 总局数:%d", score, wins, draws, losses, total);
+        out.line = platform::FormatString("积分:%d 胜:%d 和:%d 失败:%d 总局数:%d", score, wins, draws, losses,
+                                          total);
         const int decided = wins + losses;
         out.winRate = decided > 0 ? Rate(wins, decided) : "0.00%";
         out.fleeRate = decided > 0 ? Rate(flees, decided) : "0.00%";
@@ -192,11 +193,13 @@ std::vector<platform::MenuItemTemplate> BuildUserMenu(const UserMenuFacts& facts
                                                          facts.chatTargetName.c_str())));
     }
     const bool checking = facts.checkingNetwork;
-    items.push_back(Item(kMenuCheckNetwork,
-                         facts.self ? (checking ? "正在检查自己的网络状况..." : "检查自己的网络状况")
-                                    : FormatString(checking ? "正在检查 %s 的网络状况..." : "检查 %s 的网络状况", name),
-                         checking ? MF_GRAYED : MF_STRING));
-    items.push_back(Item(kMenuKick, FormatString("将 %s 踢出房间（会员特权）", name), facts.self ? MF_GRAYED : MF_STRING));
+    items.push_back(
+        Item(kMenuCheckNetwork,
+             facts.self ? (checking ? "正在检查自己的网络状况..." : "检查自己的网络状况")
+                        : FormatString(checking ? "正在检查 %s 的网络状况..." : "检查 %s 的网络状况", name),
+             checking ? MF_GRAYED : MF_STRING));
+    items.push_back(Item(kMenuKick, FormatString("将 %s 踢出房间（会员特权）", name),
+                         facts.self ? MF_GRAYED : MF_STRING));
     items.push_back(Separator());
     if (facts.watchesLocal) {
         items.push_back(Item(kMenuAllowLookon, FormatString("允许 %s 观看", name)));
@@ -286,7 +289,8 @@ bool RunUserMenuCommand(UINT id, WORD userIndex, WORD localIndex, IQuillet* core
         return true;
     case kMenuLookonOptions: {
         CLookonDialog options(static_cast<int>(sink->vtbl->GetOption(sink, kOptionLookonAllowed, nullptr)),
-                              static_cast<int>(sink->vtbl->GetOption(sink, kOptionLookonFlag, nullptr)), owner);
+                              static_cast<int>(sink->vtbl->GetOption(sink, kOptionLookonFlag, nullptr)),
+                              owner);
         if (options.DoModal() == IDOK) {
             sink->vtbl->DoUserCommand(sink, kUserLookonFlag, options.GetLookonFlags(), 0);
         }
@@ -303,7 +307,8 @@ bool RunUserMenuCommand(UINT id, WORD userIndex, WORD localIndex, IQuillet* core
         return true;
     default:
         if (id >= kMenuFirstProp && id <= kMenuLastProp) {
-            sink->vtbl->DoUserCommand(sink, kUserUseProp, static_cast<INT_PTR>(id - kMenuFirstProp), userIndex);
+            sink->vtbl->DoUserCommand(sink, kUserUseProp, static_cast<INT_PTR>(id - kMenuFirstProp),
+                                      userIndex);
             return true;
         }
         return false;

@@ -84,8 +84,8 @@ void CColorListCtrl::PreSubclassWindow() {
     if (header != nullptr && m_Header.m_hWnd == nullptr) {
         m_Header.SubclassWindow(header);
     }
-    SetExtendedStyle(GetExtendedStyle() | LVS_EX_UNDERLINEHOT | LVS_EX_ONECLICKACTIVATE | LVS_EX_FULLROWSELECT |
-                     LVS_EX_HEADERDRAGDROP | LVS_EX_SUBITEMIMAGES);
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_UNDERLINEHOT | LVS_EX_ONECLICKACTIVATE |
+                     LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_SUBITEMIMAGES);
     if (header == nullptr) {
         return;
     }
@@ -149,8 +149,9 @@ void CColorListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     record.stateMask = 0xFFFF;
     GetItem(&record);
     const bool focused = ::GetFocus() == m_hWnd;
-    const bool highlighted = (record.state & LVIS_DROPHILITED) != 0 ||
-                             ((record.state & LVIS_SELECTED) != 0 && (focused || (GetStyle() & LVS_SHOWSELALWAYS)));
+    const bool highlighted =
+        (record.state & LVIS_DROPHILITED) != 0 ||
+        ((record.state & LVIS_SELECTED) != 0 && (focused || (GetStyle() & LVS_SHOWSELALWAYS)));
 
     // 2. The rectangles; the highlight reaches the client's right edge.
     RECT bounds{};
@@ -192,7 +193,8 @@ void CColorListCtrl::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         }
     }
     if (CImageList* images = GetImageList(LVSIL_SMALL); images != nullptr && record.iImage >= 0) {
-        const UINT style = ILD_TRANSPARENT | (highlighted ? ILD_BLEND50 : 0) | (record.state & LVIS_OVERLAYMASK);
+        const UINT style =
+            ILD_TRANSPARENT | (highlighted ? ILD_BLEND50 : 0) | (record.state & LVIS_OVERLAYMASK);
         ImageList_Draw(images->GetSafeHandle(), record.iImage, dc, icon.left, icon.top, style);
     }
 

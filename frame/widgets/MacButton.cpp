@@ -123,7 +123,8 @@ LRESULT CMacButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-        m_Press.Handle(m_hWnd, message, lParam, [this](bool pushed) { SetPushed(pushed); }, [this] { Click(); });
+        m_Press.Handle(
+            m_hWnd, message, lParam, [this](bool pushed) { SetPushed(pushed); }, [this] { Click(); });
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) {

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap(); // a word longer than its field
     }
     frame.RoomWindow();
-    if (IsPlainModuleName(frame.moduleName) &&
-        (frame.moduleName.find('/') != std::string::npos || frame.moduleName.find("..") != std::string::npos)) {
+    if (IsPlainModuleName(frame.moduleName) && (frame.moduleName.find('/') != std::string::npos ||
+                                                frame.moduleName.find("..") != std::string::npos)) {
         __builtin_trap(); // a module name that leaves the program folder
     }
     return 0;

@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         line.rawFormat.clear();
         const std::vector<BYTE> again = korrin::EncodeLine(line);
         korrin::ChatLineData back;
-        if (!again.empty() && (!korrin::DecodeLine(again.data(), static_cast<int>(again.size()), &back) ||
-                               back.text != line.text || back.sender != line.sender || back.target != line.target)) {
+        if (!again.empty() &&
+            (!korrin::DecodeLine(again.data(), static_cast<int>(again.size()), &back) ||
+             back.text != line.text || back.sender != line.sender || back.target != line.target)) {
             std::abort();
         }
         (void)korrin::EscapeText(line.text);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each decode reads the file again, so only the entries read and the first one past them.
     for (int item = 0; item <= entries && item < 256; ++item) {
         for (int sub = -1; sub < 4; ++sub) {
-            const UINT command = sub < 0 ? static_cast<UINT>(item + 1) : CNavigationMenu::EntryCommand(item, sub);
+            const UINT command =
+                sub < 0 ? static_cast<UINT>(item + 1) : CNavigationMenu::EntryCommand(item, sub);
             const tagNavigationMenuAction action = menu.Decode(command, entries);
             if (action.kind != tagNavigationMenuAction::None && item >= entries &&
                 action.kind != tagNavigationMenuAction::NotAnEntry) {

@@ -53,14 +53,16 @@ inline std::vector<std::uint8_t> Payload(const std::uint8_t* data, std::size_t s
 
 // Dispatches a command packet whose main id is one of `mains`; other inputs are skipped.
 inline int DispatchCommand(const std::uint8_t* data, std::size_t size, std::initializer_list<BYTE> mains) {
-    if (size < 4 || size - 4 > kMaxCommandPayload || std::find(mains.begin(), mains.end(), data[0]) == mains.end()) {
+    if (size < 4 || size - 4 > kMaxCommandPayload ||
+        std::find(mains.begin(), mains.end(), data[0]) == mains.end()) {
         return 0;
     }
     DWORD command = 0;
     std::memcpy(&command, data, 4);
     auto payload = Payload(data, size, 4);
     CFuzzRoom room;
-    room.dispatcher.OnSocketRead(command, payload.empty() ? nullptr : payload.data(), static_cast<WORD>(payload.size()));
+    room.dispatcher.OnSocketRead(command, payload.empty() ? nullptr : payload.data(),
+                                 static_cast<WORD>(payload.size()));
     return 0;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kHwndOffset = 8; // of the request record
+constexpr std::size_t kHwndOffset = 8;   // of the request record
 constexpr std::size_t kMaxInput = 60000; // what a socket pair holds before anyone reads
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return 0;
     }
-    if (!stream.empty() && ::send(ends[0], stream.data(), stream.size(), MSG_NOSIGNAL) !=
-                               static_cast<ssize_t>(stream.size())) {
+    if (!stream.empty() &&
+        ::send(ends[0], stream.data(), stream.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(stream.size())) {
         __builtin_trap(); // the pair holds less than the harness assumes
     }
     ::shutdown(ends[0], SHUT_WR);

@@ -1,8 +1,8 @@
 #include "lobby/app/AutoLogonHandOver.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/settings/AutoLogonInfo.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/sys/FileMapping.h"
 #include "platform/sys/Handle.h"
 #include "platform/sys/Synch.h"
@@ -58,6 +58,6 @@ BOOL TakeAutoLogon(LPCSTR name, CGlobalSettings& settings) {
         settings.SetAutoLogonInfo(1, &block.info);
         SetEvent(objects.event);
     }
-    WipeSecret(&block, sizeof(block)); // "Data No Fix !" when invalid: nothing kept
+    platform::WipeSecret(&block, sizeof(block)); // "Data No Fix !" when invalid: nothing kept
     return valid ? TRUE : FALSE;
 }

@@ -1,7 +1,7 @@
 #include "lobby/app/LobbyCommandLine.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +17,7 @@ long Decimal(const std::string& text) {
 } // namespace
 
 tagLobbyCommandLine::~tagLobbyCommandLine() {
-    WipeSecret(szPassword, sizeof(szPassword));
+    platform::WipeSecret(szPassword, sizeof(szPassword));
 }
 
 void ParseLobbyCommandLine(const std::vector<std::string>& words, tagLobbyCommandLine& parsed,

@@ -169,7 +169,7 @@ std::vector<BYTE> MakeIconFile(const std::vector<DWORD>& pixels, int width, int 
 void RegisterLobbyResources() {
     static std::once_flag once;
     std::call_once(once, [] {
-        platform::RegisterStrings({
+        platform::user::RegisterStrings({
             {IDR_MAINFRAME, "Vantorio (2012.1.2)"},
             {IDS_APP_TITLE, "Tessivo"},
             {IDS_RESOURCE_FAILED, "资源加载失败，请重新安装大厅！"},

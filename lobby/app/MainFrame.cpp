@@ -63,6 +63,8 @@ HICON AvatarIcon(HBITMAP picture) {
 
 } // namespace
 
+namespace lobby {
+
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
@@ -355,3 +357,5 @@ ON_MESSAGE(WM_YIX_NEW_MESSAGE, &CMainFrame::OnYixNewMessage)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNCREATE(CMainFrame, CSkinFrameWnd)
+
+} // namespace lobby

@@ -4,8 +4,8 @@
 // when its window goes.
 
 #include "lobby/app/TrayIcon.h"
-#include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/bar/DlgControlBar.h"
+#include "lobby/core/navigation/NavigationDlg.h"
 #include "platform/skin/SkinFrameWnd.h"
 
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 10;
@@ -19,6 +19,8 @@ constexpr UINT WM_MAIN_QUIT = WM_SKINFRAME_QUIT;
 constexpr UINT WM_MAIN_WEB_MENU = WM_SKINFRAME_MENU;
 constexpr UINT WM_MAIN_SERVICE_MENU = WM_SKINFRAME_SERVICE;
 constexpr UINT WM_MAIN_MY_INFO = WM_USER + 164;
+
+namespace lobby {
 
 class CMainFrame : public CSkinFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -82,3 +84,5 @@ private:
     RECT m_rcPage{};
     bool m_bFlashToggle = false;
 };
+
+} // namespace lobby

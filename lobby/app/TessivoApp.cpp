@@ -5,14 +5,15 @@
 #include "lobby/app/LobbyResources.h"
 #include "lobby/app/MainFrame.h"
 #include "lobby/core/crash/CrashReport.h"
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/DumvexLoader.h"
 #include "lobby/core/settings/CommandLineValues.h"
+#include "lobby/logon/GlobalFindResult.h"
 #include "lobby/services/DlgGloryShow.h"
 #include "lobby/services/DlgMsgSystem.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/LastError.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/sys/Handle.h"
 #include "platform/sys/Synch.h"
@@ -52,7 +53,7 @@ BOOL CTessivoApp::InitInstance() {
     }
     // The crash-dump component was loaded before the application started, when it is there.
     if (g_pDumvex != nullptr) {
-        g_pDumvex->Install(&g_CrashReport);
+        g_pDumvex->Install(&lobby::g_CrashReport);
     }
 
     // There is no OLE layer on this platform to start: the web-browser control is the platform's own.
@@ -72,7 +73,7 @@ BOOL CTessivoApp::InitInstance() {
         return FALSE;
     }
 
-    auto* frame = static_cast<CMainFrame*>(RUNTIME_CLASS(CMainFrame)->CreateObject());
+    auto* frame = static_cast<lobby::CMainFrame*>(RUNTIME_CLASS(lobby::CMainFrame)->CreateObject());
     m_pMainWnd = frame;
     if (!frame->CreateEx(0, MAIN_WINDOW_CLASS, "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr)) {
         m_pMainWnd = nullptr;
@@ -88,6 +89,9 @@ int CTessivoApp::ExitInstance() {
     }
     if (CDlgGloryShow::Instance().GetSafeHwnd() != nullptr) {
         CDlgGloryShow::Instance().DestroyWindow();
+    }
+    if (GlobalFindResult().GetSafeHwnd() != nullptr) {
+        GlobalFindResult().DestroyWindow();
     }
     g_GlobalSettings.SetNoticeToast(nullptr);
     g_GlobalSettings.SetComponents(nullptr);
@@ -114,12 +118,12 @@ BOOL CTessivoApp::ParseCommandLine() {
     int passwordWord = -1;
     ParseLobbyCommandLine(words, parsed, passwordWord);
     if (passwordWord >= 0) {
-        WipeSecret(words[static_cast<std::size_t>(passwordWord)]);
+        platform::WipeSecret(words[static_cast<std::size_t>(passwordWord)]);
         char* original = m_words[static_cast<std::size_t>(passwordWord)];
         std::memset(original, '0', std::strlen(original));
     }
     for (std::string& word : words) {
-        WipeSecret(word);
+        platform::WipeSecret(word);
     }
     if (parsed.bOnlyWhenAlone && FindWindow(MAIN_WINDOW_CLASS, nullptr) != nullptr) {
         return FALSE;
@@ -136,7 +140,7 @@ BOOL CTessivoApp::ParseCommandLine() {
     if (parsed.bHasGameLogon) {
         g_dwCmdGameID = parsed.dwGameID;
         std::memcpy(g_szCmdPassword, parsed.szPassword, sizeof(g_szCmdPassword));
-        WipeSecret(parsed.szPassword, sizeof(parsed.szPassword));
+        platform::WipeSecret(parsed.szPassword, sizeof(parsed.szPassword));
         g_nAutoEnterServer = parsed.nServer;
         g_wAutoEnterTable = parsed.wTable;
     }

@@ -1,17 +1,16 @@
 #include "lobby/bar/DlgControlBar.h"
 
 #include "components/Zallit/PropertyOperate.h"
+#include "lobby/bar/ControlBarParts.h"
 #include "lobby/core/crash/CrashReport.h"
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/options/ClickStats.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/SkinHyperLink.h"
-#include "lobby/bar/ControlBarParts.h"
 #include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
-#include "lobby/services/FriendThread.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ProgramLauncher.h"
 #include "lobby/logon/ServerTreeManage.h"
@@ -24,6 +23,7 @@
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
 #include "lobby/services/DlgVoip.h"
+#include "lobby/services/FriendThread.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -32,6 +32,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/MessageBox.h"
+#include "platform/skin/NewMenu.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"
@@ -39,7 +40,6 @@
 #include "platform/user/User.h"
 
 #include <cstring>
-
 
 using namespace controlbar;
 
@@ -137,9 +137,6 @@ CDlgControlBar::~CDlgControlBar() {
         if (font != nullptr) {
             DeleteObject(font);
         }
-    }
-    if (m_hFieldBrush != nullptr) {
-        DeleteObject(m_hFieldBrush);
     }
     if (g_pControlBar == this) {
         g_pControlBar = nullptr;
@@ -249,9 +246,9 @@ BOOL CDlgControlBar::ShowView(CWnd* target) {
         m_pPlaceView->DockNavigationBar(this);
     } else {
         auto* room = static_cast<CRoomFormView*>(target);
-        room->AttachPropPanel();
+        room->GetProps().AttachPanel();
         room->OnPageShown();
-        room->DockNavigationBar();
+        room->GetPageTop().DockNavigationBar();
     }
     if (m_pCurrentView != nullptr && m_pCurrentView->m_hWnd == target->m_hWnd) {
         return FALSE;
@@ -378,7 +375,7 @@ BOOL CDlgControlBar::NotifyRoomsHidden(BOOL hidden) {
             break;
         }
         if (CRoomFormView::IsValidRoom(room)) {
-            room->SendFrameCommand(hidden ? kLobbyHidden : kLobbyShown, nullptr, 0);
+            room->GetFrameLink().SendFrameCommand(hidden ? kLobbyHidden : kLobbyShown, nullptr, 0);
         }
     }
     return TRUE;
@@ -387,8 +384,8 @@ BOOL CDlgControlBar::NotifyRoomsHidden(BOOL hidden) {
 void CDlgControlBar::UpdateCrashRoomNames() {
     CRoomFormView* first = m_Rooms.m_pRooms[0];
     CRoomFormView* second = m_Rooms.m_pRooms[1];
-    g_CrashReport.SetRoomNames(first != nullptr ? first->GetRoomName() : nullptr,
-                               second != nullptr ? second->GetRoomName() : nullptr);
+    lobby::g_CrashReport.SetRoomNames(first != nullptr ? first->GetRoomName() : nullptr,
+                                      second != nullptr ? second->GetRoomName() : nullptr);
 }
 
 // ---- Rooms ----
@@ -397,7 +394,7 @@ BOOL CDlgControlBar::EnterServer(CTreeServer* server, CTreeKind* kind, WORD tabl
     if (server == nullptr || kind == nullptr) {
         return 0;
     }
-    if (ActivateRoom(static_cast<WORD>(server->m_ServerItem.ServerItem.dwServerID))) {
+    if (ActivateRoom(server->m_ServerItem.ServerItem.dwServerID)) {
         return 1;
     }
     DWORD version = 0, fileVersion = 0;
@@ -405,7 +402,8 @@ BOOL CDlgControlBar::EnterServer(CTreeServer* server, CTreeKind* kind, WORD tabl
         const std::string question =
             platform::FormatString("[ %s ] 游戏还没有安装，现在是否下载？", kind->m_KindItem.szKindName);
         if (ShowQuestion(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            g_GlobalSettings.DownloadGameInstaller(kind->m_KindItem.szKindName, server->m_ServerItem.szModuleName);
+            g_GlobalSettings.DownloadGameInstaller(kind->m_KindItem.szKindName,
+                                                   server->m_ServerItem.szModuleName);
         }
         if (m_pPlaceView) {
             m_pPlaceView->WatchDownload(kind);
@@ -435,13 +433,15 @@ BOOL CDlgControlBar::EnterRoom(CTreeServer* server, CTreeKind* kind, WORD table,
     if (CRoomFormView* connecting = m_Rooms.Connecting()) {
         const std::string name = connecting->GetRoomName();
         if (connecting->GetServerID() == item.dwServerID) {
-            const std::string question = platform::FormatString("正在连接房间 [ %s ] ，是否取消连接？", name.c_str());
+            const std::string question =
+                platform::FormatString("正在连接房间 [ %s ] ，是否取消连接？", name.c_str());
             if (ShowQuestion(question.c_str(), kQuestion) == IDYES && m_Rooms.Connecting() == connecting) {
                 CloseRoom(connecting);
             }
             return TRUE;
         }
-        const std::string question = platform::FormatString("正在连接房间 [ %s ] ，是否替换连接？", name.c_str());
+        const std::string question =
+            platform::FormatString("正在连接房间 [ %s ] ，是否替换连接？", name.c_str());
         const int answer = ShowQuestion(question.c_str(), kQuestion);
         // The connecting room may have connected or closed while the question was open.
         if (answer != IDYES && m_Rooms.Connecting() == connecting) {
@@ -469,8 +469,10 @@ BOOL CDlgControlBar::EnterRoom(CTreeServer* server, CTreeKind* kind, WORD table,
         return FALSE;
     }
     room.release(); // the slots hold it; the main window deletes it once it closed
-    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastGameKind", static_cast<int>(kind->m_KindItem.dwKindID));
-    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastGameServer", static_cast<int>(item.dwServerID));
+    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastGameKind",
+                                 static_cast<int>(kind->m_KindItem.dwKindID));
+    g_GlobalSettings.WriteIniInt(INI_KIND_USER, "OptionsLogon", "LastGameServer",
+                                 static_cast<int>(item.dwServerID));
     return TRUE;
 }
 
@@ -504,10 +506,7 @@ BOOL CDlgControlBar::CloseRoom(CRoomFormView* room) {
         if (answer != IDYES || !CRoomFormView::IsValidRoom(room)) {
             return FALSE;
         }
-        m_pVoip->SetConfirmOnClose(FALSE);
-        if (m_pVoip->GetSafeHwnd() != nullptr) {
-            m_pVoip->PostMessage(WM_CLOSE, 0, 0);
-        }
+        m_pVoip->EndForClosedRoom();
     }
     if (room == m_Rooms.Connecting()) {
         DropConnectWindow();
@@ -570,9 +569,10 @@ LRESULT CDlgControlBar::OnRoomMenu(WPARAM wParam, LPARAM) {
     if (room == nullptr) {
         return 0;
     }
-    CMenu menu;
+    CNewMenu menu;
     menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, IDM_CB_ROOM_TITLE, platform::FormatString("房间：[ %s ]  ", room->GetRoomName()).c_str());
+    menu.AppendMenu(MF_STRING, IDM_CB_ROOM_TITLE,
+                    platform::FormatString("房间：[ %s ]  ", room->GetRoomName()).c_str());
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, IDM_CB_SHOW_ROOM0 + index, "显示房间");
     menu.AppendMenu(MF_STRING, IDM_CB_CLOSE_ROOM0 + index, "关闭房间");
@@ -597,8 +597,9 @@ void CDlgControlBar::PopupRoomMenu() {
     menu.CreatePopupMenu();
     for (UINT i = 0; i < m_Rooms.m_nRoomCount; ++i) {
         CRoomFormView* room = m_Rooms.m_pRooms[i];
-        menu.AppendMenu(MF_STRING, IDM_CB_SHOW_ROOM0 + i,
-                        platform::FormatString("［ %s ］--［ %s ］", room->GetKindName(), room->GetRoomName()).c_str());
+        menu.AppendMenu(
+            MF_STRING, IDM_CB_SHOW_ROOM0 + i,
+            platform::FormatString("［ %s ］--［ %s ］", room->GetKindName(), room->GetRoomName()).c_str());
     }
     POINT at{};
     GetCursorPos(&at);
@@ -687,7 +688,8 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
 
 // ---- Programs ----
 
-int CDlgControlBar::RunProgram(LPCSTR path, const std::vector<std::string>& arguments, BOOL ownFolder, BOOL wait) {
+int CDlgControlBar::RunProgram(LPCSTR path, const std::vector<std::string>& arguments, BOOL ownFolder,
+                               BOOL wait) {
     if (path == nullptr || path[0] == '\0') {
         return -1;
     }
@@ -715,9 +717,9 @@ BOOL CDlgControlBar::RunGameProgram(CTreeServer* server, CTreeKind* kind, LPCSTR
         return FALSE;
     }
     const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
-    const std::string program =
-        FindServerProgram(std::string(server->m_ServerItem.szModuleName,
-                                      strnlen(server->m_ServerItem.szModuleName, sizeof(server->m_ServerItem.szModuleName))));
+    const std::string program = FindServerProgram(
+        std::string(server->m_ServerItem.szModuleName,
+                    strnlen(server->m_ServerItem.szModuleName, sizeof(server->m_ServerItem.szModuleName))));
     if (program.empty()) {
         return FALSE; // not a bare name of a program the lobby has
     }
@@ -745,7 +747,8 @@ BOOL CDlgControlBar::RunHallProgram(CTreeServer* server, CTreeKind* kind) {
     char folder[261]{};
     DWORD size = sizeof(folder) - 1; // room for the terminator the value may lack
     DWORD type = 0;
-    const LONG read = RegQueryValueEx(key, "ZarAdezPath", nullptr, &type, reinterpret_cast<LPBYTE>(folder), &size);
+    const LONG read =
+        RegQueryValueEx(key, "ZarAdezPath", nullptr, &type, reinterpret_cast<LPBYTE>(folder), &size);
     RegCloseKey(key);
     if (read != ERROR_SUCCESS || type != REG_SZ || folder[0] == '\0') {
         return FALSE;
@@ -761,16 +764,18 @@ BOOL CDlgControlBar::RunHallProgram(CTreeServer* server, CTreeKind* kind) {
     }
     const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
     // The hall program is an outside program whose command line carries the log-on key.
-    RunProgram(program.c_str(),
-               {std::to_string(g_GlobalSettings.m_LogonUser.dwUserID),
-                std::string(g_GlobalSettings.m_LogonUser.szLogonKey,
-                            strnlen(g_GlobalSettings.m_LogonUser.szLogonKey, sizeof(g_GlobalSettings.m_LogonUser.szLogonKey))),
-                std::to_string(static_cast<LONG>(item.dwServerAddr)), std::to_string(item.dwServerPort),
-                std::string(server->m_ServerItem.szModuleName, strnlen(server->m_ServerItem.szModuleName, 16)),
-                std::to_string(kind->m_KindItem.dwKindID),
-                std::string(kind->m_KindItem.szKindName, strnlen(kind->m_KindItem.szKindName, 16)),
-                std::string(item.szServerName, strnlen(item.szServerName, 32))},
-               FALSE, FALSE);
+    RunProgram(
+        program.c_str(),
+        {std::to_string(g_GlobalSettings.m_LogonUser.dwUserID),
+         std::string(g_GlobalSettings.m_LogonUser.szLogonKey,
+                     strnlen(g_GlobalSettings.m_LogonUser.szLogonKey,
+                             sizeof(g_GlobalSettings.m_LogonUser.szLogonKey))),
+         std::to_string(static_cast<LONG>(item.dwServerAddr)), std::to_string(item.dwServerPort),
+         std::string(server->m_ServerItem.szModuleName, strnlen(server->m_ServerItem.szModuleName, 16)),
+         std::to_string(kind->m_KindItem.dwKindID),
+         std::string(kind->m_KindItem.szKindName, strnlen(kind->m_KindItem.szKindName, 16)),
+         std::string(item.szServerName, strnlen(item.szServerName, 32))},
+        FALSE, FALSE);
     return TRUE;
 }
 
@@ -780,13 +785,13 @@ void CDlgControlBar::FindSeat(int a, int mode, BOOL useOption) {
     if (m_pCurrentView == m_pPlaceView.get()) {
         m_pPlaceView->EnterSelectedGame();
     } else if (CRoomFormView* room = GetCurrentRoom()) {
-        room->FindSeat(a, useOption ? g_RoomOptions.bSitImmediately : mode);
+        room->GetTables().GetSeatLogic().FindSeat(a, useOption ? g_RoomOptions.bSitImmediately : mode);
     }
 }
 
 void CDlgControlBar::CallNetAdmin() {
     if (m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
-        GetCurrentRoom()->CallNetAdmin();
+        GetCurrentRoom()->GetComplaint().CallNetAdmin();
         return;
     }
     g_GlobalSettings.ShowMessageBox(m_hWnd, "请在游戏房间中呼叫网管!", "呼叫网管", MB_ICONINFORMATION);
@@ -799,10 +804,18 @@ void CDlgControlBar::PlaceWebCommand(NavigationWebCommand command) {
     }
     CHtmlViewEx& web = m_pPlaceView->GetWebView();
     switch (command) {
-    case NavigationWebCommand::Back: web.GoBack(); break;
-    case NavigationWebCommand::Forward: web.GoForward(); break;
-    case NavigationWebCommand::Stop: web.Stop(); break;
-    case NavigationWebCommand::Refresh: web.Refresh(); break;
+    case NavigationWebCommand::Back:
+        web.GoBack();
+        break;
+    case NavigationWebCommand::Forward:
+        web.GoForward();
+        break;
+    case NavigationWebCommand::Stop:
+        web.Stop();
+        break;
+    case NavigationWebCommand::Refresh:
+        web.Refresh();
+        break;
     case NavigationWebCommand::Home:
         if (const std::string home = g_GlobalSettings.GetServicePage("/"); !home.empty()) {
             m_pPlaceView->NavigateWeb(home.c_str(), 0, 0, 0);
@@ -844,7 +857,7 @@ void CDlgControlBar::OnQuit() {
 
 void CDlgControlBar::OnProps() {
     if (m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
-        GetCurrentRoom()->ShowPropShop();
+        GetCurrentRoom()->GetProps().ShowShop();
         return;
     }
     OpenServiceUrl("ControlBar_Prop", 260);
@@ -862,32 +875,39 @@ void CDlgControlBar::OnWebButton(int id) {
         int id;
         int number;
         LPCSTR counter;
-    } kWeb[] = {{IDC_CB_WEB1, 1, "A11"}, {IDC_CB_WEB2, 2, "A12"}, {IDC_CB_WEB3, 3, "A13"},
-                {IDC_CB_WEB4, 4, "A14"}, {IDC_CB_WEB5, 5, "A15"}};
+    } kWeb[] = {{IDC_CB_WEB1, 1, "A11"},
+                {IDC_CB_WEB2, 2, "A12"},
+                {IDC_CB_WEB3, 3, "A13"},
+                {IDC_CB_WEB4, 4, "A14"},
+                {IDC_CB_WEB5, 5, "A15"}};
     for (const auto& web : kWeb) {
         if (web.id != id) {
             continue;
         }
         CountClick(web.counter);
         if (id == IDC_CB_WEB3 && m_pCurrentView != m_pPlaceView.get() && GetCurrentRoom() != nullptr) {
-            GetCurrentRoom()->ShowPropShop();
+            GetCurrentRoom()->GetProps().ShowShop();
             return;
         }
-        const std::string file = platform::FormatString("%sNavigationV2.ini", g_GlobalSettings.m_szDataFolder);
+        const std::string file =
+            platform::FormatString("%sNavigationV2.ini", g_GlobalSettings.m_szDataFolder);
         char url[260]{};
-        GetPrivateProfileString("ControlBar_Info", platform::FormatString("WebButtonUrl%d", web.number).c_str(), "",
-                                url, sizeof(url), file.c_str());
+        GetPrivateProfileString("ControlBar_Info",
+                                platform::FormatString("WebButtonUrl%d", web.number).c_str(), "", url,
+                                sizeof(url), file.c_str());
         const UINT openType = GetPrivateProfileInt(
-            "ControlBar_Info", platform::FormatString("WebButtonOpenType%d", web.number).c_str(), 0, file.c_str());
+            "ControlBar_Info", platform::FormatString("WebButtonOpenType%d", web.number).c_str(), 0,
+            file.c_str());
         if (url[0] == '\0') {
             return;
         }
         std::string address = url;
         if (GetPrivateProfileInt("ControlBar_Info", "AddInfo", 0, file.c_str()) != 0) {
             CRoomFormView* room = m_Rooms.m_pRooms[0];
-            address = AppendQueryValues(address, {{"userid", std::to_string(g_GlobalSettings.m_LogonUser.dwUserID)},
-                                                  {"gamename", room != nullptr ? room->GetKindName() : ""},
-                                                  {"roomname", room != nullptr ? room->GetRoomName() : ""}});
+            address =
+                AppendQueryValues(address, {{"userid", std::to_string(g_GlobalSettings.m_LogonUser.dwUserID)},
+                                            {"gamename", room != nullptr ? room->GetKindName() : ""},
+                                            {"roomname", room != nullptr ? room->GetRoomName() : ""}});
         }
         if (openType == 1) {
             g_GlobalSettings.OpenUrlInBrowser(address.c_str(), 0);

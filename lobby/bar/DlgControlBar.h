@@ -9,6 +9,7 @@
 
 #include "components/Vistal/Vistal.h"
 #include "components/YixModule/YixModule.h"
+#include "lobby/bar/RoomSlots.h"
 #include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/core/loaders/VistalHelper.h"
@@ -16,10 +17,9 @@
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/NavigationBarDock.h"
 #include "lobby/logon/PlaceControlBar.h"
-#include "lobby/bar/RoomSlots.h"
 #include "lobby/room/RoomOwner.h"
-#include "lobby/services/MailRecords.h"
 #include "lobby/services/DlgVistal.h"
+#include "lobby/services/MailRecords.h"
 #include "lobby/services/VoipSignalling.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ToolTipCtrl.h"
@@ -220,10 +220,12 @@ public:
     bool IsYixThreadRunning() const override { return m_pYixThread != nullptr; }
     // A request to the instant-messaging thread's friend window; FALSE when it does not run.
     BOOL PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const override;
-    // Tells the running thread to quit and joins it, pumping this thread's messages meanwhile
-    // (at most `limitMs`; the thread is then joined after all, since the module must let go).
-    // Posts the thread its quit and waits at most the limit (pumping); a thread still running then
-    // is left to end by itself, with a notice.
+    // The thread's friend window; null while none runs or its window is not made yet.
+    HWND GetYixFriendWindow() const;
+    // Posts the running thread its quit and waits at most `limitMs` for it to end, pumping this
+    // thread's messages meanwhile; an ended thread is joined. One still running then is not waited
+    // on: the notice "好友系统没有及时关闭，它将在后台结束。" shows and the thread is left to end by
+    // itself (AbandonedYixThreads joins and frees it once it has).
     void StopYixThread(DWORD limitMs = 5000);
     // The threads left running by StopYixThread; those that ended are joined and freed first.
     static std::vector<CFriendThread*>& AbandonedYixThreads();
@@ -323,8 +325,8 @@ private:
     void PaintLoggedOnUser(HDC dc);
     int ShowQuestion(LPCSTR text, UINT flags);
     // A package download through the service; `browserUrl` opens when the service does not take it.
-    BOOL DownloadPackage(int type, int flag, LPCSTR title, const std::string& url, const std::string& browserUrl,
-                         const std::string& folder);
+    BOOL DownloadPackage(int type, int flag, LPCSTR title, const std::string& url,
+                         const std::string& browserUrl, const std::string& folder);
 
     CWnd* m_pCurrentView = nullptr;
     RECT m_rcPage{};
@@ -363,6 +365,4 @@ private:
     POINT m_ptRoomQuit{};
     HFONT m_hNameFont = nullptr;
     HFONT m_hSmallFont = nullptr;
-    HBRUSH m_hFieldBrush = nullptr;
 };
-

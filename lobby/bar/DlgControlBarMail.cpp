@@ -1,8 +1,8 @@
 // The control bar's mail: the mail box and the compose window it owns, the requests for new mail
 // on the current room, and the room's mails and results handed to the windows they are for.
 
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/bar/DlgControlBar.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMailGet.h"
 #include "lobby/services/DlgMailSend.h"
@@ -31,19 +31,19 @@ IMailRoom* CDlgControlBar::GetMailLink() {
 }
 
 int CDlgControlBar::CMailLink::SendMailSend(const tagMailInfo& mail) {
-    return m_pRoom->SendMailSend(mail);
+    return m_pRoom->GetMail().SendMailSend(mail);
 }
 
 int CDlgControlBar::CMailLink::SendMailRead(int mailID) {
-    return m_pRoom->SendMailRead(mailID);
+    return m_pRoom->GetMail().SendMailRead(mailID);
 }
 
 int CDlgControlBar::CMailLink::SendMailTakeAttachment(int mailID) {
-    return m_pRoom->SendMailTakeAttachment(mailID);
+    return m_pRoom->GetMail().SendMailTakeAttachment(mailID);
 }
 
 int CDlgControlBar::CMailLink::SendMailDelete(int mailID) {
-    return m_pRoom->SendMailDelete(mailID);
+    return m_pRoom->GetMail().SendMailDelete(mailID);
 }
 
 BOOL CDlgControlBar::RequestMailList() {
@@ -51,7 +51,7 @@ BOOL CDlgControlBar::RequestMailList() {
     if (room == nullptr) {
         return FALSE;
     }
-    room->SendMailFetch(m_pMailBox ? m_pMailBox->GetNewestMailID() : 0);
+    room->GetMail().SendMailFetch(m_pMailBox ? m_pMailBox->GetNewestMailID() : 0);
     return TRUE;
 }
 

@@ -2,13 +2,13 @@
 // on the lobby page the bar's own coin windows, which show the service's web pages, and the lobby
 // view's options with the lobby page.
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgRoomOptions.h"
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
+#include "platform/base/SecretWipe.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ BOOL CDlgControlBar::ShowSafeBox() {
     // A room tab chosen: that room's own window, on its link (nothing for an empty slot).
     if (m_Rooms.m_cbCurrentRoom != decltype(m_Rooms)::kNoTab) {
         if (CRoomFormView* room = m_Rooms.Current()) {
-            room->ShowSafeBox();
+            room->GetServices().ShowSafeBox();
         }
     } else {
         ShowOwn(m_pSafeBox);
@@ -38,7 +38,7 @@ BOOL CDlgControlBar::ShowTransfer() {
     // A room tab chosen: that room's own window, on its link (nothing for an empty slot).
     if (m_Rooms.m_cbCurrentRoom != decltype(m_Rooms)::kNoTab) {
         if (CRoomFormView* room = m_Rooms.Current()) {
-            room->ShowTransfer();
+            room->GetServices().ShowTransfer();
         }
     } else {
         ShowOwn(m_pTransfer);
@@ -63,5 +63,5 @@ void CDlgControlBar::ShowOptions(UINT pageCommand) {
     if (options.m_pageSecurity.GetSecurityOption(security)) {
         m_pPlaceView->ChangeUserInfo(security);
     }
-    WipeSecret(security.szNewPassword, sizeof(security.szNewPassword));
+    platform::WipeSecret(security.szNewPassword, sizeof(security.szNewPassword));
 }

@@ -2,19 +2,19 @@
 // update packages.
 #include "lobby/bar/DlgControlBar.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
+#include "lobby/bar/ControlBarParts.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/bar/ControlBarParts.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ProgramLauncher.h"
+#include "lobby/logon/YixProxy.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMessage.h"
 #include "lobby/services/FriendThread.h"
-#include "lobby/logon/YixProxy.h"
 #include "platform/base/Format.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/FileOps.h"
@@ -22,7 +22,6 @@
 #include "platform/user/User.h"
 
 #include <cstring>
-
 
 using namespace controlbar;
 
@@ -39,7 +38,7 @@ void CDlgControlBar::StartYixThread() {
         proxy = MakeYixProxyInfo(m_pPlaceView->GetLogonDialog()->GetProxy());
     }
     auto thread = std::make_unique<CFriendThread>(user.dwUserID, user.szLogonKey, this, proxy);
-    WipeSecret(proxy.szProxyPassword, sizeof(proxy.szProxyPassword));
+    platform::WipeSecret(proxy.szProxyPassword, sizeof(proxy.szProxyPassword));
     if (thread->CreateThread()) {
         m_pYixThread = std::move(thread);
     }
@@ -96,6 +95,10 @@ std::vector<CFriendThread*>& CDlgControlBar::AbandonedYixThreads() {
 
 BOOL CDlgControlBar::PostToYixThread(UINT message, WPARAM wParam, LPARAM lParam) const {
     return m_pYixThread ? m_pYixThread->PostRequest(message, wParam, lParam) : FALSE;
+}
+
+HWND CDlgControlBar::GetYixFriendWindow() const {
+    return m_pYixThread ? m_pYixThread->GetFriendWindow() : nullptr;
 }
 
 BOOL CDlgControlBar::OpenYixChat(DWORD userID, LPCSTR userName) const {
@@ -167,8 +170,8 @@ LRESULT CDlgControlBar::OnClubLines(WPARAM, LPARAM) {
     for (const ClubLine& line : lines) {
         for (UINT i = 0; i < m_Rooms.m_nRoomCount; ++i) {
             if (CRoomFormView* room = m_Rooms.m_pRooms[i]) {
-                room->AddClubChatLine(line.declaration ? nullptr : line.sender.c_str(), line.text.c_str(),
-                                      line.declaration);
+                room->GetChat().AddClubChatLine(line.declaration ? nullptr : line.sender.c_str(),
+                                                line.text.c_str(), line.declaration);
             }
         }
     }
@@ -220,7 +223,8 @@ void CDlgControlBar::OnYixLoggedOn() {
     status.cbMemberClass = user.cbMemberClass;
     status.cbGloryLevel = user.cbGloryLevel;
     status.dwGrowValue = static_cast<DWORD>(user.nGrowValue);
-    if (status.wGloryID != 0 || status.dwSpecialFlag != 0 || status.dwGrowValue != 0 || status.cbMember != 0) {
+    if (status.wGloryID != 0 || status.dwSpecialFlag != 0 || status.dwGrowValue != 0 ||
+        status.cbMember != 0) {
         CallYixModule([&status](IYixModuleCtrl& module) { module.SetStatus(&status); });
     }
     SetTimer(IDT_CB_YIX_LISTS, 1000, nullptr);
@@ -313,14 +317,19 @@ BOOL CDlgControlBar::StartYixProgram(BOOL offerDownload, BOOL checkOnly, BOOL mo
     if (!offerDownload) {
         return FALSE;
     }
-    if (g_GlobalSettings.ShowMessageBox(m_pMainWindow != nullptr ? m_pMainWindow->m_hWnd : nullptr, tip, "系统提示",
-                                        MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (g_GlobalSettings.ShowMessageBox(m_pMainWindow != nullptr ? m_pMainWindow->m_hWnd : nullptr, tip,
+                                        "系统提示", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return FALSE;
     }
     char url[256]{};
     g_GlobalSettings.ReadIniString(url, sizeof(url), INI_KIND_SERVICE, "YixOption", "Yix_DownLoadUrl", "");
-    const tagDownloadTask task = MakeDownloadTask(1, 1, "VantorioYix聊天软件", url, g_GlobalSettings.m_szProgramFolder);
-    if (!IsInstallerUrl(url) || m_DownService.AddTask(&task) == nullptr) {
+    // Into a staging folder of its own in the data folder, never the program folder, and as a
+    // package (type 1) under a name the download service chooses: what the address calls the file
+    // (a program's, a library's or the user's settings' name) replaces nothing.
+    const std::string staging = std::string(g_GlobalSettings.m_szDataFolder) + "downLoads\\YixMsg";
+    const tagDownloadTask task = MakeDownloadTask(1, 1, "VantorioYix聊天软件", url, staging.c_str());
+    if (g_GlobalSettings.m_szDataFolder[0] == 0 || !IsInstallerUrl(url) ||
+        m_DownService.AddTask(&task) == nullptr) {
         g_GlobalSettings.OpenUrlInBrowser(url, 0);
     }
     return FALSE;
@@ -397,7 +406,8 @@ LRESULT CDlgControlBar::OnUpdatePackage(WPARAM, LPARAM) {
     if (m_UpdateNotice.cbAsk) {
         m_bNoModalQuestion = 0;
         const int answer = ShowQuestion(
-            platform::FormatString("是否现在安装更新包：[ %s ]", m_UpdateNotice.szVersion).c_str(), MB_YESNO | MB_ICONQUESTION);
+            platform::FormatString("是否现在安装更新包：[ %s ]", m_UpdateNotice.szVersion).c_str(),
+            MB_YESNO | MB_ICONQUESTION);
         m_bNoModalQuestion = 1;
         if (answer != IDYES) {
             return 0;
@@ -407,8 +417,8 @@ LRESULT CDlgControlBar::OnUpdatePackage(WPARAM, LPARAM) {
     if (g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "DownloadOpt", "Seed", 0) != 0) {
         url = AppendSeed(url, static_cast<int>(GetTickCount() % 10000));
     }
-    DownloadPackage(m_UpdateNotice.cbType, m_UpdateNotice.cbFlag, m_UpdateNotice.szVersion, url, m_UpdateNotice.szUrl,
-                    std::string(g_GlobalSettings.m_szDataFolder) + "downLoads");
+    DownloadPackage(m_UpdateNotice.cbType, m_UpdateNotice.cbFlag, m_UpdateNotice.szVersion, url,
+                    m_UpdateNotice.szUrl, std::string(g_GlobalSettings.m_szDataFolder) + "downLoads");
     return 0;
 }
 
@@ -418,7 +428,9 @@ BOOL CDlgControlBar::OfferLobbyUpdate(const tagUpdateNotice& notice) {
     }
     if (notice.cbAsk) {
         CDlgMessage box(TRUE, 15, TRUE, nullptr);
-        box.SetMessage(platform::FormatString("游戏大厅已经更新,是否升级为新版本:[%s]", notice.strVersion.c_str()).c_str());
+        box.SetMessage(
+            platform::FormatString("游戏大厅已经更新,是否升级为新版本:[%s]", notice.strVersion.c_str())
+                .c_str());
         if (box.DoModal() != IDYES) {
             return FALSE;
         }

@@ -3,12 +3,12 @@
 #include "lobby/bar/DlgControlBar.h"
 
 #include "components/Zallit/PropertyOperate.h"
+#include "lobby/bar/ControlBarLayout.h"
+#include "lobby/bar/ControlBarParts.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/bar/ControlBarLayout.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/room/DlgUserInfo.h"
-#include "lobby/bar/ControlBarParts.h"
 #include "platform/base/Format.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiText.h"
@@ -20,14 +20,13 @@
 
 #include <cstring>
 
-
 using namespace controlbar;
 
 namespace {
 
 // The row of seven buttons the layout spreads out.
-constexpr int kRowButtons[] = {IDC_CB_WEB1, IDC_CB_WEB2, IDC_CB_WEB3, IDC_CB_WEB4, IDC_CB_WEB5,
-                               IDC_CB_SWITCH_USER, IDC_CB_QUIT_LOBBY};
+constexpr int kRowButtons[] = {IDC_CB_WEB1, IDC_CB_WEB2,        IDC_CB_WEB3,      IDC_CB_WEB4,
+                               IDC_CB_WEB5, IDC_CB_SWITCH_USER, IDC_CB_QUIT_LOBBY};
 
 } // namespace
 
@@ -52,10 +51,11 @@ void CDlgControlBar::LayoutButtons(int cx) {
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
     for (int i = 0; i < static_cast<int>(std::size(kRowButtons)); ++i) {
-        GetDlgItem(kRowButtons[i])->SetWindowPos(nullptr, ControlBarButtonX(cx, w, i), 0, w, h,
-                                                 SWP_NOZORDER | SWP_NOACTIVATE);
+        GetDlgItem(kRowButtons[i])
+            ->SetWindowPos(nullptr, ControlBarButtonX(cx, w, i), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    GetDlgItem(IDC_CB_PROPS)->SetWindowPos(nullptr, ControlBarButtonX(cx, w, 6), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetDlgItem(IDC_CB_PROPS)
+        ->SetWindowPos(nullptr, ControlBarButtonX(cx, w, 6), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     GetDlgItem(IDC_CB_QUIT_ROOM)
         ->SetWindowPos(nullptr, RoomQuitButtonX(m_ptRoomQuit.x, w, ControlBarButtonX(cx, w, 0)),
                        m_ptRoomQuit.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -88,7 +88,8 @@ void CDlgControlBar::PaintUserArea(HDC dc, const RECT& client) {
     }
     CDC cdc(dc);
     m_ImageLeft.DrawImage(&cdc, 0, 0);
-    for (int x = m_ImageLeft.GetWidth(); x < client.right && m_ImageMid.GetWidth() > 0; x += m_ImageMid.GetWidth()) {
+    for (int x = m_ImageLeft.GetWidth(); x < client.right && m_ImageMid.GetWidth() > 0;
+         x += m_ImageMid.GetWidth()) {
         m_ImageMid.DrawImage(&cdc, x, 0);
     }
     // Logged out, the record still holds the last user until the next log-on fills it: not shown.
@@ -138,20 +139,10 @@ void CDlgControlBar::PaintLoggedOnUser(HDC dc) {
 HBRUSH CDlgControlBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     const int id = pWnd != nullptr ? pWnd->GetDlgCtrlID() : 0;
     if (id == IDC_CB_USER_NAME || id == IDC_CB_USER_ID || id == IDC_CB_ID_LABEL) {
+        // No brush: the bar's own picture shows under the text.
         SetBkMode(pDC->m_hDC, TRANSPARENT);
         SetTextColor(pDC->m_hDC, id == IDC_CB_USER_NAME ? RGB(255, 255, 255) : RGB(255, 252, 0));
-        // The edits fill their face with the brush: the bar's colour behind them, picked from the
-        // background picture under the control.
-        if (m_hFieldBrush == nullptr && !m_ImageLeft.IsNull()) {
-            HDC screen = ::GetDC(nullptr);
-            HDC memory = CreateCompatibleDC(screen);
-            const HGDIOBJ old = SelectObject(memory, m_ImageLeft.GetBitmap());
-            m_hFieldBrush = CreateSolidBrush(GetPixel(memory, 100, 34));
-            SelectObject(memory, old);
-            DeleteDC(memory);
-            ::ReleaseDC(nullptr, screen);
-        }
-        return m_hFieldBrush != nullptr ? m_hFieldBrush : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     }
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
@@ -227,7 +218,8 @@ BOOL CDlgControlBar::SetLoggedOn(BOOL on) {
     GetTextExtentPoint32(dc, account.c_str(), static_cast<int>(account.size()), &extent);
     SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
-    GetDlgItem(IDC_CB_USER_NAME)->SetWindowPos(nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
+    GetDlgItem(IDC_CB_USER_NAME)
+        ->SetWindowPos(nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER);
     m_rcUserName = kNameArea;
     if (extent.cx <= kNameWidthLimit) {
         m_rcUserName.right = kNameArea.left + extent.cx;
@@ -256,8 +248,8 @@ BOOL CDlgControlBar::UpdateUserTips() {
     InvalidateRect(&left, TRUE);
     const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
     m_ToolTip.UpdateTipText(
-        platform::FormatString("总成长值:%d,升级还需要:%d", user.nGrowValue, user.nUpgradeGrowValue).c_str(), this,
-        kTipGrow);
+        platform::FormatString("总成长值:%d,升级还需要:%d", user.nGrowValue, user.nUpgradeGrowValue).c_str(),
+        this, kTipGrow);
     return TRUE;
 }
 
@@ -269,5 +261,7 @@ int CDlgControlBar::ShowMyInfo() {
     if (m_pMyInfo == nullptr) {
         m_pMyInfo = std::make_unique<CDlgUserInfo>(0, nullptr);
     }
-    return m_pMyInfo->ShowOwnUser(this, m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr) ? 1 : 0;
+    return m_pMyInfo->ShowOwnUser(this, m_pCurrentView != m_pPlaceView.get() ? GetCurrentRoom() : nullptr)
+               ? 1
+               : 0;
 }

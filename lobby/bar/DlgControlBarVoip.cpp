@@ -23,17 +23,20 @@ template <typename Send> BOOL SendInCallRoom(CDlgControlBar& bar, Send send) {
 } // namespace
 
 BOOL CDlgControlBar::VoipSendAnswer(BYTE accept) {
-    return SendInCallRoom(*this, [accept](CRoomFormView& room) { return room.SendVoipAnswer(accept); });
+    return SendInCallRoom(*this,
+                          [accept](CRoomFormView& room) { return room.GetVoip().SendVoipAnswer(accept); });
 }
 
 BOOL CDlgControlBar::VoipSendReady(int answeringSide) {
-    return SendInCallRoom(*this, [answeringSide](CRoomFormView& room) { return room.SendVoipReady(answeringSide); });
+    return SendInCallRoom(
+        *this, [answeringSide](CRoomFormView& room) { return room.GetVoip().SendVoipReady(answeringSide); });
 }
 
 BOOL CDlgControlBar::VoipSendCancel() {
-    return SendInCallRoom(*this, [](CRoomFormView& room) { return room.SendVoipCancel(); });
+    return SendInCallRoom(*this, [](CRoomFormView& room) { return room.GetVoip().SendVoipCancel(); });
 }
 
 BOOL CDlgControlBar::VoipSendHangUp(int reason) {
-    return SendInCallRoom(*this, [reason](CRoomFormView& room) { return room.SendVoipHangUp(reason); });
+    return SendInCallRoom(*this,
+                          [reason](CRoomFormView& room) { return room.GetVoip().SendVoipHangUp(reason); });
 }

@@ -1,10 +1,10 @@
 #include "lobby/logon/DlgConnect.h"
 
 #include "lobby/core/dialogs/DialogDpi.h"
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/options/SettingsFiles.h"
-#include "lobby/logon/LogonTypes.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/WebAddress.h"
+#include "lobby/logon/LogonTypes.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ProgressTypes.h"
 #include "platform/controls/StaticTypes.h"
@@ -34,10 +34,10 @@ void RegisterTemplate() {
         t.cy = 66;
         t.controls = {
             {IDC_CONNECT_BANNER, "Static", "", WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY, 0, 0, 205, 31},
-            {IDC_CONNECT_TEXT, "Static", "正在连接游戏服务器与验证用户信息...", WS_CHILD | WS_VISIBLE | SS_LEFT, 5, 46,
-             150, 12},
-            {IDC_CONNECT_CANCEL, "Button", "取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 160, 44, 40,
-             14},
+            {IDC_CONNECT_TEXT, "Static", "正在连接游戏服务器与验证用户信息...",
+             WS_CHILD | WS_VISIBLE | SS_LEFT, 5, 46, 150, 12},
+            {IDC_CONNECT_CANCEL, "Button", "取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 160,
+             44, 40, 14},
             {IDC_CONNECT_STRIP, "Static", "", WS_CHILD | WS_VISIBLE, 5, 37, 196, 4},
             {IDC_CONNECT_BAR, "msctls_progress32", "", WS_CHILD, 5, 37, 196, 4},
         };

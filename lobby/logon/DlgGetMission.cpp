@@ -1,9 +1,9 @@
 #include "lobby/logon/DlgGetMission.h"
 
 #include "lobby/core/bitmaps/BitmapRegion.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/gdi/Gdi.h"
@@ -61,7 +61,8 @@ void CDlgGetMission::SetMission(const tagMissionTip* record) {
     }
     std::memcpy(&m_Mission, record, sizeof(m_Mission));
     // The text is cut to end inside the record, at a whole character.
-    platform::CopyGbk(m_Mission.szText, std::string(record->szText, strnlen(record->szText, sizeof(record->szText))));
+    platform::CopyGbk(m_Mission.szText,
+                      std::string(record->szText, strnlen(record->szText, sizeof(record->szText))));
     if (m_hWnd != nullptr) {
         Invalidate(FALSE);
     }

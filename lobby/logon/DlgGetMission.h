@@ -4,9 +4,9 @@
 // button closes it. Made once by the control bar without a parent and kept.
 
 #include "platform/mfc/Dialog.h"
-#include "platform/sys/Time.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
+#include "platform/sys/Time.h"
 
 constexpr UINT IDD_GET_MISSION = 396;
 constexpr BYTE MISSION_TIP_ALPHA = 220;

@@ -5,37 +5,37 @@
 #include "lobby/logon/DlgRegWeb.h"
 
 #include "lobby/core/bitmaps/BitmapRegion.h"
-#include "lobby/core/options/ClickStats.h"
-#include "lobby/core/settings/CommandLineValues.h"
-#include "lobby/core/dialogs/DialogDpi.h"
-#include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/link/LinkInterfaces.h"
-#include "lobby/core/options/LobbyOptions.h"
-#include "lobby/core/crypto/SecretWipe.h"
-#include "lobby/core/options/SettingsFiles.h"
-#include "lobby/core/diagnostics/SystemInfo.h"
 #include "lobby/core/crypto/UrlEncode.h"
+#include "lobby/core/diagnostics/SystemInfo.h"
+#include "lobby/core/dialogs/DialogDpi.h"
+#include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/options/ClickStats.h"
+#include "lobby/core/options/LobbyOptions.h"
+#include "lobby/core/options/SettingsFiles.h"
+#include "lobby/core/settings/CommandLineValues.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonDownloads.h"
 #include "lobby/logon/LogonLink.h"
-#include "lobby/core/wire/LogonProtocol.h"
-#include "lobby/core/wire/WebAddress.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ServerTreeManage.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/EditTypes.h"
-#include "platform/mfc/MessageBoxTypes.h"
 #include "platform/controls/StaticTypes.h"
-#include "platform/user/StringTable.h"
+#include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/skin/SkinResource.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/Profile.h"
+#include "platform/user/StringTable.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -92,23 +92,36 @@ constexpr LPCSTR kTabPictures[] = {
 constexpr int kAccountComboIDs[] = {IDC_LOGON_MOBILE, IDC_LOGON_ACCOUNT, IDC_LOGON_GAMEID, IDC_LOGON_QUISP};
 constexpr int kAccountLimits[] = {15, 31, 10, 127};
 
-constexpr UINT kAdvancedControls[] = {1272,  IDC_LOGON_AUTO_KIND, IDC_LOGON_SERVER,     57459,
-                                      57453, IDC_LOGON_PROXY,     57455,                IDC_LOGON_PROXY_HOST,
-                                      57454, IDC_LOGON_PROXY_PORT, 57456,               IDC_LOGON_SOCKS4,
-                                      IDC_LOGON_SOCKS5, IDC_LOGON_PROXY_AUTH, 57457,     IDC_LOGON_PROXY_USER,
-                                      57458, IDC_LOGON_PROXY_PASSWORD};
+constexpr UINT kAdvancedControls[] = {1272,
+                                      IDC_LOGON_AUTO_KIND,
+                                      IDC_LOGON_SERVER,
+                                      57459,
+                                      57453,
+                                      IDC_LOGON_PROXY,
+                                      57455,
+                                      IDC_LOGON_PROXY_HOST,
+                                      57454,
+                                      IDC_LOGON_PROXY_PORT,
+                                      57456,
+                                      IDC_LOGON_SOCKS4,
+                                      IDC_LOGON_SOCKS5,
+                                      IDC_LOGON_PROXY_AUTH,
+                                      57457,
+                                      IDC_LOGON_PROXY_USER,
+                                      57458,
+                                      IDC_LOGON_PROXY_PASSWORD};
 
 struct tagPlace {
     int id, x, y, cx, cy; // sizes of 0 are kept
 };
 constexpr tagPlace kPlaces[] = {
-    {IDC_LOGON_CLOSE, 307, 0, 0, 0},        {IDC_LOGON_HELP, 286, 0, 0, 0},
+    {IDC_LOGON_CLOSE, 307, 0, 0, 0},           {IDC_LOGON_HELP, 286, 0, 0, 0},
     {IDC_LOGON_CLEAR_ACCOUNT, 271, 136, 0, 0}, {IDOK, 48, 200, 0, 0},
-    {IDC_LOGON_REGISTER, 108, 211, 0, 0},   {IDC_LOGON_ACTIVATE, 108, 206, 0, 0},
+    {IDC_LOGON_REGISTER, 108, 211, 0, 0},      {IDC_LOGON_ACTIVATE, 108, 206, 0, 0},
     {IDC_LOGON_FIND_PASSWORD, 181, 211, 0, 0}, {IDCANCEL, 258, 211, 0, 0},
-    {IDC_LOGON_ADVANCED, 272, 254, 0, 0},   {IDC_LOGON_OPEN_FIRST, 74, 183, 0, 0},
-    {IDC_LOGON_OPEN_SECOND, 144, 183, 0, 0}, {IDC_LOGON_PROGRESS, 4, 88, 0, 0},
-    {IDC_LOGON_BANNER, 10, 32, 334, 52},    {IDC_LOGON_REMEMBER, 270, 164, 0, 0},
+    {IDC_LOGON_ADVANCED, 272, 254, 0, 0},      {IDC_LOGON_OPEN_FIRST, 74, 183, 0, 0},
+    {IDC_LOGON_OPEN_SECOND, 144, 183, 0, 0},   {IDC_LOGON_PROGRESS, 4, 88, 0, 0},
+    {IDC_LOGON_BANNER, 10, 32, 334, 52},       {IDC_LOGON_REMEMBER, 270, 164, 0, 0},
     {IDC_LOGON_OPERATOR, 11, 256, 0, 0},
 };
 
@@ -154,20 +167,22 @@ void RegisterTemplate() {
             {IDC_LOGON_PROGRESS, "Static", "", WS_CHILD, Du(4), Du(88), Du(294), Du(6)},
             // The advanced area below the normal window.
             {57459, "Static", "登录服务器：", label, Du(26), Du(306), Du(74), Du(16)},
-            {IDC_LOGON_SERVER, "ComboBox", "", combo | WS_VISIBLE | CBS_SORT, Du(100), Du(302), Du(226), Du(20)},
+            {IDC_LOGON_SERVER, "ComboBox", "", combo | WS_VISIBLE | CBS_SORT, Du(100), Du(302), Du(226),
+             Du(20)},
             {1272, "Static", "自动进入：", label, Du(26), Du(336), Du(74), Du(16)},
             {IDC_LOGON_AUTO_KIND, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
              Du(100), Du(332), Du(226), Du(20)},
             {IDC_LOGON_PROXY, "Button", "使用代理服务器", check, Du(26), Du(392), Du(120), Du(16)},
             {57453, "Static", "类型：", label, Du(160), Du(393), Du(40), Du(16)},
-            {IDC_LOGON_SOCKS4, "Button", "SOCKS4", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, Du(200),
+            {IDC_LOGON_SOCKS4, "Button", "SOCKS4", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
+             Du(200), Du(392), Du(64), Du(16)},
+            {IDC_LOGON_SOCKS5, "Button", "SOCKS5", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, Du(266),
              Du(392), Du(64), Du(16)},
-            {IDC_LOGON_SOCKS5, "Button", "SOCKS5", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, Du(266), Du(392),
-             Du(64), Du(16)},
             {57455, "Static", "代理地址：", label, Du(26), Du(419), Du(70), Du(16)},
             {IDC_LOGON_PROXY_HOST, "Edit", "", edit | WS_BORDER, Du(100), Du(416), Du(140), Du(20)},
             {57454, "Static", "端口：", label, Du(248), Du(419), Du(36), Du(16)},
-            {IDC_LOGON_PROXY_PORT, "Edit", "", edit | WS_BORDER | ES_NUMBER, Du(284), Du(416), Du(44), Du(20)},
+            {IDC_LOGON_PROXY_PORT, "Edit", "", edit | WS_BORDER | ES_NUMBER, Du(284), Du(416), Du(44),
+             Du(20)},
             {IDC_LOGON_PROXY_AUTH, "Button", "代理服务器需要验证", check, Du(26), Du(446), Du(160), Du(16)},
             {57456, "Static", "（仅 SOCKS5 使用验证）", label, Du(190), Du(447), Du(140), Du(16)},
             {57457, "Static", "用户名：", label, Du(26), Du(475), Du(56), Du(16)},
@@ -216,7 +231,8 @@ bool ParseNumber(const std::string& text, unsigned long long limit, unsigned lon
 // A key of [MobileLogon] in MobileGD.ini of the program folder, else in Mobile.ini.
 std::string ReadMobileSetting(LPCSTR key) {
     char value[64]{};
-    if (g_SettingsFiles.ReadDirIniString(value, sizeof(value), "MobileGD.ini", "MobileLogon", key, "", FALSE) == 0) {
+    if (g_SettingsFiles.ReadDirIniString(value, sizeof(value), "MobileGD.ini", "MobileLogon", key, "",
+                                         FALSE) == 0) {
         g_SettingsFiles.ReadDirIniString(value, sizeof(value), "Mobile.ini", "MobileLogon", key, "", FALSE);
     }
     return value;
@@ -240,8 +256,8 @@ CDlgLogonEx::~CDlgLogonEx() {
     if (m_hWnd != nullptr) {
         DestroyWindow();
     }
-    WipeSecret(m_LogonRecord.szPassword, sizeof(m_LogonRecord.szPassword));
-    WipeSecret(m_strProxyPassword);
+    platform::WipeSecret(m_LogonRecord.szPassword, sizeof(m_LogonRecord.szPassword));
+    platform::WipeSecret(m_strProxyPassword);
     if (m_hBackBrush != nullptr) {
         DeleteObject(m_hBackBrush);
     }
@@ -272,7 +288,8 @@ BOOL CDlgLogonEx::OnInitDialog() {
 
     CSkinResource::LoadSkinResource();
     for (int id : kAccountComboIDs) {
-        ::SendMessage(::GetDlgItem(m_hWnd, id), WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont), TRUE);
+        ::SendMessage(::GetDlgItem(m_hWnd, id), WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont),
+                      TRUE);
     }
     m_PasswordEdit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(CSkinResource::m_HFont), TRUE);
     m_PasswordEdit.SetWindowPos(nullptr, 78, 164, 150, 14, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -303,9 +320,11 @@ BOOL CDlgLogonEx::OnInitDialog() {
 
     LoadProxySettings();
 
-    m_nLogonType = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "OptionsLogon", "LogonTypeV1", LOGON_TYPE_ACCOUNT);
+    m_nLogonType =
+        g_SettingsFiles.ReadIniInt(INI_KIND_USER, "OptionsLogon", "LogonTypeV1", LOGON_TYPE_ACCOUNT);
     const std::string liveName = ReadMobileSetting("LiveName");
-    if (m_nLogonType == LOGON_TYPE_CMDLINE || (!liveName.empty() && FindProcessByName(liveName.c_str()) != 0)) {
+    if (m_nLogonType == LOGON_TYPE_CMDLINE ||
+        (!liveName.empty() && FindProcessByName(liveName.c_str()) != 0)) {
         m_nLogonType = LOGON_TYPE_MOBILE;
     }
     if (m_nLogonType < LOGON_TYPE_MOBILE || m_nLogonType > LOGON_TYPE_QUISP) {
@@ -323,7 +342,8 @@ BOOL CDlgLogonEx::OnInitDialog() {
             text.resize(std::min<std::size_t>(text.size(), type == LOGON_TYPE_GAMEID ? 10 : 31));
             AccountCombo(type)->SetWindowText(text.c_str());
             if (info->szSecondText[0] != 0) {
-                SetPassword(std::string(info->szSecondText, strnlen(info->szSecondText, sizeof(info->szSecondText))));
+                SetPassword(
+                    std::string(info->szSecondText, strnlen(info->szSecondText, sizeof(info->szSecondText))));
                 ShowPasswordMark(true);
                 m_strPasswordOwner = text;
             }
@@ -421,7 +441,7 @@ void CDlgLogonEx::LoadPictures() {
         m_BannerImage.LoadImage(IDB_LOGON_BANNER, AfxGetInstanceHandle());
     }
     ::SendMessage(::GetDlgItem(m_hWnd, IDC_LOGON_BANNER), STM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(m_BannerImage.GetBitmap()));
+                  reinterpret_cast<LPARAM>(m_BannerImage.GetBitmap()));
 }
 
 void CDlgLogonEx::PlaceControls() {
@@ -503,7 +523,9 @@ LRESULT CDlgLogonEx::OnSetLogonType(WPARAM wParam, LPARAM) {
 void CDlgLogonEx::SetLogonType(int type) {
     m_nLogonType = type;
     m_bSettingLogonType = TRUE;
-    auto show = [this](int id, bool visible) { ::ShowWindow(::GetDlgItem(m_hWnd, id), visible ? SW_SHOW : SW_HIDE); };
+    auto show = [this](int id, bool visible) {
+        ::ShowWindow(::GetDlgItem(m_hWnd, id), visible ? SW_SHOW : SW_HIDE);
+    };
     auto enable = [this](int id, bool enabled) { ::EnableWindow(::GetDlgItem(m_hWnd, id), enabled); };
     for (int t = LOGON_TYPE_MOBILE; t <= LOGON_TYPE_QUISP; ++t) {
         show(kAccountComboIDs[t], t == type);
@@ -585,8 +607,9 @@ void CDlgLogonEx::LoadServerList() {
         m_ServerCombo.SetCurSel(m_ServerCombo.FindStringExact(-1, last));
     }
     std::vector<char> keys(32 * 1024);
-    const DWORD length = GetPrivateProfileSectionA("CorvaneServerList", keys.data(), static_cast<DWORD>(keys.size()),
-                                                   g_SettingsFiles.GetIniPath(INI_KIND_SERVICE));
+    const DWORD length =
+        GetPrivateProfileSectionA("CorvaneServerList", keys.data(), static_cast<DWORD>(keys.size()),
+                                  g_SettingsFiles.GetIniPath(INI_KIND_SERVICE));
     for (DWORD at = 0; at < length && keys[at] != 0; at += static_cast<DWORD>(std::strlen(&keys[at])) + 1) {
         std::string line = &keys[at];
         const std::string name = Trimmed(line.substr(0, line.find('=')));
@@ -640,8 +663,8 @@ void CDlgLogonEx::LoadAccounts() {
             continue;
         }
         ids.SetItemData(ids.AddString(idText.c_str()), userID);
-        const std::pair<int, DWORD> fields[] = {{LOGON_TYPE_ACCOUNT, 31}, {LOGON_TYPE_QUISP, 127},
-                                                {LOGON_TYPE_MOBILE, 15}};
+        const std::pair<int, DWORD> fields[] = {
+            {LOGON_TYPE_ACCOUNT, 31}, {LOGON_TYPE_QUISP, 127}, {LOGON_TYPE_MOBILE, 15}};
         const LPCSTR keys[] = {"UserAccount", "QuispUserAccount", "UserMobileNum"};
         for (int f = 0; f < 3; ++f) {
             const std::string value = m_Store.ReadValue(userID, keys[f], fields[f].second);
@@ -710,7 +733,7 @@ void CDlgLogonEx::RememberPasswordOwner() {
 }
 
 void CDlgLogonEx::SetPassword(const std::string& password) {
-    WipeSecret(m_LogonRecord.szPassword, sizeof(m_LogonRecord.szPassword));
+    platform::WipeSecret(m_LogonRecord.szPassword, sizeof(m_LogonRecord.szPassword));
     platform::CopyGbk(m_LogonRecord.szPassword, password.substr(0, 15).c_str());
 }
 
@@ -727,7 +750,7 @@ BOOL CDlgLogonEx::FillPassword(DWORD userID) {
     } else {
         ShowPasswordMark(false);
     }
-    WipeSecret(password);
+    platform::WipeSecret(password);
     return found;
 }
 
@@ -736,7 +759,7 @@ void CDlgLogonEx::ReadLegacyPassword(LPCSTR account) {
     SetPassword(password);
     ShowPasswordMark(!password.empty());
     m_strPasswordOwner = account != nullptr ? account : "";
-    WipeSecret(password);
+    platform::WipeSecret(password);
 }
 
 void CDlgLogonEx::OnClearAccount() {
@@ -843,7 +866,7 @@ tagInputFault CDlgLogonEx::ValidateInput() {
             char typed[64]{};
             m_PasswordEdit.GetWindowText(typed, 16);
             SetPassword(typed);
-            WipeSecret(typed, sizeof(typed));
+            platform::WipeSecret(typed, sizeof(typed));
         }
         if (m_LogonRecord.szPassword[0] == 0) {
             return {IDS_LOGON_NO_PASSWORD, IDC_LOGON_PASSWORD};
@@ -863,7 +886,7 @@ tagInputFault CDlgLogonEx::ValidateInput() {
         m_bSocks5 = g_SettingsFiles.ReadIniInt(INI_KIND_SERVICE, "RuboOption", "RuboUseSocket5", 0) != 0;
         m_bProxyAuth = FALSE;
         m_strProxyUser.clear();
-        WipeSecret(m_strProxyPassword);
+        platform::WipeSecret(m_strProxyPassword);
         m_strProxyPassword.clear();
     } else if (m_bCustomProxy) {
         m_bProxyInUse = TRUE;
@@ -884,7 +907,7 @@ tagInputFault CDlgLogonEx::ValidateInput() {
             if (m_strProxyUser.empty()) {
                 return {IDS_LOGON_NO_PROXY_USER, IDC_LOGON_PROXY_USER};
             }
-            WipeSecret(m_strProxyPassword);
+            platform::WipeSecret(m_strProxyPassword);
             m_strProxyPassword = Trimmed(ComboText(IDC_LOGON_PROXY_PASSWORD));
             if (m_strProxyPassword.empty()) {
                 return {IDS_LOGON_NO_PROXY_PASSWORD, IDC_LOGON_PROXY_PASSWORD};
@@ -902,7 +925,8 @@ BOOL CDlgLogonEx::CheckInput(BOOL showMessages) {
     if (showMessages) {
         ShowWindow(SW_SHOW);
         BringWindowToTop(m_hWnd);
-        g_GlobalSettings.ShowMessageBox(m_hWnd, LoadText(fault.uStringID).c_str(), "提示:", MB_ICONINFORMATION);
+        g_GlobalSettings.ShowMessageBox(m_hWnd, LoadText(fault.uStringID).c_str(),
+                                        "提示:", MB_ICONINFORMATION);
         if (CWnd* control = GetDlgItem(fault.nControlID)) {
             GotoDlgCtrl(control);
         }
@@ -950,13 +974,13 @@ BOOL CDlgLogonEx::SendLogonRequest(ISocketLine* link) {
         }
         auto record = CLogonCodec::EncodeLogonMobile(m_LogonRecord.szMobile, password, mi, cv);
         send(record, LS_SUB_LOGON_MOBILE);
-        WipeSecret(&record, sizeof(record));
+        platform::WipeSecret(&record, sizeof(record));
         return sent;
     }
     case LOGON_TYPE_ACCOUNT: {
         auto record = CLogonCodec::EncodeLogonAccount(m_LogonRecord.szAccount, password, mi, cv);
         send(record, LS_SUB_LOGON_ACCOUNT);
-        WipeSecret(&record, sizeof(record));
+        platform::WipeSecret(&record, sizeof(record));
         return sent;
     }
     case LOGON_TYPE_GAMEID: {
@@ -964,13 +988,13 @@ BOOL CDlgLogonEx::SendLogonRequest(ISocketLine* link) {
         ParseNumber(m_LogonRecord.szGameID, 0xFFFFFFFFull, id);
         auto record = CLogonCodec::EncodeLogonGameID(static_cast<DWORD>(id), password, mi, cv);
         send(record, LS_SUB_LOGON_GAMEID);
-        WipeSecret(&record, sizeof(record));
+        platform::WipeSecret(&record, sizeof(record));
         return sent;
     }
     case LOGON_TYPE_QUISP: {
         auto record = CLogonCodec::EncodeLogonQuisp(m_LogonRecord.szQuispAccount, password, mi, cv);
         send(record, LS_SUB_LOGON_QUISP);
-        WipeSecret(&record, sizeof(record));
+        platform::WipeSecret(&record, sizeof(record));
         return sent;
     }
     case LOGON_TYPE_WEB:
@@ -1062,10 +1086,12 @@ void CDlgLogonEx::SaveSettings() {
     const bool keepsAccount = m_nLogonType != LOGON_TYPE_WEB && m_nLogonType != LOGON_TYPE_OPEN &&
                               !(m_nLogonType == LOGON_TYPE_MOBILE && m_bMobileWeb);
     if (keepsAccount && m_dwLoggedOnUser != 0) {
-        writeText("LastUserID", platform::FormatString("%lu", static_cast<unsigned long>(m_dwLoggedOnUser)).c_str());
+        writeText("LastUserID",
+                  platform::FormatString("%lu", static_cast<unsigned long>(m_dwLoggedOnUser)).c_str());
         m_Store.WriteValue(m_dwLoggedOnUser, "UserAccount", m_strLoggedOnAccount.c_str());
         const bool remember = IsDlgButtonChecked(IDC_LOGON_REMEMBER) == BST_CHECKED;
-        m_Store.WritePassword(m_dwLoggedOnUser, remember ? std::string(m_LogonRecord.szPassword) : std::string());
+        m_Store.WritePassword(m_dwLoggedOnUser,
+                              remember ? std::string(m_LogonRecord.szPassword) : std::string());
         if (m_nLogonType == LOGON_TYPE_QUISP) {
             m_Store.WriteValue(m_dwLoggedOnUser, "QuispUserAccount", m_LogonRecord.szQuispAccount);
         }
@@ -1180,8 +1206,9 @@ void CDlgLogonEx::OnAdvanced() {
     GetWindowRect(&window);
     const int height = m_bAdvancedOpen ? FULL_HEIGHT : m_rcNormal.bottom;
     SetWindowPos(nullptr, 0, 0, window.right - window.left, height, SWP_NOMOVE | SWP_NOZORDER);
-    m_AdvancedButton.LoadRgnImage(g_GlobalSettings.GetSkinPath(m_bAdvancedOpen ? "\\LOGON\\BTN_ADV_OPTION_UP.BMP"
-                                                                               : "\\LOGON\\BTN_ADV_OPTION_DOWN.BMP"),
+    m_AdvancedButton.LoadRgnImage(g_GlobalSettings.GetSkinPath(m_bAdvancedOpen
+                                                                   ? "\\LOGON\\BTN_ADV_OPTION_UP.BMP"
+                                                                   : "\\LOGON\\BTN_ADV_OPTION_DOWN.BMP"),
                                   kKey);
     m_AdvancedButton.Invalidate(FALSE);
     ApplyRegion();
@@ -1191,7 +1218,8 @@ void CDlgLogonEx::OnAdvanced() {
 
 void CDlgLogonEx::OnRemember() {
     if (IsDlgButtonChecked(IDC_LOGON_REMEMBER) == BST_CHECKED) {
-        g_GlobalSettings.ShowGlobalMessage("为了避免你的帐号被盗，请勿在公共使用环境中使用记录密码功能！", 5000, 0);
+        g_GlobalSettings.ShowGlobalMessage("为了避免你的帐号被盗，请勿在公共使用环境中使用记录密码功能！",
+                                           5000, 0);
     }
     CountClick("A6");
 }
@@ -1228,7 +1256,8 @@ void CDlgLogonEx::ApplyRegion() {
         return;
     }
     if (m_bAdvancedOpen) {
-        HRGN area = CreateRoundRectRgn(0, m_rcNormal.bottom - 10, m_rcNormal.right + 1, FULL_HEIGHT + 1, 9, 9);
+        HRGN area =
+            CreateRoundRectRgn(0, m_rcNormal.bottom - 10, m_rcNormal.right + 1, FULL_HEIGHT + 1, 9, 9);
         CombineRgn(region, region, area, RGN_OR);
         DeleteObject(area);
     }

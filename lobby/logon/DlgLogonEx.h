@@ -236,7 +236,7 @@ private:
     CImageEx m_Background;
     std::array<CImageEx, 3> m_AdvancedImages;
     CImageEx m_BannerImage;
-    std::unique_ptr<CWebBrowser2> m_pAdWeb; // made anew with each window: a control lives one window
+    std::unique_ptr<CWebBrowser2> m_pAdWeb;   // made anew with each window: a control lives one window
     std::array<CComboBox, 4> m_AccountCombos; // by log-on type 0..3
     CComboBox m_ServerCombo;
     CComboBox m_KindCombo;

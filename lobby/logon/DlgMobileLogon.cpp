@@ -1,12 +1,12 @@
 #include "lobby/logon/DlgMobileLogon.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/LogonTypes.h"
 #include "lobby/logon/WebLogonParams.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/sys/Time.h"
 #include "platform/user/User.h"
@@ -39,7 +39,8 @@ BOOL CDlgMobileLogon::OnInitDialog() {
 
 void CDlgMobileLogon::BuildLogonUrl() {
     m_strAddress.clear();
-    m_bGDSettings = g_SettingsFiles.ReadDirIniInt("MobileGD.ini", "MobileLogon", "UseWebLogin", 0, FALSE) != 0;
+    m_bGDSettings =
+        g_SettingsFiles.ReadDirIniInt("MobileGD.ini", "MobileLogon", "UseWebLogin", 0, FALSE) != 0;
     LPCSTR file = m_bGDSettings ? "MobileGD.ini" : "Mobile.ini";
     tagMobileLogonSettings settings;
     settings.strLogonUrl = Read(file, "LogonUrl", 1023);
@@ -51,7 +52,7 @@ void CDlgMobileLogon::BuildLogonUrl() {
     settings.strSignText = g_GlobalSettings.GetServicePage("");
     std::string scrambled = Read(file, "DK", 1023);
     settings.strKeyHex = CGlobalSettings::UnscrambleText(scrambled.c_str());
-    WipeSecret(scrambled);
+    platform::WipeSecret(scrambled);
     platform::CopyGbk(m_szReturnKeyword, settings.strReturnKeyword);
     // Missing sizes keep the window's own.
     const int width = g_SettingsFiles.ReadDirIniInt(file, "MobileLogon", "WebWidth", 0, FALSE);
@@ -62,7 +63,7 @@ void CDlgMobileLogon::BuildLogonUrl() {
     std::string address;
     const MobileUrlResult result =
         BuildMobileLogonAddress(settings, platform::FormatLocalTime("%Y-%m-%d %H:%M:%S").c_str(), address);
-    WipeSecret(settings.strKeyHex);
+    platform::WipeSecret(settings.strKeyHex);
     if (result == MobileUrlResult::PaddingTooLong) {
         AfxMessageBox("error", MB_OK);
         return;

@@ -1,13 +1,13 @@
 #include "lobby/logon/DlgPswCard.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/crypto/SecretWipe.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
-#include "platform/mfc/MessageBoxTypes.h"
 #include "platform/controls/StaticTypes.h"
+#include "platform/mfc/MessageBoxTypes.h"
 #include "platform/user/User.h"
 
 #include <cstring>
@@ -23,9 +23,10 @@ void RegisterTemplate() {
         t.cx = 200;
         t.cy = 96;
         t.controls = {
-            {IDC_PSWCARD_LABEL, "Static", "请在下面输入对应坐标的数值", WS_CHILD | WS_VISIBLE | SS_LEFT, 12, 24, 176, 14},
-            {IDC_PSWCARD_ANSWER, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL,
-             12, 44, 176, 14},
+            {IDC_PSWCARD_LABEL, "Static", "请在下面输入对应坐标的数值", WS_CHILD | WS_VISIBLE | SS_LEFT, 12,
+             24, 176, 14},
+            {IDC_PSWCARD_ANSWER, "Edit", "",
+             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, 12, 44, 176, 14},
             {IDOK, "Button", "确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 74, 68, 52, 16},
         };
         platform::RegisterDialogTemplate(std::move(t));
@@ -65,7 +66,7 @@ BOOL CDlgPswCard::SetChallenge(LPCSTR text) {
 }
 
 void CDlgPswCard::Clear() {
-    WipeSecret(m_szAnswer, sizeof(m_szAnswer));
+    platform::WipeSecret(m_szAnswer, sizeof(m_szAnswer));
     std::memset(m_szChallenge, 0, sizeof(m_szChallenge));
     std::memset(m_szDisplay, 0, sizeof(m_szDisplay));
 }
@@ -74,7 +75,7 @@ BOOL CDlgPswCard::OnInitDialog() {
     CSkinDialog::OnInitDialog();
     m_bAccepted = 0;
     m_bShowing = 1;
-    WipeSecret(m_szAnswer, sizeof(m_szAnswer));
+    platform::WipeSecret(m_szAnswer, sizeof(m_szAnswer));
     SetDlgItemText(IDC_PSWCARD_LABEL, platform::FormatString("您的密码卡坐标是:%s", m_szDisplay).c_str());
     ::SendMessage(::GetDlgItem(m_hWnd, IDC_PSWCARD_ANSWER), EM_LIMITTEXT, 15, 0);
     m_OkButton.SubclassDlgItem(IDOK, this);
@@ -112,7 +113,7 @@ void CDlgPswCard::OnClose() {
 void CDlgPswCard::EndRefused() {
     m_bAccepted = 0;
     m_bShowing = 0;
-    WipeSecret(m_szAnswer, sizeof(m_szAnswer));
+    platform::WipeSecret(m_szAnswer, sizeof(m_szAnswer));
     if (m_hWnd != nullptr) {
         EndDialog(IDCANCEL);
     }

@@ -27,8 +27,8 @@ void CDlgQuispLogon::LoadPortalPage() {
     g_SettingsFiles.ReadDirIniString(url, sizeof url, "Quisp.ini", "QuispLogonGD", "LogonUrl", "", FALSE);
     g_SettingsFiles.ReadDirIniString(m_szReturnKeyword, sizeof m_szReturnKeyword, "Quisp.ini", "QuispLogonGD",
                                      "ReturnUrlKeyWord", "", FALSE);
-    g_SettingsFiles.ReadDirIniString(server, sizeof server, "Quisp.ini", "QuispLogonGD", "QuispCorvaneServerIP", "",
-                                     FALSE);
+    g_SettingsFiles.ReadDirIniString(server, sizeof server, "Quisp.ini", "QuispLogonGD",
+                                     "QuispCorvaneServerIP", "", FALSE);
     if (url[0] == '\0' || m_szReturnKeyword[0] == '\0' || server[0] == '\0') {
         ShowConfigError();
         return;
@@ -44,9 +44,10 @@ void CDlgQuispLogon::ShowOpenLogin(int index) {
     if (m_szOpenLoginUrl[0] == '\0') {
         return;
     }
-    m_nWidth = g_SettingsFiles.ReadIniInt(INI_KIND_SERVICE, "OpenLogin", platform::FormatString("Width%d", index).c_str(), 0);
-    m_nHeight =
-        g_SettingsFiles.ReadIniInt(INI_KIND_SERVICE, "OpenLogin", platform::FormatString("Height%d", index).c_str(), 0);
+    m_nWidth = g_SettingsFiles.ReadIniInt(INI_KIND_SERVICE, "OpenLogin",
+                                          platform::FormatString("Width%d", index).c_str(), 0);
+    m_nHeight = g_SettingsFiles.ReadIniInt(INI_KIND_SERVICE, "OpenLogin",
+                                           platform::FormatString("Height%d", index).c_str(), 0);
     if (m_nWidth > 0 && m_nHeight > 0) {
         SetWindowPos(nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         RECT client{};
@@ -57,8 +58,8 @@ void CDlgQuispLogon::ShowOpenLogin(int index) {
     GetBrowser().Navigate(m_szOpenLoginUrl);
 }
 
-void CDlgQuispLogon::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, BOOL* pbCancel) {
-    if (!IsWindowVisible() || !IsTopFrame(lpszTargetFrameName)) {
+void CDlgQuispLogon::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR, BOOL* pbCancel) {
+    if (!IsWindowVisible() || !IsTopFrame()) {
         return;
     }
     char address[1024]{};

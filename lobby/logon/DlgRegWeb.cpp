@@ -1,12 +1,12 @@
 #include "lobby/logon/DlgRegWeb.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/LogonTypes.h"
 #include "lobby/logon/WebLogonParams.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/user/User.h"
 
 #include <cstdio>
@@ -43,13 +43,14 @@ void CDlgRegWeb::LoadRegistrationPage() {
     }
     const unsigned first = m_Random();
     const unsigned second = m_Random();
-    std::snprintf(m_szNumber, sizeof m_szNumber, "%08u", 10000000u + (first % 1000u) * 10000u + second % 10000u);
+    std::snprintf(m_szNumber, sizeof m_szNumber, "%08u",
+                  10000000u + (first % 1000u) * 10000u + second % 10000u);
     m_strAddress = std::string(url) + BuildRegistrationParam(m_szNumber, RegistrationKey().c_str());
     GetBrowser().Navigate(m_strAddress.c_str());
 }
 
-void CDlgRegWeb::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, BOOL* pbCancel) {
-    if (!IsTopFrame(lpszTargetFrameName)) {
+void CDlgRegWeb::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR, BOOL* pbCancel) {
+    if (!IsTopFrame()) {
         return;
     }
     char address[1024]{};
@@ -59,13 +60,13 @@ void CDlgRegWeb::OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, B
         return;
     }
     if (result.strNumber != m_szNumber) {
-        WipeSecret(result.strPassword);
+        platform::WipeSecret(result.strPassword);
         return; // a return of an earlier page
     }
     *pbCancel = TRUE;
     ShowWindow(SW_HIDE);
     m_pOwner->TakeRegisteredAccount(result.strAccount.c_str(), result.strPassword.c_str());
-    WipeSecret(result.strPassword);
+    platform::WipeSecret(result.strPassword);
 }
 
 void CDlgRegWeb::OnNavigateComplete2(LPCSTR) {
@@ -94,8 +95,9 @@ void CDlgRegWeb::FitToPage() {
     }
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    MoveWindow(screenWidth / 2 - static_cast<int>(width + 10) / 2, screenHeight / 2 - static_cast<int>(height + 10) / 2,
-               static_cast<int>(width + 10), static_cast<int>(height + 34));
+    MoveWindow(screenWidth / 2 - static_cast<int>(width + 10) / 2,
+               screenHeight / 2 - static_cast<int>(height + 10) / 2, static_cast<int>(width + 10),
+               static_cast<int>(height + 34));
     GetBrowser().MoveWindow(1, 1, static_cast<int>(width), static_cast<int>(height));
 }
 

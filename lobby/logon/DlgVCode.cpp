@@ -1,8 +1,8 @@
 #include "lobby/logon/DlgVCode.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/logon/VerifyCode.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
@@ -21,8 +21,8 @@ void RegisterTemplate() {
         t.cy = 100;
         t.controls = {
             {IDC_VCODE_PROMPT, "Static", "请输入验证码:", WS_CHILD | WS_VISIBLE | SS_LEFT, 26, 58, 230, 12},
-            {IDC_VCODE_EDIT, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 26, 72, 150,
-             14},
+            {IDC_VCODE_EDIT, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 26,
+             72, 150, 14},
             {IDOK, "Button", "确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 190, 71, 50, 16},
         };
         platform::RegisterDialogTemplate(std::move(t));
@@ -38,7 +38,7 @@ CDlgVCode::CDlgVCode(CVerifyCode* owner, CWnd* parent) : CSkinDialog(IDD_VCODE, 
 }
 
 CDlgVCode::~CDlgVCode() {
-    WipeSecret(m_szCode, sizeof(m_szCode));
+    platform::WipeSecret(m_szCode, sizeof(m_szCode));
 }
 
 void CDlgVCode::SetPrompt(LPCSTR text) {

@@ -16,7 +16,8 @@ std::string AppendSeed(const std::string& url, int seed) {
     return url + QuerySeparator(url) + "seed=" + std::to_string(seed);
 }
 
-std::string AppendQueryValues(const std::string& url, const std::vector<std::pair<std::string, std::string>>& values) {
+std::string AppendQueryValues(const std::string& url,
+                              const std::vector<std::pair<std::string, std::string>>& values) {
     std::string address = url;
     for (const auto& [name, value] : values) {
         std::string encoded;

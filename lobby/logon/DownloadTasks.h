@@ -1,7 +1,6 @@
 #pragma once
 // The addresses the control bar builds for its downloads and its web buttons.
 
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,4 +10,5 @@ std::string AppendSeed(const std::string& url, int seed);
 
 // The address with "name=value" pairs added (values percent-encoded), after '&' when it has a query
 // already, else after '?'; cut to 259 bytes.
-std::string AppendQueryValues(const std::string& url, const std::vector<std::pair<std::string, std::string>>& values);
+std::string AppendQueryValues(const std::string& url,
+                              const std::vector<std::pair<std::string, std::string>>& values);

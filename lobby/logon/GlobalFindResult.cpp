@@ -24,8 +24,8 @@ constexpr int kRoomNameSize = 32;
 constexpr int kAvatarWidth = 80;
 constexpr int kAvatarHeight = 125;
 
-const int kEdits[] = {IDC_FIND_RESULT_NAME, IDC_FIND_RESULT_SIGNATURE, IDC_FIND_RESULT_GAMEID, IDC_FIND_RESULT_AREA,
-                      IDC_FIND_RESULT_SEX_AGE, IDC_FIND_RESULT_CLUB};
+const int kEdits[] = {IDC_FIND_RESULT_NAME, IDC_FIND_RESULT_SIGNATURE, IDC_FIND_RESULT_GAMEID,
+                      IDC_FIND_RESULT_AREA, IDC_FIND_RESULT_SEX_AGE,   IDC_FIND_RESULT_CLUB};
 
 std::string TextAt(const BYTE* row, int at, int size) {
     const char* text = reinterpret_cast<const char*>(row + at);
@@ -57,8 +57,8 @@ void RegisterTemplate() {
             {IDC_FIND_RESULT_CLUB, "Edit", "", edit, 82, 82, 140, 14},
             {0xFFFF, "Static", "签名：", text, 40, 102, 40, 12},
             {IDC_FIND_RESULT_SIGNATURE, "Edit", "", edit, 82, 100, 140, 14},
-            {IDC_FIND_RESULT_ROOMS, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, 10, 122, 300,
-             108},
+            {IDC_FIND_RESULT_ROOMS, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, 10, 122,
+             300, 108},
             {IDCANCEL, "Button", "关闭", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 135, 236, 50, 16},
         };
         platform::RegisterDialogTemplate(std::move(t));
@@ -127,8 +127,9 @@ void CGlobalFindResult::AddRoomRow(const BYTE (&row)[FIND_RESULT_ROOM_ROW]) {
 }
 
 std::string CGlobalFindResult::GetRoomName(int row) const {
-    return row >= 0 && row < GetRoomCount() ? TextAt(m_Rooms[static_cast<std::size_t>(row)].data(), kRoomNameAt, kRoomNameSize)
-                                            : std::string();
+    return row >= 0 && row < GetRoomCount()
+               ? TextAt(m_Rooms[static_cast<std::size_t>(row)].data(), kRoomNameAt, kRoomNameSize)
+               : std::string();
 }
 
 void CGlobalFindResult::ShowUserInfo(LPCSTR sexAgeCaption) {
@@ -137,8 +138,10 @@ void CGlobalFindResult::ShowUserInfo(LPCSTR sexAgeCaption) {
     }
     SetDlgItemText(IDC_FIND_RESULT_NAME, m_User.szName);
     SetDlgItemText(IDC_FIND_RESULT_CLUB, m_User.szClub);
-    SetDlgItemText(IDC_FIND_RESULT_GAMEID, platform::FormatString("%lu", static_cast<unsigned long>(m_User.dwGameID)).c_str());
-    SetDlgItemText(IDC_FIND_RESULT_SIGNATURE, m_User.szUnderWrite[0] != '\0' ? m_User.szUnderWrite : "这家伙没有填写");
+    SetDlgItemText(IDC_FIND_RESULT_GAMEID,
+                   platform::FormatString("%lu", static_cast<unsigned long>(m_User.dwGameID)).c_str());
+    SetDlgItemText(IDC_FIND_RESULT_SIGNATURE,
+                   m_User.szUnderWrite[0] != '\0' ? m_User.szUnderWrite : "这家伙没有填写");
     if (m_User.szProvince[0] != '\0') {
         SetDlgItemText(IDC_FIND_RESULT_AREA,
                        platform::FormatString("%s %s", m_User.szProvince, m_User.szCity).c_str());

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 constexpr UINT IDD_GLOBAL_FIND_RESULT = 277;
 constexpr int IDC_FIND_RESULT_NAME = 1069;
 constexpr int IDC_FIND_RESULT_SIGNATURE = 1096;

@@ -1,7 +1,7 @@
 #include "lobby/logon/GlobalFindUser.h"
 
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
@@ -34,7 +34,8 @@ void RegisterTemplate() {
             {0xFFFF, "Static", "游戏 ID：", text, 24, 54, 50, 12},
             {IDC_FIND_USER_GAMEID, "Edit", "", edit | ES_NUMBER, 76, 52, 110, 14},
             {0xFFFF, "Static", "全部服务器范围查找用户功能只对会员开放", text, 14, 76, 200, 12},
-            {IDC_FIND_USER_MEMBER_LINK, "Static", "我要了解更多的会员功能信息", text | SS_NOTIFY, 14, 92, 200, 12},
+            {IDC_FIND_USER_MEMBER_LINK, "Static", "我要了解更多的会员功能信息", text | SS_NOTIFY, 14, 92, 200,
+             12},
             {IDOK, "Button", "查找", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 50, 114, 50, 16},
             {IDCANCEL, "Button", "取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 120, 114, 50, 16},
         };

@@ -3,8 +3,8 @@
 // the own user's data and the game tokens. The link hands them on unchanged; the records given are
 // sealed (every text zero-ended within its field).
 
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/LogonRecords.h"
+#include "lobby/logon/LogonCodec.h"
 #include "platform/base/Types.h"
 
 #include <vector>

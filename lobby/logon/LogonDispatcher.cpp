@@ -1,7 +1,7 @@
 #include "lobby/logon/LogonDispatcher.h"
 
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonReplySink.h"
 
 namespace {

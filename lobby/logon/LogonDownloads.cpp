@@ -1,9 +1,9 @@
 #include "lobby/logon/LogonDownloads.h"
 
-#include "frame/trust/TrustCheck.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/trust/TrustCheck.h"
 #include "platform/sys/FileOps.h"
 
 namespace {
@@ -19,7 +19,8 @@ std::string SignatureCopy() {
     return OptionsCopy() + ".sig";
 }
 
-bool Queue(const CDownServiceHelper* service, const char* title, const std::string& url, const std::string& folder) {
+bool Queue(const CDownServiceHelper* service, const char* title, const std::string& url,
+           const std::string& folder) {
     tagDownloadTask task = MakeDownloadTask(0, 0, title, url.c_str(), folder.c_str());
     task.nPriority = kLogonDownloadPriority;
     return service->AddTask(&task) != nullptr;
@@ -62,9 +63,9 @@ BOOL AdoptFetchedServiceOptions() {
         return FALSE; // still on its way (the service names a file only once it is whole)
     }
     // The key of the install, never one the options to be replaced (or a download) could name.
-    const BOOL trusted = frame::IsTrustedFile(copy.c_str(), signature.c_str(), frame::InstalledTrustKey().c_str());
-    const BOOL adopted =
-        trusted && MoveFileEx(copy.c_str(), g_SettingsFiles.GetIniPath(INI_KIND_SERVICE), MOVEFILE_REPLACE_EXISTING);
+    const BOOL trusted = IsTrustedFile(copy.c_str(), signature.c_str(), InstalledTrustKey().c_str());
+    const BOOL adopted = trusted && MoveFileEx(copy.c_str(), g_SettingsFiles.GetIniPath(INI_KIND_SERVICE),
+                                               MOVEFILE_REPLACE_EXISTING);
     DeleteFile(copy.c_str());
     DeleteFile(signature.c_str());
     return adopted;

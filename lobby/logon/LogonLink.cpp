@@ -2,12 +2,12 @@
 
 #include "lobby/core/link/LinkProtocol.h"
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonLinkOwner.h"
-#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonWindow.h"
 #include "lobby/logon/MissionLogon.h"
-#include "lobby/core/wire/WebAddress.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBoxTypes.h"
 
@@ -70,6 +70,8 @@ void CLogonLink::OnConnectLogon() {
     if (!m_bLoggedOn) {
         window->SetStatusText(platform::FormatString("正在连接服务器 [ %s ]", serverText.c_str()).c_str());
         m_Owner.OwnConnectWindow();
+        // A new attempt (a fail-over's too) starts without the card answer of an earlier one.
+        m_Owner.ForgetPswCard();
         m_MissionManager.ClearMissions(-1);
         m_MissionManager.AddMission(new CMissionLogon(&m_SocketLine, window));
     }
@@ -319,7 +321,10 @@ void CLogonLink::CompleteLogon() {
     m_Owner.OnLogonComplete();
     if (ILogonWindow* window = m_Owner.GetLogonWindow()) {
         window->OnLogonSuccess();
+        // The next log-on (after a switch of user) starts without this road's last status.
+        window->SetStatusText("");
     }
+    m_Owner.OnLogonWindowClosed();
 }
 
 void CLogonLink::CloseOnServerRequest() {
@@ -343,6 +348,8 @@ void CLogonLink::OnSysMessage(const tagSysMessage& message) {
         }
     }
     if (refused) {
+        // The attempt is over: its card answer goes with it.
+        m_Owner.ForgetPswCard();
         m_Owner.ShowFailHelp();
         if (ILogonWindow* window = m_Owner.GetLogonWindow()) {
             window->OnLogonFailed(message.strText.c_str());
@@ -363,6 +370,7 @@ void CLogonLink::OnActionBox(const tagActionBox& box) {
         }
     }
     if (refused) {
+        m_Owner.ForgetPswCard();
         m_Owner.ShowFailHelp();
         m_Owner.PostViewCommand(IDM_SHOW_LOGON);
     }

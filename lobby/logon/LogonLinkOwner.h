@@ -4,9 +4,9 @@
 // settings object's boxes and notices; and, as an ILogonDataSink, the game tree and the user record
 // that the replies fill.
 
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonDataSink.h"
-#include "lobby/core/wire/LogonRecords.h"
 #include "platform/base/Types.h"
 
 #include <string>
@@ -47,6 +47,9 @@ public:
     virtual BOOL RunPswCard(const std::string& challenge, std::string& answer) = 0;
     virtual BOOL IsPswCardShown() = 0;
     virtual void EndPswCard() = 0;
+    // The card's challenge and answer are forgotten: an answer belongs to the one log-on attempt it
+    // was typed for, so a new attempt starts without one and a refusal leaves none behind.
+    virtual void ForgetPswCard() = 0;
     virtual void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) = 0;
     // A server's box is open and may still answer on the link: the idle close waits for it.
     virtual BOOL IsAnswerAwaited() = 0;
@@ -60,8 +63,11 @@ public:
     // The update notice; its address is empty unless it is an http or https address.
     virtual void OnUpdateNotice(const tagUpdateNotice& notice) = 0;
     // The first kinds packet with third byte 0 arrived: the view's part of completing the log-on
-    // (tree, control bar, auto-enter, its timers, the main window).
+    // (tree, control bar, auto-enter, its timers).
     virtual void OnLogonComplete() = 0;
+    // Then the log-on window saved its settings and closed: the main window shows maximised and the
+    // view posts itself WM_USER+502, whose handler ends the connecting window.
+    virtual void OnLogonWindowClosed() = 0;
 
 protected:
     ~ILogonLinkOwner() = default;

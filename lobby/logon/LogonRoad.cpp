@@ -1,18 +1,18 @@
 #include "lobby/logon/LogonRoad.h"
 
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/NolvarHelper.h"
 #include "lobby/core/settings/PropsReport.h"
-#include "lobby/core/crypto/SecretWipe.h"
-#include "lobby/core/options/SettingsFiles.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/WebAddress.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "platform/base/Gbk.h"
-#include "platform/user/StringTable.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/Process.h"
+#include "platform/user/StringTable.h"
 #include "platform/user/User.h"
 
 #include <cstring>
@@ -24,9 +24,8 @@ constexpr UINT UPDATE_QUESTION_TIMER_MS = 200;
 
 CLogonRoad::CLogonRoad(CWnd& view)
     : m_View(view), m_SocketLine(&m_Link), m_Link(*this, m_SocketLine, &CLogonRoad::ApplyProxy) {
-    m_SocketLine.SetMessageSink([](LPCSTR caption, LPCSTR text) {
-        g_GlobalSettings.ShowSystemMessage(caption, text, MB_ICONERROR);
-    });
+    m_SocketLine.SetMessageSink(
+        [](LPCSTR caption, LPCSTR text) { g_GlobalSettings.ShowSystemMessage(caption, text, MB_ICONERROR); });
     // The service's log-on servers listen on 8000; a service options file may name another port.
     const int port = g_SettingsFiles.ReadIniInt(INI_KIND_SERVICE, "Service", "LogonPort", LS_LOGON_PORT);
     m_Link.SetLogonPort(port > 0 && port <= 65535 ? static_cast<WORD>(port) : LS_LOGON_PORT);
@@ -40,8 +39,9 @@ CLogonRoad::~CLogonRoad() {
 }
 
 void CLogonRoad::ApplyProxy(ISocketLine& link, const tagLogonProxy& proxy) {
-    static_cast<CSocketLine&>(link).SetProxy(proxy.nProxyType, proxy.strHost.c_str(), proxy.strUserName.c_str(),
-                                             proxy.strPassword.c_str(), proxy.wPort);
+    static_cast<CSocketLine&>(link).SetProxy(proxy.nProxyType, proxy.strHost.c_str(),
+                                             proxy.strUserName.c_str(), proxy.strPassword.c_str(),
+                                             proxy.wPort);
 }
 
 CWnd* CLogonRoad::MainWindow() const {
@@ -52,9 +52,9 @@ CWnd* CLogonRoad::MainWindow() const {
 void CLogonRoad::ForgetLogonSecrets() {
     m_PswCard.Clear();
     tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
-    WipeSecret(user.szLogonKey, sizeof(user.szLogonKey));
+    platform::WipeSecret(user.szLogonKey, sizeof(user.szLogonKey));
     for (char* text : user.szPasswordCard) {
-        WipeSecret(text, sizeof(user.szPasswordCard[0]));
+        platform::WipeSecret(text, sizeof(user.szPasswordCard[0]));
     }
 }
 
@@ -79,13 +79,13 @@ void CLogonRoad::OnShowLogon() {
     }
 }
 
-void CLogonRoad::OnLogonFinished() {
-    if (CWnd* main = MainWindow()) {
-        main->ShowWindow(SW_SHOWMAXIMIZED);
+void CLogonRoad::OnEndConnectWindow() {
+    // A room shown while another room connects leaves that connect its window: destroyed, the room
+    // would bring it back at its next step with a Cancel that reaches nobody.
+    if (g_pConnectOwner != nullptr && g_pConnectOwner != &m_View) {
+        return;
     }
-    if (g_pConnectOwner == &m_View) {
-        SetConnectOwner(nullptr);
-    }
+    SetConnectOwner(nullptr);
     if (m_ConnectWindow.m_hWnd != nullptr) {
         m_ConnectWindow.DestroyWindow();
     }
@@ -113,8 +113,8 @@ void CLogonRoad::StopViewTimer(UINT id) {
 
 std::string CLogonRoad::LookupServerHost(const std::string& serverText) {
     char address[256]{};
-    g_SettingsFiles.ReadIniString(address, sizeof(address), INI_KIND_SERVICE, "CorvaneServerList", serverText.c_str(),
-                                  "");
+    g_SettingsFiles.ReadIniString(address, sizeof(address), INI_KIND_SERVICE, "CorvaneServerList",
+                                  serverText.c_str(), "");
     if (address[0] == 0 || platform::GbkEqualsNoCase(address, "IP")) {
         return serverText;
     }
@@ -167,7 +167,8 @@ void CLogonRoad::OpenWithShell(LPCSTR address) {
 
 int CLogonRoad::ShowMessage(LPCSTR text, UINT flags) {
     CWnd* owner = m_pLogonWindow && m_pLogonWindow->m_hWnd != nullptr ? m_pLogonWindow.get() : nullptr;
-    return g_GlobalSettings.ShowMessageBox(owner != nullptr ? owner->m_hWnd : nullptr, text, "游戏广场：", flags);
+    return g_GlobalSettings.ShowMessageBox(owner != nullptr ? owner->m_hWnd : nullptr, text, "游戏广场：",
+                                           flags);
 }
 
 void CLogonRoad::ShowGlobalMessage(LPCSTR text, DWORD milliseconds) {
@@ -204,9 +205,10 @@ void CLogonRoad::FillLogonUser(tagLogonUserInfo& user, const tagLogonResult& res
     platform::CopyGbk(user.szProvince, result.szProvince);
     platform::CopyGbk(user.szCity, result.szCity);
     platform::CopyGbk(user.szDistrict, result.szDistrict);
-    WipeSecret(user.szLogonKey, sizeof(user.szLogonKey));
+    platform::WipeSecret(user.szLogonKey, sizeof(user.szLogonKey));
     const bool key = result.wSubCmdID == LS_SUB_LOGON_SUCCESS_KEY;
-    platform::CopyGbk(user.szLogonKey, key ? result.szPassword : (typedPassword != nullptr ? typedPassword : ""));
+    platform::CopyGbk(user.szLogonKey,
+                      key ? result.szPassword : (typedPassword != nullptr ? typedPassword : ""));
     if (result.wSubCmdID == LS_SUB_LOGON_SUCCESS_QUISP) {
         platform::CopyGbk(user.szPortalAccount, result.szQuispAccount);
     } else {
@@ -214,7 +216,7 @@ void CLogonRoad::FillLogonUser(tagLogonUserInfo& user, const tagLogonResult& res
     }
     // A card belongs to the log-on that asked for it; any other leaves the record without one.
     for (char* text : user.szPasswordCard) {
-        WipeSecret(text, sizeof(user.szPasswordCard[0]));
+        platform::WipeSecret(text, sizeof(user.szPasswordCard[0]));
     }
     if (card.GetChallenge()[0] != 0 && card.GetAnswer()[0] != 0) {
         std::memcpy(user.szPasswordCard[0], card.GetChallenge(), sizeof(user.szPasswordCard[0]));
@@ -224,8 +226,8 @@ void CLogonRoad::FillLogonUser(tagLogonUserInfo& user, const tagLogonResult& res
 
 void CLogonRoad::OnLogonResult(const tagLogonResult& result) {
     CDlgLogonEx* window = m_pLogonWindow.get();
-    FillLogonUser(g_GlobalSettings.m_LogonUser, result, window != nullptr ? window->GetLogonRecord().szPassword : "",
-                  m_PswCard);
+    FillLogonUser(g_GlobalSettings.m_LogonUser, result,
+                  window != nullptr ? window->GetLogonRecord().szPassword : "", m_PswCard);
     // The answer served this result; the window keeps nothing for a later log-on.
     m_PswCard.Clear();
     if (window != nullptr) {
@@ -253,12 +255,15 @@ void CLogonRoad::OnUpdateNotice(const tagUpdateNotice& notice) {
 
 void CLogonRoad::OnUserExtra(const CMD_LS_UserExtra& extra) {
     g_GlobalSettings.m_LogonUser.nExtraValue = static_cast<int>(extra.dwValue);
-    platform::CopyGbk(g_GlobalSettings.m_LogonUser.szExtraText, std::string(extra.szText, strnlen(extra.szText, sizeof(extra.szText))).c_str());
+    platform::CopyGbk(g_GlobalSettings.m_LogonUser.szExtraText,
+                      std::string(extra.szText, strnlen(extra.szText, sizeof(extra.szText))).c_str());
 }
 
-void CLogonRoad::OnLogonComplete() {
-    // The lobby view's part (tree, control bar, auto-enter) comes with the view. The main window
-    // shows on the posted message, so after the log-on window has saved its settings and closed
-    // (which CLogonLink asks for next).
-    m_View.PostMessage(WM_LOGON_FINISHED, 0, 0);
+void CLogonRoad::OnLogonComplete() {} // the lobby view's part (tree, control bar, auto-enter)
+
+void CLogonRoad::OnLogonWindowClosed() {
+    if (CWnd* main = MainWindow()) {
+        main->ShowWindow(SW_SHOWMAXIMIZED);
+    }
+    m_View.PostMessage(WM_END_CONNECT_WINDOW, 0, 0);
 }

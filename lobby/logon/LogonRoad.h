@@ -6,8 +6,8 @@
 // WM_USER+10, WM_USER+502 and WM_TIMER to the matching calls below. The lobby view takes this
 // object over by owning it and forwarding the same messages.
 
-#include "lobby/core/settings/LogonUserInfo.h"
 #include "lobby/core/link/SocketLine.h"
+#include "lobby/core/settings/LogonUserInfo.h"
 #include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/DlgPswCard.h"
@@ -16,9 +16,9 @@
 
 #include <memory>
 
-// Posted to the view when the log-on completed; its handler shows the main window and ends the
-// connecting window.
-constexpr UINT WM_LOGON_FINISHED = WM_USER + 502;
+// Posted to the view when the log-on completed, and by a room when it is shown: the handler ends
+// the connecting window and its ownership (unless a room's connect holds it).
+constexpr UINT WM_END_CONNECT_WINDOW = WM_USER + 502;
 
 class CLogonRoad : public ILogonLinkOwner {
 public:
@@ -28,11 +28,11 @@ public:
     CLogonRoad& operator=(const CLogonRoad&) = delete;
 
     // The view's messages.
-    void OnShowLogon();                          // WM_COMMAND 32771
-    void OnConnectLogon() { m_Link.OnConnectLogon(); } // WM_COMMAND 32772
+    void OnShowLogon();                                            // WM_COMMAND 32771
+    void OnConnectLogon() { m_Link.OnConnectLogon(); }             // WM_COMMAND 32772
     LRESULT OnConnectCancel() { return m_Link.OnConnectCancel(); } // WM_USER+10
     BOOL OnTimer(UINT id) { return m_Link.OnTimer(id); }
-    void OnLogonFinished(); // WM_USER+502
+    void OnEndConnectWindow(); // WM_USER+502
 
     CLogonLink& GetLink() { return m_Link; }
     CSocketLine& GetSocketLine() { return m_SocketLine; }
@@ -62,11 +62,13 @@ public:
     BOOL RunPswCard(const std::string& challenge, std::string& answer) override;
     BOOL IsPswCardShown() override { return m_PswCard.IsShowing(); }
     void EndPswCard() override { m_PswCard.EndRefused(); }
+    void ForgetPswCard() override { m_PswCard.Clear(); }
     void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) override;
     void OnLogonResult(const tagLogonResult& result) override;
     void GetReportValues(DWORD& value1, DWORD& value2) override;
     void OnUpdateNotice(const tagUpdateNotice& notice) override;
     void OnLogonComplete() override;
+    void OnLogonWindowClosed() override;
 
     // ILogonDataSink: the game tree comes with the lobby view; until then the list is taken and
     // not kept.

@@ -1,9 +1,9 @@
 #include "lobby/logon/LogonStore.h"
 
-#include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/options/SettingsFiles.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "platform/base/Format.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"
 
@@ -35,8 +35,8 @@ std::string CLogonStore::AccountsPath() const {
 
 std::vector<DWORD> CLogonStore::GetUserIDs() const {
     std::vector<char> names(64 * 1024);
-    const DWORD length =
-        GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), AccountsPath().c_str());
+    const DWORD length = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()),
+                                                        AccountsPath().c_str());
     std::vector<DWORD> ids;
     for (DWORD at = 0; at < length && names[at] != 0; at += static_cast<DWORD>(std::strlen(&names[at])) + 1) {
         char* end = nullptr;
@@ -73,7 +73,7 @@ std::string CLogonStore::ReadPassword(DWORD userID) {
         password = CGlobalSettings::UnscrambleText(stored.c_str());
         WritePassword(userID, password); // the older encoding is replaced at once
     }
-    WipeSecret(stored);
+    platform::WipeSecret(stored);
     return password;
 }
 
@@ -93,7 +93,8 @@ std::string CLogonStore::ReadRegistryPassword(LPCSTR account) {
     DWORD type = 0;
     std::string password;
     if (RegQueryValueExA(key, "Password", nullptr, &type, data, &size) == ERROR_SUCCESS) {
-        const std::string stored(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<char*>(data), size));
+        const std::string stored(reinterpret_cast<const char*>(data),
+                                 strnlen(reinterpret_cast<char*>(data), size));
         if (CUserDataProtection::IsProtected(stored.c_str())) {
             m_Protection.Unprotect(stored.c_str(), password);
         } else {
@@ -110,14 +111,15 @@ std::string CLogonStore::ReadRegistryPassword(LPCSTR account) {
             }
         }
     }
-    WipeSecret(data, sizeof(data));
+    platform::WipeSecret(data, sizeof(data));
     RegCloseKey(key);
     return password;
 }
 
 std::string CLogonStore::ReadProxyPassword() {
     char stored[SECRET_MAX + 1]{};
-    g_SettingsFiles.ReadIniString(stored, sizeof(stored), INI_KIND_USER, kProxySection, kProxyPasswordKey, "");
+    g_SettingsFiles.ReadIniString(stored, sizeof(stored), INI_KIND_USER, kProxySection, kProxyPasswordKey,
+                                  "");
     std::string password;
     if (CUserDataProtection::IsProtected(stored)) {
         m_Protection.Unprotect(stored, password);
@@ -125,7 +127,7 @@ std::string CLogonStore::ReadProxyPassword() {
         password = stored;
         WriteProxyPassword(password); // a clear value is sealed at once
     }
-    WipeSecret(stored, sizeof(stored));
+    platform::WipeSecret(stored, sizeof(stored));
     return password;
 }
 

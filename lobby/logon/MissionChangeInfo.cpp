@@ -1,8 +1,8 @@
 #include "lobby/logon/MissionChangeInfo.h"
 
 #include "lobby/core/link/LinkInterfaces.h"
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 
 int CMissionChangeInfo::Execute() {
     m_Request.ClientVersion = LOBBY_CLIENT_VERSION;

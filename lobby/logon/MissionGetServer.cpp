@@ -1,8 +1,8 @@
 #include "lobby/logon/MissionGetServer.h"
 
 #include "lobby/core/link/LinkInterfaces.h"
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 
 int CMissionGetServer::Execute() {
     const auto request = CLogonCodec::EncodeGetServer(m_dwTypeID, m_dwKindID, LOBBY_CLIENT_VERSION);

@@ -1,14 +1,15 @@
 #include "lobby/logon/MissionGetSubStationOnline.h"
 
 #include "lobby/core/link/LinkInterfaces.h"
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 
 int CMissionGetSubStationOnline::Execute() {
     if (m_SubStation.nSubStationID == 0) {
         return 0; // no sub-station: nothing to ask
     }
-    const auto request = CLogonCodec::EncodeGetSubStation(static_cast<DWORD>(m_SubStation.nSubStationID), LOBBY_CLIENT_VERSION);
+    const auto request = CLogonCodec::EncodeGetSubStation(static_cast<DWORD>(m_SubStation.nSubStationID),
+                                                          LOBBY_CLIENT_VERSION);
     m_pSocketLine->SendCommand(&request, sizeof(request), LS_MAIN_SERVER_LIST, LS_SUB_GET_SUBSTATION_ONLINE,
                                0);
     return 1;

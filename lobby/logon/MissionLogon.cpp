@@ -1,8 +1,8 @@
 #include "lobby/logon/MissionLogon.h"
 
 #include "lobby/core/link/LinkInterfaces.h"
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonWindow.h"
 
 int CMissionLogon::Execute() {

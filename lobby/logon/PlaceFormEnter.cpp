@@ -82,7 +82,8 @@ BOOL CPlaceFormView::QueueServerList(CTreeKind* kind) {
     if (GetLink().GetServerListFlag() != 0) {
         return FALSE; // the server sends every list itself
     }
-    GetLink().AddMission(new CMissionGetServer(&GetSocketLine(), kind->m_KindItem.dwTypeID, kind->m_KindItem.dwKindID));
+    GetLink().AddMission(
+        new CMissionGetServer(&GetSocketLine(), kind->m_KindItem.dwTypeID, kind->m_KindItem.dwKindID));
     return TRUE;
 }
 
@@ -195,12 +196,14 @@ void CPlaceFormView::LoadedServers(DWORD kindID, bool any, BYTE flag) {
 
 void CPlaceFormView::OnListServer(BYTE flag, const std::vector<CMD_LS_ServerItem>& servers) {
     const DWORD kindID = servers.empty() ? 0 : servers.front().dwKindID;
-    m_Feed.OnListServer(servers, [this, kindID, any = !servers.empty(), flag] { LoadedServers(kindID, any, flag); });
+    m_Feed.OnListServer(servers,
+                        [this, kindID, any = !servers.empty(), flag] { LoadedServers(kindID, any, flag); });
 }
 
 void CPlaceFormView::OnListServerEx(BYTE flag, const std::vector<CMD_LS_ServerItemEx>& servers) {
     const DWORD kindID = servers.empty() ? 0 : servers.front().ServerItem.dwKindID;
-    m_Feed.OnListServerEx(servers, [this, kindID, any = !servers.empty(), flag] { LoadedServers(kindID, any, flag); });
+    m_Feed.OnListServerEx(servers,
+                          [this, kindID, any = !servers.empty(), flag] { LoadedServers(kindID, any, flag); });
 }
 
 void CPlaceFormView::WatchDownload(CTreeKind* kind) {

@@ -7,6 +7,7 @@
 #include "lobby/core/settings/CommandLineValues.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonTypes.h"
 #include "lobby/logon/MissionGetOnline.h"
 #include "lobby/logon/MissionGetOpenPlatformUserToken.h"
@@ -16,7 +17,6 @@
 #include "lobby/logon/MissionGetSubStationServer.h"
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
-#include "lobby/logon/LogonCodec.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/sys/Time.h"
@@ -46,8 +46,10 @@ void CPlaceFormView::OnLogonComplete() {
     if (GetLink().GetServerListFlag() == 0) {
         SendExpandedKinds();
         if (m_Tree.GetSubStation() != nullptr) {
-            GetLink().AddMission(new CMissionGetSubStationServer(&GetSocketLine(), g_GlobalSettings.m_SubStation));
-            GetLink().AddMission(new CMissionGetSubStationOnline(&GetSocketLine(), g_GlobalSettings.m_SubStation));
+            GetLink().AddMission(
+                new CMissionGetSubStationServer(&GetSocketLine(), g_GlobalSettings.m_SubStation));
+            GetLink().AddMission(
+                new CMissionGetSubStationOnline(&GetSocketLine(), g_GlobalSettings.m_SubStation));
         }
     }
     m_Tree.UpdateRootTotal();
@@ -61,14 +63,14 @@ void CPlaceFormView::OnLogonComplete() {
     SetTimer(IDT_PLACE_REFRESH_KINDS, REFRESH_KINDS_MS, nullptr);
     SetTimer(IDT_PLACE_ONLINE, PLACE_ONLINE_PERIOD_MS, nullptr);
     if (g_dwCmdGameID != 0 && g_nAutoEnterServer != 0) {
-        EnterServerByID(static_cast<DWORD>(g_nAutoEnterKind), static_cast<DWORD>(g_nAutoEnterServer), g_wAutoEnterTable,
-                        PLACE_ANY_CHAIR);
+        EnterServerByID(static_cast<DWORD>(g_nAutoEnterKind), static_cast<DWORD>(g_nAutoEnterServer),
+                        g_wAutoEnterTable, PLACE_ANY_CHAIR);
     }
     if (g_SettingsFiles.ReadIniInt(INI_KIND_SERVICE, "YixOption", "YixAutoStart", 0) != 0) {
         SetTimer(IDT_PLACE_YIX, YIX_START_MS, nullptr);
     }
-    // The main window shows, and the connecting window goes, once the log-on window has closed.
-    CLogonRoad::OnLogonComplete();
+    // The main window shows, and the connecting window goes, once the log-on window has closed
+    // (OnLogonWindowClosed, which the link calls next).
 }
 
 void CPlaceFormView::SendExpandedKinds() {
@@ -167,10 +169,12 @@ void CPlaceFormView::RefreshKinds() {
     std::vector<CTreeKind*> kinds;
     m_Tree.CollectKindsToRefresh(kinds);
     for (CTreeKind* kind : kinds) {
-        GetLink().AddMission(new CMissionGetServer(&GetSocketLine(), kind->m_KindItem.dwTypeID, kind->m_KindItem.dwKindID));
+        GetLink().AddMission(
+            new CMissionGetServer(&GetSocketLine(), kind->m_KindItem.dwTypeID, kind->m_KindItem.dwKindID));
     }
     if (CTreeSubStation* sub = m_Tree.GetSubStation(); sub != nullptr && sub->NeedServerList(FALSE) == 3) {
-        GetLink().AddMission(new CMissionGetSubStationServer(&GetSocketLine(), g_GlobalSettings.m_SubStation));
+        GetLink().AddMission(
+            new CMissionGetSubStationServer(&GetSocketLine(), g_GlobalSettings.m_SubStation));
     }
 }
 
@@ -180,10 +184,12 @@ void CPlaceFormView::CheckDownload() {
     }
     DWORD version = 0;
     DWORD fileVersion = 0;
-    if (g_GlobalSettings.GetGameModuleVersion(m_pDownloadKind->m_KindItem.szModuleName, version, fileVersion) &&
+    if (g_GlobalSettings.GetGameModuleVersion(m_pDownloadKind->m_KindItem.szModuleName, version,
+                                              fileVersion) &&
         version != 0) {
         m_Tree.RefreshKindImage(m_pDownloadKind);
-        m_btFastEnter.LoadRgnImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_FAST_ENTER.BMP"), RGB(255, 0, 255));
+        m_btFastEnter.LoadRgnImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_FAST_ENTER.BMP"),
+                                   RGB(255, 0, 255));
         m_btFastEnter.Invalidate(FALSE);
     }
 }
@@ -193,9 +199,11 @@ void CPlaceFormView::CheckDownload() {
 void CPlaceFormView::OnInfoChanged(const CMD_LS_InfoChanged& info) {
     tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
     user.wFaceID = info.wFaceID;
-    platform::CopyGbk(user.szLogonKey, std::string(info.szPassword, strnlen(info.szPassword, sizeof info.szPassword)).c_str());
-    platform::CopyGbk(user.szSignature,
-                      std::string(info.szSignature, strnlen(info.szSignature, sizeof info.szSignature)).c_str());
+    platform::CopyGbk(user.szLogonKey,
+                      std::string(info.szPassword, strnlen(info.szPassword, sizeof info.szPassword)).c_str());
+    platform::CopyGbk(
+        user.szSignature,
+        std::string(info.szSignature, strnlen(info.szSignature, sizeof info.szSignature)).c_str());
 }
 
 void CPlaceFormView::OnUserValue(const CMD_LS_UserValue& value) {
@@ -206,7 +214,6 @@ void CPlaceFormView::OnUserValue(const CMD_LS_UserValue& value) {
 void CPlaceFormView::OnExitAd(DWORD exitAd) {
     g_GlobalSettings.m_bExitPage = static_cast<int>(exitAd);
 }
-
 
 // ---- Game tokens ----
 

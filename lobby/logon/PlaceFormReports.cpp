@@ -4,8 +4,8 @@
 
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 #include "platform/base/Format.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Time.h"

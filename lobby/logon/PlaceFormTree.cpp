@@ -1,17 +1,17 @@
 // The lobby view's tree side: the tree's notifications, its two right-click menus, the buttons
 // beside the selected item and the commands they and the menus give.
 
+#include "lobby/core/crypto/UrlEncode.h"
 #include "lobby/core/options/ClickStats.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/wire/WebAddress.h"
 #include "lobby/logon/MissionGetOnline.h"
 #include "lobby/logon/MissionGetServer.h"
 #include "lobby/logon/MissionGetSubStationOnline.h"
 #include "lobby/logon/MissionGetSubStationServer.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ServerNameRules.h"
-#include "lobby/core/wire/WebAddress.h"
-#include "lobby/core/crypto/UrlEncode.h"
 #include "platform/base/Format.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/mfc/Menu.h"
@@ -39,16 +39,20 @@ void RegisterTreeMenu() {
         const UINT grayed = MF_STRING | MF_GRAYED;
         platform::RegisterMenuTemplate(
             IDR_TREE_MENU,
-            {platform::MenuItemTemplate{0, "【 游戏类型菜单 】", MF_POPUP,
-                                        {Item(IDM_AUTO_ENTER, "自动进入游戏房间"), Item(IDM_EXPAND_NODE, "展开房间列表"),
-                                         Item(IDM_COLLECT_KIND, "收藏游戏类型", grayed),
-                                         Item(IDM_DOWNLOAD_GAME, "下载最新版本"),
-                                         Item(IDM_NODE_VERSION, "当前版本", grayed)}},
-             platform::MenuItemTemplate{0, "【 服务器房间菜单 】", MF_POPUP,
-                                        {Item(IDM_ENTER_SERVER, "进入房间"), Item(IDM_COLLECT_SERVER, "收藏房间"),
-                                         Separator(), Item(IDM_SERVER_ONLINE, "在线人数", grayed),
-                                         Item(IDM_SERVER_CAPACITY, "最大容量", grayed),
-                                         Item(IDM_NODE_VERSION, "当前版本", grayed)}}});
+            {platform::MenuItemTemplate{
+                 0,
+                 "【 游戏类型菜单 】",
+                 MF_POPUP,
+                 {Item(IDM_AUTO_ENTER, "自动进入游戏房间"), Item(IDM_EXPAND_NODE, "展开房间列表"),
+                  Item(IDM_COLLECT_KIND, "收藏游戏类型", grayed), Item(IDM_DOWNLOAD_GAME, "下载最新版本"),
+                  Item(IDM_NODE_VERSION, "当前版本", grayed)}},
+             platform::MenuItemTemplate{
+                 0,
+                 "【 服务器房间菜单 】",
+                 MF_POPUP,
+                 {Item(IDM_ENTER_SERVER, "进入房间"), Item(IDM_COLLECT_SERVER, "收藏房间"), Separator(),
+                  Item(IDM_SERVER_ONLINE, "在线人数", grayed), Item(IDM_SERVER_CAPACITY, "最大容量", grayed),
+                  Item(IDM_NODE_VERSION, "当前版本", grayed)}}});
         return true;
     }();
     (void)registered;
@@ -56,8 +60,8 @@ void RegisterTreeMenu() {
 
 std::string VersionText(DWORD version) {
     return platform::FormatString("当前版本：%d.%d.%d.%d", static_cast<int>((version >> 24) & 0xFF),
-                                  static_cast<int>((version >> 16) & 0xFF), static_cast<int>((version >> 8) & 0xFF),
-                                  static_cast<int>(version & 0xFF));
+                                  static_cast<int>((version >> 16) & 0xFF),
+                                  static_cast<int>((version >> 8) & 0xFF), static_cast<int>(version & 0xFF));
 }
 
 void SetItemText(CMenu& menu, UINT id, const std::string& text) {
@@ -172,11 +176,12 @@ void CPlaceFormView::ShowKindButton(CTreeKind* kind) {
     m_pButtonKind = kind;
     DWORD version = 0;
     DWORD fileVersion = 0;
-    const bool installed = g_GlobalSettings.GetGameModuleVersion(kind->m_KindItem.szModuleName, version, fileVersion) &&
-                           version != 0;
-    m_btFastEnter.LoadRgnImage(
-        g_GlobalSettings.GetSkinPath(installed ? "\\Orbel\\BTN_FAST_ENTER.BMP" : "\\Orbel\\BTN_DOWNLOAD_GAME.BMP"),
-        RGB(255, 0, 255));
+    const bool installed =
+        g_GlobalSettings.GetGameModuleVersion(kind->m_KindItem.szModuleName, version, fileVersion) &&
+        version != 0;
+    m_btFastEnter.LoadRgnImage(g_GlobalSettings.GetSkinPath(installed ? "\\Orbel\\BTN_FAST_ENTER.BMP"
+                                                                      : "\\Orbel\\BTN_DOWNLOAD_GAME.BMP"),
+                               RGB(255, 0, 255));
     CTreeType* type = m_Tree.FindType(kind->m_KindItem.dwTypeID);
     if (type != nullptr && IsWebTypeName(type->m_TypeItem.szTypeName)) {
         return;
@@ -216,7 +221,8 @@ void CPlaceFormView::OnTreeDblClick(CTreeBase* node) {
         if (item.cbOpenMode == INSIDE_OPEN_PAGE) {
             ShowInsidePage(item, FALSE);
         } else if (item.cbOpenMode == INSIDE_OPEN_PROGRAM && !StartInsideProgram(item)) {
-            ShowMessage(platform::FormatString("[ %s ] 启动失败，请重新安装！", item.szName).c_str(), MB_ICONQUESTION);
+            ShowMessage(platform::FormatString("[ %s ] 启动失败，请重新安装！", item.szName).c_str(),
+                        MB_ICONQUESTION);
         }
         break;
     }
@@ -267,18 +273,21 @@ void CPlaceFormView::OnTreeRClick(CTreeBase* node, CPoint screen) {
         if (kind->IsExpanded()) {
             SetItemText(*popup, IDM_EXPAND_NODE, "收缩房间列表");
         }
-        popup->CheckMenuItem(IDM_COLLECT_KIND, MF_BYCOMMAND | (kind->m_bCollected ? MF_CHECKED : MF_UNCHECKED));
+        popup->CheckMenuItem(IDM_COLLECT_KIND,
+                             MF_BYCOMMAND | (kind->m_bCollected ? MF_CHECKED : MF_UNCHECKED));
         SetVersionItem(*popup, kind->m_dwModuleVersion);
     } else if (node->m_cbNodeKind == TREE_NODE_SERVER) {
         auto* server = static_cast<CTreeServer*>(node);
         popup = menu.GetSubMenu(1);
         SetItemText(*popup, IDM_ENTER_SERVER,
-                    platform::FormatString("进入房间 [ %s ]   ", Field(server->m_ServerItem.ServerItem.szServerName).c_str()));
+                    platform::FormatString("进入房间 [ %s ]   ",
+                                           Field(server->m_ServerItem.ServerItem.szServerName).c_str()));
         const bool collected = server->m_hCopyItem != nullptr;
         popup->CheckMenuItem(IDM_COLLECT_SERVER, MF_BYCOMMAND | (collected ? MF_CHECKED : MF_UNCHECKED));
         SetItemText(*popup, IDM_SERVER_ONLINE, platform::FormatString("在线人数：%u", server->OnLine()));
         SetItemText(*popup, IDM_SERVER_CAPACITY,
-                    platform::FormatString("最大容量：%u", static_cast<unsigned>(server->m_ServerItem.ServerItem.wMaxCount)));
+                    platform::FormatString("最大容量：%u",
+                                           static_cast<unsigned>(server->m_ServerItem.ServerItem.wMaxCount)));
         SetVersionItem(*popup, server->m_dwModuleVersion);
     }
     if (popup != nullptr) {
@@ -298,28 +307,32 @@ void CPlaceFormView::OnTreeExpanding(CTreeBase* node) {
         const int need = sub->NeedServerList(TRUE);
         if (need == 1 || need == 3) {
             if (!listFlag) {
-                GetLink().AddMission(new CMissionGetSubStationServer(&GetSocketLine(), g_GlobalSettings.m_SubStation));
-            }
-        } else {
-            m_dwOnlineTick = GetTickCount();
-            GetLink().AddMission(new CMissionGetSubStationOnline(&GetSocketLine(), g_GlobalSettings.m_SubStation));
-        }
-    } else if (node->m_cbNodeKind == TREE_NODE_KIND) {
-        auto* kind = static_cast<CTreeKind*>(node);
-        g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsCorvane", "LastListType",
-                                       platform::FormatString("%ld", static_cast<long>(kind->m_KindItem.dwTypeID)).c_str());
-        g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsCorvane", "LastListKind",
-                                       platform::FormatString("%ld", static_cast<long>(kind->m_KindItem.dwKindID)).c_str());
-        const int need = kind->NeedServerList(TRUE);
-        if (need == 1 || need == 3) {
-            if (!listFlag) {
                 GetLink().AddMission(
-                    new CMissionGetServer(&GetSocketLine(), kind->m_KindItem.dwTypeID, kind->m_KindItem.dwKindID));
+                    new CMissionGetSubStationServer(&GetSocketLine(), g_GlobalSettings.m_SubStation));
             }
         } else {
             m_dwOnlineTick = GetTickCount();
             GetLink().AddMission(
-                new CMissionGetOnline(&GetSocketLine(), kind->m_KindItem.dwTypeID, kind->m_KindItem.dwKindID));
+                new CMissionGetSubStationOnline(&GetSocketLine(), g_GlobalSettings.m_SubStation));
+        }
+    } else if (node->m_cbNodeKind == TREE_NODE_KIND) {
+        auto* kind = static_cast<CTreeKind*>(node);
+        g_SettingsFiles.WriteIniString(
+            INI_KIND_USER, "OptionsCorvane", "LastListType",
+            platform::FormatString("%ld", static_cast<long>(kind->m_KindItem.dwTypeID)).c_str());
+        g_SettingsFiles.WriteIniString(
+            INI_KIND_USER, "OptionsCorvane", "LastListKind",
+            platform::FormatString("%ld", static_cast<long>(kind->m_KindItem.dwKindID)).c_str());
+        const int need = kind->NeedServerList(TRUE);
+        if (need == 1 || need == 3) {
+            if (!listFlag) {
+                GetLink().AddMission(new CMissionGetServer(&GetSocketLine(), kind->m_KindItem.dwTypeID,
+                                                           kind->m_KindItem.dwKindID));
+            }
+        } else {
+            m_dwOnlineTick = GetTickCount();
+            GetLink().AddMission(new CMissionGetOnline(&GetSocketLine(), kind->m_KindItem.dwTypeID,
+                                                       kind->m_KindItem.dwKindID));
         }
     }
 }
@@ -339,7 +352,8 @@ BOOL CPlaceFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case IDM_ENTER_SERVER:
     case IDC_PLACE_ENTER:
-        if (CTreeBase* node = m_Tree.GetSelectedNode(FALSE); node != nullptr && node->m_cbNodeKind == TREE_NODE_SERVER) {
+        if (CTreeBase* node = m_Tree.GetSelectedNode(FALSE);
+            node != nullptr && node->m_cbNodeKind == TREE_NODE_SERVER) {
             EnterServer(static_cast<CTreeServer*>(node), PLACE_ANY_TABLE, PLACE_ANY_CHAIR);
         }
         return TRUE;
@@ -382,7 +396,8 @@ void CPlaceFormView::OnCollectServer() {
 
 void CPlaceFormView::OnCollectKind() {
     CTreeBase* node = m_Tree.GetSelectedNode(FALSE);
-    if (node != nullptr && node->m_cbNodeKind == TREE_NODE_KIND && static_cast<CTreeKind*>(node)->m_bCollected) {
+    if (node != nullptr && node->m_cbNodeKind == TREE_NODE_KIND &&
+        static_cast<CTreeKind*>(node)->m_bCollected) {
         m_Tree.UncollectKind(static_cast<CTreeKind*>(node));
     }
 }
@@ -415,7 +430,8 @@ void CPlaceFormView::OnDownloadGame() {
     CTreeBase* node = m_Tree.GetSelectedNode(FALSE);
     if (node != nullptr && node->m_cbNodeKind == TREE_NODE_KIND) {
         const CMD_LS_KindItem& item = static_cast<CTreeKind*>(node)->m_KindItem;
-        g_GlobalSettings.DownloadGameInstaller(Field(item.szKindName).c_str(), Field(item.szModuleName).c_str());
+        g_GlobalSettings.DownloadGameInstaller(Field(item.szKindName).c_str(),
+                                               Field(item.szModuleName).c_str());
     }
 }
 
@@ -423,7 +439,8 @@ void CPlaceFormView::OnLastServer() {
     const int server = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "OptionsLogon", "LastGameServer", 0);
     const int kind = g_SettingsFiles.ReadIniInt(INI_KIND_USER, "OptionsLogon", "LastGameKind", 0);
     if (server != 0) {
-        EnterServerByID(static_cast<DWORD>(kind), static_cast<DWORD>(server), PLACE_ANY_TABLE, PLACE_ANY_CHAIR);
+        EnterServerByID(static_cast<DWORD>(kind), static_cast<DWORD>(server), PLACE_ANY_TABLE,
+                        PLACE_ANY_CHAIR);
     }
     CountClick("A10");
 }

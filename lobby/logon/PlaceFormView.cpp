@@ -2,22 +2,22 @@
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/DlgFindGame.h"
-#include "lobby/logon/NavigationBarDock.h"
 #include "lobby/core/wire/LogonProtocol.h"
-#include "lobby/logon/LogonTypes.h"
-#include "lobby/logon/PlaceFormLayout.h"
 #include "lobby/core/wire/WebAddress.h"
+#include "lobby/logon/DlgFindGame.h"
+#include "lobby/logon/LogonTypes.h"
+#include "lobby/logon/NavigationBarDock.h"
+#include "lobby/logon/PlaceFormLayout.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiPaint.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/skin/SkinResource.h"
+#include "platform/sys/Time.h"
 #include "platform/user/StringTable.h"
 #include "platform/user/User.h"
-#include "platform/sys/Time.h"
 #include "platform/user/WindowGeometry.h"
-#include "platform/skin/SkinResource.h"
 
 #include <algorithm>
 
@@ -55,8 +55,8 @@ void Defer(HDWP& batch, CWnd& window, const RECT& rc) {
 } // namespace
 
 CPlaceFormView::CPlaceFormView()
-    : CDialog(IDD_PLACE_FORM, nullptr), CLogonRoad(static_cast<CWnd&>(*this)), m_Splitter(1, this), m_Tree(this),
-      m_Feed(m_Tree), m_ServerMsgBox(this), m_dwOnlineTick(GetTickCount()) {
+    : CDialog(IDD_PLACE_FORM, nullptr), CLogonRoad(static_cast<CWnd&>(*this)), m_Splitter(1, this),
+      m_Tree(this), m_Feed(m_Tree), m_ServerMsgBox(this), m_dwOnlineTick(GetTickCount()) {
     RegisterTemplate();
     RegisterLogonStrings();
 }
@@ -84,7 +84,8 @@ BOOL CPlaceFormView::OnInitDialog() {
     if (m_WebView.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_PLACE_WEB)) {
         m_WebView.SetSilent(TRUE);
     }
-    m_Tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this, IDC_PLACE_TREE);
+    m_Tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_SHOWSELALWAYS, CRect(0, 0, 0, 0), this,
+                  IDC_PLACE_TREE);
     m_Tree.BuildRoot();
     m_wPendingKind = static_cast<WORD>(g_LobbyOptions.m_nAutoGameKind);
     m_Splitter.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, PLACE_SPLITTER_WIDTH, 0), this,
@@ -95,7 +96,8 @@ BOOL CPlaceFormView::OnInitDialog() {
     m_SearchRight.LoadImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BG_FINDGAME_RIGHT.BMP"));
 
     m_Splitter.SetButtonImage(g_GlobalSettings.GetSkinPath("\\Common\\BTN_SPLITTER_VOR_L.BMP"));
-    m_btLastServer.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 59, 19), this, IDC_PLACE_LAST_SERVER);
+    m_btLastServer.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 59, 19), this,
+                          IDC_PLACE_LAST_SERVER);
     m_btLastServer.SetButtonImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_LAST_SERVER.bmp"), FALSE);
 
     m_btFastEnter.LoadRgnImage(g_GlobalSettings.GetSkinPath("\\Orbel\\BTN_FAST_ENTER.BMP"), kButtonKey);
@@ -105,10 +107,11 @@ BOOL CPlaceFormView::OnInitDialog() {
     SetTimer(IDT_PLACE_UPDATER, UPDATER_DELAY_MS, nullptr);
     PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);
 
-    for (auto [button, id] : {std::pair{&m_btFastEnter, IDC_PLACE_FAST_ENTER}, std::pair{&m_btEnter, IDC_PLACE_ENTER}}) {
+    for (auto [button, id] :
+         {std::pair{&m_btFastEnter, IDC_PLACE_FAST_ENTER}, std::pair{&m_btEnter, IDC_PLACE_ENTER}}) {
         button->SetTarget(this);
-        button->Create("", WS_CHILD | BS_OWNERDRAW, CRect(0, 0, PLACE_ENTER_BUTTON_CX, PLACE_ENTER_BUTTON_CY), &m_Tree,
-                       static_cast<UINT>(id));
+        button->Create("", WS_CHILD | BS_OWNERDRAW, CRect(0, 0, PLACE_ENTER_BUTTON_CX, PLACE_ENTER_BUTTON_CY),
+                       &m_Tree, static_cast<UINT>(id));
     }
     m_TreeScroll.SkinWindow(&m_Tree, g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp"));
 
@@ -213,15 +216,15 @@ void CPlaceFormView::OnSplitterButton(CSkinSplitter* splitter, CRgnButton*) {
     m_bLeftCollapsed = !m_bLeftCollapsed;
     CRect client;
     GetClientRect(&client);
-    m_Splitter.SetButtonImage(
-        g_GlobalSettings.GetSkinPath(m_bLeftCollapsed ? "\\Common\\BTN_SPLITTER_VOR_R.bmp" : "\\Common\\BTN_SPLITTER_VOR_L.bmp"));
-    m_Splitter.SetWindowPos(nullptr, PlaceSplitterLeft(client.Width(), m_bLeftCollapsed), 0, PLACE_SPLITTER_WIDTH,
-                            client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_Splitter.SetButtonImage(g_GlobalSettings.GetSkinPath(
+        m_bLeftCollapsed ? "\\Common\\BTN_SPLITTER_VOR_R.bmp" : "\\Common\\BTN_SPLITTER_VOR_L.bmp"));
+    m_Splitter.SetWindowPos(nullptr, PlaceSplitterLeft(client.Width(), m_bLeftCollapsed), 0,
+                            PLACE_SPLITTER_WIDTH, client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     m_Splitter.EnableDrag(m_bLeftCollapsed ? 0 : 1);
     ArrangeControls(client.Width(), client.Height());
 }
 
-void CPlaceFormView::OnSplitterMove(CSkinSplitter*, UINT, int, int) {
+void CPlaceFormView::OnSplitterMove(CSkinSplitter*, int, int, int) {
     ArrangeClient();
 }
 
@@ -243,7 +246,8 @@ void CPlaceFormView::DockNavigationBar(INavigationBarDock* bar) {
     int left = 0;
     int right = 0;
     SplitterEdges(left, right);
-    window->SetWindowPos(nullptr, 0, 0, left, m_pNavigationBar->GetBarHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+    window->SetWindowPos(nullptr, 0, 0, left, m_pNavigationBar->GetBarHeight(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     window->ShowWindow(SW_SHOW);
     ArrangeClient();
 }
@@ -268,8 +272,9 @@ void CPlaceFormView::OnPaint() {
         m_SearchLeft.DrawImage(&dc, 0, y);
         const int rightStart = left - m_SearchRight.GetWidth();
         for (int x = m_SearchLeft.GetWidth(); x < rightStart; x += m_SearchMid.GetWidth()) {
-            m_SearchMid.DrawImage(&dc, x, y, std::min(m_SearchMid.GetWidth(), rightStart - x), m_SearchMid.GetHeight(),
-                                  0, 0, std::min(m_SearchMid.GetWidth(), rightStart - x), m_SearchMid.GetHeight());
+            m_SearchMid.DrawImage(&dc, x, y, std::min(m_SearchMid.GetWidth(), rightStart - x),
+                                  m_SearchMid.GetHeight(), 0, 0,
+                                  std::min(m_SearchMid.GetWidth(), rightStart - x), m_SearchMid.GetHeight());
         }
         m_SearchRight.DrawImage(&dc, rightStart, y);
     }
@@ -319,21 +324,22 @@ void CPlaceFormView::NavigatePlaceWeb(LPCSTR address) {
 void CPlaceFormView::ShowFailHelp() {
     char page[MAX_PATH]{};
     g_GlobalSettings.ReadIniString(page, sizeof(page), INI_KIND_SERVICE, "URL", "Fail_Help", "");
-    const std::string address = page[0] != 0 ? std::string(page) : g_GlobalSettings.GetServicePage("/MyGames/FailHelp.htm");
+    const std::string address =
+        page[0] != 0 ? std::string(page) : g_GlobalSettings.GetServicePage("/MyGames/FailHelp.htm");
     if (IsWebAddress(address.c_str())) {
         NavigateWeb(address.c_str(), 0, 0, FALSE);
     }
     SetApplicationTitle();
 }
 
-LRESULT CPlaceFormView::OnLogonFinishedMessage(WPARAM, LPARAM) {
-    OnLogonFinished();
+LRESULT CPlaceFormView::OnEndConnectWindowMessage(WPARAM, LPARAM) {
+    OnEndConnectWindow();
     return 0;
 }
 
 BEGIN_MESSAGE_MAP(CPlaceFormView, CDialog)
 ON_MESSAGE(WM_CONNECT_CANCEL, &CPlaceFormView::OnConnectCancelMessage)
-ON_MESSAGE(WM_LOGON_FINISHED, &CPlaceFormView::OnLogonFinishedMessage)
+ON_MESSAGE(WM_END_CONNECT_WINDOW, &CPlaceFormView::OnEndConnectWindowMessage)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CPlaceFormView, CDialog)

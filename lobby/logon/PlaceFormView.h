@@ -7,22 +7,22 @@
 // through the control bar.
 
 #include "lobby/core/web/HtmlViewEx.h"
-#include "lobby/core/widgets/SkinSplitter.h"
+#include "lobby/core/wire/SecurityOption.h"
 #include "lobby/logon/ButtonFastEnter.h"
 #include "lobby/logon/FindGameSink.h"
 #include "lobby/logon/GameTreeFeed.h"
 #include "lobby/logon/LogonRoad.h"
-#include "lobby/core/wire/SecurityOption.h"
 #include "lobby/logon/ServerTreeManage.h"
 #include "lobby/services/DlgMsgBox.h"
-#include "lobby/services/DlgWebNaviage.h"
 #include "lobby/services/DlgVistal.h"
+#include "lobby/services/DlgWebNaviage.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Edit.h"
 #include "platform/mfc/ToolTipCtrl.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
 #include "platform/skin/SkinScrollWnd.h"
+#include "platform/skin/SkinSplitter.h"
 
 #include <memory>
 #include <string>
@@ -154,7 +154,7 @@ public:
 
     // ISplitterCallBack
     void OnSplitterButton(CSkinSplitter* splitter, CRgnButton* button) override;
-    void OnSplitterMove(CSkinSplitter* splitter, UINT controlID, int x, int y) override;
+    void OnSplitterMove(CSkinSplitter* splitter, int controlId, int x, int y) override;
     // IServerTreeCallBack
     void OnTreePaint() override;
     // IFindGameSink: the kind chosen in the game search's drop-down is selected in the tree.
@@ -183,7 +183,7 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     LRESULT OnConnectCancelMessage(WPARAM, LPARAM) { return OnConnectCancel(); }
-    LRESULT OnLogonFinishedMessage(WPARAM, LPARAM);
+    LRESULT OnEndConnectWindowMessage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // ILogonLinkOwner: the view's page, its boxes, the game list and the own user's records.

@@ -31,9 +31,9 @@ struct OfflineGame {
 
 // The practice games started without a server: the frame runs them without a channel.
 constexpr OfflineGame OFFLINE_GAMES[] = {
-    {"中国象棋复盘", 1, "中国象棋", "ChessReplay.dll"},   {"围棋复盘", 2, "围棋", "GoReplay.dll"},
-    {"五子棋复盘", 3, "五子棋", "GobangReplay.dll"},     {"军棋复盘", 4, "军棋", "ArmyReplay.dll"},
-    {"斗地主复盘", 5, "斗地主", "LandlordReplay.dll"},   {"升级复盘", 6, "升级", "UpgradeReplay.dll"},
+    {"中国象棋复盘", 1, "中国象棋", "ChessReplay.dll"}, {"围棋复盘", 2, "围棋", "GoReplay.dll"},
+    {"五子棋复盘", 3, "五子棋", "GobangReplay.dll"},    {"军棋复盘", 4, "军棋", "ArmyReplay.dll"},
+    {"斗地主复盘", 5, "斗地主", "LandlordReplay.dll"},  {"升级复盘", 6, "升级", "UpgradeReplay.dll"},
     {"麻将复盘", 7, "麻将", "MahjongReplay.dll"},       {"跳棋复盘", 8, "跳棋", "CheckersReplay.dll"},
 };
 
@@ -41,7 +41,8 @@ constexpr char COLLECTION_KIND_KEY[] = "Software\\Mossgate\\Tessivo\\CollectionK
 
 std::string CollectionKey(DWORD address, WORD port) {
     char key[32];
-    std::snprintf(key, sizeof key, "%ld,%ld", static_cast<long>(static_cast<LONG>(address)), static_cast<long>(port));
+    std::snprintf(key, sizeof key, "%ld,%ld", static_cast<long>(static_cast<LONG>(address)),
+                  static_cast<long>(port));
     return key;
 }
 
@@ -56,7 +57,8 @@ void DeleteUserKey(LPCSTR section, const std::string& key) {
 // Every "address,port=0" line of a section of the user options INI, in order.
 void ReadWaitLines(LPCSTR path, LPCSTR section, std::vector<tagWaitID>& out) {
     std::vector<char> buffer(32768);
-    const DWORD size = GetPrivateProfileSection(section, buffer.data(), static_cast<DWORD>(buffer.size()), path);
+    const DWORD size =
+        GetPrivateProfileSection(section, buffer.data(), static_cast<DWORD>(buffer.size()), path);
     for (DWORD pos = 0; pos < size && buffer[pos] != '\0';) {
         const char* line = &buffer[pos];
         long address = 0;
@@ -94,8 +96,8 @@ BOOL CServerTreeManage::AddRootItem(const tagInsideItem& item, int image) {
         return FALSE;
     }
     auto node = std::make_unique<CTreeInside>(item);
-    node->m_hItem = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, item.szName, image, image, 0,
-                               0, reinterpret_cast<LPARAM>(node.get()), TVI_ROOT, TVI_LAST);
+    node->m_hItem = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, item.szName, image,
+                               image, 0, 0, reinterpret_cast<LPARAM>(node.get()), TVI_ROOT, TVI_LAST);
     if (node->m_hItem == nullptr) {
         return FALSE;
     }
@@ -201,7 +203,8 @@ void CServerTreeManage::LoadHotEntriesFrom(LPCSTR file) {
             char key[32];
             std::snprintf(key, sizeof key, format, j);
             std::string value(size + 1, '\0');
-            g_SettingsFiles.ReadDirIniString(value.data(), size + 1, file, "Common_Game", key, fallback, TRUE);
+            g_SettingsFiles.ReadDirIniString(value.data(), size + 1, file, "Common_Game", key, fallback,
+                                             TRUE);
             value.resize(std::strlen(value.c_str()));
             return value;
         };
@@ -273,8 +276,8 @@ void CServerTreeManage::LoadNoFastEnter() {
     for (int i = 0; i < count; ++i) {
         char key[24];
         std::snprintf(key, sizeof key, "NEItem%d", i);
-        g_SettingsFiles.ReadIniString(m_szNoFastEnter[i], sizeof m_szNoFastEnter[i], INI_KIND_SERVICE, "FastEnter", key,
-                                      "");
+        g_SettingsFiles.ReadIniString(m_szNoFastEnter[i], sizeof m_szNoFastEnter[i], INI_KIND_SERVICE,
+                                      "FastEnter", key, "");
     }
 }
 
@@ -296,7 +299,8 @@ WORD CServerTreeManage::BuildServerRequest(BYTE* buffer) const {
         }
     };
     for (const auto& hot : m_arHotServers) {
-        add(hot->m_ServerItem.ServerItem.dwServerAddr, static_cast<WORD>(hot->m_ServerItem.ServerItem.dwServerPort));
+        add(hot->m_ServerItem.ServerItem.dwServerAddr,
+            static_cast<WORD>(hot->m_ServerItem.ServerItem.dwServerPort));
     }
     for (const tagWaitID& entry : m_arWaiting) {
         add(entry.dwAddress, entry.wPort);
@@ -314,7 +318,8 @@ void CServerTreeManage::DropCopy(const tagCollectionInfo& entry, LPCSTR section)
 }
 
 BOOL CServerTreeManage::AddCollection(CTreeServer* server, BOOL favourite) {
-    if (server == nullptr || server->m_hCopyItem != nullptr || m_pRecentBranch == nullptr || GetSafeHwnd() == nullptr) {
+    if (server == nullptr || server->m_hCopyItem != nullptr || m_pRecentBranch == nullptr ||
+        GetSafeHwnd() == nullptr) {
         return FALSE;
     }
     const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
@@ -347,9 +352,10 @@ BOOL CServerTreeManage::AddCollection(CTreeServer* server, BOOL favourite) {
         WritePrivateProfileString("FavoriteServers", key.c_str(), "0", UserIni());
     } else {
         if (m_nRecentCount >= MAX_RECENT) {
-            auto dropped = std::find_if(m_arRecent.begin(), m_arRecent.end(), [&](const tagCollectionInfo& other) {
-                return other.pServer->m_ServerItem.ServerItem.dwKindID == item.dwKindID;
-            });
+            auto dropped =
+                std::find_if(m_arRecent.begin(), m_arRecent.end(), [&](const tagCollectionInfo& other) {
+                    return other.pServer->m_ServerItem.ServerItem.dwKindID == item.dwKindID;
+                });
             if (dropped == m_arRecent.end()) {
                 dropped = m_arRecent.begin();
             }
@@ -361,12 +367,13 @@ BOOL CServerTreeManage::AddCollection(CTreeServer* server, BOOL favourite) {
         m_arRecent.push_back(entry);
         WritePrivateProfileString("RecordServers", key.c_str(), "0", UserIni());
     }
-    server->m_hCopyItem = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM,
-                                     server->CopyText().c_str(), server->CopyImage(), server->CopyImage(), 0, 0,
-                                     reinterpret_cast<LPARAM>(server), m_pRecentBranch->m_hItem,
-                                     favourite ? TVI_FIRST : TVI_LAST);
+    server->m_hCopyItem =
+        InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, server->CopyText().c_str(),
+                   server->CopyImage(), server->CopyImage(), 0, 0, reinterpret_cast<LPARAM>(server),
+                   m_pRecentBranch->m_hItem, favourite ? TVI_FIRST : TVI_LAST);
     if (server->m_hCopyItem != nullptr) {
-        SetItemTextColor(server->m_hCopyItem, g_LobbyOptions.m_crServerListText, g_LobbyOptions.m_crServerListText);
+        SetItemTextColor(server->m_hCopyItem, g_LobbyOptions.m_crServerListText,
+                         g_LobbyOptions.m_crServerListText);
     }
     if (!m_pRecentBranch->IsExpanded()) {
         m_pRecentBranch->Expand(1);
@@ -379,8 +386,9 @@ BOOL CServerTreeManage::RemoveCollection(CTreeServer* server) {
         return FALSE;
     }
     auto remove = [&](std::vector<tagCollectionInfo>& list, DWORD& count, LPCSTR section) {
-        const auto found = std::find_if(list.begin(), list.end(),
-                                        [&](const tagCollectionInfo& entry) { return entry.pServer == server; });
+        const auto found = std::find_if(list.begin(), list.end(), [&](const tagCollectionInfo& entry) {
+            return entry.pServer == server;
+        });
         if (found != list.end()) {
             --count;
             DropCopy(*found, section);
@@ -519,7 +527,8 @@ BOOL CServerTreeManage::AddSubStationStations(const CMD_LS_SubStationItem* items
             parent = m_pSubStation.get();
         }
         if (CTreeStation* station = parent->InsertStation(&items[i])) {
-            m_arSubStationStations.Add(std::unique_ptr<CTreeStation>(station), items[i].dwStationID)->SetItemBold(TRUE);
+            m_arSubStationStations.Add(std::unique_ptr<CTreeStation>(station), items[i].dwStationID)
+                ->SetItemBold(TRUE);
         }
     }
     return TRUE;
@@ -543,11 +552,13 @@ BOOL CServerTreeManage::AddSubStationServers(const CMD_LS_SubStationServerItem* 
             !g_GlobalSettings.GetGameModuleVersion(record.szModuleName, version, fileVersion)) {
             fileVersion = 0;
         }
-        CTreeBase* parent = item.dwStationID == 0 ? nullptr : m_pSubStation->FindStationBelow(item.dwStationID);
+        CTreeBase* parent =
+            item.dwStationID == 0 ? nullptr : m_pSubStation->FindStationBelow(item.dwStationID);
         if (parent == nullptr) {
             parent = m_pSubStation.get();
         }
-        CTreeServer* server = parent->InsertServer(&record, fileVersion, GetGameImage(item.dwKindID, nullptr));
+        CTreeServer* server =
+            parent->InsertServer(&record, fileVersion, GetGameImage(item.dwKindID, nullptr));
         if (server == nullptr) {
             continue;
         }
@@ -563,7 +574,8 @@ BOOL CServerTreeManage::AddSubStationServers(const CMD_LS_SubStationServerItem* 
 }
 
 BOOL CServerTreeManage::SetSubStationOnline(const CMD_LS_OnlineCount& record) {
-    if (m_pSubStation == nullptr || record.dwID != static_cast<DWORD>(g_GlobalSettings.m_SubStation.nSubStationID)) {
+    if (m_pSubStation == nullptr ||
+        record.dwID != static_cast<DWORD>(g_GlobalSettings.m_SubStation.nSubStationID)) {
         return FALSE;
     }
     SetRedraw(FALSE);

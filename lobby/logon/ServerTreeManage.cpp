@@ -38,8 +38,9 @@ private:
 DWORD ModuleFileVersion(LPCSTR module) {
     DWORD version = 0;
     DWORD fileVersion = 0;
-    return IsFolderLocalName(module) && g_GlobalSettings.GetGameModuleVersion(module, version, fileVersion) ? fileVersion
-                                                                                                              : 0;
+    return IsFolderLocalName(module) && g_GlobalSettings.GetGameModuleVersion(module, version, fileVersion)
+               ? fileVersion
+               : 0;
 }
 
 std::string ProgramFile(const std::string& relative) {
@@ -49,7 +50,8 @@ std::string ProgramFile(const std::string& relative) {
 } // namespace
 
 CServerTreeManage::CServerTreeManage(IServerTreeCallBack* callBack)
-    : m_pCallBack(callBack), m_Random([](std::size_t n) { return static_cast<std::size_t>(std::rand()) % n; }) {
+    : m_pCallBack(callBack),
+      m_Random([](std::size_t n) { return static_cast<std::size_t>(std::rand()) % n; }) {
     g_pServerTree = this;
 }
 
@@ -116,7 +118,8 @@ BOOL CServerTreeManage::AddTypesEx(const CMD_LS_TypeItemEx* items, int count) {
     for (int i = 0; i < count && root != nullptr; ++i) {
         if (FindType(items[i].TypeItem.dwTypeID) == nullptr) {
             if (CTreeType* type = root->InsertTypeEx(&items[i])) {
-                m_arTypes.Add(std::unique_ptr<CTreeType>(type), items[i].TypeItem.dwTypeID)->SetItemBold(TRUE);
+                m_arTypes.Add(std::unique_ptr<CTreeType>(type), items[i].TypeItem.dwTypeID)
+                    ->SetItemBold(TRUE);
             }
         }
     }
@@ -211,8 +214,9 @@ BOOL CServerTreeManage::AddServers(const CMD_LS_ServerItem* items, int count) {
     for (int i = 0; i < count; ++i) {
         const CMD_LS_ServerItem& item = items[i];
         CTreeKind* kind = nullptr;
-        CTreeBase* parent = FindServer(item.dwServerID) != nullptr ? nullptr
-                                                                   : ServerParent(item.dwKindID, item.dwStationID, &kind);
+        CTreeBase* parent = FindServer(item.dwServerID) != nullptr
+                                ? nullptr
+                                : ServerParent(item.dwKindID, item.dwStationID, &kind);
         CTreeServer* server = parent == nullptr ? nullptr : parent->InsertServerFromKind(&item, kind);
         if (server == nullptr) {
             continue;
@@ -236,14 +240,16 @@ BOOL CServerTreeManage::AddServersEx(const CMD_LS_ServerItemEx* items, int count
     for (int i = 0; i < count; ++i) {
         const CMD_LS_ServerItem& item = items[i].ServerItem;
         CTreeKind* kind = nullptr;
-        CTreeBase* parent = FindServer(item.dwServerID) != nullptr ? nullptr
-                                                                   : ServerParent(item.dwKindID, item.dwStationID, &kind);
+        CTreeBase* parent = FindServer(item.dwServerID) != nullptr
+                                ? nullptr
+                                : ServerParent(item.dwKindID, item.dwStationID, &kind);
         if (parent != nullptr && (versionOf == nullptr || std::strncmp(versionOf, items[i].szModuleName,
                                                                        sizeof items[i].szModuleName) != 0)) {
             versionOf = items[i].szModuleName;
             version = ModuleFileVersion(versionOf);
         }
-        CTreeServer* server = parent == nullptr ? nullptr : parent->InsertServer(&items[i], version, TREE_IMAGE_SERVER_EX);
+        CTreeServer* server =
+            parent == nullptr ? nullptr : parent->InsertServer(&items[i], version, TREE_IMAGE_SERVER_EX);
         if (server != nullptr) {
             m_arServers.Add(std::unique_ptr<CTreeServer>(server), item.dwServerID);
             AfterServerAdded(server);
@@ -270,11 +276,12 @@ BOOL CServerTreeManage::AddWebItems(const CMD_LS_WebItem* items, int count) {
             continue; // merged by id like every record, so that totals count it once
         }
         auto web = std::make_unique<CTreeWeb>(items[i]);
-        web->m_hItem = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, web->ItemText().c_str(),
-                                  TREE_IMAGE_WEB, TREE_IMAGE_WEB, 0, 0, reinterpret_cast<LPARAM>(web.get()), TVI_ROOT,
-                                  root->m_hItem);
+        web->m_hItem = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM,
+                                  web->ItemText().c_str(), TREE_IMAGE_WEB, TREE_IMAGE_WEB, 0, 0,
+                                  reinterpret_cast<LPARAM>(web.get()), TVI_ROOT, root->m_hItem);
         if (web->m_hItem != nullptr) {
-            SetItemTextColor(web->m_hItem, g_LobbyOptions.m_crServerListText, g_LobbyOptions.m_crServerListText);
+            SetItemTextColor(web->m_hItem, g_LobbyOptions.m_crServerListText,
+                             g_LobbyOptions.m_crServerListText);
             m_arWebs.Add(std::move(web), items[i].dwWebID);
         }
     }
@@ -517,9 +524,10 @@ LRESULT CServerTreeManage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         const HTREEITEM item = HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), &flags);
         if (item != nullptr) {
             const auto* node = reinterpret_cast<const CTreeBase*>(GetItemData(item));
-            const bool passes = node != nullptr && (flags & TVHT_ONITEMLABEL) != 0 &&
-                                (node->m_cbNodeKind == TREE_NODE_SERVER || node->m_cbNodeKind == TREE_NODE_INSIDE ||
-                                 node->m_cbNodeKind == TREE_NODE_WEB);
+            const bool passes =
+                node != nullptr && (flags & TVHT_ONITEMLABEL) != 0 &&
+                (node->m_cbNodeKind == TREE_NODE_SERVER || node->m_cbNodeKind == TREE_NODE_INSIDE ||
+                 node->m_cbNodeKind == TREE_NODE_WEB);
             if (!passes) {
                 return 0;
             }

@@ -40,11 +40,11 @@ public:
         return it == m_byID.end() ? nullptr : it->second;
     }
     std::size_t GetCount() const { return m_nodes.size(); }
-    // Room for `count` nodes in all; grows at least by half, so that a list arriving reply by
-    // reply rehashes its ids a few times, not at every reply.
+    // Room for `count` nodes in all; at least doubles, so that a list arriving reply by reply
+    // rehashes its ids a few times, not at every reply, and walks each id twice in all.
     void Reserve(std::size_t count) {
         if (count > m_nodes.capacity()) {
-            const std::size_t room = std::max(count, m_nodes.capacity() + m_nodes.capacity() / 2);
+            const std::size_t room = std::max(count, 2 * m_nodes.capacity());
             m_nodes.reserve(room);
             m_byID.reserve(room);
         }
@@ -74,7 +74,8 @@ public:
     unsigned Generation() const { return m_nGeneration; }
     BOOL AddTypes(const CMD_LS_TypeItem* items, int count);
     BOOL AddTypesEx(const CMD_LS_TypeItemEx* items, int count);
-    BOOL AddKinds(const CMD_LS_KindItem* items, int count, BOOL hallKind, BOOL withPlaceholder, BOOL programKind);
+    BOOL AddKinds(const CMD_LS_KindItem* items, int count, BOOL hallKind, BOOL withPlaceholder,
+                  BOOL programKind);
     BOOL AddStations(const CMD_LS_StationItem* items, int count);
     BOOL AddServers(const CMD_LS_ServerItem* items, int count);
     BOOL AddServersEx(const CMD_LS_ServerItemEx* items, int count);

@@ -32,8 +32,9 @@ HTREEITEM CTreeBase::InsertChildItemAfter(LPCSTR text, int image, CTreeBase* nod
     if (tree == nullptr || m_hItem == nullptr) {
         return nullptr;
     }
-    const HTREEITEM item = tree->InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image,
-                                            image, 0, 0, reinterpret_cast<LPARAM>(node), m_hItem, after);
+    const HTREEITEM item =
+        tree->InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0, 0,
+                         reinterpret_cast<LPARAM>(node), m_hItem, after);
     if (item != nullptr) {
         tree->SetItemTextColor(item, g_LobbyOptions.m_crServerListText, g_LobbyOptions.m_crServerListText);
     }
@@ -47,8 +48,8 @@ HTREEITEM CTreeBase::InsertChildItem(LPCSTR text, int image, CTreeBase* node, BO
 HTREEITEM CTreeBase::TakeOverItem(HTREEITEM item, LPCSTR text, int image, CTreeBase* node) {
     CServerTreeManage* tree = TreeControl();
     if (tree == nullptr || item == nullptr ||
-        !tree->SetItem(item, TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0, 0,
-                       reinterpret_cast<LPARAM>(node))) {
+        !tree->SetItem(item, TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, text, image, image, 0,
+                       0, reinterpret_cast<LPARAM>(node))) {
         return nullptr;
     }
     return item;
@@ -159,7 +160,8 @@ CTreeServer* CTreeBase::InsertServerFromKind(const CMD_LS_ServerItem* item, CTre
     return InsertServer(&wide, kind->m_dwModuleVersion, TREE_IMAGE_SERVER);
 }
 
-CTreeServer* CTreeBase::NewServerChild(const CMD_LS_ServerItemEx* item, DWORD moduleVersion, int image, bool sorted) {
+CTreeServer* CTreeBase::NewServerChild(const CMD_LS_ServerItemEx* item, DWORD moduleVersion, int image,
+                                       bool sorted) {
     if (item == nullptr) {
         return nullptr;
     }
@@ -195,24 +197,27 @@ CTreeServer* CTreeBase::InsertServer(const CMD_LS_ServerItemEx* item, DWORD modu
 
 HTREEITEM CTreeBase::InsertServerSorted(CTreeServer* server, int image) {
     const DWORD online = server->OnLine();
-    const auto before = m_ServerOrder.lower_bound(online); // the first placed with a count <= online
+    // The first placed with a count <= online: the first of the nearest such count.
+    const auto before = m_ServerOrder.lower_bound(online);
     HTREEITEM after = TVI_LAST;
     if (before != m_ServerOrder.end()) {
         CServerTreeManage* tree = TreeControl();
-        const HTREEITEM previous = tree == nullptr ? nullptr : tree->GetPrevSiblingItem(before->second->m_hItem);
+        const HTREEITEM previous =
+            tree == nullptr ? nullptr : tree->GetPrevSiblingItem(before->second->m_hItem);
         after = previous == nullptr ? TVI_FIRST : previous;
     }
     const HTREEITEM item = InsertChildItemAfter(server->ItemText().c_str(), image, server, after);
     if (item != nullptr) {
-        m_ServerOrder.emplace_hint(before, online, server);
+        m_ServerOrder.insert_or_assign(before, online, server); // the new first of its count
     }
     return item;
 }
 
 void CTreeBase::RecordServerPlace(CTreeServer* server) {
     // Behind every server already placed: the smallest key keeps the order descending.
-    const DWORD key = m_ServerOrder.empty() ? server->OnLine() : std::min(server->OnLine(), m_ServerOrder.rbegin()->first);
-    m_ServerOrder.emplace_hint(m_ServerOrder.end(), key, server);
+    const DWORD key =
+        m_ServerOrder.empty() ? server->OnLine() : std::min(server->OnLine(), m_ServerOrder.rbegin()->first);
+    m_ServerOrder.try_emplace(m_ServerOrder.end(), key, server); // a count's first stays first
 }
 
 CTreeInside* CTreeBase::InsertInside(const tagInsideItem* item, int image) {
@@ -253,7 +258,8 @@ BOOL CTreeBase::Collapse() {
 
 BOOL CTreeBase::IsExpanded() const {
     CServerTreeManage* tree = TreeControl();
-    return tree != nullptr && m_hItem != nullptr && (tree->GetItemState(m_hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    return tree != nullptr && m_hItem != nullptr &&
+           (tree->GetItemState(m_hItem, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
 }
 
 void CTreeBase::SetItemBold(BOOL bold) {
@@ -290,10 +296,14 @@ namespace {
 
 DWORD NodeID(const CTreeBase* node) {
     switch (node->m_cbNodeKind) {
-    case TREE_NODE_KIND: return static_cast<const CTreeKind*>(node)->m_KindItem.dwKindID;
-    case TREE_NODE_STATION: return static_cast<const CTreeStation*>(node)->m_StationItem.dwStationID;
-    case TREE_NODE_SERVER: return static_cast<const CTreeServer*>(node)->m_ServerItem.ServerItem.dwServerID;
-    default: return 0;
+    case TREE_NODE_KIND:
+        return static_cast<const CTreeKind*>(node)->m_KindItem.dwKindID;
+    case TREE_NODE_STATION:
+        return static_cast<const CTreeStation*>(node)->m_StationItem.dwStationID;
+    case TREE_NODE_SERVER:
+        return static_cast<const CTreeServer*>(node)->m_ServerItem.ServerItem.dwServerID;
+    default:
+        return 0;
     }
 }
 

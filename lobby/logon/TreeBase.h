@@ -4,8 +4,8 @@
 // creates the child, inserts its item and returns it, or null when the item cannot be inserted
 // (the tree then owns nothing new). Nodes reach the tree control through g_pServerTree.
 
-#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/core/settings/LogonUserInfo.h"
+#include "lobby/core/wire/LogonRecords.h"
 #include "lobby/logon/GameTreeTypes.h"
 #include "platform/controls/TreeViewTypes.h"
 #include "platform/gdi/GdiTypes.h"
@@ -84,7 +84,10 @@ protected:
     // Stores a new online count and rebuilds the item text; FALSE when unchanged or without item.
     BOOL ChangeCount(DWORD& stored, DWORD count);
 
-    std::multimap<DWORD, CTreeServer*, std::greater<>> m_ServerOrder;
+    // For each online count a server child was placed with, the first of those children in the
+    // tree's order: one entry a count, however many servers a game has, so that placing a server
+    // costs the same in a list of a thousand as in one of a hundred thousand.
+    std::map<DWORD, CTreeServer*, std::greater<>> m_ServerOrder;
 
 private:
     template <class Node> Node* FindBelow(BYTE kind, DWORD id) const;

@@ -4,21 +4,37 @@
 #include "platform/base/Gbk.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 CTreeServer::CTreeServer(const CMD_LS_ServerItemEx& item, DWORD moduleVersion, int baseImage)
-    : CTreeBase(TREE_NODE_SERVER), m_dwModuleVersion(moduleVersion), m_ServerItem(item), m_nBaseImage(baseImage),
-      m_dwOnLine(item.ServerItem.wOnLineCount) {}
+    : CTreeBase(TREE_NODE_SERVER), m_dwModuleVersion(moduleVersion), m_ServerItem(item),
+      m_nBaseImage(baseImage), m_dwOnLine(item.ServerItem.wOnLineCount) {}
 
 std::string CTreeServer::ItemText() const {
+    // "[%3lu] - name" put together by hand: every server of a list of thousands makes its text.
     char text[128];
+    std::size_t length = 0;
     if (m_bShowCount != 0) {
-        std::snprintf(text, sizeof text, "[%3lu] - %s", static_cast<unsigned long>(m_dwOnLine),
-                      m_ServerItem.ServerItem.szServerName);
-    } else {
-        std::snprintf(text, sizeof text, "%s", m_ServerItem.ServerItem.szServerName);
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, m_dwOnLine).ptr;
+        const auto count = static_cast<std::size_t>(end - digits);
+        text[length++] = '[';
+        for (std::size_t pad = count; pad < 3; ++pad) {
+            text[length++] = ' ';
+        }
+        std::memcpy(text + length, digits, count);
+        length += count;
+        std::memcpy(text + length, "] - ", 4);
+        length += 4;
     }
-    return std::string(text, platform::GbkPrefixLength(text, 63));
+    const char* name = m_ServerItem.ServerItem.szServerName;
+    const std::size_t nameLength = strnlen(name, sizeof m_ServerItem.ServerItem.szServerName);
+    std::memcpy(text + length, name, nameLength);
+    length += nameLength;
+    return std::string(text, platform::GbkPrefixLength(std::string_view(text, length), 63));
 }
 
 std::string CTreeServer::CopyText() const {

@@ -5,7 +5,8 @@
 
 class CTreeStation : public CTreeBase {
 public:
-    explicit CTreeStation(const CMD_LS_StationItem& item) : CTreeBase(TREE_NODE_STATION), m_StationItem(item) {}
+    explicit CTreeStation(const CMD_LS_StationItem& item)
+        : CTreeBase(TREE_NODE_STATION), m_StationItem(item) {}
     std::string ItemText() const override { return m_StationItem.szStationName; }
     BOOL SetOnlineCount(int count);
 

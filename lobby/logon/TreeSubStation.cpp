@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-CTreeSubStation::CTreeSubStation(const tagSubStationInfo& info) : CTreeBase(TREE_NODE_SUBSTATION), m_SubStation(info) {
+CTreeSubStation::CTreeSubStation(const tagSubStationInfo& info)
+    : CTreeBase(TREE_NODE_SUBSTATION), m_SubStation(info) {
     m_SubStation.dwOnlineCount = 0;
 }
 
@@ -19,7 +20,8 @@ CTreeServer* CTreeSubStation::InsertServer(const CMD_LS_ServerItemEx* item, DWOR
 
 std::string CTreeSubStation::ItemText() const {
     char text[128];
-    std::snprintf(text, sizeof text, "%s [ %ld 人 ]", m_SubStation.szTitle, static_cast<long>(m_SubStation.dwOnlineCount));
+    std::snprintf(text, sizeof text, "%s [ %ld 人 ]", m_SubStation.szTitle,
+                  static_cast<long>(m_SubStation.dwOnlineCount));
     return text;
 }
 

@@ -4,13 +4,15 @@
 
 #include <cstdio>
 
-CTreeWeb::CTreeWeb(const CMD_LS_WebItem& item) : CTreeBase(TREE_NODE_WEB), m_WebItem(item), m_cbOpenFull(item.cbOpenFull) {
+CTreeWeb::CTreeWeb(const CMD_LS_WebItem& item)
+    : CTreeBase(TREE_NODE_WEB), m_WebItem(item), m_cbOpenFull(item.cbOpenFull) {
     m_WebItem.cbOpenFull = 0;
 }
 
 std::string CTreeWeb::ItemText() const {
     char text[96];
-    std::snprintf(text, sizeof text, "%s [ %ld 人 ]", m_WebItem.szWebName, static_cast<long>(m_WebItem.dwOnLineCount));
+    std::snprintf(text, sizeof text, "%s [ %ld 人 ]", m_WebItem.szWebName,
+                  static_cast<long>(m_WebItem.dwOnLineCount));
     return text;
 }
 

@@ -1,9 +1,9 @@
 #include "lobby/logon/VerifyCode.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/logon/DlgVCode.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/Hex.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/sys/Time.h"
 
@@ -20,7 +20,7 @@ CVerifyCode::~CVerifyCode() {
     if (m_hPicture != nullptr) {
         DeleteObject(m_hPicture);
     }
-    WipeSecret(m_szCode, sizeof(m_szCode));
+    platform::WipeSecret(m_szCode, sizeof(m_szCode));
 }
 
 int CVerifyCode::PictureWidth(std::size_t codeLength) {
@@ -52,7 +52,7 @@ std::string CVerifyCode::Decode(LPCSTR codeText) {
         }
         code += c;
     }
-    WipeSecret(groups);
+    platform::WipeSecret(groups);
     return code;
 }
 
@@ -72,7 +72,9 @@ BOOL CVerifyCode::Create(LPCSTR codeText) {
     ReleaseDC(nullptr, screen);
     HGDIOBJ oldBitmap = SelectObject(dc, m_hPicture);
     std::mt19937 random(static_cast<unsigned>(GetTickCount()));
-    auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     auto dark = [&]() { return RGB(between(0, 129), between(0, 129), between(0, 129)); };
     Rectangle(dc, 0, 0, m_nWidth, PICTURE_HEIGHT);
     for (std::size_t i = 0; i < code.size(); ++i) {
@@ -93,7 +95,7 @@ BOOL CVerifyCode::Create(LPCSTR codeText) {
         SelectObject(dc, oldFont);
         DeleteObject(font);
     }
-    WipeSecret(code);
+    platform::WipeSecret(code);
     for (int line = 0; line < 12; ++line) {
         HPEN pen = CreatePen(PS_SOLID, 1, dark());
         HGDIOBJ oldPen = SelectObject(dc, pen);

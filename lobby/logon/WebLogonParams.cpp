@@ -1,11 +1,11 @@
 #include "lobby/logon/WebLogonParams.h"
 
-#include "lobby/core/crypto/Base64.h"
 #include "lobby/core/crypto/Des.h"
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/crypto/Sha1.h"
 #include "lobby/core/crypto/UrlEncode.h"
+#include "platform/base/Base64.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 
 #include <cctype>
 #include <cstring>
@@ -22,7 +22,7 @@ constexpr int kNoLineBreaks = 0x7FFFFFF0;
 
 std::string Base64Of(const BYTE* bytes, int length) {
     std::vector<char> text(static_cast<std::size_t>(length) / 3 * 4 + 8);
-    Base64Encode(bytes, text.data(), length, kNoLineBreaks);
+    platform::Base64Encode(bytes, text.data(), length, kNoLineBreaks);
     return text.data();
 }
 
@@ -82,26 +82,27 @@ MobileUrlResult BuildMobileLogonAddress(const tagMobileLogonSettings& settings, 
     }
     const std::string time = timeText != nullptr ? timeText : "";
     // The signature: SHA-1 of device number, time and the service's text, one after the other.
-    const std::string signed_ = settings.strDeviceNO + time + settings.strSignText;
+    const std::string signedText = settings.strDeviceNO + time + settings.strSignText;
     SHA1 sha;
     SHA1Context context{};
     BYTE digest[20]{};
     sha.Reset(&context);
-    sha.Input(&context, reinterpret_cast<const BYTE*>(signed_.data()), static_cast<UINT>(signed_.size()));
+    sha.Input(&context, reinterpret_cast<const BYTE*>(signedText.data()),
+              static_cast<UINT>(signedText.size()));
     sha.Result(&context, digest);
     const std::string plain = time + "$" + settings.strSignText + "$" + Base64Of(digest, sizeof digest);
 
     CDES des;
     BYTE padded[kMaxPlain]{};
     int paddedLength = kMaxPlain;
-    if (!des.PadData(CDES::PAD_PKCS5, reinterpret_cast<const BYTE*>(plain.data()), static_cast<int>(plain.size()),
-                     padded, &paddedLength)) {
+    if (!des.PadData(CDES::PAD_PKCS5, reinterpret_cast<const BYTE*>(plain.data()),
+                     static_cast<int>(plain.size()), padded, &paddedLength)) {
         return MobileUrlResult::PaddingTooLong; // nothing is sent rather than a block of zeros
     }
     BYTE key[kKeyBytes]{};
     HexTextToBytes(settings.strKeyHex.c_str(), key, kKeyBytes);
     des.Transform(FALSE, TRUE, padded, padded, paddedLength, key, kKeyBytes);
-    WipeSecret(key, sizeof key);
+    platform::WipeSecret(key, sizeof key);
 
     std::string parameter;
     UrlEncode((settings.strDeviceNO + "$" + Base64Of(padded, paddedLength)).c_str(), parameter);
@@ -155,26 +156,28 @@ BOOL ParseRegistrationReturn(LPCSTR address, LPCSTR key, tagRegistrationReturn& 
     if (found == nullptr || std::strlen(found) < sizeof kWord) {
         return FALSE;
     }
-    const std::string value(found + sizeof kWord, std::min<std::size_t>(std::strlen(found + sizeof kWord), 255));
+    const std::string value(found + sizeof kWord,
+                            std::min<std::size_t>(std::strlen(found + sizeof kWord), 255));
     std::vector<BYTE> cipher(value.size() / 4 * 3 + 8);
-    const int length = Base64Decode(value.c_str(), cipher.data(), static_cast<int>(value.size()));
+    const int length = platform::Base64Decode(value.c_str(), cipher.data(), static_cast<int>(value.size()));
     if (length <= 0 || length % 8 != 0) {
         return FALSE;
     }
     CDES des;
-    des.Transform(TRUE, FALSE, cipher.data(), cipher.data(), length, reinterpret_cast<const BYTE*>(key), kKeyBytes);
+    des.Transform(TRUE, FALSE, cipher.data(), cipher.data(), length, reinterpret_cast<const BYTE*>(key),
+                  kKeyBytes);
     std::string plain(reinterpret_cast<const char*>(cipher.data()), static_cast<std::size_t>(length));
-    WipeSecret(cipher.data(), cipher.size());
+    platform::WipeSecret(cipher.data(), cipher.size());
     plain.resize(std::strlen(plain.c_str())); // the zero padding ends the text
     const std::size_t first = plain.find(kRegSeparator);
     const std::size_t second = first == std::string::npos ? first : plain.find(kRegSeparator, first + 6);
     if (second == std::string::npos) {
-        WipeSecret(plain);
+        platform::WipeSecret(plain);
         return FALSE;
     }
     result.strAccount = plain.substr(0, first);
     result.strPassword = plain.substr(first + 6, second - first - 6);
     result.strNumber = plain.substr(second + 6, 8);
-    WipeSecret(plain);
+    platform::WipeSecret(plain);
     return TRUE;
 }

@@ -27,7 +27,7 @@ struct tagMobileLogonSettings {
 enum class MobileUrlResult {
     Ok,
     PaddingTooLong, // "error": the plain text does not fit its 128 bytes
-    BadSettings,    // "读取配置文件错误,无法登陆": a required value empty, a bad key or too long an address
+    BadSettings, // "读取配置文件错误,无法登陆": a required value empty, a bad key or too long an address
 };
 
 // The log-on page's address for the local time text "%Y-%m-%d %H:%M:%S": LogonUrl followed by the

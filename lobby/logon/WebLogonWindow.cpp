@@ -6,8 +6,6 @@
 #include "platform/mfc/MessageBox.h"
 #include "platform/user/User.h"
 
-#include <cstring>
-
 CWebLogonWindow::CWebLogonWindow(UINT templateID, LPCSTR caption, short cx, short cy, UINT browserID,
                                  CDlgLogonEx* owner)
     : CSkinDialog(templateID, nullptr), m_pOwner(owner), m_nTemplateID(templateID), m_nBrowserID(browserID) {
@@ -49,9 +47,8 @@ void CWebLogonWindow::ShowActive() {
     ::SetActiveWindow(m_hWnd);
 }
 
-bool CWebLogonWindow::IsTopFrame(LPCSTR frame) {
-    return frame == nullptr || frame[0] == '\0' || std::strcmp(frame, "_top") == 0 ||
-           std::strcmp(frame, "_self") == 0;
+bool CWebLogonWindow::IsTopFrame() const {
+    return m_Browser.IsTopFrameNavigation() != FALSE;
 }
 
 void CWebLogonWindow::OnClose() {

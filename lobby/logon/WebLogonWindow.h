@@ -21,9 +21,10 @@ public:
     CWebBrowser2& GetBrowser() { return m_Browser; }
     // Shows the window raised and active.
     void ShowActive();
-    // Whether a navigation's frame is the page itself: a return is taken only from there, never
-    // from a frame inside the page (an advertisement's, say).
-    static bool IsTopFrame(LPCSTR frame);
+    // While the browser tells of a navigation: whether it loads into the page itself. A return is
+    // taken only from there, never from a frame inside the page (an advertisement's, say), whether
+    // the page names that frame as the target or the frame navigates itself.
+    bool IsTopFrame() const;
 
 protected:
     BOOL OnInitDialog() override;

@@ -12,9 +12,9 @@ struct StyleBox {
     BOOL tagChatStyle::*value;
 };
 constexpr StyleBox kBoxes[] = {
-    {IDC_CHAT_COLOR_BOLD, &tagChatStyle::bBold},     {IDC_CHAT_COLOR_ITALIC, &tagChatStyle::bItalic},
+    {IDC_CHAT_COLOR_BOLD, &tagChatStyle::bBold},           {IDC_CHAT_COLOR_ITALIC, &tagChatStyle::bItalic},
     {IDC_CHAT_COLOR_UNDERLINE, &tagChatStyle::bUnderline}, {IDC_CHAT_COLOR_SCROLL, &tagChatStyle::bScroll},
-    {IDC_CHAT_COLOR_FIRE, &tagChatStyle::bFire},     {IDC_CHAT_COLOR_EMBOSS, &tagChatStyle::bEmboss},
+    {IDC_CHAT_COLOR_FIRE, &tagChatStyle::bFire},           {IDC_CHAT_COLOR_EMBOSS, &tagChatStyle::bEmboss},
 };
 
 void RegisterTemplate() {

@@ -41,7 +41,8 @@ void RegisterTemplate() {
             {IDC_FIND_PLAYER_NAME, "Edit", "", edit, 40, 6, 90, 13},
             {0, "Static", "游戏 ID：", WS_CHILD | WS_VISIBLE, 136, 8, 36, 10},
             {IDC_FIND_PLAYER_ID, "Edit", "", edit | ES_NUMBER, 172, 6, 70, 13},
-            {IDC_FIND_PLAYER_FRIENDS, "Button", "只显示我的游戏好友", button | BS_AUTOCHECKBOX, 6, 24, 120, 12},
+            {IDC_FIND_PLAYER_FRIENDS, "Button", "只显示我的游戏好友", button | BS_AUTOCHECKBOX, 6, 24, 120,
+             12},
             {IDOK, "Button", "查找", button | BS_DEFPUSHBUTTON, 190, 22, 48, 15},
             {IDCANCEL, "Button", "取消", button, 244, 22, 48, 15},
         };
@@ -60,7 +61,8 @@ std::string Trimmed(std::string text) {
 
 // The user id typed: 0 when empty, not a number, or beyond 32 bits.
 DWORD TypedID(const std::string& text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
         return 0;
     }
     const unsigned long long id = std::strtoull(text.c_str(), nullptr, 10);
@@ -93,7 +95,8 @@ BOOL CDlgFindPlayer::OnInitDialog() {
     ::GetWindowRect(::GetDlgItem(m_hWnd, IDOK), &button);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&button), 2);
     const RECT list{8, button.bottom + 6, client.right - 8, client.bottom - 8};
-    m_UserList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, list, this, IDC_FIND_PLAYER_LIST);
+    m_UserList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, list, this,
+                      IDC_FIND_PLAYER_LIST);
     m_UserList.InitListCtrl();
     if (m_pContext != nullptr && m_pContext->pUserManage != nullptr) {
         m_UserList.SetScoreParser(m_pContext->pUserManage->GetScoreParser());
@@ -112,7 +115,8 @@ void CDlgFindPlayer::OnOK() {
     const DWORD userID = TypedID(Trimmed(text));
     CWnd* nameBox = GetDlgItem(IDC_FIND_PLAYER_NAME);
     if (name.empty() && userID == 0) {
-        g_GlobalSettings.ShowSystemMessage(nullptr, "请输入查找的用户名字或者游戏 ID 号码！", MB_ICONINFORMATION);
+        g_GlobalSettings.ShowSystemMessage(nullptr, "请输入查找的用户名字或者游戏 ID 号码！",
+                                           MB_ICONINFORMATION);
         nameBox->SetFocus();
         return;
     }
@@ -140,7 +144,8 @@ void CDlgFindPlayer::OnOK() {
         }
     }
     if (m_UserList.GetItemCount() == 0 &&
-        g_GlobalSettings.ShowSystemMessage(nullptr, "无法在此游戏房间中找到符合条件的玩家，是否使用“Pelloran”寻找？",
+        g_GlobalSettings.ShowSystemMessage(nullptr,
+                                           "无法在此游戏房间中找到符合条件的玩家，是否使用“Pelloran”寻找？",
                                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
         ShowWindow(SW_HIDE);
         if (m_ServiceSearch) {
@@ -178,8 +183,9 @@ BOOL CDlgFindPlayer::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         CUserItem* user = m_UserList.GetUserAt(item->iItem);
         CRoomFormView* room = m_pContext != nullptr ? m_pContext->pRoom : nullptr;
         if (user != nullptr && room != nullptr && CRoomFormView::IsValidRoom(room)) {
-            room->OnUserListAction(*user, header->code == NM_CLICK ? g_RoomOptions.nActionLeftClickList
-                                                                     : g_RoomOptions.nActionRightClickList);
+            room->GetUserCommands().OnUserListAction(*user, header->code == NM_CLICK
+                                                                ? g_RoomOptions.nActionLeftClickList
+                                                                : g_RoomOptions.nActionRightClickList);
         }
         return TRUE;
     }

@@ -40,8 +40,8 @@ void RegisterTemplate() {
             {IDC_FIND_NOT_FULL, "Button", "不全空的游戏桌", check, 14, 44, 136, 12},
             {IDC_FIND_ALL_NULL, "Button", "全空的游戏桌", check, 14, 57, 136, 12},
             {IDC_FIND_FILTER_PASS, "Button", "不寻找设置了密码的游戏桌", check, 14, 70, 136, 12},
-            {IDC_FIND_RESULT, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 6, 94, 150,
-             14},
+            {IDC_FIND_RESULT, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 6,
+             94, 150, 14},
             {IDOK, "Button", "查 找", button | BS_DEFPUSHBUTTON, 6, 116, 46, 16},
             {IDC_FIND_SIT, "Button", "坐 下", button, 58, 116, 46, 16},
             {IDCANCEL, "Button", "关 闭", button, 110, 116, 46, 16},
@@ -54,10 +54,8 @@ void RegisterTemplate() {
 }
 
 constexpr tagCondition kConditions[] = {
-    {IDC_FIND_ONE_NULL, "FindTableOneNull"},
-    {IDC_FIND_TWO_NULL, "FindTableTwoNull"},
-    {IDC_FIND_NOT_FULL, "FindTableNotFull"},
-    {IDC_FIND_ALL_NULL, "FindTableAllNull"},
+    {IDC_FIND_ONE_NULL, "FindTableOneNull"},       {IDC_FIND_TWO_NULL, "FindTableTwoNull"},
+    {IDC_FIND_NOT_FULL, "FindTableNotFull"},       {IDC_FIND_ALL_NULL, "FindTableAllNull"},
     {IDC_FIND_FILTER_PASS, "FindTableFilterPass"},
 };
 
@@ -119,7 +117,8 @@ void CDlgFindTable::OnOK() {
         DestroyMirror();
         return;
     }
-    SetDlgItemText(IDC_FIND_RESULT, platform::FormatString("找到 [ %2d ] 号游戏桌", m_wFoundTable + 1).c_str());
+    SetDlgItemText(IDC_FIND_RESULT,
+                   platform::FormatString("找到 [ %2d ] 号游戏桌", m_wFoundTable + 1).c_str());
     if (m_pMirror != nullptr) {
         view->SetMirrorTable(m_pMirror, m_wFoundTable);
     } else {
@@ -128,8 +127,8 @@ void CDlgFindTable::OnOK() {
             RECT frame{};
             ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_FIND_MIRROR), &frame);
             ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&frame), 2);
-            ::SetWindowPos(m_pMirror->GetMirrorWnd()->GetSafeHwnd(), HWND_TOP, frame.left, frame.top, frame.right - frame.left,
-                                                    frame.bottom - frame.top, SWP_SHOWWINDOW);
+            ::SetWindowPos(m_pMirror->GetMirrorWnd()->GetSafeHwnd(), HWND_TOP, frame.left, frame.top,
+                           frame.right - frame.left, frame.bottom - frame.top, SWP_SHOWWINDOW);
         }
     }
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -141,13 +140,16 @@ void CDlgFindTable::OnSitDown() {
     ITableFrameView* view = TableView();
     ITableView* table = view != nullptr ? view->GetTableView(m_wFoundTable) : nullptr;
     if (table == nullptr) {
-        g_GlobalSettings.ShowSystemMessage(nullptr, "还没有找到条件符合的游戏桌，请继续寻找！", MB_ICONQUESTION);
+        g_GlobalSettings.ShowSystemMessage(nullptr, "还没有找到条件符合的游戏桌，请继续寻找！",
+                                           MB_ICONQUESTION);
         return;
     }
     BYTE chair = TABLE_NO_CHAIR;
     if (table->GetFreeChairs(chair) == 0) {
         g_GlobalSettings.ShowSystemMessage(
-            nullptr, platform::FormatString("[ %d ] 号游戏桌的位置已经被占满了，下次要快点了！", m_wFoundTable + 1).c_str(),
+            nullptr,
+            platform::FormatString("[ %d ] 号游戏桌的位置已经被占满了，下次要快点了！", m_wFoundTable + 1)
+                .c_str(),
             MB_ICONQUESTION);
         return;
     }

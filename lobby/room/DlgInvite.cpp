@@ -2,10 +2,10 @@
 
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/ScoreBufParser.h"
 #include "lobby/room/TableFrameHandle.h"
 #include "lobby/room/TableFrameView.h"
@@ -117,7 +117,8 @@ BOOL CDlgInvite::AddInvite(CUserItem* inviter) {
 }
 
 std::string CDlgInvite::TitleText() const {
-    LPCSTR room = m_pContext != nullptr && m_pContext->pRoom != nullptr ? m_pContext->pRoom->GetRoomName() : "";
+    LPCSTR room =
+        m_pContext != nullptr && m_pContext->pRoom != nullptr ? m_pContext->pRoom->GetRoomName() : "";
     return FormatString("邀请消息：%s -- [ %d ] 条消息", room, static_cast<int>(m_Queue.size()) + 1);
 }
 
@@ -149,9 +150,12 @@ void CDlgInvite::ShowEntry(const tagInviteInfo& entry) {
     SetDlgItemText(IDC_INVITE_ID, FormatString("%u", static_cast<unsigned>(user.m_dwUserID)).c_str());
     SetDlgItemText(IDC_INVITE_TITLE, user.m_szTitle);
     // The counts show as the unsigned 32-bit numbers they are (a negative count is not widened).
-    SetDlgItemText(IDC_INVITE_WINS, FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lWin))).c_str());
-    SetDlgItemText(IDC_INVITE_LOSSES, FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lLose))).c_str());
-    SetDlgItemText(IDC_INVITE_DRAWS, FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lDraw))).c_str());
+    SetDlgItemText(IDC_INVITE_WINS,
+                   FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lWin))).c_str());
+    SetDlgItemText(IDC_INVITE_LOSSES,
+                   FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lLose))).c_str());
+    SetDlgItemText(IDC_INVITE_DRAWS,
+                   FormatString("%u", static_cast<unsigned>(static_cast<DWORD>(user.m_lDraw))).c_str());
     SetDlgItemText(IDC_INVITE_SCORE, FormatString("%ld", static_cast<long>(user.m_lScore)).c_str());
     LONG games = user.m_lWin + user.m_lLose + user.m_lDraw;
     if (m_pContext != nullptr && m_pContext->pUserManage != nullptr) {
@@ -226,13 +230,22 @@ void CDlgInvite::ShowModeMenu() {
 
 BOOL CDlgInvite::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-    case IDC_INVITE_JOIN: Join(); return TRUE;
-    case IDC_INVITE_NEXT: ShowNext(); return TRUE;
-    case IDC_INVITE_MODE: ShowModeMenu(); return TRUE;
+    case IDC_INVITE_JOIN:
+        Join();
+        return TRUE;
+    case IDC_INVITE_NEXT:
+        ShowNext();
+        return TRUE;
+    case IDC_INVITE_MODE:
+        ShowModeMenu();
+        return TRUE;
     case IDM_INVITE_ALL:
     case IDM_INVITE_FRIENDS:
-    case IDM_INVITE_NONE: g_RoomOptions.cbInviteMode = static_cast<BYTE>(LOWORD(wParam) - IDM_INVITE_ALL); return TRUE;
-    default: return CSkinDialog::OnCommand(wParam, lParam);
+    case IDM_INVITE_NONE:
+        g_RoomOptions.cbInviteMode = static_cast<BYTE>(LOWORD(wParam) - IDM_INVITE_ALL);
+        return TRUE;
+    default:
+        return CSkinDialog::OnCommand(wParam, lParam);
     }
 }
 

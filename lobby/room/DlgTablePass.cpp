@@ -1,9 +1,9 @@
 #include "lobby/room/DlgTablePass.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/room/TableResources.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/controls/EditTypes.h"
@@ -51,7 +51,7 @@ CDlgTablePass::CDlgTablePass(CWnd* parent) : CSkinDialog(IDD_TABLE_PASS, parent)
 }
 
 CDlgTablePass::~CDlgTablePass() {
-    WipeSecret(m_szPassword, sizeof(m_szPassword));
+    platform::WipeSecret(m_szPassword, sizeof(m_szPassword));
 }
 
 BOOL CDlgTablePass::SetTable(WORD tableID, LPCSTR password) {
@@ -78,7 +78,8 @@ BOOL CDlgTablePass::Ask(CWnd* parent, WORD tableID, LPCSTR carried, char (&passw
 
 BOOL CDlgTablePass::OnInitDialog() {
     CSkinDialog::OnInitDialog();
-    SetDlgItemText(IDC_TABLE_PASS_TABLE, platform::FormatString("[ - %d - ] 号游戏桌：", m_wTableID + 1).c_str());
+    SetDlgItemText(IDC_TABLE_PASS_TABLE,
+                   platform::FormatString("[ - %d - ] 号游戏桌：", m_wTableID + 1).c_str());
     if (HBITMAP banner = LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDB_TABLE_PASS))) {
         ::SendMessage(::GetDlgItem(m_hWnd, IDC_TABLE_PASS_PICTURE), STM_SETIMAGE, IMAGE_BITMAP,
                       reinterpret_cast<LPARAM>(banner));
@@ -96,7 +97,7 @@ void CDlgTablePass::OnOK() {
     char typed[64]{};
     GetDlgItemText(IDC_TABLE_PASS_EDIT, typed, sizeof(typed));
     platform::CopyGbk(m_szPassword, typed);
-    WipeSecret(typed, sizeof(typed));
+    platform::WipeSecret(typed, sizeof(typed));
     EndDialog(IDOK);
 }
 

@@ -3,10 +3,10 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserListView.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -34,9 +34,10 @@ void RegisterTemplate() {
         t.cy = 160;
         const DWORD image = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
         t.controls = {
-            {IDC_TALK_CHANNEL, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 140, 40, 12},
-            {IDC_TALK_INPUT, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 40,
-             140, 120, 12},
+            {IDC_TALK_CHANNEL, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 140,
+             40, 12},
+            {IDC_TALK_INPUT, "ComboBox", "",
+             WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 40, 140, 120, 12},
             // The send picture carries its own short caption: the button is 19 pixels wide.
             {IDC_TALK_SEND, "Button", "", image | WS_TABSTOP, 170, 140, 20, 12},
             {IDC_TALK_EMOTIONS, "Button", "表情", image, 0, 126, 22, 11},
@@ -85,10 +86,10 @@ BOOL CDlgTalkBar::OnInitDialog() {
     RECT client{};
     GetClientRect(&client);
     m_ChannelTabs.Create(2, this, 0, client.bottom - 44, 0, 0, 53);
-    m_ChannelTabs.LoadButtonImage(TALK_CHANNEL_ALL, g_GlobalSettings.GetSkinPath("\\GRoom\\CHAT_CHANEL_ALL.BMP"),
-                                  RGB(255, 0, 255));
-    m_ChannelTabs.LoadButtonImage(TALK_CHANNEL_CLUB, g_GlobalSettings.GetSkinPath("\\GRoom\\CHAT_CHANEL_CMT.BMP"),
-                                  RGB(255, 0, 255));
+    m_ChannelTabs.LoadButtonImage(
+        TALK_CHANNEL_ALL, g_GlobalSettings.GetSkinPath("\\GRoom\\CHAT_CHANEL_ALL.BMP"), RGB(255, 0, 255));
+    m_ChannelTabs.LoadButtonImage(
+        TALK_CHANNEL_CLUB, g_GlobalSettings.GetSkinPath("\\GRoom\\CHAT_CHANEL_CMT.BMP"), RGB(255, 0, 255));
     m_ChannelTabs.SelectTab(TALK_CHANNEL_ALL);
     m_ChatHost.Create(this, IDC_TALK_CHAT_HOST);
     // Without the chat component the host says so and nothing is shown or sent.

@@ -58,7 +58,10 @@ constexpr int TALK_CHANNEL_CLUB = 1;
 constexpr UINT IDC_TALK_CHAT_HOST = 10;
 constexpr int TALK_INPUT_LIMIT = 250;
 
-class CDlgTalkBar : public CDialog, public IRoomChatChannelSink, public IChatViewSink, private IChatLinkActions {
+class CDlgTalkBar : public CDialog,
+                    public IRoomChatChannelSink,
+                    public IChatViewSink,
+                    private IChatLinkActions {
     DECLARE_DYNAMIC(CDlgTalkBar)
 
 public:
@@ -186,7 +189,7 @@ private:
     IChatView* m_pChatView = nullptr;
     CMessageHandle m_MessageHandle;
     IChatChannel* m_pChannel = nullptr;
-    CChatBackWnd m_ChatHost;
+    lobby::CChatBackWnd m_ChatHost;
     CIChatViewHelper m_ChatView;
     CIChatChannelManagerHelper m_ChannelManager;
 };

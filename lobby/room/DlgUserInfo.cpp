@@ -1,19 +1,19 @@
 #include "lobby/room/DlgUserInfo.h"
 
 #include "components/YixModule/YixModule.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/dialogs/ShapedDialogFrame.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/options/WindowPlacement.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/wire/WebAddress.h"
-#include "lobby/services/ConnectionManage.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/TableFrameHandle.h"
+#include "lobby/services/ConnectionManage.h"
 #include "lobby/services/DlgAddFriend.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
@@ -396,8 +396,8 @@ void CDlgUserInfo::OnPrivateChat() {
     if (m_bOwnUser) {
         g_GlobalSettings.ShowSystemMessage(nullptr, "不允许给自己发私聊信息", MB_ICONINFORMATION);
     } else if (CUserItem* user = RoomUser(FALSE)) {
-        if (m_pContext->pRoom->CanPrivateChat(*user)) {
-            m_pContext->pRoom->PrivateChatWith(user->m_dwUserID);
+        if (m_pContext->pRoom->GetUserCommands().CanPrivateChat(*user)) {
+            m_pContext->pRoom->GetUserCommands().PrivateChatWith(user->m_dwUserID);
         }
         --m_nOwnModal;
         Close();
@@ -437,7 +437,7 @@ void CDlgUserInfo::OnMore() {
     if (CUserItem* user = RoomUser(TRUE)) {
         RECT card{};
         GetWindowRect(&card);
-        m_pContext->pRoom->ShowUserMenu(user, 0, card.right, card.top);
+        m_pContext->pRoom->GetUserCommands().ShowUserMenu(user, 0, card.right, card.top);
     }
 }
 
@@ -471,7 +471,7 @@ BOOL CDlgUserInfo::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case kFindPlayer:
         if (m_pContext != nullptr && m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->OnFindPlayer();
+            m_pContext->pRoom->GetUserCommands().OnFindPlayer();
         }
         return TRUE;
     case kClose:

@@ -1,10 +1,10 @@
 #include "lobby/room/DlgUserInfo_Game.h"
 
 #include "components/Tamsel/LogoResource.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/GloryBadge.h"
 #include "lobby/room/RoomContext.h"
@@ -208,7 +208,7 @@ void CDlgUserInfo_Game::FillGloryAndMember(BOOL own) {
     ShowItem(kGlory, TRUE);
     if (glory) {
         SetDlgItemText(kGlory, IControlBar::GetGloryText(static_cast<WORD>(m_pUser->m_dwGloryID),
-                                                            m_pUser->m_cbGloryLevel)
+                                                         m_pUser->m_cbGloryLevel)
                                    .c_str());
     } else if (own) {
         m_GloryLink.SetWindowPos(nullptr, kGloryLinkAt.x, kGloryLinkAt.y, 0, 0,

@@ -1,12 +1,12 @@
 #include "lobby/room/DlgUserInfo_Security.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
-#include "lobby/logon/PlaceFormView.h"
 #include "lobby/core/wire/SecurityOption.h"
+#include "lobby/logon/PlaceFormView.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/gdi/Gdi.h"
@@ -123,13 +123,13 @@ void CDlgUserInfo_Security::ChangePassword() {
         if (g_pControlBar != nullptr && g_pControlBar->GetPlaceView() != nullptr) {
             g_pControlBar->GetPlaceView()->ChangeUserInfo(option);
         }
-        WipeSecret(option.szNewPassword, sizeof(option.szNewPassword));
+        platform::WipeSecret(option.szNewPassword, sizeof(option.szNewPassword));
         for (int id : {kOldPassword, kNewPassword, kConfirm}) {
             SetDlgItemText(id, "");
         }
         GetParent()->PostMessage(WM_CLOSE);
     }
-    WipeSecret(old);
-    WipeSecret(fresh);
-    WipeSecret(confirm);
+    platform::WipeSecret(old);
+    platform::WipeSecret(fresh);
+    platform::WipeSecret(confirm);
 }

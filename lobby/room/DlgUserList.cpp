@@ -78,7 +78,8 @@ BOOL CDlgUserList::OnInitDialog() {
     const int ids[] = {IDC_USER_LIST_ONLINE, IDC_USER_LIST_CLUB, IDC_USER_LIST_AREA};
     int i = 0;
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
-        list->Create(WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, none, this, ids[i++]);
+        list->Create(WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, none, this,
+                     ids[i++]);
         list->InitListCtrl();
         if (m_pContext->pUserManage != nullptr) {
             list->SetScoreParser(m_pContext->pUserManage->GetScoreParser());
@@ -99,7 +100,8 @@ BOOL CDlgUserList::SetColumns(const CMD_GR_ListColumn* columns, WORD count) {
     // The new block is complete before the old one goes, so that no list ever holds freed
     // descriptors.
     const int total = (columns == nullptr ? 0 : count) + USER_LIST_ICON_COLUMNS;
-    std::unique_ptr<CMD_GR_ListColumn[]> block(new (std::nothrow) CMD_GR_ListColumn[static_cast<std::size_t>(total)]);
+    std::unique_ptr<CMD_GR_ListColumn[]> block(new (std::nothrow)
+                                                   CMD_GR_ListColumn[static_cast<std::size_t>(total)]);
     if (!block || total > 0xFFFF) {
         // The lists keep their old columns, and so the block they point to stays; the panel
         // itself reports none.
@@ -141,10 +143,12 @@ bool CDlgUserList::BelongsToClub(const CUserItem& user) const {
 
 bool CDlgUserList::BelongsToArea(const CUserItem& user) const {
     const CUserItem* own = m_pContext->pOwnUser;
-    if (own == nullptr || own->m_szArea[1][0] == '\0' || own->m_szArea[2][0] == '\0' || user.m_szArea[2][0] == '\0') {
+    if (own == nullptr || own->m_szArea[1][0] == '\0' || own->m_szArea[2][0] == '\0' ||
+        user.m_szArea[2][0] == '\0') {
         return false;
     }
-    return Text(own->m_szArea[1], sizeof own->m_szArea[1]) == Text(user.m_szArea[1], sizeof user.m_szArea[1]) &&
+    return Text(own->m_szArea[1], sizeof own->m_szArea[1]) ==
+               Text(user.m_szArea[1], sizeof user.m_szArea[1]) &&
            Text(own->m_szArea[2], sizeof own->m_szArea[2]) == Text(user.m_szArea[2], sizeof user.m_szArea[2]);
 }
 
@@ -227,7 +231,9 @@ BOOL CDlgUserList::ShowListPage(int page) {
     m_Tabs.SelectTab(page);
     CRoomUserListCtrl* shown = nullptr;
     switch (page) {
-    case 0: shown = &m_OnlineList; break;
+    case 0:
+        shown = &m_OnlineList;
+        break;
     case 1:
         shown = &m_AreaList;
         m_AreaList.SetColumnOrder(3);
@@ -239,7 +245,8 @@ BOOL CDlgUserList::ShowListPage(int page) {
         m_pCurrentList = &m_ClubList;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     ShowClubTip(page == 2 && shown == nullptr);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
@@ -269,7 +276,8 @@ std::vector<CDlgUserList::MenuItem> CDlgUserList::BuildOptionsMenu() const {
     for (int page = 0; page < m_Tabs.GetCount(); ++page) {
         char text[64];
         std::snprintf(text, sizeof text, "显示 [ %s ] 组  ", kPageCaptions[page]);
-        items.push_back({ID_USER_LIST_PAGE_FIRST + static_cast<UINT>(page), text, page == m_Tabs.GetSelected()});
+        items.push_back(
+            {ID_USER_LIST_PAGE_FIRST + static_cast<UINT>(page), text, page == m_Tabs.GetSelected()});
     }
     return items;
 }
@@ -283,7 +291,8 @@ void CDlgUserList::ShowOptionsMenu() {
         if (item.command == 0) {
             menu.AppendMenu(MF_SEPARATOR);
         } else {
-            menu.AppendMenu(MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED), item.command, item.text.c_str());
+            menu.AppendMenu(MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED), item.command,
+                            item.text.c_str());
         }
     }
     CRect button;
@@ -310,13 +319,17 @@ BOOL CDlgUserList::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CDlgUserList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     const int id = static_cast<int>(header->idFrom);
-    if (id >= IDC_USER_LIST_ONLINE && id <= IDC_USER_LIST_AREA && (header->code == NM_CLICK || header->code == NM_RCLICK)) {
+    if (id >= IDC_USER_LIST_ONLINE && id <= IDC_USER_LIST_AREA &&
+        (header->code == NM_CLICK || header->code == NM_RCLICK)) {
         const auto* activate = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
-        CRoomUserListCtrl& list = id == IDC_USER_LIST_ONLINE ? m_OnlineList : id == IDC_USER_LIST_CLUB ? m_ClubList : m_AreaList;
+        CRoomUserListCtrl& list = id == IDC_USER_LIST_ONLINE ? m_OnlineList
+                                  : id == IDC_USER_LIST_CLUB ? m_ClubList
+                                                             : m_AreaList;
         CUserItem* user = list.GetUserAt(activate->iItem);
         if (user != nullptr && m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->OnUserListAction(*user, header->code == NM_CLICK ? g_RoomOptions.nActionLeftClickList
-                                                                                 : g_RoomOptions.nActionRightClickList);
+            m_pContext->pRoom->GetUserCommands().OnUserListAction(
+                *user, header->code == NM_CLICK ? g_RoomOptions.nActionLeftClickList
+                                                : g_RoomOptions.nActionRightClickList);
         }
         *pResult = 0;
         return TRUE;
@@ -331,7 +344,7 @@ BOOL CDlgUserList::PreTranslateMessage(MSG* pMsg) {
     }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         if (m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->SendChatMessage();
+            m_pContext->pRoom->GetChat().SendChatMessage();
         }
         return TRUE;
     }
@@ -348,7 +361,8 @@ void CDlgUserList::OnSize(UINT nType, int cx, int cy) {
     LayOutButtons(cx, cy);
     for (CRoomUserListCtrl* list : {&m_OnlineList, &m_ClubList, &m_AreaList}) {
         if (list->GetSafeHwnd() != nullptr) {
-            ScrollWindowOf(*list).PlaceOf(*list).MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0, cy - 45 > 0 ? cy - 45 : 0);
+            ScrollWindowOf(*list).PlaceOf(*list).MoveWindow(1, kListTop, cx - 2 > 0 ? cx - 2 : 0,
+                                                            cy - 45 > 0 ? cy - 45 : 0);
         }
     }
     ShowPartners(m_Tabs.GetSelected() == 3);

@@ -105,8 +105,8 @@ tagFrameUserInfo CFrameCommands::EncodeUserInfo(const CUserItem& user, LPCSTR me
 std::vector<BYTE> CFrameCommands::EncodeUserScoreData(const CUserItem& user, int scoreWords) {
     std::vector<BYTE> record;
     PutWord(record, user.m_wUserIndex);
-    const std::size_t bytes = std::min<std::size_t>(static_cast<std::size_t>(std::max(scoreWords, 0)) * 4,
-                                                    sizeof(user.m_cbScore));
+    const std::size_t bytes =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(scoreWords, 0)) * 4, sizeof(user.m_cbScore));
     record.insert(record.end(), user.m_cbScore, user.m_cbScore + bytes);
     return record;
 }
@@ -130,8 +130,8 @@ std::array<BYTE, 2> CFrameCommands::EncodeUserIndex(WORD userIndex) {
     return {static_cast<BYTE>(userIndex), static_cast<BYTE>(userIndex >> 8)};
 }
 
-std::array<BYTE, FRAME_MSG_BOARD_SIZE> CFrameCommands::EncodeMsgBoard(const BYTE (&board)[FRAME_MSG_BOARD_SIZE],
-                                                                      DWORD secondsPassed) {
+std::array<BYTE, FRAME_MSG_BOARD_SIZE>
+CFrameCommands::EncodeMsgBoard(const BYTE (&board)[FRAME_MSG_BOARD_SIZE], DWORD secondsPassed) {
     std::array<BYTE, FRAME_MSG_BOARD_SIZE> record{};
     std::memcpy(record.data(), board, FRAME_MSG_BOARD_SIZE);
     DWORD seconds = 0;
@@ -155,7 +155,8 @@ std::vector<BYTE> CFrameCommands::EncodePropList(const tagPropList& list) {
     return entries;
 }
 
-std::optional<std::vector<BYTE>> CFrameCommands::RewriteUserList(const void* data, int size, const KeyOf& key) {
+std::optional<std::vector<BYTE>> CFrameCommands::RewriteUserList(const void* data, int size,
+                                                                 const KeyOf& key) {
     const BYTE* bytes = static_cast<const BYTE*>(data);
     if (bytes == nullptr || size < 2) {
         return std::nullopt;

@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kModuleNameMax = 15;
 
 bool IsNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
 }
 
 } // namespace
@@ -44,8 +44,8 @@ bool CFrameProcess::Start(LPCSTR programFolder, LPCSTR moduleName, LPCSTR channe
     STARTUPINFO startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcess(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE,
-                       nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcess(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                       CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process)) {
         return false;
     }
     CloseHandle(process.hThread);

@@ -3,8 +3,8 @@
 #include "components/Tamsel/LogoResource.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/widgets/SolidPaint.h"
-#include "lobby/room/GloryBadge.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/GloryBadge.h"
 #include "lobby/room/UserItem.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Rects.h"
@@ -36,7 +36,9 @@ void DrawUserPicture(HDC dc, const CUserItem& user, int x, int y) {
 }
 
 void DrawName(HDC dc, const RECT& box, LPCSTR name, int style, COLORREF colour) {
-    const UINT horizontal = (style & TABLE_NAME_LEFT) ? DT_LEFT : (style & TABLE_NAME_CENTRE) ? DT_CENTER : DT_RIGHT;
+    const UINT horizontal = (style & TABLE_NAME_LEFT)     ? DT_LEFT
+                            : (style & TABLE_NAME_CENTRE) ? DT_CENTER
+                                                          : DT_RIGHT;
     RECT measured = box;
     DrawText(dc, name, -1, &measured, horizontal | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     const int free = std::max<int>(0, (box.bottom - box.top) - (measured.bottom - measured.top));
@@ -52,8 +54,7 @@ void DrawName(HDC dc, const RECT& box, LPCSTR name, int style, COLORREF colour) 
 
 } // namespace
 
-template <BYTE N, UINT B>
-CGameTableLayout& CGameTable<N, B>::Layout() {
+template <BYTE N, UINT B> CGameTableLayout& CGameTable<N, B>::Layout() {
     static CGameTableLayout layout;
     static const bool loaded = [] {
         const std::string folder = CGameTableLayout::SkinFolder();
@@ -64,19 +65,16 @@ CGameTableLayout& CGameTable<N, B>::Layout() {
     return layout;
 }
 
-template <BYTE N, UINT B>
-void CGameTable<N, B>::ReloadLayout() {
+template <BYTE N, UINT B> void CGameTable<N, B>::ReloadLayout() {
     const std::string folder = CGameTableLayout::SkinFolder();
     Layout().Load((folder + "\\GameTable.INI").c_str(), folder.c_str(), N, B);
 }
 
-template <BYTE N, UINT B>
-CGameTable<N, B>::CGameTable() {
+template <BYTE N, UINT B> CGameTable<N, B>::CGameTable() {
     Layout();
 }
 
-template <BYTE N, UINT B>
-BOOL CGameTable<N, B>::GetResourceInfo(int& width, int& height, COLORREF& colour) {
+template <BYTE N, UINT B> BOOL CGameTable<N, B>::GetResourceInfo(int& width, int& height, COLORREF& colour) {
     const CGameTableLayout& layout = Layout();
     width = layout.m_nWidth;
     height = layout.m_nHeight;
@@ -84,8 +82,7 @@ BOOL CGameTable<N, B>::GetResourceInfo(int& width, int& height, COLORREF& colour
     return width > 0 && height > 0;
 }
 
-template <BYTE N, UINT B>
-int CGameTable<N, B>::GetFreeChairs(BYTE& chair) {
+template <BYTE N, UINT B> int CGameTable<N, B>::GetFreeChairs(BYTE& chair) {
     int count = 0;
     chair = TABLE_NO_CHAIR;
     for (BYTE i = 0; i < N; ++i) {
@@ -97,8 +94,7 @@ int CGameTable<N, B>::GetFreeChairs(BYTE& chair) {
     return count;
 }
 
-template <BYTE N, UINT B>
-BOOL CGameTable<N, B>::GetChairRect(BYTE chair, RECT& rect) {
+template <BYTE N, UINT B> BOOL CGameTable<N, B>::GetChairRect(BYTE chair, RECT& rect) {
     if (chair >= N) {
         return FALSE;
     }
@@ -106,8 +102,7 @@ BOOL CGameTable<N, B>::GetChairRect(BYTE chair, RECT& rect) {
     return TRUE;
 }
 
-template <BYTE N, UINT B>
-BOOL CGameTable<N, B>::LoadResource(HDC dc, CImageEx* beginImage) {
+template <BYTE N, UINT B> BOOL CGameTable<N, B>::LoadResource(HDC dc, CImageEx* beginImage) {
     CGameTableLayout& layout = Layout();
     SetTextColor(dc, layout.m_crTable);
     layout.m_pBeginImage = beginImage;
@@ -122,14 +117,12 @@ BOOL CGameTable<N, B>::LoadResource(HDC dc, CImageEx* beginImage) {
     return TRUE;
 }
 
-template <BYTE N, UINT B>
-BOOL CGameTable<N, B>::ReleaseResource(HDC /*dc*/) {
+template <BYTE N, UINT B> BOOL CGameTable<N, B>::ReleaseResource(HDC /*dc*/) {
     Layout().m_pBeginImage = nullptr;
     return TRUE;
 }
 
-template <BYTE N, UINT B>
-void CGameTable<N, B>::DrawChair(HDC dc, BYTE chair, BOOL showUsers) {
+template <BYTE N, UINT B> void CGameTable<N, B>::DrawChair(HDC dc, BYTE chair, BOOL showUsers) {
     const CGameTableLayout& layout = Layout();
     const tagTableChairLayout& place = layout.m_Chairs[chair];
     FrameSolid(dc, place.rcName, layout.m_crChairBack);
@@ -147,8 +140,7 @@ void CGameTable<N, B>::DrawChair(HDC dc, BYTE chair, BOOL showUsers) {
     }
 }
 
-template <BYTE N, UINT B>
-BOOL CGameTable<N, B>::DrawTable(HDC dc, COLORREF /*background*/, BOOL showUsers) {
+template <BYTE N, UINT B> BOOL CGameTable<N, B>::DrawTable(HDC dc, COLORREF /*background*/, BOOL showUsers) {
     CGameTableLayout& layout = Layout();
     CImageEx& picture = m_bGoldTable       ? layout.m_ImageGold
                         : m_bBlessingTable ? layout.m_ImageBlessing
@@ -165,13 +157,14 @@ BOOL CGameTable<N, B>::DrawTable(HDC dc, COLORREF /*background*/, BOOL showUsers
             if (begin != nullptr && !begin->IsNull()) {
                 const int w = begin->GetWidth(), h = begin->GetHeight();
                 begin->DrawImageTrans(&target, RGB(0, 128, 128), layout.m_ptBegin.x - w / 2,
-                                              layout.m_ptBegin.y - h / 2, w, h, 0, 0, w, h);
+                                      layout.m_ptBegin.y - h / 2, w, h, 0, 0, w, h);
             }
         } else {
             const int w = layout.m_ImageAgree.GetWidth(), h = layout.m_ImageAgree.GetHeight();
             for (BYTE i = 0; i < N; ++i) {
                 if (m_pChairUsers[i] != nullptr && m_pChairUsers[i]->m_cbStatus == US_READY) {
-                    layout.m_ImageAgree.DrawImageTrans(&target, RGB(255, 0, 255), layout.m_Chairs[i].ptAgree.x,
+                    layout.m_ImageAgree.DrawImageTrans(&target, RGB(255, 0, 255),
+                                                       layout.m_Chairs[i].ptAgree.x,
                                                        layout.m_Chairs[i].ptAgree.y, w, h, 0, 0, w, h);
                 }
             }
@@ -195,8 +188,7 @@ BOOL CGameTable<N, B>::DrawTable(HDC dc, COLORREF /*background*/, BOOL showUsers
     return TRUE;
 }
 
-template <BYTE N, UINT B>
-BYTE CGameTable<N, B>::HitTestChair(int x, int y) {
+template <BYTE N, UINT B> BYTE CGameTable<N, B>::HitTestChair(int x, int y) {
     const POINT point{x, y};
     for (BYTE i = 0; i < N; ++i) {
         if (PtInRect(&Layout().m_Chairs[i].rcChair, point)) {

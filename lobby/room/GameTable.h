@@ -8,8 +8,7 @@
 #include "lobby/room/TableResources.h"
 #include "lobby/room/TableViewBase.h"
 
-template <BYTE N, UINT B>
-class CGameTable : public CTableViewBase {
+template <BYTE N, UINT B> class CGameTable : public CTableViewBase {
 public:
     static_assert(N >= 2 && N <= TABLE_MAX_CHAIRS);
     CGameTable();

@@ -67,10 +67,14 @@ void CGameTableLayout::Load(LPCSTR ini, LPCSTR folder, BYTE chairs, UINT tablePi
     ParseRect(ReadValue(ini, s, "Rect_Index", 100).c_str(), m_rcIndex);
     for (BYTE i = 0; i < chairs && i < TABLE_MAX_CHAIRS; ++i) {
         tagTableChairLayout& chair = m_Chairs[i];
-        ParsePoint(ReadValue(ini, s, platform::FormatString("Point_Agree%d", i).c_str(), 100).c_str(), chair.ptAgree);
-        ParseRect(ReadValue(ini, s, platform::FormatString("Rect_Name%d", i).c_str(), 100).c_str(), chair.rcName);
-        ParseRect(ReadValue(ini, s, platform::FormatString("Rect_Chair%d", i).c_str(), 100).c_str(), chair.rcChair);
-        chair.nNameStyle = static_cast<int>(GetPrivateProfileInt(s, platform::FormatString("Styte_Name%d", i).c_str(), 34, ini));
+        ParsePoint(ReadValue(ini, s, platform::FormatString("Point_Agree%d", i).c_str(), 100).c_str(),
+                   chair.ptAgree);
+        ParseRect(ReadValue(ini, s, platform::FormatString("Rect_Name%d", i).c_str(), 100).c_str(),
+                  chair.rcName);
+        ParseRect(ReadValue(ini, s, platform::FormatString("Rect_Chair%d", i).c_str(), 100).c_str(),
+                  chair.rcChair);
+        chair.nNameStyle = static_cast<int>(
+            GetPrivateProfileInt(s, platform::FormatString("Styte_Name%d", i).c_str(), 34, ini));
     }
     LoadPicture(m_ImageTable, ini, s, "ImageTable", folder, tablePicture);
     LoadPicture(m_ImageAgree, ini, s, "ImageAgree", folder, IDB_TABLE_READY);

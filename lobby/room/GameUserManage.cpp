@@ -1,11 +1,11 @@
 #include "lobby/room/GameUserManage.h"
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/services/ConnectionManage.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/OldRelationList.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
+#include "lobby/services/ConnectionManage.h"
 #include "platform/base/Gbk.h"
 
 #include <algorithm>
@@ -121,14 +121,14 @@ void CGameUserManage::FreeUser(CUserItem* user) {
 }
 
 CUserItem* CGameUserManage::StoreUser(CUserItem* slot) {
-    CUserItem* user = FindUserById(slot->m_dwUserID);
-    if (user != nullptr) {
+    // One look-up finds the user's own record or makes his place.
+    const auto [entry, isNew] = m_ByID.try_emplace(slot->m_dwUserID, StoredUser{slot, m_Users.size()});
+    CUserItem* user = entry->second.user;
+    if (isNew) {
+        m_Users.push_back(user);
+    } else {
         *user = *slot;
         FreeUser(slot);
-    } else {
-        user = slot;
-        m_Users.push_back(user);
-        m_ByID[user->m_dwUserID] = user;
     }
     ApplyRelation(*user);
     ApplyScore(*user);
@@ -147,11 +147,42 @@ BOOL CGameUserManage::RemoveUser(DWORD userID) {
     if (entry == m_ByID.end()) {
         return FALSE;
     }
-    CUserItem* user = entry->second;
+    CUserItem* user = entry->second.user;
+    std::size_t position = entry->second.position;
     m_ByID.erase(entry);
-    m_Users.erase(std::find(m_Users.begin(), m_Users.end(), user));
+    if (position >= m_Users.size() || m_Users[position] != user) {
+        // Never expected: the place is looked for, so that the array never keeps a freed record.
+        position =
+            static_cast<std::size_t>(std::find(m_Users.begin(), m_Users.end(), user) - m_Users.begin());
+    }
+    if (position < m_Users.size()) {
+        m_Users[position] = nullptr;
+        ++m_nHoles;
+    }
     FreeUser(user);
+    if (m_nHoles * 2 > m_Users.size()) {
+        CompactUsers();
+    }
     return TRUE;
+}
+
+void CGameUserManage::CompactUsers() {
+    if (m_nHoles == 0) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (CUserItem* user : m_Users) {
+        if (user == nullptr) {
+            continue;
+        }
+        if (const auto entry = m_ByID.find(user->m_dwUserID);
+            entry != m_ByID.end() && entry->second.user == user) {
+            entry->second.position = kept;
+        }
+        m_Users[kept++] = user;
+    }
+    m_Users.resize(kept);
+    m_nHoles = 0;
 }
 
 BOOL CGameUserManage::SetUserScore(CUserItem* user, const void* score, int size) {
@@ -179,6 +210,7 @@ LPCSTR CGameUserManage::GetSexAgeCaption(int gender, int age) {
 
 int CGameUserManage::FindUsersByName(LPCSTR text, std::vector<CUserItem*>& found) {
     const std::string needle = text != nullptr ? text : "";
+    CompactUsers();
     int appended = 0;
     for (CUserItem* user : m_Users) {
         if (platform::GbkToLower(user->m_szName).find(needle) != std::string::npos) {
@@ -193,6 +225,7 @@ int CGameUserManage::GetTableUsers(WORD tableID, std::vector<CUserItem*>& found)
     if (tableID == INVALID_TABLE) {
         return 0;
     }
+    CompactUsers();
     for (CUserItem* user : m_Users) {
         if (user->m_wTableID == tableID) {
             found.push_back(user);
@@ -202,6 +235,7 @@ int CGameUserManage::GetTableUsers(WORD tableID, std::vector<CUserItem*>& found)
 }
 
 CUserItem* CGameUserManage::FindUserByIndex(WORD userIndex) {
+    CompactUsers();
     for (CUserItem* user : m_Users) {
         if (user->m_wUserIndex == userIndex) {
             return user;
@@ -212,7 +246,7 @@ CUserItem* CGameUserManage::FindUserByIndex(WORD userIndex) {
 
 CUserItem* CGameUserManage::FindUserById(DWORD userID) {
     const auto entry = m_ByID.find(userID);
-    return entry != m_ByID.end() ? entry->second : nullptr;
+    return entry != m_ByID.end() ? entry->second.user : nullptr;
 }
 
 int CGameUserManage::GetSortWeight(const CUserItem& user) {
@@ -247,10 +281,12 @@ BOOL CGameUserManage::SetColumnCaptions(const CMD_GR_ColumnCaption* captions, in
 }
 
 CUserItem* CGameUserManage::GetUserAt(WORD position) {
+    CompactUsers();
     return position < m_Users.size() ? m_Users[position] : nullptr;
 }
 
 CUserItem* CGameUserManage::FindUserByName(LPCSTR name) {
+    CompactUsers();
     for (CUserItem* user : m_Users) {
         if (name != nullptr && std::strcmp(user->m_szName, name) == 0) {
             return user;

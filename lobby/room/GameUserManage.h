@@ -3,9 +3,9 @@
 // columns with their reader, the level-title resolver, the server's column captions, the
 // sex-and-age captions and the list priority of a user.
 
+#include "lobby/core/channel/ScoreColumn.h"
 #include "lobby/room/OrderParser.h"
 #include "lobby/room/ScoreBufParser.h"
-#include "lobby/core/channel/ScoreColumn.h"
 #include "platform/base/Types.h"
 
 #include <memory>
@@ -65,7 +65,7 @@ public:
     CUserItem* AddUser(const CUserItem& user) override;
     BOOL RemoveUser(DWORD userID) override;
     BOOL SetUserScore(CUserItem* user, const void* score, int size) override;
-    int GetUserCount() override { return static_cast<int>(m_Users.size()); }
+    int GetUserCount() override { return static_cast<int>(m_Users.size() - m_nHoles); }
     LPCSTR GetColumnCaption(int captionID) override;
     LPCSTR GetSexAgeCaption(int gender, int age) override;
     int FindUsersByName(LPCSTR text, std::vector<CUserItem*>& found) override;
@@ -104,17 +104,28 @@ private:
     // Stores a filled free record: into the user's own when his id is there (the slot goes back),
     // else at the end.
     CUserItem* StoreUser(CUserItem* slot);
+    // Closes the holes that removals left in the user array, order kept.
+    void CompactUsers();
 
     const tagRoomContext& m_Context;
+    // In order of arrival. A removal leaves a hole (null) where the user stood, so that a room
+    // emptying costs a constant time a user; the holes close before the array is walked or
+    // indexed, and once they are half of it.
     std::vector<CUserItem*> m_Users;
+    std::size_t m_nHoles = 0;
     std::vector<CUserItem*> m_FreeUsers;
     // The records, allocated a block at a time: a room of thousands fills without as many
     // allocations, and its records lie together.
     static constexpr std::size_t kUsersPerBlock = 256;
     std::vector<std::unique_ptr<CUserItem[]>> m_UserBlocks;
     std::size_t m_nUsedInBlock = kUsersPerBlock;
-    // The users by id, so that finding one stays flat as the room grows.
-    std::unordered_map<DWORD, CUserItem*> m_ByID;
+    // The users by id, with their place in the user array, so that finding and removing one stay
+    // flat as the room grows.
+    struct StoredUser {
+        CUserItem* user;
+        std::size_t position;
+    };
+    std::unordered_map<DWORD, StoredUser> m_ByID;
     char m_szCaptions[COLUMN_CAPTION_COUNT][32]{};
     COrderParser m_OrderParser;
     CScoreBufParser m_ScoreParser;

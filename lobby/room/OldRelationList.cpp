@@ -9,7 +9,8 @@ void COldRelationList::Load(LPCSTR programFolder, LPCSTR dataFolder) {
     m_strContent.clear();
     m_bChanged = false;
     m_strDataPath = std::string(dataFolder != nullptr ? dataFolder : "") + m_strFileName;
-    const std::string programPath = std::string(programFolder != nullptr ? programFolder : "") + m_strFileName;
+    const std::string programPath =
+        std::string(programFolder != nullptr ? programFolder : "") + m_strFileName;
     if (!platform::ReadWholeFile(platform::ResolvePath(m_strDataPath), m_strContent)) {
         m_strContent.clear();
         if (!platform::ReadWholeFile(platform::ResolvePath(programPath), m_strContent)) {

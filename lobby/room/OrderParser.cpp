@@ -34,7 +34,8 @@ std::string COrderParser::GameFolder() const {
     std::string name(m_Context.szModuleName, strnlen(m_Context.szModuleName, sizeof(m_Context.szModuleName)));
     // The game's folder carries the module's short name ("Tictac" of "Tictac.dll"), as the frame
     // loads the module from it; only a bare name may form a path.
-    if (name.size() > 4 && platform::GbkEqualsNoCase(std::string_view(name).substr(name.size() - 4), ".dll")) {
+    if (name.size() > 4 &&
+        platform::GbkEqualsNoCase(std::string_view(name).substr(name.size() - 4), ".dll")) {
         name.resize(name.size() - 4);
     }
     if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos) {
@@ -67,8 +68,9 @@ LPCSTR COrderParser::GetTitle(const CUserItem& user) {
     if (m_pGetRank != nullptr) {
         LONG level = 0;
         std::memset(m_szRankText, 0, sizeof(m_szRankText));
-        const LONG games = static_cast<LONG>(static_cast<DWORD>(user.m_lWin) + static_cast<DWORD>(user.m_lLose) +
-                                             static_cast<DWORD>(user.m_lDraw));
+        const LONG games =
+            static_cast<LONG>(static_cast<DWORD>(user.m_lWin) + static_cast<DWORD>(user.m_lLose) +
+                              static_cast<DWORD>(user.m_lDraw));
         m_pGetRank(user.m_lScore, user.m_lWin, user.m_lLose, user.m_lDraw, user.m_lFlee, games, &level,
                    m_szRankText, sizeof(m_szRankText));
         m_szRankText[sizeof(m_szRankText) - 1] = 0; // whatever the component left

@@ -12,8 +12,8 @@ struct tagRoomContext;
 class COrderParser {
 public:
     // The ranking component's export, called with the C calling convention.
-    using GetRankFunc = int (*)(LONG score, LONG win, LONG lose, LONG draw, LONG flee, LONG games, LONG* level,
-                                char* text, int size);
+    using GetRankFunc = int (*)(LONG score, LONG win, LONG lose, LONG draw, LONG flee, LONG games,
+                                LONG* level, char* text, int size);
 
     explicit COrderParser(const tagRoomContext& context) : m_Context(context) {}
     virtual ~COrderParser();

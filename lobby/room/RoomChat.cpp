@@ -1,11 +1,12 @@
 // The room's chat: the talk bar in the right pane, the chat channel riding the room link, and
 // sending the typed line.
 
+#include "lobby/room/RoomChat.h"
 #include "lobby/room/RoomFormView.h"
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomPartHost.h"
 #include "platform/base/Format.h"
@@ -51,11 +52,11 @@ void ClubNotice(const CUserItem* own, LPCSTR text) {
 
 } // namespace
 
-std::string CRoomFormView::PrepareChatLine(std::string typed) {
+std::string CRoomChat::PrepareChatLine(std::string typed) {
     return ChatLine(std::move(typed));
 }
 
-std::string CRoomFormView::FormatClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
+std::string CRoomChat::FormatClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
     // Names and lines of other players are text, never markup of the chat.
     const std::string who =
         declaration ? std::string("[社团宣言]") : EscapeHtml(sender != nullptr ? sender : "");
@@ -70,8 +71,8 @@ std::string CRoomFormView::FormatClubChatLine(LPCSTR sender, LPCSTR text, BOOL d
                                   GetRValue(words), GetGValue(words), GetBValue(words), said.c_str());
 }
 
-int CRoomFormView::AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
-    IMessageHandle* chat = m_Context.pMessageHandle;
+int CRoomChat::AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration) {
+    IMessageHandle* chat = m_Room.GetChatWriter();
     if (chat == nullptr || text == nullptr) {
         return 0;
     }
@@ -83,22 +84,27 @@ int CRoomFormView::AddClubChatLine(LPCSTR sender, LPCSTR text, BOOL declaration)
 
 void CRoomFormView::CreateTalkBar() {
     m_TalkBar.CreateBar(this);
-    m_TalkBar.SetPropertySink(GetPropertySink());
+    m_TalkBar.SetPropertySink(&m_Props);
     m_Context.pMessageHandle = &m_TalkBar.GetMessageHandle();
 }
 
-void CRoomFormView::StartRoomChat() {
-    CUserItem* own = m_Context.pOwnUser;
-    if (m_Context.pMessageHandle != nullptr) {
-        const std::string name = own != nullptr ? EscapeHtml(std::string_view(own->m_szName, strnlen(own->m_szName, sizeof own->m_szName))) : "";
-        const std::string welcome = own != nullptr ? "欢迎 [ " + name + " ] 来到Vantorio，任何疑问，请访问：" : "";
+void CRoomChat::StartRoomChat() {
+    CUserItem* own = m_Room.GetOwnUser();
+    if (IMessageHandle* chat = m_Room.GetChatWriter(); chat != nullptr) {
+        const std::string name =
+            own != nullptr
+                ? EscapeHtml(std::string_view(own->m_szName, strnlen(own->m_szName, sizeof own->m_szName)))
+                : "";
+        const std::string welcome =
+            own != nullptr ? "欢迎 [ " + name + " ] 来到Vantorio，任何疑问，请访问：" : "";
         // The service's site, when one is configured, as the line's link.
         const std::string host = g_GlobalSettings.GetServicePage("");
         const std::string line =
-            host.empty() ? welcome
-                         : platform::FormatString("%s<a href=\"chatsink://CorvaneUrl:%s\">%s</a>", welcome.c_str(),
-                                                  host.c_str(), ("Vantorio " + host + "<br>").c_str());
-        m_Context.pMessageHandle->InsertTextTo(line.c_str(), kSystemChatColour, TRUE, CHAT_LINE_PUBLIC);
+            host.empty()
+                ? welcome
+                : platform::FormatString("%s<a href=\"chatsink://CorvaneUrl:%s\">%s</a>", welcome.c_str(),
+                                         host.c_str(), ("Vantorio " + host + "<br>").c_str());
+        chat->InsertTextTo(line.c_str(), kSystemChatColour, TRUE, CHAT_LINE_PUBLIC);
     }
     IChatChannelManager* manager = m_TalkBar.GetChannelManager();
     if (own != nullptr && manager != nullptr) {
@@ -112,35 +118,36 @@ void CRoomFormView::StartRoomChat() {
     }
 }
 
-void CRoomFormView::OnChatChannel(const void* data, WORD size) {
+void CRoomChat::OnChatChannel(const void* data, WORD size) {
     if (IChatChannelManager* manager = m_TalkBar.GetChannelManager(); manager != nullptr) {
         manager->OnChannelData(data, size);
     }
 }
 
-void CRoomFormView::ForgetChatUser(const CUserItem& user) {
+void CRoomChat::ForgetChatUser(const CUserItem& user) {
     if (IChatChannelManager* manager = m_TalkBar.GetChannelManager(); manager != nullptr) {
         manager->RemoveUser(user.GetUserKey());
     }
 }
 
-int CRoomFormView::SendChatMessage() {
+int CRoomChat::SendChatMessage() {
     CWnd* input = m_TalkBar.GetInputWindow();
     if (input->GetSafeHwnd() == nullptr) {
         return 0;
     }
     input->SetFocus();
-    if (m_lState != ROOM_STATE_READY) {
+    if (m_Room.GetRoomState() != ROOM_STATE_READY) {
         return 0;
     }
-    CUserItem* own = m_Context.pOwnUser;
+    CUserItem* own = m_Room.GetOwnUser();
     if (own == nullptr || (own->m_dwRight & 0x2) == 0) {
-        ShowMessage("对不起，您现在没有发聊天消息的权限！", MB_ICONINFORMATION);
+        m_Room.ShowRoomMessage("对不起，您现在没有发聊天消息的权限！", MB_ICONINFORMATION);
         input->SetFocus();
         return 0;
     }
     std::string typed(static_cast<std::size_t>(input->GetWindowTextLength()) + 1, '\0');
-    typed.resize(static_cast<std::size_t>(input->GetWindowText(typed.data(), static_cast<int>(typed.size()))));
+    typed.resize(
+        static_cast<std::size_t>(input->GetWindowText(typed.data(), static_cast<int>(typed.size()))));
     input->SetWindowText("");
     const std::string line = ChatLine(std::move(typed));
     if (line.empty()) {
@@ -168,6 +175,7 @@ int CRoomFormView::SendChatMessage() {
         return 0;
     }
     const tagRoomChatFormat format = m_TalkBar.GetChatFormat();
-    channel->SendText(m_TalkBar.GetPrivateTarget(), line.c_str(), reinterpret_cast<const tagChatFormat*>(&format));
+    channel->SendText(m_TalkBar.GetPrivateTarget(), line.c_str(),
+                      reinterpret_cast<const tagChatFormat*>(&format));
     return 1;
 }

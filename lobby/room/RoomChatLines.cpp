@@ -4,8 +4,8 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/MessageHandle.h"
-#include "lobby/room/RoomPartHost.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomPartHost.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBox.h"
@@ -38,7 +38,8 @@ void CRoomChatLines::WriteUserLine(const CUserItem& user, LPCSTR after) {
     }
 }
 
-void CRoomChatLines::OnRoomChat(CUserItem& sender, CUserItem* addressee, COLORREF colour, const std::string& text) {
+void CRoomChatLines::OnRoomChat(CUserItem& sender, CUserItem* addressee, COLORREF colour,
+                                const std::string& text) {
     IMessageHandle* chat = m_Host.GetChatWriter();
     if (chat == nullptr || !m_Host.AcceptChatFrom(sender.m_wUserIndex)) {
         return;
@@ -106,8 +107,9 @@ void CRoomChatLines::OnUserEntered(const CUserItem& user) {
         WriteUserLine(user, "&nbsp进来了");
     }
     if (g_RoomOptions.bShowUserTip && user.m_cbRelation == USER_RELATION_FRIEND) {
-        g_GlobalSettings.ShowGlobalMessage(platform::FormatString("好友 [ %s ] 进来了", NameOf(user).c_str()).c_str(),
-                                           static_cast<int>(kFriendTipMs), 0);
+        g_GlobalSettings.ShowGlobalMessage(
+            platform::FormatString("好友 [ %s ] 进来了", NameOf(user).c_str()).c_str(),
+            static_cast<int>(kFriendTipMs), 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/base/ReceivedText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -19,8 +20,21 @@ LPCSTR OrEmpty(LPCSTR text) {
     return text != nullptr ? text : "";
 }
 
+// A received text into its field: up to its first zero and N - 1 bytes, whole characters only,
+// zero-ended. Straight from the record, with no string between: a room of thousands of users decodes
+// several texts a user.
 template <std::size_t N> void CopyText(char (&field)[N], const BYTE* data, std::size_t size) {
-    platform::CopyGbk(field, platform::ReceivedText(data, size, N - 1));
+    const std::size_t length = strnlen(reinterpret_cast<const char*>(data), std::min(size, N - 1));
+    std::size_t whole = 0;
+    while (whole < length) {
+        const std::size_t next = whole + (platform::IsGbkLeadByte(data[whole]) ? 2 : 1);
+        if (next > length) {
+            break;
+        }
+        whole = next;
+    }
+    std::memcpy(field, data, whole);
+    field[whole] = '\0';
 }
 
 // A fixed record with one text field, sealed.
@@ -59,24 +73,62 @@ template <typename Take> bool WalkItems(const BYTE* data, std::size_t at, std::s
 void TakeUserItem(CUserItem& user, BYTE type, std::size_t total, const BYTE* item) {
     const std::size_t n = total - 2;
     switch (type) {
-    case 4: if (total < 130) CopyText(user.m_szUnderWrite, item, n); break;
-    case 6: if (total < 34) CopyText(user.m_szTitle, item, n); break;
-    case 27: if (total <= 17) CopyText(user.m_szArea[2], item, n); break;
-    case 28: if (total <= 17) CopyText(user.m_szArea[1], item, n); break;
-    case 29: if (total <= 17) CopyText(user.m_szArea[0], item, n); break;
+    case 4:
+        if (total < 130)
+            CopyText(user.m_szUnderWrite, item, n);
+        break;
+    case 6:
+        if (total < 34)
+            CopyText(user.m_szTitle, item, n);
+        break;
+    case 27:
+        if (total <= 17)
+            CopyText(user.m_szArea[2], item, n);
+        break;
+    case 28:
+        if (total <= 17)
+            CopyText(user.m_szArea[1], item, n);
+        break;
+    case 29:
+        if (total <= 17)
+            CopyText(user.m_szArea[0], item, n);
+        break;
     case 30:
         if (total < 130) {
-            const std::string path = platform::ReceivedText(item, n, sizeof(user.m_szAvatarUrl) - 1);
-            platform::CopyGbk(user.m_szAvatarUrl, CRoomCodec::IsAcceptableAvatarPath(path) ? path : "");
+            CopyText(user.m_szAvatarUrl, item, n);
+            if (!CRoomCodec::IsAcceptableAvatarPath(user.m_szAvatarUrl)) {
+                user.m_szAvatarUrl[0] = '\0';
+            }
         }
         break;
-    case 31: if (total == 3) user.m_cbAge = item[0]; break;
-    case 32: if (total == 6) user.m_dwAvatarParam = static_cast<DWORD>(ReadLong(item)); break;
-    case 33: if (total == 3) user.m_cbHasPhone = item[0]; break;
-    case 34: if (total == 3) user.m_cbPhoneUser = item[0]; break;
-    case 35: if (total <= 17) CopyText(user.m_szExtraText, item, n); break;
-    case 36: if (total == 6) user.m_dwGlory = static_cast<DWORD>(ReadLong(item)); break;
-    case 37: if (total < 34) CopyText(user.m_szCustomTitle, item, n); break;
+    case 31:
+        if (total == 3)
+            user.m_cbAge = item[0];
+        break;
+    case 32:
+        if (total == 6)
+            user.m_dwAvatarParam = static_cast<DWORD>(ReadLong(item));
+        break;
+    case 33:
+        if (total == 3)
+            user.m_cbHasPhone = item[0];
+        break;
+    case 34:
+        if (total == 3)
+            user.m_cbPhoneUser = item[0];
+        break;
+    case 35:
+        if (total <= 17)
+            CopyText(user.m_szExtraText, item, n);
+        break;
+    case 36:
+        if (total == 6)
+            user.m_dwGlory = static_cast<DWORD>(ReadLong(item));
+        break;
+    case 37:
+        if (total < 34)
+            CopyText(user.m_szCustomTitle, item, n);
+        break;
     case 40:
         if (total == 22) {
             // The glory fields of GR_SUB_USER_MEMBER, without its user id: item byte 2 is its byte 4.
@@ -85,20 +137,42 @@ void TakeUserItem(CUserItem& user, BYTE type, std::size_t total, const BYTE* ite
             CRoomCodec::ApplyMember(user, member);
         }
         break;
-    case 41: if (total == 6) user.m_lExtraValue3 = ReadLong(item); break;
-    case 42: if (total == 3) user.m_cbMemberClass = item[0]; break;
-    case 43: if (total == 6) user.m_lGrowValue = ReadLong(item); break;
-    case 44: if (total == 6) user.m_lGrowValueEx = ReadLong(item); break;
-    case 45: if (total == 6) user.m_lGrowLevel = ReadLong(item); break;
+    case 41:
+        if (total == 6)
+            user.m_lExtraValue3 = ReadLong(item);
+        break;
+    case 42:
+        if (total == 3)
+            user.m_cbMemberClass = item[0];
+        break;
+    case 43:
+        if (total == 6)
+            user.m_lGrowValue = ReadLong(item);
+        break;
+    case 44:
+        if (total == 6)
+            user.m_lGrowValueEx = ReadLong(item);
+        break;
+    case 45:
+        if (total == 6)
+            user.m_lGrowLevel = ReadLong(item);
+        break;
     case 46:
         if (total == 14) {
             user.m_lExtraValue1 = ReadLong(item + 4);
             user.m_lExtraValue2 = ReadLong(item + 8);
         }
         break;
-    case 47: if (total == 46) std::memcpy(user.m_lGloryFlags, item + 4, sizeof(user.m_lGloryFlags)); break;
-    case 48: if (total == 18) user.m_lGrowRank = ReadLong(item + 4); break;
-    default: break;
+    case 47:
+        if (total == 46)
+            std::memcpy(user.m_lGloryFlags, item + 4, sizeof(user.m_lGloryFlags));
+        break;
+    case 48:
+        if (total == 18)
+            user.m_lGrowRank = ReadLong(item + 4);
+        break;
+    default:
+        break;
     }
 }
 
@@ -106,8 +180,9 @@ void TakeUserItem(CUserItem& user, BYTE type, std::size_t total, const BYTE* ite
 
 // ---- Main 150 ----
 
-CMD_GR_Logon CRoomCodec::EncodeLogon(DWORD userID, LPCSTR password, const DWORD gameVersion[2], DWORD sendIdle,
-                                     const tagMachineIdentity& mi, const tagClientVersion& cv) {
+CMD_GR_Logon CRoomCodec::EncodeLogon(DWORD userID, LPCSTR password, const DWORD gameVersion[2],
+                                     DWORD sendIdle, const tagMachineIdentity& mi,
+                                     const tagClientVersion& cv) {
     auto r = Zeroed<CMD_GR_Logon>();
     r.dwUserID = userID;
     platform::CopyGbk(r.szPassword, OrEmpty(password));
@@ -151,7 +226,8 @@ CMD_GR_SeatFilter CRoomCodec::EncodeSeatFilter(const tagRuleOptions& rules) {
     auto r = Zeroed<CMD_GR_SeatFilter>();
     r.lScoreLow = rules.bLimitScore ? rules.nScoreLow : static_cast<LONG>(0x80000001);
     r.lScoreHigh = rules.bLimitScore ? rules.nScoreHigh : 0x7FFFFFFF;
-    r.wMaxNetDelay = rules.bLimitNetDelay ? static_cast<WORD>(std::clamp(rules.nMaxNetDelay, 0, 0xFFFF)) : 0xFFFF;
+    r.wMaxNetDelay =
+        rules.bLimitNetDelay ? static_cast<WORD>(std::clamp(rules.nMaxNetDelay, 0, 0xFFFF)) : 0xFFFF;
     r.wMaxFleeRate = rules.bLimitFleeRate ? rules.wEscapeRate : 0xFFFF;
     r.cbRefuseSameIP = static_cast<BYTE>(rules.bLimitSameIP);
     return r;
@@ -179,11 +255,13 @@ bool CRoomCodec::DecodeUserEnter(const void* data, WORD size, CUserItem& user) {
     const BYTE* bytes = static_cast<const BYTE*>(data);
     auto head = DecodeFixed<CMD_GR_UserEnterHead>(data, size);
     if (!head || head->wLength > size || head->wLength < sizeof(CMD_GR_UserEnterHead) ||
-        head->cbNameLength >= 32 || head->cbClubNameLength >= 32 || head->cbScoreLength >= SCORE_BUFFER_SIZE) {
+        head->cbNameLength >= 32 || head->cbClubNameLength >= 32 ||
+        head->cbScoreLength >= SCORE_BUFFER_SIZE) {
         return false;
     }
     const std::size_t end = head->wLength;
-    const std::size_t parts = head->cbNameLength + head->cbClubNameLength + head->cbExtraLength + head->cbScoreLength;
+    const std::size_t parts =
+        head->cbNameLength + head->cbClubNameLength + head->cbExtraLength + head->cbScoreLength;
     if (end - sizeof(CMD_GR_UserEnterHead) < parts) {
         return false;
     }
@@ -219,8 +297,8 @@ void CRoomCodec::ApplyMember(CUserItem& user, const CMD_GR_UserMember& member) {
     user.m_dwGloryID = member.wGloryID;
     user.m_cbGloryLevel = member.cbGloryLevel;
     const auto glory = static_cast<DWORD>(member.lGlory);
-    user.m_dwGlory = (glory & 0xFFFF) | static_cast<DWORD>(g_GlobalSettings.GetFlagSortValue(member.lGlory) & 0xFFFF)
-                                           << 16;
+    user.m_dwGlory = (glory & 0xFFFF) |
+                     static_cast<DWORD>(g_GlobalSettings.GetFlagSortValue(member.lGlory) & 0xFFFF) << 16;
     user.m_lGloryStep = member.lGloryStep;
     user.m_lGloryNeed = member.lGloryNeed;
     user.m_dwShowFace = member.cbShowFace;
@@ -247,22 +325,35 @@ std::optional<tagFindUserResult> CRoomCodec::DecodeFindUserResult(const void* da
     at += head->cbNameLength;
     result.strText = platform::ReceivedText(bytes + at, head->cbTextLength, 31);
     at += head->cbTextLength;
-    const bool whole = WalkItems(bytes, at, head->wLength, [&](BYTE type, std::size_t total, const BYTE* item) {
-        const std::size_t n = total - 2;
-        switch (type) {
-        case 4: result.strUnderWrite = platform::ReceivedText(item, n, 127); break;
-        case 27: result.strArea[2] = platform::ReceivedText(item, n, 15); break;
-        case 28: result.strArea[1] = platform::ReceivedText(item, n, 15); break;
-        case 29: result.strArea[0] = platform::ReceivedText(item, n, 15); break;
-        case 30: {
-            std::string path = platform::ReceivedText(item, n, 127);
-            result.strAvatarUrl = IsAcceptableAvatarPath(path) ? path : "";
-            break;
-        }
-        case 32: if (total == 6) result.lAvatarParam = ReadLong(item); break;
-        default: break;
-        }
-    });
+    const bool whole =
+        WalkItems(bytes, at, head->wLength, [&](BYTE type, std::size_t total, const BYTE* item) {
+            const std::size_t n = total - 2;
+            switch (type) {
+            case 4:
+                result.strUnderWrite = platform::ReceivedText(item, n, 127);
+                break;
+            case 27:
+                result.strArea[2] = platform::ReceivedText(item, n, 15);
+                break;
+            case 28:
+                result.strArea[1] = platform::ReceivedText(item, n, 15);
+                break;
+            case 29:
+                result.strArea[0] = platform::ReceivedText(item, n, 15);
+                break;
+            case 30: {
+                std::string path = platform::ReceivedText(item, n, 127);
+                result.strAvatarUrl = IsAcceptableAvatarPath(path.c_str()) ? path : "";
+                break;
+            }
+            case 32:
+                if (total == 6)
+                    result.lAvatarParam = ReadLong(item);
+                break;
+            default:
+                break;
+            }
+        });
     if (!whole) {
         return std::nullopt;
     }
@@ -389,7 +480,8 @@ std::optional<tagPropList> CRoomCodec::DecodePropList(BYTE subCmdID, const void*
     return list;
 }
 
-std::optional<CMD_GR_PropAvatarHead> CRoomCodec::DecodePropAvatar(const void* data, WORD size, std::string* text) {
+std::optional<CMD_GR_PropAvatarHead> CRoomCodec::DecodePropAvatar(const void* data, WORD size,
+                                                                  std::string* text) {
     if (size < GR_MIN_PROP_AVATAR) {
         return std::nullopt;
     }
@@ -405,7 +497,8 @@ std::optional<CMD_GR_PropQuestion> CRoomCodec::DecodePropQuestion(const void* da
     return DecodeSealed(data, size, &CMD_GR_PropQuestion::szText);
 }
 
-CMD_GR_PropUse CRoomCodec::EncodePropUse(DWORD propID, DWORD targetID, int value1, int value2, const BYTE* block50) {
+CMD_GR_PropUse CRoomCodec::EncodePropUse(DWORD propID, DWORD targetID, int value1, int value2,
+                                         const BYTE* block50) {
     auto r = Zeroed<CMD_GR_PropUse>();
     r.dwPropID = propID;
     r.dwTargetUserID = targetID;
@@ -425,7 +518,8 @@ CMD_GR_PropGive CRoomCodec::EncodePropGive(DWORD propID, DWORD targetID) {
     return CMD_GR_PropGive{propID, targetID};
 }
 
-CMD_GR_PropBuyFor CRoomCodec::EncodePropBuyFor(DWORD propID, WORD count, BYTE kind, DWORD targetID, BOOL fromFrame) {
+CMD_GR_PropBuyFor CRoomCodec::EncodePropBuyFor(DWORD propID, WORD count, BYTE kind, DWORD targetID,
+                                               BOOL fromFrame) {
     auto r = Zeroed<CMD_GR_PropBuyFor>();
     r.dwPropID = propID;
     r.wCount = count;
@@ -452,7 +546,8 @@ std::optional<tagUpdateNotice> CRoomCodec::DecodeRoomUpdateNotice(const void* da
 
 // ---- The older family ----
 
-std::optional<CMD_GR_RoomChatHead> CRoomCodec::DecodeRoomChat(const void* data, WORD size, std::string* text) {
+std::optional<CMD_GR_RoomChatHead> CRoomCodec::DecodeRoomChat(const void* data, WORD size,
+                                                              std::string* text) {
     auto head = DecodeFixed<CMD_GR_RoomChatHead>(data, size);
     if (head && text != nullptr) {
         *text = TextFrom(data, size, sizeof(CMD_GR_RoomChatHead), 1023);
@@ -529,8 +624,9 @@ tagOldPacket CRoomCodec::EncodeDelayProbe(DWORD tick) {
 }
 
 tagOldPacket CRoomCodec::EncodeDismissGoldTable(WORD tableID) {
-    return tagOldPacket{GR_OLD_ADMIN, {GR_ADMIN_DISMISS_GOLD_TABLE, static_cast<BYTE>(tableID),
-                                       static_cast<BYTE>(tableID >> 8)}};
+    return tagOldPacket{
+        GR_OLD_ADMIN,
+        {GR_ADMIN_DISMISS_GOLD_TABLE, static_cast<BYTE>(tableID), static_cast<BYTE>(tableID >> 8)}};
 }
 
 // The frame asks for a short packet of command 129, but a body whose command byte is 100 or more
@@ -552,9 +648,14 @@ tagFrameVersionPacket CRoomCodec::EncodeFrameVersion(const void* data, WORD size
     return packet;
 }
 
-bool CRoomCodec::IsAcceptableAvatarPath(const std::string& path) {
-    if (path.empty() || IsWebAddress(path.c_str())) {
+bool CRoomCodec::IsAcceptableAvatarPath(LPCSTR path) {
+    if (path == nullptr || path[0] == '\0') {
         return true;
     }
-    return path != "." && path != ".." && path.find_first_of("\\/:") == std::string::npos;
+    // A bare name (the common case) is told in one pass; only a text with a separator can still
+    // be an address.
+    if (std::strpbrk(path, "\\/:") == nullptr) {
+        return std::strcmp(path, ".") != 0 && std::strcmp(path, "..") != 0;
+    }
+    return IsWebAddress(path) != FALSE;
 }

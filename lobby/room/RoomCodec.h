@@ -4,8 +4,8 @@
 // it hands on are cut at their field's end, never inside a double-byte character, and zero-ended.
 
 #include "lobby/core/options/GameRuleOption.h"
-#include "lobby/logon/LogonCodec.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/logon/LogonCodec.h"
 #include "lobby/room/RoomRecords.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Types.h"
@@ -88,7 +88,9 @@ public:
     static CMD_GR_FindUser EncodeFindUser(LONG value, LPCSTR name);
     // The bytes to send are SitDownSize(record).
     static CMD_GR_SitDown EncodeSitDown(WORD netDelay, WORD tableID, BYTE chairID, LPCSTR password);
-    static WORD SitDownSize(const CMD_GR_SitDown& record) { return static_cast<WORD>(6 + record.cbPasswordLength); }
+    static WORD SitDownSize(const CMD_GR_SitDown& record) {
+        return static_cast<WORD>(6 + record.cbPasswordLength);
+    }
     static CMD_GR_LookOn EncodeLookOn(WORD netDelay, WORD tableID, BYTE chairID, LPCSTR carriedPassword);
     static CMD_GR_SeatRequest EncodeSeatRequest(WORD tableID, BYTE chairID);
     static CMD_GR_SeatForUser EncodeSeatForUser(LONG value, WORD tableID, BYTE chairID);
@@ -108,12 +110,15 @@ public:
     // A list of 0 bytes, or of at least one whole entry.
     static std::optional<tagPropList> DecodePropList(BYTE subCmdID, const void* data, WORD size);
     // Head and text of GR_SUB_PROP_AVATAR / _ANIMATION; the text at most 63 bytes.
-    static std::optional<CMD_GR_PropAvatarHead> DecodePropAvatar(const void* data, WORD size, std::string* text);
+    static std::optional<CMD_GR_PropAvatarHead> DecodePropAvatar(const void* data, WORD size,
+                                                                 std::string* text);
     static std::optional<CMD_GR_PropQuestion> DecodePropQuestion(const void* data, WORD size);
-    static CMD_GR_PropUse EncodePropUse(DWORD propID, DWORD targetID, int value1, int value2, const BYTE* block50);
+    static CMD_GR_PropUse EncodePropUse(DWORD propID, DWORD targetID, int value1, int value2,
+                                        const BYTE* block50);
     static CMD_GR_PropCheckReply EncodePropCheckReply(DWORD propID, BOOL known);
     static CMD_GR_PropGive EncodePropGive(DWORD propID, DWORD targetID);
-    static CMD_GR_PropBuyFor EncodePropBuyFor(DWORD propID, WORD count, BYTE kind, DWORD targetID, BOOL fromFrame);
+    static CMD_GR_PropBuyFor EncodePropBuyFor(DWORD propID, WORD count, BYTE kind, DWORD targetID,
+                                              BOOL fromFrame);
 
     // ---- Mains 200 and 201 as the room reads them ----
     // The update notice with its texts cut to 259, 259 and 511 bytes; the lengths summed without overflow.
@@ -136,12 +141,13 @@ public:
     // GR_OLD_MSG20 from the frame's payload {BYTE h; h bytes; WORD c; c user indexes; rest}, each index
     // replaced by the user key `key(index)` gives; null when the payload is shorter than its counts
     // say or a user is not in the room.
-    template <typename KeyOf> static std::optional<tagOldPacket> EncodeMsg20(const void* data, WORD size, KeyOf key);
+    template <typename KeyOf>
+    static std::optional<tagOldPacket> EncodeMsg20(const void* data, WORD size, KeyOf key);
     // The frame's version packet (command 129) in the form the servers read (RoomCodec.cpp).
     static tagFrameVersionPacket EncodeFrameVersion(const void* data, WORD size);
 
     // Appends the item's text when it is acceptable for an avatar: an http(s) address or a bare file name.
-    static bool IsAcceptableAvatarPath(const std::string& path);
+    static bool IsAcceptableAvatarPath(LPCSTR path);
 };
 
 template <typename T> std::vector<T> CRoomCodec::DecodeRecords(const void* data, WORD size) {

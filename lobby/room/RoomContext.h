@@ -18,16 +18,16 @@ class ITableFrameView;
 class IUserListView;
 
 struct tagRoomContext {
-    DWORD dwGameKind = 0;      // the game kind of the room's server record, then of its room information
-    char szModuleName[16]{};   // the game module name of the room's server record
-    CUserItem* pOwnUser = nullptr;                 // null until the own user entered
-    CGameRuleOption* pRuleOptions = nullptr;       // the room's per-kind rule options
+    DWORD dwGameKind = 0;          // the game kind of the room's server record, then of its room information
+    char szModuleName[16]{};       // the game module name of the room's server record
+    CUserItem* pOwnUser = nullptr; // null until the own user entered
+    CGameRuleOption* pRuleOptions = nullptr; // the room's per-kind rule options
     CRoomFormView* pRoom = nullptr;
-    CServerSafeIPC* pChannel = nullptr;            // the channel to the frame
-    IMessageHandle* pMessageHandle = nullptr;      // the talk bar's chat writer
-    ISocketLine* pLink = nullptr;                  // the room link
-    IUserListView* pUserList = nullptr;            // the user lists
-    IGameUserManage* pUserManage = nullptr;        // the users
+    CServerSafeIPC* pChannel = nullptr;             // the channel to the frame
+    IMessageHandle* pMessageHandle = nullptr;       // the talk bar's chat writer
+    ISocketLine* pLink = nullptr;                   // the room link
+    IUserListView* pUserList = nullptr;             // the user lists
+    IGameUserManage* pUserManage = nullptr;         // the users
     IConnectionManage* pConnectionManage = nullptr; // the marked-players store; null: none
     ITableFrameView* pTableFrameView = nullptr;     // the room's table view
     ITableFrameHandle* pTableFrameHandle = nullptr; // the room, hearing of chair and table clicks

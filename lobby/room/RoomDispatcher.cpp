@@ -2,10 +2,10 @@
 
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/core/wire/WebAddress.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomCodec.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomReplySink.h"
 #include "lobby/room/UserItem.h"
 #include "platform/sys/Time.h"
@@ -64,15 +64,24 @@ BOOL CRoomDispatcher::OnSocketRead(DWORD command, const void* data, WORD size) {
     const BYTE mainCmdID = static_cast<BYTE>(command & 0xFF);
     const BYTE subCmdID = static_cast<BYTE>((command >> 8) & 0xFF);
     switch (mainCmdID) {
-    case GR_MAIN_LOGON: return OnLogonMessage(subCmdID, data, size);
-    case GR_MAIN_CONFIG: return OnConfigMessage(subCmdID, data, size);
-    case GR_MAIN_USER: return OnUserMessage(subCmdID, data, size);
-    case GR_MAIN_TABLE: return OnTableMessage(subCmdID, data, size);
-    case GR_MAIN_PROP: return OnPropMessage(subCmdID, data, size);
-    case GR_MAIN_FRAME: return OnFrameMessage(subCmdID, data, size);
-    case LS_MAIN_SYSTEM: return OnSystemMessage(subCmdID, data, size);
-    case LS_MAIN_UPDATE: return OnUpdateMessage(subCmdID, data, size);
-    default: return TRUE;
+    case GR_MAIN_LOGON:
+        return OnLogonMessage(subCmdID, data, size);
+    case GR_MAIN_CONFIG:
+        return OnConfigMessage(subCmdID, data, size);
+    case GR_MAIN_USER:
+        return OnUserMessage(subCmdID, data, size);
+    case GR_MAIN_TABLE:
+        return OnTableMessage(subCmdID, data, size);
+    case GR_MAIN_PROP:
+        return OnPropMessage(subCmdID, data, size);
+    case GR_MAIN_FRAME:
+        return OnFrameMessage(subCmdID, data, size);
+    case LS_MAIN_SYSTEM:
+        return OnSystemMessage(subCmdID, data, size);
+    case LS_MAIN_UPDATE:
+        return OnUpdateMessage(subCmdID, data, size);
+    default:
+        return TRUE;
     }
 }
 
@@ -106,7 +115,8 @@ BOOL CRoomDispatcher::OnLogonMessage(BYTE subCmdID, const void* data, WORD size)
 BOOL CRoomDispatcher::OnConfigMessage(BYTE subCmdID, const void* data, WORD size) {
     switch (subCmdID) {
     case GR_SUB_ROOM_INFO:
-        return Deliver(CRoomCodec::DecodeRoomInfo(data, size), [this](const auto& v) { m_Sink.OnRoomInfo(v); });
+        return Deliver(CRoomCodec::DecodeRoomInfo(data, size),
+                       [this](const auto& v) { m_Sink.OnRoomInfo(v); });
     case GR_SUB_SCORE_COLUMNS: {
         const auto columns = CRoomCodec::DecodeRecords<CMD_GR_ScoreColumn>(data, size);
         m_Users.SetScoreColumns(columns.data(), static_cast<int>(columns.size()));
@@ -172,20 +182,21 @@ BOOL CRoomDispatcher::OnUserLeave(const void* data, WORD size) {
 }
 
 BOOL CRoomDispatcher::OnUserStatus(const void* data, WORD size) {
-    return Deliver(CRoomCodec::DecodeFixed<CMD_GR_UserStatus>(data, size), [this](const CMD_GR_UserStatus& s) {
-        CUserItem* user = m_Users.FindUserById(s.dwUserID);
-        if (user == nullptr) {
-            return;
-        }
-        const WORD oldTable = user->m_wTableID;
-        const BYTE oldChair = user->m_cbChairID;
-        const BYTE oldStatus = user->m_cbStatus;
-        user->m_cbStatus = s.cbStatus;
-        user->m_wTableID = s.wTableID;
-        user->m_cbChairID = s.cbChairID;
-        user->m_wNetDelay = s.wNetDelay;
-        m_Sink.OnUserStatus(*user, oldTable, oldChair, oldStatus);
-    });
+    return Deliver(CRoomCodec::DecodeFixed<CMD_GR_UserStatus>(data, size),
+                   [this](const CMD_GR_UserStatus& s) {
+                       CUserItem* user = m_Users.FindUserById(s.dwUserID);
+                       if (user == nullptr) {
+                           return;
+                       }
+                       const WORD oldTable = user->m_wTableID;
+                       const BYTE oldChair = user->m_cbChairID;
+                       const BYTE oldStatus = user->m_cbStatus;
+                       user->m_cbStatus = s.cbStatus;
+                       user->m_wTableID = s.wTableID;
+                       user->m_cbChairID = s.cbChairID;
+                       user->m_wNetDelay = s.wNetDelay;
+                       m_Sink.OnUserStatus(*user, oldTable, oldChair, oldStatus);
+                   });
 }
 
 BOOL CRoomDispatcher::OnUserScore(const void* data, WORD size) {
@@ -253,10 +264,14 @@ BOOL CRoomDispatcher::OnUserValues(BYTE subCmdID, const void* data, WORD size) {
 
 BOOL CRoomDispatcher::OnUserMessage(BYTE subCmdID, const void* data, WORD size) {
     switch (subCmdID) {
-    case GR_SUB_USER_ENTER: return OnUserEnter(data, size);
-    case GR_SUB_USER_LEAVE: return OnUserLeave(data, size);
-    case GR_SUB_USER_STATUS: return OnUserStatus(data, size);
-    case GR_SUB_USER_SCORE: return OnUserScore(data, size);
+    case GR_SUB_USER_ENTER:
+        return OnUserEnter(data, size);
+    case GR_SUB_USER_LEAVE:
+        return OnUserLeave(data, size);
+    case GR_SUB_USER_STATUS:
+        return OnUserStatus(data, size);
+    case GR_SUB_USER_SCORE:
+        return OnUserScore(data, size);
     case GR_SUB_INVITE: {
         if (size < GR_MIN_INVITE) {
             return FALSE;
@@ -275,7 +290,7 @@ BOOL CRoomDispatcher::OnUserMessage(BYTE subCmdID, const void* data, WORD size) 
     case GR_SUB_TRANSFER_RESULT:
     case GR_SUB_SAFEBOX_RESULT:
     case GR_SUB_SAFEBOX_GUARD: {
-        const WORD least = subCmdID == GR_SUB_TRANSFER_RESULT ? GR_MIN_TRANSFER_RESULT
+        const WORD least = subCmdID == GR_SUB_TRANSFER_RESULT  ? GR_MIN_TRANSFER_RESULT
                            : subCmdID == GR_SUB_SAFEBOX_RESULT ? GR_MIN_SAFEBOX_RESULT
                                                                : GR_MIN_SAFEBOX_GUARD;
         if (size < least) {
@@ -367,7 +382,8 @@ BOOL CRoomDispatcher::OnTableMessage(BYTE subCmdID, const void* data, WORD size)
         return Deliver(CRoomCodec::DecodeFixed<CMD_GR_PlaceholderUsers>(data, size),
                        [this](const auto& v) { m_Sink.OnPlaceholderUsers(v); });
     case GR_SUB_GOLD_TABLE:
-        return Deliver(CRoomCodec::DecodeGoldTable(data, size), [this](const auto& v) { m_Sink.OnGoldTable(v); });
+        return Deliver(CRoomCodec::DecodeGoldTable(data, size),
+                       [this](const auto& v) { m_Sink.OnGoldTable(v); });
     case GR_SUB_MSG_BOARD:
     case GR_SUB_BLESSING_TABLE:
     case GR_SUB_MATCH_TABLE:
@@ -468,7 +484,8 @@ BOOL CRoomDispatcher::OnFrameMessage(BYTE subCmdID, const void* data, WORD size)
 BOOL CRoomDispatcher::OnSystemMessage(BYTE subCmdID, const void* data, WORD size) {
     switch (subCmdID) {
     case LS_SUB_SYS_MESSAGE:
-        return Deliver(CLogonCodec::DecodeSysMessage(data, size), [this](const auto& v) { m_Sink.OnSysMessage(v); });
+        return Deliver(CLogonCodec::DecodeSysMessage(data, size),
+                       [this](const auto& v) { m_Sink.OnSysMessage(v); });
     case LS_SUB_SYS_ACTION_BOX:
         return Deliver(CLogonCodec::DecodeActionBox(data, size), [this](auto v) {
             KeepWebAddressesOnly(v);
@@ -484,7 +501,8 @@ BOOL CRoomDispatcher::OnSystemMessage(BYTE subCmdID, const void* data, WORD size
             }
         });
     case LS_SUB_SYS_DIALOG:
-        return Deliver(CLogonCodec::DecodeSysDialog(data, size), [this](const auto& v) { m_Sink.OnSysDialog(v); });
+        return Deliver(CLogonCodec::DecodeSysDialog(data, size),
+                       [this](const auto& v) { m_Sink.OnSysDialog(v); });
     case LS_SUB_ROOM_MSGBOX_EX:
     case LS_SUB_MSGBOX: {
         const bool withCountdown = subCmdID == LS_SUB_ROOM_MSGBOX_EX;
@@ -523,7 +541,8 @@ BOOL CRoomDispatcher::OnSocketReadShort(DWORD command, const void* data, WORD si
     case GR_OLD_FRAME_CHANNEL:
         m_Sink.OnFrameRelay(static_cast<BYTE>(command), data, size);
         return TRUE;
-    case GR_OLD_USER: return OnOldUser(data, size);
+    case GR_OLD_USER:
+        return OnOldUser(data, size);
     case GR_OLD_ROOM_CHAT: {
         std::string text;
         const auto head = CRoomCodec::DecodeRoomChat(data, size, &text);
@@ -532,16 +551,20 @@ BOOL CRoomDispatcher::OnSocketReadShort(DWORD command, const void* data, WORD si
         }
         CUserItem* sender = m_Users.FindUserByIndex(head->wSenderIndex);
         if (sender != nullptr) {
-            CUserItem* addressee =
-                head->wTargetIndex == INVALID_USER_INDEX ? nullptr : m_Users.FindUserByIndex(head->wTargetIndex);
-            m_Sink.OnRoomChat(*sender, addressee, RGB(head->cbColour[0], head->cbColour[1], head->cbColour[2]),
-                              text);
+            CUserItem* addressee = head->wTargetIndex == INVALID_USER_INDEX
+                                       ? nullptr
+                                       : m_Users.FindUserByIndex(head->wTargetIndex);
+            m_Sink.OnRoomChat(*sender, addressee,
+                              RGB(head->cbColour[0], head->cbColour[1], head->cbColour[2]), text);
         }
         return TRUE;
     }
-    case GR_OLD_NOTICE: return OnOldNotice(data, size);
-    case GR_OLD_ADMIN: return OnOldAdmin(data, size);
-    case GR_OLD_NET_CHECK: return OnOldNetCheck(data, size);
+    case GR_OLD_NOTICE:
+        return OnOldNotice(data, size);
+    case GR_OLD_ADMIN:
+        return OnOldAdmin(data, size);
+    case GR_OLD_NET_CHECK:
+        return OnOldNetCheck(data, size);
     case GR_OLD_ECHO26: {
         const auto answer = CRoomCodec::AnswerEcho(data, size);
         if (answer) {
@@ -553,7 +576,8 @@ BOOL CRoomDispatcher::OnSocketReadShort(DWORD command, const void* data, WORD si
         if (size < 8) {
             return FALSE;
         }
-        m_Sink.OnFileTransfer(ReadDword(data), ReadDword(data, 4), Bytes(data) + 8, static_cast<WORD>(size - 8));
+        m_Sink.OnFileTransfer(ReadDword(data), ReadDword(data, 4), Bytes(data) + 8,
+                              static_cast<WORD>(size - 8));
         return TRUE;
     case GR_OLD_CHAT_CHANNEL:
         m_Sink.OnChatChannel(data, size);

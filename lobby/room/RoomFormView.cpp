@@ -1,26 +1,28 @@
 #include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomBusyScope.h"
 
 #include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/PropsReport.h"
+#include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/core/wire/LogonProtocol.h"
-#include "lobby/room/RoomOwner.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/logon/LogonRoad.h"
+#include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ServerTreeManage.h"
 #include "lobby/logon/TreeServer.h"
-#include "lobby/core/controlbar/IControlBar.h"
-#include "lobby/logon/PlaceFormView.h"
-#include "lobby/core/widgets/MessageHandle.h"
-#include "lobby/services/DlgVoip.h"
-#include "platform/base/Format.h"
-#include "platform/base/Gbk.h"
 #include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/DlgFindTable.h"
-#include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/DlgInvite.h"
+#include "lobby/room/DlgUserInfo.h"
+#include "lobby/room/RoomOwner.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
+#include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -72,22 +74,58 @@ void TellYixModuleRoom(const CRoomFormView& room, int code) {
     });
 }
 
+// A friend, or a member of the own club, offered as a chat target in the talk bar.
+void OfferChatTarget(const CUserItem* own, CDlgTalkBar& talkBar, const CUserItem& user) {
+    if (&user == own || user.m_dwUserID == g_GlobalSettings.m_LogonUser.dwUserID) {
+        return;
+    }
+    const bool clubMate = own != nullptr && own->m_dwClubID != 0 && user.m_dwClubID == own->m_dwClubID;
+    if (user.m_cbRelation == USER_RELATION_FRIEND || clubMate) {
+        talkBar.AddChatTarget(
+            user.GetUserKey(),
+            std::string(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName))).c_str());
+    }
+}
+
+// The own user's record as the server gave it goes into the lobby's logged-on record.
+void CopyOwnUserToLogonRecord(const CUserItem& own) {
+    tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
+    record.wFaceID = own.m_wFace;
+    record.cbSex = own.m_cbGender;
+    platform::CopyGbk(record.szAccount,
+                      std::string(own.m_szName, strnlen(own.m_szName, sizeof(own.m_szName))).c_str());
+    platform::CopyGbk(record.szDistrict, own.m_szArea[0]);
+    platform::CopyGbk(record.szProvince, own.m_szArea[1]);
+    platform::CopyGbk(record.szCity, own.m_szArea[2]);
+    platform::CopyGbk(record.szSignature, own.m_szUnderWrite);
+    platform::CopyGbk(record.szClubName, own.m_szClubName);
+    record.cbMember = own.m_cbMemberLevel;
+    record.cbMemberClass = own.m_cbMemberClass;
+    record.cbAge = own.m_cbAge;
+    record.nGrowValue = own.m_lGrowValue;
+    record.cbGrowLevel = static_cast<BYTE>(own.m_lGrowLevel);
+    record.wGloryID = static_cast<WORD>(own.m_dwGloryID);
+    record.cbGloryLevel = own.m_cbGloryLevel;
+    record.nGloryScore = own.m_lGloryScore;
+}
+
 } // namespace
 
 CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
     : CDialog(IDD_ROOM_FORM, nullptr), m_pServer(server), m_UserManage(m_Context),
-      m_Dispatcher(*this, m_UserManage), m_Link(this) {
+      m_Dispatcher(m_ReplyBridge, m_UserManage), m_Link(this) {
     RegisterTemplate();
     if (kindName != nullptr) {
         std::snprintf(m_szKindName, sizeof(m_szKindName), "%s", kindName);
     }
     if (server != nullptr) {
         m_Context.dwGameKind = server->m_ServerItem.ServerItem.dwKindID;
-        std::memcpy(m_Context.szModuleName, server->m_ServerItem.szModuleName, sizeof(m_Context.szModuleName));
+        std::memcpy(m_Context.szModuleName, server->m_ServerItem.szModuleName,
+                    sizeof(m_Context.szModuleName));
         m_Context.szModuleName[sizeof(m_Context.szModuleName) - 1] = 0;
     }
     m_Context.pRoom = this;
-    m_Context.pChannel = &m_Channel;
+    m_Context.pChannel = &m_FrameLink.GetChannel();
     m_Context.pLink = &m_Link;
     m_Context.pUserManage = &m_UserManage;
     m_Context.pRuleOptions = &m_RuleOption;
@@ -97,9 +135,9 @@ CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
 
 CRoomFormView::~CRoomFormView() {
     LiveRooms().erase(this);
-    CloseBoxes();
+    m_Boxes.CloseBoxes();
     m_Link.Close(FALSE, 0);
-    m_Channel.Close();
+    m_FrameLink.CloseChannel();
     if (m_hWnd != nullptr) {
         DestroyWindow();
     }
@@ -110,13 +148,17 @@ void CRoomFormView::RefreshUserRelationInAllRooms(DWORD userID) {
     const std::unordered_set<const CRoomFormView*> rooms = LiveRooms();
     for (const CRoomFormView* room : rooms) {
         if (IsValidRoom(room)) {
-            const_cast<CRoomFormView*>(room)->RefreshUserRelation(userID);
+            const_cast<CRoomFormView*>(room)->m_UserCommands.RefreshUserRelation(userID);
         }
     }
 }
 
 bool CRoomFormView::IsValidRoom(const CRoomFormView* room) {
     return room != nullptr && LiveRooms().count(room) != 0;
+}
+
+std::function<bool()> CRoomFormView::AliveProbe() const {
+    return [room = this] { return IsValidRoom(room); };
 }
 
 void CRoomFormView::SetGameVersion(DWORD first, DWORD second) {
@@ -145,7 +187,7 @@ int CRoomFormView::ShowMessage(LPCSTR text, UINT flags) {
     if (m_hWnd == nullptr) {
         return 0;
     }
-    const CBusyScope busy(*this);
+    const CRoomBusyScope busy(m_nDispatchDepth);
     char caption[64];
     std::snprintf(caption, sizeof(caption), "%s：", GetRoomName());
     return g_GlobalSettings.ShowSystemMessage(caption, text, flags);
@@ -159,39 +201,39 @@ int CRoomFormView::ShowMessage(UINT stringId, UINT flags) {
 
 BOOL CRoomFormView::OnInitDialog() {
     CDialog::OnInitDialog();
-    const CTreeStation* station = m_pServer != nullptr && g_pServerTree != nullptr
-                                      ? g_pServerTree->FindStation(m_pServer->m_ServerItem.ServerItem.dwStationID)
-                                      : nullptr;
-    const std::string title = station != nullptr ? platform::FormatString("%s > %s > %s", m_szKindName,
-                                                                         station->m_StationItem.szStationName,
-                                                                         GetRoomName())
-                                                 : platform::FormatString("%s > %s", m_szKindName, GetRoomName());
+    const CTreeStation* station =
+        m_pServer != nullptr && g_pServerTree != nullptr
+            ? g_pServerTree->FindStation(m_pServer->m_ServerItem.ServerItem.dwStationID)
+            : nullptr;
+    const std::string title =
+        station != nullptr ? platform::FormatString("%s > %s > %s", m_szKindName,
+                                                    station->m_StationItem.szStationName, GetRoomName())
+                           : platform::FormatString("%s > %s", m_szKindName, GetRoomName());
     SetDlgItemText(IDC_ROOM_TITLE, title.c_str());
     CreateUserLists();
-    LoadCornerPictures();
+    m_PageTop.LoadCornerPictures();
     CreateTalkBar();
-    CreateTables();
-    CreatePageTop();
-    AttachPropPanel();
+    m_Tables.CreateTables();
+    m_PageTop.CreatePageTop();
+    m_Props.AttachPanel();
     CRect client;
     GetClientRect(&client);
-    LayOutRoom(client.Width(), client.Height());
+    m_Pane.LayOutRoom(client.Width(), client.Height());
     PostMessage(WM_ROOM_START_CONNECT, 0, 0);
     return TRUE;
 }
 
 LRESULT CRoomFormView::OnStartConnect(WPARAM, LPARAM) {
     LPCSTR failure = nullptr;
-    if (!CServerSafeIPC::MakeChannelName(m_szChannelName, sizeof(m_szChannelName)) ||
-        !m_Channel.Create(m_szChannelName, m_hWnd)) {
+    if (!m_FrameLink.CreateChannel()) {
         failure = "建立游戏的通讯通道失败！";
     } else {
         g_FirendManage.LoadConnectionFile();
         m_lState = ROOM_STATE_CONNECTING;
         // Every connect goes through the proxy the lobby logs on through.
         const tagLogonProxy proxy = g_pRoomOwner != nullptr ? g_pRoomOwner->GetProxy() : tagLogonProxy{};
-        m_Link.SetProxy(proxy.nProxyType, proxy.strHost.c_str(), proxy.strUserName.c_str(), proxy.strPassword.c_str(),
-                        proxy.wPort);
+        m_Link.SetProxy(proxy.nProxyType, proxy.strHost.c_str(), proxy.strUserName.c_str(),
+                        proxy.strPassword.c_str(), proxy.wPort);
         const CMD_LS_ServerItem& item = m_pServer->m_ServerItem.ServerItem;
         if (!m_Link.ConnectAddress(item.dwServerAddr, static_cast<WORD>(item.dwServerPort))) {
             failure = "连接游戏服务器产生错误，请检查是否正确配置网络协议！";
@@ -241,9 +283,10 @@ void CRoomFormView::SendLogon() {
     const tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
     // The token of a portal log-on stands in for the password.
     if (user.szPortalAccount[0] != 0) {
-        const std::string token(user.szPortalAccount, strnlen(user.szPortalAccount, sizeof(user.szPortalAccount)));
-        const CMD_GR_LogonToken logon = CRoomCodec::EncodeLogonToken(user.dwUserID, token.c_str(), m_dwGameVersion,
-                                                                     m_Link.GetSendIdleTime(), identity, version);
+        const std::string token(user.szPortalAccount,
+                                strnlen(user.szPortalAccount, sizeof(user.szPortalAccount)));
+        const CMD_GR_LogonToken logon = CRoomCodec::EncodeLogonToken(
+            user.dwUserID, token.c_str(), m_dwGameVersion, m_Link.GetSendIdleTime(), identity, version);
         m_Link.SendCommand(&logon, sizeof(logon), GR_MAIN_LOGON, GR_SUB_LOGON_TOKEN, 0);
         return;
     }
@@ -256,7 +299,7 @@ BOOL CRoomFormView::OnSocketReadShort(DWORD command, const void* payload, WORD s
     if (!IsValidRoom(this)) {
         return TRUE;
     }
-    const CBusyScope busy(*this);
+    const CRoomBusyScope busy(m_nDispatchDepth);
     return m_Dispatcher.OnSocketReadShort(command, payload, size);
 }
 
@@ -264,7 +307,7 @@ BOOL CRoomFormView::OnSocketRead(DWORD command, const void* payload, WORD size, 
     if (!IsValidRoom(this)) {
         return TRUE;
     }
-    const CBusyScope busy(*this);
+    const CRoomBusyScope busy(m_nDispatchDepth);
     m_Dispatcher.OnSocketRead(command, payload, size);
     return TRUE;
 }
@@ -273,20 +316,22 @@ BOOL CRoomFormView::OnSocketClose(ISocketLine*, int reason) {
     if (!IsValidRoom(this) || m_hWnd == nullptr) {
         return TRUE;
     }
-    const CBusyScope busy(*this);
+    const CRoomBusyScope busy(m_nDispatchDepth);
     const LONG before = m_lState;
     m_lState = ROOM_STATE_CLOSED;
-    m_Channel.Close();
+    m_FrameLink.CloseChannel();
     KillTimer(ROOM_TIMER_DELAY_PROBE);
-    m_TableFrame.ShowUsers(FALSE);
+    m_Tables.GetTableFrame().ShowUsers(FALSE);
     if (m_Context.pMessageHandle != nullptr) {
-        m_Context.pMessageHandle->InsertTextTo("与服务器的连接关闭", ROOM_SYSTEM_CHAT_COLOUR, TRUE, CHAT_LINE_PUBLIC);
+        m_Context.pMessageHandle->InsertTextTo("与服务器的连接关闭", ROOM_SYSTEM_CHAT_COLOUR, TRUE,
+                                               CHAT_LINE_PUBLIC);
     }
-    EndVoiceCall();
+    m_Voip.EndVoiceCall();
     char text[256];
     if (reason == 1) {
         if (before == ROOM_STATE_READY) {
-            std::snprintf(text, sizeof(text), "房间 [ %s ] 与服务器的连接中断了，是否现在关闭游戏房间？", GetRoomName());
+            std::snprintf(text, sizeof(text), "房间 [ %s ] 与服务器的连接中断了，是否现在关闭游戏房间？",
+                          GetRoomName());
             if (ShowMessage(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES && IsValidRoom(this)) {
                 CloseThroughOwner();
             }
@@ -294,7 +339,8 @@ BOOL CRoomFormView::OnSocketClose(ISocketLine*, int reason) {
         }
         std::snprintf(text, sizeof(text), "[ %s ] 服务器中断连接！", GetRoomName());
     } else {
-        std::snprintf(text, sizeof(text), "由于数据处理发生错误，与 [ %s ] 服务器的连接中断了！", GetRoomName());
+        std::snprintf(text, sizeof(text), "由于数据处理发生错误，与 [ %s ] 服务器的连接中断了！",
+                      GetRoomName());
     }
     ShowMessage(text, MB_ICONERROR);
     if (IsValidRoom(this)) {
@@ -305,7 +351,7 @@ BOOL CRoomFormView::OnSocketClose(ISocketLine*, int reason) {
 
 void CRoomFormView::OnLogonSuccess() {
     m_lState = ROOM_STATE_READING;
-    m_TableFrame.ShowUsers(FALSE);
+    m_Tables.GetTableFrame().ShowUsers(FALSE);
     m_UserList.SetRedraw(FALSE);
     m_wNetDelay = static_cast<WORD>(m_Link.GetSendIdleTime());
     SetTimer(ROOM_TIMER_DELAY_PROBE, ROOM_DELAY_PROBE_MS, nullptr);
@@ -324,6 +370,9 @@ void CRoomFormView::OnLogonSuccess() {
 void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>& columns) {
     m_UserList.SetColumns(columns.data(), static_cast<WORD>(std::min<std::size_t>(columns.size(), 0xFFFF)));
     m_RuleOption.Load(static_cast<WORD>(m_Context.dwGameKind));
+    if (m_Tables.TablesFailed()) {
+        return; // neither laid out nor given a tab: the room is on its way out
+    }
     if (g_pRoomOwner != nullptr) {
         g_pRoomOwner->AddRoom(this);
     }
@@ -332,13 +381,13 @@ void CRoomFormView::OnListColumns(const std::vector<CMD_GR_ListColumn>& columns)
 
 void CRoomFormView::OnLogonFinish(WORD) {
     m_lState = ROOM_STATE_READY;
-    m_TableFrame.ShowUsers(TRUE);
+    m_Tables.GetTableFrame().ShowUsers(TRUE);
     m_UserList.SetRedraw(TRUE);
     m_UserList.RefreshOwnUser();
     RouteUsersToLists();
     SendSeatFilter();
-    StartRoomChat();
-    LookOnAtRequestedSeat();
+    m_Chat.StartRoomChat();
+    m_Tables.LookOnAtSeat(m_wRequestTable, m_cbRequestChair);
     if (m_pServer != nullptr) {
         m_pServer->SetItemTextColor(RGB(0, 255, 0), RGB(0, 255, 0));
     }
@@ -350,14 +399,24 @@ void CRoomFormView::OnLogonFinish(WORD) {
     }
 }
 
-void CRoomFormView::LookOnAtRequestedSeat() {
-    CUserItem* own = m_Context.pOwnUser;
-    if (own == nullptr || m_wRequestTable >= m_RoomInfo.wTableCount || m_cbRequestChair >= m_RoomInfo.cbChairCount) {
-        return;
-    }
-    const CUserItem* seated = m_TableFrame.GetChairUser(m_wRequestTable, m_cbRequestChair);
-    if (seated != nullptr && seated != own) {
-        m_Seats.OnChairClick(m_wRequestTable, m_cbRequestChair, FALSE);
+void CRoomFormView::OnRoomInfo(const CMD_GR_RoomInfo& info) {
+    m_RoomInfo = info;
+    m_Context.dwGameKind = info.cbGameKind;
+    static_cast<void>(m_Tables.InitTables(info));
+}
+
+void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
+    m_bSeatAllocation = mode.cbSeatAllocation != 0;
+    m_Tables.GetSeatLogic().m_bSeatAllocation = m_bSeatAllocation;
+    m_FrameIndex.SetSeatAllocation(m_bSeatAllocation);
+    m_FrameLink.SetRoomMode(m_bSeatAllocation, mode.cbReadyByGameData != 0);
+    m_UserList.SetSeatAllocationMode(m_bSeatAllocation);
+    // The server places the players: the chairs wait for its word, and nobody's coming and going
+    // is told. (Only there: every server sends its mode, and a room of the other kind would switch
+    // the player's option off for good.)
+    m_Tables.GetTableFrame().SetFreezeUsers(m_bSeatAllocation);
+    if (m_bSeatAllocation) {
+        g_RoomOptions.bShowUserMessage = FALSE;
     }
 }
 
@@ -372,22 +431,9 @@ void CRoomFormView::OnOwnDelay(CUserItem& own) {
     m_UserList.RefreshUserTexts(&own);
 }
 
-void CRoomFormView::EndVoiceCall() {
-    if (g_pControlBar == nullptr) {
-        return;
-    }
-    CDlgVoip& voice = g_pControlBar->GetVoipWindow();
-    if (voice.m_wVoipServerID == GetServerID()) {
-        voice.m_wVoipServerID = CDlgVoip::kNoServer;
-        if (voice.GetSafeHwnd() != nullptr) {
-            voice.PostMessage(WM_CLOSE, 0, 0);
-        }
-    }
-}
-
 LRESULT CRoomFormView::OnRoomClosed(WPARAM, LPARAM) {
     if (IsValidRoom(this)) {
-        ReleaseNavigationBar();
+        m_PageTop.ReleaseNavigationBar();
         CloseThroughOwner();
     }
     return 0;
@@ -403,73 +449,97 @@ void CRoomFormView::OnUserEnter(CUserItem& user) {
     }
     if (own) {
         m_Context.pOwnUser = &user;
-        GiveOwnUserToPropsClient(user);
+        m_Props.GiveOwnUser(user);
     }
-    MoveChairUser(user, TABLE_NO_TABLE, TABLE_NO_CHAIR);
+    m_Tables.MoveChairUser(user, TABLE_NO_TABLE, TABLE_NO_CHAIR);
     m_UserList.AddUser(&user);
     m_ChatLines.OnUserEntered(user);
     if (m_lState == ROOM_STATE_READY && m_pServer != nullptr) {
         m_pServer->SetOnlineCount(m_UserManage.GetUserCount());
     }
-    // A friend, or a member of the own club, is offered as a chat target.
-    const CUserItem* ownUser = m_Context.pOwnUser;
-    if (!own && ownUser != nullptr &&
-        (user.m_cbRelation == USER_RELATION_FRIEND || (ownUser->m_dwClubID != 0 && user.m_dwClubID == ownUser->m_dwClubID))) {
-        m_TalkBar.AddChatTarget(user.GetUserKey(), std::string(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName))).c_str());
+    if (!own) {
+        OfferChatTarget(m_Context.pOwnUser, m_TalkBar, user);
+    } else {
+        // The server lists the own user after others: the club members among them are known as
+        // such only now.
+        for (WORD i = 0; const CUserItem* other = m_UserManage.GetUserAt(i); ++i) {
+            OfferChatTarget(m_Context.pOwnUser, m_TalkBar, *other);
+        }
     }
-    if (!own && IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
+    if (!own && m_FrameLink.IsOwnTableUser(user) && user.m_cbStatus >= US_SIT) {
         // A user who enters the room already seated at the own table: the frame learns him as it
         // would learn a user who sat down.
-        SendUserToFrame(user);
+        m_FrameLink.SendUserToFrame(user);
     }
 }
 
 void CRoomFormView::OnUserLeave(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     m_ChatLines.OnUserLeft(user);
-    if (m_dwChatTargetKey == user.GetUserKey() && m_lState == ROOM_STATE_READY) {
+    if (m_UserCommands.GetChatTargetKey() == user.GetUserKey() && m_lState == ROOM_STATE_READY) {
         const std::string name(user.m_szName, strnlen(user.m_szName, sizeof(user.m_szName)));
-        ShowChatNotice(platform::FormatString("[ %s ] 离开房间了，谈话对象切换为所有玩家。", EscapeHtml(name).c_str()));
-        SetChatTarget(0);
+        m_UserCommands.ShowChatNotice(
+            platform::FormatString("[ %s ] 离开房间了，谈话对象切换为所有玩家。", EscapeHtml(name).c_str()));
+        m_UserCommands.SetChatTarget(0);
     }
     m_UserList.RemoveUser(&user);
     m_TalkBar.RemoveChatTarget(user.GetUserKey());
-    ForgetChatUser(user);
-    if (oldTable != TABLE_NO_TABLE && m_TableFrame.GetChairUser(oldTable, oldChair) == &user) {
-        m_TableFrame.SetChairUser(oldTable, oldChair, nullptr);
+    m_Chat.ForgetChatUser(user);
+    if (CTableFrameView& tables = m_Tables.GetTableFrame();
+        oldTable != TABLE_NO_TABLE && tables.GetChairUser(oldTable, oldChair) == &user) {
+        tables.SetChairUser(oldTable, oldChair, nullptr);
     }
-    if (m_pFindPlayer != nullptr) {
-        m_pFindPlayer->RemovePlayer(&user);
+    if (CDlgFindPlayer* finder = m_UserCommands.GetFindPlayerWindow()) {
+        finder->RemovePlayer(&user);
     }
     if (&user == m_Context.pOwnUser) {
         m_Context.pOwnUser = nullptr;
-    } else if (m_Context.pOwnUser != nullptr && oldTable != 0xFFFF && oldTable == m_Context.pOwnUser->m_wTableID) {
-        SendIndexCommand(IPC_CMD_USER_LEFT, m_FrameIndex.IndexAt(user, oldChair, oldStatus));
+    } else if (m_Context.pOwnUser != nullptr && oldTable != 0xFFFF &&
+               oldTable == m_Context.pOwnUser->m_wTableID) {
+        m_FrameLink.SendIndexCommand(IPC_CMD_USER_LEFT, m_FrameIndex.IndexAt(user, oldChair, oldStatus));
     }
     if (m_lState == ROOM_STATE_READY && m_pServer != nullptr) {
         m_pServer->SetOnlineCount(m_UserManage.GetUserCount() > 0 ? m_UserManage.GetUserCount() - 1 : 0);
     }
 }
 
-void CRoomFormView::CopyOwnUserToLogonRecord(const CUserItem& own) {
-    tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
-    record.wFaceID = own.m_wFace;
-    record.cbSex = own.m_cbGender;
-    platform::CopyGbk(record.szAccount, std::string(own.m_szName, strnlen(own.m_szName, sizeof(own.m_szName))).c_str());
-    platform::CopyGbk(record.szDistrict, own.m_szArea[0]);
-    platform::CopyGbk(record.szProvince, own.m_szArea[1]);
-    platform::CopyGbk(record.szCity, own.m_szArea[2]);
-    platform::CopyGbk(record.szSignature, own.m_szUnderWrite);
-    platform::CopyGbk(record.szClubName, own.m_szClubName);
-    record.cbMember = own.m_cbMemberLevel;
-    record.nGrowValue = own.m_lGrowValue;
-    record.cbGrowLevel = static_cast<BYTE>(own.m_lGrowLevel);
-    record.wGloryID = static_cast<WORD>(own.m_dwGloryID);
-    record.cbGloryLevel = own.m_cbGloryLevel;
-    record.nGloryScore = own.m_lGloryScore;
+void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
+    m_Tables.MoveChairUser(user, oldTable, oldChair);
+    m_UserList.RefreshUserTexts(&user);
+    if (CDlgFindPlayer* finder = m_UserCommands.GetFindPlayerWindow()) {
+        finder->UpdatePlayer(&user);
+    }
+    m_FrameLink.OnUserStatus(user, oldTable, oldChair, oldStatus);
 }
 
-void CRoomFormView::SendShortAnswer(BYTE command, const std::vector<BYTE>& payload) {
-    m_Link.SendShort(command, payload.data(), static_cast<WORD>(payload.size()));
+void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {
+    m_UserList.RefreshUserTexts(&user);
+    m_FrameLink.OnUserScore(user, score);
+}
+
+void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
+    m_UserList.UpdateUser(&user);
+    m_UserList.ReorderUser(&user, FALSE);
+    if (&user == m_Context.pOwnUser &&
+        (subCmdID == GR_SUB_USER_MEMBER || subCmdID == GR_SUB_USER_FACE || subCmdID == GR_SUB_USER_WEALTH)) {
+        CopyOwnUserToLogonRecord(user);
+        if (g_pControlBar != nullptr) {
+            g_pControlBar->UpdateUserTips();
+        }
+    }
+    if (CTableFrameView& tables = m_Tables.GetTableFrame();
+        subCmdID == GR_SUB_USER_FACE && user.m_wTableID != TABLE_NO_TABLE) {
+        tables.SetChairUser(user.m_wTableID, user.m_cbChairID,
+                            tables.GetChairUser(user.m_wTableID, user.m_cbChairID));
+    }
+    if (subCmdID == GR_SUB_USER_FACE) {
+        m_FrameLink.OnUserFace(user);
+    }
+}
+
+void CRoomFormView::OnOwnWealth(const CMD_GR_UserWealth& wealth) {
+    // The control bar's user area shows these (the total and what the next level still needs).
+    g_GlobalSettings.m_LogonUser.nBaseGrowValue = wealth.lBaseGrowValue;
+    g_GlobalSettings.m_LogonUser.nUpgradeGrowValue = wealth.lUpgradeGrowValue;
 }
 
 void CRoomFormView::CloseThroughOwner() {
@@ -484,17 +554,15 @@ int CRoomFormView::CloseRoom() {
     if (!IsValidRoom(this)) {
         return 0;
     }
-    m_wOwnGoldTable = TABLE_NO_TABLE;
-    m_pSafeBox.reset();
-    m_pTransfer.reset();
+    m_Tables.ForgetOwnGoldTable();
+    m_Services.CloseWindows();
     m_RuleOption.Save();
     g_FirendManage.SaveConnectionFile();
     m_UserList.ReleasePartners();
-    CloseBoxes();
-    DetachPropsClient();
-    ForgetWebSink();
-    m_Channel.Close();
-    m_FrameProcess.Release();
+    m_Boxes.CloseBoxes();
+    m_Props.DetachPanel();
+    m_PlugIns.ForgetWebSink();
+    m_FrameLink.End();
     m_Link.Close(FALSE, 0);
     m_TalkBar.ReleaseChat();
     m_Context.pMessageHandle = nullptr;
@@ -503,11 +571,22 @@ int CRoomFormView::CloseRoom() {
     }
     TellYixModuleRoom(*this, YIX_ROOM_LEFT);
     if (m_hWnd != nullptr) {
-        ReleaseNavigationBar();
+        m_PageTop.ReleaseNavigationBar();
         ShowWindow(SW_HIDE);
         SetTimer(ROOM_TIMER_DESTROY, ROOM_DESTROY_DELAY_MS, nullptr);
     }
     return 1;
+}
+
+void CRoomFormView::OnSize(UINT type, int cx, int cy) {
+    CDialog::OnSize(type, cx, cy);
+    m_Pane.LayOutRoom(cx, cy);
+}
+
+BOOL CRoomFormView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    return m_Tables.OnSeatCommand(id) || m_UserCommands.OnUserCommand(id) ||
+           CDialog::OnCommand(wParam, lParam);
 }
 
 void CRoomFormView::OnTimer(UINT_PTR nIDEvent) {
@@ -522,7 +601,8 @@ void CRoomFormView::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(ROOM_TIMER_DESTROY);
         DestroyWindow();
         CWinApp* app = AfxGetApp();
-        if (CWnd* main = app != nullptr ? app->GetMainWnd() : nullptr; main != nullptr && main->m_hWnd != nullptr) {
+        if (CWnd* main = app != nullptr ? app->GetMainWnd() : nullptr;
+            main != nullptr && main->m_hWnd != nullptr) {
             main->PostMessage(WM_ROOM_DELETE, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(this));
         }
     }
@@ -530,7 +610,7 @@ void CRoomFormView::OnTimer(UINT_PTR nIDEvent) {
 
 void CRoomFormView::OnShowWindow(BOOL show, UINT status) {
     CDialog::OnShowWindow(show, status);
-    CWnd* const finders[] = {m_pFindPlayer.get(), m_pFindTable.get()};
+    CWnd* const finders[] = {m_UserCommands.GetFindPlayerWindow(), m_Tables.GetFindTableWindow()};
     for (int i = 0; i < 2; ++i) {
         CWnd* finder = finders[i];
         if (finder == nullptr || finder->GetSafeHwnd() == nullptr) {
@@ -546,18 +626,34 @@ void CRoomFormView::OnShowWindow(BOOL show, UINT status) {
             m_nHiddenFinders &= ~bit;
         }
     }
-    if (show && HoldsNavigationBar()) {
-        DockNavigationBar();
+    if (show && m_PageTop.HoldsNavigationBar()) {
+        m_PageTop.DockNavigationBar();
+    }
+    m_Tables.GetTableFrame().OnRoomShow(show);
+    if (show && g_pControlBar != nullptr) {
+        // A room on show ends the lobby's connecting window (the view keeps one a room's connect
+        // still holds).
+        if (CPlaceFormView* view = g_pControlBar->GetPlaceView();
+            view != nullptr && view->m_hWnd != nullptr) {
+            view->PostMessage(WM_END_CONNECT_WINDOW, 0, 0);
+        }
     }
 }
 
 void CRoomFormView::OnDestroy() {
-    ReleaseNavigationBar();
+    m_PageTop.ReleaseNavigationBar();
     CDialog::OnDestroy();
-    m_Channel.Close();
-    m_FrameProcess.Release();
+    m_FrameLink.End();
     m_RuleOption.Save();
     g_FirendManage.SaveConnectionFile();
+}
+
+LRESULT CRoomFormView::OnChannelNotify(WPARAM, LPARAM lParam) {
+    if (IsValidRoom(this)) {
+        const CRoomBusyScope busy(m_nDispatchDepth);
+        m_FrameLink.OnChannelNotify(lParam);
+    }
+    return 0;
 }
 
 BEGIN_MESSAGE_MAP(CRoomFormView, CDialog)

@@ -1,24 +1,27 @@
 // The commands from the room's frame: game traffic and table requests go to the server, with the
-// frame's 16-bit user indexes rewritten into the server's 32-bit user keys; the rest are the
-// lobby's own actions. The channel's end and the keep-alive echo are here too.
+// frame's 16-bit user indexes rewritten into the server's 32-bit user keys; the rest, the lobby's
+// own actions, go to the room. The channel, its peer check and its end, and the keep-alive echo
+// are here too.
 
-#include "lobby/core/channel/ChannelCommands.h"
-#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/room/RoomFrameLink.h"
+
 #include "components/Zallit/PropertyOperate.h"
-#include "lobby/core/controlbar/IControlBar.h"
-#include "lobby/core/wire/LogonRecords.h"
-#include "lobby/services/ConnectionManage.h"
-#include "lobby/room/DlgUserInfo.h"
-#include "lobby/room/FrameCommands.h"
-#include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomOwner.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/link/SocketLine.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/RoomProtocol.h"
-#include "lobby/services/DlgAddFriend.h"
+#include "lobby/room/FrameBytes.h"
+#include "lobby/room/FrameCommands.h"
+#include "lobby/room/FrameUserIndex.h"
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomContext.h"
+#include "lobby/room/RoomPlugIns.h"
+#include "lobby/room/RoomProps.h"
+#include "lobby/services/ConnectionManage.h"
 #include "platform/base/Gbk.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
-#include "platform/mfc/WinApp.h"
-#include "platform/user/WindowApi.h"
+#include "platform/mfc/Wnd.h"
 
 #include <cstring>
 #include <string>
@@ -28,61 +31,42 @@ namespace {
 constexpr int kMsg8Most = 256;
 constexpr BYTE kReadyGameData = 0xC4;
 constexpr LPCSTR kPropCaption = "Vanto道具";
-// The frame's request for a window about a user: its main window's handle, then the user's index.
-constexpr int kFrameUserRequestSize = 6;
 // A prop used in the game: more than this many bytes (target index at 2, prop at 4, 50 bytes at 8).
 constexpr int kPropUseLeast = 71;
 constexpr char kLookOnPropNotice[] = "【系统消息】旁观者不能使用传情类道具，也不能对旁观者使用。";
 
-WORD ReadWord(const BYTE* at) {
-    return static_cast<WORD>(at[0] | at[1] << 8);
-}
-
-DWORD ReadDword(const BYTE* at) {
-    DWORD value = 0;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-}
-
-std::string TextAt(const BYTE* data, int size, int offset) {
-    if (size <= offset) {
-        return {};
-    }
-    const char* text = reinterpret_cast<const char*>(data + offset);
-    return {text, strnlen(text, static_cast<std::size_t>(size - offset))};
-}
-
-// A window the frame asked for, over the frame's main window. That window lives in the frame's own
-// process and cannot own one of the lobby's, so the window is centred on it (on the screen when it
-// is gone), shown and brought to the front.
-void ShowOverFrame(CWnd& window, HWND frameWindow) {
-    ::CenterWindow(window.GetSafeHwnd(), frameWindow);
-    window.ShowWindow(SW_SHOW);
-    ::SetForegroundWindow(window.GetSafeHwnd());
-}
-
 } // namespace
 
-LRESULT CRoomFormView::OnChannelNotify(WPARAM, LPARAM lParam) {
-    if (!IsValidRoom(this)) {
-        return 0;
-    }
-    if (lParam == IPC_NOTIFY_CONNECTED) {
-        RefuseForeignPeer();
-    } else if (lParam == IPC_NOTIFY_CLOSED) {
-        OnFrameClosed();
-    } else if (lParam == IPC_NOTIFY_DATA && !RefuseForeignPeer()) {
-        ReadFrameCommands();
-    }
-    return 0;
+using frame_bytes::ReadDword;
+using frame_bytes::ReadWord;
+using frame_bytes::TextAt;
+
+bool CRoomFrameLink::CreateChannel() {
+    return CServerSafeIPC::MakeChannelName(m_szChannelName, sizeof(m_szChannelName)) &&
+           m_Channel.Create(m_szChannelName, m_Room.m_hWnd);
 }
 
-bool CRoomFormView::IsOwnFrameConnected() const {
+void CRoomFrameLink::End() {
+    m_Channel.Close();
+    m_FrameProcess.Release();
+}
+
+void CRoomFrameLink::OnChannelNotify(LPARAM notification) {
+    if (notification == IPC_NOTIFY_CONNECTED) {
+        RefuseForeignPeer();
+    } else if (notification == IPC_NOTIFY_CLOSED) {
+        OnFrameClosed();
+    } else if (notification == IPC_NOTIFY_DATA && !RefuseForeignPeer()) {
+        ReadFrameCommands();
+    }
+}
+
+bool CRoomFrameLink::IsOwnFrameConnected() const {
     const DWORD frame = m_FrameProcess.GetProcessId();
     return frame != 0 && m_Channel.GetClientProcess() == frame;
 }
 
-bool CRoomFormView::RefuseForeignPeer() {
+bool CRoomFrameLink::RefuseForeignPeer() {
     if (!m_Channel.IsConnected() || IsOwnFrameConnected()) {
         return false;
     }
@@ -93,7 +77,7 @@ bool CRoomFormView::RefuseForeignPeer() {
     return true;
 }
 
-void CRoomFormView::OnFrameClosed() {
+void CRoomFrameLink::OnFrameClosed() {
     // The room's frame went away: the player stands up, and the channel waits for the next frame.
     // The end of a refused peer's conversation stands nobody up.
     const bool ownFrame = m_FrameProcess.GetProcessId() != 0;
@@ -107,7 +91,7 @@ void CRoomFormView::OnFrameClosed() {
     m_Channel.Reset();
 }
 
-void CRoomFormView::ReadFrameCommands() {
+void CRoomFrameLink::ReadFrameCommands() {
     BYTE command = 0;
     BYTE data[IPC_RECEIVE_BUFFER];
     int size = 0;
@@ -118,24 +102,24 @@ void CRoomFormView::ReadFrameCommands() {
     }
 }
 
-std::optional<DWORD> CRoomFormView::UserKeyOf(WORD userIndex) {
-    if (const CUserItem* user = m_FrameIndex.UserOf(userIndex)) {
+std::optional<DWORD> CRoomFrameLink::UserKeyOf(WORD userIndex) {
+    if (const CUserItem* user = m_Index.UserOf(userIndex)) {
         return user->GetUserKey();
     }
     return std::nullopt;
 }
 
-void CRoomFormView::SendOld(const tagOldPacket& packet) {
+void CRoomFrameLink::SendOld(const tagOldPacket& packet) {
     SendOld(packet.cbCommand, packet.Payload.data(), static_cast<int>(packet.Payload.size()));
 }
 
-void CRoomFormView::SendOld(BYTE command, const void* data, int size) {
+void CRoomFrameLink::SendOld(BYTE command, const void* data, int size) {
     if (size >= 0 && size <= 0xFFFF) {
         m_Link.SendShort(command, data, static_cast<WORD>(size));
     }
 }
 
-bool CRoomFormView::SendReady() {
+bool CRoomFrameLink::SendReady() {
     const CUserItem* own = m_Context.pOwnUser;
     if (own == nullptr || own->m_cbStatus != US_SIT) {
         return false;
@@ -144,7 +128,7 @@ bool CRoomFormView::SendReady() {
     return true;
 }
 
-bool CRoomFormView::OnFrameCommand(BYTE command, const BYTE* data, int size) {
+bool CRoomFrameLink::OnFrameCommand(BYTE command, const BYTE* data, int size) {
     const auto key = [this](WORD index) { return UserKeyOf(index); };
     switch (command) {
     case IPC_CMD_KEEP_ALIVE:
@@ -166,10 +150,18 @@ bool CRoomFormView::OnFrameCommand(BYTE command, const BYTE* data, int size) {
             SendOld(GR_OLD_MSG8, data, size);
         }
         return true;
-    case IPC_CMD_SEND_TABLE_CHAT: SendOld(GR_OLD_TABLE_CHAT, data, size); return true;
-    case IPC_CMD_SEND_MSG16: SendOld(GR_OLD_MSG16, data, size); return true;
-    case IPC_CMD_SEND_MSG27: SendOld(GR_OLD_MSG27, data, size); return true;
-    case IPC_CMD_SEND_CHANNEL_DATA: SendOld(GR_OLD_FRAME_CHANNEL, data, size); return true;
+    case IPC_CMD_SEND_TABLE_CHAT:
+        SendOld(GR_OLD_TABLE_CHAT, data, size);
+        return true;
+    case IPC_CMD_SEND_MSG16:
+        SendOld(GR_OLD_MSG16, data, size);
+        return true;
+    case IPC_CMD_SEND_MSG27:
+        SendOld(GR_OLD_MSG27, data, size);
+        return true;
+    case IPC_CMD_SEND_CHANNEL_DATA:
+        SendOld(GR_OLD_FRAME_CHANNEL, data, size);
+        return true;
     case IPC_CMD_FRAME_VERSION: {
         const tagFrameVersionPacket packet = CRoomCodec::EncodeFrameVersion(data, static_cast<WORD>(size));
         m_Link.SendCommand(packet.Payload.data(), static_cast<WORD>(packet.Payload.size()), packet.cbMain,
@@ -190,7 +182,7 @@ bool CRoomFormView::OnFrameCommand(BYTE command, const BYTE* data, int size) {
         m_Link.SendCommandOnly(GR_MAIN_FRAME, GR_SUB_FRAME_ENTER, 0);
         return true;
     case IPC_CMD_DIALOG_REPLY:
-        OnFrameDialogReply(data, size);
+        m_Host.OnFrameDialogReply(data, size);
         m_Link.SendCommand(data, static_cast<WORD>(size), GR_MAIN_FRAME, GR_SUB_FRAME_DIALOG_REPLY, 0);
         return true;
     default:
@@ -198,7 +190,7 @@ bool CRoomFormView::OnFrameCommand(BYTE command, const BYTE* data, int size) {
     }
 }
 
-bool CRoomFormView::OnFrameUserCommand(BYTE command, const BYTE* data, int size) {
+bool CRoomFrameLink::OnFrameUserCommand(BYTE command, const BYTE* data, int size) {
     const bool playing = m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_cbStatus == US_PLAYING;
     const auto key = [this](WORD index) { return UserKeyOf(index); };
     switch (command) {
@@ -238,34 +230,34 @@ bool CRoomFormView::OnFrameUserCommand(BYTE command, const BYTE* data, int size)
         return true;
     case IPC_CMD_SET_RELATION:
         if (size >= 6 && m_Context.pConnectionManage != nullptr) {
-            if (const CUserItem* user = m_FrameIndex.UserOf(ReadWord(data))) {
+            if (const CUserItem* user = m_Index.UserOf(ReadWord(data))) {
                 const LONG relation = static_cast<LONG>(ReadDword(data + 2));
                 m_Context.pConnectionManage->SetConnection(
-                    user->m_dwUserID, user->m_szName, relation == 1 || relation == 2 ? static_cast<BYTE>(relation) : 0,
-                    nullptr);
+                    user->m_dwUserID, user->m_szName,
+                    relation == 1 || relation == 2 ? static_cast<BYTE>(relation) : 0, nullptr);
             }
         }
         return true;
     case IPC_CMD_FILE_TRANSFER:
         // Without the plug-in the data is dropped; the queue goes on.
-        OnFrameFileTransfer(data, size);
+        m_PlugIns.OnFrameFileTransfer(data, size);
         return true;
     default:
         return OnFramePropCommand(command, data, size);
     }
 }
 
-bool CRoomFormView::OnFramePropCommand(BYTE command, const BYTE* data, int size) {
+bool CRoomFrameLink::OnFramePropCommand(BYTE command, const BYTE* data, int size) {
     switch (command) {
     case IPC_CMD_ROOM_READY:
-        if (m_PropList) {
-            const std::vector<BYTE> entries = CFrameCommands::EncodePropList(*m_PropList);
+        if (const auto& list = m_Props.GetPropList()) {
+            const std::vector<BYTE> entries = CFrameCommands::EncodePropList(*list);
             SendFrameCommand(IPC_CMD_PROP_LIST, entries.data(), static_cast<int>(entries.size()));
         } else {
             SendFrameCommand(IPC_CMD_PROP_LIST, nullptr, 0);
         }
-        if (m_PropService.cbType >= 2) {
-            SendFrameCommand(IPC_CMD_PROP_SERVICE, &m_PropService, sizeof(m_PropService));
+        if (const CMD_GR_PropService& service = m_Props.GetPropService(); service.cbType >= 2) {
+            SendFrameCommand(IPC_CMD_PROP_SERVICE, &service, sizeof(service));
         }
         return true;
     case IPC_CMD_PROP_BUY:
@@ -275,29 +267,32 @@ bool CRoomFormView::OnFramePropCommand(BYTE command, const BYTE* data, int size)
         return true;
     case IPC_CMD_PROP_BUY_FOR:
         if (size > 38) {
-            CUserItem* target = m_UserManage.FindUserByName(TextAt(data, size, 7).c_str());
+            CUserItem* target = m_Users.FindUserByName(TextAt(data, size, 7).c_str());
             if (target == nullptr) {
-                g_GlobalSettings.ShowMessageBox(m_hWnd,
-                                                "您要购买给的用户不存在，或该玩家已退出房间！您可以在用户列表中选择目标玩家，"
-                                                "用鼠标单击选定。",
-                                                kPropCaption, MB_ICONINFORMATION);
+                g_GlobalSettings.ShowMessageBox(
+                    m_Room.m_hWnd,
+                    "您要购买给的用户不存在，或该玩家已退出房间！您可以在用户列表中选择目标玩家，"
+                    "用鼠标单击选定。",
+                    kPropCaption, MB_ICONINFORMATION);
             } else {
-                const CMD_GR_PropBuyFor record =
-                    CRoomCodec::EncodePropBuyFor(ReadDword(data + 1), ReadWord(data + 5), data[0], target->m_dwUserID, TRUE);
+                const CMD_GR_PropBuyFor record = CRoomCodec::EncodePropBuyFor(
+                    ReadDword(data + 1), ReadWord(data + 5), data[0], target->m_dwUserID, TRUE);
                 m_Link.SendCommand(&record, sizeof(record), GR_MAIN_PROP, GR_SUB_PROP_BUY_FOR, 0);
             }
         }
         return true;
     case IPC_CMD_PROP_GIVE:
         if (size > 35) {
-            CUserItem* target = m_UserManage.FindUserByName(TextAt(data, size, 4).c_str());
+            CUserItem* target = m_Users.FindUserByName(TextAt(data, size, 4).c_str());
             if (target == nullptr) {
-                g_GlobalSettings.ShowMessageBox(m_hWnd,
-                                                "您要赠送的用户不存在，或该玩家已退出房间！您可以在房间用户列表中选择目标玩家，"
-                                                "用鼠标单击选定。",
-                                                kPropCaption, MB_ICONINFORMATION);
+                g_GlobalSettings.ShowMessageBox(
+                    m_Room.m_hWnd,
+                    "您要赠送的用户不存在，或该玩家已退出房间！您可以在房间用户列表中选择目标玩家，"
+                    "用鼠标单击选定。",
+                    kPropCaption, MB_ICONINFORMATION);
             } else {
-                const CMD_GR_PropGive record = CRoomCodec::EncodePropGive(ReadDword(data), target->m_dwUserID);
+                const CMD_GR_PropGive record =
+                    CRoomCodec::EncodePropGive(ReadDword(data), target->m_dwUserID);
                 m_Link.SendCommand(&record, sizeof(record), GR_MAIN_PROP, GR_SUB_PROP_GIVE, 0);
             }
         }
@@ -323,69 +318,16 @@ bool CRoomFormView::OnFramePropCommand(BYTE command, const BYTE* data, int size)
         }
         return true;
     default:
-        return OnFrameLobbyCommand(command, data, size);
+        m_Host.OnFrameLobbyCommand(command, data, size);
+        return true;
     }
 }
 
-bool CRoomFormView::OnFrameLobbyCommand(BYTE command, const BYTE* data, int size) {
-    switch (command) {
-    case IPC_CMD_SHOW_LOBBY:
-        if (g_pRoomOwner != nullptr) {
-            g_pRoomOwner->ActivateRoom(GetServerID());
-        }
-        break;
-    case IPC_CMD_CALL_ADMIN:
-        CallNetAdmin();
-        break;
-    case IPC_CMD_FIND_SEAT:
-        FindSeat(0, 1);
-        break;
-    case IPC_CMD_BOSS_KEY:
-        if (CWinApp* app = AfxGetApp(); app != nullptr && app->GetMainWnd() != nullptr) {
-            app->GetMainWnd()->PostMessage(WM_HOTKEY, 0, 0);
-        }
-        break;
-    case IPC_CMD_OPEN_FORUM:
-        if (g_pRoomOwner != nullptr) {
-            g_pRoomOwner->NavigatePlaceWeb(g_GlobalSettings.GetServicePage("/MyGames/Hall/bbs.asp").c_str(), 1, 0);
-        }
-        break;
-    case IPC_CMD_FLOAT_MESSAGE:
-        if (size > 36) {
-            g_GlobalSettings.ShowGlobalMessage(TextAt(data, size, 36).c_str(), static_cast<int>(ReadDword(data)), 0);
-        }
-        break;
-    case IPC_CMD_DIALOG_ACTION:
-        OnFrameDialogAction(data, size);
-        break;
-    case IPC_CMD_SHOW_USER_INFO:
-    case IPC_CMD_ADD_FRIEND:
-        if (size >= kFrameUserRequestSize) {
-            if (CUserItem* user = m_FrameIndex.UserOf(ReadWord(data + 4))) {
-                // A window the frame names is used only when it is one of the frame's own.
-                HWND frameWindow = DwordToHandle<HWND>(ReadDword(data));
-                DWORD owner = 0;
-                if (frameWindow != nullptr && ::GetWindowThreadProcessId(frameWindow, &owner) != 0 &&
-                    (owner == 0 || owner != m_FrameProcess.GetProcessId())) {
-                    frameWindow = nullptr;
-                }
-                OnFrameUserRequest(command, *user, frameWindow);
-            }
-        }
-        break;
-    default:
-        // The boss key from the frame comes with its own window; any other command is not the
-        // lobby's.
-        break;
-    }
-    return true;
-}
-
-void CRoomFormView::OnFramePropUse(const BYTE* data, int size) {
+void CRoomFrameLink::OnFramePropUse(const BYTE* data, int size) {
     if (size <= kPropUseLeast) {
         return;
     }
-    CUserItem* target = m_FrameIndex.UserOf(ReadWord(data + 2));
+    CUserItem* target = m_Index.UserOf(ReadWord(data + 2));
     const CUserItem* own = m_Context.pOwnUser;
     if (target == nullptr || own == nullptr) {
         return;
@@ -394,34 +336,10 @@ void CRoomFormView::OnFramePropUse(const BYTE* data, int size) {
     IPropertyOperate* props = g_GlobalSettings.GetPropsClient();
     const bool lookingOn = target->m_cbStatus == US_LOOKON || own->m_cbStatus == US_LOOKON;
     if (lookingOn && props != nullptr && props->IsRefusedForLookon(static_cast<int>(propID))) {
-        SendFrameCommand(IPC_CMD_ROOM_NOTICE, kLookOnPropNotice, static_cast<int>(std::strlen(kLookOnPropNotice)));
+        SendFrameCommand(IPC_CMD_ROOM_NOTICE, kLookOnPropNotice,
+                         static_cast<int>(std::strlen(kLookOnPropNotice)));
         return;
     }
     const CMD_GR_PropUse use = CRoomCodec::EncodePropUse(propID, target->m_dwUserID, 0, 0, data + 8);
     m_Link.SendCommand(&use, sizeof(use), GR_MAIN_PROP, GR_SUB_PROP_USE_IN_GAME, 0);
-}
-
-void CRoomFormView::OnFrameUserRequest(BYTE command, CUserItem& user, HWND frameWindow) {
-    if (command == IPC_CMD_SHOW_USER_INFO) {
-        // The room's one card; in a seat-allocation room it opens for the own user only.
-        ShowUserInfo(user);
-        CDlgUserInfo* card = m_pUserInfo.get();
-        if (card != nullptr && card->GetSafeHwnd() != nullptr &&
-            card->GetUser().m_dwUserID == user.m_dwUserID) {
-            card->SetReturnWindow(frameWindow);
-            ShowOverFrame(*card, frameWindow);
-        }
-        return;
-    }
-    if (g_pControlBar == nullptr || g_pControlBar->GetYixModule() == nullptr) {
-        return;
-    }
-    // The one friend request of the process, modeless: it outlives the room that opened it, so its
-    // window belongs to the room's top-level window.
-    CDlgAddFriend& request = CDlgAddFriend::ForGameFrames();
-    request.SetFriend(user.m_dwUserID, user.m_szName);
-    if (request.GetSafeHwnd() != nullptr || request.Create(IDD_ADD_FRIEND, GetTopLevelParent())) {
-        request.SetReturnWindow(frameWindow);
-        ShowOverFrame(request, frameWindow);
-    }
 }

@@ -2,18 +2,25 @@
 // the users of the own table, the status changes at that table, and the server's table messages
 // relayed to it.
 
+#include "lobby/room/RoomFrameLink.h"
+
 #include "lobby/core/channel/ChannelCommands.h"
-#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/room/DlgFindPlayer.h"
-#include "lobby/room/FrameCommands.h"
-#include "lobby/room/RoomFormView.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/DlgUserList.h"
+#include "lobby/room/FrameUserIndex.h"
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomChatLines.h"
+#include "lobby/room/RoomContext.h"
+#include "lobby/room/TableFrameView.h"
 #include "platform/base/Format.h"
 #include "platform/mfc/MessageBoxTypes.h"
+#include "platform/mfc/Wnd.h"
 #include "platform/sys/Time.h"
+#include "platform/user/StringTable.h"
 
 #include <cstring>
 
@@ -21,57 +28,61 @@ namespace {
 
 constexpr UINT IDS_FRAME_NO_ANSWER = 57370; // "与游戏客户端通讯失败，可能客户端程序有错！"
 constexpr int kWaitStepMs = 50;
-constexpr DWORD kLastPlaceholderID = 5;
 
 } // namespace
 
-int CRoomFormView::SendFrameCommand(BYTE command, const void* data, int length) {
+int CRoomFrameLink::SendFrameCommand(BYTE command, const void* data, int length) {
     return m_Channel.Send(command, data, length);
 }
 
-int CRoomFormView::StartGameFrame() {
+int CRoomFrameLink::StartGameFrame() {
     if (m_Channel.IsConnected()) {
         return 1;
     }
     // A frame that cannot start is told once, and the player stands up at once.
     if (!m_FrameProcess.Start(g_GlobalSettings.m_szProgramFolder, m_Context.szModuleName, m_szChannelName,
-                              m_hWnd)) {
-        ShowMessage("启动游戏客户端出错!", MB_ICONERROR);
+                              m_Room.m_hWnd)) {
+        m_Host.ShowRoomMessage("启动游戏客户端出错!", MB_ICONERROR);
         return 0;
     }
     // The frame has 20 s to open the channel and 4 s more for its key words; a frame that ended
     // meanwhile is not waited for.
     const DWORD start = GetTickCount();
-    while (!m_Channel.IsConnected() && m_FrameProcess.IsRunning() && GetTickCount() - start < ROOM_FRAME_OPEN_MS) {
+    while (!m_Channel.IsConnected() && m_FrameProcess.IsRunning() &&
+           GetTickCount() - start < ROOM_FRAME_OPEN_MS) {
         Sleep(kWaitStepMs);
     }
-    if (!m_Channel.IsConnected() || !IsOwnFrameConnected() || !m_Channel.WaitKeyExchange(ROOM_FRAME_KEYS_MS)) {
+    if (!m_Channel.IsConnected() || !IsOwnFrameConnected() ||
+        !m_Channel.WaitKeyExchange(ROOM_FRAME_KEYS_MS)) {
         if (m_Channel.IsConnected()) {
             m_Channel.Disconnect();
         }
         m_FrameProcess.Stop();
         m_Channel.Reset();
-        ShowMessage(IDS_FRAME_NO_ANSWER, MB_ICONERROR);
+        char text[1024]{};
+        LoadString(nullptr, IDS_FRAME_NO_ANSWER, text, sizeof(text));
+        m_Host.ShowRoomMessage(text, MB_ICONERROR);
         return 0;
     }
     SendStartUpRecords();
     return 1;
 }
 
-void CRoomFormView::SendStartUpRecords() {
+void CRoomFrameLink::SendStartUpRecords() {
     const auto version = CFrameCommands::EncodeLobbyVersion();
     SendFrameCommand(IPC_CMD_LOBBY_VERSION, version.data(), static_cast<int>(version.size()));
     const CMD_GR_ScoreColumn* columns = nullptr;
     int count = 0;
-    if (m_UserManage.GetScoreColumns(&columns, &count) && count > 0) {
-        SendFrameCommand(IPC_CMD_SCORE_COLUMNS, columns, count * static_cast<int>(sizeof(CMD_GR_ScoreColumn)));
+    if (m_Users.GetScoreColumns(&columns, &count) && count > 0) {
+        SendFrameCommand(IPC_CMD_SCORE_COLUMNS, columns,
+                         count * static_cast<int>(sizeof(CMD_GR_ScoreColumn)));
     }
     if (CUserItem* own = m_Context.pOwnUser) {
-        const auto self = CFrameCommands::EncodeSelfInfo(m_FrameIndex.IndexOf(*own), own->m_szName);
+        const auto self = CFrameCommands::EncodeSelfInfo(m_Index.IndexOf(*own), own->m_szName);
         SendFrameCommand(IPC_CMD_SELF_INFO, self.data(), static_cast<int>(self.size()));
     }
-    if (m_RoomInfo.cbRuleLength != 0) {
-        SendFrameCommand(IPC_CMD_ROOM_RULE, m_RoomInfo.cbRule, m_RoomInfo.cbRuleLength);
+    if (const CMD_GR_RoomInfo& info = m_Host.GetRoomInfo(); info.cbRuleLength != 0) {
+        SendFrameCommand(IPC_CMD_ROOM_RULE, info.cbRule, info.cbRuleLength);
     }
     const BYTE notices[2] = {IPC_CMD_ROOM_NOTICE, IPC_CMD_ROOM_NOTICE2};
     for (int i = 0; i < 2; ++i) {
@@ -85,18 +96,18 @@ void CRoomFormView::SendStartUpRecords() {
     }
 }
 
-bool CRoomFormView::IsOwnTableUser(const CUserItem& user) const {
+bool CRoomFrameLink::IsOwnTableUser(const CUserItem& user) const {
     const CUserItem* own = m_Context.pOwnUser;
     return own != nullptr && own->m_wTableID != 0xFFFF && user.m_wTableID == own->m_wTableID;
 }
 
-BOOL CRoomFormView::SendTableUsers(WORD table) {
+BOOL CRoomFrameLink::SendTableUsers(WORD table) {
     CUserItem* own = m_Context.pOwnUser;
     if (table == 0xFFFF || own == nullptr || own->m_wTableID != table) {
         return FALSE;
     }
     std::vector<CUserItem*> users;
-    m_UserManage.GetTableUsers(table, users);
+    m_Users.GetTableUsers(table, users);
     SendUserToFrame(*own);
     for (const bool lookers : {false, true}) {
         for (CUserItem* user : users) {
@@ -109,19 +120,19 @@ BOOL CRoomFormView::SendTableUsers(WORD table) {
     return TRUE;
 }
 
-BOOL CRoomFormView::SendUserToFrame(CUserItem& user) {
+BOOL CRoomFrameLink::SendUserToFrame(CUserItem& user) {
     // A looker-on's record names the player in the chair he watches.
     const char* watched = nullptr;
     if (user.m_cbStatus == US_LOOKON) {
         std::vector<CUserItem*> users;
-        m_UserManage.GetTableUsers(user.m_wTableID, users);
+        m_Users.GetTableUsers(user.m_wTableID, users);
         for (const CUserItem* player : users) {
             if (player->m_cbChairID == user.m_cbChairID && player->m_cbStatus != US_LOOKON) {
                 watched = player->m_szName;
             }
         }
     }
-    const WORD frameIndex = m_FrameIndex.IndexOf(user);
+    const WORD frameIndex = m_Index.IndexOf(user);
     tagFrameUserStatus status = CFrameCommands::EncodeUserStatus(user, watched);
     status.wUserIndex = frameIndex;
     SendFrameCommand(IPC_CMD_USER_STATE, &status, sizeof(status));
@@ -130,14 +141,14 @@ BOOL CRoomFormView::SendUserToFrame(CUserItem& user) {
     const std::string section = platform::FormatString("Glory-%u", static_cast<unsigned>(user.m_dwGloryID));
     g_GlobalSettings.ReadIniString(gloryName, sizeof(gloryName), 2, section.c_str(), "Name", "");
     tagFrameUserInfo info =
-        CFrameCommands::EncodeUserInfo(user, m_UserManage.GetColumnCaption(user.m_cbMemberLevel), gloryName,
-                                       static_cast<WORD>(m_UserList.OnlineList().GetFaceIcon(user, FALSE)));
+        CFrameCommands::EncodeUserInfo(user, m_Users.GetColumnCaption(user.m_cbMemberLevel), gloryName,
+                                       static_cast<WORD>(m_Lists.OnlineList().GetFaceIcon(user, FALSE)));
     info.wUserIndex = frameIndex;
     SendFrameCommand(IPC_CMD_USER_INFO, &info, sizeof(info));
 
     const CMD_GR_ScoreColumn* columns = nullptr;
     int count = 0;
-    m_UserManage.GetScoreColumns(&columns, &count);
+    m_Users.GetScoreColumns(&columns, &count);
     std::vector<BYTE> score = CFrameCommands::EncodeUserScoreData(user, count);
     std::memcpy(score.data(), &frameIndex, sizeof(frameIndex));
     SendFrameCommand(IPC_CMD_USER_SCORE_DATA, score.data(), static_cast<int>(score.size()));
@@ -145,27 +156,24 @@ BOOL CRoomFormView::SendUserToFrame(CUserItem& user) {
     if (const auto board = m_MsgBoards.find(user.m_wTableID); board != m_MsgBoards.end()) {
         BYTE kept[FRAME_MSG_BOARD_SIZE];
         std::memcpy(kept, board->second.first.data(), sizeof(kept));
-        const auto aged = CFrameCommands::EncodeMsgBoard(kept, (GetTickCount() - board->second.second) / 1000);
+        const auto aged =
+            CFrameCommands::EncodeMsgBoard(kept, (GetTickCount() - board->second.second) / 1000);
         SendFrameCommand(IPC_CMD_MSG_BOARD, aged.data(), static_cast<int>(aged.size()));
     }
     if (m_PendingPropAvatar && m_Channel.IsSafe()) {
-        SendFrameCommand(IPC_CMD_PROP_AVATAR, m_PendingPropAvatar->data(), static_cast<int>(m_PendingPropAvatar->size()));
+        SendFrameCommand(IPC_CMD_PROP_AVATAR, m_PendingPropAvatar->data(),
+                         static_cast<int>(m_PendingPropAvatar->size()));
         m_PendingPropAvatar.reset();
     }
     return TRUE;
 }
 
-void CRoomFormView::SendIndexCommand(BYTE command, WORD userIndex) {
+void CRoomFrameLink::SendIndexCommand(BYTE command, WORD userIndex) {
     const auto index = CFrameCommands::EncodeUserIndex(userIndex);
     SendFrameCommand(command, index.data(), static_cast<int>(index.size()));
 }
 
-void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
-    MoveChairUser(user, oldTable, oldChair);
-    m_UserList.RefreshUserTexts(&user);
-    if (m_pFindPlayer != nullptr) {
-        m_pFindPlayer->UpdatePlayer(&user);
-    }
+void CRoomFrameLink::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     if (&user == m_Context.pOwnUser) {
         OnOwnStatus(user, oldTable, oldChair, oldStatus);
     } else if (m_Context.pOwnUser != nullptr && m_Context.pOwnUser->m_wTableID != 0xFFFF) {
@@ -173,22 +181,20 @@ void CRoomFormView::OnUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, 
     }
 }
 
-void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
+void CRoomFrameLink::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     const BYTE status = own.m_cbStatus;
     if (status < US_SIT) {
         m_wLeavingTable = 0xFFFF;
         // The frame knew him by the seat he leaves.
-        const WORD frameIndex = m_FrameIndex.IndexAt(own, oldChair, oldStatus);
+        const WORD frameIndex = m_Index.IndexAt(own, oldChair, oldStatus);
         if (m_bSeatAllocation) {
-            own.m_wTableID = TABLE_NO_TABLE;
-            own.m_cbChairID = TABLE_NO_CHAIR;
-            RemovePlaceholderUsers();
+            m_Host.OnAllocatedSeatLeft(own);
         }
         SendIndexCommand(IPC_CMD_USER_LEFT, frameIndex);
         return;
     }
-    if (m_bSeatAllocation && m_pSeatWaitBox) {
-        m_pSeatWaitBox->CloseBox();
+    if (m_bSeatAllocation) {
+        m_Host.OnAllocatedSeat();
     }
     if (IsLeavingSeat(own.m_wTableID)) {
         return;
@@ -204,16 +210,17 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldChair, BY
     switch (status) {
     case US_SIT:
         if (oldStatus == US_PLAYING) {
-            SendIndexCommand(IPC_CMD_USER_SIT, m_FrameIndex.IndexOf(own));
+            SendIndexCommand(IPC_CMD_USER_SIT, m_Index.IndexOf(own));
         }
         break;
     case US_READY:
-        SendIndexCommand(IPC_CMD_USER_READY, m_FrameIndex.IndexOf(own));
+        SendIndexCommand(IPC_CMD_USER_READY, m_Index.IndexOf(own));
         break;
     case US_PLAYING:
-        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START, m_FrameIndex.IndexOf(own));
+        SendIndexCommand(oldStatus == US_OFFLINE ? IPC_CMD_USER_BACK : IPC_CMD_GAME_START,
+                         m_Index.IndexOf(own));
         if (oldStatus != US_OFFLINE) {
-            RecordGamePartners();
+            m_Host.RecordGamePartners();
         }
         break;
     default:
@@ -221,41 +228,27 @@ void CRoomFormView::OnOwnStatus(CUserItem& own, WORD oldTable, BYTE oldChair, BY
     }
 }
 
-void CRoomFormView::RemovePlaceholderUsers() {
-    // The server's placeholders of a seat-allocation table have the user ids 0 to 5.
-    for (DWORD id = 0; id <= kLastPlaceholderID; ++id) {
-        CUserItem* user = m_UserManage.FindUserById(id);
-        if (user == nullptr) {
-            continue;
-        }
-        if (user->m_wTableID != TABLE_NO_TABLE && m_TableFrame.GetChairUser(user->m_wTableID, user->m_cbChairID) == user) {
-            m_TableFrame.SetChairUser(user->m_wTableID, user->m_cbChairID, nullptr);
-        }
-        m_UserList.RemoveUser(user);
-        m_UserManage.RemoveUser(id);
-    }
-}
-
-void CRoomFormView::LeaveFramelessSeat(WORD table) {
+void CRoomFrameLink::LeaveFramelessSeat(WORD table) {
     m_wLeavingTable = table;
     m_dwLeavingTick = GetTickCount();
 }
 
-bool CRoomFormView::IsLeavingSeat(WORD table) const {
+bool CRoomFrameLink::IsLeavingSeat(WORD table) const {
     // A game that ended meanwhile still sets the seat's status before the stand-up is answered:
     // a frame started for it would stay open beside a room that stood up.
-    return table != 0xFFFF && table == m_wLeavingTable && GetTickCount() - m_dwLeavingTick < ROOM_FRAME_LEAVE_MS;
+    return table != 0xFFFF && table == m_wLeavingTable &&
+           GetTickCount() - m_dwLeavingTick < ROOM_FRAME_LEAVE_MS;
 }
 
-void CRoomFormView::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
+void CRoomFrameLink::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldChair, BYTE oldStatus) {
     const WORD ownTable = m_Context.pOwnUser->m_wTableID;
     if (user.m_wTableID != ownTable) {
         if (oldTable == ownTable) {
-            SendIndexCommand(IPC_CMD_USER_LEFT, m_FrameIndex.IndexAt(user, oldChair, oldStatus));
+            SendIndexCommand(IPC_CMD_USER_LEFT, m_Index.IndexAt(user, oldChair, oldStatus));
         }
         return;
     }
-    const WORD frameIndex = m_FrameIndex.IndexOf(user);
+    const WORD frameIndex = m_Index.IndexOf(user);
     if (oldTable != ownTable) {
         SendUserToFrame(user);
     }
@@ -285,7 +278,7 @@ void CRoomFormView::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldCh
     }
 }
 
-void CRoomFormView::ApplyDislikeRule(CUserItem& user) {
+void CRoomFrameLink::ApplyDislikeRule(CUserItem& user) {
     if (user.m_cbRelation == USER_RELATION_DISLIKED && !m_bSeatAllocation && g_RuleOptions.bLimitDetest) {
         SendOld(CRoomCodec::EncodeKick(user.GetUserKey(), 1));
     }
@@ -293,68 +286,33 @@ void CRoomFormView::ApplyDislikeRule(CUserItem& user) {
 
 // ---- From the server to the frame ----
 
-void CRoomFormView::OnRoomInfo(const CMD_GR_RoomInfo& info) {
-    m_RoomInfo = info;
-    m_Context.dwGameKind = info.cbGameKind;
-    InitTables(info);
+void CRoomFrameLink::SetRoomMode(bool seatAllocation, bool readyByGameData) {
+    m_bSeatAllocation = seatAllocation;
+    m_bReadyByGameData = readyByGameData;
 }
 
-void CRoomFormView::OnRoomMode(const CMD_GR_RoomMode& mode) {
-    m_bSeatAllocation = mode.cbSeatAllocation != 0;
-    m_Seats.m_bSeatAllocation = m_bSeatAllocation;
-    m_FrameIndex.SetSeatAllocation(m_bSeatAllocation);
-    m_bReadyByGameData = mode.cbReadyByGameData != 0;
-    m_UserList.SetSeatAllocationMode(m_bSeatAllocation);
-    // The server places the players: the chairs wait for its word, and nobody's coming and going
-    // is told. (Only there: every server sends its mode, and a room of the other kind would switch
-    // the player's option off for good.)
-    m_TableFrame.SetFreezeUsers(m_bSeatAllocation);
-    if (m_bSeatAllocation) {
-        g_RoomOptions.bShowUserMessage = FALSE;
-    }
-}
-
-void CRoomFormView::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {
-    m_UserList.RefreshUserTexts(&user);
+void CRoomFrameLink::OnUserScore(CUserItem& user, const std::vector<BYTE>& score) {
     if (IsOwnTableUser(user)) {
-        const WORD frameIndex = m_FrameIndex.IndexOf(user);
+        const WORD frameIndex = m_Index.IndexOf(user);
         std::vector<BYTE> record = CFrameCommands::EncodeUserScore(user, score);
         std::memcpy(record.data(), &frameIndex, sizeof(frameIndex));
         SendFrameCommand(IPC_CMD_USER_SCORE_DATA, record.data(), static_cast<int>(record.size()));
-        const auto first = CFrameCommands::EncodeOldUserScore(frameIndex, score.data(), static_cast<int>(score.size()));
+        const auto first =
+            CFrameCommands::EncodeOldUserScore(frameIndex, score.data(), static_cast<int>(score.size()));
         SendFrameCommand(IPC_CMD_USER_SCORE, first.data(), static_cast<int>(first.size()));
     }
 }
 
-void CRoomFormView::OnOwnWealth(const CMD_GR_UserWealth& wealth) {
-    // The control bar's user area shows these (the total and what the next level still needs).
-    g_GlobalSettings.m_LogonUser.nBaseGrowValue = wealth.lBaseGrowValue;
-    g_GlobalSettings.m_LogonUser.nUpgradeGrowValue = wealth.lUpgradeGrowValue;
-}
-
-void CRoomFormView::OnUserChanged(CUserItem& user, BYTE subCmdID) {
-    m_UserList.UpdateUser(&user);
-    m_UserList.ReorderUser(&user, FALSE);
-    if (&user == m_Context.pOwnUser &&
-        (subCmdID == GR_SUB_USER_MEMBER || subCmdID == GR_SUB_USER_FACE || subCmdID == GR_SUB_USER_WEALTH)) {
-        CopyOwnUserToLogonRecord(user);
-        if (g_pControlBar != nullptr) {
-            g_pControlBar->UpdateUserTips();
-        }
-    }
-    if (subCmdID == GR_SUB_USER_FACE && user.m_wTableID != TABLE_NO_TABLE) {
-        m_TableFrame.SetChairUser(user.m_wTableID, user.m_cbChairID, m_TableFrame.GetChairUser(user.m_wTableID, user.m_cbChairID));
-    }
-    if (subCmdID == GR_SUB_USER_FACE && IsOwnTableUser(user)) {
-        const WORD frameIndex = m_FrameIndex.IndexOf(user);
+void CRoomFrameLink::OnUserFace(const CUserItem& user) {
+    if (IsOwnTableUser(user)) {
+        const WORD frameIndex = m_Index.IndexOf(user);
         const BYTE record[4] = {static_cast<BYTE>(frameIndex), static_cast<BYTE>(frameIndex >> 8),
                                 static_cast<BYTE>(user.m_wFace), static_cast<BYTE>(user.m_wFace >> 8)};
         SendFrameCommand(IPC_CMD_USER_FACE, record, sizeof(record));
     }
 }
 
-void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
-    OnTableRecordShown(subCmdID, data, size);
+void CRoomFrameLink::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
     if (subCmdID != GR_SUB_MSG_BOARD || size < FRAME_MSG_BOARD_SIZE) {
         return;
     }
@@ -365,10 +323,10 @@ void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
     // The room keeps a board only for a table it has, and as long as the table view keeps it (the
     // record's operation adds, replaces or takes it away); its copy holds the server's time at 109,
     // which the view's copy replaced by its receipt time.
-    if (table >= m_RoomInfo.wTableCount) {
+    if (table >= m_Host.GetRoomInfo().wTableCount) {
         return;
     }
-    if (m_TableFrame.FindMsgBoard(table) == nullptr) {
+    if (m_Tables.FindMsgBoard(table) == nullptr) {
         m_MsgBoards.erase(table);
         return;
     }
@@ -378,25 +336,18 @@ void CRoomFormView::OnTableRecord(BYTE subCmdID, const void* data, WORD size) {
     }
 }
 
-void CRoomFormView::OnPropList(const tagPropList& list) {
-    m_PropList = list;
-    GivePropListToClient(list);
+void CRoomFrameLink::OnPropList(const tagPropList& list) {
     if (m_Channel.IsSafe()) {
         const std::vector<BYTE> entries = CFrameCommands::EncodePropList(list);
         SendFrameCommand(IPC_CMD_PROP_LIST, entries.data(), static_cast<int>(entries.size()));
     }
 }
 
-void CRoomFormView::OnPropService(const CMD_GR_PropService& service) {
-    m_PropService = service;
-    GivePropServiceToClient(service);
-}
-
-void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem& source,
-                                 CUserItem& target) {
+void CRoomFrameLink::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& record, CUserItem& source,
+                                  CUserItem& target) {
     tagPropAvatarRecord named = record;
-    named.wSourceUserIndex = IsOwnTableUser(source) ? m_FrameIndex.IndexOf(source) : source.m_wUserIndex;
-    named.wTargetUserIndex = IsOwnTableUser(target) ? m_FrameIndex.IndexOf(target) : target.m_wUserIndex;
+    named.wSourceUserIndex = IsOwnTableUser(source) ? m_Index.IndexOf(source) : source.m_wUserIndex;
+    named.wTargetUserIndex = IsOwnTableUser(target) ? m_Index.IndexOf(target) : target.m_wUserIndex;
     std::array<BYTE, 72> bytes{};
     std::memcpy(bytes.data(), &named, bytes.size());
     // An animation between two others plays only for a player who accepts every prop.
@@ -410,51 +361,63 @@ void CRoomFormView::OnPropAvatar(BYTE subCmdID, const tagPropAvatarRecord& recor
         m_PendingPropAvatar = bytes;
         return;
     }
-    SendFrameCommand(subCmdID == GR_SUB_PROP_AVATAR ? IPC_CMD_PROP_AVATAR : IPC_CMD_PROP_ANIMATION, bytes.data(),
-                     static_cast<int>(bytes.size()));
+    SendFrameCommand(subCmdID == GR_SUB_PROP_AVATAR ? IPC_CMD_PROP_AVATAR : IPC_CMD_PROP_ANIMATION,
+                     bytes.data(), static_cast<int>(bytes.size()));
 }
 
-void CRoomFormView::OnFrameDialog(const void* data, WORD size) {
-    RememberRelayedDialog(data, size);
-    SendFrameCommand(IPC_CMD_SERVER_DIALOG, data, size);
-}
-
-void CRoomFormView::OnFrameCloseText(const void* data, WORD size) {
+void CRoomFrameLink::OnFrameCloseText(const void* data, WORD size) {
     SendFrameCommand(IPC_CMD_CLOSE_WITH_TEXT, data, std::min<int>(size, 256));
 }
 
-void CRoomFormView::OnFrameRelay(BYTE command, const void* data, WORD size) {
+void CRoomFrameLink::OnFrameRelay(BYTE command, const void* data, WORD size) {
     BYTE channelCommand = 0;
     switch (command) {
-    case GR_OLD_GAME_DATA: channelCommand = IPC_CMD_GAME_DATA; break;
-    case GR_OLD_TABLE_CHAT: channelCommand = IPC_CMD_TABLE_CHAT; break;
-    case GR_OLD_MSG8: channelCommand = IPC_CMD_TABLE_MSG8; break;
-    case GR_OLD_GAME_DATA_TO_USERS: channelCommand = IPC_CMD_USER_GAME_DATA; break;
-    case GR_OLD_FRAME_CHANNEL: channelCommand = IPC_CMD_CHANNEL_DATA; break;
-    default: return;
+    case GR_OLD_GAME_DATA:
+        channelCommand = IPC_CMD_GAME_DATA;
+        break;
+    case GR_OLD_TABLE_CHAT:
+        channelCommand = IPC_CMD_TABLE_CHAT;
+        break;
+    case GR_OLD_MSG8:
+        channelCommand = IPC_CMD_TABLE_MSG8;
+        break;
+    case GR_OLD_GAME_DATA_TO_USERS:
+        channelCommand = IPC_CMD_USER_GAME_DATA;
+        break;
+    case GR_OLD_FRAME_CHANNEL:
+        channelCommand = IPC_CMD_CHANNEL_DATA;
+        break;
+    default:
+        return;
     }
     SendFrameCommand(channelCommand, data, size);
 }
 
-void CRoomFormView::OnOldUserRelay(BYTE type, CUserItem* user, const void* data, WORD size) {
+void CRoomFrameLink::OnOldUserRelay(BYTE type, CUserItem* user, const void* data, WORD size) {
     switch (type) {
-    case GR_OLD_USER_TYPE12: SendFrameCommand(IPC_CMD_OLD_USER12, data, size); break;
+    case GR_OLD_USER_TYPE12:
+        SendFrameCommand(IPC_CMD_OLD_USER12, data, size);
+        break;
     case GR_OLD_USER_SCORE:
         // Only a score of the own table reaches the frame.
         if (user != nullptr && IsOwnTableUser(*user)) {
-            const auto score = CFrameCommands::EncodeOldUserScore(m_FrameIndex.IndexOf(*user), data, size);
+            const auto score = CFrameCommands::EncodeOldUserScore(m_Index.IndexOf(*user), data, size);
             SendFrameCommand(IPC_CMD_USER_SCORE, score.data(), static_cast<int>(score.size()));
         }
         break;
-    case GR_OLD_USER_KICKED: SendFrameCommand(IPC_CMD_SEAT_REFUSED, data, size); break;
-    default: break;
+    case GR_OLD_USER_KICKED:
+        SendFrameCommand(IPC_CMD_SEAT_REFUSED, data, size);
+        break;
+    default:
+        break;
     }
 }
 
-void CRoomFormView::OnNetCheckResult(WORD userIndex, DWORD delay) {
+void CRoomFrameLink::OnNetCheckResult(WORD userIndex, DWORD delay) {
     // The server names the user by his index, the frame a player of the own table by its own number.
-    if (const CUserItem* user = m_UserManage.FindUserByIndex(userIndex); user != nullptr && IsOwnTableUser(*user)) {
-        userIndex = m_FrameIndex.IndexOf(*user);
+    if (const CUserItem* user = m_Users.FindUserByIndex(userIndex);
+        user != nullptr && IsOwnTableUser(*user)) {
+        userIndex = m_Index.IndexOf(*user);
     }
     BYTE record[6] = {static_cast<BYTE>(userIndex), static_cast<BYTE>(userIndex >> 8)};
     std::memcpy(record + 2, &delay, sizeof(delay));

@@ -3,13 +3,18 @@
 // data is checked for its size; the platform delivers window data only from the user's own
 // processes.
 
+#include "lobby/room/RoomHooks.h"
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/logon/TreeServer.h"
-#include "lobby/core/wire/WebAddress.h"
-#include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomOwner.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/core/wire/WebAddress.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomContext.h"
+#include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomPartHost.h"
+#include "lobby/room/UserItem.h"
+#include "platform/mfc/Wnd.h"
 #include "platform/skin/IPCSendCopyData.h"
 
 #include <cstring>
@@ -22,8 +27,7 @@ constexpr WORD kAnswerVersion = 101;
 constexpr WORD kAnswerInvited = 102;
 constexpr std::size_t kRoomRecordSize = 132;
 
-template <class T>
-void Put(std::vector<BYTE>& record, std::size_t at, T value) {
+template <class T> void Put(std::vector<BYTE>& record, std::size_t at, T value) {
     std::memcpy(record.data() + at, &value, sizeof(value));
 }
 
@@ -38,11 +42,7 @@ void Answer(HWND from, HWND to, WORD sub, const void* data, DWORD size) {
 
 } // namespace
 
-LRESULT CRoomFormView::OnCopyData(WPARAM wParam, LPARAM lParam) {
-    return m_CopyData.OnCopyData(wParam, lParam);
-}
-
-std::vector<BYTE> CRoomFormView::RoomRecord() const {
+std::vector<BYTE> CRoomHooks::RoomRecord() const {
     std::vector<BYTE> record(kRoomRecordSize, 0);
     Put<DWORD>(record, 0, kRoomRecordSize);
     if (m_pServer != nullptr) {
@@ -66,18 +66,19 @@ std::vector<BYTE> CRoomFormView::RoomRecord() const {
 }
 
 // Invites up to `count` users free to play in the manager's order; the number of invitations sent.
-WORD CRoomFormView::InviteUsers(WORD count) {
+WORD CRoomHooks::InviteUsers(WORD count) {
     WORD sent = 0;
-    const DWORD ownID = m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_dwUserID : 0;
+    const CUserItem* own = m_Room.GetOwnUser();
+    const DWORD ownID = own != nullptr ? own->m_dwUserID : 0;
     for (WORD at = 0; sent < count; ++at) {
-        CUserItem* user = m_UserManage.GetUserAt(at);
+        CUserItem* user = m_Users.GetUserAt(at);
         if (user == nullptr) {
             break;
         }
         if (user->m_dwUserID == ownID || user->m_cbStatus == US_PLAYING || user->m_cbStatus == US_OFFLINE) {
             continue;
         }
-        if (!InviteUser(*user)) {
+        if (!m_Room.InviteUser(*user)) {
             break; // the own user has no table or plays: nobody can be invited
         }
         ++sent;
@@ -85,29 +86,31 @@ WORD CRoomFormView::InviteUsers(WORD count) {
     return sent;
 }
 
-BOOL CRoomFormView::OnIPCData(WORD version, DWORD command, const void* data, DWORD size, HWND sender) {
+BOOL CRoomHooks::OnIPCData(WORD version, DWORD command, const void* data, DWORD size, HWND sender) {
     const WORD main = LOWORD(command);
     const WORD sub = HIWORD(command);
     if (version != 1 || main != kMainRoom || sub < 1 || sub > 7) {
         return FALSE;
     }
     const BYTE* bytes = static_cast<const BYTE*>(data);
-    auto answerInvited = [&](WORD invited) { Answer(m_hWnd, sender, kAnswerInvited, &invited, sizeof(invited)); };
+    auto answerInvited = [&](WORD invited) {
+        Answer(m_Window.m_hWnd, sender, kAnswerInvited, &invited, sizeof(invited));
+    };
     auto inviteOne = [&](CUserItem* user) {
-        const bool other = user != nullptr && user != m_Context.pOwnUser && user->m_cbStatus != US_PLAYING &&
+        const bool other = user != nullptr && user != m_Room.GetOwnUser() && user->m_cbStatus != US_PLAYING &&
                            user->m_cbStatus != US_OFFLINE;
-        answerInvited(other && InviteUser(*user) ? 1 : 0);
+        answerInvited(other && m_Room.InviteUser(*user) ? 1 : 0);
     };
     switch (sub) {
     case 1: {
         const std::vector<BYTE> record = RoomRecord();
-        Answer(m_hWnd, sender, kAnswerRoom, record.data(), static_cast<DWORD>(record.size()));
+        Answer(m_Window.m_hWnd, sender, kAnswerRoom, record.data(), static_cast<DWORD>(record.size()));
         break;
     }
     case 2: {
         tagClientVersion version{};
         g_GlobalSettings.GetClientVersion(version);
-        Answer(m_hWnd, sender, kAnswerVersion, &version, sizeof(version));
+        Answer(m_Window.m_hWnd, sender, kAnswerVersion, &version, sizeof(version));
         break;
     }
     case 3: {
@@ -116,7 +119,7 @@ BOOL CRoomFormView::OnIPCData(WORD version, DWORD command, const void* data, DWO
             return TRUE;
         }
         std::memcpy(&index, bytes, sizeof(index));
-        inviteOne(m_UserManage.FindUserByIndex(index));
+        inviteOne(m_Users.FindUserByIndex(index));
         break;
     }
     case 4: {
@@ -125,7 +128,7 @@ BOOL CRoomFormView::OnIPCData(WORD version, DWORD command, const void* data, DWO
             return TRUE;
         }
         std::memcpy(&userID, bytes, sizeof(userID));
-        inviteOne(m_UserManage.FindUserById(userID));
+        inviteOne(m_Users.FindUserById(userID));
         break;
     }
     case 5: {
@@ -150,7 +153,8 @@ BOOL CRoomFormView::OnIPCData(WORD version, DWORD command, const void* data, DWO
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return TRUE;
 }

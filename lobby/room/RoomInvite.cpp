@@ -2,9 +2,9 @@
 // to play and queues them in its invitation window.
 
 #include "lobby/core/options/RoomOptions.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/core/wire/RoomProtocol.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ void CRoomFormView::OnInvite(CUserItem& inviter) {
             return;
         }
     }
-    if (inviter.m_wTableID == TABLE_NO_TABLE || inviter.m_cbStatus >= US_PLAYING || own->m_cbStatus == US_PLAYING) {
+    if (inviter.m_wTableID == TABLE_NO_TABLE || inviter.m_cbStatus >= US_PLAYING ||
+        own->m_cbStatus == US_PLAYING) {
         return;
     }
     if (m_pInvite == nullptr) {

@@ -3,38 +3,53 @@
 // new-mail notice (152/82), the seat-allocation notice, and the pages of the boxes it has the
 // frame show (the frame's answer and dialog action).
 
+#include "lobby/room/RoomMessageBoxes.h"
+
 #include "components/Zallit/PropertyOperate.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/core/wire/LogonProtocol.h"
-#include "lobby/room/RoomFormView.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomPartHost.h"
+#include "lobby/room/RoomProps.h"
 #include "lobby/services/DlgMessage.h"
+#include "lobby/services/DlgMsgBox.h"
+#include "lobby/services/DlgVistal.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
+#include "platform/user/User.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr char kSeatWaitText[] = "系统正在为您分配座位,请耐心等待一会儿...";
 constexpr char kMailNoticeText[] = "您有%d封新邮件,请查收！";
 constexpr UINT kMailNoticeMs = 6000000;
+constexpr char kSeatWaitText[] = "系统正在为您分配座位,请耐心等待一会儿...";
 
 } // namespace
 
-void CRoomFormView::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) {
+CRoomMessageBoxes::CRoomMessageBoxes(IRoomPartHost& room, ISocketLine& link, CWnd& window, CRoomProps& props,
+                                     int& busyDepth, RoomAlive alive)
+    : m_Room(room), m_Link(link), m_Window(window), m_Props(props), m_nBusyDepth(busyDepth),
+      m_IsRoomAlive(std::move(alive)) {}
+
+CRoomMessageBoxes::~CRoomMessageBoxes() = default;
+
+void CRoomMessageBoxes::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) {
     if (!m_pMsgBox) {
         m_pMsgBox = std::make_shared<CDlgMsgBox>(nullptr);
-        m_pMsgBox->SetModalEnded([this](const CMD_LS_MessageBox&, int resultAction) {
+        m_pMsgBox->SetModalEnded([this, alive = m_IsRoomAlive](const CMD_LS_MessageBox&, int resultAction) {
             // The room may have gone while the box ran: then nothing of it is touched. A button of
             // action 11 closes the room and asks for another server of its kind.
-            if (IsValidRoom(this) && resultAction == MSGBOX_ACTION_ANSWER_MARK) {
-                const DWORD kind = m_Context.dwGameKind;
-                CloseThroughOwner();
+            if (alive() && resultAction == MSGBOX_ACTION_ANSWER_MARK) {
+                const DWORD kind = m_Room.GetGameKind();
+                m_Room.CloseThroughOwner();
                 if (g_pRoomOwner != nullptr) {
                     g_pRoomOwner->ReenterKind(kind);
                 }
@@ -43,30 +58,30 @@ void CRoomFormView::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountd
     }
     const bool closeLink = box.MessageBox.cbCloseLink == 1;
     if (closeLink) {
-        m_PartHost.CloseLinkForServer();
+        m_Room.CloseLinkForServer();
     }
     // Byte 186 of the record is its button count: it stays as the server sent it.
     const std::shared_ptr<CDlgMsgBox> running = m_pMsgBox;
     running->ShowServerBox(box.MessageBox, closeLink ? nullptr : &m_Link, withCountdown ? box.wCountdown : 0);
     // The close byte ends the room, not only its link, for both kinds of box.
-    if (IsValidRoom(this) && closeLink) {
-        m_PartHost.AskToBeClosed();
+    if (m_IsRoomAlive() && closeLink) {
+        m_Room.AskToBeClosed();
     }
 }
 
-INT_PTR CRoomFormView::RunMessage(CDlgMessage& box) {
+INT_PTR CRoomMessageBoxes::RunMessage(CDlgMessage& box) {
     CDlgMessage* const outer = m_pRunningMessage;
     m_pRunningMessage = &box;
-    const CRoomFormView* const self = this;
-    const CBusyScope busy(*this);
+    const RoomAlive alive = m_IsRoomAlive;
+    const CRoomBusyScope busy(m_nBusyDepth);
     const INT_PTR result = box.DoModal();
-    if (IsValidRoom(self)) {
+    if (alive()) {
         m_pRunningMessage = outer;
     }
     return result;
 }
 
-void CRoomFormView::OnSysDialog(const CMD_LS_SysDialog& dialog) {
+void CRoomMessageBoxes::OnSysDialog(const CMD_LS_SysDialog& dialog) {
     // The seconds the server gives are the countdown of an OK box that closes by itself.
     const int seconds = static_cast<int>(std::min<DWORD>(dialog.dwSeconds, 3600));
     CDlgMessage box(seconds > 0, seconds, FALSE, nullptr);
@@ -74,39 +89,31 @@ void CRoomFormView::OnSysDialog(const CMD_LS_SysDialog& dialog) {
     RunMessage(box);
 }
 
-void CRoomFormView::OnPropQuestion(const CMD_GR_PropQuestion& question) {
+void CRoomMessageBoxes::OnPropQuestion(const CMD_GR_PropQuestion& question) {
     CDlgMessage box(FALSE, 0, TRUE, nullptr);
     box.SetMessage(std::string(question.szText, strnlen(question.szText, sizeof question.szText)).c_str());
-    if (RunMessage(box) != IDYES || !IsValidRoom(this)) {
+    const RoomAlive alive = m_IsRoomAlive;
+    if (RunMessage(box) != IDYES || !alive()) {
         return;
     }
     if (IPropertyOperate* props = g_GlobalSettings.GetPropsClient()) {
         props->SelectSpecialProp(static_cast<int>(question.dwPropID));
-        ShowPropShop();
+        m_Props.ShowShop();
     }
 }
 
-void CRoomFormView::OnMailNotice(LONG count) {
+void CRoomMessageBoxes::OnMailNotice(LONG count) {
     g_GlobalSettings.ShowGlobalMessage(
         platform::FormatString(kMailNoticeText, static_cast<int>(count)).c_str(),
         static_cast<int>(kMailNoticeMs), 1);
 }
 
-void CRoomFormView::ShowSeatWaitBox() {
-    if (!m_pSeatWaitBox) {
-        m_pSeatWaitBox = std::make_unique<CDlgMsgBox>(this);
-        CMD_LS_MessageBox record{};
-        platform::CopyGbk(record.szText, kSeatWaitText);
-        m_pSeatWaitBox->SetMessageBox(record, nullptr);
-    }
-    if (m_pSeatWaitBox->GetSafeHwnd() == nullptr && !m_pSeatWaitBox->Create(IDD_MSGBOX, this)) {
-        return;
-    }
-    m_pSeatWaitBox->ShowWindow(SW_SHOW);
-    ::BringWindowToTop(m_pSeatWaitBox->GetSafeHwnd());
+void CRoomMessageBoxes::OnFrameDialog(const void* data, WORD size) {
+    RememberRelayedDialog(data, size);
+    m_Room.SendFrameCommand(IPC_CMD_SERVER_DIALOG, data, size);
 }
 
-void CRoomFormView::RememberRelayedDialog(const void* data, WORD size) {
+void CRoomMessageBoxes::RememberRelayedDialog(const void* data, WORD size) {
     CMD_LS_MessageBox record{};
     std::memcpy(&record, data, std::min<std::size_t>(size, sizeof record));
     record.cbButtonCount = std::min<BYTE>(record.cbButtonCount, MSGBOX_MAX_BUTTONS);
@@ -114,7 +121,7 @@ void CRoomFormView::RememberRelayedDialog(const void* data, WORD size) {
     m_ChosenDialogPage.reset();
 }
 
-void CRoomFormView::OnFrameDialogReply(const BYTE* data, int size) {
+void CRoomMessageBoxes::OnFrameDialogReply(const BYTE* data, int size) {
     m_ChosenDialogPage.reset();
     CMD_LS_MsgBoxAnswer answer{};
     if (!m_RelayedDialog || size != static_cast<int>(sizeof answer)) {
@@ -128,7 +135,7 @@ void CRoomFormView::OnFrameDialogReply(const BYTE* data, int size) {
     }
 }
 
-void CRoomFormView::OnFrameDialogAction(const BYTE*, int size) {
+void CRoomMessageBoxes::OnFrameDialogAction(const BYTE*, int size) {
     // The frame only says that the chosen button's page is to open; which page is the room's own
     // copy of what it relayed, never an address the frame hands in.
     if (!m_ChosenDialogPage || size < static_cast<int>(sizeof(tagWebOpenInfo))) {
@@ -148,7 +155,28 @@ void CRoomFormView::OnFrameDialogAction(const BYTE*, int size) {
     m_pWebPopup->ShowUrl(page.szUrl);
 }
 
-void CRoomFormView::CloseBoxes() {
+void CRoomMessageBoxes::ShowSeatWaitBox() {
+    auto& box = m_pSeatWaitBox;
+    if (!box) {
+        box = std::make_unique<CDlgMsgBox>(&m_Window);
+        CMD_LS_MessageBox record{};
+        platform::CopyGbk(record.szText, kSeatWaitText);
+        box->SetMessageBox(record, nullptr);
+    }
+    if (box->GetSafeHwnd() == nullptr && !box->Create(IDD_MSGBOX, &m_Window)) {
+        return;
+    }
+    box->ShowWindow(SW_SHOW);
+    ::BringWindowToTop(box->GetSafeHwnd());
+}
+
+void CRoomMessageBoxes::CloseSeatWaitBox() {
+    if (m_pSeatWaitBox) {
+        m_pSeatWaitBox->CloseBox();
+    }
+}
+
+void CRoomMessageBoxes::CloseBoxes() {
     if (m_pMsgBox) {
         m_pMsgBox->CloseBox();
     }

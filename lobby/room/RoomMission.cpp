@@ -2,9 +2,9 @@
 // mission tip, and the bar's mission page asks every open room to refresh the missions.
 
 #include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/core/wire/RoomProtocol.h"
 
 #include <cstring>
 

@@ -2,16 +2,17 @@
 // pages filled from the room's and the lobby's option records, taken back after OK; a changed
 // password, face or signature goes to the log-on server.
 
-#include "lobby/core/crypto/SecretWipe.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
-#include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/logon/PlaceFormView.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomFormView.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/services/DlgRoomOptions.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/mfc/WinApp.h"
 
 void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
@@ -19,22 +20,23 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     CDlgRoomOptions options(app != nullptr ? app->m_pMainWnd : nullptr);
     options.m_pageRule.SetRuleOption(g_RuleOptions, m_szKindName);
     options.m_pageMessage.SetMessageOption(g_RoomOptions);
-    options.m_pageRoom.SetRoomOption(g_RoomOptions, m_Seats.m_bCarryPassword, m_Seats.m_szCarriedPassword);
+    options.m_pageRoom.SetRoomOption(g_RoomOptions, m_Tables.GetSeatLogic().m_bCarryPassword,
+                                     m_Tables.GetSeatLogic().m_szCarriedPassword);
     options.m_pageLobby.SetLobbyOption(g_LobbyOptions);
     options.m_pageIndividual.LoadUserInfo();
     options.m_pageSecurity.SetSecurityOption(CPlaceFormView::OwnSecurityOption());
     options.SetStartPage(pageCommand);
-    const CBusyScope busy(*this);
+    const CRoomBusyScope busy(m_nDispatchDepth);
     if (options.DoModal() != IDOK) {
         return;
     }
     const BOOL rulesShown = options.m_pageRule.GetRuleOption(g_RuleOptions);
     options.m_pageMessage.GetMessageOption(g_RoomOptions);
     char password[16] = {};
-    if (options.m_pageRoom.GetRoomOption(g_RoomOptions, m_Seats.m_bCarryPassword, password)) {
-        platform::CopyGbk(m_Seats.m_szCarriedPassword, password);
+    if (options.m_pageRoom.GetRoomOption(g_RoomOptions, m_Tables.GetSeatLogic().m_bCarryPassword, password)) {
+        platform::CopyGbk(m_Tables.GetSeatLogic().m_szCarriedPassword, password);
     }
-    WipeSecret(password, sizeof(password));
+    platform::WipeSecret(password, sizeof(password));
     options.m_pageLobby.GetLobbyOption(g_LobbyOptions);
     // The chat component keeps private lines by the option as it now is.
     if (IChatChannelManager* chat = m_TalkBar.GetChannelManager()) {
@@ -45,7 +47,7 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
         g_pControlBar->GetPlaceView() != nullptr) {
         g_pControlBar->GetPlaceView()->ChangeUserInfo(security);
     }
-    WipeSecret(security.szNewPassword, sizeof(security.szNewPassword));
+    platform::WipeSecret(security.szNewPassword, sizeof(security.szNewPassword));
     if (rulesShown && m_lState == ROOM_STATE_READY) {
         SendSeatFilter();
     }

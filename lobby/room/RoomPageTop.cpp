@@ -1,10 +1,12 @@
 // The top of a room page: the navigation bar docked at its top left, the room's title below it and
 // the system-message strip beside the title.
 
+#include "lobby/room/RoomPageTop.h"
+
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomPaneLayout.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/user/User.h"
 
@@ -20,29 +22,29 @@ constexpr int kStripHeight = 15;
 
 } // namespace
 
-bool CRoomFormView::HoldsNavigationBar() const {
-    return g_pNavigationDlg != nullptr && g_pNavigationDlg->GetSafeHwnd() != nullptr && m_hWnd != nullptr &&
-           ::GetParent(g_pNavigationDlg->GetSafeHwnd()) == m_hWnd;
+bool CRoomPageTop::HoldsNavigationBar() const {
+    return g_pNavigationDlg != nullptr && g_pNavigationDlg->GetSafeHwnd() != nullptr &&
+           m_Window.m_hWnd != nullptr && ::GetParent(g_pNavigationDlg->GetSafeHwnd()) == m_Window.m_hWnd;
 }
 
-int CRoomFormView::NavigationBarHeight() {
+int CRoomPageTop::NavigationBarHeight() {
     return g_pNavigationDlg != nullptr ? g_pNavigationDlg->GetBarHeight() : 0;
 }
 
-void CRoomFormView::CreatePageTop() {
+void CRoomPageTop::CreatePageTop() {
     if (g_GlobalSettings.ReadIniInt(INI_KIND_SERVICE, "RoomOpt", "ShowTopAd", 0) > 0) {
-        m_AdBar.CreateBar(this);
+        m_AdBar.CreateBar(&m_Window);
     }
     RECT client{};
-    GetClientRect(&client);
+    m_Window.GetClientRect(&client);
     LayOutPageTop(client.right);
     DockNavigationBar();
 }
 
-void CRoomFormView::LayOutPageTop(int cx) {
+void CRoomPageTop::LayOutPageTop(int cx) {
     const int bar = NavigationBarHeight();
-    const int left = TableAreaRight(cx);
-    if (CWnd* title = GetDlgItem(IDC_ROOM_TITLE)) {
+    const int left = m_Pane.TableAreaRight(cx);
+    if (CWnd* title = m_Window.GetDlgItem(IDC_ROOM_TITLE)) {
         title->MoveWindow(kTitleLeft, bar + 6, kTitleWidth, kTitleHeight);
     }
     if (m_AdBar.GetSafeHwnd() != nullptr) {
@@ -54,18 +56,19 @@ void CRoomFormView::LayOutPageTop(int cx) {
     }
 }
 
-void CRoomFormView::DockNavigationBar() {
-    if (g_pNavigationDlg == nullptr || g_pNavigationDlg->GetSafeHwnd() == nullptr || m_hWnd == nullptr) {
+void CRoomPageTop::DockNavigationBar() {
+    if (g_pNavigationDlg == nullptr || g_pNavigationDlg->GetSafeHwnd() == nullptr ||
+        m_Window.m_hWnd == nullptr) {
         return;
     }
-    g_pNavigationDlg->SetParentWnd(this);
+    g_pNavigationDlg->SetParentWnd(&m_Window);
     RECT client{};
-    GetClientRect(&client);
+    m_Window.GetClientRect(&client);
     LayOutPageTop(client.right);
     g_pNavigationDlg->ShowWindow(SW_SHOW);
 }
 
-void CRoomFormView::ReleaseNavigationBar() {
+void CRoomPageTop::ReleaseNavigationBar() {
     // A room's window goes with its children: the bar goes back to the main window first.
     if (HoldsNavigationBar()) {
         g_pNavigationDlg->ShowWindow(SW_HIDE);

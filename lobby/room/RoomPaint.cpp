@@ -3,10 +3,13 @@
 // edge under the active navigation button, so that the button looks open into the page, and a
 // frame around the talk bar. Everything else is the children's.
 
+#include "lobby/room/RoomPageTop.h"
+
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/SolidPaint.h"
-#include "lobby/room/RoomFormView.h"
+#include "lobby/room/DlgTalkBar.h"
+#include "lobby/room/RoomPaneLayout.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/GdiPaint.h"
@@ -21,18 +24,18 @@ constexpr COLORREF kTalkBarFrame = 0xDD8B2C;
 
 } // namespace
 
-void CRoomFormView::LoadCornerPictures() {
+void CRoomPageTop::LoadCornerPictures() {
     m_ImageTopLeft.LoadImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BG_TOPLEFT.BMP"));
     m_ImageTopRight.LoadImage(g_GlobalSettings.GetSkinPath("\\GRoom\\BG_TOPRIGHT.BMP"));
 }
 
-void CRoomFormView::OnPaint() {
+void CRoomPageTop::Paint() {
     PAINTSTRUCT paint{};
-    CDC dc(BeginPaint(m_hWnd, &paint));
+    CDC dc(BeginPaint(m_Window.m_hWnd, &paint));
     if (dc.m_hDC != nullptr) {
         CRect client;
-        GetClientRect(&client);
-        const int right = TableAreaRight(client.Width());
+        m_Window.GetClientRect(&client);
+        const int right = m_Pane.TableAreaRight(client.Width());
         const int top = NavigationBarHeight();
         // White wherever no child stands: the left area, and above the right pane, where the
         // docked bar leaves what it painted when the splitter moves.
@@ -47,19 +50,17 @@ void CRoomFormView::OnPaint() {
         int spanLeft = 0;
         int spanRight = 0;
         if (HoldsNavigationBar() && g_pNavigationDlg->GetActiveTabSpan(spanLeft, spanRight)) {
-            const CRect bar = RectInRoom(*g_pNavigationDlg);
-            FillSolid(dc, RECT{std::max(bar.left + spanLeft, 0), top, std::min(bar.left + spanRight, right), top + 1},
-                 RGB(255, 255, 255));
+            const CRect bar = m_Pane.RectInRoom(*g_pNavigationDlg);
+            FillSolid(
+                dc,
+                RECT{std::max(bar.left + spanLeft, 0), top, std::min(bar.left + spanRight, right), top + 1},
+                RGB(255, 255, 255));
         }
-        if (m_bRightPaneShown && m_TalkBar.GetSafeHwnd() != nullptr) {
-            CRect talk = RectInRoom(m_TalkBar);
+        if (m_Pane.IsRightPaneShown() && m_TalkBar.GetSafeHwnd() != nullptr) {
+            CRect talk = m_Pane.RectInRoom(m_TalkBar);
             talk.InflateRect(1, 1);
             FrameSolid(dc, talk, kTalkBarFrame);
         }
     }
-    EndPaint(m_hWnd, &paint);
-}
-
-BOOL CRoomFormView::OnEraseBkgnd(CDC*) {
-    return TRUE;
+    EndPaint(m_Window.m_hWnd, &paint);
 }

@@ -44,6 +44,11 @@ public:
     virtual void CloseLinkForServer() = 0;
     // The server asks to close the room: the room closes once the present message is handled.
     virtual void AskToBeClosed() = 0;
+    // Closes the room at once, through its owner (or by itself without one).
+    virtual void CloseThroughOwner() = 0;
+    // Invites a user to the own table: TRUE when the invitation went out (the own user sits at a
+    // table and does not play).
+    virtual BOOL InviteUser(CUserItem& user) = 0;
 
 protected:
     ~IRoomPartHost() = default;

@@ -24,11 +24,11 @@ void CRoomFormView::RecordGamePartners() {
     }
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::string time = platform::FormatString("%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay,
-                                                    now.wHour, now.wMinute, now.wSecond);
+    const std::string time = platform::FormatString("%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth,
+                                                    now.wDay, now.wHour, now.wMinute, now.wSecond);
     CDlgMsgSystem& partners = MsgSystem();
-    for (BYTE chair = 0; chair < m_TableFrame.GetChairCount(); ++chair) {
-        const CUserItem* user = m_TableFrame.GetChairUser(own->m_wTableID, chair);
+    for (BYTE chair = 0; chair < m_Tables.GetTableFrame().GetChairCount(); ++chair) {
+        const CUserItem* user = m_Tables.GetTableFrame().GetChairUser(own->m_wTableID, chair);
         if (user == nullptr || user->m_dwUserID == own->m_dwUserID) {
             continue;
         }

@@ -2,15 +2,21 @@
 // its `IGameRoom` and the file data of the server and the frame, and the web-window component,
 // whose pop-ups of the room's servers report their navigations to the room (`IVistalSink`).
 
+#include "lobby/room/RoomPlugIns.h"
+#include "components/Korrin/ChatComponent.h"
+#include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/loaders/VistalHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/LogonProtocol.h"
-#include "lobby/core/wire/WebAddress.h"
-#include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomOwner.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/core/wire/WebAddress.h"
+#include "lobby/room/FrameUserIndex.h"
+#include "lobby/room/RoomOwner.h"
+#include "lobby/room/RoomPartHost.h"
+#include "lobby/room/UserItem.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/mfc/Wnd.h"
 
 #include <cstring>
 #include <string>
@@ -36,7 +42,7 @@ IVistal* OpenWebWindow(int which) {
 }
 
 // The room whose sink the second window tells, so that a room that goes can take it back.
-CRoomFormView* g_pWebSinkRoom = nullptr;
+CRoomPlugIns* g_pWebSinkRoom = nullptr;
 
 // Whether the GBK text holds the word, compared from character starts only; an empty word is in
 // every text.
@@ -53,9 +59,13 @@ bool ContainsGbk(const std::string& text, const std::string& word) {
 
 } // namespace
 
+CRoomPlugIns::~CRoomPlugIns() {
+    ForgetWebSink();
+}
+
 // ---- IGameRoom ----
 
-int CRoomFormView::SendRoomData(BYTE command, const void* data, int length) {
+int CRoomPlugIns::SendRoomData(BYTE command, const void* data, int length) {
     if (length < 0 || length > 0xFFFF || (data == nullptr && length > 0)) {
         return 0;
     }
@@ -63,17 +73,17 @@ int CRoomFormView::SendRoomData(BYTE command, const void* data, int length) {
     return length;
 }
 
-int CRoomFormView::SendFrameData(BYTE command, const void* data, int length) {
+int CRoomPlugIns::SendFrameData(BYTE command, const void* data, int length) {
     if (length < 0 || (data == nullptr && length > 0)) {
         return 0;
     }
-    SendFrameCommand(command, data, length);
+    m_Room.SendFrameCommand(command, data, length);
     return length;
 }
 
-BOOL CRoomFormView::LoadFileTransfer() {
+BOOL CRoomPlugIns::LoadFileTransfer() {
     void* chatContext = nullptr;
-    if (IChatView* view = m_TalkBar.GetChatView()) {
+    if (IChatView* view = m_Room.GetChatView()) {
         view->GetComponentContext(&chatContext);
     }
     CWinApp* app = AfxGetApp();
@@ -81,13 +91,13 @@ BOOL CRoomFormView::LoadFileTransfer() {
     return m_FileTransfer.Load(this, chatContext, main != nullptr ? main->m_hWnd : nullptr);
 }
 
-void CRoomFormView::OnFileTransfer(DWORD first, DWORD second, const void* data, WORD size) {
+void CRoomPlugIns::OnFileTransfer(DWORD first, DWORD second, const void* data, WORD size) {
     if (LoadFileTransfer()) {
         m_FileTransfer.GetPlugIn()->OnServerData(first, second, data, size);
     }
 }
 
-bool CRoomFormView::OnFrameFileTransfer(const BYTE* data, int size) {
+bool CRoomPlugIns::OnFrameFileTransfer(const BYTE* data, int size) {
     if (size < 8) {
         return true; // dropped
     }
@@ -99,8 +109,8 @@ bool CRoomFormView::OnFrameFileTransfer(const BYTE* data, int size) {
     std::memcpy(&first, data, sizeof(first));
     std::memcpy(&userIndex, data + 4, sizeof(userIndex));
     if (userIndex <= 0xFFFF) {
-        if (const std::optional<DWORD> key = UserKeyOf(static_cast<WORD>(userIndex))) {
-            m_FileTransfer.GetPlugIn()->OnFrameData(first, *key, data + 8, size - 8);
+        if (const CUserItem* user = m_FrameIndex.UserOf(static_cast<WORD>(userIndex))) {
+            m_FileTransfer.GetPlugIn()->OnFrameData(first, user->GetUserKey(), data + 8, size - 8);
         }
     }
     return true;
@@ -108,19 +118,20 @@ bool CRoomFormView::OnFrameFileTransfer(const BYTE* data, int size) {
 
 // ---- The web windows ----
 
-int CRoomFormView::OnNavigate(LPCSTR url) {
+int CRoomPlugIns::OnNavigate(LPCSTR url) {
     if (url == nullptr) {
         return 0;
     }
     char keyword[260]{};
-    g_GlobalSettings.ReadIniString(keyword, sizeof(keyword), INI_KIND_SERVICE, "Property", "UsePropUrlKeyWord", "");
+    g_GlobalSettings.ReadIniString(keyword, sizeof(keyword), INI_KIND_SERVICE, "Property",
+                                   "UsePropUrlKeyWord", "");
     if (!ContainsGbk(url, keyword)) {
         return 0;
     }
     return m_Link.SendCommandOnly(GR_MAIN_PROP, GR_SUB_PROP_URL, 0);
 }
 
-void CRoomFormView::OnSysWeb(const tagWebOpenInfo& received) {
+void CRoomPlugIns::OnSysWeb(const tagWebOpenInfo& received) {
     const std::string url(received.szUrl, strnlen(received.szUrl, sizeof(received.szUrl)));
     if (!IsWebAddress(url.c_str())) {
         return;
@@ -145,11 +156,12 @@ void CRoomFormView::OnSysWeb(const tagWebOpenInfo& received) {
             window->OpenUrl(url.c_str());
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void CRoomFormView::ForgetWebSink() {
+void CRoomPlugIns::ForgetWebSink() {
     if (g_pWebSinkRoom == this) {
         if (IVistal* window = WebWindow(1).GetComponent()) {
             window->SetSink(nullptr);

@@ -3,15 +3,17 @@
 // strip of the right pane. The client is the lobby's one (the settings object's); its panel sits
 // in the current room only, so only that room places it and the room that goes takes it back.
 
+#include "lobby/room/RoomProps.h"
+
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/wire/WebAddress.h"
-#include "lobby/room/RoomCodec.h"
-#include "lobby/room/RoomFormView.h"
-#include "lobby/room/RoomOwner.h"
-#include "lobby/room/RoomPaneRules.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/core/wire/WebAddress.h"
+#include "lobby/room/DlgUserList.h"
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomUserListCtrl.h"
+#include "lobby/room/TableFrameView.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -28,9 +30,12 @@
 namespace {
 
 constexpr char kCaptionProps[] = "Vanto道具";
-constexpr char kNoUseTarget[] = "您使用的对象用户不存在，或该玩家已退出房间！您可以在房间用户列表中选择目标玩家，用鼠标单击选定。";
-constexpr char kNoBuyTarget[] = "您要购买给的用户不存在，或已退出房间！您可以在房间用户列表中选择目标玩家，用鼠标单击选定。";
-constexpr char kNoGiveTarget[] = "您要赠送的用户不存在，或该玩家已退出房间！您可以在房间用户列表中选择目标玩家，用鼠标单击选定。";
+constexpr char kNoUseTarget[] =
+    "您使用的对象用户不存在，或该玩家已退出房间！您可以在房间用户列表中选择目标玩家，用鼠标单击选定。";
+constexpr char kNoBuyTarget[] =
+    "您要购买给的用户不存在，或已退出房间！您可以在房间用户列表中选择目标玩家，用鼠标单击选定。";
+constexpr char kNoGiveTarget[] =
+    "您要赠送的用户不存在，或该玩家已退出房间！您可以在房间用户列表中选择目标玩家，用鼠标单击选定。";
 constexpr char kLookonRefused[] = "旁观者不能使用传情类道具，也不能对旁观者使用。";
 constexpr char kNoPropsClient[] = "您目前大厅不支持道具，或道具文件损坏，请重新下载支持道具的大厅后再使用。";
 constexpr int kPropRequestBuyFor = 1;
@@ -39,7 +44,7 @@ constexpr int kBuyForOwnId = 31;
 constexpr int kBuyForFlag = 36;
 
 // The room whose window holds the props client's panel.
-CRoomFormView* g_pPropPanelRoom = nullptr;
+const CRoomProps* g_pPropPanelRoom = nullptr;
 
 IPropertyOperate* Props() {
     return g_GlobalSettings.GetPropsClient();
@@ -71,56 +76,61 @@ POINT CursorIn(HWND window) {
 
 } // namespace
 
+HWND CRoomProps::RoomWindow() const {
+    return m_Room.m_hWnd;
+}
+
 // ---- IPropertySink ----
 
-CUserItem* CRoomFormView::FindPropTarget(LPCSTR name) {
+CUserItem* CRoomProps::FindTarget(LPCSTR name) {
     if (name == nullptr || name[0] == '\0') {
         return nullptr;
     }
-    CUserItem* selected = SelectedUser();
+    CUserItem* selected = m_Host.GetSelectedUser();
     if (selected != nullptr && std::strcmp(selected->m_szName, name) == 0) {
         return selected;
     }
-    return m_UserManage.FindUserByName(name);
+    return m_Users.FindUserByName(name);
 }
 
-BOOL CRoomFormView::SendPropData(BYTE subCmdID, const void* data, WORD size) {
-    return m_Link.SendCommand(data, size, GR_MAIN_PROP, subCmdID, 0);
+BOOL CRoomProps::SendPropData(BYTE subCmdID, const void* data, WORD size) {
+    return m_Host.SendRoomCommand(GR_MAIN_PROP, subCmdID, data, size);
 }
 
-BOOL CRoomFormView::UseProperty(int propId, LPCSTR targetName, int value1, int value2, const void* data) {
-    CUserItem* target = FindPropTarget(targetName);
+BOOL CRoomProps::UseProperty(int propId, LPCSTR targetName, int value1, int value2, const void* data) {
+    CUserItem* target = FindTarget(targetName);
     if (target == nullptr) {
-        g_GlobalSettings.ShowMessageBox(m_hWnd, kNoUseTarget, kCaptionProps, MB_ICONINFORMATION);
+        g_GlobalSettings.ShowMessageBox(RoomWindow(), kNoUseTarget, kCaptionProps, MB_ICONINFORMATION);
         return FALSE;
     }
-    const CUserItem* own = m_Context.pOwnUser;
+    const CUserItem* own = m_Host.GetOwnUser();
     const bool lookOn = target->m_cbStatus == US_LOOKON || (own != nullptr && own->m_cbStatus == US_LOOKON);
     if (lookOn && Props() != nullptr && Props()->IsRefusedForLookon(propId)) {
-        g_GlobalSettings.ShowMessageBox(m_hWnd, kLookonRefused, "提示", MB_ICONINFORMATION);
+        g_GlobalSettings.ShowMessageBox(RoomWindow(), kLookonRefused, "提示", MB_ICONINFORMATION);
         return FALSE;
     }
-    const CMD_GR_PropUse use = CRoomCodec::EncodePropUse(static_cast<DWORD>(propId), target->m_dwUserID, value1,
-                                                         value2, static_cast<const BYTE*>(data));
+    const CMD_GR_PropUse use = CRoomCodec::EncodePropUse(static_cast<DWORD>(propId), target->m_dwUserID,
+                                                         value1, value2, static_cast<const BYTE*>(data));
     SendPropData(GR_SUB_PROP_USE, &use, sizeof(use));
     return TRUE;
 }
 
-int CRoomFormView::BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) {
-    CUserItem* receiver = receiverName != nullptr ? m_UserManage.FindUserByName(receiverName) : nullptr;
+int CRoomProps::BuyPropertyFor(BYTE kind, DWORD propId, WORD count, LPCSTR receiverName) {
+    CUserItem* receiver = receiverName != nullptr ? m_Users.FindUserByName(receiverName) : nullptr;
     if (receiver == nullptr) {
-        g_GlobalSettings.ShowMessageBox(m_hWnd, kNoBuyTarget, kCaptionProps, MB_ICONINFORMATION);
+        g_GlobalSettings.ShowMessageBox(RoomWindow(), kNoBuyTarget, kCaptionProps, MB_ICONINFORMATION);
         return 0;
     }
-    const CMD_GR_PropBuyFor buy = CRoomCodec::EncodePropBuyFor(propId, count, kind, receiver->m_dwUserID, FALSE);
+    const CMD_GR_PropBuyFor buy =
+        CRoomCodec::EncodePropBuyFor(propId, count, kind, receiver->m_dwUserID, FALSE);
     SendPropData(GR_SUB_PROP_BUY_FOR, &buy, sizeof(buy));
     return 1;
 }
 
-BOOL CRoomFormView::GiveProperty(int propId, LPCSTR receiverName) {
-    CUserItem* receiver = FindPropTarget(receiverName);
+BOOL CRoomProps::GiveProperty(int propId, LPCSTR receiverName) {
+    CUserItem* receiver = FindTarget(receiverName);
     if (receiver == nullptr) {
-        g_GlobalSettings.ShowMessageBox(m_hWnd, kNoGiveTarget, kCaptionProps, MB_ICONINFORMATION);
+        g_GlobalSettings.ShowMessageBox(RoomWindow(), kNoGiveTarget, kCaptionProps, MB_ICONINFORMATION);
         return FALSE;
     }
     const CMD_GR_PropGive give = CRoomCodec::EncodePropGive(static_cast<DWORD>(propId), receiver->m_dwUserID);
@@ -128,36 +138,35 @@ BOOL CRoomFormView::GiveProperty(int propId, LPCSTR receiverName) {
     return TRUE;
 }
 
-int CRoomFormView::BuyProperty(int propId) {
+int CRoomProps::BuyProperty(int propId) {
     const DWORD prop = static_cast<DWORD>(propId);
     SendPropData(GR_SUB_PROP_BUY, &prop, sizeof(prop));
     return 1;
 }
 
-bool CRoomFormView::IsUserListWindow(HWND window) const {
+bool CRoomProps::IsUserListWindow(HWND window) const {
     if (window == nullptr) {
         return false;
     }
-    CDlgUserList& lists = const_cast<CDlgUserList&>(m_UserList);
-    return window == lists.OnlineList().m_hWnd || window == lists.ClubList().m_hWnd ||
-           window == lists.AreaList().m_hWnd;
+    return window == m_Lists.OnlineList().m_hWnd || window == m_Lists.ClubList().m_hWnd ||
+           window == m_Lists.AreaList().m_hWnd;
 }
 
-void CRoomFormView::EndPickTarget() {
+void CRoomProps::EndPickTarget() {
     m_bPickingTarget = false;
 }
 
-void CRoomFormView::OnPickTargetMove(HWND window) {
+void CRoomProps::OnPickTargetMove(HWND window) {
     if (IsUserListWindow(window)) {
         const POINT at = CursorIn(window);
         ::PostMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    } else if (window != nullptr && window == m_TableFrame.m_hWnd) {
+    } else if (window != nullptr && window == m_Tables.m_hWnd) {
         const POINT at = CursorIn(window);
-        m_TableFrame.HoverAt(at.x, at.y);
+        m_Tables.HoverAt(at.x, at.y);
     }
 }
 
-BOOL CRoomFormView::NameAtCursor(LPSTR buffer, int size, HWND window) {
+BOOL CRoomProps::NameAtCursor(LPSTR buffer, int size, HWND window) {
     if (buffer == nullptr || size <= 0 || window == nullptr) {
         return FALSE;
     }
@@ -170,8 +179,8 @@ BOOL CRoomFormView::NameAtCursor(LPSTR buffer, int size, HWND window) {
         hit.pt = at;
         const int row = list != nullptr ? list->SubItemHitTest(&hit) : -1;
         user = row >= 0 ? list->GetUserAt(row) : nullptr;
-    } else if (window == m_TableFrame.m_hWnd) {
-        user = m_TableFrame.GetUserAtPoint(at.x, at.y);
+    } else if (window == m_Tables.m_hWnd) {
+        user = m_Tables.GetUserAtPoint(at.x, at.y);
     }
     if (user == nullptr) {
         return FALSE;
@@ -180,9 +189,9 @@ BOOL CRoomFormView::NameAtCursor(LPSTR buffer, int size, HWND window) {
     return TRUE;
 }
 
-BOOL CRoomFormView::BeginPickTarget(LPSTR buffer, int size, HWND window) {
+BOOL CRoomProps::BeginPickTarget(LPSTR buffer, int size, HWND window) {
     const BOOL named = NameAtCursor(buffer, size, window);
-    for (CWnd* redraw : {static_cast<CWnd*>(m_UserList.GetCurrentList()), static_cast<CWnd*>(&m_TableFrame)}) {
+    for (CWnd* redraw : {static_cast<CWnd*>(m_Lists.GetCurrentList()), static_cast<CWnd*>(&m_Tables)}) {
         if (redraw != nullptr && redraw->m_hWnd != nullptr) {
             redraw->Invalidate(FALSE);
         }
@@ -191,23 +200,24 @@ BOOL CRoomFormView::BeginPickTarget(LPSTR buffer, int size, HWND window) {
     return named;
 }
 
-BOOL CRoomFormView::GetTargetAtCursor(LPSTR buffer, int size, HWND window) {
+BOOL CRoomProps::GetTargetAtCursor(LPSTR buffer, int size, HWND window) {
     return NameAtCursor(buffer, size, window);
 }
 
-void CRoomFormView::OpenUrl(LPCSTR url) {
+void CRoomProps::OpenUrl(LPCSTR url) {
     if (url != nullptr && IsWebAddress(url) && g_pRoomOwner != nullptr) {
         g_pRoomOwner->NavigatePlaceWeb(url, 0, 0);
     }
 }
 
-int CRoomFormView::PropertyRequest(int kind, const void* data, int length) {
+int CRoomProps::PropertyRequest(int kind, const void* data, int length) {
     if (kind != kPropRequestBuyFor || data == nullptr || length != kBuyForSize) {
         return 0;
     }
     BYTE record[kBuyForSize];
     std::memcpy(record, data, sizeof(record));
-    const DWORD ownID = m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_dwUserID : 0;
+    const CUserItem* own = m_Host.GetOwnUser();
+    const DWORD ownID = own != nullptr ? own->m_dwUserID : 0;
     std::memcpy(record + kBuyForOwnId, &ownID, sizeof(ownID));
     record[kBuyForFlag] = 0;
     SendPropData(GR_SUB_PROP_BUY_FOR, record, sizeof(record));
@@ -216,7 +226,7 @@ int CRoomFormView::PropertyRequest(int kind, const void* data, int length) {
 
 // ---- The server's prop messages ----
 
-void CRoomFormView::OnPropEffect(const CMD_GR_PropEffectHead& head, const void* data, WORD) {
+void CRoomProps::OnPropEffect(const CMD_GR_PropEffectHead& head, const void* data, WORD) {
     IPropertyOperate* props = Props();
     if (props == nullptr) {
         return;
@@ -224,7 +234,8 @@ void CRoomFormView::OnPropEffect(const CMD_GR_PropEffectHead& head, const void* 
     if (!LobbyInForeground()) {
         props->HideWindows();
     }
-    const DWORD ownID = m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_dwUserID : 0;
+    const CUserItem* own = m_Host.GetOwnUser();
+    const DWORD ownID = own != nullptr ? own->m_dwUserID : 0;
     RECT rect{};
     if (ownID == 0 || (head.dwSourceUserID != ownID && head.dwTargetUserID != ownID)) {
         if (!g_GlobalSettings.m_bAcceptAllProp) {
@@ -237,21 +248,22 @@ void CRoomFormView::OnPropEffect(const CMD_GR_PropEffectHead& head, const void* 
     props->PlayAnimation(static_cast<int>(head.dwPropID), &rect, data);
 }
 
-void CRoomFormView::OnPropCheck(DWORD propID) {
+void CRoomProps::OnPropCheck(DWORD propID) {
     IPropertyOperate* props = Props();
     const BOOL known = props != nullptr && props->IsKnownProp(static_cast<int>(propID));
     const CMD_GR_PropCheckReply reply = CRoomCodec::EncodePropCheckReply(propID, known);
     SendPropData(GR_SUB_PROP_CHECK_REPLY, &reply, sizeof(reply));
 }
 
-void CRoomFormView::OnPropLevel(BYTE level) {
+void CRoomProps::OnPropLevel(BYTE level) {
     m_cbPropLevel = level;
     if (IPropertyOperate* props = Props()) {
         props->SetPropLevel(level);
     }
 }
 
-void CRoomFormView::GivePropListToClient(const tagPropList& list) {
+void CRoomProps::OnPropList(const tagPropList& list) {
+    m_PropList = list;
     IPropertyOperate* props = Props();
     if (props == nullptr) {
         return;
@@ -265,14 +277,15 @@ void CRoomFormView::GivePropListToClient(const tagPropList& list) {
     }
 }
 
-void CRoomFormView::GivePropServiceToClient(const CMD_GR_PropService& service) {
+void CRoomProps::OnPropService(const CMD_GR_PropService& service) {
+    m_PropService = service;
     const BYTE type = reinterpret_cast<const BYTE*>(&service)[0];
     if (IPropertyOperate* props = Props(); props != nullptr && (type == 1 || type == 3)) {
         props->OnPropService(&service, sizeof(service));
     }
 }
 
-void CRoomFormView::GiveOwnUserToPropsClient(const CUserItem& own) {
+void CRoomProps::GiveOwnUser(const CUserItem& own) {
     if (IPropertyOperate* props = Props()) {
         props->SetLocalUser(own.m_dwUserID, own.m_szName, 0, 0, own.m_cbMemberLevel);
     }
@@ -280,59 +293,60 @@ void CRoomFormView::GiveOwnUserToPropsClient(const CUserItem& own) {
 
 // ---- The shop, the panel and the strip ----
 
-void CRoomFormView::ShowPropShop() {
+void CRoomProps::ShowShop() {
     IPropertyOperate* props = Props();
     if (props == nullptr) {
         AfxMessageBox(kNoPropsClient, MB_ICONINFORMATION);
         return;
     }
-    props->SetTarget(m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_szName : "", 1);
+    const CUserItem* own = m_Host.GetOwnUser();
+    props->SetTarget(own != nullptr ? own->m_szName : "", 1);
     props->OpenShop(this);
     props->SetPropLevel(m_cbPropLevel);
 }
 
-void CRoomFormView::UsePropOnSelected() {
+void CRoomProps::UseOnSelected() {
     IPropertyOperate* props = Props();
-    CUserItem* user = SelectedUser();
+    CUserItem* user = m_Host.GetSelectedUser();
     if (props != nullptr && user != nullptr) {
         props->SetTarget(user->m_szName, 0);
         props->ShowMyProps(0);
     }
 }
 
-bool CRoomFormView::HasPropStrip() const {
+bool CRoomProps::HasStrip() const {
     return m_bPropPaneShown && Props() != nullptr;
 }
 
-bool CRoomFormView::IsPickingPropTarget() const {
+bool CRoomProps::IsPickingTarget() const {
     IPropertyOperate* props = Props();
-    return props != nullptr && props->IsPickingTarget();
+    // Either of the client's two picking modes: a prop chosen in its bar, or a target asked for.
+    return props != nullptr && (props->IsPickingTarget() || props->IsChoosingTarget());
 }
 
-void CRoomFormView::AttachPropPanel() {
+void CRoomProps::AttachPanel() {
     IPropertyOperate* props = Props();
-    if (props == nullptr || m_hWnd == nullptr) {
+    if (props == nullptr || RoomWindow() == nullptr) {
         return;
     }
     g_pPropPanelRoom = this;
-    props->AttachPropertyBar(this, m_hWnd);
-    props->SetTarget(m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_szName : "", 1);
-    CRoomUserListCtrl* list = m_UserList.GetCurrentList();
+    props->AttachPropertyBar(this, RoomWindow());
+    const CUserItem* own = m_Host.GetOwnUser();
+    props->SetTarget(own != nullptr ? own->m_szName : "", 1);
+    CRoomUserListCtrl* list = m_Lists.GetCurrentList();
     props->SetUserListWindow(list != nullptr ? list->m_hWnd : nullptr);
     // The layout places the panel in the strip as it is now.
-    CRect client;
-    GetClientRect(&client);
-    LayOutRightPane(client.Width(), client.Height());
+    m_Host.LayOutRightPane();
 }
 
-void CRoomFormView::PlacePropPanel(const RECT& rect) {
+void CRoomProps::PlacePanel(const RECT& rect) {
     m_rcPropPanel = rect;
     if (IPropertyOperate* props = Props(); props != nullptr && g_pPropPanelRoom == this) {
         props->PlacePanel(&m_rcPropPanel);
     }
 }
 
-void CRoomFormView::DetachPropsClient() {
+void CRoomProps::DetachPanel() {
     IPropertyOperate* props = Props();
     if (props == nullptr || g_pPropPanelRoom != this) {
         return;
@@ -343,17 +357,4 @@ void CRoomFormView::DetachPropsClient() {
     // The client must not call a room that is gone.
     props->AttachPropertyBar(nullptr, nullptr);
     g_pPropPanelRoom = nullptr;
-}
-
-void CRoomFormView::TogglePropPane() {
-    if (m_TalkSplitter.GetSafeHwnd() != nullptr) {
-        const CRect talk = RectInRoom(m_TalkSplitter);
-        const int top = RectInRoom(m_ListsSplitter).bottom + (m_bPropPaneShown ? 0 : ROOM_PROP_STRIP_HEIGHT);
-        m_TalkSplitter.SetWindowPos(nullptr, talk.left, top, talk.Width(), talk.Height(),
-                                    SWP_NOZORDER | SWP_NOACTIVATE);
-        CRect client;
-        GetClientRect(&client);
-        LayOutRoom(client.Width(), client.Height());
-    }
-    m_bPropPaneShown = !m_bPropPaneShown;
 }

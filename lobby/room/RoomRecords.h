@@ -4,11 +4,11 @@
 // server's (lobby/core/wire/LogonRecords.h); the mail records are the mail windows'
 // (lobby/services/MailRecords.h).
 
+#include "lobby/core/channel/ScoreColumn.h"
 #include "lobby/core/identity/ClientIdentity.h"
 #include "lobby/core/wire/VoipRecords.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/services/MailRecords.h"
-#include "lobby/core/channel/ScoreColumn.h"
 #include "platform/base/Types.h"
 
 #pragma pack(push, 1)
@@ -59,10 +59,10 @@ constexpr BYTE GR_ROOM_RULE_MAX = 32;
 
 // One column of the user lists: what its cells show (cbColumnType) and how.
 struct CMD_GR_ListColumn {
-    LONG nWidth;         // pixels
-    LONG nFormat;        // list-view column format (LVCFMT_*)
-    BYTE cbColumnType;   // what the cells show
-    char szCaption[16];  // zero-ended
+    LONG nWidth;        // pixels
+    LONG nFormat;       // list-view column format (LVCFMT_*)
+    BYTE cbColumnType;  // what the cells show
+    char szCaption[16]; // zero-ended
 };
 static_assert(sizeof(CMD_GR_ListColumn) == 25);
 
@@ -73,10 +73,10 @@ struct CMD_GR_RoomMode {
 static_assert(sizeof(CMD_GR_RoomMode) == 2);
 
 struct CMD_GR_SeatFilter {
-    LONG lScoreLow;      // 0x80000001 when off
-    LONG lScoreHigh;     // 0x7FFFFFFF when off
-    WORD wMaxNetDelay;   // 0xFFFF when off
-    WORD wMaxFleeRate;   // hundredths of a percent; 0xFFFF when off
+    LONG lScoreLow;    // 0x80000001 when off
+    LONG lScoreHigh;   // 0x7FFFFFFF when off
+    WORD wMaxNetDelay; // 0xFFFF when off
+    WORD wMaxFleeRate; // hundredths of a percent; 0xFFFF when off
     BYTE cbRefuseSameIP;
 };
 static_assert(sizeof(CMD_GR_SeatFilter) == 13);

@@ -31,7 +31,8 @@ public:
     virtual void OnUserEnter(CUserItem&) = 0;
     // Before the user leaves the manager; his table, chair and status are already cleared, the old
     // ones are given.
-    virtual void OnUserLeave(CUserItem& /*user*/, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) = 0;
+    virtual void OnUserLeave(CUserItem& /*user*/, WORD /*oldTable*/, BYTE /*oldChair*/,
+                             BYTE /*oldStatus*/) = 0;
     // The new status, table, chair and delay are stored; the old ones are given.
     virtual void OnUserStatus(CUserItem&, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) = 0;
     // The score changed; the bytes as received.
@@ -100,7 +101,8 @@ public:
     virtual void OnOldUserRelay(BYTE /*type*/, CUserItem* /*user*/, const void* /*data*/, WORD /*size*/) = 0;
     virtual void OnSitResult(BYTE /*type*/, DWORD /*code*/) = 0;
     // A room chat line from a user in the room; the addressee null for everybody.
-    virtual void OnRoomChat(CUserItem& /*sender*/, CUserItem* /*addressee*/, COLORREF, const std::string&) = 0;
+    virtual void OnRoomChat(CUserItem& /*sender*/, CUserItem* /*addressee*/, COLORREF,
+                            const std::string&) = 0;
     virtual void OnNotice(BYTE /*type*/, const std::string& /*text*/) = 0;
     virtual void OnAdminCheck(BOOL /*failed*/) = 0;
     // GR_ADMIN_SYSTEM_TEXT, or GR_ADMIN_USER_TEXT with its user.

@@ -2,8 +2,8 @@
 
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/options/RoomOptions.h"
-#include "lobby/room/RoomCodec.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomCodec.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Format.h"
@@ -52,7 +52,8 @@ constexpr const char* kLookOnSeatAllocation = "您好，此游戏房间为防作
 
 } // namespace
 
-CRoomSeatLogic::CRoomSeatLogic(IRoomSeatHost& host, CTableFrameView& tables) : m_Host(host), m_Tables(tables) {}
+CRoomSeatLogic::CRoomSeatLogic(IRoomSeatHost& host, CTableFrameView& tables)
+    : m_Host(host), m_Tables(tables) {}
 
 LPCSTR CRoomSeatLogic::SitRefusalText(DWORD code) {
     for (const tagRefusal& refusal : kSitRefusals) {
@@ -112,8 +113,8 @@ BOOL CRoomSeatLogic::CheckSitDown(WORD tableID, BYTE chairID, int mode, BOOL car
     CUserItem* own = m_Host.GetOwnUser();
     const CMD_GR_RoomInfo& info = m_Host.GetRoomInfo();
     ITableView* table = Table(tableID);
-    if (own == nullptr || m_Host.GetRoomState() != kReady || table == nullptr || tableID >= info.wTableCount ||
-        chairID >= info.cbChairCount) {
+    if (own == nullptr || m_Host.GetRoomState() != kReady || table == nullptr ||
+        tableID >= info.wTableCount || chairID >= info.cbChairCount) {
         return FALSE;
     }
     const bool lookOn = mode == 1;
@@ -140,7 +141,8 @@ BOOL CRoomSeatLogic::CheckSitDown(WORD tableID, BYTE chairID, int mode, BOOL car
         return FALSE;
     }
     if (table->IsLocked() && !carry && m_szTablePassword[0] == '\0') {
-        if (show && m_Host.ShowMessage("此游戏桌设置了密码，你现在是否填写密码进入？", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (show && m_Host.ShowMessage("此游戏桌设置了密码，你现在是否填写密码进入？",
+                                       MB_YESNO | MB_ICONQUESTION) == IDYES) {
             m_wClickedTable = tableID;
             m_cbClickedChair = chairID;
             m_Host.PostTablePassword();
@@ -188,7 +190,9 @@ BOOL CRoomSeatLogic::CheckSitDown(WORD tableID, BYTE chairID, int mode, BOOL car
 void CRoomSeatLogic::SendSitDown(WORD tableID, BYTE chairID, LPCSTR password) {
     LPCSTR given = password;
     if (given == nullptr || given[0] == '\0') {
-        given = m_szTablePassword[0] != '\0' ? m_szTablePassword : m_bCarryPassword ? m_szCarriedPassword : "";
+        given = m_szTablePassword[0] != '\0' ? m_szTablePassword
+                : m_bCarryPassword           ? m_szCarriedPassword
+                                             : "";
     }
     m_wPendingTable = tableID;
     m_cbPendingChair = chairID;
@@ -289,7 +293,8 @@ void CRoomSeatLogic::ShowSeatMenu(WORD tableID, BOOL chairMenu) {
     }
     if (tableID != TABLE_NO_TABLE) {
         menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(MF_STRING, IDM_TABLE_NUMBER, platform::FormatString("游戏桌号码：[ - %d - ]  ", tableID + 1).c_str());
+        menu.AppendMenu(MF_STRING, IDM_TABLE_NUMBER,
+                        platform::FormatString("游戏桌号码：[ - %d - ]  ", tableID + 1).c_str());
     }
     m_Host.TrackMenu(menu);
 }
@@ -337,7 +342,9 @@ void CRoomSeatLogic::OnTablePassword() {
     std::memset(password, 0, sizeof(password));
     if (m_Tables.GetChairUser(tableID, chairID) != nullptr) {
         m_Host.ShowMessage(
-            platform::FormatString("你请求 [ %d ] 号游戏桌的位置已经被其他玩家捷足先登了，下次要快点了！", tableID + 1).c_str(),
+            platform::FormatString("你请求 [ %d ] 号游戏桌的位置已经被其他玩家捷足先登了，下次要快点了！",
+                                   tableID + 1)
+                .c_str(),
             MB_ICONQUESTION);
         return;
     }
@@ -365,8 +372,8 @@ void CRoomSeatLogic::SearchTable(tagSearchTable& search) {
         if (free == 0 || !CheckSitDown(tableID, chair, 0, m_bCarryPassword, FALSE)) {
             continue;
         }
-        if ((search.bOneNull && free == 1) || (search.bTwoNull && free == 2) || (search.bAllNull && free == chairs) ||
-            (search.bNotFull && free < chairs)) {
+        if ((search.bOneNull && free == 1) || (search.bTwoNull && free == 2) ||
+            (search.bAllNull && free == chairs) || (search.bNotFull && free < chairs)) {
             search.wResultTable = tableID;
             search.cbResultChair = chair;
             return;
@@ -414,7 +421,8 @@ void CRoomSeatLogic::AutoSeat(BOOL openDialog, BOOL sitAtOnce) {
     if (search.wResultTable == TABLE_NO_TABLE) {
         FindSeatWithConditions(sitAtOnce);
     } else if (m_bSeatByServer) {
-        const CMD_GR_SeatRequest request = CRoomCodec::EncodeSeatRequest(search.wResultTable, search.cbResultChair);
+        const CMD_GR_SeatRequest request =
+            CRoomCodec::EncodeSeatRequest(search.wResultTable, search.cbResultChair);
         m_Host.SendUserData(GR_SUB_SEAT_REQUEST, &request, sizeof(request));
     } else {
         OfferSeat(search.wResultTable, search.cbResultChair, sitAtOnce);

@@ -1,9 +1,10 @@
 #pragma once
 // How the player of a room gets a seat: the sit-down rules, sitting and looking on, chair clicks
 // and the chair and table menus, table passwords, the table search and the seat searches built on
-// it, the server's seat proposals and its answers to sit and look-on requests. The room owns one,
-// hands it its table view and implements IRoomSeatHost; the room's handlers call the operations of
-// the same names (OnChairClick ..., the commands 32794, 32795, 32815, 32816).
+// it, the server's seat proposals and its answers to sit and look-on requests. The room's tables
+// (RoomTables.h) own one and hand it their table view; the room's seat bridge implements
+// IRoomSeatHost; the tables' handlers call the operations of the same names (OnChairClick ..., the
+// commands 32794, 32795, 32815, 32816).
 
 #include "lobby/room/RoomSeatHost.h"
 #include "lobby/room/TableFrameHandle.h"
@@ -24,10 +25,10 @@ constexpr UINT IDM_CONDITION_SEAT = 32816;
 
 // What the table search accepts and finds.
 struct tagSearchTable {
-    DWORD bOneNull = 0;   // exactly one free chair
-    DWORD bTwoNull = 0;   // exactly two free chairs
-    DWORD bAllNull = 0;   // every chair free
-    DWORD bNotFull = 0;   // some but not all chairs free
+    DWORD bOneNull = 0;    // exactly one free chair
+    DWORD bTwoNull = 0;    // exactly two free chairs
+    DWORD bAllNull = 0;    // every chair free
+    DWORD bNotFull = 0;    // some but not all chairs free
     DWORD bFilterPass = 0; // skip tables with a password
     WORD wStartTable = 0;
     WORD wResultTable = TABLE_NO_TABLE;

@@ -1,8 +1,10 @@
 // The room's coin windows: opened on the room's link when the room's bank flag allows them, and
 // handed the game server's replies while their windows exist.
 
-#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomServices.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomPartHost.h"
 #include "lobby/services/DlgSafeBox.h"
 #include "lobby/services/DlgTransfer.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -19,20 +21,32 @@ template <typename Window> bool IsOpen(const std::unique_ptr<Window>& window) {
 
 void CRoomFormView::OnRoomFlag(BYTE subCmdID, BYTE value) {
     switch (subCmdID) {
-    case GR_SUB_BANK_FLAG: m_cbBankFlag = value; break;
-    case GR_SUB_SEAT_BY_SERVER: m_Seats.m_bSeatByServer = value != 0; break;
-    case GR_SUB_PASSWORD_MODE: m_Seats.m_bPasswordMode = value != 0; break;
-    default: break;
+    case GR_SUB_BANK_FLAG:
+        m_Services.SetBankFlag(value);
+        break;
+    case GR_SUB_SEAT_BY_SERVER:
+        m_Tables.GetSeatLogic().m_bSeatByServer = value != 0;
+        break;
+    case GR_SUB_PASSWORD_MODE:
+        m_Tables.GetSeatLogic().m_bPasswordMode = value != 0;
+        break;
+    default:
+        break;
     }
 }
 
-LONG CRoomFormView::OwnSecondScore() const {
-    return m_Context.pOwnUser != nullptr ? m_Context.pOwnUser->m_lScore2 : 0;
+CRoomServices::CRoomServices(IRoomPartHost& room, ISocketLine& link) : m_Room(room), m_Link(link) {}
+
+CRoomServices::~CRoomServices() = default;
+
+LONG CRoomServices::OwnSecondScore() const {
+    const CUserItem* own = m_Room.GetOwnUser();
+    return own != nullptr ? own->m_lScore2 : 0;
 }
 
-void CRoomFormView::ShowSafeBox() {
+void CRoomServices::ShowSafeBox() {
     if (m_cbBankFlag == 0) {
-        ShowMessage("本游戏房间不支持保险柜操作", MB_ICONQUESTION);
+        m_Room.ShowRoomMessage("本游戏房间不支持保险柜操作", MB_ICONQUESTION);
         return;
     }
     if (!m_pSafeBox) {
@@ -41,9 +55,9 @@ void CRoomFormView::ShowSafeBox() {
     m_pSafeBox->ShowOnTop();
 }
 
-void CRoomFormView::ShowTransfer() {
+void CRoomServices::ShowTransfer() {
     if (m_cbBankFlag == 0) {
-        ShowMessage("本游戏房间不支持金币转账", MB_ICONQUESTION);
+        m_Room.ShowRoomMessage("本游戏房间不支持金币转账", MB_ICONQUESTION);
         return;
     }
     if (!m_pTransfer) {
@@ -52,14 +66,14 @@ void CRoomFormView::ShowTransfer() {
     m_pTransfer->ShowOnTop();
 }
 
-void CRoomFormView::ShowTransferTo(DWORD gameID, LPCSTR name) {
+void CRoomServices::ShowTransferTo(DWORD gameID, LPCSTR name) {
     ShowTransfer();
     if (IsOpen(m_pTransfer)) {
         m_pTransfer->SetTarget(static_cast<int>(gameID), name);
     }
 }
 
-void CRoomFormView::OnBankRecord(BYTE subCmdID, const void* data, WORD size) {
+void CRoomServices::OnBankRecord(BYTE subCmdID, const void* data, WORD size) {
     switch (subCmdID) {
     case GR_SUB_TRANSFER_RESULT:
         if (IsOpen(m_pTransfer)) {
@@ -81,7 +95,7 @@ void CRoomFormView::OnBankRecord(BYTE subCmdID, const void* data, WORD size) {
     }
 }
 
-void CRoomFormView::OnBankBalance(LONG coins) {
+void CRoomServices::OnBankBalance(LONG coins) {
     BYTE record[4];
     std::memcpy(record, &coins, sizeof(record));
     if (IsOpen(m_pSafeBox)) {
@@ -90,4 +104,9 @@ void CRoomFormView::OnBankBalance(LONG coins) {
     if (IsOpen(m_pTransfer)) {
         m_pTransfer->SetCarriedCoins(record, sizeof(record));
     }
+}
+
+void CRoomServices::CloseWindows() {
+    m_pSafeBox.reset();
+    m_pTransfer.reset();
 }

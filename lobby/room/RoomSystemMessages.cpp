@@ -3,10 +3,10 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomPartHost.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/mfc/MessageBoxTypes.h"
 
 #include <cstring>
@@ -110,7 +110,8 @@ void CRoomSystemMessages::OnVerifyCode(const CMD_GR_VerifyCode& code, const DWOR
         return;
     }
     if (key != nullptr) {
-        const CMD_GR_VerifyCode2Reply reply = CRoomCodec::EncodeVerifyCode2Reply(m_VerifyCode.GetCode(), *key);
+        const CMD_GR_VerifyCode2Reply reply =
+            CRoomCodec::EncodeVerifyCode2Reply(m_VerifyCode.GetCode(), *key);
         m_Host.SendRoomCommand(GR_MAIN_USER, GR_SUB_VERIFY_CODE2_REPLY, &reply, sizeof(reply));
     } else {
         const CMD_GR_VerifyCodeReply reply = CRoomCodec::EncodeVerifyCodeReply(m_VerifyCode.GetCode());

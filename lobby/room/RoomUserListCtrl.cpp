@@ -5,12 +5,12 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/room/GameUserManage.h"
-#include "lobby/services/GloryPopup.h"
-#include "lobby/services/DlgGloryShow.h"
-#include "lobby/room/RoomContext.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomContext.h"
 #include "lobby/room/ScoreBufParser.h"
+#include "lobby/services/DlgGloryShow.h"
+#include "lobby/services/GloryPopup.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/ImageList.h"
 
@@ -76,7 +76,8 @@ LPCSTR RateCell(double rate) {
     return Cell("%5.2f%%", rate);
 }
 
-constexpr std::array<BYTE, 18> kOrderGame = {36, 42, 11, 38, 3, 8, 7, 6, 9, 10, 11, 12, 13, 14, 15, 16, 19, 18};
+constexpr std::array<BYTE, 18> kOrderGame = {36, 42, 11, 38, 3,  8,  7,  6,  9,
+                                             10, 11, 12, 13, 14, 15, 16, 19, 18};
 constexpr std::array<BYTE, 12> kOrderUser = {36, 42, 11, 38, 3, 0, 23, 24, 27, 28, 29, 4};
 constexpr std::array<BYTE, 9> kOrderArea = {36, 42, 11, 38, 3, 27, 28, 29, 4};
 
@@ -335,7 +336,9 @@ int CRoomUserListCtrl::GetCellIcon(const CUserItem& user, int column) const {
         }
         return 0;
     case 2: {
-        const int k = user.m_cbRelation == USER_RELATION_FRIEND ? 2 : user.m_cbRelation == USER_RELATION_DISLIKED ? 3 : 0;
+        const int k = user.m_cbRelation == USER_RELATION_FRIEND     ? 2
+                      : user.m_cbRelation == USER_RELATION_DISLIKED ? 3
+                                                                    : 0;
         return badges + user.m_cbStatus + 7 * k;
     }
     case 3:
@@ -346,7 +349,8 @@ int CRoomUserListCtrl::GetCellIcon(const CUserItem& user, int column) const {
 }
 
 void CRoomUserListCtrl::FillIcons(int row, const CUserItem& user, bool statusOnly) {
-    for (int column = statusOnly ? 2 : 0; column < std::min<int>(USER_LIST_ICON_COLUMNS, m_wColumnCount); ++column) {
+    for (int column = statusOnly ? 2 : 0; column < std::min<int>(USER_LIST_ICON_COLUMNS, m_wColumnCount);
+         ++column) {
         if (statusOnly && column != 2) {
             break;
         }
@@ -361,26 +365,39 @@ void CRoomUserListCtrl::FillTexts(int row, const CUserItem& user) {
 }
 
 LPCSTR CRoomUserListCtrl::GetCellText(const CUserItem& user, BYTE columnType) const {
-    const LONG games = m_pScoreParser != nullptr
-                           ? m_pScoreParser->GetTotal(user)
-                           : user.m_lWin + user.m_lLose + user.m_lDraw + user.m_lFlee;
+    const LONG games = m_pScoreParser != nullptr ? m_pScoreParser->GetTotal(user)
+                                                 : user.m_lWin + user.m_lLose + user.m_lDraw + user.m_lFlee;
     IGameUserManage* manage = m_pContext->pUserManage;
     g_szCellText[0] = '\0';
     switch (columnType) {
-    case 0: return Cell("%ld", static_cast<long>(user.m_dwUserID));
-    case 1: return Cell("%d", user.m_wUserIndex);
-    case 2: return Cell("%d", user.m_wIndexHigh);
-    case 3: return CellText(user.m_szName);
-    case 4: return CellText(user.m_szUnderWrite);
-    case 6: return user.m_szCustomTitle[0] != '\0' ? CellText(user.m_szCustomTitle) : CellText(user.m_szTitle);
-    case 7: return user.m_lScore2 < 0 ? Cell("%s", "--") : Cell("%ld", static_cast<long>(user.m_lScore2));
-    case 8: return Cell("%ld", static_cast<long>(user.m_lScore));
-    case 9: return user.m_wTableID == 0xFFFF ? g_szCellText : Cell("%d", user.m_wTableID + 1);
-    case 10: return user.m_cbChairID == 255 ? g_szCellText : Cell("%d", user.m_cbChairID + 1);
-    case 12: return Cell("%ld", static_cast<long>(user.m_lWin));
-    case 13: return Cell("%ld", static_cast<long>(user.m_lLose));
-    case 14: return Cell("%ld", static_cast<long>(user.m_lDraw));
-    case 15: return Cell("%ld", static_cast<long>(user.m_lFlee));
+    case 0:
+        return Cell("%ld", static_cast<long>(user.m_dwUserID));
+    case 1:
+        return Cell("%d", user.m_wUserIndex);
+    case 2:
+        return Cell("%d", user.m_wIndexHigh);
+    case 3:
+        return CellText(user.m_szName);
+    case 4:
+        return CellText(user.m_szUnderWrite);
+    case 6:
+        return user.m_szCustomTitle[0] != '\0' ? CellText(user.m_szCustomTitle) : CellText(user.m_szTitle);
+    case 7:
+        return user.m_lScore2 < 0 ? Cell("%s", "--") : Cell("%ld", static_cast<long>(user.m_lScore2));
+    case 8:
+        return Cell("%ld", static_cast<long>(user.m_lScore));
+    case 9:
+        return user.m_wTableID == 0xFFFF ? g_szCellText : Cell("%d", user.m_wTableID + 1);
+    case 10:
+        return user.m_cbChairID == 255 ? g_szCellText : Cell("%d", user.m_cbChairID + 1);
+    case 12:
+        return Cell("%ld", static_cast<long>(user.m_lWin));
+    case 13:
+        return Cell("%ld", static_cast<long>(user.m_lLose));
+    case 14:
+        return Cell("%ld", static_cast<long>(user.m_lDraw));
+    case 15:
+        return Cell("%ld", static_cast<long>(user.m_lFlee));
     case 16:
         if (user.m_lFlee <= 0 || games <= 0) {
             return g_szCellText;
@@ -394,26 +411,41 @@ LPCSTR CRoomUserListCtrl::GetCellText(const CUserItem& user, BYTE columnType) co
         }
         return RateCell(user.m_lWin * 100.0 / played);
     }
-    case 18: return Cell("%ld", static_cast<long>(games));
-    case 19: return Cell("%d", user.m_wNetDelay);
-    case 20: return manage == nullptr ? g_szCellText : Cell("%s", manage->GetColumnCaption(user.m_cbMemberLevel));
-    case 21: return Cell("%ld", static_cast<long>(user.m_dwRight));
-    case 22: return Cell("%ld", static_cast<long>(user.m_dwClubID));
-    case 23: return CellText(user.m_szClubName);
+    case 18:
+        return Cell("%ld", static_cast<long>(games));
+    case 19:
+        return Cell("%d", user.m_wNetDelay);
+    case 20:
+        return manage == nullptr ? g_szCellText : Cell("%s", manage->GetColumnCaption(user.m_cbMemberLevel));
+    case 21:
+        return Cell("%ld", static_cast<long>(user.m_dwRight));
+    case 22:
+        return Cell("%ld", static_cast<long>(user.m_dwClubID));
+    case 23:
+        return CellText(user.m_szClubName);
     case 25:
         return user.m_cbRelation == USER_RELATION_FRIEND     ? Cell("%s", "友好")
                : user.m_cbRelation == USER_RELATION_DISLIKED ? Cell("%s", "厌恶")
                                                              : g_szCellText;
     case 26:
-        return manage == nullptr ? g_szCellText : Cell("%s", manage->GetSexAgeCaption(user.m_cbGender, user.m_cbAge));
-    case 27: return CellText(user.m_szArea[2]);
-    case 28: return CellText(user.m_szArea[1]);
-    case 29: return CellText(user.m_szArea[0]);
-    case 30: return CellText(user.m_szAvatarUrl);
-    case 31: return user.m_cbAge == 0 ? Cell("%s", "--") : Cell("%d", user.m_cbAge);
-    case 35: return CellText(user.m_szExtraText);
-    case 39: return Cell("%ld", static_cast<long>(user.m_lGloryScore));
-    default: return g_szCellText;
+        return manage == nullptr ? g_szCellText
+                                 : Cell("%s", manage->GetSexAgeCaption(user.m_cbGender, user.m_cbAge));
+    case 27:
+        return CellText(user.m_szArea[2]);
+    case 28:
+        return CellText(user.m_szArea[1]);
+    case 29:
+        return CellText(user.m_szArea[0]);
+    case 30:
+        return CellText(user.m_szAvatarUrl);
+    case 31:
+        return user.m_cbAge == 0 ? Cell("%s", "--") : Cell("%d", user.m_cbAge);
+    case 35:
+        return CellText(user.m_szExtraText);
+    case 39:
+        return Cell("%ld", static_cast<long>(user.m_lGloryScore));
+    default:
+        return g_szCellText;
     }
 }
 
@@ -518,7 +550,9 @@ int CRoomUserListCtrl::Compare(const CUserItem& a, const CUserItem& b, BYTE type
     }
     const LONG gamesA = m_pScoreParser != nullptr ? m_pScoreParser->GetTotal(a) : 0;
     const LONG gamesB = m_pScoreParser != nullptr ? m_pScoreParser->GetTotal(b) : 0;
-    auto fleeRate = [](const CUserItem& u, LONG games) { return games > 0 ? double(u.m_lFlee) / games : 0.0; };
+    auto fleeRate = [](const CUserItem& u, LONG games) {
+        return games > 0 ? double(u.m_lFlee) / games : 0.0;
+    };
     auto winRate = [](const CUserItem& u) {
         const double played = double(u.m_lWin) + u.m_lLose;
         return played > 0 ? u.m_lWin / played : 0.0;
@@ -526,44 +560,105 @@ int CRoomUserListCtrl::Compare(const CUserItem& a, const CUserItem& b, BYTE type
     auto relation = [&](const CUserItem& u) { return static_cast<int>(u.m_cbRelation); };
     int order = 0;
     switch (type) {
-    case 0: order = ThreeWay(a.m_dwUserID, b.m_dwUserID); break;
-    case 1: order = ThreeWay(a.m_wUserIndex, b.m_wUserIndex); break;
-    case 2: order = ThreeWay(a.m_wIndexHigh, b.m_wIndexHigh); break;
-    case 4: order = CompareText(a.m_szUnderWrite, b.m_szUnderWrite, sizeof a.m_szUnderWrite); break;
+    case 0:
+        order = ThreeWay(a.m_dwUserID, b.m_dwUserID);
+        break;
+    case 1:
+        order = ThreeWay(a.m_wUserIndex, b.m_wUserIndex);
+        break;
+    case 2:
+        order = ThreeWay(a.m_wIndexHigh, b.m_wIndexHigh);
+        break;
+    case 4:
+        order = CompareText(a.m_szUnderWrite, b.m_szUnderWrite, sizeof a.m_szUnderWrite);
+        break;
     case 6:
-    case 8: order = ThreeWay(a.m_lScore, b.m_lScore); break;
-    case 7: order = ThreeWay(a.m_lScore2, b.m_lScore2); break;
-    case 9: order = ThreeWay(a.m_wTableID, b.m_wTableID); break;
-    case 10: order = ThreeWay(a.m_cbChairID, b.m_cbChairID); break;
-    case 11: order = ThreeWay(a.m_cbStatus, b.m_cbStatus); break;
-    case 12: order = ThreeWay(a.m_lWin, b.m_lWin); break;
-    case 13: order = ThreeWay(a.m_lLose, b.m_lLose); break;
-    case 14: order = ThreeWay(a.m_lDraw, b.m_lDraw); break;
-    case 15: order = ThreeWay(a.m_lFlee, b.m_lFlee); break;
-    case 16: order = ThreeWay(fleeRate(a, gamesA), fleeRate(b, gamesB)); break;
-    case 17: order = ThreeWay(winRate(a), winRate(b)); break;
-    case 18: order = ThreeWay(gamesA, gamesB); break;
-    case 19: order = ThreeWay(a.m_wNetDelay, b.m_wNetDelay); break;
-    case 20: order = ThreeWay(a.m_cbMemberLevel, b.m_cbMemberLevel); break;
-    case 21: order = ThreeWay(a.m_dwRight, b.m_dwRight); break;
-    case 22: order = ThreeWay(a.m_dwClubID, b.m_dwClubID); break;
-    case 23: order = CompareText(a.m_szClubName, b.m_szClubName, sizeof a.m_szClubName); break;
-    case 25: order = ThreeWay(relation(a), relation(b)); break;
+    case 8:
+        order = ThreeWay(a.m_lScore, b.m_lScore);
+        break;
+    case 7:
+        order = ThreeWay(a.m_lScore2, b.m_lScore2);
+        break;
+    case 9:
+        order = ThreeWay(a.m_wTableID, b.m_wTableID);
+        break;
+    case 10:
+        order = ThreeWay(a.m_cbChairID, b.m_cbChairID);
+        break;
+    case 11:
+        order = ThreeWay(a.m_cbStatus, b.m_cbStatus);
+        break;
+    case 12:
+        order = ThreeWay(a.m_lWin, b.m_lWin);
+        break;
+    case 13:
+        order = ThreeWay(a.m_lLose, b.m_lLose);
+        break;
+    case 14:
+        order = ThreeWay(a.m_lDraw, b.m_lDraw);
+        break;
+    case 15:
+        order = ThreeWay(a.m_lFlee, b.m_lFlee);
+        break;
+    case 16:
+        order = ThreeWay(fleeRate(a, gamesA), fleeRate(b, gamesB));
+        break;
+    case 17:
+        order = ThreeWay(winRate(a), winRate(b));
+        break;
+    case 18:
+        order = ThreeWay(gamesA, gamesB);
+        break;
+    case 19:
+        order = ThreeWay(a.m_wNetDelay, b.m_wNetDelay);
+        break;
+    case 20:
+        order = ThreeWay(a.m_cbMemberLevel, b.m_cbMemberLevel);
+        break;
+    case 21:
+        order = ThreeWay(a.m_dwRight, b.m_dwRight);
+        break;
+    case 22:
+        order = ThreeWay(a.m_dwClubID, b.m_dwClubID);
+        break;
+    case 23:
+        order = CompareText(a.m_szClubName, b.m_szClubName, sizeof a.m_szClubName);
+        break;
+    case 25:
+        order = ThreeWay(relation(a), relation(b));
+        break;
     case 26:
         order = m_pContext->pUserManage == nullptr
                     ? 0
                     : CompareText(m_pContext->pUserManage->GetSexAgeCaption(a.m_cbGender, a.m_cbAge),
                                   m_pContext->pUserManage->GetSexAgeCaption(b.m_cbGender, b.m_cbAge), 64);
         break;
-    case 27: order = CompareText(a.m_szArea[2], b.m_szArea[2], sizeof a.m_szArea[2]); break;
-    case 28: order = CompareText(a.m_szArea[1], b.m_szArea[1], sizeof a.m_szArea[1]); break;
-    case 29: order = CompareText(a.m_szArea[0], b.m_szArea[0], sizeof a.m_szArea[0]); break;
-    case 30: order = CompareText(a.m_szAvatarUrl, b.m_szAvatarUrl, sizeof a.m_szAvatarUrl); break;
-    case 31: order = ThreeWay(a.m_cbAge, b.m_cbAge); break;
-    case 35: order = CompareText(a.m_szExtraText, b.m_szExtraText, sizeof a.m_szExtraText); break;
-    case 36: order = ThreeWay(a.m_dwGlory >> 16, b.m_dwGlory >> 16); break;
-    case 39: order = ThreeWay(a.m_lGloryScore, b.m_lGloryScore); break;
-    default: return 0;
+    case 27:
+        order = CompareText(a.m_szArea[2], b.m_szArea[2], sizeof a.m_szArea[2]);
+        break;
+    case 28:
+        order = CompareText(a.m_szArea[1], b.m_szArea[1], sizeof a.m_szArea[1]);
+        break;
+    case 29:
+        order = CompareText(a.m_szArea[0], b.m_szArea[0], sizeof a.m_szArea[0]);
+        break;
+    case 30:
+        order = CompareText(a.m_szAvatarUrl, b.m_szAvatarUrl, sizeof a.m_szAvatarUrl);
+        break;
+    case 31:
+        order = ThreeWay(a.m_cbAge, b.m_cbAge);
+        break;
+    case 35:
+        order = CompareText(a.m_szExtraText, b.m_szExtraText, sizeof a.m_szExtraText);
+        break;
+    case 36:
+        order = ThreeWay(a.m_dwGlory >> 16, b.m_dwGlory >> 16);
+        break;
+    case 39:
+        order = ThreeWay(a.m_lGloryScore, b.m_lGloryScore);
+        break;
+    default:
+        return 0;
     }
     return direction * order;
 }
@@ -581,8 +676,8 @@ void CRoomUserListCtrl::SortByColumn(int column) {
     SortItems(
         [](LPARAM a, LPARAM b, LPARAM data) {
             const auto* sort = reinterpret_cast<const SortContext*>(data);
-            return sort->list->Compare(*reinterpret_cast<const CUserItem*>(a), *reinterpret_cast<const CUserItem*>(b),
-                                       sort->type);
+            return sort->list->Compare(*reinterpret_cast<const CUserItem*>(a),
+                                       *reinterpret_cast<const CUserItem*>(b), sort->type);
         },
         reinterpret_cast<DWORD_PTR>(&context));
     // The row order follows the list's new order.
@@ -656,7 +751,8 @@ void CRoomUserListCtrl::OnTimer(UINT_PTR nIDEvent) {
     if (row != m_nGloryRow || column != 0 || user == nullptr || user->m_dwGloryID == 0) {
         return;
     }
-    const tagGloryShowInfo glory{user->m_dwGloryID, user->m_cbGloryLevel, static_cast<DWORD>(user->m_lGloryNeed),
+    const tagGloryShowInfo glory{user->m_dwGloryID, user->m_cbGloryLevel,
+                                 static_cast<DWORD>(user->m_lGloryNeed),
                                  static_cast<DWORD>(user->m_lGloryStep)};
     m_pGloryPopup->ShowGlory(glory, cursor.x - 8, cursor.y);
 }
@@ -678,7 +774,8 @@ BOOL CRoomUserListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             *pResult = TRUE;
             return TRUE;
         }
-        if ((code == HDN_BEGINTRACK || code == HDN_DIVIDERDBLCLICK) && header->iItem >= 0 && header->iItem < 3) {
+        if ((code == HDN_BEGINTRACK || code == HDN_DIVIDERDBLCLICK) && header->iItem >= 0 &&
+            header->iItem < 3) {
             *pResult = TRUE;
             return TRUE;
         }
@@ -698,7 +795,8 @@ void CRoomUserListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
     }
     const auto* user = reinterpret_cast<const CUserItem*>(draw->nmcd.lItemlParam);
     if (user != nullptr) {
-        draw->clrText = user->m_cbRelation == USER_RELATION_FRIEND ? g_GlobalSettings.m_crFriend : user->m_crName;
+        draw->clrText =
+            user->m_cbRelation == USER_RELATION_FRIEND ? g_GlobalSettings.m_crFriend : user->m_crName;
     }
 }
 

@@ -4,11 +4,18 @@
 #include "lobby/room/RoomUserMenu.h"
 
 #include "lobby/core/controlbar/IControlBar.h"
-#include "lobby/room/RoomFormView.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomContext.h"
+#include "lobby/room/RoomPartHost.h"
+#include "lobby/room/RoomSeatLogic.h"
+#include "lobby/room/RoomUserCommands.h"
 #include "lobby/room/ScoreBufParser.h"
+#include "lobby/room/TableView.h"
+#include "lobby/room/UserItem.h"
 #include "platform/base/Format.h"
 #include "platform/controls/MenuApi.h"
+#include "platform/mfc/Wnd.h"
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
 
@@ -58,12 +65,12 @@ std::vector<std::string> UserInfoLines(const CUserItem& user, const CScoreBufPar
     return lines;
 }
 
-void CRoomFormView::ShowUserMenuById(DWORD userID, int source, int x, int y) {
+void CRoomUserCommands::ShowUserMenuById(DWORD userID, int source, int x, int y) {
     ShowUserMenu(m_UserManage.FindUserById(userID), source, x, y);
 }
 
-void CRoomFormView::ShowUserMenu(CUserItem* user, int, int x, int y) {
-    if (m_lState != ROOM_STATE_READY) {
+void CRoomUserCommands::ShowUserMenu(CUserItem* user, int, int x, int y) {
+    if (m_Room.GetRoomState() != ROOM_STATE_READY) {
         return;
     }
     if (user == nullptr || m_UserManage.FindUserById(user->m_dwUserID) != user) {
@@ -88,7 +95,7 @@ void CRoomFormView::ShowUserMenu(CUserItem* user, int, int x, int y) {
         item(IDM_SEND_PRIVATE, "发送私聊信息...");
     }
     item(IDM_USE_PROP, "使用道具...");
-    if (m_wOwnGoldTable != TABLE_NO_TABLE) {
+    if (m_Host.GetOwnGoldTable() != TABLE_NO_TABLE) {
         item(IDM_DISMISS_GOLD_TABLE, "解散我的金桌");
     }
     item(IDM_COPY_NAME, FormatString("复制用户名：%s", user->m_szName));
@@ -108,7 +115,8 @@ void CRoomFormView::ShowUserMenu(CUserItem* user, int, int x, int y) {
         if (ownTable != TABLE_NO_TABLE && ownStatus != US_LOOKON && user->m_cbStatus != US_PLAYING) {
             item(IDM_INVITE_USER, FormatString("邀请%s加入游戏", him));
         }
-        if (user->m_wTableID != TABLE_NO_TABLE && user->m_wTableID != ownTable && user->m_cbStatus <= US_READY) {
+        if (user->m_wTableID != TABLE_NO_TABLE && user->m_wTableID != ownTable &&
+            user->m_cbStatus <= US_READY) {
             item(IDM_SIT_WITH_USER, FormatString("与%s坐到同一游戏桌", him));
         }
         if (user->m_cbStatus == US_LOOKON) {
@@ -120,7 +128,8 @@ void CRoomFormView::ShowUserMenu(CUserItem* user, int, int x, int y) {
         item(IDM_USER_CLUB, FormatString("所属社团：%s", user->m_szClubName));
     }
     separator();
-    for (const std::string& line : UserInfoLines(*user, *m_UserManage.GetScoreParser(), GetGameCount(*user))) {
+    for (const std::string& line :
+         UserInfoLines(*user, *m_UserManage.GetScoreParser(), m_Host.GetGameCount(*user))) {
         item(IDM_USER_INFO_LINE, line);
     }
     separator();
@@ -152,6 +161,6 @@ void CRoomFormView::ShowUserMenu(CUserItem* user, int, int x, int y) {
     if (x == 0 && y == 0) {
         GetCursorPos(&at);
     }
-    ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+    ::TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, m_Window.m_hWnd, nullptr);
     DestroyMenu(menu);
 }

@@ -207,7 +207,8 @@ std::vector<CUserItem*> CRoomUserRows::Users() const {
     return users;
 }
 
-void CRoomUserRows::Assign(const std::vector<std::pair<CUserItem*, int>>& rows, const CUserItem* placeholder) {
+void CRoomUserRows::Assign(const std::vector<std::pair<CUserItem*, int>>& rows,
+                           const CUserItem* placeholder) {
     Clear();
     for (const auto& [user, weight] : rows) {
         Insert(Count(), user, weight, user != placeholder);

@@ -2,10 +2,14 @@
 // lobby's voice window holds, and only that room's records of the call's partner count. A second
 // invitation during a call is refused on the inviter's own room, the call on stays as it is.
 
+#include "lobby/room/RoomVoip.h"
 #include "lobby/core/controlbar/IControlBar.h"
-#include "lobby/room/RoomCodec.h"
-#include "lobby/room/RoomFormView.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/logon/TreeServer.h"
+#include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomCodec.h"
+#include "lobby/room/RoomPartHost.h"
+#include "lobby/room/UserItem.h"
 #include "lobby/services/DlgPhoneNum.h"
 #include "lobby/services/DlgVoip.h"
 
@@ -30,127 +34,148 @@ CDlgVoip* CallOfRoom(DWORD serverID, DWORD sender) {
 
 } // namespace
 
-void CRoomFormView::OnVoipInvite(const CMD_GR_VoipInvite& invite) {
+DWORD CRoomVoip::ServerID() const {
+    return m_pServer != nullptr ? m_pServer->m_ServerItem.ServerItem.dwServerID : 0;
+}
+
+void CRoomVoip::OnVoipInvite(const CMD_GR_VoipInvite& invite) {
     CDlgVoip* voice = VoiceWindow();
     if (voice == nullptr) {
         return;
     }
     if (invite.cbStatus == 0) {
-        if (voice->m_wVoipServerID == GetServerID() && voice->GetState() == CDlgVoip::kInvitation &&
+        if (voice->m_wVoipServerID == ServerID() && voice->GetState() == CDlgVoip::kInvitation &&
             voice->IsOutgoing()) {
             voice->OnInviteStatus(invite);
         }
         return;
     }
-    const CUserItem* own = m_Context.pOwnUser;
+    const CUserItem* own = m_Room.GetOwnUser();
     if (own == nullptr || invite.dwUserID == 0 || invite.dwUserID == own->m_dwUserID) {
         return;
     }
     if (InCall(*voice)) {
-        const CMD_GR_VoipAnswer refusal = CRoomCodec::EncodeVoipAnswer(own->m_dwUserID, invite.dwUserID, FALSE);
-        m_Link.SendCommand(&refusal, sizeof refusal, GR_MAIN_USER, GR_SUB_VOIP_ANSWER, 0);
+        const CMD_GR_VoipAnswer refusal =
+            CRoomCodec::EncodeVoipAnswer(own->m_dwUserID, invite.dwUserID, FALSE);
+        m_Room.SendRoomCommand(GR_MAIN_USER, GR_SUB_VOIP_ANSWER, &refusal, sizeof refusal);
         return;
     }
     voice->m_dwVoipPartnerID = invite.dwUserID;
-    voice->m_wVoipServerID = GetServerID();
-    CUserItem* inviter = m_UserManage.FindUserById(invite.dwUserID);
+    voice->m_wVoipServerID = ServerID();
+    CUserItem* inviter = m_Users.FindUserById(invite.dwUserID);
     voice->m_strVoipPartner = inviter != nullptr ? inviter->m_szName : "";
     voice->OnInvited();
 }
 
-void CRoomFormView::OnVoipCancel() {
+void CRoomVoip::OnVoipCancel() {
     CDlgVoip* voice = VoiceWindow();
-    if (voice != nullptr && voice->m_wVoipServerID == GetServerID() && voice->GetState() == CDlgVoip::kInvitation &&
-        !voice->IsOutgoing()) {
+    if (voice != nullptr && voice->m_wVoipServerID == ServerID() &&
+        voice->GetState() == CDlgVoip::kInvitation && !voice->IsOutgoing()) {
         voice->OnRemoteCancel();
     }
 }
 
-void CRoomFormView::OnVoipAnswer(const CMD_GR_VoipAnswer& answer) {
-    if (CDlgVoip* voice = CallOfRoom(GetServerID(), answer.dwUserID)) {
+void CRoomVoip::OnVoipAnswer(const CMD_GR_VoipAnswer& answer) {
+    if (CDlgVoip* voice = CallOfRoom(ServerID(), answer.dwUserID)) {
         voice->OnAnswer(answer);
     }
 }
 
-void CRoomFormView::OnVoipReady(const CMD_GR_VoipReady& ready) {
-    if (CDlgVoip* voice = CallOfRoom(GetServerID(), ready.dwUserID); voice != nullptr && InCall(*voice)) {
+void CRoomVoip::OnVoipReady(const CMD_GR_VoipReady& ready) {
+    if (CDlgVoip* voice = CallOfRoom(ServerID(), ready.dwUserID); voice != nullptr && InCall(*voice)) {
         voice->OnPartnerReady(ready);
     }
 }
 
-void CRoomFormView::OnVoipHangUp(const CMD_GR_VoipHangUp& hangUp) {
-    if (CDlgVoip* voice = CallOfRoom(GetServerID(), hangUp.dwUserID);
+void CRoomVoip::OnVoipHangUp(const CMD_GR_VoipHangUp& hangUp) {
+    if (CDlgVoip* voice = CallOfRoom(ServerID(), hangUp.dwUserID);
         voice != nullptr && hangUp.cbEndCall != 0 && InCall(*voice)) {
         voice->OnRemoteHangUp();
     }
 }
 
-BOOL CRoomFormView::SendVoipAnswer(BYTE accept) {
+BOOL CRoomVoip::SendVoipAnswer(BYTE accept) {
     const CDlgVoip* voice = VoiceWindow();
-    if (voice == nullptr || m_Context.pOwnUser == nullptr) {
+    if (voice == nullptr || m_Room.GetOwnUser() == nullptr) {
         return FALSE;
     }
     const CMD_GR_VoipAnswer record =
-        CRoomCodec::EncodeVoipAnswer(m_Context.pOwnUser->m_dwUserID, voice->m_dwVoipPartnerID, accept);
-    return m_Link.SendCommand(&record, sizeof record, GR_MAIN_USER, GR_SUB_VOIP_ANSWER, 0);
+        CRoomCodec::EncodeVoipAnswer(m_Room.GetOwnUser()->m_dwUserID, voice->m_dwVoipPartnerID, accept);
+    return m_Room.SendRoomCommand(GR_MAIN_USER, GR_SUB_VOIP_ANSWER, &record, sizeof record);
 }
 
-BOOL CRoomFormView::SendVoipReady(int flag) {
+BOOL CRoomVoip::SendVoipReady(int flag) {
     const CDlgVoip* voice = VoiceWindow();
-    if (voice == nullptr || m_Context.pOwnUser == nullptr) {
+    if (voice == nullptr || m_Room.GetOwnUser() == nullptr) {
         return FALSE;
     }
-    const CMD_GR_VoipReady record = CRoomCodec::EncodeVoipReady(
-        m_Context.pOwnUser->m_dwUserID, voice->m_szVoipAccount, voice->m_dwVoipPartnerID, static_cast<BYTE>(flag));
-    return m_Link.SendCommand(&record, sizeof record, GR_MAIN_USER, GR_SUB_VOIP_READY, 0);
+    const CMD_GR_VoipReady record =
+        CRoomCodec::EncodeVoipReady(m_Room.GetOwnUser()->m_dwUserID, voice->m_szVoipAccount,
+                                    voice->m_dwVoipPartnerID, static_cast<BYTE>(flag));
+    return m_Room.SendRoomCommand(GR_MAIN_USER, GR_SUB_VOIP_READY, &record, sizeof record);
 }
 
-BOOL CRoomFormView::SendVoipCancel() {
+BOOL CRoomVoip::SendVoipCancel() {
     const CDlgVoip* voice = VoiceWindow();
-    if (voice == nullptr || m_Context.pOwnUser == nullptr) {
+    if (voice == nullptr || m_Room.GetOwnUser() == nullptr) {
         return FALSE;
     }
     const CMD_GR_VoipCancel record =
-        CRoomCodec::EncodeVoipCancel(m_Context.pOwnUser->m_dwUserID, voice->m_dwVoipPartnerID);
-    return m_Link.SendCommand(&record, sizeof record, GR_MAIN_USER, GR_SUB_VOIP_CANCEL, 0);
+        CRoomCodec::EncodeVoipCancel(m_Room.GetOwnUser()->m_dwUserID, voice->m_dwVoipPartnerID);
+    return m_Room.SendRoomCommand(GR_MAIN_USER, GR_SUB_VOIP_CANCEL, &record, sizeof record);
 }
 
-BOOL CRoomFormView::SendVoipHangUp(int) {
+BOOL CRoomVoip::SendVoipHangUp(int) {
     const CDlgVoip* voice = VoiceWindow();
-    if (voice == nullptr || m_Context.pOwnUser == nullptr) {
+    if (voice == nullptr || m_Room.GetOwnUser() == nullptr) {
         return FALSE;
     }
     const CMD_GR_VoipHangUp record =
-        CRoomCodec::EncodeVoipHangUp(m_Context.pOwnUser->m_dwUserID, voice->m_dwVoipPartnerID);
-    return m_Link.SendCommand(&record, sizeof record, GR_MAIN_USER, GR_SUB_VOIP_HANGUP, 0);
+        CRoomCodec::EncodeVoipHangUp(m_Room.GetOwnUser()->m_dwUserID, voice->m_dwVoipPartnerID);
+    return m_Room.SendRoomCommand(GR_MAIN_USER, GR_SUB_VOIP_HANGUP, &record, sizeof record);
 }
 
-BOOL CRoomFormView::InviteVoip(DWORD userID) {
+BOOL CRoomVoip::InviteVoip(DWORD userID) {
     CDlgVoip* voice = VoiceWindow();
-    CUserItem* user = m_UserManage.FindUserById(userID);
-    if (voice == nullptr || user == nullptr || m_Context.pOwnUser == nullptr ||
-        user->m_dwUserID == m_Context.pOwnUser->m_dwUserID || !voice->StartSession(TRUE, TRUE, FALSE)) {
+    CUserItem* user = m_Users.FindUserById(userID);
+    if (voice == nullptr || user == nullptr || m_Room.GetOwnUser() == nullptr ||
+        user->m_dwUserID == m_Room.GetOwnUser()->m_dwUserID || !voice->StartSession(TRUE, TRUE, FALSE)) {
         return FALSE;
     }
     voice->m_dwVoipPartnerID = user->m_dwUserID;
-    voice->m_wVoipServerID = GetServerID();
+    voice->m_wVoipServerID = ServerID();
     voice->m_strVoipPartner = user->m_szName;
-    const CMD_GR_VoipInvite record = CRoomCodec::EncodeVoipInvite(m_Context.pOwnUser->m_dwUserID, user->m_dwUserID);
-    return m_Link.SendCommand(&record, sizeof record, GR_MAIN_USER, GR_SUB_VOIP_INVITE, 0);
+    const CMD_GR_VoipInvite record =
+        CRoomCodec::EncodeVoipInvite(m_Room.GetOwnUser()->m_dwUserID, user->m_dwUserID);
+    return m_Room.SendRoomCommand(GR_MAIN_USER, GR_SUB_VOIP_INVITE, &record, sizeof record);
 }
 
-BOOL CRoomFormView::CallPhone() {
+BOOL CRoomVoip::CallPhone() {
     CDlgVoip* voice = VoiceWindow();
-    if (voice == nullptr || m_Context.pOwnUser == nullptr) {
+    if (voice == nullptr || m_Room.GetOwnUser() == nullptr) {
         return FALSE;
     }
-    CDlgPhoneNum keypad(this);
-    if (keypad.DoModal() != IDOK || keypad.GetPhoneNumber().empty() || !voice->StartSession(TRUE, TRUE, TRUE)) {
+    CDlgPhoneNum keypad(&m_Owner);
+    if (keypad.DoModal() != IDOK || keypad.GetPhoneNumber().empty() ||
+        !voice->StartSession(TRUE, TRUE, TRUE)) {
         return FALSE;
     }
-    voice->m_wVoipServerID = GetServerID();
+    voice->m_wVoipServerID = ServerID();
     voice->m_dwVoipPartnerID = 0;
     voice->m_strVoipPhone = keypad.GetPhoneNumber();
-    const CMD_GR_VoipInvite record = CRoomCodec::EncodeVoipInvite(m_Context.pOwnUser->m_dwUserID, 0);
-    return m_Link.SendCommand(&record, sizeof record, GR_MAIN_USER, GR_SUB_VOIP_INVITE, 0);
+    const CMD_GR_VoipInvite record = CRoomCodec::EncodeVoipInvite(m_Room.GetOwnUser()->m_dwUserID, 0);
+    return m_Room.SendRoomCommand(GR_MAIN_USER, GR_SUB_VOIP_INVITE, &record, sizeof record);
+}
+
+void CRoomVoip::EndVoiceCall() {
+    if (g_pControlBar == nullptr) {
+        return;
+    }
+    CDlgVoip& voice = g_pControlBar->GetVoipWindow();
+    if (voice.m_wVoipServerID == ServerID()) {
+        voice.m_wVoipServerID = CDlgVoip::kNoServer;
+        if (voice.GetSafeHwnd() != nullptr) {
+            voice.PostMessage(WM_CLOSE, 0, 0);
+        }
+    }
 }

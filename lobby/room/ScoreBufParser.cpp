@@ -10,14 +10,29 @@ BOOL CScoreBufParser::SetColumns(const CMD_GR_ScoreColumn* columns, int count) {
         const CMD_GR_ScoreColumn& column = columns[i];
         if (column.cbSize == 4 && column.cbValueKind == 0 && offset + 4 <= SCORE_BUFFER_SIZE) {
             switch (column.cbType) {
-            case SCORE_COLUMN_SCORE: m_wScore = offset; break;
-            case SCORE_COLUMN_WIN: m_wWin = offset; break;
-            case SCORE_COLUMN_LOSE: m_wLose = offset; break;
-            case SCORE_COLUMN_DRAW: m_wDraw = offset; break;
-            case SCORE_COLUMN_FLEE: m_wFlee = offset; break;
-            case SCORE_COLUMN_TOTAL: m_wTotal = offset; break;
-            case SCORE_COLUMN_SCORE2: m_wScore2 = offset; break;
-            default: break;
+            case SCORE_COLUMN_SCORE:
+                m_wScore = offset;
+                break;
+            case SCORE_COLUMN_WIN:
+                m_wWin = offset;
+                break;
+            case SCORE_COLUMN_LOSE:
+                m_wLose = offset;
+                break;
+            case SCORE_COLUMN_DRAW:
+                m_wDraw = offset;
+                break;
+            case SCORE_COLUMN_FLEE:
+                m_wFlee = offset;
+                break;
+            case SCORE_COLUMN_TOTAL:
+                m_wTotal = offset;
+                break;
+            case SCORE_COLUMN_SCORE2:
+                m_wScore2 = offset;
+                break;
+            default:
+                break;
             }
         }
         offset = static_cast<WORD>(offset + column.cbSize);

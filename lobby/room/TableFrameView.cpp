@@ -24,8 +24,7 @@ namespace {
 constexpr int kLine = 10;
 constexpr int kFlashMargin = 72;
 
-template <BYTE N, UINT B>
-void MakeTables(std::vector<std::unique_ptr<CTableViewBase>>& tables, WORD count) {
+template <BYTE N, UINT B> void MakeTables(std::vector<std::unique_ptr<CTableViewBase>>& tables, WORD count) {
     tables.reserve(count);
     for (WORD i = 0; i < count; ++i) {
         tables.push_back(std::make_unique<CGameTable<N, B>>());
@@ -105,7 +104,8 @@ ITableFrameHandle* CTableFrameView::Handle() const {
 BOOL CTableFrameView::CreateTableFrame(CWnd* parent, UINT controlID) {
     CSkinResource::LoadSkinResource();
     const LPCSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
-    return Create(windowClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,
+    return Create(windowClass, "",
+                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,
                   CRect(0, 0, 0, 0), parent, controlID);
 }
 
@@ -114,12 +114,15 @@ void CTableFrameView::LoadBeginImage() {
     const std::string skin = g_GlobalSettings.GetSkinPath("");
     const DWORD kind = m_pRoomContext != nullptr ? m_pRoomContext->dwGameKind : 0;
     char name[MAX_PATH]{};
-    GetPrivateProfileString("BEGIN_IMAGE", platform::FormatString("GameID%ld", static_cast<long>(kind)).c_str(), "",
-                            name, sizeof(name), platform::FormatString("%s\\GameTable.INI", skin.c_str()).c_str());
-    if (name[0] != '\0' && m_ImageBegin.LoadImage(platform::FormatString("%s\\%s", skin.c_str(), name).c_str())) {
+    GetPrivateProfileString("BEGIN_IMAGE",
+                            platform::FormatString("GameID%ld", static_cast<long>(kind)).c_str(), "", name,
+                            sizeof(name), platform::FormatString("%s\\GameTable.INI", skin.c_str()).c_str());
+    if (name[0] != '\0' &&
+        m_ImageBegin.LoadImage(platform::FormatString("%s\\%s", skin.c_str(), name).c_str())) {
         return;
     }
-    if (m_ImageBegin.LoadImage(platform::FormatString("%s\\BEGIN_ID_%d.bmp", skin.c_str(), static_cast<int>(kind)).c_str())) {
+    if (m_ImageBegin.LoadImage(
+            platform::FormatString("%s\\BEGIN_ID_%d.bmp", skin.c_str(), static_cast<int>(kind)).c_str())) {
         return;
     }
     m_ImageBegin.LoadImage(IDB_TABLE_BEGIN, nullptr);
@@ -148,11 +151,21 @@ BOOL CTableFrameView::InitTableFrame(WORD tableCount, BYTE chairCount, std::stri
     m_wDownTable = TABLE_NO_TABLE;
     m_cbDownChair = TABLE_NO_CHAIR;
     switch (chairCount) {
-    case 2: MakeTables<2, IDB_TABLE_2>(m_Tables, tableCount); break;
-    case 3: MakeTables<3, IDB_TABLE_3>(m_Tables, tableCount); break;
-    case 4: MakeTables<4, IDB_TABLE_4>(m_Tables, tableCount); break;
-    case 5: MakeTables<5, IDB_TABLE_5>(m_Tables, tableCount); break;
-    default: MakeTables<6, IDB_TABLE_6>(m_Tables, tableCount); break;
+    case 2:
+        MakeTables<2, IDB_TABLE_2>(m_Tables, tableCount);
+        break;
+    case 3:
+        MakeTables<3, IDB_TABLE_3>(m_Tables, tableCount);
+        break;
+    case 4:
+        MakeTables<4, IDB_TABLE_4>(m_Tables, tableCount);
+        break;
+    case 5:
+        MakeTables<5, IDB_TABLE_5>(m_Tables, tableCount);
+        break;
+    default:
+        MakeTables<6, IDB_TABLE_6>(m_Tables, tableCount);
+        break;
     }
     m_cbChairCount = chairCount;
     int width = 0, height = 0;
@@ -439,14 +452,29 @@ void CTableFrameView::OnVScroll(UINT code, UINT position, CWnd*) {
     SetFocus();
     int target = m_Grid.ScrollPos();
     switch (code) {
-    case SB_LINEUP: target -= kLine; break;
-    case SB_LINEDOWN: target += kLine; break;
-    case SB_PAGEUP: target -= m_Grid.PageHeight(); break;
-    case SB_PAGEDOWN: target += m_Grid.PageHeight(); break;
-    case SB_TOP: target = 0; break;
-    case SB_BOTTOM: target = m_Grid.MaxScroll(); break;
-    case SB_THUMBTRACK: target = static_cast<int>(position); break;
-    default: return;
+    case SB_LINEUP:
+        target -= kLine;
+        break;
+    case SB_LINEDOWN:
+        target += kLine;
+        break;
+    case SB_PAGEUP:
+        target -= m_Grid.PageHeight();
+        break;
+    case SB_PAGEDOWN:
+        target += m_Grid.PageHeight();
+        break;
+    case SB_TOP:
+        target = 0;
+        break;
+    case SB_BOTTOM:
+        target = m_Grid.MaxScroll();
+        break;
+    case SB_THUMBTRACK:
+        target = static_cast<int>(position);
+        break;
+    default:
+        return;
     }
     ScrollToPosition(target);
 }
@@ -454,13 +482,27 @@ void CTableFrameView::OnVScroll(UINT code, UINT position, CWnd*) {
 void CTableFrameView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     switch (key) {
     case VK_SPACE:
-    case VK_NEXT: OnVScroll(SB_PAGEDOWN, 0, nullptr); break;
-    case VK_PRIOR: OnVScroll(SB_PAGEUP, 0, nullptr); break;
-    case VK_END: OnVScroll(SB_BOTTOM, 0, nullptr); break;
-    case VK_HOME: OnVScroll(SB_TOP, 0, nullptr); break;
-    case VK_UP: OnVScroll(SB_LINEUP, 0, nullptr); break;
-    case VK_DOWN: OnVScroll(SB_LINEDOWN, 0, nullptr); break;
-    default: CWnd::OnKeyDown(key, repeat, flags); break;
+    case VK_NEXT:
+        OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        break;
+    case VK_PRIOR:
+        OnVScroll(SB_PAGEUP, 0, nullptr);
+        break;
+    case VK_END:
+        OnVScroll(SB_BOTTOM, 0, nullptr);
+        break;
+    case VK_HOME:
+        OnVScroll(SB_TOP, 0, nullptr);
+        break;
+    case VK_UP:
+        OnVScroll(SB_LINEUP, 0, nullptr);
+        break;
+    case VK_DOWN:
+        OnVScroll(SB_LINEDOWN, 0, nullptr);
+        break;
+    default:
+        CWnd::OnKeyDown(key, repeat, flags);
+        break;
     }
 }
 
@@ -616,9 +658,9 @@ void CTableFrameView::ShowPlaceholderUsers(WORD count) {
 
 // ---- Record lists ----
 
-template <typename T>
-const T* CTableFrameView::FindRecord(const std::vector<T>& list, WORD tableID) {
-    const auto found = std::find_if(list.begin(), list.end(), [tableID](const T& r) { return r.wTableID == tableID; });
+template <typename T> const T* CTableFrameView::FindRecord(const std::vector<T>& list, WORD tableID) {
+    const auto found =
+        std::find_if(list.begin(), list.end(), [tableID](const T& r) { return r.wTableID == tableID; });
     return found != list.end() ? &*found : nullptr;
 }
 
@@ -630,7 +672,8 @@ BOOL CTableFrameView::UpdateRecord(std::vector<T>& list, const T& record, void (
         return FALSE;
     }
     ITableView& table = *m_Tables[tableID];
-    const auto found = std::find_if(list.begin(), list.end(), [tableID](const T& r) { return r.wTableID == tableID; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [tableID](const T& r) { return r.wTableID == tableID; });
     if (found != list.end()) {
         if (record.cbOperation == TABLE_RECORD_DELETE) {
             list.erase(found);
@@ -684,8 +727,8 @@ BOOL CTableFrameView::UpdateMatchTable(const CMD_GR_Match_Table& record) {
 ITableMirror* CTableFrameView::CreateTableMirror(WORD tableID, CWnd* parent, UINT controlID) {
     auto mirror = std::make_unique<CTableMirror>(this);
     const LPCSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
-    if (!mirror->CreateEx(0, windowClass, "", WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_BORDER, CRect(0, 0, 0, 0),
-                          parent, controlID)) {
+    if (!mirror->CreateEx(0, windowClass, "", WS_CHILD | WS_VISIBLE | WS_DLGFRAME | WS_BORDER,
+                          CRect(0, 0, 0, 0), parent, controlID)) {
         return nullptr;
     }
     if (tableID >= m_Tables.size()) {
@@ -714,8 +757,9 @@ BOOL CTableFrameView::DestroyTableMirror(ITableMirror** mirror) {
     if (mirror == nullptr || *mirror == nullptr) {
         return FALSE;
     }
-    const auto found = std::find_if(m_Mirrors.begin(), m_Mirrors.end(),
-                                    [mirror](const auto& own) { return static_cast<ITableMirror*>(own.get()) == *mirror; });
+    const auto found = std::find_if(m_Mirrors.begin(), m_Mirrors.end(), [mirror](const auto& own) {
+        return static_cast<ITableMirror*>(own.get()) == *mirror;
+    });
     if (found == m_Mirrors.end()) {
         return FALSE;
     }

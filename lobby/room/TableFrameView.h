@@ -110,7 +110,10 @@ public:
     virtual void ShowPlaceholderUsers(WORD count);
     // The user on the chair under a client point, or null.
     CUserItem* GetUserAtPoint(int x, int y);
-    void OnRoomShow(BOOL /*show*/) {}
+    // The room tells the view when its window is shown or hidden. The view only keeps it: a hidden
+    // room's tables are drawn, flashed and clicked as a shown room's.
+    void OnRoomShow(BOOL show) { m_bRoomShown = show; }
+    BOOL IsRoomShown() const { return m_bRoomShown; }
 
     // What ClickAt does on a chair with a user id (the room sends GR_SUB_SEAT_FOR_USER).
     void SetSeatForUserHandler(std::function<void(DWORD userID, WORD tableID, BYTE chairID)> handler) {
@@ -151,8 +154,7 @@ private:
     void LoadBeginImage();
     template <typename T>
     BOOL UpdateRecord(std::vector<T>& list, const T& record, void (ITableView::*setFlag)(BOOL));
-    template <typename T>
-    static const T* FindRecord(const std::vector<T>& list, WORD tableID);
+    template <typename T> static const T* FindRecord(const std::vector<T>& list, WORD tableID);
     void ButtonDown(BOOL& held, CPoint point);
     // The release of a held button: TRUE with the pressed chair when the release is on it.
     BOOL ButtonUp(BOOL& held, CPoint point, WORD& tableID, BYTE& chairID);
@@ -169,6 +171,7 @@ private:
     CImageEx m_ImageBegin;
     BOOL m_bShowUsers = FALSE;
     BOOL m_bFreezeUsers = FALSE;
+    BOOL m_bRoomShown = FALSE;
     WORD m_wFocusTable = TABLE_NO_TABLE;
     BOOL m_bLeftDown = FALSE;
     BOOL m_bRightDown = FALSE;

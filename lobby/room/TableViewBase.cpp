@@ -89,7 +89,8 @@ void CTableViewBase::GetCaption(char (&text)[64], COLORREF& colour) {
             platform::CopyGbk(text, name);
         }
     } else if (m_bBlessingTable) {
-        const CMD_GR_Blessing_Table* record = m_pTableFrame ? m_pTableFrame->FindBlessingTable(m_wTableID) : nullptr;
+        const CMD_GR_Blessing_Table* record =
+            m_pTableFrame ? m_pTableFrame->FindBlessingTable(m_wTableID) : nullptr;
         if (record != nullptr) {
             char caption[sizeof(record->szCaption) + 1]{};
             std::memcpy(caption, record->szCaption, sizeof(record->szCaption));
@@ -99,7 +100,8 @@ void CTableViewBase::GetCaption(char (&text)[64], COLORREF& colour) {
         colour = RGB(255, 255, 255);
         platform::CopyGbk(text, platform::FormatString("- %d -", m_wTableID + 1));
     } else {
-        const CMD_GR_Match_Table* record = m_pTableFrame ? m_pTableFrame->FindMatchTable(m_wTableID) : nullptr;
+        const CMD_GR_Match_Table* record =
+            m_pTableFrame ? m_pTableFrame->FindMatchTable(m_wTableID) : nullptr;
         if (record != nullptr) {
             char caption[sizeof(record->szCaption) + 1]{};
             std::memcpy(caption, record->szCaption, sizeof(record->szCaption));

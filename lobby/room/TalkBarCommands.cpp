@@ -3,9 +3,9 @@
 // the chat options, the links of the chat, and its layout.
 
 #include "components/Zallit/PropertyOperate.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/room/DlgChatColor.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/RoomContext.h"
@@ -59,17 +59,24 @@ int CDlgTalkBar::OnSettingChanged(int kind, int** value) {
         return 0;
     }
     switch (kind) {
-    case 2: m_bBlockPublic = **value; break;
-    case 3: m_bBlockToMe = **value; break;
-    case 4: m_bBlockPrivate = **value; break;
-    default: break;
+    case 2:
+        m_bBlockPublic = **value;
+        break;
+    case 3:
+        m_bBlockToMe = **value;
+        break;
+    case 4:
+        m_bBlockPrivate = **value;
+        break;
+    default:
+        break;
     }
     return 0;
 }
 
 void CDlgTalkBar::PrivateChatWith(DWORD userID) {
     if (m_pContext->pRoom != nullptr) {
-        m_pContext->pRoom->PrivateChatWith(userID);
+        m_pContext->pRoom->GetUserCommands().PrivateChatWith(userID);
     }
 }
 
@@ -85,7 +92,7 @@ void CDlgTalkBar::SelectSpecialProp(int kind) {
     }
     // The shop says itself when there is no props client.
     if (m_pContext->pRoom != nullptr) {
-        m_pContext->pRoom->ShowPropShop();
+        m_pContext->pRoom->GetProps().ShowShop();
     }
 }
 
@@ -99,7 +106,7 @@ void CDlgTalkBar::UseSpeaker() {
 
 void CDlgTalkBar::ShowUserMenu(DWORD userID, int x, int y) {
     if (m_pContext->pRoom != nullptr) {
-        m_pContext->pRoom->ShowUserMenuById(userID, 1, x, y);
+        m_pContext->pRoom->GetUserCommands().ShowUserMenuById(userID, 1, x, y);
     }
 }
 
@@ -221,7 +228,8 @@ void CDlgTalkBar::OnEmotions() {
     ::GetWindowRect(popup, &picker);
     const int width = picker.right - picker.left;
     const int height = picker.bottom - picker.top;
-    ::MoveWindow(popup, std::min<int>(button.left, bar.right - width), button.top - height, width, height, TRUE);
+    ::MoveWindow(popup, std::min<int>(button.left, bar.right - width), button.top - height, width, height,
+                 TRUE);
     ::ShowWindow(popup, SW_SHOW);
 }
 
@@ -262,7 +270,8 @@ void CDlgTalkBar::OnFriends() {
     const DWORD now = GetTickCount();
     if (m_bFriendsClicked && now - m_dwFriendsClick < TALK_FRIENDS_INTERVAL_MS) {
         if (!online) {
-            g_GlobalSettings.ShowSystemMessage("提示", "好友系统正在启动中，稍后再进行点击。", MB_ICONINFORMATION);
+            g_GlobalSettings.ShowSystemMessage("提示", "好友系统正在启动中，稍后再进行点击。",
+                                               MB_ICONINFORMATION);
         }
         return;
     }
@@ -318,7 +327,7 @@ BOOL CDlgTalkBar::OnBarCommand(UINT id, UINT code) {
     switch (id) {
     case IDC_TALK_SEND:
         if (m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->SendChatMessage();
+            m_pContext->pRoom->GetChat().SendChatMessage();
         }
         return TRUE;
     case IDC_TALK_CHANNEL:
@@ -326,19 +335,35 @@ BOOL CDlgTalkBar::OnBarCommand(UINT id, UINT code) {
             OnChannelChanged();
         }
         return TRUE;
-    case IDC_TALK_PHRASES: OnPhrases(); return TRUE;
-    case IDC_TALK_EMOTIONS: OnEmotions(); return TRUE;
-    case IDC_TALK_FONT: OnFont(); return TRUE;
-    case IDC_TALK_SPEAKER: UseSpeaker(); return TRUE;
-    case IDC_TALK_FRIENDS: OnFriends(); return TRUE;
-    case IDC_TALK_CLEAR: OnClear(); return TRUE;
+    case IDC_TALK_PHRASES:
+        OnPhrases();
+        return TRUE;
+    case IDC_TALK_EMOTIONS:
+        OnEmotions();
+        return TRUE;
+    case IDC_TALK_FONT:
+        OnFont();
+        return TRUE;
+    case IDC_TALK_SPEAKER:
+        UseSpeaker();
+        return TRUE;
+    case IDC_TALK_FRIENDS:
+        OnFriends();
+        return TRUE;
+    case IDC_TALK_CLEAR:
+        OnClear();
+        return TRUE;
     case IDC_TALK_SAVE:
         if (m_pChatView != nullptr) {
             m_pChatView->SaveToFile(0);
         }
         return TRUE;
-    case IDC_TALK_DISPLAY: OnDisplayMenu(); return TRUE;
-    case IDC_TALK_MORE: SetToolbarMode(!m_bToolbarExpanded); return TRUE;
+    case IDC_TALK_DISPLAY:
+        OnDisplayMenu();
+        return TRUE;
+    case IDC_TALK_MORE:
+        SetToolbarMode(!m_bToolbarExpanded);
+        return TRUE;
     case ID_TALK_BLOCK_PUBLIC:
     case ID_TALK_BLOCK_TO_ME:
     case ID_TALK_BLOCK_PRIVATE:
@@ -350,13 +375,26 @@ BOOL CDlgTalkBar::OnBarCommand(UINT id, UINT code) {
     case ID_TALK_ACCEPT_ALL_PROPS:
         g_GlobalSettings.m_bAcceptAllProp = !g_GlobalSettings.m_bAcceptAllProp;
         return TRUE;
-    case ID_TALK_BOLD: style = &g_ChatStyle.bBold; break;
-    case ID_TALK_ITALIC: style = &g_ChatStyle.bItalic; break;
-    case ID_TALK_UNDERLINE: style = &g_ChatStyle.bUnderline; break;
-    case ID_TALK_SCROLL: style = &g_ChatStyle.bScroll; break;
-    case ID_TALK_FIRE: style = &g_ChatStyle.bFire; break;
-    case ID_TALK_EMBOSS: style = &g_ChatStyle.bEmboss; break;
-    default: return FALSE;
+    case ID_TALK_BOLD:
+        style = &g_ChatStyle.bBold;
+        break;
+    case ID_TALK_ITALIC:
+        style = &g_ChatStyle.bItalic;
+        break;
+    case ID_TALK_UNDERLINE:
+        style = &g_ChatStyle.bUnderline;
+        break;
+    case ID_TALK_SCROLL:
+        style = &g_ChatStyle.bScroll;
+        break;
+    case ID_TALK_FIRE:
+        style = &g_ChatStyle.bFire;
+        break;
+    case ID_TALK_EMBOSS:
+        style = &g_ChatStyle.bEmboss;
+        break;
+    default:
+        return FALSE;
     }
     *style = !*style;
     m_edInput.SetFocus();
@@ -373,7 +411,7 @@ BOOL CDlgTalkBar::PreTranslateMessage(MSG* pMsg) {
     }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         if (m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->SendChatMessage();
+            m_pContext->pRoom->GetChat().SendChatMessage();
         }
         return TRUE;
     }

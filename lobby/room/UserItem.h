@@ -25,7 +25,9 @@ public:
     void Reset() { *this = CUserItem(); }
 
     // m_wUserIndex | m_wIndexHigh << 16: how the server names this user in the older family.
-    DWORD GetUserKey() const { return static_cast<DWORD>(m_wUserIndex) | static_cast<DWORD>(m_wIndexHigh) << 16; }
+    DWORD GetUserKey() const {
+        return static_cast<DWORD>(m_wUserIndex) | static_cast<DWORD>(m_wIndexHigh) << 16;
+    }
 
     DWORD m_dwAvatarParam{};
     WORD m_wFace{};

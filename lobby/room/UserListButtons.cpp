@@ -2,10 +2,10 @@
 // (and its hidden twin), the prop pane, mail, growth and missions, the hidden pause of the rows and
 // telephone call, and the club page's tip page.
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/logon/GlobalFindUser.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/RoomCodec.h"
@@ -39,7 +39,8 @@ void CDlgUserList::CreateButtons() {
         // The legend's button: the program's picture 272, drawn into the skin here.
         {m_btHelp, IDC_USER_LIST_HELP, "\\GRoom\\BTN_LIST_HELP.bmp", "玩家状态标志说明帮助"},
         {m_btOptions, IDC_USER_LIST_OPTIONS, "\\GRoom\\BTN_LIST_OPTIONS.bmp", "用户列表功能选项"},
-        {m_btFind, IDC_USER_LIST_FIND, "\\GRoom\\BTN_MIDBAR_FIND_USER.bmp", "Pelloran，在全部服务器范围中寻找"},
+        {m_btFind, IDC_USER_LIST_FIND, "\\GRoom\\BTN_MIDBAR_FIND_USER.bmp",
+         "Pelloran，在全部服务器范围中寻找"},
         {m_btProps, IDC_USER_LIST_PROPS, "\\GRoom\\BTN_MIDBAR_PROP.bmp", nullptr},
         {m_btMail, IDC_USER_LIST_MAIL, "\\GRoom\\BTN_MIDBAR_MAIL.bmp", nullptr},
         {m_btGrow, IDC_USER_LIST_GROW, "\\GRoom\\BTN_MIDBAR_GROW.bmp", nullptr},
@@ -64,15 +65,27 @@ void CDlgUserList::CreateButtons() {
 
 BOOL CDlgUserList::OnButton(UINT id) {
     switch (id) {
-    case IDC_USER_LIST_OPTIONS: ShowOptionsMenu(); return TRUE;
-    case IDC_USER_LIST_HELP: ToggleHelpImage(); return TRUE;
-    case IDC_USER_LIST_FIND: RunPlayerSearch(GR_SUB_FIND_USER); return TRUE;
-    case IDC_USER_LIST_FIND_EX: RunPlayerSearch(GR_SUB_FIND_USER_EX); return TRUE;
-    case IDC_USER_LIST_PAUSE: PauseRefresh(); return TRUE;
-    case IDC_USER_LIST_GROW: ShowGrowthPage(); return TRUE;
+    case IDC_USER_LIST_OPTIONS:
+        ShowOptionsMenu();
+        return TRUE;
+    case IDC_USER_LIST_HELP:
+        ToggleHelpImage();
+        return TRUE;
+    case IDC_USER_LIST_FIND:
+        RunPlayerSearch(GR_SUB_FIND_USER);
+        return TRUE;
+    case IDC_USER_LIST_FIND_EX:
+        RunPlayerSearch(GR_SUB_FIND_USER_EX);
+        return TRUE;
+    case IDC_USER_LIST_PAUSE:
+        PauseRefresh();
+        return TRUE;
+    case IDC_USER_LIST_GROW:
+        ShowGrowthPage();
+        return TRUE;
     case IDC_USER_LIST_PROPS:
         if (m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->TogglePropPane();
+            m_pContext->pRoom->GetPane().TogglePropPane();
         }
         return TRUE;
     case IDC_USER_LIST_MAIL:
@@ -82,7 +95,7 @@ BOOL CDlgUserList::OnButton(UINT id) {
         return TRUE;
     case IDC_USER_LIST_PHONE:
         if (m_pContext->pRoom != nullptr) {
-            m_pContext->pRoom->CallPhone();
+            m_pContext->pRoom->GetVoip().CallPhone();
         }
         return TRUE;
     case IDC_USER_LIST_MISSIONS:
@@ -90,7 +103,8 @@ BOOL CDlgUserList::OnButton(UINT id) {
             g_pControlBar->ShowMissionWeb();
         }
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 

@@ -29,7 +29,8 @@ void CDlgUserList::ShowPartners(BOOL show) {
 
 void CDlgUserList::ReleasePartners() {
     CDlgMsgSystem& partners = MsgSystem();
-    if (m_hWnd != nullptr && partners.GetSafeHwnd() != nullptr && ::GetParent(partners.GetSafeHwnd()) == m_hWnd) {
+    if (m_hWnd != nullptr && partners.GetSafeHwnd() != nullptr &&
+        ::GetParent(partners.GetSafeHwnd()) == m_hWnd) {
         partners.DetachFromView();
     }
 }

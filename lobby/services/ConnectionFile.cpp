@@ -20,7 +20,8 @@ tagPlayerInfoStorage RecordAt(std::string_view bytes, size_t offset) {
 // The whole records after the header that name a user, whatever the header says.
 std::vector<tagPlayerInfoStorage> Salvage(std::string_view bytes) {
     std::vector<tagPlayerInfoStorage> records;
-    for (size_t at = kHeadSize; bytes.size() >= kHeadSize && at + kRecordSize <= bytes.size(); at += kRecordSize) {
+    for (size_t at = kHeadSize; bytes.size() >= kHeadSize && at + kRecordSize <= bytes.size();
+         at += kRecordSize) {
         tagPlayerInfoStorage record = RecordAt(bytes, at);
         if (record.dwUserID != 0) {
             records.push_back(record);
@@ -73,9 +74,12 @@ std::string Build(const std::vector<const tagPlayerInfoStorage*>& entries, const
 
 LPCSTR RelationText(BYTE relation) {
     switch (relation) {
-    case RELATION_MARKED: return "标注玩家";
-    case RELATION_DETEST: return "不受欢迎";
-    default: return "普通关系";
+    case RELATION_MARKED:
+        return "标注玩家";
+    case RELATION_DETEST:
+        return "不受欢迎";
+    default:
+        return "普通关系";
     }
 }
 

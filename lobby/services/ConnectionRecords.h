@@ -19,8 +19,8 @@ struct tagPlayerInfoStorage {
     BYTE cbPadding[3];
 };
 struct tagConnectionFileHead {
-    DWORD dwVersion;    // always 1
-    DWORD dwFileLength; // count x 300 + 28
+    DWORD dwVersion;     // always 1
+    DWORD dwFileLength;  // count x 300 + 28
     SYSTEMTIME SaveTime; // local time of the save
     WORD wCount;
     WORD wReserved;

@@ -1,9 +1,9 @@
 #include "lobby/services/DlgAvatar.h"
 
 #include "lobby/core/bitmaps/OffscreenCanvas.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/WinApp.h"

@@ -103,7 +103,7 @@ BOOL CDlgCoinService::OnInitDialog() {
     return TRUE;
 }
 
-void CDlgCoinService::AddLabel(CTransStatic& label, int id) {
+void CDlgCoinService::AddLabel(lobby::CTransStatic& label, int id) {
     label.SubclassDlgItem(id, this);
     char text[256] = {};
     GetDlgItemText(id, text, sizeof text);
@@ -112,7 +112,7 @@ void CDlgCoinService::AddLabel(CTransStatic& label, int id) {
     RefreshLabelBack();
 }
 
-void CDlgCoinService::SetLabel(CTransStatic& label, LPCSTR text) {
+void CDlgCoinService::SetLabel(lobby::CTransStatic& label, LPCSTR text) {
     label.SetText(text);
     if (label.GetSafeHwnd() != nullptr) {
         label.SetWindowText(text);
@@ -137,7 +137,7 @@ void CDlgCoinService::RefreshLabelBack() {
     SelectObject(memory, old);
     DeleteDC(memory);
     ::ReleaseDC(m_hWnd, screen);
-    for (CTransStatic* label : m_Labels) {
+    for (lobby::CTransStatic* label : m_Labels) {
         label->SetBackBitmap(m_hLabelBack);
         label->Invalidate(FALSE);
     }

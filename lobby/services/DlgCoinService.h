@@ -6,8 +6,8 @@
 // object stays with its owner.
 
 #include "lobby/core/link/LinkInterfaces.h"
-#include "lobby/core/widgets/TransStatic.h"
 #include "lobby/core/web/WebBrowser2.h"
+#include "lobby/core/widgets/TransStatic.h"
 #include "platform/mfc/Static.h"
 #include "platform/skin/CoolButtonEx.h"
 #include "platform/skin/ImageEx.h"
@@ -71,8 +71,8 @@ protected:
     void SetCoinsText(int amount);
     // A transparent label of the window: drawn over the window's own background (kept as a
     // picture of it, refreshed when the page pictures change), its text also the window text.
-    void AddLabel(CTransStatic& label, int id);
-    static void SetLabel(CTransStatic& label, LPCSTR text);
+    void AddLabel(lobby::CTransStatic& label, int id);
+    static void SetLabel(lobby::CTransStatic& label, LPCSTR text);
     void Notice(LPCSTR text);
     // Main 152 on the link; nothing without one.
     void Send(BYTE sub, const void* payload, WORD size);
@@ -99,8 +99,8 @@ private:
     POINT m_ptPage;
     CImageEx m_LoadingImage;
     std::vector<std::pair<int, CImageEx*>> m_Pictures;
-    CTransStatic m_stCoins;
-    std::vector<CTransStatic*> m_Labels;
+    lobby::CTransStatic m_stCoins;
+    std::vector<lobby::CTransStatic*> m_Labels;
     HBITMAP m_hLabelBack = nullptr;
     bool m_bClosePosted = false;
 };

@@ -1,8 +1,8 @@
 // The marked-players store: its three operations, the rooms it re-marks, and "UserConnection.REC".
 #include "lobby/services/DlgFirendManage.h"
 
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/ConnectionFile.h"
 #include "platform/base/Gbk.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -40,7 +40,7 @@ CDlgFirendManage::~CDlgFirendManage() = default;
 
 std::string CDlgFirendManage::ConnectionFilePath() {
     const char* folder = g_GlobalSettings.m_szDataFolder[0] != 0 ? g_GlobalSettings.m_szDataFolder
-                                                                  : g_GlobalSettings.m_szProgramFolder;
+                                                                 : g_GlobalSettings.m_szProgramFolder;
     return FolderFile(folder);
 }
 
@@ -84,7 +84,8 @@ BYTE CDlgFirendManage::GetConnection(DWORD userID, LPCSTR userName, LPCSTR* note
     if (entry == nullptr) {
         return RELATION_NORMAL;
     }
-    if (userName != nullptr && std::strncmp(entry->szUserName, userName, sizeof(entry->szUserName) - 1) != 0) {
+    if (userName != nullptr &&
+        std::strncmp(entry->szUserName, userName, sizeof(entry->szUserName) - 1) != 0) {
         CopyField(entry->szUserName, sizeof(entry->szUserName), userName);
         m_bModified = TRUE;
         RefreshListItem(*entry);
@@ -99,7 +100,8 @@ BOOL CDlgFirendManage::SetConnection(DWORD userID, LPCSTR userName, BYTE relatio
     if (!m_bLoaded) {
         return FALSE;
     }
-    if (g_pControlBar != nullptr && g_pControlBar->GetYixModule() != nullptr && g_pControlBar->IsYixOnline()) {
+    if (g_pControlBar != nullptr && g_pControlBar->GetYixModule() != nullptr &&
+        g_pControlBar->IsYixOnline()) {
         g_pControlBar->RefreshYixLists();
     }
     tagPlayerInfoStorage* entry = Find(userID);
@@ -179,14 +181,16 @@ BOOL CDlgFirendManage::LoadConnectionFile() {
     }
     const connection_file::ReadResult read = connection_file::Parse(bytes);
     switch (read.state) {
-    case connection_file::ReadState::Mismatch: return FALSE;
+    case connection_file::ReadState::Mismatch:
+        return FALSE;
     case connection_file::ReadState::Damaged:
         if (g_GlobalSettings.ShowSystemMessage(nullptr, "标注玩家信息文件损坏，现在是否进行修复处理？",
                                                MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return FALSE;
         }
         return RepairFile(path, read.records);
-    case connection_file::ReadState::Read: break;
+    case connection_file::ReadState::Read:
+        break;
     }
     for (const tagPlayerInfoStorage& record : read.records) {
         MergeRecord(record);
@@ -221,8 +225,8 @@ BOOL CDlgFirendManage::SaveConnectionFile() {
     const std::string bytes = connection_file::Build(entries, now);
     // Through a temporary file renamed over the old one: a failed save never leaves half a file.
     if (!platform::WriteFileAtomically(platform::ResolvePath(ConnectionFilePath()), bytes)) {
-        g_GlobalSettings.ShowSystemMessage("文件系统：", "标注玩家信息文件写入失败，请确认是否有对磁盘读写的权限！",
-                                           MB_ICONSTOP);
+        g_GlobalSettings.ShowSystemMessage(
+            "文件系统：", "标注玩家信息文件写入失败，请确认是否有对磁盘读写的权限！", MB_ICONSTOP);
         return FALSE;
     }
     m_bModified = FALSE;

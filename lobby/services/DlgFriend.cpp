@@ -52,8 +52,16 @@ BOOL CDlgFriend::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CDlgFriend::LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo& proxy) {
-    if (!m_Helper.Create() || m_Helper.GetModule() == nullptr) {
+BOOL CDlgFriend::LoadModule() {
+    if (m_Helper.GetModule() == nullptr && !m_Helper.Create()) {
+        return FALSE;
+    }
+    return m_Helper.GetModule() != nullptr ? TRUE : FALSE;
+}
+
+BOOL CDlgFriend::LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* notify,
+                             const tagYixProxyInfo& proxy) {
+    if (!LoadModule()) {
         return FALSE;
     }
     // The lobby keeps no separate instant-messaging password: the log-on key serves (flag 0).
@@ -100,13 +108,15 @@ void CDlgFriend::OnPaint() {
 
 void CDlgFriend::QueueChat(DWORD userID, LPCSTR userName) {
     std::lock_guard<std::mutex> guard(m_ChatLock);
-    m_PendingChats.emplace_back(userID, userName != nullptr ? std::string(userName).substr(0, 31) : std::string());
+    m_PendingChats.emplace_back(userID,
+                                userName != nullptr ? std::string(userName).substr(0, 31) : std::string());
 }
 
 BOOL CDlgFriend::HandleRequest(UINT message, WPARAM wParam, LPARAM lParam) {
     IYixModuleCtrl* module = m_Helper.GetModule();
     switch (message) {
-    case WM_FRIEND_IDLE: return TRUE;
+    case WM_FRIEND_IDLE:
+        return TRUE;
     case WM_FRIEND_OPEN_CHAT: {
         std::string name;
         {
@@ -145,7 +155,8 @@ BOOL CDlgFriend::HandleRequest(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowWindow(SW_HIDE);
         }
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 

@@ -16,16 +16,19 @@ constexpr UINT IDD_FRIEND = 385;
 
 // Requests to the friend window, posted to it (or, before it exists, to its thread).
 constexpr UINT WM_FRIEND_IDLE = WM_USER + 45;
-constexpr UINT WM_FRIEND_OPEN_CHAT = WM_USER + 46;    // wParam the user id
+constexpr UINT WM_FRIEND_OPEN_CHAT = WM_USER + 46; // wParam the user id
 constexpr UINT WM_FRIEND_SHOW_MESSAGE = WM_USER + 47;
-constexpr UINT WM_FRIEND_MOVE = WM_USER + 48;         // wParam screen point (signed x low, y high); lParam 0: lay out only
-constexpr UINT WM_FRIEND_SHOW = WM_USER + 49;         // wParam 5 shows top-most, 0 hides
+constexpr UINT WM_FRIEND_MOVE =
+    WM_USER + 48; // wParam screen point (signed x low, y high); lParam 0: lay out only
+constexpr UINT WM_FRIEND_SHOW = WM_USER + 49; // wParam 5 shows top-most, 0 hides
 
 class CDlgFriend : public CSkinDialog {
 public:
     explicit CDlgFriend(CWnd* parent);
     ~CDlgFriend() override;
 
+    // Loads the module (once); 1 when it is there.
+    BOOL LoadModule();
     // Loads the module and logs it on for the user through the proxy; 1 when the module took the
     // log-on.
     BOOL LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* notify, const tagYixProxyInfo& proxy);

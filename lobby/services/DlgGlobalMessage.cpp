@@ -1,8 +1,8 @@
 #include "lobby/services/DlgGlobalMessage.h"
 
 #include "lobby/core/bitmaps/BitmapRegion.h"
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/gdi/Gdi.h"

@@ -2,9 +2,9 @@
 
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/bitmaps/BitmapRegion.h"
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/services/HandCursor.h"
 #include "lobby/services/MailCommon.h"
 #include "platform/base/Gbk.h"

@@ -23,13 +23,14 @@ void RegisterTemplate() {
         t.controls = {
             {CDlgManager::kMessage, "Edit", "",
              shown | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 7, 7, 246, 70},
-            {CDlgManager::kScopeFirst, "Button", "本服务器", shown | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 7, 84,
-             70, 10},
+            {CDlgManager::kScopeFirst, "Button", "本服务器",
+             shown | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 7, 84, 70, 10},
             {1120, "Button", "本游戏所有服务器", shown | BS_AUTORADIOBUTTON, 80, 84, 90, 10},
             {1121, "Button", "所有服务器", shown | BS_AUTORADIOBUTTON, 175, 84, 70, 10},
             {CDlgManager::kAdvert, "Button", "广告消息(用户进入服务器或进入游戏时发给用户)",
              shown | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, 7, 100, 246, 10},
-            {CDlgManager::kPublish, "Button", "发布信息", shown | WS_TABSTOP | BS_PUSHBUTTON, 140, 126, 55, 16},
+            {CDlgManager::kPublish, "Button", "发布信息", shown | WS_TABSTOP | BS_PUSHBUTTON, 140, 126, 55,
+             16},
             {IDOK, "Button", "退出", shown | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 126, 53, 16},
         };
         platform::RegisterDialogTemplate(std::move(t));
@@ -65,7 +66,8 @@ void CDlgManager::OnPublish() {
         return;
     }
     const BYTE type = m_bAdvert ? GR_ADMIN_BROADCAST13 : GR_ADMIN_BROADCAST9;
-    const std::vector<BYTE> packet = manager::BuildAdminMessage(type, static_cast<WORD>(m_nScope), m_strMessage);
+    const std::vector<BYTE> packet =
+        manager::BuildAdminMessage(type, static_cast<WORD>(m_nScope), m_strMessage);
     if (m_pLink != nullptr) {
         m_pLink->SendShort(GR_OLD_ADMIN, packet.data(), static_cast<WORD>(packet.size()));
     }

@@ -110,13 +110,15 @@ void CDlgManagerMessage::CreateRow(int row) {
         made->scopes[i].Create(kScopeTexts[i], shown | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
                                Lowered(m_FirstRow[kScope1 + i], dy), this, id(kScope1 + i));
     }
-    made->advert.Create("广告消息", shown | WS_GROUP | BS_AUTOCHECKBOX, Lowered(m_FirstRow[kAdvert], dy), this,
-                        id(kAdvert));
+    made->advert.Create("广告消息", shown | WS_GROUP | BS_AUTOCHECKBOX, Lowered(m_FirstRow[kAdvert], dy),
+                        this, id(kAdvert));
     made->send.Create("发布信息", shown | BS_PUSHBUTTON, Lowered(m_FirstRow[kSend], dy), this, id(kSend));
-    made->preview.Create("预览", shown | BS_PUSHBUTTON, Lowered(m_FirstRow[kPreview], dy), this, id(kPreview));
+    made->preview.Create("预览", shown | BS_PUSHBUTTON, Lowered(m_FirstRow[kPreview], dy), this,
+                         id(kPreview));
     made->firstDay.Create(shown | WS_BORDER, Lowered(m_FirstRow[kFirstDay], dy), this, id(kFirstDay));
     made->lastDay.Create(shown | WS_BORDER, Lowered(m_FirstRow[kLastDay], dy), this, id(kLastDay));
-    made->interval.Create(shown | WS_BORDER | ES_NUMBER, Lowered(m_FirstRow[kInterval], dy), this, id(kInterval));
+    made->interval.Create(shown | WS_BORDER | ES_NUMBER, Lowered(m_FirstRow[kInterval], dy), this,
+                          id(kInterval));
     for (int part = 0; part <= kInterval; ++part) {
         if (CWnd* control = GetDlgItem(RowControlId(row, part))) {
             control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), FALSE);
@@ -151,7 +153,8 @@ bool CDlgManagerMessage::CollectRow(int row) {
     DWORD last = 0;
     if (!manager::ParseDay(TextOf(r.firstDay, 63).c_str(), &first) ||
         !manager::ParseDay(TextOf(r.lastDay, 63).c_str(), &last)) {
-        ::MessageBox(m_hWnd, "请按 年-月-日 输入2007年至2027年之间的日期!", "消息发布", MB_OK | MB_ICONWARNING);
+        ::MessageBox(m_hWnd, "请按 年-月-日 输入2007年至2027年之间的日期!", "消息发布",
+                     MB_OK | MB_ICONWARNING);
         return false;
     }
     tagManagerMsg& m = r.message;
@@ -172,11 +175,10 @@ bool CDlgManagerMessage::CollectRow(int row) {
 
 void CDlgManagerMessage::EnableRow(int row, bool enable) {
     Row& r = *m_Rows[row];
-    for (CWnd* control : {static_cast<CWnd*>(&r.text), static_cast<CWnd*>(&r.scopes[0]),
-                          static_cast<CWnd*>(&r.scopes[1]), static_cast<CWnd*>(&r.scopes[2]),
-                          static_cast<CWnd*>(&r.advert), static_cast<CWnd*>(&r.preview),
-                          static_cast<CWnd*>(&r.firstDay), static_cast<CWnd*>(&r.lastDay),
-                          static_cast<CWnd*>(&r.interval)}) {
+    for (CWnd* control :
+         {static_cast<CWnd*>(&r.text), static_cast<CWnd*>(&r.scopes[0]), static_cast<CWnd*>(&r.scopes[1]),
+          static_cast<CWnd*>(&r.scopes[2]), static_cast<CWnd*>(&r.advert), static_cast<CWnd*>(&r.preview),
+          static_cast<CWnd*>(&r.firstDay), static_cast<CWnd*>(&r.lastDay), static_cast<CWnd*>(&r.interval)}) {
         control->EnableWindow(enable);
     }
 }
@@ -244,7 +246,8 @@ void CDlgManagerMessage::ScrollTo(int position) {
             RECT rect{};
             control->GetWindowRect(&rect);
             ScreenToClient(&rect);
-            control->SetWindowPos(nullptr, rect.left, rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            control->SetWindowPos(nullptr, rect.left, rect.top + dy, 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     Invalidate();
@@ -253,15 +256,30 @@ void CDlgManagerMessage::ScrollTo(int position) {
 void CDlgManagerMessage::OnVScroll(UINT nSBCode, UINT nPos, CWnd*) {
     int position = m_nScroll;
     switch (nSBCode) {
-    case SB_LINEUP: position -= 2; break;
-    case SB_LINEDOWN: position += 2; break;
-    case SB_PAGEUP: position -= 10; break;
-    case SB_PAGEDOWN: position += 10; break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = kScrollMax; break;
+    case SB_LINEUP:
+        position -= 2;
+        break;
+    case SB_LINEDOWN:
+        position += 2;
+        break;
+    case SB_PAGEUP:
+        position -= 10;
+        break;
+    case SB_PAGEDOWN:
+        position += 10;
+        break;
+    case SB_TOP:
+        position = 0;
+        break;
+    case SB_BOTTOM:
+        position = kScrollMax;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = static_cast<int>(nPos); break;
-    default: return;
+    case SB_THUMBTRACK:
+        position = static_cast<int>(nPos);
+        break;
+    default:
+        return;
     }
     ScrollTo(position);
 }
@@ -307,8 +325,8 @@ void CDlgManagerMessage::DestroyRows() {
 }
 
 void CDlgManagerMessage::OnClose() {
-    if (::MessageBox(m_hWnd, "此窗口关闭后将不会定时发送系统消息,确实要关闭吗?", "消息发布", MB_YESNO | MB_ICONQUESTION) !=
-        IDYES) {
+    if (::MessageBox(m_hWnd, "此窗口关闭后将不会定时发送系统消息,确实要关闭吗?", "消息发布",
+                     MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
     KillTimer(kTimer);

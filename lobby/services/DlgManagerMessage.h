@@ -21,8 +21,18 @@ public:
     static constexpr int kRowStep = 120;
     enum ControlId { kStartAll = 1289, kSaveAll = 1222 };
     // A row's controls: 1000 + 100 x row + these.
-    enum RowControl { kText = 0, kScope1 = 1, kScope2 = 2, kScope3 = 3, kAdvert = 5, kSend = 6, kPreview = 7,
-                      kFirstDay = 8, kLastDay = 9, kInterval = 10 };
+    enum RowControl {
+        kText = 0,
+        kScope1 = 1,
+        kScope2 = 2,
+        kScope3 = 3,
+        kAdvert = 5,
+        kSend = 6,
+        kPreview = 7,
+        kFirstDay = 8,
+        kLastDay = 9,
+        kInterval = 10
+    };
     static int RowControlId(int row, int part) { return 1000 + 100 * row + part; }
 
     explicit CDlgManagerMessage(CWnd* parent = nullptr);

@@ -51,8 +51,8 @@ CDlgMobileMessage::~CDlgMobileMessage() {
 }
 
 std::string CDlgMobileMessage::ShortMessagePage(int messageID) {
-    return platform::FormatString("%s/SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=%ld", SmsHost().c_str(),
-                                  static_cast<long>(messageID));
+    return platform::FormatString("%s/SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=%ld",
+                                  SmsHost().c_str(), static_cast<long>(messageID));
 }
 
 std::string CDlgMobileMessage::FriendsListPage() {

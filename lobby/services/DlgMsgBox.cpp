@@ -1,8 +1,8 @@
 #include "lobby/services/DlgMsgBox.h"
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/WebAddress.h"
 #include "lobby/services/DlgVistal.h"

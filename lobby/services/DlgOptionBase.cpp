@@ -1,8 +1,8 @@
 #include "lobby/services/DlgOptionBase.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -96,8 +96,8 @@ std::string CDlgOptionBase::ControlText(int id, int limit) const {
                       text.data());
     std::string value = cut;
     // The text may be a password: nothing of it stays behind.
-    WipeSecret(text.data(), text.size());
-    WipeSecret(cut, sizeof(cut));
+    platform::WipeSecret(text.data(), text.size());
+    platform::WipeSecret(cut, sizeof(cut));
     return value;
 }
 

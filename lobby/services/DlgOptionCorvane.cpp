@@ -1,8 +1,8 @@
 #include "lobby/services/DlgOptionCorvane.h"
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/options/SettingsFiles.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/HotKeyTypes.h"

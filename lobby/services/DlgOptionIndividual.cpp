@@ -1,13 +1,13 @@
 #include "lobby/services/DlgOptionIndividual.h"
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
-#include "platform/controls/StaticTypes.h"
 #include "platform/controls/EditTypes.h"
+#include "platform/controls/StaticTypes.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/User.h"
@@ -41,9 +41,10 @@ void RegisterTemplate() {
             {1325, "Static", "签名：", shown, 14, 118, 40, 10},
             {CDlgOptionIndividual::kDescription, "Edit", "", edit, 56, 116, 130, 12},
             {COptionFaceChooser::kFace, "Static", "", shown | SS_NOTIFY, 150, 24, 28, 28},
-            {COptionFaceChooser::kFaceButton, "Button", "", shown | WS_TABSTOP | BS_PUSHBUTTON, 181, 24, 14, 14},
-            {CDlgOptionIndividual::kMoreInfo, "Button", "详细资料", shown | WS_TABSTOP | BS_PUSHBUTTON, 56, 138,
-             50, 14},
+            {COptionFaceChooser::kFaceButton, "Button", "", shown | WS_TABSTOP | BS_PUSHBUTTON, 181, 24, 14,
+             14},
+            {CDlgOptionIndividual::kMoreInfo, "Button", "详细资料", shown | WS_TABSTOP | BS_PUSHBUTTON, 56,
+             138, 50, 14},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;

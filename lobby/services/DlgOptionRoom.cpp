@@ -1,9 +1,9 @@
 #include "lobby/services/DlgOptionRoom.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/EditTypes.h"
@@ -63,7 +63,7 @@ CDlgOptionRoom::CDlgOptionRoom() : CDlgOptionBase(kTemplateId) {
 }
 
 CDlgOptionRoom::~CDlgOptionRoom() {
-    WipeSecret(m_strPassword);
+    platform::WipeSecret(m_strPassword);
 }
 
 LPCSTR CDlgOptionRoom::ActionText(int code) {
@@ -75,9 +75,9 @@ int CDlgOptionRoom::SetRoomOption(const tagRoomOptions& options, BOOL carry, LPC
     m_bCarry = carry;
     char cut[16] = {};
     platform::CopyGbk(cut, password != nullptr ? password : "");
-    WipeSecret(m_strPassword);
+    platform::WipeSecret(m_strPassword);
     m_strPassword = cut;
-    WipeSecret(cut, sizeof(cut));
+    platform::WipeSecret(cut, sizeof(cut));
     m_bEnabled = TRUE;
     return 1;
 }
@@ -144,7 +144,7 @@ BOOL CDlgOptionRoom::SaveOptions(int) {
     }
     m_Room = room;
     m_bCarry = carry;
-    WipeSecret(m_strPassword);
+    platform::WipeSecret(m_strPassword);
     m_strPassword = std::move(password);
     g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsRoom", "ShowMagicWandDr",
                                    room.bShowMagicWandDr ? "1" : "0");

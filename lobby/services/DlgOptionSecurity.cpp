@@ -1,10 +1,10 @@
 #include "lobby/services/DlgOptionSecurity.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/mfc/DialogTemplate.h"
@@ -17,9 +17,9 @@ namespace {
 
 void RegisterTemplate() {
     static const bool registered = [] {
-        platform::RegisterString(CDlgOptionSecurity::kWeakPasswordString,
-                                 "您的密码太简单,建议使用5位以上的英文,数字和符号组合。"
-                                 "点“是”重新输入,点“否”使用当前输入的密码！");
+        platform::user::RegisterString(CDlgOptionSecurity::kWeakPasswordString,
+                                       "您的密码太简单,建议使用5位以上的英文,数字和符号组合。"
+                                       "点“是”重新输入,点“否”使用当前输入的密码！");
         platform::DialogTemplate t;
         t.id = CDlgOptionSecurity::kTemplateId;
         t.style = WS_CHILD | WS_CLIPCHILDREN;
@@ -29,14 +29,15 @@ void RegisterTemplate() {
         const DWORD secret = shown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD;
         t.controls = {
             {COptionFaceChooser::kFace, "Static", "", shown | SS_NOTIFY, 14, 24, 28, 28},
-            {COptionFaceChooser::kFaceButton, "Button", "", shown | WS_TABSTOP | BS_PUSHBUTTON, 45, 24, 14, 14},
+            {COptionFaceChooser::kFaceButton, "Button", "", shown | WS_TABSTOP | BS_PUSHBUTTON, 45, 24, 14,
+             14},
             {1330, "Static", "帐号：", shown, 64, 28, 26, 10},
             {CDlgOptionSecurity::kAccount, "Static", "", shown, 92, 28, 100, 10},
             {1331, "Static", "签名：", shown, 64, 44, 26, 10},
-            {CDlgOptionSecurity::kSignature, "Edit", "", shown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 92, 42,
-             100, 12},
-            {CDlgOptionSecurity::kChangePassword, "Button", "修改密码", shown | WS_TABSTOP | BS_AUTOCHECKBOX, 14, 62,
-             80, 10},
+            {CDlgOptionSecurity::kSignature, "Edit", "", shown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 92,
+             42, 100, 12},
+            {CDlgOptionSecurity::kChangePassword, "Button", "修改密码", shown | WS_TABSTOP | BS_AUTOCHECKBOX,
+             14, 62, 80, 10},
             {1332, "Static", "原密码：", shown, 14, 78, 60, 10},
             {CDlgOptionSecurity::kOldPassword, "Edit", "", secret, 82, 76, 110, 12},
             {1333, "Static", "新密码：", shown, 14, 94, 60, 10},
@@ -58,7 +59,7 @@ CDlgOptionSecurity::CDlgOptionSecurity() : CDlgOptionBase(kTemplateId) {
 }
 
 CDlgOptionSecurity::~CDlgOptionSecurity() {
-    WipeSecret(m_Option.szNewPassword, sizeof m_Option.szNewPassword);
+    platform::WipeSecret(m_Option.szNewPassword, sizeof m_Option.szNewPassword);
 }
 
 int CDlgOptionSecurity::SetSecurityOption(const tagSecurityOption& option) {
@@ -161,9 +162,9 @@ BOOL CDlgOptionSecurity::CheckNewPassword() {
         m_bChanged = TRUE;
         accepted = TRUE;
     }
-    WipeSecret(old);
-    WipeSecret(fresh);
-    WipeSecret(confirm);
+    platform::WipeSecret(old);
+    platform::WipeSecret(fresh);
+    platform::WipeSecret(confirm);
     return accepted;
 }
 

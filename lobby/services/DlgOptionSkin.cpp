@@ -1,10 +1,10 @@
 #include "lobby/services/DlgOptionSkin.h"
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/user/User.h"

@@ -17,14 +17,15 @@ void RegisterTemplate() {
         t.cy = 150;
         const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         t.controls = {
-            {CDlgPhoneNum::kNumber, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 10, 26, 110,
-             14},
+            {CDlgPhoneNum::kNumber, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER,
+             10, 26, 110, 14},
         };
         for (int digit = 1; digit <= 9; ++digit) {
             const int row = (digit - 1) / 3;
             const int column = (digit - 1) % 3;
-            t.controls.push_back({CDlgPhoneNum::kOne + digit - 1, "Button", std::string(1, static_cast<char>('0' + digit)),
-                                  button, static_cast<short>(10 + column * 38), static_cast<short>(46 + row * 20), 34, 16});
+            t.controls.push_back(
+                {CDlgPhoneNum::kOne + digit - 1, "Button", std::string(1, static_cast<char>('0' + digit)),
+                 button, static_cast<short>(10 + column * 38), static_cast<short>(46 + row * 20), 34, 16});
         }
         t.controls.push_back({CDlgPhoneNum::kZero, "Button", "0", button, 10, 106, 34, 16});
         t.controls.push_back({CDlgPhoneNum::kBack, "Button", "<--", button, 48, 106, 34, 16});

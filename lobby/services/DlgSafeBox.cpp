@@ -1,10 +1,10 @@
 #include "lobby/services/DlgSafeBox.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
-#include "lobby/core/options/WindowPlacement.h"
 #include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/options/WindowPlacement.h"
 #include "lobby/core/wire/RoomProtocol.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/controls/EditTypes.h"
@@ -194,11 +194,11 @@ void CDlgSafeBox::OnOK() {
     if (withdraw) {
         std::string answer = ControlText(kAnswer);
         platform::CopyGbk(operate.szAnswer, answer);
-        WipeSecret(answer);
+        platform::WipeSecret(answer);
     }
     platform::CopyGbk(operate.szNote, ControlText(kNote));
     Send(GR_SUB_SAFEBOX_OPERATE, &operate, sizeof(operate));
-    WipeSecret(&operate, sizeof(operate));
+    platform::WipeSecret(&operate, sizeof(operate));
     HideForm(false);
     SetLabel(m_stResult, "");
     ShowControl(kResult, true);

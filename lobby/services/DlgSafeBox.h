@@ -4,10 +4,10 @@
 // asks for the carried coins (64 / 65) and the protection state (62 / 63) when it opens; without a
 // link, and for the log and the hint question always, the pages are the service's web pages.
 
-#include "lobby/services/CoinRecords.h"
-#include "lobby/services/DlgCoinService.h"
 #include "lobby/core/widgets/LogonTabCtrl.h"
 #include "lobby/core/widgets/TransStatic.h"
+#include "lobby/services/CoinRecords.h"
+#include "lobby/services/DlgCoinService.h"
 
 #include <memory>
 
@@ -62,8 +62,8 @@ private:
     void TellUnguarded();
 
     CLogonTabCtrl m_tabPages;
-    CTransStatic m_stResult;
-    CTransStatic m_stQuestion;
+    lobby::CTransStatic m_stResult;
+    lobby::CTransStatic m_stQuestion;
 
     CImageEx m_imgBlank;
     CImageEx m_imgTakeOut;

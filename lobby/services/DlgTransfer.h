@@ -3,10 +3,10 @@
 // link the transfer page is its own form (sub 58 out, 60 back) and it asks for the carried coins
 // (64 / 65) when it opens; without a link, and for the log always, the pages are web pages.
 
-#include "lobby/services/CoinRecords.h"
-#include "lobby/services/DlgCoinService.h"
 #include "lobby/core/widgets/LogonTabCtrl.h"
 #include "lobby/core/widgets/TransStatic.h"
+#include "lobby/services/CoinRecords.h"
+#include "lobby/services/DlgCoinService.h"
 
 class CDlgTransfer : public CDlgCoinService {
 public:
@@ -50,7 +50,7 @@ private:
     void ShowResult(LPCSTR text);
 
     CLogonTabCtrl m_tabPages;
-    CTransStatic m_stResult;
+    lobby::CTransStatic m_stResult;
 
     CImageEx m_imgTransfer;
     CImageEx m_imgBlank;

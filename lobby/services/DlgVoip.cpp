@@ -1,10 +1,10 @@
 #include "lobby/services/DlgVoip.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/DlgOptionVoip.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/mfc/DialogTemplate.h"
@@ -25,7 +25,6 @@ constexpr LPCSTR kLoggingOn = "正在登录语聊服务器...";
 constexpr std::size_t kAnswerAccount = 8;
 constexpr std::size_t kAnswerPassword = 24;
 constexpr std::size_t kAnswerAutoStart = 89;
-constexpr std::size_t kAnswerOutgoing = 90;
 
 void RegisterTemplate() {
     static const bool registered = [] {
@@ -62,7 +61,7 @@ CDlgVoip::~CDlgVoip() {
     if (ISipAgent* agent = m_Agent.GetAgent()) {
         agent->Logoff();
     }
-    WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
+    platform::WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
 }
 
 void CDlgVoip::Reset() {
@@ -71,7 +70,7 @@ void CDlgVoip::Reset() {
     m_nState = kIdle;
     m_strVoipPhone.clear();
     std::memset(m_szVoipAccount, 0, sizeof m_szVoipAccount);
-    WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
+    platform::WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
     std::memset(m_szPartnerAccount, 0, sizeof m_szPartnerAccount);
     m_bConfirmOnClose = TRUE;
 }
@@ -132,8 +131,9 @@ BOOL CDlgVoip::StartSession(BOOL show, BOOL outgoing, BOOL phoneCall) {
         SetStatus("邀请已发出,正在等待对方回应...");
         ShowButtons({kCancel}, {kRefuse, kAnswer, kClose, kHangUp});
     } else {
-        SetStatus(partnerCancelled ? "对方已取消了语聊邀请..."
-                                   : platform::FormatString("用户 %s 邀请你进行语聊", m_strVoipPartner.c_str()).c_str());
+        SetStatus(partnerCancelled
+                      ? "对方已取消了语聊邀请..."
+                      : platform::FormatString("用户 %s 邀请你进行语聊", m_strVoipPartner.c_str()).c_str());
         ShowButtons({kRefuse, kAnswer}, {kCancel, kClose, kHangUp});
     }
     if (show) {
@@ -171,9 +171,9 @@ BOOL CDlgVoip::Login() {
         return FALSE;
     }
     std::string password = CGlobalSettings::UnscrambleText(m_szVoicePassword);
-    WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
+    platform::WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
     const SHORT result = agent->Logon(m_szVoipAccount, password.c_str(), m_strProxy.c_str(), kProvisioning);
-    WipeSecret(password);
+    platform::WipeSecret(password);
     return result == 0;
 }
 
@@ -187,8 +187,9 @@ void CDlgVoip::HangUpAgent() {
 void CDlgVoip::OnAnswer(const CMD_GR_VoipAnswer& answer) {
     const BYTE* bytes = reinterpret_cast<const BYTE*>(&answer);
     char account[16] = {};
-    platform::CopyGbk(account, std::string(reinterpret_cast<const char*>(bytes + kAnswerAccount),
-                                            strnlen(reinterpret_cast<const char*>(bytes + kAnswerAccount), 16)));
+    platform::CopyGbk(account,
+                      std::string(reinterpret_cast<const char*>(bytes + kAnswerAccount),
+                                  strnlen(reinterpret_cast<const char*>(bytes + kAnswerAccount), 16)));
     const auto keep = [&] {
         platform::CopyGbk(m_szVoipAccount, account);
         const char* secret = reinterpret_cast<const char*>(bytes + kAnswerPassword);
@@ -198,7 +199,8 @@ void CDlgVoip::OnAnswer(const CMD_GR_VoipAnswer& answer) {
     if (bytes[kAnswerAutoStart] != 0) {
         // The server starts the call only in a session the player agreed to: his own invitation,
         // or one he answered. It logs on in that session, as it is; anything else is dropped.
-        if (m_nState == kInvitation && (m_bOutgoing || m_bAnswered) && !m_bCancelled && !m_bPartnerCancelled) {
+        if (m_nState == kInvitation && (m_bOutgoing || m_bAnswered) && !m_bCancelled &&
+            !m_bPartnerCancelled) {
             keep();
             Login();
             m_bAutoStarted = TRUE;
@@ -214,7 +216,7 @@ void CDlgVoip::OnAnswer(const CMD_GR_VoipAnswer& answer) {
         SetStatus(kLoggingOn);
         ShowButtons({}, {kClose});
     } else {
-        WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
+        platform::WipeSecret(m_szVoicePassword, sizeof m_szVoicePassword);
         if (m_bOutgoing) {
             SetStatus("对方拒绝了您的语聊邀请");
         }
@@ -225,8 +227,9 @@ void CDlgVoip::OnAnswer(const CMD_GR_VoipAnswer& answer) {
 }
 
 void CDlgVoip::OnPartnerReady(const CMD_GR_VoipReady& ready) {
-    platform::CopyGbk(m_szPartnerAccount,
-                      std::string(ready.szVoiceAccount, strnlen(ready.szVoiceAccount, sizeof ready.szVoiceAccount)));
+    platform::CopyGbk(
+        m_szPartnerAccount,
+        std::string(ready.szVoiceAccount, strnlen(ready.szVoiceAccount, sizeof ready.szVoiceAccount)));
     ISipAgent* agent = m_Agent.GetAgent();
     if (ready.cbFlag == 0) {
         if (m_bOutgoing && m_bRegistered && agent != nullptr) {
@@ -321,7 +324,8 @@ void CDlgVoip::OnAgentState(LONG code, const std::string&) {
     }
 }
 
-void CDlgVoip::OnAgentNotify(LONG kind, const std::array<std::string, 5>&, const std::array<LONG, 6>& numbers) {
+void CDlgVoip::OnAgentNotify(LONG kind, const std::array<std::string, 5>&,
+                             const std::array<LONG, 6>& numbers) {
     if (kind == SIP_NOTIFY_CALL_STATE && numbers[0] == SIP_STATE_TALKING) {
         m_nState = kTalking;
     }
@@ -414,6 +418,15 @@ BOOL CDlgVoip::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void CDlgVoip::EndForClosedRoom() {
+    SetConfirmOnClose(FALSE);
+    if (m_hWnd != nullptr) {
+        PostMessage(WM_CLOSE, 0, 0);
+    } else {
+        OnClose();
+    }
+}
+
 void CDlgVoip::CloseWindow() {
     SendMessage(WM_CLOSE);
 }
@@ -439,10 +452,13 @@ void CDlgVoip::OnClose() {
     if (m_nState == kInvitation || m_nState == kLoggedOn || m_nState == kTalking) {
         HangUpAgent();
     }
-    KillTimer(kTimerCallPartner);
-    KillTimer(kTimerAnswer);
-    KillTimer(kTimerHangUp);
-    KillTimer(kTimerCallPhone);
+    // Without a window there are no timers of its own; a null window would name the thread's.
+    if (m_hWnd != nullptr) {
+        KillTimer(kTimerCallPartner);
+        KillTimer(kTimerAnswer);
+        KillTimer(kTimerHangUp);
+        KillTimer(kTimerCallPhone);
+    }
     Reset();
     m_wVoipServerID = kNoServer;
     m_dwVoipPartnerID = 0;

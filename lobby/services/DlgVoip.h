@@ -67,6 +67,9 @@ public:
     LPCSTR GetPartnerAccount() const { return m_szPartnerAccount; }
     BOOL HasVoicePassword() const { return m_szVoicePassword[0] != 0; }
     void SetConfirmOnClose(BOOL confirm) { m_bConfirmOnClose = confirm; }
+    // The call's room closes: the window closes without a question (posted WM_CLOSE); without a
+    // window the call's data, its room's server id among them, is cleared at once.
+    void EndForClosedRoom();
 
     // The call's data that the control bar and the rooms read and write.
     DWORD m_wVoipServerID = kNoServer; // the server id of the call's room (32 bits, as every server id)

@@ -21,9 +21,9 @@ struct ButtonInfo {
 
 // In the bar's order, as kButtonIds.
 constexpr ButtonInfo kInfo[CDlgWebNaviage::kButtons] = {
-    {"\\Orbel\\BTN_NAVIGATE_BACK.BMP", "后退"},    {"\\Orbel\\BTN_NAVIGATE_TOWARD.BMP", "前进"},
-    {"\\Orbel\\BTN_NAVIGATE_STOP.BMP", "停止"},    {"\\Orbel\\BTN_NAVIGATE_RELOAD.BMP", "刷新"},
-    {"\\Orbel\\BTN_NAVIGATE_BBS.BMP", "论坛"},     {"\\Orbel\\BTN_NAVIGATE_CONFRA.BMP", "社团"},
+    {"\\Orbel\\BTN_NAVIGATE_BACK.BMP", "后退"}, {"\\Orbel\\BTN_NAVIGATE_TOWARD.BMP", "前进"},
+    {"\\Orbel\\BTN_NAVIGATE_STOP.BMP", "停止"}, {"\\Orbel\\BTN_NAVIGATE_RELOAD.BMP", "刷新"},
+    {"\\Orbel\\BTN_NAVIGATE_BBS.BMP", "论坛"},  {"\\Orbel\\BTN_NAVIGATE_CONFRA.BMP", "社团"},
 };
 
 void RegisterTemplate() {
@@ -51,7 +51,8 @@ void RegisterTemplate() {
 } // namespace
 
 const std::array<UINT, CDlgWebNaviage::kButtons> CDlgWebNaviage::kButtonIds = {
-    IDC_WEB_NAV_BACK, IDC_WEB_NAV_FORWARD, IDC_WEB_NAV_STOP, IDC_WEB_NAV_RELOAD, IDC_WEB_NAV_FORUM, IDC_WEB_NAV_CLUB};
+    IDC_WEB_NAV_BACK,   IDC_WEB_NAV_FORWARD, IDC_WEB_NAV_STOP,
+    IDC_WEB_NAV_RELOAD, IDC_WEB_NAV_FORUM,   IDC_WEB_NAV_CLUB};
 
 CDlgWebNaviage::CDlgWebNaviage(CWnd* parent) : CDialog(IDD_WEB_NAVIAGE, parent) {
     RegisterTemplate();
@@ -97,7 +98,8 @@ BOOL CDlgWebNaviage::PreTranslateMessage(MSG* pMsg) {
     return CDialog::PreTranslateMessage(pMsg);
 }
 
-std::array<POINT, CDlgWebNaviage::kButtons> CDlgWebNaviage::ButtonPlaces(const std::array<SIZE, kButtons>& sizes) {
+std::array<POINT, CDlgWebNaviage::kButtons>
+CDlgWebNaviage::ButtonPlaces(const std::array<SIZE, kButtons>& sizes) {
     std::array<POINT, kButtons> places{};
     int x = kFirstLeft;
     for (int i = 0; i < kButtons; ++i) {
@@ -107,7 +109,8 @@ std::array<POINT, CDlgWebNaviage::kButtons> CDlgWebNaviage::ButtonPlaces(const s
     return places;
 }
 
-std::vector<int> CDlgWebNaviage::MiddleTiles(int clientWidth, int leftWidth, int middleWidth, int rightWidth) {
+std::vector<int> CDlgWebNaviage::MiddleTiles(int clientWidth, int leftWidth, int middleWidth,
+                                             int rightWidth) {
     std::vector<int> tiles;
     if (middleWidth <= 0) {
         return tiles;
@@ -131,7 +134,8 @@ void CDlgWebNaviage::OnSize(UINT nType, int cx, int cy) {
     }
     const std::array<POINT, kButtons> places = ButtonPlaces(sizes);
     for (int i = 0; i < kButtons; ++i) {
-        m_Buttons[i].SetWindowPos(nullptr, places[i].x, places[i].y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_Buttons[i].SetWindowPos(nullptr, places[i].x, places[i].y, 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Invalidate(TRUE);
 }
@@ -144,7 +148,8 @@ void CDlgWebNaviage::OnPaint() {
         CRect client;
         GetClientRect(&client);
         m_ImageLeft.DrawImage(&dc, 0, 0);
-        for (int x : MiddleTiles(client.Width(), m_ImageLeft.GetWidth(), m_ImageMid.GetWidth(), m_ImageRight.GetWidth())) {
+        for (int x : MiddleTiles(client.Width(), m_ImageLeft.GetWidth(), m_ImageMid.GetWidth(),
+                                 m_ImageRight.GetWidth())) {
             m_ImageMid.DrawImage(&dc, x, 0);
         }
         m_ImageRight.DrawImage(&dc, client.Width() - m_ImageRight.GetWidth(), 0);
@@ -165,14 +170,23 @@ BOOL CDlgWebNaviage::OnCommand(WPARAM wParam, LPARAM lParam) {
         return CDialog::OnCommand(wParam, lParam);
     }
     switch (id) {
-    case IDC_WEB_NAV_BACK: m_pHost->PlaceWebCommand(NavigationWebCommand::Back); return TRUE;
-    case IDC_WEB_NAV_FORWARD: m_pHost->PlaceWebCommand(NavigationWebCommand::Forward); return TRUE;
-    case IDC_WEB_NAV_STOP: m_pHost->PlaceWebCommand(NavigationWebCommand::Stop); return TRUE;
-    case IDC_WEB_NAV_RELOAD: m_pHost->PlaceWebCommand(NavigationWebCommand::Refresh); return TRUE;
+    case IDC_WEB_NAV_BACK:
+        m_pHost->PlaceWebCommand(NavigationWebCommand::Back);
+        return TRUE;
+    case IDC_WEB_NAV_FORWARD:
+        m_pHost->PlaceWebCommand(NavigationWebCommand::Forward);
+        return TRUE;
+    case IDC_WEB_NAV_STOP:
+        m_pHost->PlaceWebCommand(NavigationWebCommand::Stop);
+        return TRUE;
+    case IDC_WEB_NAV_RELOAD:
+        m_pHost->PlaceWebCommand(NavigationWebCommand::Refresh);
+        return TRUE;
     case IDC_WEB_NAV_FORUM:
     case IDC_WEB_NAV_CLUB:
         m_pHost->NavigatePlaceWeb(BrowserButtonUrl(id == IDC_WEB_NAV_FORUM ? "BBS" : "Confra").c_str(), 0, 0);
         return TRUE;
-    default: return CDialog::OnCommand(wParam, lParam);
+    default:
+        return CDialog::OnCommand(wParam, lParam);
     }
 }

@@ -1,7 +1,7 @@
 #include "lobby/services/FriendThread.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/skin/SignedLockHandle.h"
 #include "platform/user/User.h"
 
@@ -20,8 +20,8 @@ CFriendThread::CFriendThread(DWORD userID, const char* password, IYixModuleNotif
 }
 
 CFriendThread::~CFriendThread() {
-    WipeSecret(m_szPassword, sizeof(m_szPassword));
-    WipeSecret(m_Proxy.szProxyPassword, sizeof(m_Proxy.szProxyPassword));
+    platform::WipeSecret(m_szPassword, sizeof(m_szPassword));
+    platform::WipeSecret(m_Proxy.szProxyPassword, sizeof(m_Proxy.szProxyPassword));
 }
 
 BOOL CFriendThread::InitInstance() {
@@ -35,13 +35,20 @@ BOOL CFriendThread::InitInstance() {
         m_dlgFriend.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_hFriendWindow = m_dlgFriend.GetSafeHwnd();
     }
-    if (m_dlgFriend.LogonModule(m_dwUserID, m_szPassword, m_pNotify, m_Proxy)) {
+    // The module is published before its log-on: the log-on's answer comes from the module's own
+    // thread, and what it starts on the lobby's side may call the module before Logon returns here.
+    if (m_dlgFriend.LoadModule()) {
         m_pModule = m_dlgFriend.GetModule();
-    } else {
-        m_dlgFriend.ReleaseModule();
+        if (!m_dlgFriend.LogonModule(m_dwUserID, m_szPassword, m_pNotify, m_Proxy)) {
+            {
+                std::unique_lock<std::shared_mutex> exclusive(m_ModuleLock);
+                m_pModule = nullptr;
+            }
+            m_dlgFriend.ReleaseModule();
+        }
     }
-    WipeSecret(m_szPassword, sizeof(m_szPassword));
-    WipeSecret(m_Proxy.szProxyPassword, sizeof(m_Proxy.szProxyPassword));
+    platform::WipeSecret(m_szPassword, sizeof(m_szPassword));
+    platform::WipeSecret(m_Proxy.szProxyPassword, sizeof(m_Proxy.szProxyPassword));
     // Without the module the thread still runs, so that the bar's requests and its quit have a
     // receiver; every request is then dropped.
     return TRUE;

@@ -17,7 +17,8 @@ class CFriendThread : public CWinThread {
 public:
     // `notify` is the bar's; the module calls it on its own thread. The password is wiped once
     // the module has it; the proxy is the lobby's (none: a zero record).
-    CFriendThread(DWORD userID, const char* password, IYixModuleNotify* notify, const tagYixProxyInfo& proxy = {});
+    CFriendThread(DWORD userID, const char* password, IYixModuleNotify* notify,
+                  const tagYixProxyInfo& proxy = {});
     ~CFriendThread() override;
 
     BOOL InitInstance() override;

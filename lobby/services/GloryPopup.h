@@ -6,9 +6,9 @@
 
 struct tagGloryShowInfo {
     DWORD dwGloryID;
-    DWORD dwLevel;       // 0: none
-    DWORD dwPointsNeed;  // points still needed
-    DWORD dwPointsStep;  // points of the whole level step
+    DWORD dwLevel;      // 0: none
+    DWORD dwPointsNeed; // points still needed
+    DWORD dwPointsStep; // points of the whole level step
 };
 
 class IGloryPopup {

@@ -1,8 +1,8 @@
 #include "lobby/services/MailCommon.h"
 
+#include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/dialogs/ShapedDialogFrame.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/controlbar/IControlBar.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/user/User.h"

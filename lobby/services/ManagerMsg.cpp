@@ -26,8 +26,8 @@ BOOL SaveRow(int row, const tagManagerMsg& message, const char* file) {
 }
 
 BOOL LoadRow(int row, tagManagerMsg* message, const char* file) {
-    if (GetPrivateProfileStruct(platform::FormatString("MSG%d", row).c_str(), "Data", message, sizeof(*message),
-                                file)) {
+    if (GetPrivateProfileStruct(platform::FormatString("MSG%d", row).c_str(), "Data", message,
+                                sizeof(*message), file)) {
         message->szMessage[sizeof(message->szMessage) - 1] = '\0';
         return TRUE;
     }

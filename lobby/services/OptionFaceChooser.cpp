@@ -34,7 +34,8 @@ void RegisterFaceButtonBitmap() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::gdi::ResourceStore::Instance().AddPixels(nullptr, MAKEINTRESOURCE(IDB_OPTION_FACE_BUTTON),
-                                                           kSide * CCoolButtonEx::kStateCount, kSide, FacePixel);
+                                                           kSide * CCoolButtonEx::kStateCount, kSide,
+                                                           FacePixel);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "lobby/services/OptionsBar.h"
 
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/controlbar/IControlBar.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/HandCursor.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/skin/SkinResource.h"

@@ -47,8 +47,9 @@ std::string Unescape(const std::string& text) {
 } // namespace
 
 std::string FormatItem(const tagRecentGameUser& row) {
-    std::string item = platform::FormatString("%lu,%s,%s,%s", static_cast<unsigned long>(row.dwUserID),
-                                              Escape(row.szKindName).c_str(), Escape(row.szRoomName).c_str(), row.szTime);
+    std::string item =
+        platform::FormatString("%lu,%s,%s,%s", static_cast<unsigned long>(row.dwUserID),
+                               Escape(row.szKindName).c_str(), Escape(row.szRoomName).c_str(), row.szTime);
     return CutItem(item, kItemLimit);
 }
 
@@ -73,7 +74,8 @@ std::string CutItem(const std::string& item, std::size_t limit) {
 std::optional<tagRecentGameUser> ParseItem(const std::string& item, const std::string& name) {
     std::vector<std::string> parts;
     size_t start = 0;
-    for (size_t comma; parts.size() < 3 && (comma = item.find(',', start)) != std::string::npos; start = comma + 1) {
+    for (size_t comma; parts.size() < 3 && (comma = item.find(',', start)) != std::string::npos;
+         start = comma + 1) {
         parts.push_back(item.substr(start, comma - start));
     }
     parts.push_back(item.substr(start));

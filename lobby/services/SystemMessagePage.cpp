@@ -64,8 +64,8 @@ std::size_t SkipSpaces(std::string_view text, std::size_t at) {
 
 // One element `<name attribute=value>` with exactly that attribute, starting at `at` ('<'); the
 // value and the length of the element, or a length of 0 when the text there is something else.
-std::size_t ReadElement(std::string_view text, std::size_t at, std::string_view name, std::string_view attribute,
-                        std::string& value) {
+std::size_t ReadElement(std::string_view text, std::size_t at, std::string_view name,
+                        std::string_view attribute, std::string& value) {
     std::size_t i = at + 1;
     if (!StartsNoCase(text, i, name)) {
         return 0;
@@ -159,10 +159,17 @@ std::string AttributeText(std::string_view value) {
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '"':
+            out += "&quot;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -179,7 +186,8 @@ std::size_t MarkupAt(std::string_view text, std::size_t at, std::vector<std::str
         open.push_back("</a>");
         return length;
     }
-    if (const std::size_t length = ReadElement(text, at, "font", "color", value); length != 0 && IsColour(value)) {
+    if (const std::size_t length = ReadElement(text, at, "font", "color", value);
+        length != 0 && IsColour(value)) {
         pieces.push_back("<font color=\"" + value + "\">");
         open.push_back("</font>");
         return length;

@@ -45,7 +45,8 @@ BOOL CVoipAgentCtrl::CreateAgent(CWnd* parent, UINT id, IVoipAgentEvents* events
 }
 
 void CVoipAgentCtrl::OnAgentState(LONG code, LPCSTR text) {
-    Post(m_hTarget.load(), WM_AGENT_STATE, std::make_unique<AgentState>(AgentState{code, text != nullptr ? text : ""}));
+    Post(m_hTarget.load(), WM_AGENT_STATE,
+         std::make_unique<AgentState>(AgentState{code, text != nullptr ? text : ""}));
 }
 
 void CVoipAgentCtrl::OnAgentNotify(LONG kind, const char* const texts[5], const LONG numbers[6]) {

@@ -9,14 +9,16 @@ BOOL CYixModuleCtrlHelper::Create() {
     Release();
     LPCSTR failure = nullptr;
     m_hModule = ::LoadLibraryA("YixModule.dll");
-    auto create = m_hModule != nullptr ? ProcAddressAs<CreateYixModuleProc>(m_hModule, "CreateYixModule") : nullptr;
+    auto create =
+        m_hModule != nullptr ? ProcAddressAs<CreateYixModuleProc>(m_hModule, "CreateYixModule") : nullptr;
     if (m_hModule == nullptr) {
         failure = "can not load YixModule.dll";
     } else if (create == nullptr) {
         failure = "Can not GetProcAddress('CreateYixModule')!";
     } else if ((m_pModule = create(YIX_MODULE_VERSION)) == nullptr) {
         failure = "CYixModuleCtrlHelper() failed";
-    } else if ((m_pPreTranslate = ProcAddressAs<YixPreTranslateProc>(m_hModule, "DllPreTranslateMessage")) == nullptr) {
+    } else if ((m_pPreTranslate = ProcAddressAs<YixPreTranslateProc>(m_hModule, "DllPreTranslateMessage")) ==
+               nullptr) {
         failure = "Can not GetProcAddress('DllPreTranslateMessage')!";
     }
     if (failure == nullptr) {

@@ -80,8 +80,12 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-char FoldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char FoldUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 template <typename Fold> std::string FoldCase(std::string_view text, Fold fold) {
     std::string out(text);
@@ -124,7 +128,8 @@ std::string Utf8ToGbk(std::string_view utf8) {
 std::size_t GbkPrefixLength(std::string_view text, std::size_t maxBytes) {
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t width = (IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+        std::size_t width =
+            (IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
         if (i + width > maxBytes) {
             break;
         }
@@ -143,9 +148,13 @@ std::size_t CopyGbk(char* dst, std::size_t dstSize, std::string_view src) {
     return length;
 }
 
-std::string GbkToLower(std::string_view text) { return FoldCase(text, FoldLower); }
+std::string GbkToLower(std::string_view text) {
+    return FoldCase(text, FoldLower);
+}
 
-std::string GbkToUpper(std::string_view text) { return FoldCase(text, FoldUpper); }
+std::string GbkToUpper(std::string_view text) {
+    return FoldCase(text, FoldUpper);
+}
 
 int GbkCompareNoCase(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-inline int lstrlenA(LPCSTR s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+inline int lstrlenA(LPCSTR s) {
+    return s ? static_cast<int>(std::strlen(s)) : 0;
+}
 #define lstrlen lstrlenA
 
 // Copies at most maxChars - 1 bytes and always terminates; never cuts a double-byte character.
@@ -20,12 +22,18 @@ inline LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int maxChars) {
 }
 #define lstrcpyn lstrcpynA
 
-inline int lstrcmpA(LPCSTR a, LPCSTR b) { return std::strcmp(a ? a : "", b ? b : ""); }
-inline int lstrcmpiA(LPCSTR a, LPCSTR b) { return platform::GbkCompareNoCase(a ? a : "", b ? b : ""); }
+inline int lstrcmpA(LPCSTR a, LPCSTR b) {
+    return std::strcmp(a ? a : "", b ? b : "");
+}
+inline int lstrcmpiA(LPCSTR a, LPCSTR b) {
+    return platform::GbkCompareNoCase(a ? a : "", b ? b : "");
+}
 #define lstrcmp lstrcmpA
 #define lstrcmpi lstrcmpiA
 
-inline int _stricmp(const char* a, const char* b) { return platform::GbkCompareNoCase(a, b); }
+inline int _stricmp(const char* a, const char* b) {
+    return platform::GbkCompareNoCase(a, b);
+}
 inline int _strnicmp(const char* a, const char* b, std::size_t n) {
     return platform::GbkCompareNoCase(std::string_view(a, strnlen(a, n)), std::string_view(b, strnlen(b, n)));
 }

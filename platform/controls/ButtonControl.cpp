@@ -13,7 +13,6 @@ namespace platform {
 
 namespace {
 
-
 DWORD Style(HWND hWnd) {
     return static_cast<DWORD>(::GetWindowLongPtr(hWnd, GWL_STYLE));
 }
@@ -44,7 +43,7 @@ private:
     bool ShowsDefault() const;
     RECT DrawCaption(HDC dc, const RECT& area, UINT format, bool disabled) const;
     void PaintPush(HDC dc, const RECT& client, bool disabled) const;
-    bool PaintMarked(HDC dc, const RECT& client, bool disabled) const;
+    void PaintMarked(HDC dc, const RECT& client, bool disabled) const;
     void Paint();
     void Click();
     void SetPushed(bool pushed);
@@ -57,8 +56,6 @@ private:
     HFONT m_font = nullptr;
     HANDLE m_image = nullptr;
     UINT m_imageType = IMAGE_BITMAP;
-    // The parent gave a hollow brush at the last paint (check boxes, radios, group boxes).
-    bool m_seeThrough = false;
 };
 
 // Whether the button shows the default button's frame: a focused push button is the default
@@ -162,9 +159,12 @@ void ButtonControl::PaintPush(HDC dc, const RECT& client, bool disabled) const {
     }
 }
 
-// Returns whether the parent made the box see-through.
-bool PaintGroup(HWND hWnd, HDC dc, const RECT& client, bool disabled) {
+// A box its parent makes see-through shows the parent's drawing inside it.
+void PaintGroup(HWND hWnd, HDC dc, const RECT& client, bool disabled) {
     const HBRUSH brush = AskControlColors(hWnd, hWnd, dc, WM_CTLCOLORSTATIC);
+    if (IsHollowBrush(brush)) {
+        FillControlBackground(hWnd, dc, client, brush);
+    }
     const std::string text = ControlText(hWnd);
     RECT caption{0, 0, client.right, 0};
     DrawControlText(dc, text, caption, DT_SINGLELINE | DT_CALCRECT, false);
@@ -187,13 +187,11 @@ bool PaintGroup(HWND hWnd, HDC dc, const RECT& client, bool disabled) {
         ::FillRect(dc, &gap, brush);
         DrawControlText(dc, text, caption, DT_SINGLELINE | DT_LEFT, disabled);
     }
-    return IsHollowBrush(brush);
 }
 
-// Returns whether the parent made the button see-through.
-bool ButtonControl::PaintMarked(HDC dc, const RECT& client, bool disabled) const {
+void ButtonControl::PaintMarked(HDC dc, const RECT& client, bool disabled) const {
     const HBRUSH brush = AskControlColors(m_hWnd, m_hWnd, dc, WM_CTLCOLORSTATIC);
-    ::FillRect(dc, &client, brush);
+    FillControlBackground(m_hWnd, dc, client, brush);
     const bool markRight = (Style(m_hWnd) & BS_RIGHTBUTTON) != 0;
     const LONG top = (client.top + client.bottom - kMarkSize) / 2;
     const LONG left = markRight ? client.right - kMarkSize : client.left;
@@ -215,7 +213,6 @@ bool ButtonControl::PaintMarked(HDC dc, const RECT& client, bool disabled) const
         ::IntersectRect(&placed, &placed, &client);
         ::DrawFocusRect(dc, &placed);
     }
-    return IsHollowBrush(brush);
 }
 
 void ButtonControl::Paint() {
@@ -233,11 +230,11 @@ void ButtonControl::Paint() {
                          (disabled ? ODS_DISABLED : 0),
                      dc, client);
     } else if (kind == BS_GROUPBOX) {
-        m_seeThrough = PaintGroup(m_hWnd, dc, client, disabled);
+        PaintGroup(m_hWnd, dc, client, disabled);
     } else if (IsPush(kind) || (Style(m_hWnd) & BS_PUSHLIKE) != 0) {
         PaintPush(dc, client, disabled);
     } else if (IsCheck(kind) || IsRadio(kind)) {
-        m_seeThrough = PaintMarked(dc, client, disabled);
+        PaintMarked(dc, client, disabled);
     }
 }
 
@@ -276,14 +273,14 @@ void ButtonControl::Click() {
     default:
         break;
     }
-    RedrawControl(m_hWnd, m_seeThrough);
+    RedrawControl(m_hWnd);
     NotifyParent(m_hWnd, BN_CLICKED);
 }
 
 void ButtonControl::SetPushed(bool pushed) {
     if (m_pushed != pushed) {
         m_pushed = pushed;
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
     }
 }
 
@@ -313,7 +310,7 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return m_check;
     case BM_SETCHECK:
         m_check = static_cast<UINT>(wParam) & 3;
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
         return 0;
     case BM_GETSTATE:
         return m_check | (m_pushed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
@@ -324,7 +321,7 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
         ::SetWindowLongPtr(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
         if (lParam != 0) {
-            RedrawControl(m_hWnd, m_seeThrough);
+            RedrawControl(m_hWnd);
         }
         return 0;
     }
@@ -339,7 +336,8 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
         if (Kind(m_hWnd) != BS_GROUPBOX) {
-            m_press.Handle(m_hWnd, message, lParam, [this](bool pushed) { SetPushed(pushed); }, [this] { Click(); });
+            m_press.Handle(
+                m_hWnd, message, lParam, [this](bool pushed) { SetPushed(pushed); }, [this] { Click(); });
         }
         return 0;
     case WM_KEYDOWN:
@@ -356,27 +354,27 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         m_focused = message == WM_SETFOCUS;
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
         RedrawDefaultSiblings(m_hWnd);
         if ((Style(m_hWnd) & BS_NOTIFY) != 0) {
             NotifyParent(m_hWnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         }
         return 0;
     case WM_ENABLE:
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
         return 0;
     case WM_PAINT:
         Paint();
         return 0;
     case WM_SETTEXT: {
         const LRESULT result = ::DefWindowProc(m_hWnd, message, wParam, lParam);
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
         return result;
     }
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         if (lParam != 0) {
-            RedrawControl(m_hWnd, m_seeThrough);
+            RedrawControl(m_hWnd);
         }
         return 0;
     case WM_GETFONT:
@@ -385,7 +383,7 @@ LRESULT ButtonControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const HANDLE previous = m_image;
         m_image = reinterpret_cast<HANDLE>(lParam);
         m_imageType = static_cast<UINT>(wParam);
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
         return reinterpret_cast<LRESULT>(previous);
     }
     case BM_GETIMAGE:

@@ -5,6 +5,7 @@
 #include "platform/controls/OwnerDraw.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
+#include "platform/user/ParentPaint.h"
 #include "platform/user/User.h"
 
 #include <array>
@@ -72,14 +73,18 @@ bool IsHollowBrush(HBRUSH brush) {
     return ::GetObject(brush, sizeof logBrush, &logBrush) == sizeof logBrush && logBrush.lbStyle == BS_NULL;
 }
 
-void RedrawControl(HWND control, bool seeThrough) {
-    const HWND parent = ::GetParent(control);
-    if (seeThrough && parent != nullptr) {
-        RECT rect{};
-        ::GetWindowRect(control, &rect);
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-        ::InvalidateRect(parent, &rect, TRUE);
+void FillControlBackground(HWND control, HDC dc, const RECT& area, HBRUSH brush) {
+    if (IsHollowBrush(brush)) {
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        platform::user::PaintParentUnder(control, dc);
+        ::RestoreDC(dc, saved);
+        return;
     }
+    ::FillRect(dc, &area, brush);
+}
+
+void RedrawControl(HWND control) {
     ::InvalidateRect(control, nullptr, TRUE);
 }
 

@@ -39,10 +39,12 @@ void SendDrawItem(HWND control, UINT type, UINT state, HDC dc, const RECT& rect)
 // Whether a brush fills nothing (NULL_BRUSH, a BS_HOLLOW brush).
 bool IsHollowBrush(HBRUSH brush);
 
-// Shows a change of a control: one that its parent's hollow brush made see-through has the parent
-// draw the background under it again first (the old text would stay under the new one), a filled
-// one only draws itself.
-void RedrawControl(HWND control, bool seeThrough);
+// Fills `area` of a control with the brush its parent gave; a hollow brush fills it with the parent's
+// own drawing (PaintParentUnder), so a see-through control never keeps what it showed before.
+void FillControlBackground(HWND control, HDC dc, const RECT& area, HBRUSH brush);
+
+// Shows a change of a control: it paints again, a see-through one over its parent's drawing.
+void RedrawControl(HWND control);
 
 // The font a control draws with: the one WM_SETFONT gave it, else the system's dialog font.
 HFONT ControlFont(HFONT given);

@@ -1,6 +1,7 @@
 #include "platform/controls/EditControl.h"
 
 #include "platform/controls/ClipboardText.h"
+#include "platform/controls/ControlPaint.h"
 #include "platform/controls/ControlWindow.h"
 #include "platform/controls/DialogTypes.h"
 #include "platform/controls/EditModel.h"
@@ -132,10 +133,11 @@ void EditControl::Paint() {
     const HDC dc = ::BeginPaint(m_hWnd, &ps);
     if (dc != nullptr) {
         const bool inactive = m_model.GetRules().readOnly || !::IsWindowEnabled(m_hWnd);
-        const HBRUSH brush = AskControlColors(m_hWnd, m_hWnd, dc, inactive ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        const HBRUSH brush =
+            AskControlColors(m_hWnd, m_hWnd, dc, inactive ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
-        ::FillRect(dc, &client, brush);
+        FillControlBackground(m_hWnd, dc, client, brush);
         m_view.Paint(m_hWnd, dc, m_model, LookOf());
     }
     ::EndPaint(m_hWnd, &ps);
@@ -147,10 +149,10 @@ void EditControl::Paint() {
 void EditControl::MoveCaret(std::size_t position, bool extend) {
     const auto pos = static_cast<long>(position);
     m_model.SetSelection(extend ? static_cast<long>(m_model.SelectionStart() == m_model.Caret()
-                                                            ? m_model.SelectionEnd()
-                                                            : m_model.SelectionStart())
-                                    : pos,
-                             pos);
+                                                        ? m_model.SelectionEnd()
+                                                        : m_model.SelectionStart())
+                                : pos,
+                         pos);
     CaretMoved();
 }
 
@@ -162,8 +164,7 @@ void EditControl::PlaceCaret(LPARAM lParam, bool extend) {
 // Up and down a line or a page in a multi-line edit.
 void EditControl::MoveLines(int count) {
     if (m_model.GetRules().multiline) {
-        MoveCaret(m_view.LineMove(m_hWnd, m_model, LookOf(), count),
-                  ShiftDown());
+        MoveCaret(m_view.LineMove(m_hWnd, m_model, LookOf(), count), ShiftDown());
     }
 }
 
@@ -322,7 +323,7 @@ LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case EM_SETSEL:
         m_model.SetSelection(static_cast<long>(static_cast<int>(wParam)),
-                           static_cast<long>(static_cast<int>(lParam)));
+                             static_cast<long>(static_cast<int>(lParam)));
         CaretMoved();
         return 0;
     case EM_REPLACESEL:
@@ -411,7 +412,7 @@ LRESULT EditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return ::DefWindowProc(m_hWnd, message, wParam, lParam);
         }
         if (m_view.ScrollTo(m_view.FirstLine() -
-                                 static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * kWheelLines)) {
+                            static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * kWheelLines)) {
             ::InvalidateRect(m_hWnd, nullptr, FALSE);
         }
         return 0;

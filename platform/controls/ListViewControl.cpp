@@ -197,7 +197,8 @@ void ListViewControl::UpdateScrollBars() {
 }
 
 void ListViewControl::InvalidateItem(int item) {
-    if (!Redraws() || item < m_model.TopIndex() || item > m_model.TopIndex() + m_model.VisibleRows(ClientHeight())) {
+    if (!Redraws() || item < m_model.TopIndex() ||
+        item > m_model.TopIndex() + m_model.VisibleRows(ClientHeight())) {
         return; // out of view
     }
     RECT rect{};

@@ -197,6 +197,35 @@ BOOL ModifyMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, L
     return TRUE;
 }
 
+BOOL SetMenuItemInfo(HMENU hMenu, UINT which, BOOL fByPosition, LPCMENUITEMINFO info) {
+    if (info == nullptr) {
+        return FALSE;
+    }
+    std::lock_guard lock(Table().mutex);
+    MenuItem* item = Locate(hMenu, which, fByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+    if (item == nullptr) {
+        return FALSE;
+    }
+    constexpr UINT kTypes = MF_OWNERDRAW | MF_SEPARATOR | MF_BITMAP | MF_MENUBREAK | MF_MENUBARBREAK;
+    constexpr UINT kStates = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
+    if ((info->fMask & MIIM_FTYPE) != 0) {
+        item->flags = (item->flags & ~kTypes) | (info->fType & kTypes);
+    }
+    if ((info->fMask & MIIM_STATE) != 0) {
+        item->flags = (item->flags & ~kStates) | (info->fState & kStates);
+    }
+    if ((info->fMask & MIIM_ID) != 0 && (item->flags & MF_POPUP) == 0) {
+        item->id = info->wID;
+    }
+    if ((info->fMask & MIIM_DATA) != 0) {
+        item->data = info->dwItemData;
+    }
+    if ((info->fMask & MIIM_STRING) != 0) {
+        item->text = info->dwTypeData != nullptr ? info->dwTypeData : "";
+    }
+    return TRUE;
+}
+
 namespace {
 
 BOOL Remove(HMENU hMenu, UINT uPosition, UINT uFlags, bool destroySubMenu) {
@@ -352,7 +381,8 @@ std::vector<MenuEntry> ReadMenu(HMENU hMenu) {
         for (const MenuItem& item : menu->items) {
             const bool popup = (item.flags & MF_POPUP) != 0;
             entries.push_back(MenuEntry{item.flags, popup ? 0U : static_cast<UINT>(item.id),
-                                        popup ? reinterpret_cast<HMENU>(item.id) : nullptr, item.text, item.data});
+                                        popup ? reinterpret_cast<HMENU>(item.id) : nullptr, item.text,
+                                        item.data});
         }
     }
     return entries;

@@ -63,6 +63,38 @@ int GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT fl
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
 HMENU LoadMenu(HINSTANCE hInstance, UINT nIDResource);
 
+constexpr UINT MIIM_STATE = 0x0001;
+constexpr UINT MIIM_ID = 0x0002;
+constexpr UINT MIIM_DATA = 0x0020;
+constexpr UINT MIIM_STRING = 0x0040;
+constexpr UINT MIIM_FTYPE = 0x0100;
+constexpr UINT MFT_STRING = MF_STRING;
+constexpr UINT MFT_OWNERDRAW = MF_OWNERDRAW;
+constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
+constexpr UINT MFS_ENABLED = MF_ENABLED;
+constexpr UINT MFS_GRAYED = MF_GRAYED | MF_DISABLED;
+constexpr UINT MFS_CHECKED = MF_CHECKED;
+
+struct MENUITEMINFOA {
+    UINT cbSize;
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    ULONG_PTR dwItemData;
+    LPSTR dwTypeData;
+    UINT cch;
+    HBITMAP hbmpItem;
+};
+using MENUITEMINFO = MENUITEMINFOA;
+using LPCMENUITEMINFO = const MENUITEMINFOA*;
+// Changes what `fMask` names of an item (MIIM_FTYPE, MIIM_STATE, MIIM_ID, MIIM_DATA, MIIM_STRING).
+// An owner-drawn item may keep a string too: its '&' letter chooses it and GetMenuString reads it.
+BOOL SetMenuItemInfo(HMENU hMenu, UINT item, BOOL fByPosition, LPCMENUITEMINFO lpmii);
+
 namespace platform {
 
 // A menu table: items in order; an item with sub-items is a popup.

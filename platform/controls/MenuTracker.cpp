@@ -45,6 +45,13 @@ std::pair<std::string, std::string> SplitAtTab(const std::string& text) {
     return {text.substr(0, tab), text.substr(tab + 1)};
 }
 
+// What WM_MEASUREITEM and WM_DRAWITEM name an owner-drawn item by: its command, or a popup item's
+// sub-menu.
+UINT OwnerItemId(const MenuEntry& entry) {
+    return (entry.flags & MF_POPUP) != 0 ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(entry.subMenu))
+                                         : entry.id;
+}
+
 POINT ScreenPoint(HWND hwnd, LPARAM lParam) {
     POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(hwnd, &p);
@@ -61,21 +68,21 @@ void SetMenuShowDelay(UINT delayMs) {
     g_showDelayMs.store(delayMs, std::memory_order_relaxed);
 }
 
-MenuTracker::MenuTracker(UINT flags, HWND owner) : flags_(flags), owner_(owner) {
+MenuTracker::MenuTracker(UINT flags, HWND owner) : m_flags(flags), m_owner(owner) {
     RegisterMenuClass(&MenuTracker::Proc);
 }
 
 MenuTracker::~MenuTracker() {
     CloseAbove(0);
-    if (!levels_.empty() && levels_[0].hwnd != nullptr) {
-        SetWindowLongPtr(levels_[0].hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(levels_[0].hwnd);
+    if (!m_levels.empty() && m_levels[0].hwnd != nullptr) {
+        SetWindowLongPtr(m_levels[0].hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(m_levels[0].hwnd);
     }
 }
 
 void MenuTracker::Notify(UINT message, WPARAM wParam, LPARAM lParam) const {
-    if ((flags_ & TPM_NONOTIFY) == 0 && owner_ != nullptr && IsWindow(owner_)) {
-        SendMessage(owner_, message, wParam, lParam);
+    if ((m_flags & TPM_NONOTIFY) == 0 && m_owner != nullptr && IsWindow(m_owner)) {
+        SendMessage(m_owner, message, wParam, lParam);
     }
 }
 
@@ -87,23 +94,23 @@ UINT MenuTracker::Track(HMENU menu, POINT at) {
     Notify(WM_ENTERMENULOOP, TRUE, 0);
     Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
     Open(menu, at, nullptr);
-    if (levels_.empty() || levels_[0].items.empty()) {
+    if (m_levels.empty() || m_levels[0].items.empty()) {
         Notify(WM_EXITMENULOOP, TRUE, 0);
         return 0;
     }
-    SetCapture(levels_[0].hwnd);
-    platform::user::HoldPointer(levels_[0].hwnd, true);
-    loop_.Run([this](MSG& msg) { return PreTranslate(msg); }, 0);
-    ending_ = true;
-    platform::user::HoldPointer(levels_[0].hwnd, false);
-    if (GetCapture() == levels_[0].hwnd) {
+    SetCapture(m_levels[0].hwnd);
+    platform::user::HoldPointer(m_levels[0].hwnd, true);
+    m_loop.Run([this](MSG& msg) { return PreTranslate(msg); }, 0);
+    m_ending = true;
+    platform::user::HoldPointer(m_levels[0].hwnd, false);
+    if (GetCapture() == m_levels[0].hwnd) {
         ReleaseCapture();
     }
     CloseAbove(0);
-    ShowWindow(levels_[0].hwnd, SW_HIDE);
+    ShowWindow(m_levels[0].hwnd, SW_HIDE);
     Notify(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     Notify(WM_EXITMENULOOP, TRUE, 0);
-    return chosen_;
+    return m_chosen;
 }
 
 void MenuTracker::Open(HMENU menu, POINT at, const RECT* parentItem) {
@@ -120,29 +127,29 @@ void MenuTracker::Open(HMENU menu, POINT at, const RECT* parentItem) {
     LONG x = at.x;
     LONG y = at.y;
     if (parentItem == nullptr) {
-        x -= (flags_ & TPM_RIGHTALIGN) != 0 ? width : (flags_ & TPM_CENTERALIGN) != 0 ? width / 2 : 0;
-        y -= (flags_ & TPM_BOTTOMALIGN) != 0 ? height : (flags_ & TPM_VCENTERALIGN) != 0 ? height / 2 : 0;
+        x -= (m_flags & TPM_RIGHTALIGN) != 0 ? width : (m_flags & TPM_CENTERALIGN) != 0 ? width / 2 : 0;
+        y -= (m_flags & TPM_BOTTOMALIGN) != 0 ? height : (m_flags & TPM_VCENTERALIGN) != 0 ? height / 2 : 0;
     } else if (x + width > work.right) {
         x = parentItem->left - width; // a sub-menu that does not fit on the right opens on the left
     }
     const RECT placed = platform::user::KeptInWorkArea(RECT{x, y, x + width, y + height});
-    const HWND root = owner_ != nullptr ? GetAncestor(owner_, GA_ROOT) : nullptr;
+    const HWND root = m_owner != nullptr ? GetAncestor(m_owner, GA_ROOT) : nullptr;
     level.hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kMenuClass, "", WS_POPUP, placed.left,
                                 placed.top, width, height, root, nullptr, nullptr, nullptr);
     if (level.hwnd == nullptr) {
         return;
     }
     SetWindowLongPtr(level.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    levels_.push_back(std::move(level));
-    ShowWindow(levels_.back().hwnd, SW_SHOWNOACTIVATE);
-    UpdateWindow(levels_.back().hwnd);
+    m_levels.push_back(std::move(level));
+    ShowWindow(m_levels.back().hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(m_levels.back().hwnd);
 }
 
 void MenuTracker::CloseAbove(std::size_t keep) {
-    while (levels_.size() > keep + 1) {
-        const HWND hwnd = levels_.back().hwnd;
-        levels_.pop_back();
-        levels_.back().opened = -1;
+    while (m_levels.size() > keep + 1) {
+        const HWND hwnd = m_levels.back().hwnd;
+        m_levels.pop_back();
+        m_levels.back().opened = -1;
         SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
@@ -150,8 +157,8 @@ void MenuTracker::CloseAbove(std::size_t keep) {
 
 std::size_t MenuTracker::LevelOf(HWND hwnd) const {
     const auto level =
-        std::find_if(levels_.begin(), levels_.end(), [hwnd](const Level& l) { return l.hwnd == hwnd; });
-    return static_cast<std::size_t>(level - levels_.begin());
+        std::find_if(m_levels.begin(), m_levels.end(), [hwnd](const Level& l) { return l.hwnd == hwnd; });
+    return static_cast<std::size_t>(level - m_levels.begin());
 }
 
 void MenuTracker::Measure(Level& level) {
@@ -167,15 +174,16 @@ void MenuTracker::Measure(Level& level) {
     for (const Item& item : level.items) {
         LONG height = textHeight;
         LONG own = 0;
-        if ((item.entry.flags & MF_SEPARATOR) != 0) {
-            height = kSeparatorHeight;
-        } else if ((item.entry.flags & MF_OWNERDRAW) != 0) {
-            MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.entry.id, 0, 0, item.entry.data};
-            if (owner_ != nullptr) {
-                SendMessage(owner_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        // The owner measures and draws its items, its separators too.
+        if ((item.entry.flags & MF_OWNERDRAW) != 0) {
+            MEASUREITEMSTRUCT measure{ODT_MENU, 0, OwnerItemId(item.entry), 0, 0, item.entry.data};
+            if (m_owner != nullptr) {
+                SendMessage(m_owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
             }
             height = static_cast<LONG>(measure.itemHeight);
             own = static_cast<LONG>(measure.itemWidth);
+        } else if ((item.entry.flags & MF_SEPARATOR) != 0) {
+            height = kSeparatorHeight;
         } else {
             const auto [label, accelerator] = SplitAtTab(item.entry.text);
             RECT size{0, 0, 0, 0};
@@ -218,15 +226,10 @@ void MenuTracker::PaintItem(const Level& level, std::size_t index, HDC dc) {
     RECT rect = item.rect;
     const bool hot = static_cast<int>(index) == level.hot;
     const bool grayed = (item.entry.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-    if ((item.entry.flags & MF_SEPARATOR) != 0) {
-        RECT line{rect.left + 1, (rect.top + rect.bottom) / 2 - 1, rect.right - 1, rect.bottom};
-        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
-        return;
-    }
     if ((item.entry.flags & MF_OWNERDRAW) != 0) {
         DRAWITEMSTRUCT draw{};
         draw.CtlType = ODT_MENU;
-        draw.itemID = item.entry.id;
+        draw.itemID = OwnerItemId(item.entry);
         draw.itemAction = ODA_DRAWENTIRE;
         draw.itemState = (hot ? ODS_SELECTED : 0) | (grayed ? ODS_GRAYED : 0) |
                          ((item.entry.flags & MF_CHECKED) != 0 ? ODS_CHECKED : 0);
@@ -234,9 +237,14 @@ void MenuTracker::PaintItem(const Level& level, std::size_t index, HDC dc) {
         draw.hDC = dc;
         draw.rcItem = rect;
         draw.itemData = item.entry.data;
-        if (owner_ != nullptr) {
-            SendMessage(owner_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+        if (m_owner != nullptr) {
+            SendMessage(m_owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
         }
+        return;
+    }
+    if ((item.entry.flags & MF_SEPARATOR) != 0) {
+        RECT line{rect.left + 1, (rect.top + rect.bottom) / 2 - 1, rect.right - 1, rect.bottom};
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
         return;
     }
     FillRect(dc, &rect, GetSysColorBrush(hot ? COLOR_HIGHLIGHT : COLOR_MENU));
@@ -277,18 +285,18 @@ void MenuTracker::PaintItem(const Level& level, std::size_t index, HDC dc) {
 }
 
 bool MenuTracker::At(POINT screen, std::size_t& level, int& item) const {
-    for (std::size_t l = levels_.size(); l-- > 0;) {
+    for (std::size_t l = m_levels.size(); l-- > 0;) {
         RECT outer{};
-        GetWindowRect(levels_[l].hwnd, &outer);
+        GetWindowRect(m_levels[l].hwnd, &outer);
         if (!PtInRect(&outer, screen)) {
             continue;
         }
         POINT local = screen;
-        ScreenToClient(levels_[l].hwnd, &local);
+        ScreenToClient(m_levels[l].hwnd, &local);
         level = l;
         item = -1;
-        for (std::size_t i = 0; i < levels_[l].items.size(); ++i) {
-            const Item& candidate = levels_[l].items[i];
+        for (std::size_t i = 0; i < m_levels[l].items.size(); ++i) {
+            const Item& candidate = m_levels[l].items[i];
             if (PtInRect(&candidate.rect, local) && (candidate.entry.flags & MF_SEPARATOR) == 0) {
                 item = static_cast<int>(i);
             }
@@ -299,7 +307,7 @@ bool MenuTracker::At(POINT screen, std::size_t& level, int& item) const {
 }
 
 void MenuTracker::Light(std::size_t level, int item) {
-    Level& lit = levels_[level];
+    Level& lit = m_levels[level];
     for (const int changed : {lit.hot, item}) {
         if (changed >= 0) {
             InvalidateRect(lit.hwnd, &lit.items[static_cast<std::size_t>(changed)].rect, FALSE);
@@ -309,7 +317,7 @@ void MenuTracker::Light(std::size_t level, int item) {
 }
 
 void MenuTracker::SetHot(std::size_t level, int item, bool byPointer) {
-    Level& lit = levels_[level];
+    Level& lit = m_levels[level];
     if (lit.hot == item) {
         return;
     }
@@ -338,9 +346,9 @@ void MenuTracker::SetHot(std::size_t level, int item, bool byPointer) {
 }
 
 void MenuTracker::Settle(std::size_t level) {
-    KillTimer(levels_[level].hwnd, kSubMenuTimer);
-    const int hot = levels_[level].hot;
-    if (hot >= 0 && hot == levels_[level].opened) {
+    KillTimer(m_levels[level].hwnd, kSubMenuTimer);
+    const int hot = m_levels[level].hot;
+    if (hot >= 0 && hot == m_levels[level].opened) {
         return;
     }
     CloseAbove(level);
@@ -351,26 +359,26 @@ void MenuTracker::OpenSubMenu(std::size_t level, int item) {
     if (item < 0) {
         return;
     }
-    const Item& parent = levels_[level].items[static_cast<std::size_t>(item)];
+    const Item& parent = m_levels[level].items[static_cast<std::size_t>(item)];
     if ((parent.entry.flags & MF_POPUP) == 0 || (parent.entry.flags & (MF_GRAYED | MF_DISABLED)) != 0) {
         return;
     }
     const HMENU subMenu = parent.entry.subMenu;
     RECT itemRect = parent.rect;
-    MapWindowPoints(levels_[level].hwnd, nullptr, reinterpret_cast<POINT*>(&itemRect), 2);
+    MapWindowPoints(m_levels[level].hwnd, nullptr, reinterpret_cast<POINT*>(&itemRect), 2);
     Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(subMenu), MAKELPARAM(item, FALSE));
-    levels_[level].opened = item;
+    m_levels[level].opened = item;
     Open(subMenu, POINT{itemRect.right, itemRect.top - kBorder}, &itemRect);
-    if (levels_.size() != level + 2) {
-        levels_[level].opened = -1; // it could not open
+    if (m_levels.size() != level + 2) {
+        m_levels[level].opened = -1; // it could not open
     }
 }
 
 void MenuTracker::Reclaim(std::size_t level) {
     for (std::size_t below = 0; below < level; ++below) {
-        KillTimer(levels_[below].hwnd, kSubMenuTimer);
-        if (levels_[below].hot != levels_[below].opened) {
-            Light(below, levels_[below].opened);
+        KillTimer(m_levels[below].hwnd, kSubMenuTimer);
+        if (m_levels[below].hot != m_levels[below].opened) {
+            Light(below, m_levels[below].opened);
         }
     }
 }
@@ -379,22 +387,22 @@ void MenuTracker::Choose(std::size_t level, int item) {
     if (item < 0) {
         return;
     }
-    const Item& chosen = levels_[level].items[static_cast<std::size_t>(item)];
+    const Item& chosen = m_levels[level].items[static_cast<std::size_t>(item)];
     if (!Selectable(chosen)) {
         return;
     }
     if ((chosen.entry.flags & MF_POPUP) != 0) {
-        if (levels_[level].opened != item) {
+        if (m_levels[level].opened != item) {
             SetHot(level, item, false);
             Settle(level);
         }
-        if (levels_.size() > level + 1) {
+        if (m_levels.size() > level + 1) {
             Step(1);
         }
         return;
     }
-    chosen_ = chosen.entry.id;
-    loop_.End(0);
+    m_chosen = chosen.entry.id;
+    m_loop.End(0);
 }
 
 // The letter after the first single '&' of an item's text, upper-cased ("&&" is a plain '&').
@@ -417,7 +425,7 @@ char MenuTracker::Mnemonic(const std::string& text) {
 // the light moves to the next of them.
 void MenuTracker::ChooseByMnemonic(std::size_t level, char key) {
     std::vector<int> matching;
-    const std::vector<Item>& items = levels_[level].items;
+    const std::vector<Item>& items = m_levels[level].items;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (Selectable(items[i]) && Mnemonic(items[i].entry.text) == key) {
             matching.push_back(static_cast<int>(i));
@@ -427,19 +435,19 @@ void MenuTracker::ChooseByMnemonic(std::size_t level, char key) {
         SetHot(level, matching[0], false);
         Choose(level, matching[0]);
     } else if (!matching.empty()) {
-        const auto next = std::upper_bound(matching.begin(), matching.end(), levels_[level].hot);
+        const auto next = std::upper_bound(matching.begin(), matching.end(), m_levels[level].hot);
         SetHot(level, next == matching.end() ? matching[0] : *next, false);
     }
 }
 
 // Lights the next (or previous) item of the deepest level that is no separator.
 void MenuTracker::Step(int direction) {
-    const std::size_t level = levels_.size() - 1;
-    const int count = static_cast<int>(levels_[level].items.size());
-    int item = levels_[level].hot;
+    const std::size_t level = m_levels.size() - 1;
+    const int count = static_cast<int>(m_levels[level].items.size());
+    int item = m_levels[level].hot;
     for (int tries = 0; tries < count; ++tries) {
         item = item < 0 ? (direction > 0 ? 0 : count - 1) : (item + direction + count) % count;
-        if ((levels_[level].items[static_cast<std::size_t>(item)].entry.flags & MF_SEPARATOR) == 0) {
+        if ((m_levels[level].items[static_cast<std::size_t>(item)].entry.flags & MF_SEPARATOR) == 0) {
             SetHot(level, item, false);
             return;
         }
@@ -447,22 +455,22 @@ void MenuTracker::Step(int direction) {
 }
 
 bool MenuTracker::PreTranslate(MSG& msg) {
-    if (owner_ != nullptr && !IsWindow(owner_)) {
-        loop_.End(0);
+    if (m_owner != nullptr && !IsWindow(m_owner)) {
+        m_loop.End(0);
         return false;
     }
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        const std::size_t deepest = levels_.size() - 1;
-        const int hot = levels_[deepest].hot;
+        const std::size_t deepest = m_levels.size() - 1;
+        const int hot = m_levels[deepest].hot;
         switch (msg.wParam) {
         case VK_ESCAPE:
         case VK_LEFT:
             if (deepest > 0) {
                 CloseAbove(deepest - 1);
             } else if (msg.wParam == VK_ESCAPE) {
-                loop_.End(0);
+                m_loop.End(0);
             }
             break;
         case VK_UP:
@@ -475,12 +483,12 @@ bool MenuTracker::PreTranslate(MSG& msg) {
         case VK_RETURN:
             if (hot >= 0 &&
                 (msg.wParam == VK_RETURN ||
-                 (levels_[deepest].items[static_cast<std::size_t>(hot)].entry.flags & MF_POPUP) != 0)) {
+                 (m_levels[deepest].items[static_cast<std::size_t>(hot)].entry.flags & MF_POPUP) != 0)) {
                 Choose(deepest, hot);
             }
             break;
         case VK_MENU:
-            loop_.End(0);
+            m_loop.End(0);
             break;
         default:
             if ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9')) {
@@ -514,14 +522,14 @@ LRESULT MenuTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(hwnd, &ps);
         const std::size_t level = LevelOf(hwnd);
-        if (dc != nullptr && level < levels_.size()) {
-            Paint(levels_[level], dc);
+        if (dc != nullptr && level < m_levels.size()) {
+            Paint(m_levels[level], dc);
         }
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_TIMER:
-        if (wParam == kSubMenuTimer && LevelOf(hwnd) < levels_.size()) {
+        if (wParam == kSubMenuTimer && LevelOf(hwnd) < m_levels.size()) {
             Settle(LevelOf(hwnd));
         }
         return 0;
@@ -534,11 +542,11 @@ LRESULT MenuTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         int item = -1;
         if (At(ScreenPoint(hwnd, lParam), level, item)) {
             Reclaim(level);
-            if (item >= 0 || level == levels_.size() - 1) {
+            if (item >= 0 || level == m_levels.size() - 1) {
                 SetHot(level, item, true);
             }
-        } else if (levels_.back().hot >= 0) {
-            SetHot(levels_.size() - 1, -1, false);
+        } else if (m_levels.back().hot >= 0) {
+            SetHot(m_levels.size() - 1, -1, false);
         }
         return 0;
     }
@@ -548,28 +556,28 @@ LRESULT MenuTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         std::size_t level = 0;
         int item = -1;
         if (!At(ScreenPoint(hwnd, lParam), level, item)) {
-            loop_.End(0); // a press outside the menu dismisses it
-        } else if (item >= 0 && item == levels_[level].hot) {
+            m_loop.End(0); // a press outside the menu dismisses it
+        } else if (item >= 0 && item == m_levels[level].hot) {
             Settle(level); // a press on a sub-menu's item opens it without waiting
         }
         return 0;
     }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
-        if (message == WM_RBUTTONUP && (flags_ & TPM_RIGHTBUTTON) == 0) {
+        if (message == WM_RBUTTONUP && (m_flags & TPM_RIGHTBUTTON) == 0) {
             return 0;
         }
         std::size_t level = 0;
         int item = -1;
         if (At(ScreenPoint(hwnd, lParam), level, item) && item >= 0 &&
-            (levels_[level].items[static_cast<std::size_t>(item)].entry.flags & MF_POPUP) == 0) {
+            (m_levels[level].items[static_cast<std::size_t>(item)].entry.flags & MF_POPUP) == 0) {
             Choose(level, item);
         }
         return 0;
     }
     case WM_CAPTURECHANGED:
-        if (!ending_ && !levels_.empty() && hwnd == levels_[0].hwnd) {
-            loop_.End(0); // another window took the mouse: the menu goes
+        if (!m_ending && !m_levels.empty() && hwnd == m_levels[0].hwnd) {
+            m_loop.End(0); // another window took the mouse: the menu goes
         }
         return 0;
     default:

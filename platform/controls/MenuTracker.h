@@ -77,12 +77,12 @@ private:
     void Notify(UINT message, WPARAM wParam, LPARAM lParam) const;
     bool Selectable(const Item& item) const;
 
-    UINT flags_;
-    HWND owner_;
-    std::vector<Level> levels_;
-    NestedLoop loop_;
-    UINT chosen_ = 0;
-    bool ending_ = false;
+    UINT m_flags;
+    HWND m_owner;
+    std::vector<Level> m_levels;
+    user::NestedLoop m_loop;
+    UINT m_chosen = 0;
+    bool m_ending = false;
 };
 
 } // namespace platform

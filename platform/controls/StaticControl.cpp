@@ -34,8 +34,6 @@ private:
     HFONT m_font = nullptr;
     HANDLE m_image = nullptr;
     UINT m_imageType = IMAGE_BITMAP;
-    // The parent gave a hollow brush at the last paint: what is under the control is the parent's.
-    bool m_seeThrough = false;
 };
 
 HANDLE StaticControl::SetImage(UINT type, HANDLE image) {
@@ -46,7 +44,7 @@ HANDLE StaticControl::SetImage(UINT type, HANDLE image) {
         const SIZE size = ImageSize(image, type);
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    RedrawControl(m_hWnd, m_seeThrough);
+    RedrawControl(m_hWnd);
     return previous;
 }
 
@@ -132,8 +130,7 @@ void StaticControl::Paint() {
         // Text, bitmap and icon statics fill with the brush their parent gives (a hollow one
         // leaves the parent's background) and draw in the colours it sets.
         const HBRUSH brush = AskControlColors(m_hWnd, m_hWnd, dc, WM_CTLCOLORSTATIC);
-        m_seeThrough = IsHollowBrush(brush);
-        ::FillRect(dc, &client, brush);
+        FillControlBackground(m_hWnd, dc, client, brush);
         if (kind == SS_BITMAP || kind == SS_ICON) {
             PaintImage(dc, client);
         } else {
@@ -168,11 +165,11 @@ LRESULT StaticControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Notifies()) {
             NotifyParent(m_hWnd, wParam ? STN_ENABLE : STN_DISABLE);
         }
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
         return 0;
     case WM_SETTEXT: {
         const LRESULT result = ::DefWindowProc(m_hWnd, message, wParam, lParam);
-        RedrawControl(m_hWnd, m_seeThrough);
+        RedrawControl(m_hWnd);
         return result;
     }
     case WM_SETFONT:

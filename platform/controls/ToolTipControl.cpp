@@ -187,7 +187,8 @@ void ToolTip::Store(Tool& tool, const TOOLINFO& info) {
         tool.text = info.lpszText;
     } else if (info.lpszText != nullptr) {
         // A string-table number in place of the text.
-        tool.text = FindString(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText))).value_or("");
+        tool.text =
+            user::FindString(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText))).value_or("");
     } else {
         tool.text.clear();
     }
@@ -282,7 +283,7 @@ std::string ToolTip::TextOf(const Tool& tool) const {
         return info.lpszText;
     }
     if (info.lpszText != nullptr) {
-        return FindString(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText))).value_or("");
+        return user::FindString(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText))).value_or("");
     }
     info.szText[sizeof info.szText - 1] = '\0';
     return info.szText;

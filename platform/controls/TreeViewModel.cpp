@@ -7,7 +7,17 @@
 namespace platform {
 
 HTREEITEM TreeViewModel::Find(HTREEITEM item) const {
-    return item != nullptr && m_items.count(item) != 0 ? item : nullptr;
+    // Only the address is looked at until it is known to be a slot of a block.
+    const auto at = reinterpret_cast<std::uintptr_t>(item);
+    const auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), at);
+    if (item == nullptr || after == m_blockStarts.begin()) {
+        return nullptr;
+    }
+    const std::uintptr_t offset = at - *(after - 1);
+    if (offset >= kBlockItems * sizeof(HTREEITEM__) || offset % sizeof(HTREEITEM__) != 0) {
+        return nullptr;
+    }
+    return item->live ? item : nullptr;
 }
 
 HTREEITEM TreeViewModel::Insert(HTREEITEM parent, HTREEITEM after, const std::string& text) {
@@ -35,7 +45,8 @@ HTREEITEM TreeViewModel::Insert(HTREEITEM parent, HTREEITEM after, const std::st
     item->text = text;
     item->parent = parent;
     item->level = parent == nullptr ? 0 : parent->level + 1;
-    m_items.insert(item);
+    item->live = true;
+    ++m_live;
     Link(parent, after, item);
     return item;
 }
@@ -48,6 +59,8 @@ HTREEITEM TreeViewModel::NewItem() {
     }
     if (m_usedInLast == kBlockItems) {
         m_blocks.push_back(std::make_unique<HTREEITEM__[]>(kBlockItems));
+        const auto start = reinterpret_cast<std::uintptr_t>(m_blocks.back().get());
+        m_blockStarts.insert(std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), start), start);
         m_usedInLast = 0;
     }
     return &m_blocks.back()[m_usedInLast++];
@@ -122,16 +135,17 @@ void TreeViewModel::Delete(HTREEITEM item) {
     const std::vector<HTREEITEM> doomed = Subtree(item);
     Unlink(item);
     for (const HTREEITEM gone : doomed) {
-        m_items.erase(gone);
+        --m_live;
         *gone = HTREEITEM__{};
         m_free.push_back(gone);
     }
 }
 
 void TreeViewModel::DeleteAll() {
-    m_items.clear();
+    m_live = 0;
     m_free.clear();
     m_blocks.clear();
+    m_blockStarts.clear();
     m_usedInLast = kBlockItems;
     m_first = m_last = nullptr;
     m_rows.clear();

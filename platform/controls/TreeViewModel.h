@@ -6,9 +6,9 @@
 
 #include "platform/controls/TreeViewTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 struct HTREEITEM__ {
@@ -24,7 +24,8 @@ struct HTREEITEM__ {
     HTREEITEM prev = nullptr;
     HTREEITEM next = nullptr;
     int level = 0;
-    int row = -1; // its row among the rows in view, valid while the rows are
+    int row = -1;      // its row among the rows in view, valid while the rows are
+    bool live = false; // in the tree; false for a slot of a block that waits for reuse
 };
 
 namespace platform {
@@ -43,7 +44,7 @@ public:
     // Deletes the item with its subtree.
     void Delete(HTREEITEM item);
     void DeleteAll();
-    int Count() const { return static_cast<int>(m_items.size()); }
+    int Count() const { return m_live; }
 
     HTREEITEM FirstRoot() const { return m_first; }
     HTREEITEM Child(HTREEITEM item) const;
@@ -69,13 +70,16 @@ private:
     template <typename Less> void SortSiblings(HTREEITEM parent, Less less);
 
     // Items come from blocks, so that a list of many thousand items is not as many allocations;
-    // deleted items wait for reuse. m_items holds the live ones.
+    // deleted items wait for reuse. A handle is an item of this tree when it is a slot of one of
+    // the blocks (their addresses kept in order) and live: no table of handles to grow and rehash
+    // as a list of a hundred thousand items arrives.
     HTREEITEM NewItem();
     static constexpr std::size_t kBlockItems = 512;
     std::vector<std::unique_ptr<HTREEITEM__[]>> m_blocks;
+    std::vector<std::uintptr_t> m_blockStarts; // in address order
     std::size_t m_usedInLast = kBlockItems;
     std::vector<HTREEITEM> m_free;
-    std::unordered_set<HTREEITEM> m_items;
+    int m_live = 0;
     HTREEITEM m_first = nullptr;
     HTREEITEM m_last = nullptr;
     mutable std::vector<HTREEITEM> m_rows;

@@ -45,8 +45,9 @@ bool InstallPresenter() {
     if (display != nullptr && *display != '\0' && !headless) {
         if (auto x11 = X11Presenter::Open(display)) {
             X11Presenter* raw = x11.get();
-            installed.watch = platform::WatchFd(raw->Fd(), POLLIN, [raw](short) { raw->Pump(); });
-            installed.wakeWatch = platform::WatchFd(raw->WakeFd(), POLLIN, [raw](short) { raw->Pump(); });
+            installed.watch = platform::user::WatchFd(raw->Fd(), POLLIN, [raw](short) { raw->Pump(); });
+            installed.wakeWatch =
+                platform::user::WatchFd(raw->WakeFd(), POLLIN, [raw](short) { raw->Pump(); });
             TellDrawing(raw->Screen());
             installed.presenter = std::move(x11);
             platform::user::SetPresenter(installed.presenter.get());
@@ -68,7 +69,7 @@ void RemovePresenter() {
     platform::user::SetPresenter(nullptr);
     for (int* watch : {&installed.watch, &installed.wakeWatch}) {
         if (*watch != 0) {
-            platform::UnwatchFd(*watch);
+            platform::user::UnwatchFd(*watch);
             *watch = 0;
         }
     }

@@ -8,9 +8,9 @@ namespace platform::display {
 
 class HeadlessPresenter : public platform::user::IPresenter {
 public:
-    explicit HeadlessPresenter(platform::user::ScreenInfo screen = {}) : screen_(screen) {}
+    explicit HeadlessPresenter(platform::user::ScreenInfo screen = {}) : m_screen(screen) {}
 
-    platform::user::ScreenInfo Screen() const override { return screen_; }
+    platform::user::ScreenInfo Screen() const override { return m_screen; }
     void WindowChanged(const platform::user::TopLevelState&) override {}
     void WindowGone(HWND) override {}
     void SurfaceChanged(HWND, const RECT&) override {}
@@ -20,7 +20,7 @@ public:
     void UngrabHotKey(UINT, UINT) override {}
 
 private:
-    platform::user::ScreenInfo screen_;
+    platform::user::ScreenInfo m_screen;
 };
 
 } // namespace platform::display

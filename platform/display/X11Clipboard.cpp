@@ -22,38 +22,38 @@ constexpr long kMostText = 4 * 1024 * 1024 / 4;
 } // namespace
 
 X11Clipboard::X11Clipboard(_XDisplay* display, unsigned long root)
-    : display_(display), window_(XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0)) {
-    clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
-    targets_ = XInternAtom(display_, "TARGETS", False);
-    utf8String_ = XInternAtom(display_, "UTF8_STRING", False);
-    text_ = XInternAtom(display_, "TEXT", False);
-    incoming_ = XInternAtom(display_, "ZB_CLIPBOARD", False);
-    XSelectInput(display_, window_, PropertyChangeMask);
+    : m_display(display), m_window(XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0)) {
+    m_clipboard = XInternAtom(m_display, "CLIPBOARD", False);
+    m_targets = XInternAtom(m_display, "TARGETS", False);
+    m_utf8String = XInternAtom(m_display, "UTF8_STRING", False);
+    m_text = XInternAtom(m_display, "TEXT", False);
+    m_incoming = XInternAtom(m_display, "ZB_CLIPBOARD", False);
+    XSelectInput(m_display, m_window, PropertyChangeMask);
 }
 
 X11Clipboard::~X11Clipboard() {
-    XDestroyWindow(display_, window_);
+    XDestroyWindow(m_display, m_window);
 }
 
 void X11Clipboard::Offer(const std::optional<std::string>& gbk) {
-    utf8_ = gbk ? GbkToUtf8(*gbk) : std::string();
+    m_utf8 = gbk ? GbkToUtf8(*gbk) : std::string();
     // Emptied or holding no text: the desktop's clipboard is let go, so pasting elsewhere gets nothing.
-    XSetSelectionOwner(display_, clipboard_, gbk ? window_ : 0, CurrentTime);
-    XFlush(display_);
+    XSetSelectionOwner(m_display, m_clipboard, gbk ? m_window : 0, CurrentTime);
+    XFlush(m_display);
 }
 
 bool X11Clipboard::Foreign(std::optional<std::string>& gbk) {
-    const Window owner = XGetSelectionOwner(display_, clipboard_);
-    if (owner == window_) {
+    const Window owner = XGetSelectionOwner(m_display, m_clipboard);
+    if (owner == m_window) {
         return false;
     }
     gbk.reset();
     if (owner == 0) {
         return true;
     }
-    for (Atom target : {static_cast<Atom>(utf8String_), XA_STRING}) {
-        XConvertSelection(display_, clipboard_, target, incoming_, window_, CurrentTime);
-        XFlush(display_);
+    for (Atom target : {static_cast<Atom>(m_utf8String), XA_STRING}) {
+        XConvertSelection(m_display, m_clipboard, target, m_incoming, m_window, CurrentTime);
+        XFlush(m_display);
         if (auto utf8 = Receive()) {
             gbk = Utf8ToGbk(*utf8);
             return true;
@@ -66,13 +66,13 @@ bool X11Clipboard::Foreign(std::optional<std::string>& gbk) {
 std::optional<std::string> X11Clipboard::Receive() {
     const auto deadline = std::chrono::steady_clock::now() + kWait;
     XEvent event;
-    while (!XCheckTypedWindowEvent(display_, window_, SelectionNotify, &event)) {
+    while (!XCheckTypedWindowEvent(m_display, m_window, SelectionNotify, &event)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return std::nullopt;
         }
-        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        pollfd p{ConnectionNumber(m_display), POLLIN, 0};
         poll(&p, 1, static_cast<int>(std::min<long>(left.count(), 20)));
     }
     if (event.xselection.property == 0) {
@@ -84,12 +84,12 @@ std::optional<std::string> X11Clipboard::Receive() {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::optional<std::string> text;
-    if (XGetWindowProperty(display_, window_, incoming_, 0, kMostText, True, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(m_display, m_window, m_incoming, 0, kMostText, True, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
         data != nullptr && format == 8) {
         // Text sent in parts (INCR) is not taken: its type is neither of these.
         std::string bytes(reinterpret_cast<char*>(data), count);
-        if (type == utf8String_) {
+        if (type == m_utf8String) {
             text = bytes;
         } else if (type == XA_STRING) {
             text = Latin1ToUtf8(bytes);
@@ -102,11 +102,11 @@ std::optional<std::string> X11Clipboard::Receive() {
 }
 
 bool X11Clipboard::Handle(_XEvent& event) {
-    if (event.type == SelectionClear && event.xselectionclear.window == window_) {
-        utf8_.clear();
+    if (event.type == SelectionClear && event.xselectionclear.window == m_window) {
+        m_utf8.clear();
         return true;
     }
-    if (event.type != SelectionRequest || event.xselectionrequest.owner != window_) {
+    if (event.type != SelectionRequest || event.xselectionrequest.owner != m_window) {
         return false;
     }
     const XSelectionRequestEvent& request = event.xselectionrequest;
@@ -118,26 +118,26 @@ bool X11Clipboard::Handle(_XEvent& event) {
     reply.xselection.time = request.time;
     // Old clients name no property: the target is the property then.
     reply.xselection.property = request.property != 0 ? request.property : request.target;
-    if (request.selection != clipboard_) {
+    if (request.selection != m_clipboard) {
         reply.xselection.property = 0;
-    } else if (request.target == targets_) {
-        std::vector<Atom> offered = {targets_, utf8String_, text_, XA_STRING};
-        XChangeProperty(display_, request.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
+    } else if (request.target == m_targets) {
+        std::vector<Atom> offered = {m_targets, m_utf8String, m_text, XA_STRING};
+        XChangeProperty(m_display, request.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(offered.data()), static_cast<int>(offered.size()));
-    } else if (request.target == utf8String_ || request.target == text_) {
-        XChangeProperty(display_, request.requestor, reply.xselection.property, utf8String_, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(utf8_.data()),
-                        static_cast<int>(utf8_.size()));
+    } else if (request.target == m_utf8String || request.target == m_text) {
+        XChangeProperty(m_display, request.requestor, reply.xselection.property, m_utf8String, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(m_utf8.data()),
+                        static_cast<int>(m_utf8.size()));
     } else if (request.target == XA_STRING) {
-        const std::string latin1 = Utf8ToLatin1(utf8_);
-        XChangeProperty(display_, request.requestor, reply.xselection.property, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(latin1.data()),
+        const std::string latin1 = Utf8ToLatin1(m_utf8);
+        XChangeProperty(m_display, request.requestor, reply.xselection.property, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(latin1.data()),
                         static_cast<int>(latin1.size()));
     } else {
         reply.xselection.property = 0;
     }
-    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
-    XFlush(display_);
+    XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
+    XFlush(m_display);
     return true;
 }
 

@@ -28,10 +28,10 @@ public:
 private:
     std::optional<std::string> Receive();
 
-    _XDisplay* display_;
-    unsigned long window_;
-    unsigned long clipboard_, targets_, utf8String_, text_, incoming_;
-    std::string utf8_;
+    _XDisplay* m_display;
+    unsigned long m_window;
+    unsigned long m_clipboard, m_targets, m_utf8String, m_text, m_incoming;
+    std::string m_utf8;
 };
 
 } // namespace platform::display

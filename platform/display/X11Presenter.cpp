@@ -1,5 +1,6 @@
 #include "platform/display/X11Presenter.h"
 
+#include "platform/base/CurrentThread.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/KeyMap.h"
 #include "platform/display/Latin1.h"
@@ -9,6 +10,7 @@
 #include "platform/sys/Time.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Input.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/VirtualKeys.h"
 
@@ -31,6 +33,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -89,6 +92,13 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Said once when the connection breaks; Xlib's own handler would also end the program here, while
+// windows still hold input contexts of the dead connection.
+int NoteBrokenConnection(Display* display) {
+    std::fprintf(stderr, "platform: the connection to the X display %s broke\n", DisplayString(display));
+    return 0;
+}
+
 // Set by the handler in force while a shared segment is attached: a server that cannot reach the
 // segment (another machine's) refuses the attachment.
 bool g_attachFailed = false;
@@ -124,6 +134,7 @@ std::unique_ptr<X11Presenter> X11Presenter::Open(const char* displayName) {
         return nullptr;
     }
     XSetErrorHandler(IgnoreError);
+    XSetIOErrorHandler(NoteBrokenConnection);
     return std::unique_ptr<X11Presenter>(new X11Presenter(display));
 }
 
@@ -136,83 +147,95 @@ struct X11Presenter::SharedImage {
 };
 
 X11Presenter::X11Presenter(_XDisplay* display)
-    : display_(display), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), screen_(DefaultScreen(display)),
-      root_(RootWindow(display, screen_)), gc_(XCreateGC(display, root_, 0, nullptr)) {
-    wmProtocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-    wmDelete_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
-    utf8String_ = XInternAtom(display_, "UTF8_STRING", False);
-    netWmState_ = XInternAtom(display_, "_NET_WM_STATE", False);
-    netWmStateAbove_ = XInternAtom(display_, "_NET_WM_STATE_ABOVE", False);
-    netWmOpacity_ = XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False);
-    netWmWindowType_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
-    netWmWindowTypeUtility_ = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    : m_display(display), m_thread(GetCurrentThreadId()), m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      m_screen(DefaultScreen(display)), m_root(RootWindow(display, m_screen)),
+      m_gc(XCreateGC(display, m_root, 0, nullptr)) {
+    XSetIOErrorExitHandler(m_display, &X11Presenter::OnConnectionLost, this);
+    m_wmProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    m_wmDelete = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
+    m_utf8String = XInternAtom(m_display, "UTF8_STRING", False);
+    m_netWmState = XInternAtom(m_display, "_NET_WM_STATE", False);
+    m_netWmStateAbove = XInternAtom(m_display, "_NET_WM_STATE_ABOVE", False);
+    m_netWmOpacity = XInternAtom(m_display, "_NET_WM_WINDOW_OPACITY", False);
+    m_netWmWindowType = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+    m_netWmWindowTypeUtility = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
     int shapeEvent = 0;
     int shapeError = 0;
-    hasShape_ = XShapeQueryExtension(display_, &shapeEvent, &shapeError) != False;
-    hasShm_ = XShmQueryExtension(display_) != False && std::getenv("PLATFORM_X11_NO_SHM") == nullptr;
+    m_hasShape = XShapeQueryExtension(m_display, &shapeEvent, &shapeError) != False;
+    m_hasShm = XShmQueryExtension(m_display) != False && std::getenv("PLATFORM_X11_NO_SHM") == nullptr;
     // Structure events of the root bring the tray host's announcement.
-    XSelectInput(display_, root_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-    tray_ = std::make_unique<X11Tray>(display_, screen_, root_);
-    clipboard_ = std::make_unique<X11Clipboard>(display_, root_);
+    XSelectInput(m_display, m_root, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    m_tray = std::make_unique<X11Tray>(m_display, m_screen, m_root);
+    m_clipboard = std::make_unique<X11Clipboard>(m_display, m_root);
     OpenInputMethod();
 }
 
 void X11Presenter::OpenInputMethod() {
-    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-    if (im_ == nullptr) {
+    m_im = XOpenIM(m_display, nullptr, nullptr, nullptr);
+    if (m_im == nullptr) {
         return;
     }
     XIMStyles* styles = nullptr;
-    if (XGetIMValues(im_, XNQueryInputStyle, &styles, nullptr) == nullptr && styles != nullptr) {
+    if (XGetIMValues(m_im, XNQueryInputStyle, &styles, nullptr) == nullptr && styles != nullptr) {
         // The input method shows its composition in a window of its own (or needs none): the
         // programs draw no composition themselves.
         for (const XIMStyle wanted : {XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone}) {
-            for (unsigned short i = 0; i < styles->count_styles && imStyle_ == 0; ++i) {
+            for (unsigned short i = 0; i < styles->count_styles && m_imStyle == 0; ++i) {
                 if (styles->supported_styles[i] == wanted) {
-                    imStyle_ = wanted;
+                    m_imStyle = wanted;
                 }
             }
         }
         XFree(styles);
     }
-    if (imStyle_ == 0) {
-        XCloseIM(im_);
-        im_ = nullptr;
+    if (m_imStyle == 0) {
+        XCloseIM(m_im);
+        m_im = nullptr;
+    }
+}
+
+void X11Presenter::OnConnectionLost(Display*, void* self) {
+    auto* presenter = static_cast<X11Presenter*>(self);
+    if (!presenter->m_lost.exchange(true)) {
+        PostThreadMessage(presenter->m_thread, WM_QUIT, 1, 0);
     }
 }
 
 X11Presenter::~X11Presenter() {
-    for (auto& [hwnd, top] : windows_) {
-        if (top.ic != nullptr) {
+    // After a broken connection the input contexts and the input method are left alone: Xlib
+    // would reach through the dead connection to end them. Its other requests do nothing then.
+    const bool lost = m_lost;
+    for (auto& [hwnd, top] : m_windows) {
+        if (top.ic != nullptr && !lost) {
             XDestroyIC(top.ic);
         }
-        XDestroyWindow(display_, top.xid);
+        XDestroyWindow(m_display, top.xid);
     }
-    if (im_ != nullptr) {
-        XCloseIM(im_);
+    if (m_im != nullptr && !lost) {
+        XCloseIM(m_im);
     }
-    if (cursor_ != 0) {
-        XFreeCursor(display_, cursor_);
+    if (m_cursor != 0) {
+        XFreeCursor(m_display, m_cursor);
     }
-    tray_.reset();
-    clipboard_.reset();
+    m_tray.reset();
+    m_clipboard.reset();
     DropSharedImage();
-    XFreeGC(display_, gc_);
-    XCloseDisplay(display_);
-    close(wake_);
+    XFreeGC(m_display, m_gc);
+    XCloseDisplay(m_display);
+    close(m_wake);
 }
 
 int X11Presenter::Fd() const {
-    return ConnectionNumber(display_);
+    return ConnectionNumber(m_display);
 }
 
 int X11Presenter::WakeFd() const {
-    return wake_;
+    return m_wake;
 }
 
 void X11Presenter::Flush() {
-    XFlush(display_);
+    XFlush(m_display);
     WakeIfQueued();
 }
 
@@ -221,19 +244,19 @@ void X11Presenter::Flush() {
 // stays quiet, and a loop that sleeps on it would not see them until the next event came (a
 // button's release read while the press's painting went out stayed unseen). Called from any thread.
 void X11Presenter::WakeIfQueued() {
-    if (XEventsQueued(display_, QueuedAlready) > 0) {
+    if (XEventsQueued(m_display, QueuedAlready) > 0) {
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t put = write(wake_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t put = write(m_wake, &one, sizeof one);
     }
 }
 
 platform::user::ScreenInfo X11Presenter::Screen() const {
     platform::user::ScreenInfo info;
-    info.width = DisplayWidth(display_, screen_);
-    info.height = DisplayHeight(display_, screen_);
+    info.width = DisplayWidth(m_display, m_screen);
+    info.height = DisplayHeight(m_display, m_screen);
     info.dpi = 96;
     // The display tells its resolution through the Xft.dpi resource; otherwise 96.
-    if (const char* resources = XResourceManagerString(display_)) {
+    if (const char* resources = XResourceManagerString(m_display)) {
         XrmDatabase db = XrmGetStringDatabase(resources);
         char* type = nullptr;
         XrmValue value;
@@ -252,7 +275,7 @@ platform::user::ScreenInfo X11Presenter::Screen() const {
 }
 
 HWND X11Presenter::WindowOf(XWindow xid) const {
-    for (const auto& [hwnd, top] : windows_) {
+    for (const auto& [hwnd, top] : m_windows) {
         if (top.xid == xid) {
             return hwnd;
         }
@@ -262,10 +285,10 @@ HWND X11Presenter::WindowOf(XWindow xid) const {
 
 void X11Presenter::SetAtomProperty(XWindow xid, XAtom property, XAtom value, bool on) {
     if (on) {
-        XChangeProperty(display_, xid, property, XA_ATOM, 32, PropModeReplace,
+        XChangeProperty(m_display, xid, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&value), 1);
     } else {
-        XDeleteProperty(display_, xid, property);
+        XDeleteProperty(m_display, xid, property);
     }
 }
 
@@ -274,38 +297,42 @@ void X11Presenter::AskNoDecorations(XWindow xid) {
     // flag says that only the decorations are given.
     constexpr unsigned long kDecorationsGiven = 1ul << 1;
     unsigned long hints[5] = {kDecorationsGiven, 0, 0, 0, 0};
-    const XAtom property = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display_, xid, property, property, 32, PropModeReplace,
+    const XAtom property = XInternAtom(m_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(m_display, xid, property, property, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
 }
 
 void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
     int width = std::max<int>(1, state.rect.right - state.rect.left);
     int height = std::max<int>(1, state.rect.bottom - state.rect.top);
-    auto it = windows_.find(state.hwnd);
-    if (it == windows_.end()) {
+    auto it = m_windows.find(state.hwnd);
+    if (it == m_windows.end()) {
         XSetWindowAttributes attributes{};
-        attributes.background_pixel = BlackPixel(display_, screen_); // as an unpainted surface is
+        attributes.background_pixel = BlackPixel(m_display, m_screen); // as an unpainted surface is
         // Windows without a caption (menus, tips, skinned frames) are placed exactly and undecorated.
         attributes.override_redirect = state.popup ? True : False;
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
-        Window xid = XCreateWindow(display_, root_, state.rect.left, state.rect.top, width, height, 0,
+        Window xid = XCreateWindow(m_display, m_root, state.rect.left, state.rect.top, width, height, 0,
                                    CopyFromParent, InputOutput, CopyFromParent,
                                    CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
-        XSetWMProtocols(display_, xid, &wmDelete_, 1);
+        XSetWMProtocols(m_display, xid, &m_wmDelete, 1);
         if (!state.popup) {
             AskNoDecorations(xid);
         }
-        if (cursor_ != 0) {
-            XDefineCursor(display_, xid, cursor_);
+        if (m_cursor != 0) {
+            XDefineCursor(m_display, xid, m_cursor);
         }
-        it = windows_.emplace(state.hwnd, Top{xid, nullptr, state.rect, false, state.topmost, std::nullopt, nullptr}).first;
-        if (im_ != nullptr) {
-            XIC ic = XCreateIC(im_, XNInputStyle, imStyle_, XNClientWindow, xid, XNFocusWindow, xid, nullptr);
+        it = m_windows
+                 .emplace(state.hwnd,
+                          Top{xid, nullptr, state.rect, false, state.topmost, std::nullopt, nullptr})
+                 .first;
+        if (m_im != nullptr) {
+            XIC ic =
+                XCreateIC(m_im, XNInputStyle, m_imStyle, XNClientWindow, xid, XNFocusWindow, xid, nullptr);
             long imEvents = 0;
             if (ic != nullptr && XGetICValues(ic, XNFilterEvents, &imEvents, nullptr) == nullptr) {
-                XSelectInput(display_, xid, attributes.event_mask | imEvents);
+                XSelectInput(m_display, xid, attributes.event_mask | imEvents);
             }
             it->second.ic = ic;
         }
@@ -313,9 +340,9 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
     Top& top = it->second;
     top.topmost = state.topmost;
     std::string title = GbkToUtf8(state.title);
-    XChangeProperty(display_, top.xid, netWmName_, utf8String_, 8, PropModeReplace,
+    XChangeProperty(m_display, top.xid, m_netWmName, m_utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    XChangeProperty(display_, top.xid, XA_WM_NAME, utf8String_, 8, PropModeReplace,
+    XChangeProperty(m_display, top.xid, XA_WM_NAME, m_utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PPosition | PSize | USPosition;
@@ -328,19 +355,19 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         hints->min_width = state.minTrack.x;
         hints->min_height = state.minTrack.y;
     }
-    XSetWMNormalHints(display_, top.xid, hints);
+    XSetWMNormalHints(m_display, top.xid, hints);
     XFree(hints);
-    SetAtomProperty(top.xid, netWmState_, netWmStateAbove_, state.topmost);
-    SetAtomProperty(top.xid, netWmWindowType_, netWmWindowTypeUtility_, state.toolWindow);
+    SetAtomProperty(top.xid, m_netWmState, m_netWmStateAbove, state.topmost);
+    SetAtomProperty(top.xid, m_netWmWindowType, m_netWmWindowTypeUtility, state.toolWindow);
     if (state.layered && state.alpha < 255) {
         unsigned long opacity = static_cast<unsigned long>(state.alpha) * 0xFFFFFFFFul / 255;
-        XChangeProperty(display_, top.xid, netWmOpacity_, XA_CARDINAL, 32, PropModeReplace,
+        XChangeProperty(m_display, top.xid, m_netWmOpacity, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&opacity), 1);
     } else {
-        XDeleteProperty(display_, top.xid, netWmOpacity_);
+        XDeleteProperty(m_display, top.xid, m_netWmOpacity);
     }
     if (std::memcmp(&top.rect, &state.rect, sizeof(RECT)) != 0) {
-        XMoveResizeWindow(display_, top.xid, state.rect.left, state.rect.top, width, height);
+        XMoveResizeWindow(m_display, top.xid, state.rect.left, state.rect.top, width, height);
         top.rect = state.rect;
     }
     ApplyShape(top, state.windowRegion);
@@ -349,12 +376,12 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
     bool show = state.visible && !state.iconic;
     bool mappedNow = false;
     if (show && !top.mapped) {
-        XMapRaised(display_, top.xid);
+        XMapRaised(m_display, top.xid);
         top.mapped = true;
         mappedNow = true;
         KeepTopmostAbove(top);
     } else if (!show && top.mapped) {
-        XUnmapWindow(display_, top.xid);
+        XUnmapWindow(m_display, top.xid);
         top.mapped = false;
     }
     // A new surface or a newly shown window goes up whole; later changes come as SurfaceChanged.
@@ -365,11 +392,11 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
 }
 
 void X11Presenter::ApplyShape(Top& top, const std::optional<platform::gdi::Region>& region) {
-    if (!hasShape_ || top.shape == region) {
+    if (!m_hasShape || top.shape == region) {
         return;
     }
     if (!region) {
-        XShapeCombineMask(display_, top.xid, ShapeBounding, 0, 0, None, ShapeSet);
+        XShapeCombineMask(m_display, top.xid, ShapeBounding, 0, 0, None, ShapeSet);
     } else {
         // The server sorts the rectangles itself: a region combined from parts need not hold them
         // in the y-x bands the faster orderings promise.
@@ -379,30 +406,36 @@ void X11Presenter::ApplyShape(Top& top, const std::optional<platform::gdi::Regio
                                        static_cast<unsigned short>(r.right - r.left),
                                        static_cast<unsigned short>(r.bottom - r.top)});
         }
-        XShapeCombineRectangles(display_, top.xid, ShapeBounding, 0, 0, rects.data(),
+        XShapeCombineRectangles(m_display, top.xid, ShapeBounding, 0, 0, rects.data(),
                                 static_cast<int>(rects.size()), ShapeSet, Unsorted);
     }
     top.shape = region;
 }
 
 void X11Presenter::WindowGone(HWND hwnd) {
-    auto it = windows_.find(hwnd);
-    if (it == windows_.end()) {
+    {
+        std::lock_guard lock(m_damageMutex);
+        m_damage.erase(hwnd);
+    }
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end()) {
         return;
     }
     if (it->second.ic != nullptr) {
-        if (focusedIc_ == it->second.ic) {
-            focusedIc_ = nullptr;
+        if (m_focusedIc == it->second.ic) {
+            m_focusedIc = nullptr;
         }
-        XDestroyIC(it->second.ic);
+        if (!m_lost) {
+            XDestroyIC(it->second.ic);
+        }
     }
     // The slots inside go with the X window.
     std::vector<Window> children = ChildrenOf(it->second.xid);
     for (Window child : children) {
-        slots_.erase(child);
+        m_slots.erase(child);
     }
-    XDestroyWindow(display_, it->second.xid);
-    windows_.erase(it);
+    XDestroyWindow(m_display, it->second.xid);
+    m_windows.erase(it);
     Flush();
 }
 
@@ -412,7 +445,7 @@ std::vector<unsigned long> X11Presenter::ChildrenOf(XWindow xid) {
     Window* children = nullptr;
     unsigned count = 0;
     std::vector<unsigned long> out;
-    if (XQueryTree(display_, xid, &root, &parent, &children, &count) != 0) {
+    if (XQueryTree(m_display, xid, &root, &parent, &children, &count) != 0) {
         out.assign(children, children + count);
     }
     if (children != nullptr) {
@@ -422,143 +455,166 @@ std::vector<unsigned long> X11Presenter::ChildrenOf(XWindow xid) {
 }
 
 unsigned long X11Presenter::CreateEmbedSlot(HWND topLevel, const RECT& rect, bool visible) {
-    auto it = windows_.find(topLevel);
-    if (it == windows_.end()) {
+    auto it = m_windows.find(topLevel);
+    if (it == m_windows.end()) {
         return 0;
     }
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = WhitePixel(display_, screen_);
+    attributes.background_pixel = WhitePixel(m_display, m_screen);
     // Input inside belongs to the program that draws there: none of it reaches the top-level's window.
-    attributes.do_not_propagate_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                                       KeyReleaseMask;
-    const Window slot = XCreateWindow(display_, it->second.xid, rect.left, rect.top,
-                                      static_cast<unsigned>(std::max<LONG>(1, rect.right - rect.left)),
-                                      static_cast<unsigned>(std::max<LONG>(1, rect.bottom - rect.top)), 0,
-                                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWDontPropagate,
-                                      &attributes);
-    if (cursor_ != 0) {
-        XDefineCursor(display_, slot, cursor_);
+    attributes.do_not_propagate_mask =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask;
+    const Window slot =
+        XCreateWindow(m_display, it->second.xid, rect.left, rect.top,
+                      static_cast<unsigned>(std::max<LONG>(1, rect.right - rect.left)),
+                      static_cast<unsigned>(std::max<LONG>(1, rect.bottom - rect.top)), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixel | CWDontPropagate, &attributes);
+    if (m_cursor != 0) {
+        XDefineCursor(m_display, slot, m_cursor);
     }
     if (visible) {
-        XMapWindow(display_, slot);
+        XMapWindow(m_display, slot);
     }
-    slots_.insert(slot);
-    XSync(display_, False); // the slot must exist before another program is told of it
+    m_slots.insert(slot);
+    XSync(m_display, False); // the slot must exist before another program is told of it
     WakeIfQueued();
     return slot;
 }
 
 void X11Presenter::PlaceEmbedSlot(unsigned long slot, const RECT& rect, bool visible) {
-    if (slots_.count(slot) == 0) {
+    if (m_slots.count(slot) == 0) {
         return;
     }
-    XMoveResizeWindow(display_, slot, rect.left, rect.top,
+    XMoveResizeWindow(m_display, slot, rect.left, rect.top,
                       static_cast<unsigned>(std::max<LONG>(1, rect.right - rect.left)),
                       static_cast<unsigned>(std::max<LONG>(1, rect.bottom - rect.top)));
     if (visible) {
-        XMapWindow(display_, slot);
+        XMapWindow(m_display, slot);
     } else {
-        XUnmapWindow(display_, slot);
+        XUnmapWindow(m_display, slot);
     }
     Flush();
 }
 
 void X11Presenter::DestroyEmbedSlot(unsigned long slot) {
-    if (slots_.erase(slot) != 0) {
+    if (m_slots.erase(slot) != 0) {
         // The other program's window leaves first: that program ends by itself, and a window
         // destroyed under it would be an error there.
         for (unsigned long child : ChildrenOf(slot)) {
-            XUnmapWindow(display_, child);
-            XReparentWindow(display_, child, root_, 0, 0);
+            XUnmapWindow(m_display, child);
+            XReparentWindow(m_display, child, m_root, 0, 0);
         }
-        XDestroyWindow(display_, slot);
+        XDestroyWindow(m_display, slot);
         Flush();
     }
 }
 
 void X11Presenter::FocusTopLevel(HWND topLevel) {
-    auto it = windows_.find(topLevel);
-    if (it != windows_.end() && it->second.mapped) {
-        XSetInputFocus(display_, it->second.xid, RevertToParent, CurrentTime);
+    auto it = m_windows.find(topLevel);
+    if (it != m_windows.end() && it->second.mapped) {
+        XSetInputFocus(m_display, it->second.xid, RevertToParent, CurrentTime);
         Flush();
     }
 }
 
 void X11Presenter::Put(const Top& top, const RECT& area) {
-    if (top.surface == nullptr || !top.mapped) {
+    if (top.surface == nullptr) {
+        return;
+    }
+    const RECT whole{0, 0, cairo_image_surface_get_width(top.surface),
+                     cairo_image_surface_get_height(top.surface)};
+    PutAll(top, Group({area}, whole));
+}
+
+void X11Presenter::PutAll(const Top& top, const std::vector<RECT>& areas) {
+    if (top.surface == nullptr || !top.mapped || areas.empty()) {
         return;
     }
     cairo_surface_flush(top.surface);
-    int sw = cairo_image_surface_get_width(top.surface);
-    int sh = cairo_image_surface_get_height(top.surface);
-    RECT r{std::max<LONG>(0, area.left), std::max<LONG>(0, area.top), std::min<LONG>(sw, area.right),
-           std::min<LONG>(sh, area.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) {
+    std::vector<RECT> plain;
+    std::vector<RECT> shared;
+    for (const RECT& r : areas) {
+        const bool large = static_cast<long>(r.right - r.left) * (r.bottom - r.top) >= kSharedPutPixels;
+        (large && m_hasShm ? shared : plain).push_back(r);
+    }
+    if (!shared.empty() && !PutShared(top, shared)) {
+        plain.insert(plain.end(), shared.begin(), shared.end());
+    }
+    if (plain.empty()) {
         return;
     }
-    if (static_cast<long>(r.right - r.left) * (r.bottom - r.top) >= kSharedPutPixels && PutShared(top, r)) {
-        return;
-    }
-    XImage* image = XCreateImage(display_, DefaultVisual(display_, screen_), 24, ZPixmap, 0,
+    const int sw = cairo_image_surface_get_width(top.surface);
+    const int sh = cairo_image_surface_get_height(top.surface);
+    XImage* image = XCreateImage(m_display, DefaultVisual(m_display, m_screen), 24, ZPixmap, 0,
                                  reinterpret_cast<char*>(cairo_image_surface_get_data(top.surface)),
                                  static_cast<unsigned>(sw), static_cast<unsigned>(sh), 32,
                                  cairo_image_surface_get_stride(top.surface));
     if (image == nullptr) {
         return;
     }
-    XPutImage(display_, top.xid, gc_, image, r.left, r.top, r.left, r.top,
-              static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
+    for (const RECT& r : plain) {
+        ++m_counts.plainPuts;
+        m_counts.pixels += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+        XPutImage(m_display, top.xid, m_gc, image, r.left, r.top, r.left, r.top,
+                  static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
+    }
     image->data = nullptr; // the surface's memory stays the surface's
     XDestroyImage(image);
 }
 
 void X11Presenter::DropSharedImage() {
-    if (!shared_) {
+    if (!m_shared) {
         return;
     }
-    XShmDetach(display_, &shared_->segment);
-    XSync(display_, False);
-    shared_->image->data = nullptr;
-    XDestroyImage(shared_->image);
-    shmdt(shared_->segment.shmaddr);
-    shared_.reset();
+    XShmDetach(m_display, &m_shared->segment);
+    XSync(m_display, False);
+    m_shared->image->data = nullptr;
+    XDestroyImage(m_shared->image);
+    shmdt(m_shared->segment.shmaddr);
+    m_shared.reset();
 }
 
-bool X11Presenter::PutShared(const Top& top, const RECT& r) {
-    if (!hasShm_) {
+bool X11Presenter::PutShared(const Top& top, const std::vector<RECT>& areas) {
+    if (!m_hasShm) {
         return false;
     }
-    const int width = static_cast<int>(r.right - r.left);
-    const int height = static_cast<int>(r.bottom - r.top);
-    if (!shared_ || shared_->width < width || shared_->height < height) {
-        const int w = std::max(width, shared_ ? shared_->width : 0);
-        const int h = std::max(height, shared_ ? shared_->height : 0);
+    // Each area is staged at its own place, so that one wait for the server covers them all.
+    int width = 0;
+    int height = 0;
+    for (const RECT& r : areas) {
+        width = std::max(width, static_cast<int>(r.right));
+        height = std::max(height, static_cast<int>(r.bottom));
+    }
+    if (!m_shared || m_shared->width < width || m_shared->height < height) {
+        const int w = std::max(width, m_shared ? m_shared->width : 0);
+        const int h = std::max(height, m_shared ? m_shared->height : 0);
         DropSharedImage();
         auto made = std::make_unique<SharedImage>();
-        made->image = XShmCreateImage(display_, DefaultVisual(display_, screen_), 24, ZPixmap, nullptr,
+        made->image = XShmCreateImage(m_display, DefaultVisual(m_display, m_screen), 24, ZPixmap, nullptr,
                                       &made->segment, static_cast<unsigned>(w), static_cast<unsigned>(h));
         if (made->image == nullptr) {
-            hasShm_ = false;
+            m_hasShm = false;
             return false;
         }
-        made->segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(made->image->bytes_per_line) * h,
-                                     IPC_CREAT | 0600);
-        void* address = made->segment.shmid >= 0 ? shmat(made->segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        made->segment.shmid =
+            shmget(IPC_PRIVATE, static_cast<std::size_t>(made->image->bytes_per_line) * h, IPC_CREAT | 0600);
+        void* address =
+            made->segment.shmid >= 0 ? shmat(made->segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
         if (address == reinterpret_cast<void*>(-1)) {
             if (made->segment.shmid >= 0) {
                 shmctl(made->segment.shmid, IPC_RMID, nullptr);
             }
             XDestroyImage(made->image);
-            hasShm_ = false;
+            m_hasShm = false;
             return false;
         }
         made->segment.shmaddr = made->image->data = static_cast<char*>(address);
         made->segment.readOnly = True;
         g_attachFailed = false;
-        XSync(display_, False);
+        XSync(m_display, False);
         const auto previous = XSetErrorHandler(NoteAttachError);
-        XShmAttach(display_, &made->segment);
-        XSync(display_, False);
+        XShmAttach(m_display, &made->segment);
+        XSync(m_display, False);
         XSetErrorHandler(previous);
         // Marked for removal now: it goes when both sides have let go, whatever way this process ends.
         shmctl(made->segment.shmid, IPC_RMID, nullptr);
@@ -566,62 +622,178 @@ bool X11Presenter::PutShared(const Top& top, const RECT& r) {
             made->image->data = nullptr;
             XDestroyImage(made->image);
             shmdt(address);
-            hasShm_ = false;
+            m_hasShm = false;
             return false;
         }
         made->width = w;
         made->height = h;
-        shared_ = std::move(made);
+        m_shared = std::move(made);
     }
     const auto* from = cairo_image_surface_get_data(top.surface);
     const int stride = cairo_image_surface_get_stride(top.surface);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(shared_->image->data + static_cast<std::ptrdiff_t>(y) * shared_->image->bytes_per_line,
-                    from + static_cast<std::ptrdiff_t>(r.top + y) * stride + static_cast<std::ptrdiff_t>(r.left) * 4,
-                    static_cast<std::size_t>(width) * 4);
+    char* to = m_shared->image->data;
+    const int toStride = m_shared->image->bytes_per_line;
+    for (const RECT& r : areas) {
+        const auto rowBytes = static_cast<std::size_t>(r.right - r.left) * 4;
+        for (LONG y = r.top; y < r.bottom; ++y) {
+            std::memcpy(
+                to + static_cast<std::ptrdiff_t>(y) * toStride + static_cast<std::ptrdiff_t>(r.left) * 4,
+                from + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(r.left) * 4,
+                rowBytes);
+        }
+        ++m_counts.sharedPuts;
+        m_counts.pixels += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+        XShmPutImage(m_display, top.xid, m_gc, m_shared->image, static_cast<int>(r.left),
+                     static_cast<int>(r.top), static_cast<int>(r.left), static_cast<int>(r.top),
+                     static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top), False);
     }
-    XShmPutImage(display_, top.xid, gc_, shared_->image, 0, 0, static_cast<int>(r.left), static_cast<int>(r.top),
-                 static_cast<unsigned>(width), static_cast<unsigned>(height), False);
     // The staging memory is written again only after the server has read it.
-    XSync(display_, False);
+    XSync(m_display, False);
+    ++m_counts.sharedWaits;
     return true;
 }
 
+// Called for every drawing, from the thread that draws: the area is only noted, and the loop that
+// watches the display is woken to put what a burst of drawing changed, grouped, in one go.
 void X11Presenter::SurfaceChanged(HWND hwnd, const RECT& rect) {
-    auto it = windows_.find(hwnd);
-    if (it == windows_.end()) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
         return;
     }
-    Top& top = it->second;
-    // The surface is made on the first drawing, after the window was shown: ask for it then.
-    auto state = platform::user::DescribeTopLevel(hwnd);
-    cairo_surface_t* surface = state ? state->surface : nullptr;
-    if (surface != nullptr && surface != top.surface) {
-        top.surface = surface;
-        Put(top, RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
-    } else {
-        Put(top, rect);
+    bool wake = false;
+    {
+        std::lock_guard lock(m_damageMutex);
+        m_damage[hwnd].push_back(rect);
+        wake = !m_damageWaiting;
+        m_damageWaiting = true;
     }
-    Flush();
+    if (wake) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t put = write(m_wake, &one, sizeof one);
+    }
+}
+
+std::vector<RECT> X11Presenter::Group(const std::vector<RECT>& areas, const RECT& bounds) {
+    RECT box{0, 0, 0, 0};
+    long long drawn = 0;
+    for (const RECT& a : areas) {
+        box = box.right > box.left ? RECT{std::min(box.left, a.left), std::min(box.top, a.top),
+                                          std::max(box.right, a.right), std::max(box.bottom, a.bottom)}
+                                   : a;
+        drawn += static_cast<long long>(a.right - a.left) * (a.bottom - a.top);
+    }
+    box = RECT{std::max(box.left, bounds.left), std::max(box.top, bounds.top),
+               std::min(box.right, bounds.right), std::min(box.bottom, bounds.bottom)};
+    if (box.right <= box.left || box.bottom <= box.top) {
+        return {};
+    }
+    const long long boxArea = static_cast<long long>(box.right - box.left) * (box.bottom - box.top);
+    // Drawing that covers most of its box (a whole repaint, one control) goes as the box.
+    if (areas.size() == 1 || drawn >= boxArea / 2) {
+        return {box};
+    }
+    // Otherwise the union without overlaps; when that has many pieces, those near each other are
+    // joined (first by a coarse grid, then the pair whose box adds the least) until few are left:
+    // each put costs a request and a stretch of the server's time.
+    constexpr std::size_t kMostPuts = 16;
+    constexpr std::size_t kGridAbove = 64;
+    constexpr int kGrid = 8;
+    platform::gdi::Region exact = platform::gdi::Region::FromRects(areas.data(), areas.size());
+    std::vector<RECT> rects = exact.Intersect(platform::gdi::Region(bounds)).Rects();
+    auto join = [](const RECT& a, const RECT& b) {
+        return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+    };
+    auto area = [](const RECT& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); };
+    if (rects.size() > kGridAbove) {
+        std::vector<RECT> cells(kGrid * kGrid, RECT{0, 0, 0, 0});
+        const LONG cellWidth = std::max<LONG>(1, (box.right - box.left + kGrid - 1) / kGrid);
+        const LONG cellHeight = std::max<LONG>(1, (box.bottom - box.top + kGrid - 1) / kGrid);
+        for (const RECT& r : rects) {
+            const LONG column = std::min<LONG>(kGrid - 1, ((r.left + r.right) / 2 - box.left) / cellWidth);
+            const LONG row = std::min<LONG>(kGrid - 1, ((r.top + r.bottom) / 2 - box.top) / cellHeight);
+            RECT& cell = cells[static_cast<std::size_t>(row * kGrid + column)];
+            cell = cell.right > cell.left ? join(cell, r) : r;
+        }
+        rects.clear();
+        for (const RECT& cell : cells) {
+            if (cell.right > cell.left) {
+                rects.push_back(cell);
+            }
+        }
+    }
+    while (rects.size() > kMostPuts) {
+        std::size_t first = 0, second = 1;
+        long long least = -1;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const long long added = area(join(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (least < 0 || added < least) {
+                    least = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        rects[first] = join(rects[first], rects[second]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(second));
+    }
+    return rects;
+}
+
+void X11Presenter::PutDamage() {
+    std::map<HWND, std::vector<RECT>> damage;
+    {
+        std::lock_guard lock(m_damageMutex);
+        damage.swap(m_damage);
+        m_damageWaiting = false;
+    }
+    bool put = false;
+    for (auto& [hwnd, areas] : damage) {
+        auto it = m_windows.find(hwnd);
+        if (it == m_windows.end()) {
+            continue;
+        }
+        Top& top = it->second;
+        // The surface is made on the first drawing, after the window was shown: ask for it then.
+        auto state = platform::user::DescribeTopLevel(hwnd);
+        cairo_surface_t* surface = state ? state->surface : nullptr;
+        if (surface == nullptr || !top.mapped) {
+            if (surface != nullptr) {
+                top.surface = surface;
+            }
+            continue;
+        }
+        const RECT whole{0, 0, cairo_image_surface_get_width(surface),
+                         cairo_image_surface_get_height(surface)};
+        if (surface != top.surface) {
+            top.surface = surface;
+            areas.assign(1, whole);
+        }
+        PutAll(top, Group(areas, whole));
+        put = true;
+    }
+    if (put) {
+        Flush();
+    }
 }
 
 void X11Presenter::Raise(HWND hwnd) {
-    auto it = windows_.find(hwnd);
-    if (it != windows_.end()) {
-        XRaiseWindow(display_, it->second.xid);
+    auto it = m_windows.find(hwnd);
+    if (it != m_windows.end()) {
+        XRaiseWindow(m_display, it->second.xid);
         KeepTopmostAbove(it->second);
         Flush();
     }
 }
 
 void X11Presenter::HoldPointer(HWND hwnd, bool on) {
-    const auto it = windows_.find(hwnd);
+    const auto it = m_windows.find(hwnd);
     if (!on) {
-        XUngrabPointer(display_, CurrentTime);
-    } else if (it != windows_.end() && it->second.mapped) {
+        XUngrabPointer(m_display, CurrentTime);
+    } else if (it != m_windows.end() && it->second.mapped) {
         // Owner events: over the program's own windows the events come as they would; elsewhere
         // they come to the held window, with the screen position the input is routed by.
-        XGrabPointer(display_, it->second.xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+        XGrabPointer(m_display, it->second.xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     }
     Flush();
@@ -631,9 +803,9 @@ void X11Presenter::KeepTopmostAbove(const Top& raised) {
     if (raised.topmost) {
         return;
     }
-    for (const auto& [hwnd, top] : windows_) {
+    for (const auto& [hwnd, top] : m_windows) {
         if (top.topmost && top.mapped) {
-            XRaiseWindow(display_, top.xid);
+            XRaiseWindow(m_display, top.xid);
         }
     }
 }
@@ -671,86 +843,86 @@ unsigned long X11Presenter::PictureCursor(const platform::user::CursorShape& cur
             }
         }
     }
-    const Pixmap source = XCreateBitmapFromData(display_, root_, dark.data(), static_cast<unsigned>(width),
+    const Pixmap source = XCreateBitmapFromData(m_display, m_root, dark.data(), static_cast<unsigned>(width),
                                                 static_cast<unsigned>(height));
-    const Pixmap mask = XCreateBitmapFromData(display_, root_, shown.data(), static_cast<unsigned>(width),
+    const Pixmap mask = XCreateBitmapFromData(m_display, m_root, shown.data(), static_cast<unsigned>(width),
                                               static_cast<unsigned>(height));
     XColor black{}, white{};
     white.red = white.green = white.blue = 0xFFFF;
     const unsigned hotX = static_cast<unsigned>(std::clamp<long>(cursor.hotSpot.x, 0, width - 1));
     const unsigned hotY = static_cast<unsigned>(std::clamp<long>(cursor.hotSpot.y, 0, height - 1));
-    const Cursor made = XCreatePixmapCursor(display_, source, mask, &black, &white, hotX, hotY);
-    XFreePixmap(display_, source);
-    XFreePixmap(display_, mask);
+    const Cursor made = XCreatePixmapCursor(m_display, source, mask, &black, &white, hotX, hotY);
+    XFreePixmap(m_display, source);
+    XFreePixmap(m_display, mask);
     return made;
 }
 
 void X11Presenter::SetCursor(const platform::user::CursorShape& cursor) {
     Cursor shape = cursor.image != nullptr ? PictureCursor(cursor) : 0;
     if (shape == 0) {
-        shape = XCreateFontCursor(display_, CursorFontOf(cursor.systemId));
+        shape = XCreateFontCursor(m_display, CursorFontOf(cursor.systemId));
     }
-    for (auto& [hwnd, top] : windows_) {
-        XDefineCursor(display_, top.xid, shape);
+    for (auto& [hwnd, top] : m_windows) {
+        XDefineCursor(m_display, top.xid, shape);
     }
-    if (cursor_ != 0) {
-        XFreeCursor(display_, cursor_);
+    if (m_cursor != 0) {
+        XFreeCursor(m_display, m_cursor);
     }
-    cursor_ = shape;
+    m_cursor = shape;
     Flush();
 }
 
 void X11Presenter::GrabHotKey(UINT modifiers, UINT virtualKey) {
     unsigned long keysym = KeysymOf(static_cast<int>(virtualKey));
-    KeyCode code = keysym ? XKeysymToKeycode(display_, keysym) : 0;
+    KeyCode code = keysym ? XKeysymToKeycode(m_display, keysym) : 0;
     if (code == 0) {
         return;
     }
     for (unsigned lock : kLockVariants) {
-        XGrabKey(display_, code, ModifierMask(modifiers) | lock, root_, True, GrabModeAsync, GrabModeAsync);
+        XGrabKey(m_display, code, ModifierMask(modifiers) | lock, m_root, True, GrabModeAsync, GrabModeAsync);
     }
-    hotKeys_.insert({modifiers & 0xF, virtualKey});
+    m_hotKeys.insert({modifiers & 0xF, virtualKey});
     Flush();
 }
 
 void X11Presenter::UngrabHotKey(UINT modifiers, UINT virtualKey) {
     unsigned long keysym = KeysymOf(static_cast<int>(virtualKey));
-    KeyCode code = keysym ? XKeysymToKeycode(display_, keysym) : 0;
+    KeyCode code = keysym ? XKeysymToKeycode(m_display, keysym) : 0;
     if (code == 0) {
         return;
     }
     for (unsigned lock : kLockVariants) {
-        XUngrabKey(display_, code, ModifierMask(modifiers) | lock, root_);
+        XUngrabKey(m_display, code, ModifierMask(modifiers) | lock, m_root);
     }
-    hotKeys_.erase({modifiers & 0xF, virtualKey});
+    m_hotKeys.erase({modifiers & 0xF, virtualKey});
     Flush();
 }
 
 void X11Presenter::TrayIconChanged(const platform::user::TrayIcon& icon) {
-    tray_->Changed(icon);
+    m_tray->Changed(icon);
     WakeIfQueued();
 }
 
 void X11Presenter::TrayIconGone(HWND hwnd, UINT id) {
-    tray_->Gone(hwnd, id);
+    m_tray->Gone(hwnd, id);
     WakeIfQueued();
 }
 
 void X11Presenter::ClipboardChanged(const std::optional<std::string>& text) {
-    clipboard_->Offer(text);
+    m_clipboard->Offer(text);
     WakeIfQueued();
 }
 
 bool X11Presenter::ForeignClipboard(std::optional<std::string>& text) {
-    const bool foreign = clipboard_->Foreign(text);
+    const bool foreign = m_clipboard->Foreign(text);
     WakeIfQueued();
     return foreign;
 }
 
 std::string X11Presenter::LookUpKey(_XEvent& keyEvent, bool down, unsigned long& keysym) const {
     XKeyEvent& event = keyEvent.xkey;
-    const auto it = windows_.find(WindowOf(event.window));
-    XIC ic = down && it != windows_.end() ? it->second.ic : nullptr;
+    const auto it = m_windows.find(WindowOf(event.window));
+    XIC ic = down && it != m_windows.end() ? it->second.ic : nullptr;
     KeySym symbol = NoSymbol;
     std::string text;
     if (ic != nullptr) {
@@ -763,7 +935,9 @@ std::string X11Presenter::LookUpKey(_XEvent& keyEvent, bool down, unsigned long&
         } else if (length > 0) {
             text.assign(buffer, static_cast<std::size_t>(length));
         }
-        text.resize(status == XLookupChars || status == XLookupBoth ? static_cast<std::size_t>(std::max(length, 0)) : 0);
+        text.resize(status == XLookupChars || status == XLookupBoth
+                        ? static_cast<std::size_t>(std::max(length, 0))
+                        : 0);
         if (status != XLookupKeySym && status != XLookupBoth) {
             symbol = NoSymbol;
         }
@@ -780,15 +954,15 @@ std::string X11Presenter::LookUpKey(_XEvent& keyEvent, bool down, unsigned long&
 // The input method composes for one window at a time: the one keys go to. Without a window
 // manager no focus events come (the keys follow the pointer), so a key's window takes it too.
 void X11Presenter::FocusInputContext(XWindow xid) {
-    const auto it = windows_.find(WindowOf(xid));
-    XIC ic = it != windows_.end() ? it->second.ic : nullptr;
-    if (ic == focusedIc_) {
+    const auto it = m_windows.find(WindowOf(xid));
+    XIC ic = it != m_windows.end() ? it->second.ic : nullptr;
+    if (ic == m_focusedIc) {
         return;
     }
-    if (focusedIc_ != nullptr) {
-        XUnsetICFocus(focusedIc_);
+    if (m_focusedIc != nullptr) {
+        XUnsetICFocus(m_focusedIc);
     }
-    focusedIc_ = ic;
+    m_focusedIc = ic;
     if (ic != nullptr) {
         XSetICFocus(ic);
     }
@@ -813,7 +987,7 @@ void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
     const std::string text = down ? Utf8ToGbk(typed) : std::string();
     // A grabbed key arrives at the root without its modifiers having reached the model: the
     // modifiers the event carries go in around it.
-    bool grabbed = event.window == root_;
+    bool grabbed = event.window == m_root;
     const struct {
         unsigned mask;
         int vk;
@@ -837,58 +1011,67 @@ void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
 }
 
 bool X11Presenter::HoldsBack(const _XEvent& event) {
-    const bool input = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
-                       event.type == KeyPress || event.type == KeyRelease;
-    if (!input || (event.xany.window != root_ && WindowOf(event.xany.window) == nullptr) ||
+    const bool input = event.type == ButtonPress || event.type == ButtonRelease ||
+                       event.type == MotionNotify || event.type == KeyPress || event.type == KeyRelease;
+    if (!input || (event.xany.window != m_root && WindowOf(event.xany.window) == nullptr) ||
         !platform::user::InputWaiting()) {
-        holdingSince_.reset();
+        m_holdingSince.reset();
         return false;
     }
     // A thread that does not take its input (busy, or in a loop that looks at other messages) holds
     // up the rest only for a moment.
     constexpr DWORD kLongestHoldMs = 250;
     const DWORD now = GetTickCount();
-    if (!holdingSince_) {
-        holdingSince_ = now;
+    if (!m_holdingSince) {
+        m_holdingSince = now;
     }
-    if (now - *holdingSince_ > kLongestHoldMs) {
-        holdingSince_.reset();
+    if (now - *m_holdingSince > kLongestHoldMs) {
+        m_holdingSince.reset();
         return false;
     }
     return true;
 }
 
 void X11Presenter::Pump() {
+    if (m_lost) {
+        return;
+    }
     // Taken first: a wake-up given while the queue is emptied below is one more pass, never a lost one.
     std::uint64_t wakes = 0;
-    [[maybe_unused]] const ssize_t got = read(wake_, &wakes, sizeof wakes);
-    while (XPending(display_) > 0) {
+    [[maybe_unused]] const ssize_t got = read(m_wake, &wakes, sizeof wakes);
+    PutDamage();
+    PumpEvents();
+    PutDamage();
+}
+
+void X11Presenter::PumpEvents() {
+    while (XPending(m_display) > 0) {
         XEvent event;
-        XNextEvent(display_, &event);
+        XNextEvent(m_display, &event);
         if (HoldsBack(event)) {
             // Left for the pass after the loop has taken the input before it; the wake-up brings
             // that pass, since Xlib's queue no longer shows on the connection.
-            XPutBackEvent(display_, &event);
+            XPutBackEvent(m_display, &event);
             const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t put = write(wake_, &one, sizeof one);
+            [[maybe_unused]] const ssize_t put = write(m_wake, &one, sizeof one);
             return;
         }
         if (event.type == KeyPress) {
             FocusInputContext(event.xkey.window);
         }
-        if (im_ != nullptr && XFilterEvent(&event, None)) {
+        if (m_im != nullptr && XFilterEvent(&event, None)) {
             continue; // the input method's: a key it composes with, or its own traffic
         }
-        if (tray_->Handle(event) || clipboard_->Handle(event)) {
+        if (m_tray->Handle(event) || m_clipboard->Handle(event)) {
             continue;
         }
         switch (event.type) {
         case Expose: {
-            HWND hwnd = WindowOf(event.xexpose.window);
-            auto it = windows_.find(hwnd);
-            if (it != windows_.end()) {
+            // Put with the rest after the pass: an exposure comes as a series of rectangles.
+            if (HWND hwnd = WindowOf(event.xexpose.window)) {
                 const XExposeEvent& e = event.xexpose;
-                Put(it->second, RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+                std::lock_guard lock(m_damageMutex);
+                m_damage[hwnd].push_back(RECT{e.x, e.y, e.x + e.width, e.y + e.height});
             }
             break;
         }
@@ -920,7 +1103,7 @@ void X11Presenter::Pump() {
         }
         case MotionNotify: {
             // Only the latest position of a burst of motion matters.
-            while (XCheckTypedWindowEvent(display_, event.xmotion.window, MotionNotify, &event)) {
+            while (XCheckTypedWindowEvent(m_display, event.xmotion.window, MotionNotify, &event)) {
             }
             platform::user::InjectMouse(WM_MOUSEMOVE, POINT{event.xmotion.x_root, event.xmotion.y_root});
             break;
@@ -941,8 +1124,8 @@ void X11Presenter::Pump() {
             }
             break;
         case ClientMessage:
-            if (event.xclient.message_type == wmProtocols_ &&
-                static_cast<Atom>(event.xclient.data.l[0]) == wmDelete_) {
+            if (event.xclient.message_type == m_wmProtocols &&
+                static_cast<Atom>(event.xclient.data.l[0]) == m_wmDelete) {
                 if (HWND hwnd = WindowOf(event.xclient.window)) {
                     platform::user::InjectClose(hwnd);
                 }
@@ -950,14 +1133,14 @@ void X11Presenter::Pump() {
             break;
         case ConfigureNotify: {
             HWND hwnd = WindowOf(event.xconfigure.window);
-            auto it = windows_.find(hwnd);
-            if (it == windows_.end()) {
+            auto it = m_windows.find(hwnd);
+            if (it == m_windows.end()) {
                 break;
             }
             int x = 0;
             int y = 0;
             Window child;
-            XTranslateCoordinates(display_, event.xconfigure.window, root_, 0, 0, &x, &y, &child);
+            XTranslateCoordinates(m_display, event.xconfigure.window, m_root, 0, 0, &x, &y, &child);
             RECT rect{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
             // Only what the window manager changed goes back: the model's own moves come back too.
             if (std::memcmp(&rect, &it->second.rect, sizeof rect) != 0) {

@@ -8,8 +8,10 @@
 
 #include "platform/user/Presenter.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -61,6 +63,19 @@ public:
     int WakeFd() const;
     void Pump();
 
+    // What went to the server as pixels so far: put requests through shared memory and through
+    // the connection, the waits for the server to have read the shared memory, and the pixels.
+    struct PutCounts {
+        long sharedPuts = 0;
+        long plainPuts = 0;
+        long sharedWaits = 0;
+        long long pixels = 0;
+    };
+    const PutCounts& Counts() const { return m_counts; }
+    // The rectangles that show `areas` (changed parts of a surface inside `bounds`): the box when
+    // the drawing covers most of it, otherwise a few rectangles covering the union.
+    static std::vector<RECT> Group(const std::vector<RECT>& areas, const RECT& bounds);
+
 private:
     struct Top {
         unsigned long xid = 0;
@@ -69,7 +84,7 @@ private:
         bool mapped = false;
         bool topmost = false; // WS_EX_TOPMOST: stays above the others, with no window manager too
         std::optional<platform::gdi::Region> shape; // the window region the X window has been given
-        _XIC* ic = nullptr;                          // the input context, when an input method runs
+        _XIC* ic = nullptr;                         // the input context, when an input method runs
     };
 
     using XWindow = unsigned long;
@@ -77,10 +92,15 @@ private:
 
     explicit X11Presenter(_XDisplay* display);
     void Put(const Top& top, const RECT& area);
-    // A large area goes through a segment of memory shared with the server (MIT-SHM) when the
-    // server offers it: one copy here instead of the whole image through the connection. False
-    // when that is not possible, and the area is to be sent the plain way.
-    bool PutShared(const Top& top, const RECT& area);
+    void PutAll(const Top& top, const std::vector<RECT>& areas);
+    // Large areas go through a segment of memory shared with the server (MIT-SHM) when the server
+    // offers it: one copy here instead of the image through the connection, and one wait for the
+    // server for all of them. False when that is not possible, and the areas are to be sent the
+    // plain way.
+    bool PutShared(const Top& top, const std::vector<RECT>& areas);
+    // Puts the areas drawn since the last time, grouped per window.
+    void PutDamage();
+    void PumpEvents();
     void DropSharedImage();
     // Puts the top-most windows back above one that was raised (or mapped) above them.
     void KeepTopmostAbove(const Top& raised);
@@ -109,26 +129,37 @@ private:
 
     struct SharedImage;
 
-    _XDisplay* display_;
-    int wake_; // an eventfd
-    bool hasShm_ = false; // the server has MIT-SHM and it worked so far
-    std::unique_ptr<SharedImage> shared_;
-    int screen_;
-    XWindow root_;
-    bool hasShape_ = false; // the server has the shape extension
-    _XGC* gc_;
-    XAtom wmProtocols_, wmDelete_, netWmName_, utf8String_, netWmState_, netWmStateAbove_, netWmOpacity_,
-        netWmWindowType_, netWmWindowTypeUtility_;
-    std::map<HWND, Top> windows_;
-    std::set<unsigned long> slots_; // embed slots; they go with their top-level window's X window
-    std::set<std::pair<UINT, UINT>> hotKeys_;
-    unsigned long cursor_ = 0;
-    std::optional<DWORD> holdingSince_; // the tick count when input was first held back
-    _XIM* im_ = nullptr;
-    unsigned long imStyle_ = 0;
-    _XIC* focusedIc_ = nullptr;
-    std::unique_ptr<X11Tray> tray_;
-    std::unique_ptr<X11Clipboard> clipboard_;
+    // Xlib's answer to a broken connection (the server went away), in place of ending the
+    // program: nothing more goes to the display, and the loop of the thread that made the
+    // presenter is asked to end (WM_QUIT, exit code 1).
+    static void OnConnectionLost(_XDisplay* display, void* self);
+
+    _XDisplay* m_display;
+    std::atomic<bool> m_lost{false};
+    DWORD m_thread;
+    int m_wake;            // an eventfd
+    bool m_hasShm = false; // the server has MIT-SHM and it worked so far
+    std::unique_ptr<SharedImage> m_shared;
+    int m_screen;
+    XWindow m_root;
+    bool m_hasShape = false; // the server has the shape extension
+    _XGC* m_gc;
+    XAtom m_wmProtocols, m_wmDelete, m_netWmName, m_utf8String, m_netWmState, m_netWmStateAbove,
+        m_netWmOpacity, m_netWmWindowType, m_netWmWindowTypeUtility;
+    std::map<HWND, Top> m_windows;
+    std::set<unsigned long> m_slots; // embed slots; they go with their top-level window's X window
+    std::set<std::pair<UINT, UINT>> m_hotKeys;
+    unsigned long m_cursor = 0;
+    std::optional<DWORD> m_holdingSince; // the tick count when input was first held back
+    _XIM* m_im = nullptr;
+    unsigned long m_imStyle = 0;
+    _XIC* m_focusedIc = nullptr;
+    std::unique_ptr<X11Tray> m_tray;
+    std::unique_ptr<X11Clipboard> m_clipboard;
+    std::mutex m_damageMutex; // drawing threads note their areas; the display's thread puts them
+    std::map<HWND, std::vector<RECT>> m_damage;
+    bool m_damageWaiting = false; // the loop has been woken to put them
+    PutCounts m_counts;
 };
 
 } // namespace platform::display

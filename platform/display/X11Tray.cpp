@@ -51,82 +51,82 @@ bool MessagesOf(unsigned button, ButtonMessages& out) {
 } // namespace
 
 X11Tray::X11Tray(_XDisplay* display, int screen, unsigned long root)
-    : display_(display), screen_(screen), root_(root) {
+    : m_display(display), m_screen(screen), m_root(root) {
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
-    selection_ = XInternAtom(display_, selection.c_str(), False);
-    opcode_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
-    manager_ = XInternAtom(display_, "MANAGER", False);
-    xembedInfo_ = XInternAtom(display_, "_XEMBED_INFO", False);
-    netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
-    utf8String_ = XInternAtom(display_, "UTF8_STRING", False);
-    std::lock_guard lock(mutex_);
+    m_selection = XInternAtom(m_display, selection.c_str(), False);
+    m_opcode = XInternAtom(m_display, "_NET_SYSTEM_TRAY_OPCODE", False);
+    m_manager = XInternAtom(m_display, "MANAGER", False);
+    m_xembedInfo = XInternAtom(m_display, "_XEMBED_INFO", False);
+    m_netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
+    m_utf8String = XInternAtom(m_display, "UTF8_STRING", False);
+    std::lock_guard lock(m_mutex);
     WatchManager();
 }
 
 X11Tray::~X11Tray() {
-    std::lock_guard lock(mutex_);
-    for (Docked& icon : icons_) {
+    std::lock_guard lock(m_mutex);
+    for (Docked& icon : m_icons) {
         Undock(icon);
     }
 }
 
 // Learns the host from the selection's owner, and watches it so that its end is noticed.
 void X11Tray::WatchManager() {
-    XGrabServer(display_);
-    host_ = XGetSelectionOwner(display_, selection_);
-    if (host_ != 0) {
-        XSelectInput(display_, host_, StructureNotifyMask);
+    XGrabServer(m_display);
+    m_host = XGetSelectionOwner(m_display, m_selection);
+    if (m_host != 0) {
+        XSelectInput(m_display, m_host, StructureNotifyMask);
     }
-    XUngrabServer(display_);
-    XFlush(display_);
+    XUngrabServer(m_display);
+    XFlush(m_display);
 }
 
 void X11Tray::Embed(Docked& icon) {
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(display_, screen_);
+    attributes.background_pixel = BlackPixel(m_display, m_screen);
     attributes.event_mask =
         ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
     icon.width = kDefaultSize;
     icon.height = kDefaultSize;
-    icon.xid = XCreateWindow(display_, root_, 0, 0, kDefaultSize, kDefaultSize, 0, CopyFromParent,
+    icon.xid = XCreateWindow(m_display, m_root, 0, 0, kDefaultSize, kDefaultSize, 0, CopyFromParent,
                              InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     // Embed information: protocol version 0, and "map me".
     long info[2] = {0, kEmbedMapped};
-    XChangeProperty(display_, icon.xid, xembedInfo_, xembedInfo_, 32, PropModeReplace,
+    XChangeProperty(m_display, icon.xid, m_xembedInfo, m_xembedInfo, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(info), 2);
     // A host sizes the slot from the icon's normal hints; without them it may give a sliver.
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PSize | PMinSize | PBaseSize;
     hints->width = hints->min_width = hints->base_width = kDefaultSize;
     hints->height = hints->min_height = hints->base_height = kDefaultSize;
-    XSetWMNormalHints(display_, icon.xid, hints);
+    XSetWMNormalHints(m_display, icon.xid, hints);
     XFree(hints);
     Name(icon);
     XEvent request{};
     request.xclient.type = ClientMessage;
-    request.xclient.window = host_;
-    request.xclient.message_type = opcode_;
+    request.xclient.window = m_host;
+    request.xclient.message_type = m_opcode;
     request.xclient.format = 32;
     request.xclient.data.l[0] = CurrentTime;
     request.xclient.data.l[1] = kRequestDock;
     request.xclient.data.l[2] = static_cast<long>(icon.xid);
-    XSendEvent(display_, host_, False, NoEventMask, &request);
-    XFlush(display_);
+    XSendEvent(m_display, m_host, False, NoEventMask, &request);
+    XFlush(m_display);
 }
 
 void X11Tray::Undock(Docked& icon) {
     if (icon.xid != 0) {
-        XDestroyWindow(display_, icon.xid);
+        XDestroyWindow(m_display, icon.xid);
         icon.xid = 0;
-        XFlush(display_);
+        XFlush(m_display);
     }
 }
 
 // The tip is the icon window's name, where hosts that show names find it.
 void X11Tray::Name(const Docked& icon) {
     const std::string title = GbkToUtf8(icon.icon.tip);
-    for (unsigned long property : {netWmName_, static_cast<unsigned long>(XA_WM_NAME)}) {
-        XChangeProperty(display_, icon.xid, property, utf8String_, 8, PropModeReplace,
+    for (unsigned long property : {m_netWmName, static_cast<unsigned long>(XA_WM_NAME)}) {
+        XChangeProperty(m_display, icon.xid, property, m_utf8String, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     }
 }
@@ -153,31 +153,31 @@ void X11Tray::Draw(const Docked& icon) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    XImage* ximage = XCreateImage(display_, DefaultVisual(display_, screen_), 24, ZPixmap, 0,
+    XImage* ximage = XCreateImage(m_display, DefaultVisual(m_display, m_screen), 24, ZPixmap, 0,
                                   reinterpret_cast<char*>(cairo_image_surface_get_data(surface)),
                                   static_cast<unsigned>(icon.width), static_cast<unsigned>(icon.height), 32,
                                   cairo_image_surface_get_stride(surface));
     if (ximage != nullptr) {
-        GC gc = XCreateGC(display_, icon.xid, 0, nullptr);
-        XPutImage(display_, icon.xid, gc, ximage, 0, 0, 0, 0, static_cast<unsigned>(icon.width),
+        GC gc = XCreateGC(m_display, icon.xid, 0, nullptr);
+        XPutImage(m_display, icon.xid, gc, ximage, 0, 0, 0, 0, static_cast<unsigned>(icon.width),
                   static_cast<unsigned>(icon.height));
-        XFreeGC(display_, gc);
+        XFreeGC(m_display, gc);
         ximage->data = nullptr; // the surface's memory
         XDestroyImage(ximage);
     }
     cairo_surface_destroy(surface);
-    XFlush(display_);
+    XFlush(m_display);
 }
 
 void X11Tray::Changed(const platform::user::TrayIcon& icon) {
-    std::lock_guard lock(mutex_);
-    auto it = std::find_if(icons_.begin(), icons_.end(),
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_icons.begin(), m_icons.end(),
                            [&](const Docked& d) { return d.icon.hwnd == icon.hwnd && d.icon.id == icon.id; });
-    if (it == icons_.end()) {
-        it = icons_.insert(icons_.end(), Docked{icon});
+    if (it == m_icons.end()) {
+        it = m_icons.insert(m_icons.end(), Docked{icon});
     }
     it->icon = icon;
-    if (host_ == 0) {
+    if (m_host == 0) {
         return; // kept until a host appears
     }
     if (it->xid == 0) {
@@ -189,23 +189,23 @@ void X11Tray::Changed(const platform::user::TrayIcon& icon) {
 }
 
 void X11Tray::Gone(HWND hwnd, UINT id) {
-    std::lock_guard lock(mutex_);
-    for (Docked& icon : icons_) {
+    std::lock_guard lock(m_mutex);
+    for (Docked& icon : m_icons) {
         if (icon.icon.hwnd == hwnd && icon.icon.id == id) {
             Undock(icon);
         }
     }
-    std::erase_if(icons_, [&](const Docked& d) { return d.icon.hwnd == hwnd && d.icon.id == id; });
+    std::erase_if(m_icons, [&](const Docked& d) { return d.icon.hwnd == hwnd && d.icon.id == id; });
 }
 
 bool X11Tray::Handle(_XEvent& event) {
-    if (event.type == ClientMessage && event.xclient.window == root_ &&
-        event.xclient.message_type == manager_ &&
-        static_cast<unsigned long>(event.xclient.data.l[1]) == selection_) {
+    if (event.type == ClientMessage && event.xclient.window == m_root &&
+        event.xclient.message_type == m_manager &&
+        static_cast<unsigned long>(event.xclient.data.l[1]) == m_selection) {
         {
             // A new host: every icon docks with it afresh.
-            std::lock_guard lock(mutex_);
-            for (Docked& icon : icons_) {
+            std::lock_guard lock(m_mutex);
+            for (Docked& icon : m_icons) {
                 Undock(icon);
             }
             WatchManager();
@@ -213,13 +213,13 @@ bool X11Tray::Handle(_XEvent& event) {
         platform::user::TrayRestarted();
         return true;
     }
-    std::unique_lock lock(mutex_);
-    if (event.type == DestroyNotify && host_ != 0 && event.xdestroywindow.window == host_) {
+    std::unique_lock lock(m_mutex);
+    if (event.type == DestroyNotify && m_host != 0 && event.xdestroywindow.window == m_host) {
         // The host went: its embedded windows would be left loose on the screen.
-        for (Docked& icon : icons_) {
+        for (Docked& icon : m_icons) {
             Undock(icon);
         }
-        host_ = 0;
+        m_host = 0;
         return true;
     }
     Click click;
@@ -233,9 +233,9 @@ bool X11Tray::Handle(_XEvent& event) {
 }
 
 bool X11Tray::HandleIconEvent(_XEvent& event, Click& click) {
-    auto it = std::find_if(icons_.begin(), icons_.end(),
+    auto it = std::find_if(m_icons.begin(), m_icons.end(),
                            [&](const Docked& d) { return d.xid != 0 && d.xid == event.xany.window; });
-    if (it == icons_.end()) {
+    if (it == m_icons.end()) {
         return false;
     }
     Docked& icon = *it;
@@ -278,7 +278,7 @@ bool X11Tray::HandleIconEvent(_XEvent& event, Click& click) {
         break;
     }
     case MotionNotify:
-        while (XCheckTypedWindowEvent(display_, icon.xid, MotionNotify, &event)) {
+        while (XCheckTypedWindowEvent(m_display, icon.xid, MotionNotify, &event)) {
         }
         click.message = WM_MOUSEMOVE;
         break;

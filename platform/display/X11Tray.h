@@ -54,13 +54,13 @@ private:
     void Name(const Docked& icon);
     bool HandleIconEvent(_XEvent& event, Click& click);
 
-    _XDisplay* display_;
-    int screen_;
-    unsigned long root_;
-    unsigned long selection_, opcode_, manager_, xembedInfo_, netWmName_, utf8String_;
-    std::mutex mutex_;
-    unsigned long host_ = 0;
-    std::vector<Docked> icons_;
+    _XDisplay* m_display;
+    int m_screen;
+    unsigned long m_root;
+    unsigned long m_selection, m_opcode, m_manager, m_xembedInfo, m_netWmName, m_utf8String;
+    std::mutex m_mutex;
+    unsigned long m_host = 0;
+    std::vector<Docked> m_icons;
 };
 
 } // namespace platform::display

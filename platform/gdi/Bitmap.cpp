@@ -11,11 +11,11 @@ bool Bitmap::SizeAllowed(long width, long height) {
 }
 
 Bitmap::Bitmap(int width, int height, int bitsPixel)
-    : width_(width), height_(height), bitsPixel_(bitsPixel) {}
+    : m_width(width), m_height(height), m_bitsPixel(bitsPixel) {}
 
 Bitmap::~Bitmap() {
-    if (surface_ != nullptr) {
-        cairo_surface_destroy(surface_);
+    if (m_surface != nullptr) {
+        cairo_surface_destroy(m_surface);
     }
 }
 
@@ -24,8 +24,8 @@ std::shared_ptr<Bitmap> Bitmap::CreateDevice(int width, int height, bool mono) {
         return nullptr;
     }
     std::shared_ptr<Bitmap> bitmap(new Bitmap(width, height, mono ? 1 : 32));
-    bitmap->surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(bitmap->surface_) != CAIRO_STATUS_SUCCESS) {
+    bitmap->m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(bitmap->m_surface) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
     // A new device bitmap is black, as Windows gives it (cairo's memory is zeroed).
@@ -37,8 +37,8 @@ std::shared_ptr<Bitmap> Bitmap::CreateWithAlpha(int width, int height) {
         return nullptr;
     }
     std::shared_ptr<Bitmap> bitmap(new Bitmap(width, height, 32));
-    bitmap->surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(bitmap->surface_) != CAIRO_STATUS_SUCCESS) {
+    bitmap->m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(bitmap->m_surface) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
     return bitmap;
@@ -56,26 +56,26 @@ std::shared_ptr<Bitmap> Bitmap::CreateDib(const BITMAPINFO* info, std::size_t in
         return nullptr;
     }
     std::shared_ptr<Bitmap> bitmap(new Bitmap(h.biWidth, static_cast<int>(height), h.biBitCount));
-    bitmap->isDib_ = true;
-    bitmap->topDown_ = h.biHeight < 0;
-    bitmap->header_ = h;
-    bitmap->header_.biSize = sizeof(BITMAPINFOHEADER);
-    bitmap->header_.biCompression = format->HasMasks() ? BI_BITFIELDS : BI_RGB;
-    bitmap->header_.biSizeImage = static_cast<DWORD>(format->Stride(h.biWidth) * height);
-    bitmap->format_ = std::move(*format);
-    bitmap->bits_.assign(bitmap->header_.biSizeImage, 0);
+    bitmap->m_isDib = true;
+    bitmap->m_topDown = h.biHeight < 0;
+    bitmap->m_header = h;
+    bitmap->m_header.biSize = sizeof(BITMAPINFOHEADER);
+    bitmap->m_header.biCompression = format->HasMasks() ? BI_BITFIELDS : BI_RGB;
+    bitmap->m_header.biSizeImage = static_cast<DWORD>(format->Stride(h.biWidth) * height);
+    bitmap->m_format = std::move(*format);
+    bitmap->m_bits.assign(bitmap->m_header.biSizeImage, 0);
     if (bits != nullptr) {
-        std::memcpy(bitmap->bits_.data(), bits, std::min<std::size_t>(bitsSize, bitmap->bits_.size()));
+        std::memcpy(bitmap->m_bits.data(), bits, std::min<std::size_t>(bitsSize, bitmap->m_bits.size()));
     }
     cairo_format_t surfaceFormat = h.biBitCount == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
-    bitmap->sharedBits_ = h.biBitCount == 32 && !bitmap->format_.HasMasks() && bitmap->topDown_;
-    if (bitmap->sharedBits_) {
-        bitmap->surface_ = cairo_image_surface_create_for_data(bitmap->bits_.data(), surfaceFormat, h.biWidth,
-                                                               static_cast<int>(height), h.biWidth * 4);
+    bitmap->m_sharedBits = h.biBitCount == 32 && !bitmap->m_format.HasMasks() && bitmap->m_topDown;
+    if (bitmap->m_sharedBits) {
+        bitmap->m_surface = cairo_image_surface_create_for_data(
+            bitmap->m_bits.data(), surfaceFormat, h.biWidth, static_cast<int>(height), h.biWidth * 4);
     } else {
-        bitmap->surface_ = cairo_image_surface_create(surfaceFormat, h.biWidth, static_cast<int>(height));
+        bitmap->m_surface = cairo_image_surface_create(surfaceFormat, h.biWidth, static_cast<int>(height));
     }
-    if (cairo_surface_status(bitmap->surface_) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(bitmap->m_surface) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
     bitmap->PullBits();
@@ -83,15 +83,15 @@ std::shared_ptr<Bitmap> Bitmap::CreateDib(const BITMAPINFO* info, std::size_t in
 }
 
 std::shared_ptr<Bitmap> Bitmap::Clone() {
-    auto copy = HasAlpha() ? CreateWithAlpha(width_, height_) : CreateDevice(width_, height_, IsMono());
+    auto copy = HasAlpha() ? CreateWithAlpha(m_width, m_height) : CreateDevice(m_width, m_height, IsMono());
     if (!copy) {
         return nullptr;
     }
     Surface();
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(m_surface);
     copy->Surface();
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(copy->Row(y), Row(y), static_cast<std::size_t>(width_) * 4);
+    for (int y = 0; y < m_height; ++y) {
+        std::memcpy(copy->Row(y), Row(y), static_cast<std::size_t>(m_width) * 4);
     }
     copy->Drawn();
     return copy;
@@ -100,24 +100,24 @@ std::shared_ptr<Bitmap> Bitmap::Clone() {
 int Bitmap::Describe(int size, void* buffer) const {
     BITMAP bm{};
     bm.bmType = 0;
-    bm.bmWidth = width_;
-    bm.bmHeight = height_;
+    bm.bmWidth = m_width;
+    bm.bmHeight = m_height;
     bm.bmPlanes = 1;
-    bm.bmBitsPixel = static_cast<WORD>(bitsPixel_);
-    if (isDib_) {
-        bm.bmWidthBytes = static_cast<LONG>(format_.Stride(width_));
-        bm.bmBits = const_cast<BYTE*>(bits_.data());
+    bm.bmBitsPixel = static_cast<WORD>(m_bitsPixel);
+    if (m_isDib) {
+        bm.bmWidthBytes = static_cast<LONG>(m_format.Stride(m_width));
+        bm.bmBits = const_cast<BYTE*>(m_bits.data());
     } else {
-        bm.bmWidthBytes = ((width_ * bitsPixel_ + 15) / 16) * 2;
+        bm.bmWidthBytes = ((m_width * m_bitsPixel + 15) / 16) * 2;
     }
     if (buffer == nullptr) {
-        return isDib_ ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));
+        return m_isDib ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));
     }
-    if (isDib_ && size >= static_cast<int>(sizeof(DIBSECTION))) {
+    if (m_isDib && size >= static_cast<int>(sizeof(DIBSECTION))) {
         DIBSECTION ds{};
         ds.dsBm = bm;
-        ds.dsBmih = header_;
-        std::memcpy(ds.dsBitfields, format_.Masks(), sizeof ds.dsBitfields);
+        ds.dsBmih = m_header;
+        std::memcpy(ds.dsBitfields, m_format.Masks(), sizeof ds.dsBitfields);
         std::memcpy(buffer, &ds, sizeof ds);
         return sizeof ds;
     }
@@ -130,55 +130,55 @@ int Bitmap::Describe(int size, void* buffer) const {
 
 cairo_surface_t* Bitmap::Surface() {
     PullBits();
-    return surface_;
+    return m_surface;
 }
 
 Pixel* Bitmap::Row(int y) {
-    return reinterpret_cast<Pixel*>(cairo_image_surface_get_data(surface_) +
+    return reinterpret_cast<Pixel*>(cairo_image_surface_get_data(m_surface) +
                                     static_cast<std::ptrdiff_t>(y) *
-                                        cairo_image_surface_get_stride(surface_));
+                                        cairo_image_surface_get_stride(m_surface));
 }
 
 void Bitmap::Drawn() {
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(m_surface);
     if (IsMono()) {
-        for (int y = 0; y < height_; ++y) {
+        for (int y = 0; y < m_height; ++y) {
             Pixel* row = Row(y);
-            for (int x = 0; x < width_; ++x) {
+            for (int x = 0; x < m_width; ++x) {
                 row[x] = MonoPixel(row[x]);
             }
         }
     }
     PushBits();
-    cairo_surface_mark_dirty(surface_);
+    cairo_surface_mark_dirty(m_surface);
 }
 
 void Bitmap::PullBits() {
-    if (!isDib_ || sharedBits_) {
+    if (!m_isDib || m_sharedBits) {
         return;
     }
-    cairo_surface_flush(surface_);
-    std::size_t stride = format_.Stride(width_);
-    for (int y = 0; y < height_; ++y) {
-        int row = topDown_ ? y : height_ - 1 - y;
-        format_.DecodeRow(bits_.data() + stride * row, width_, Row(y));
+    cairo_surface_flush(m_surface);
+    std::size_t stride = m_format.Stride(m_width);
+    for (int y = 0; y < m_height; ++y) {
+        int row = m_topDown ? y : m_height - 1 - y;
+        m_format.DecodeRow(m_bits.data() + stride * row, m_width, Row(y));
     }
-    cairo_surface_mark_dirty(surface_);
+    cairo_surface_mark_dirty(m_surface);
 }
 
 void Bitmap::PushBits() {
-    if (!isDib_ || sharedBits_) {
+    if (!m_isDib || m_sharedBits) {
         return;
     }
-    std::size_t stride = format_.Stride(width_);
-    for (int y = 0; y < height_; ++y) {
-        int row = topDown_ ? y : height_ - 1 - y;
-        format_.EncodeRow(Row(y), width_, bits_.data() + stride * row);
+    std::size_t stride = m_format.Stride(m_width);
+    for (int y = 0; y < m_height; ++y) {
+        int row = m_topDown ? y : m_height - 1 - y;
+        m_format.EncodeRow(Row(y), m_width, m_bits.data() + stride * row);
     }
 }
 
 void Bitmap::SetColorTable(UINT first, UINT count, const RGBQUAD* colors) {
-    auto& table = format_.Colors();
+    auto& table = m_format.Colors();
     for (UINT i = 0; i < count && first + i < table.size(); ++i) {
         table[first + i] = colors[i];
     }
@@ -187,24 +187,24 @@ void Bitmap::SetColorTable(UINT first, UINT count, const RGBQUAD* colors) {
 
 long Bitmap::CopyBitsOut(long size, void* out) {
     PullBits();
-    long stride = ((width_ * (IsMono() ? 1 : 32) + 15) / 16) * 2;
-    long total = stride * height_;
+    long stride = ((m_width * (IsMono() ? 1 : 32) + 15) / 16) * 2;
+    long total = stride * m_height;
     if (out == nullptr) {
         return total;
     }
     BYTE* dst = static_cast<BYTE*>(out);
     long copied = 0;
-    for (int y = 0; y < height_ && copied + stride <= size; ++y, copied += stride) {
+    for (int y = 0; y < m_height && copied + stride <= size; ++y, copied += stride) {
         const Pixel* row = Row(y);
         if (IsMono()) {
             std::memset(dst + copied, 0, stride);
-            for (int x = 0; x < width_; ++x) {
+            for (int x = 0; x < m_width; ++x) {
                 if (row[x] & 0xFFFFFF) {
                     dst[copied + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
                 }
             }
         } else {
-            std::memcpy(dst + copied, row, static_cast<std::size_t>(width_) * 4);
+            std::memcpy(dst + copied, row, static_cast<std::size_t>(m_width) * 4);
         }
     }
     return copied;
@@ -215,12 +215,12 @@ long Bitmap::CopyBitsIn(long size, const void* in) {
         return 0;
     }
     PullBits();
-    long stride = ((width_ * (IsMono() ? 1 : 32) + 15) / 16) * 2;
+    long stride = ((m_width * (IsMono() ? 1 : 32) + 15) / 16) * 2;
     const BYTE* src = static_cast<const BYTE*>(in);
     long copied = 0;
-    for (int y = 0; y < height_ && copied + stride <= size; ++y, copied += stride) {
+    for (int y = 0; y < m_height && copied + stride <= size; ++y, copied += stride) {
         Pixel* row = Row(y);
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0; x < m_width; ++x) {
             if (IsMono()) {
                 row[x] = (src[copied + x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFFu : kOpaque;
             } else {
@@ -242,36 +242,37 @@ int Bitmap::ReadRows(int firstRow, int rows, void* out, BITMAPINFO* info) {
     BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biBitCount == 0 || out == nullptr) {
         // Only the header is asked for: describe the bitmap as it is.
-        h.biWidth = width_;
-        h.biHeight = height_;
+        h.biWidth = m_width;
+        h.biHeight = m_height;
         h.biPlanes = 1;
-        h.biBitCount = static_cast<WORD>(isDib_ ? bitsPixel_ : 32);
+        h.biBitCount = static_cast<WORD>(m_isDib ? m_bitsPixel : 32);
         h.biCompression = BI_RGB;
-        h.biSizeImage = static_cast<DWORD>(((width_ * h.biBitCount + 31) / 32) * 4 * height_);
-        if (isDib_ && bitsPixel_ <= 8) {
-            std::memcpy(info->bmiColors, format_.Colors().data(), format_.Colors().size() * sizeof(RGBQUAD));
+        h.biSizeImage = static_cast<DWORD>(((m_width * h.biBitCount + 31) / 32) * 4 * m_height);
+        if (m_isDib && m_bitsPixel <= 8) {
+            std::memcpy(info->bmiColors, m_format.Colors().data(),
+                        m_format.Colors().size() * sizeof(RGBQUAD));
         }
-        return height_;
+        return m_height;
     }
     // The caller's table follows its header; a table it leaves to us is filled with ours.
-    if (h.biBitCount <= 8 && isDib_ && bitsPixel_ == h.biBitCount) {
-        std::memcpy(info->bmiColors, format_.Colors().data(), format_.Colors().size() * sizeof(RGBQUAD));
+    if (h.biBitCount <= 8 && m_isDib && m_bitsPixel == h.biBitCount) {
+        std::memcpy(info->bmiColors, m_format.Colors().data(), m_format.Colors().size() * sizeof(RGBQUAD));
     }
     auto target = DibFormat::FromInfo(info, sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-    if (!target || h.biWidth != width_) {
+    if (!target || h.biWidth != m_width) {
         return 0;
     }
     PullBits();
     bool topDown = h.biHeight < 0;
-    std::size_t stride = target->Stride(width_);
+    std::size_t stride = target->Stride(m_width);
     int done = 0;
     for (int i = 0; i < rows; ++i) {
         int scan = firstRow + i; // scan lines count from the bottom of a bottom-up DIB
-        if (scan < 0 || scan >= height_) {
+        if (scan < 0 || scan >= m_height) {
             break;
         }
-        int y = topDown ? scan : height_ - 1 - scan;
-        target->EncodeRow(Row(y), width_, static_cast<BYTE*>(out) + stride * i);
+        int y = topDown ? scan : m_height - 1 - scan;
+        target->EncodeRow(Row(y), m_width, static_cast<BYTE*>(out) + stride * i);
         ++done;
     }
     return done;
@@ -282,20 +283,20 @@ int Bitmap::WriteRows(int firstRow, int rows, const void* in, const BITMAPINFO* 
         return 0;
     }
     auto source = DibFormat::FromInfo(info, sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-    if (!source || info->bmiHeader.biWidth != width_) {
+    if (!source || info->bmiHeader.biWidth != m_width) {
         return 0;
     }
     PullBits();
     bool topDown = info->bmiHeader.biHeight < 0;
-    std::size_t stride = source->Stride(width_);
+    std::size_t stride = source->Stride(m_width);
     int done = 0;
     for (int i = 0; i < rows; ++i) {
         int scan = firstRow + i;
-        if (scan < 0 || scan >= height_) {
+        if (scan < 0 || scan >= m_height) {
             break;
         }
-        int y = topDown ? scan : height_ - 1 - scan;
-        source->DecodeRow(static_cast<const BYTE*>(in) + stride * i, width_, Row(y));
+        int y = topDown ? scan : m_height - 1 - scan;
+        source->DecodeRow(static_cast<const BYTE*>(in) + stride * i, m_width, Row(y));
         ++done;
     }
     Drawn();

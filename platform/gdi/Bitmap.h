@@ -41,12 +41,12 @@ public:
     DWORD Type() const override { return OBJ_BITMAP; }
     int Describe(int size, void* buffer) const override;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    int BitsPixel() const { return bitsPixel_; }
-    bool IsMono() const { return bitsPixel_ == 1 && !isDib_; }
-    bool IsDib() const { return isDib_; }
-    bool HasAlpha() const { return cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int BitsPixel() const { return m_bitsPixel; }
+    bool IsMono() const { return m_bitsPixel == 1 && !m_isDib; }
+    bool IsDib() const { return m_isDib; }
+    bool HasAlpha() const { return cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32; }
 
     // The surface, current with the DIB bits.
     cairo_surface_t* Surface();
@@ -56,9 +56,9 @@ public:
     void Drawn();
 
     // The DIB bits the program sees (null for a device bitmap).
-    void* Bits() { return isDib_ ? bits_.data() : nullptr; }
+    void* Bits() { return m_isDib ? m_bits.data() : nullptr; }
     // A DIB's colour table (empty above 8 bits).
-    const std::vector<RGBQUAD>& ColorTable() const { return format_.Colors(); }
+    const std::vector<RGBQUAD>& ColorTable() const { return m_format.Colors(); }
     void SetColorTable(UINT first, UINT count, const RGBQUAD* colors);
 
     // GetBitmapBits/SetBitmapBits: rows of a device bitmap, 16-bit aligned, 1 or 32 bits a pixel.
@@ -74,16 +74,16 @@ private:
     void PullBits();
     void PushBits();
 
-    int width_;
-    int height_;
-    int bitsPixel_;
-    cairo_surface_t* surface_ = nullptr;
-    bool isDib_ = false;
-    bool sharedBits_ = false;
-    bool topDown_ = false;
-    BITMAPINFOHEADER header_{};
-    DibFormat format_;
-    std::vector<BYTE> bits_; // the DIB bits; the surface's memory for a top-down 32-bit DIB
+    int m_width;
+    int m_height;
+    int m_bitsPixel;
+    cairo_surface_t* m_surface = nullptr;
+    bool m_isDib = false;
+    bool m_sharedBits = false;
+    bool m_topDown = false;
+    BITMAPINFOHEADER m_header{};
+    DibFormat m_format;
+    std::vector<BYTE> m_bits; // the DIB bits; the surface's memory for a top-down 32-bit DIB
 };
 
 } // namespace platform::gdi

@@ -69,7 +69,8 @@ std::vector<int>& AxisMap(int which) {
 
 // The source index (absolute, in source surface coordinates) for each destination index from
 // `first` to `last` along one axis: centre sampling, mirrored when the two sizes differ in sign.
-void MapAxis(std::vector<int>& map, int first, int last, int dstSize, int srcSize, bool mirror, int srcOrigin) {
+void MapAxis(std::vector<int>& map, int first, int last, int dstSize, int srcSize, bool mirror,
+             int srcOrigin) {
     map.resize(static_cast<std::size_t>(std::max(0, last - first)));
     for (int i = first; i < last; ++i) {
         long j = (2L * i + 1) * srcSize / (2L * dstSize);
@@ -97,6 +98,23 @@ void ValidRun(const std::vector<int>& map, int first, int low, int high, int& fr
             }
             start = -1;
         }
+    }
+}
+
+// A row copied with its alpha set opaque, four pixels to an operation: the compiler does not make
+// vector code of the plain loop at this optimisation level, and the loop was three times the cost
+// of cairo's own copy of a whole window.
+void CopyOpaque(Pixel* d, const Pixel* s, int n) {
+    using Four = Pixel __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Four v;
+        std::memcpy(&v, s + i, sizeof v);
+        v |= kOpaque;
+        std::memcpy(d + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
+        d[i] = s[i] | kOpaque;
     }
 }
 
@@ -135,7 +153,9 @@ struct Blitter::Plan {
     bool mirrorY = false;
     bool sourceAlpha = false;
 
-    const Pixel* ViewRow(int y) const { return viewBase + static_cast<std::ptrdiff_t>(y - viewTop) * viewStride; }
+    const Pixel* ViewRow(int y) const {
+        return viewBase + static_cast<std::ptrdiff_t>(y - viewTop) * viewStride;
+    }
     Pixel ViewAt(int x, int y) const {
         if (x < viewLeft || x >= viewRight || y < viewTop || y >= viewBottom) {
             return 0;
@@ -189,7 +209,8 @@ template <class Span> void Blitter::Walk(const Plan& plan, Span&& span) {
                     }
                     s = line;
                 } else if (plan.identityX) {
-                    s = plan.ViewRow(sy) + ((*plan.mapX)[static_cast<std::size_t>(r.left - plan.mapX0)] - plan.viewLeft);
+                    s = plan.ViewRow(sy) +
+                        ((*plan.mapX)[static_cast<std::size_t>(r.left - plan.mapX0)] - plan.viewLeft);
                 } else {
                     const Pixel* row = plan.ViewRow(sy);
                     const int* map = plan.mapX->data() + (r.left - plan.mapX0);
@@ -232,7 +253,7 @@ Blitter::Source Blitter::Source::Of(Bitmap& bitmap) {
 }
 
 bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, int sy, int sw, int sh) {
-    bool usesSource = mode_ != Mode::Rop || RopUsesSource(rop_);
+    bool usesSource = m_mode != Mode::Rop || RopUsesSource(m_rop);
     if (usesSource && source == nullptr) {
         return false;
     }
@@ -256,13 +277,13 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
         return false;
     }
 
-    plan.area = Region(left, top, left + width, top + height).Intersect(dst_.EffectiveClip());
+    plan.area = Region(left, top, left + width, top + height).Intersect(m_dst.EffectiveClip());
     if (plan.area.IsEmpty()) {
         return true;
     }
-    dst_.BeginPixels();
-    plan.dstBase = dst_.Row(0);
-    plan.dstStride = dst_.Stride();
+    m_dst.BeginPixels();
+    plan.dstBase = m_dst.Row(0);
+    plan.dstStride = m_dst.Stride();
     plan.usesSource = usesSource;
     if (usesSource) {
         // Only destination pixels whose sample lies inside the source are written.
@@ -293,7 +314,7 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
         plan.mapX0 = static_cast<int>(box.left);
         plan.mapY0 = static_cast<int>(box.top);
         plan.identityX = width == srcWidth && !plan.mirrorX;
-        plan.halftone = dst_.S().stretchMode == HALFTONE && (srcWidth > width || srcHeight > height);
+        plan.halftone = m_dst.S().stretchMode == HALFTONE && (srcWidth > width || srcHeight > height);
         plan.left = left;
         plan.top = top;
         plan.width = width;
@@ -332,7 +353,7 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
         plan.viewRight = source->width;
         plan.viewBottom = source->height;
         // A device copying onto itself: the part read is taken aside before anything is written.
-        const Pixel* dstEnd = plan.dstBase + plan.dstStride * dst_.Height();
+        const Pixel* dstEnd = plan.dstBase + plan.dstStride * m_dst.Height();
         const Pixel* srcEnd = source->base + source->stride * source->height;
         if (readRight > readLeft && readBottom > readTop && source->base < dstEnd && plan.dstBase < srcEnd) {
             const int w = readRight - readLeft;
@@ -351,12 +372,12 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
         }
     }
 
-    const bool usesPattern = mode_ == Mode::Rop && RopUsesPattern(rop_);
-    std::shared_ptr<Brush> brush = usesPattern ? dst_.CurrentBrush() : nullptr;
+    const bool usesPattern = m_mode == Mode::Rop && RopUsesPattern(m_rop);
+    std::shared_ptr<Brush> brush = usesPattern ? m_dst.CurrentBrush() : nullptr;
     const bool solidPattern = brush && brush->style == BS_SOLID;
-    const Pixel solid = solidPattern ? dst_.TargetPixel(brush->color) : 0;
-    const bool dstAlpha = dst_.TargetHasAlpha();
-    const BYTE rop = rop_;
+    const Pixel solid = solidPattern ? m_dst.TargetPixel(brush->color) : 0;
+    const bool dstAlpha = m_dst.TargetHasAlpha();
+    const BYTE rop = m_rop;
     // The pattern's pixel at a point; false where the brush leaves the destination alone.
     auto pattern = [&](LONG x, LONG y, Pixel& p) {
         if (!usesPattern || solidPattern) {
@@ -367,7 +388,7 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
             return false;
         }
         bool skip = false;
-        p = dst_.BrushPixel(brush.get(), x, y, skip);
+        p = m_dst.BrushPixel(brush.get(), x, y, skip);
         return !skip;
     };
 
@@ -393,17 +414,17 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
             });
         }
     } else {
-        const bool dstMono = dst_.IsMonoTarget();
+        const bool dstMono = m_dst.IsMonoTarget();
         const Conversion conversion = source->mono && !dstMono   ? Conversion::MonoToColour
                                       : !source->mono && dstMono ? Conversion::ColourToMono
                                                                  : Conversion::None;
-        const Colours colours{PixelFromColor(dst_.S().bkColor), PixelFromColor(dst_.S().textColor),
+        const Colours colours{PixelFromColor(m_dst.S().bkColor), PixelFromColor(m_dst.S().textColor),
                               PixelFromColor(source->bkColor) & kRgbMask};
         const Pixel fill = source->alpha ? 0 : kOpaque; // a source without alpha reads opaque
         WithConversion(conversion, [&](auto c) {
             constexpr Conversion C = decltype(c)::value;
-            if (mode_ == Mode::ColorKey) {
-                const Pixel key = key_;
+            if (m_mode == Mode::ColorKey) {
+                const Pixel key = m_key;
                 Walk(plan, [&](Pixel* d, const Pixel* s, int n, LONG, LONG) {
                     for (int i = 0; i < n; ++i) {
                         Pixel v = s[i] | fill;
@@ -412,16 +433,17 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
                         }
                     }
                 });
-            } else if (mode_ == Mode::Alpha) {
-                const unsigned constant = blend_.SourceConstantAlpha;
-                const bool perPixel = (blend_.AlphaFormat & AC_SRC_ALPHA) != 0;
+            } else if (m_mode == Mode::Alpha) {
+                const unsigned constant = m_blend.SourceConstantAlpha;
+                const bool perPixel = (m_blend.AlphaFormat & AC_SRC_ALPHA) != 0;
                 Walk(plan, [&](Pixel* d, const Pixel* s, int n, LONG, LONG) {
                     for (int i = 0; i < n; ++i) {
                         const Pixel v = Convert<C>(colours, s[i] | fill);
                         const unsigned sa = perPixel ? Channel(v, 24) * constant / 255 : constant;
                         Pixel out = 0;
                         for (int shift : {0, 8, 16}) {
-                            unsigned value = Channel(v, shift) * constant / 255 + Channel(d[i], shift) * (255 - sa) / 255;
+                            unsigned value =
+                                Channel(v, shift) * constant / 255 + Channel(d[i], shift) * (255 - sa) / 255;
                             out |= static_cast<Pixel>(std::min(value, 255u)) << shift;
                         }
                         unsigned da = dstAlpha ? sa + Channel(d[i], 24) * (255 - sa) / 255 : 255;
@@ -436,9 +458,7 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
                         std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(Pixel));
                         return;
                     }
-                    for (int i = 0; i < n; ++i) {
-                        d[i] = s[i] | kOpaque;
-                    }
+                    CopyOpaque(d, s, n);
                 });
             } else {
                 const Pixel opaque = rop == 0xCC && dstAlpha ? 0 : kOpaque;
@@ -455,12 +475,12 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
     }
     if (DrawListened()) {
         DrawOperation op;
-        op.kind = !usesSource ? DrawOperation::Kind::Fill
-                  : mode_ == Mode::Rop && rop == 0xCC ? DrawOperation::Kind::Copy
+        op.kind = !usesSource                          ? DrawOperation::Kind::Fill
+                  : m_mode == Mode::Rop && rop == 0xCC ? DrawOperation::Kind::Copy
                                                        : DrawOperation::Kind::Blend;
         op.target = plan.dstBase;
-        op.targetWidth = dst_.Width();
-        op.targetHeight = dst_.Height();
+        op.targetWidth = m_dst.Width();
+        op.targetHeight = m_dst.Height();
         op.rects = plan.area.Rects();
         op.colour = solid | kOpaque;
         if (usesSource) {
@@ -471,8 +491,8 @@ bool Blitter::Run(int dx, int dy, int dw, int dh, const Source* source, int sx, 
         }
         TellDrawn(op);
     }
-    dst_.Touch(plan.area.Box());
-    dst_.EndPixels();
+    m_dst.Touch(plan.area.Box());
+    m_dst.EndPixels();
     return true;
 }
 

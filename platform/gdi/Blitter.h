@@ -29,10 +29,10 @@ public:
         static Source Of(Bitmap& bitmap);
     };
 
-    Blitter(DeviceContext& destination, Mode mode) : dst_(destination), mode_(mode) {}
-    void SetRop(DWORD rop) { rop_ = static_cast<BYTE>((rop >> 16) & 0xFF); }
-    void SetColorKey(COLORREF key) { key_ = PixelFromColor(key) & kRgbMask; }
-    void SetBlend(const BLENDFUNCTION& blend) { blend_ = blend; }
+    Blitter(DeviceContext& destination, Mode mode) : m_dst(destination), m_mode(mode) {}
+    void SetRop(DWORD rop) { m_rop = static_cast<BYTE>((rop >> 16) & 0xFF); }
+    void SetColorKey(COLORREF key) { m_key = PixelFromColor(key) & kRgbMask; }
+    void SetBlend(const BLENDFUNCTION& blend) { m_blend = blend; }
 
     // Transfers the source rectangle (source surface coordinates; a negative size mirrors) onto the
     // destination rectangle (destination surface coordinates). `source` may be null when the
@@ -43,11 +43,11 @@ private:
     struct Plan;
     template <class Span> void Walk(const Plan& plan, Span&& span);
 
-    DeviceContext& dst_;
-    Mode mode_;
-    BYTE rop_ = 0xCC;
-    Pixel key_ = 0;
-    BLENDFUNCTION blend_{AC_SRC_OVER, 0, 255, 0};
+    DeviceContext& m_dst;
+    Mode m_mode;
+    BYTE m_rop = 0xCC;
+    Pixel m_key = 0;
+    BLENDFUNCTION m_blend{AC_SRC_OVER, 0, 255, 0};
 };
 
 } // namespace platform::gdi

@@ -49,20 +49,20 @@ std::shared_ptr<DeviceContext> DeviceOf(HDC hdc) {
 
 std::shared_ptr<DeviceContext> DeviceContext::CreateMemory() {
     std::shared_ptr<DeviceContext> dc(new DeviceContext());
-    dc->memory_ = true;
-    dc->state_.pen = StockObjects::Instance().DefaultPen();
-    dc->state_.brush = StockObjects::Instance().DefaultBrush();
-    dc->state_.font = StockObjects::Instance().DefaultFont();
-    dc->state_.bitmap = StockObjects::Instance().DefaultBitmap();
+    dc->m_memory = true;
+    dc->m_state.pen = StockObjects::Instance().DefaultPen();
+    dc->m_state.brush = StockObjects::Instance().DefaultBrush();
+    dc->m_state.font = StockObjects::Instance().DefaultFont();
+    dc->m_state.bitmap = StockObjects::Instance().DefaultBitmap();
     return dc;
 }
 
 std::shared_ptr<DeviceContext> DeviceContext::CreateOnSurface(cairo_surface_t* surface, POINT origin,
                                                               Region clip) {
     std::shared_ptr<DeviceContext> dc(new DeviceContext());
-    dc->state_.pen = StockObjects::Instance().DefaultPen();
-    dc->state_.brush = StockObjects::Instance().DefaultBrush();
-    dc->state_.font = StockObjects::Instance().DefaultFont();
+    dc->m_state.pen = StockObjects::Instance().DefaultPen();
+    dc->m_state.brush = StockObjects::Instance().DefaultBrush();
+    dc->m_state.font = StockObjects::Instance().DefaultFont();
     dc->Retarget(surface, origin, std::move(clip));
     return dc;
 }
@@ -71,49 +71,49 @@ std::shared_ptr<DeviceContext> DeviceContext::CreateScreen() {
     cairo_surface_t* nowhere = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     auto dc = CreateOnSurface(nowhere, POINT{0, 0}, Region());
     cairo_surface_destroy(nowhere);
-    dc->screen_ = true;
+    dc->m_screen = true;
     return dc;
 }
 
 DeviceContext::~DeviceContext() {
-    if (surface_ != nullptr) {
-        cairo_surface_destroy(surface_);
+    if (m_surface != nullptr) {
+        cairo_surface_destroy(m_surface);
     }
 }
 
 void DeviceContext::Retarget(cairo_surface_t* surface, POINT origin, Region clip) {
     cairo_surface_reference(surface);
-    if (surface_ != nullptr) {
-        cairo_surface_destroy(surface_);
+    if (m_surface != nullptr) {
+        cairo_surface_destroy(m_surface);
     }
-    surface_ = surface;
-    origin_ = origin;
-    baseClip_ = std::move(clip);
-    clipValid_ = false;
+    m_surface = surface;
+    m_origin = origin;
+    m_baseClip = std::move(clip);
+    m_clipValid = false;
 }
 
 int DeviceContext::Save() {
-    saved_.push_back(state_);
-    return static_cast<int>(saved_.size());
+    m_saved.push_back(m_state);
+    return static_cast<int>(m_saved.size());
 }
 
 bool DeviceContext::Restore(int level) {
     // A negative level counts back from the latest save; a positive one names a save.
-    int target = level < 0 ? static_cast<int>(saved_.size()) + level + 1 : level;
-    if (target < 1 || target > static_cast<int>(saved_.size())) {
+    int target = level < 0 ? static_cast<int>(m_saved.size()) + level + 1 : level;
+    if (target < 1 || target > static_cast<int>(m_saved.size())) {
         return false;
     }
-    state_ = saved_[target - 1];
-    saved_.resize(target - 1);
-    clipValid_ = false;
+    m_state = m_saved[target - 1];
+    m_saved.resize(target - 1);
+    m_clipValid = false;
     return true;
 }
 
 cairo_surface_t* DeviceContext::TargetSurface() const {
-    if (memory_) {
-        return state_.bitmap ? state_.bitmap->Surface() : nullptr;
+    if (m_memory) {
+        return m_state.bitmap ? m_state.bitmap->Surface() : nullptr;
     }
-    return surface_;
+    return m_surface;
 }
 
 Pixel* DeviceContext::Row(int y) {
@@ -150,28 +150,28 @@ void DeviceContext::BeginPixels() {
 }
 
 void DeviceContext::EndPixels() {
-    if (memory_) {
-        if (state_.bitmap) {
-            state_.bitmap->Drawn();
+    if (m_memory) {
+        if (m_state.bitmap) {
+            m_state.bitmap->Drawn();
         }
         return;
     }
-    if (surface_ != nullptr) {
-        cairo_surface_mark_dirty(surface_);
+    if (m_surface != nullptr) {
+        cairo_surface_mark_dirty(m_surface);
     }
-    if (changed_ && dirty_.right > dirty_.left && dirty_.bottom > dirty_.top) {
-        changed_(dirty_);
+    if (m_changed && m_dirty.right > m_dirty.left && m_dirty.bottom > m_dirty.top) {
+        m_changed(m_dirty);
     }
-    dirty_ = RECT{0, 0, 0, 0};
+    m_dirty = RECT{0, 0, 0, 0};
 }
 
 void DeviceContext::Touch(const RECT& area) {
-    Grow(dirty_, area);
+    Grow(m_dirty, area);
 }
 
 POINT DeviceContext::ToSurface(LONG x, LONG y) const {
-    return POINT{x - state_.windowOrg.x + state_.viewportOrg.x + origin_.x,
-                 y - state_.windowOrg.y + state_.viewportOrg.y + origin_.y};
+    return POINT{x - m_state.windowOrg.x + m_state.viewportOrg.x + m_origin.x,
+                 y - m_state.windowOrg.y + m_state.viewportOrg.y + m_origin.y};
 }
 
 RECT DeviceContext::ToSurface(const RECT& logical) const {
@@ -181,31 +181,31 @@ RECT DeviceContext::ToSurface(const RECT& logical) const {
 }
 
 const Region& DeviceContext::EffectiveClip() {
-    if (clipValid_) {
-        return effective_;
+    if (m_clipValid) {
+        return m_effective;
     }
     Region bounds(0, 0, Width(), Height());
-    if (screen_) {
-        effective_ = Region();
-    } else if (memory_) {
-        effective_ = bounds;
+    if (m_screen) {
+        m_effective = Region();
+    } else if (m_memory) {
+        m_effective = bounds;
     } else {
-        effective_ = baseClip_.Intersect(bounds);
+        m_effective = m_baseClip.Intersect(bounds);
     }
-    if (state_.clip) {
-        Region clip = *state_.clip;
-        clip.Offset(origin_.x, origin_.y);
-        effective_ = effective_.Intersect(clip);
+    if (m_state.clip) {
+        Region clip = *m_state.clip;
+        clip.Offset(m_origin.x, m_origin.y);
+        m_effective = m_effective.Intersect(clip);
     }
-    clipValid_ = true;
-    return effective_;
+    m_clipValid = true;
+    return m_effective;
 }
 
 int DeviceContext::ClipBox(RECT* logical) {
     const Region& clip = EffectiveClip();
     RECT box = clip.Box();
-    LONG dx = origin_.x + state_.viewportOrg.x - state_.windowOrg.x;
-    LONG dy = origin_.y + state_.viewportOrg.y - state_.windowOrg.y;
+    LONG dx = m_origin.x + m_state.viewportOrg.x - m_state.windowOrg.x;
+    LONG dy = m_origin.y + m_state.viewportOrg.y - m_state.windowOrg.y;
     if (!clip.IsEmpty()) {
         box.left -= dx;
         box.right -= dx;
@@ -224,17 +224,17 @@ Pixel DeviceContext::TargetPixel(COLORREF color) const {
 }
 
 std::shared_ptr<Brush> DeviceContext::CurrentBrush() const {
-    if (StockObjects::Instance().IsDcBrush(state_.brush.get())) {
-        return Brush::Solid(state_.dcBrushColor);
+    if (StockObjects::Instance().IsDcBrush(m_state.brush.get())) {
+        return Brush::Solid(m_state.dcBrushColor);
     }
-    return state_.brush;
+    return m_state.brush;
 }
 
 std::shared_ptr<Pen> DeviceContext::CurrentPen() const {
-    if (StockObjects::Instance().IsDcPen(state_.pen.get())) {
-        return std::make_shared<Pen>(PS_SOLID, 0, state_.dcPenColor);
+    if (StockObjects::Instance().IsDcPen(m_state.pen.get())) {
+        return std::make_shared<Pen>(PS_SOLID, 0, m_state.dcPenColor);
     }
-    return state_.pen;
+    return m_state.pen;
 }
 
 Pixel DeviceContext::BrushPixel(const Brush* brush, LONG x, LONG y, bool& skip) const {
@@ -243,22 +243,22 @@ Pixel DeviceContext::BrushPixel(const Brush* brush, LONG x, LONG y, bool& skip) 
     case BS_SOLID:
         return TargetPixel(brush->color);
     case BS_HATCHED: {
-        LONG px = Mod(x - state_.brushOrg.x - origin_.x, 8);
-        LONG py = Mod(y - state_.brushOrg.y - origin_.y, 8);
+        LONG px = Mod(x - m_state.brushOrg.x - m_origin.x, 8);
+        LONG py = Mod(y - m_state.brushOrg.y - m_origin.y, 8);
         int hatch = std::clamp(brush->hatch, 0, 5);
         if (kHatches[hatch][py] & (0x80 >> px)) {
             return TargetPixel(brush->color);
         }
-        skip = state_.bkMode == TRANSPARENT;
-        return TargetPixel(state_.bkColor);
+        skip = m_state.bkMode == TRANSPARENT;
+        return TargetPixel(m_state.bkColor);
     }
     case BS_PATTERN: {
         Bitmap& pattern = *brush->pattern;
-        LONG px = Mod(x - state_.brushOrg.x - origin_.x, pattern.Width());
-        LONG py = Mod(y - state_.brushOrg.y - origin_.y, pattern.Height());
+        LONG px = Mod(x - m_state.brushOrg.x - m_origin.x, pattern.Width());
+        LONG py = Mod(y - m_state.brushOrg.y - m_origin.y, pattern.Height());
         Pixel p = pattern.Row(static_cast<int>(py))[px] | kOpaque;
         if (brush->monoPattern) {
-            return TargetPixel((p & kRgbMask) ? state_.bkColor : state_.textColor);
+            return TargetPixel((p & kRgbMask) ? m_state.bkColor : m_state.textColor);
         }
         return IsMonoTarget() ? MonoPixel(p) : p;
     }
@@ -287,8 +287,8 @@ void DeviceContext::FillRegion(const Region& area, const Brush* brush, BYTE rop3
         const Pixel p = TargetPixel(brush->color) | kOpaque;
         for (const RECT& r : target.Rects()) {
             if (!pixman_fill(reinterpret_cast<std::uint32_t*>(base), static_cast<int>(stride), 32,
-                             static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
-                             static_cast<int>(r.bottom - r.top), p)) {
+                             static_cast<int>(r.left), static_cast<int>(r.top),
+                             static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top), p)) {
                 for (LONG y = r.top; y < r.bottom; ++y) {
                     Pixel* row = base + static_cast<std::ptrdiff_t>(y) * stride;
                     std::fill(row + r.left, row + r.right, p);
@@ -336,7 +336,7 @@ void DeviceContext::FillRegion(const Region& area, const Brush* brush, BYTE rop3
         op.colour = brush->style == BS_SOLID ? TargetPixel(brush->color) : kOpaque;
         TellDrawn(op);
     }
-    Grow(dirty_, target.Box());
+    Grow(m_dirty, target.Box());
     EndPixels();
 }
 
@@ -393,7 +393,7 @@ cairo_t* DeviceContext::NewCairo() {
         cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     cairo_clip(cr);
-    Grow(dirty_, clip.Box());
+    Grow(m_dirty, clip.Box());
     return cr;
 }
 

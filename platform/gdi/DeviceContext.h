@@ -56,14 +56,14 @@ public:
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
-    DWORD Type() const override { return memory_ ? OBJ_MEMDC : OBJ_DC; }
-    bool IsMemory() const { return memory_; }
+    DWORD Type() const override { return m_memory ? OBJ_MEMDC : OBJ_DC; }
+    bool IsMemory() const { return m_memory; }
 
-    State& S() { return state_; }
-    const State& S() const { return state_; }
+    State& S() { return m_state; }
+    const State& S() const { return m_state; }
     int Save();
     bool Restore(int level);
-    void ClipChanged() { clipValid_ = false; }
+    void ClipChanged() { m_clipValid = false; }
     // Replaces where a window device draws (the window moved or its surface was replaced).
     void Retarget(cairo_surface_t* surface, POINT origin, Region clip);
 
@@ -73,7 +73,7 @@ public:
     std::ptrdiff_t Stride() const;
     int Width() const;
     int Height() const;
-    bool IsMonoTarget() const { return memory_ && state_.bitmap && state_.bitmap->IsMono(); }
+    bool IsMonoTarget() const { return m_memory && m_state.bitmap && m_state.bitmap->IsMono(); }
     bool TargetHasAlpha() const;
     void BeginPixels();
     // After drawing: bitmaps update their bits; a window device notes the changed area.
@@ -81,12 +81,12 @@ public:
     // Notes a changed area (surface coordinates) for the next EndPixels.
     void Touch(const RECT& area);
     // Called with each changed area of a window device (surface coordinates).
-    void SetChangeListener(std::function<void(const RECT&)> listener) { changed_ = std::move(listener); }
+    void SetChangeListener(std::function<void(const RECT&)> listener) { m_changed = std::move(listener); }
 
     // Coordinates.
     POINT ToSurface(LONG x, LONG y) const;
     RECT ToSurface(const RECT& logical) const; // normalised
-    POINT DeviceOrigin() const { return origin_; }
+    POINT DeviceOrigin() const { return m_origin; }
     // Where drawing may land, in surface coordinates.
     const Region& EffectiveClip();
     // The clip box in logical coordinates (GetClipBox).
@@ -116,17 +116,17 @@ private:
     DeviceContext() = default;
     cairo_surface_t* TargetSurface() const;
 
-    bool memory_ = false;
-    bool screen_ = false;
-    cairo_surface_t* surface_ = nullptr; // window and screen devices
-    POINT origin_{0, 0};
-    Region baseClip_;
-    State state_;
-    std::vector<State> saved_;
-    Region effective_;
-    bool clipValid_ = false;
-    RECT dirty_{0, 0, 0, 0};
-    std::function<void(const RECT&)> changed_;
+    bool m_memory = false;
+    bool m_screen = false;
+    cairo_surface_t* m_surface = nullptr; // window and screen devices
+    POINT m_origin{0, 0};
+    Region m_baseClip;
+    State m_state;
+    std::vector<State> m_saved;
+    Region m_effective;
+    bool m_clipValid = false;
+    RECT m_dirty{0, 0, 0, 0};
+    std::function<void(const RECT&)> m_changed;
 };
 
 // The device an HDC names, or null.

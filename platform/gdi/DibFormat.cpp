@@ -52,7 +52,7 @@ std::optional<DibFormat> DibFormat::FromInfo(const BITMAPINFO* info, std::size_t
         return std::nullopt;
     }
     DibFormat f;
-    f.bitsPixel_ = h.biBitCount;
+    f.m_bitsPixel = h.biBitCount;
     switch (h.biBitCount) {
     case 1:
     case 4:
@@ -65,22 +65,22 @@ std::optional<DibFormat> DibFormat::FromInfo(const BITMAPINFO* info, std::size_t
     case 16:
     case 32:
         if (h.biCompression == BI_BITFIELDS) {
-            f.hasMasks_ = true;
+            f.m_hasMasks = true;
             std::size_t at = h.biSize >= 52 ? 40 : h.biSize; // V4 and V5 headers hold the masks
             if (at + 12 > infoSize) {
                 return std::nullopt;
             }
-            std::memcpy(f.masks_, reinterpret_cast<const BYTE*>(info) + at, 12);
+            std::memcpy(f.m_masks, reinterpret_cast<const BYTE*>(info) + at, 12);
         } else if (h.biCompression != BI_RGB) {
             return std::nullopt;
         } else if (h.biBitCount == 16) {
-            f.masks_[0] = 0x7C00;
-            f.masks_[1] = 0x03E0;
-            f.masks_[2] = 0x001F;
+            f.m_masks[0] = 0x7C00;
+            f.m_masks[1] = 0x03E0;
+            f.m_masks[2] = 0x001F;
         } else {
-            f.masks_[0] = 0x00FF0000;
-            f.masks_[1] = 0x0000FF00;
-            f.masks_[2] = 0x000000FF;
+            f.m_masks[0] = 0x00FF0000;
+            f.m_masks[1] = 0x0000FF00;
+            f.m_masks[2] = 0x000000FF;
         }
         break;
     case 24:
@@ -100,38 +100,38 @@ std::optional<DibFormat> DibFormat::FromInfo(const BITMAPINFO* info, std::size_t
             // A table cut short by the data given: what is there is used, the rest is black.
             count = static_cast<UINT>(room);
         }
-        f.colors_.resize(max, RGBQUAD{0, 0, 0, 0});
-        std::memcpy(f.colors_.data(), reinterpret_cast<const BYTE*>(info) + at, count * sizeof(RGBQUAD));
+        f.m_colors.resize(max, RGBQUAD{0, 0, 0, 0});
+        std::memcpy(f.m_colors.data(), reinterpret_cast<const BYTE*>(info) + at, count * sizeof(RGBQUAD));
     }
     return f;
 }
 
 std::size_t DibFormat::Stride(int width) const {
-    return ((static_cast<std::size_t>(width) * bitsPixel_ + 31) / 32) * 4;
+    return ((static_cast<std::size_t>(width) * m_bitsPixel + 31) / 32) * 4;
 }
 
 void DibFormat::DecodeRow(const BYTE* src, int width, Pixel* out) const {
-    switch (bitsPixel_) {
+    switch (m_bitsPixel) {
     case 1:
         for (int x = 0; x < width; ++x) {
-            out[x] = FromQuad(colors_[(src[x >> 3] >> (7 - (x & 7))) & 1]);
+            out[x] = FromQuad(m_colors[(src[x >> 3] >> (7 - (x & 7))) & 1]);
         }
         break;
     case 4:
         for (int x = 0; x < width; ++x) {
-            out[x] = FromQuad(colors_[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF]);
+            out[x] = FromQuad(m_colors[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF]);
         }
         break;
     case 8:
         for (int x = 0; x < width; ++x) {
-            out[x] = FromQuad(colors_[src[x]]);
+            out[x] = FromQuad(m_colors[src[x]]);
         }
         break;
     case 16:
         for (int x = 0; x < width; ++x) {
             DWORD v = src[2 * x] | (src[2 * x + 1] << 8);
-            out[x] = kOpaque | (Extract(v, masks_[0]) << 16) | (Extract(v, masks_[1]) << 8) |
-                     Extract(v, masks_[2]);
+            out[x] = kOpaque | (Extract(v, m_masks[0]) << 16) | (Extract(v, m_masks[1]) << 8) |
+                     Extract(v, m_masks[2]);
         }
         break;
     case 24:
@@ -141,15 +141,15 @@ void DibFormat::DecodeRow(const BYTE* src, int width, Pixel* out) const {
         }
         break;
     case 32:
-        if (!hasMasks_) {
+        if (!m_hasMasks) {
             std::memcpy(out, src, static_cast<std::size_t>(width) * 4); // the surface's own layout, alpha too
             break;
         }
         for (int x = 0; x < width; ++x) {
             DWORD v;
             std::memcpy(&v, src + 4 * x, 4);
-            out[x] = kOpaque | (Extract(v, masks_[0]) << 16) | (Extract(v, masks_[1]) << 8) |
-                     Extract(v, masks_[2]);
+            out[x] = kOpaque | (Extract(v, m_masks[0]) << 16) | (Extract(v, m_masks[1]) << 8) |
+                     Extract(v, m_masks[2]);
         }
         break;
     default:
@@ -160,8 +160,8 @@ void DibFormat::DecodeRow(const BYTE* src, int width, Pixel* out) const {
 BYTE DibFormat::NearestIndex(Pixel p) const {
     int best = 0;
     long bestDistance = -1;
-    for (std::size_t i = 0; i < colors_.size(); ++i) {
-        const RGBQUAD& q = colors_[i];
+    for (std::size_t i = 0; i < m_colors.size(); ++i) {
+        const RGBQUAD& q = m_colors[i];
         long dr = static_cast<long>((p >> 16) & 0xFF) - q.rgbRed;
         long dg = static_cast<long>((p >> 8) & 0xFF) - q.rgbGreen;
         long db = static_cast<long>(p & 0xFF) - q.rgbBlue;
@@ -178,11 +178,11 @@ BYTE DibFormat::NearestIndex(Pixel p) const {
 }
 
 void DibFormat::EncodeRow(const Pixel* src, int width, BYTE* out) const {
-    switch (bitsPixel_) {
+    switch (m_bitsPixel) {
     case 1:
     case 4:
     case 8: {
-        int per = 8 / bitsPixel_;
+        int per = 8 / m_bitsPixel;
         std::memset(out, 0, Stride(width));
         Pixel last = 0;
         BYTE lastIndex = NearestIndex(0);
@@ -191,7 +191,7 @@ void DibFormat::EncodeRow(const Pixel* src, int width, BYTE* out) const {
                 last = src[x];
                 lastIndex = NearestIndex(last);
             }
-            int shift = (per - 1 - x % per) * bitsPixel_;
+            int shift = (per - 1 - x % per) * m_bitsPixel;
             out[x / per] |= static_cast<BYTE>(lastIndex << shift);
         }
         break;
@@ -199,8 +199,8 @@ void DibFormat::EncodeRow(const Pixel* src, int width, BYTE* out) const {
     case 16:
         for (int x = 0; x < width; ++x) {
             Pixel p = src[x];
-            DWORD v = Insert((p >> 16) & 0xFF, masks_[0]) | Insert((p >> 8) & 0xFF, masks_[1]) |
-                      Insert(p & 0xFF, masks_[2]);
+            DWORD v = Insert((p >> 16) & 0xFF, m_masks[0]) | Insert((p >> 8) & 0xFF, m_masks[1]) |
+                      Insert(p & 0xFF, m_masks[2]);
             out[2 * x] = static_cast<BYTE>(v);
             out[2 * x + 1] = static_cast<BYTE>(v >> 8);
         }
@@ -213,14 +213,14 @@ void DibFormat::EncodeRow(const Pixel* src, int width, BYTE* out) const {
         }
         break;
     case 32:
-        if (!hasMasks_) {
+        if (!m_hasMasks) {
             std::memcpy(out, src, static_cast<std::size_t>(width) * 4);
             break;
         }
         for (int x = 0; x < width; ++x) {
             Pixel p = src[x];
-            DWORD v = Insert((p >> 16) & 0xFF, masks_[0]) | Insert((p >> 8) & 0xFF, masks_[1]) |
-                      Insert(p & 0xFF, masks_[2]);
+            DWORD v = Insert((p >> 16) & 0xFF, m_masks[0]) | Insert((p >> 8) & 0xFF, m_masks[1]) |
+                      Insert(p & 0xFF, m_masks[2]);
             std::memcpy(out + 4 * x, &v, 4);
         }
         break;

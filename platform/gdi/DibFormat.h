@@ -18,12 +18,12 @@ public:
     // BMP reader first) and treated as their uncompressed depth.
     static std::optional<DibFormat> FromInfo(const BITMAPINFO* info, std::size_t infoSize);
 
-    int BitsPixel() const { return bitsPixel_; }
+    int BitsPixel() const { return m_bitsPixel; }
     std::size_t Stride(int width) const;
-    const std::vector<RGBQUAD>& Colors() const { return colors_; }
-    std::vector<RGBQUAD>& Colors() { return colors_; }
-    const DWORD* Masks() const { return masks_; }
-    bool HasMasks() const { return hasMasks_; }
+    const std::vector<RGBQUAD>& Colors() const { return m_colors; }
+    std::vector<RGBQUAD>& Colors() { return m_colors; }
+    const DWORD* Masks() const { return m_masks; }
+    bool HasMasks() const { return m_hasMasks; }
 
     void DecodeRow(const BYTE* src, int width, Pixel* out) const;
     void EncodeRow(const Pixel* src, int width, BYTE* out) const;
@@ -31,10 +31,10 @@ public:
 private:
     BYTE NearestIndex(Pixel p) const;
 
-    int bitsPixel_ = 32;
-    bool hasMasks_ = false;
-    DWORD masks_[3] = {0, 0, 0};
-    std::vector<RGBQUAD> colors_;
+    int m_bitsPixel = 32;
+    bool m_hasMasks = false;
+    DWORD m_masks[3] = {0, 0, 0};
+    std::vector<RGBQUAD> m_colors;
 };
 
 } // namespace platform::gdi

@@ -78,60 +78,67 @@ std::string Font::FamiliesFor(const char* faceGbk) {
     return families + "," + kCjkFamily;
 }
 
-Font::Font(const LOGFONT& logFont) : log_(logFont) {
-    log_.lfFaceName[LF_FACESIZE - 1] = '\0';
-    description_ = pango_font_description_new();
-    pango_font_description_set_family(description_, FamiliesFor(log_.lfFaceName).c_str());
-    int weight = log_.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<int>(log_.lfWeight, 100, 1000);
-    pango_font_description_set_weight(description_, static_cast<PangoWeight>(weight));
-    pango_font_description_set_style(description_, log_.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+Font::Font(const LOGFONT& logFont) : m_log(logFont) {
+    m_log.lfFaceName[LF_FACESIZE - 1] = '\0';
+    m_description = pango_font_description_new();
+    pango_font_description_set_family(m_description, FamiliesFor(m_log.lfFaceName).c_str());
+    const int weight = m_log.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<int>(m_log.lfWeight, 100, 1000);
+    pango_font_description_set_weight(m_description, static_cast<PangoWeight>(weight));
+    pango_font_description_set_style(m_description, m_log.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+}
 
+// Measured when first asked for, not when made: measuring needs the fonts that fontconfig lists,
+// which it reads in on a thread of its own at start-up, and a program makes its fonts before its
+// first window; until the first text the program goes on beside that reading.
+void Font::Measure() const {
+    const int weight = m_log.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<int>(m_log.lfWeight, 100, 1000);
     // A negative height is the em size, a positive one the cell height (ascent plus descent).
-    long height = log_.lfHeight;
+    long height = m_log.lfHeight;
     double em =
         height < 0 ? -static_cast<double>(height) : (height == 0 ? kDefaultEm : static_cast<double>(height));
     em = std::clamp(em, 1.0, 2000.0);
     PangoContext* context = TextContext();
     auto measure = [&](double size) {
-        pango_font_description_set_absolute_size(description_, size * PANGO_SCALE);
-        PangoFontMetrics* m = pango_context_get_metrics(context, description_, nullptr);
+        pango_font_description_set_absolute_size(m_description, size * PANGO_SCALE);
+        PangoFontMetrics* m = pango_context_get_metrics(context, m_description, nullptr);
         int ascent = pango_font_metrics_get_ascent(m);
         int descent = pango_font_metrics_get_descent(m);
         int average = pango_font_metrics_get_approximate_char_width(m);
         int digit = pango_font_metrics_get_approximate_digit_width(m);
         pango_font_metrics_unref(m);
-        metrics_.tmAscent = PANGO_PIXELS_CEIL(ascent);
-        metrics_.tmDescent = PANGO_PIXELS_CEIL(descent);
-        metrics_.tmAveCharWidth = std::max(1, PANGO_PIXELS(std::min(average, digit)));
-        metrics_.tmMaxCharWidth = std::max(1, PANGO_PIXELS(average) * 2);
+        m_metrics.tmAscent = PANGO_PIXELS_CEIL(ascent);
+        m_metrics.tmDescent = PANGO_PIXELS_CEIL(descent);
+        m_metrics.tmAveCharWidth = std::max(1, PANGO_PIXELS(std::min(average, digit)));
+        m_metrics.tmMaxCharWidth = std::max(1, PANGO_PIXELS(average) * 2);
     };
     measure(em);
     if (height > 0) {
-        int cell = metrics_.tmAscent + metrics_.tmDescent;
+        int cell = m_metrics.tmAscent + m_metrics.tmDescent;
         if (cell > 0 && cell != height) {
             measure(em * height / cell);
         }
     }
-    metrics_.tmHeight = metrics_.tmAscent + metrics_.tmDescent;
-    double emUsed = pango_font_description_get_size(description_) / static_cast<double>(PANGO_SCALE);
-    metrics_.tmInternalLeading = std::max(0L, static_cast<long>(metrics_.tmHeight - std::lround(emUsed)));
-    metrics_.tmExternalLeading = 0;
-    metrics_.tmWeight = weight;
-    metrics_.tmDigitizedAspectX = 96;
-    metrics_.tmDigitizedAspectY = 96;
-    metrics_.tmFirstChar = 0x20;
-    metrics_.tmLastChar = 0xFF;
-    metrics_.tmDefaultChar = '?';
-    metrics_.tmBreakChar = ' ';
-    metrics_.tmItalic = log_.lfItalic;
-    metrics_.tmUnderlined = log_.lfUnderline;
-    metrics_.tmStruckOut = log_.lfStrikeOut;
-    metrics_.tmPitchAndFamily = static_cast<BYTE>((log_.lfPitchAndFamily & 0xF0) | 0x06); // TrueType, vector
-    metrics_.tmCharSet = log_.lfCharSet;
+    m_metrics.tmHeight = m_metrics.tmAscent + m_metrics.tmDescent;
+    double emUsed = pango_font_description_get_size(m_description) / static_cast<double>(PANGO_SCALE);
+    m_metrics.tmInternalLeading = std::max(0L, static_cast<long>(m_metrics.tmHeight - std::lround(emUsed)));
+    m_metrics.tmExternalLeading = 0;
+    m_metrics.tmWeight = weight;
+    m_metrics.tmDigitizedAspectX = 96;
+    m_metrics.tmDigitizedAspectY = 96;
+    m_metrics.tmFirstChar = 0x20;
+    m_metrics.tmLastChar = 0xFF;
+    m_metrics.tmDefaultChar = '?';
+    m_metrics.tmBreakChar = ' ';
+    m_metrics.tmItalic = m_log.lfItalic;
+    m_metrics.tmUnderlined = m_log.lfUnderline;
+    m_metrics.tmStruckOut = m_log.lfStrikeOut;
+    m_metrics.tmPitchAndFamily =
+        static_cast<BYTE>((m_log.lfPitchAndFamily & 0xF0) | 0x06); // TrueType, vector
+    m_metrics.tmCharSet = m_log.lfCharSet;
 }
 
 Font::~Font() {
-    pango_font_description_free(description_);
+    pango_font_description_free(m_description);
 }
 
 int Font::Describe(int size, void* buffer) const {
@@ -142,7 +149,7 @@ int Font::Describe(int size, void* buffer) const {
     if (n <= 0) {
         return 0;
     }
-    std::memcpy(buffer, &log_, static_cast<std::size_t>(n));
+    std::memcpy(buffer, &m_log, static_cast<std::size_t>(n));
     return n;
 }
 

@@ -10,6 +10,7 @@
 #include <pango/pango.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace platform::gdi {
@@ -29,16 +30,26 @@ public:
     DWORD Type() const override { return OBJ_FONT; }
     int Describe(int size, void* buffer) const override;
 
-    const LOGFONT& Log() const { return log_; }
-    const PangoFontDescription* Description() const { return description_; }
-    const TEXTMETRIC& Metrics() const { return metrics_; }
+    const LOGFONT& Log() const { return m_log; }
+    // The description with its size in pixels, and the metrics: measured at the first use.
+    const PangoFontDescription* Description() const {
+        std::call_once(m_measured, [this] { Measure(); });
+        return m_description;
+    }
+    const TEXTMETRIC& Metrics() const {
+        std::call_once(m_measured, [this] { Measure(); });
+        return m_metrics;
+    }
     // The fontconfig families a face name maps to, comma-separated (UTF-8).
     static std::string FamiliesFor(const char* faceGbk);
 
 private:
-    LOGFONT log_;
-    PangoFontDescription* description_ = nullptr;
-    TEXTMETRIC metrics_{};
+    void Measure() const;
+
+    LOGFONT m_log;
+    mutable std::once_flag m_measured;
+    PangoFontDescription* m_description = nullptr; // its size is set by Measure
+    mutable TEXTMETRIC m_metrics{};
 };
 
 // The calling thread's pango context for measuring and drawing text (96 DPI, fixed font options,

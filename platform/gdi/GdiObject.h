@@ -19,11 +19,11 @@ public:
     }
 
     // A stock object is never deleted.
-    bool IsStock() const { return stock_; }
-    void MarkStock() { stock_ = true; }
+    bool IsStock() const { return m_stock; }
+    void MarkStock() { m_stock = true; }
 
 private:
-    bool stock_ = false;
+    bool m_stock = false;
 };
 
 } // namespace platform::gdi

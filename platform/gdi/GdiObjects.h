@@ -10,16 +10,16 @@
 // (HGDIOBJ, HBITMAP, HFONT ...), as the untyped handle does on Windows.
 class GdiHandle {
 public:
-    constexpr GdiHandle(HGDIOBJ handle = nullptr) : handle_(handle) {}
+    constexpr GdiHandle(HGDIOBJ handle = nullptr) : m_handle(handle) {}
     template <typename H>
     requires std::is_pointer_v<H>
-    operator H() const { return reinterpret_cast<H>(handle_); }
-    explicit operator bool() const { return handle_ != nullptr; }
-    HGDIOBJ get() const { return handle_; }
-    friend bool operator==(GdiHandle a, std::nullptr_t) { return a.handle_ == nullptr; }
+    operator H() const { return reinterpret_cast<H>(m_handle); }
+    explicit operator bool() const { return m_handle != nullptr; }
+    HGDIOBJ get() const { return m_handle; }
+    friend bool operator==(GdiHandle a, std::nullptr_t) { return a.m_handle == nullptr; }
 
 private:
-    HGDIOBJ handle_;
+    HGDIOBJ m_handle;
 };
 
 // Deletes a pen, brush, font, bitmap or region; a stock object stays. A device that has the object

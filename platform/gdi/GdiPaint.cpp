@@ -1,7 +1,10 @@
 #include "platform/gdi/GdiPaint.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiDc.h"
+#include "platform/gdi/GdiDcEx.h"
 #include "platform/gdi/ObjectTable.h"
+#include "platform/gdi/PaintRedirect.h"
 #include "platform/gdi/WindowSurfaces.h"
 
 #include <atomic>
@@ -28,7 +31,27 @@ WindowDevices& Devices() {
     static WindowDevices devices;
     return devices;
 }
+
+thread_local RedirectedPaint* t_redirected = nullptr;
 } // namespace
+
+RedirectedPaint::RedirectedPaint(HWND hWnd, Region surfaceClip)
+    : m_hWnd(hWnd), m_clip(std::move(surfaceClip)), m_outer(t_redirected) {
+    t_redirected = this;
+}
+
+RedirectedPaint::~RedirectedPaint() {
+    t_redirected = m_outer;
+}
+
+const RedirectedPaint* RedirectedPaint::Of(HWND hWnd) {
+    for (const RedirectedPaint* r = t_redirected; r != nullptr; r = r->m_outer) {
+        if (r->m_hWnd == hWnd) {
+            return r;
+        }
+    }
+    return nullptr;
+}
 
 void SetWindowSurfaces(IWindowSurfaces* surfaces) {
     g_surfaces = surfaces;
@@ -41,16 +64,21 @@ IWindowSurfaces* WindowSurfaces() {
 
 namespace {
 
-HDC NewWindowDevice(HWND hWnd, bool client, const Region* limit) {
+// `limit` is in client (or window) coordinates; `surfaceClip`, when given, replaces the window's
+// visible region; `parentClip` takes the parent's visible client area instead.
+HDC NewWindowDevice(HWND hWnd, bool client, const Region* limit, const Region* surfaceClip = nullptr,
+                    bool parentClip = false) {
     auto* surfaces = platform::gdi::WindowSurfaces();
     if (hWnd == nullptr) {
         return ObjectTable::Instance().AddAs<HDC>(DeviceContext::CreateScreen());
     }
     WindowTarget target;
-    if (surfaces == nullptr || !surfaces->Target(hWnd, client, target) || target.surface == nullptr) {
+    const bool found = surfaces != nullptr && (parentClip ? surfaces->ParentClipTarget(hWnd, target)
+                                                          : surfaces->Target(hWnd, client, target));
+    if (!found || target.surface == nullptr) {
         return nullptr;
     }
-    Region clip = target.clip;
+    Region clip = surfaceClip != nullptr ? *surfaceClip : target.clip;
     if (limit != nullptr) {
         Region update = *limit;
         update.Offset(target.origin.x, target.origin.y);
@@ -88,6 +116,19 @@ HDC GetWindowDC(HWND hWnd) {
     return NewWindowDevice(hWnd, false, nullptr);
 }
 
+HDC GetDCEx(HWND hWnd, HRGN clip, DWORD flags) {
+    if (clip != nullptr) {
+        return nullptr;
+    }
+    if ((flags & DCX_PARENTCLIP) != 0 && (flags & DCX_WINDOW) == 0 && hWnd != nullptr) {
+        // A top-level window has no parent to take the visible part of: its own device.
+        if (const HDC hdc = NewWindowDevice(hWnd, true, nullptr, nullptr, true)) {
+            return hdc;
+        }
+    }
+    return NewWindowDevice(hWnd, (flags & DCX_WINDOW) == 0, nullptr);
+}
+
 int ReleaseDC(HWND hWnd, HDC hdc) {
     (void)hWnd;
     auto dc = DeviceOf(hdc);
@@ -110,6 +151,18 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint) {
     if (surfaces == nullptr || paint == nullptr) {
         return nullptr;
     }
+    if (const auto* redirected = platform::gdi::RedirectedPaint::Of(hWnd)) {
+        HDC hdc = NewWindowDevice(hWnd, true, nullptr, &redirected->Clip());
+        if (hdc == nullptr) {
+            return nullptr;
+        }
+        const bool erased = surfaces->EraseBackground(hWnd, hdc);
+        *paint = PAINTSTRUCT{};
+        paint->hdc = hdc;
+        paint->fErase = erased ? FALSE : TRUE;
+        ::GetClipBox(hdc, &paint->rcPaint);
+        return hdc;
+    }
     Region update;
     bool erase = false;
     if (!surfaces->TakeUpdate(hWnd, update, erase)) {
@@ -131,7 +184,8 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint) {
     if (paint == nullptr) {
         return FALSE;
     }
-    if (auto* surfaces = platform::gdi::WindowSurfaces()) {
+    auto* surfaces = platform::gdi::WindowSurfaces();
+    if (surfaces != nullptr && platform::gdi::RedirectedPaint::Of(hWnd) == nullptr) {
         surfaces->EndPaint(hWnd);
     }
     ForgetDevice(paint->hdc);

@@ -31,10 +31,10 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
-    UINT_PTR next_ = 0x10000;
-    std::unordered_map<UINT_PTR, std::shared_ptr<GdiObject>> objects_;
-    std::unordered_map<const GdiObject*, UINT_PTR> handles_;
+    mutable std::mutex m_mutex;
+    UINT_PTR m_next = 0x10000;
+    std::unordered_map<UINT_PTR, std::shared_ptr<GdiObject>> m_objects;
+    std::unordered_map<const GdiObject*, UINT_PTR> m_handles;
 };
 
 } // namespace platform::gdi

@@ -93,26 +93,26 @@ public:
         if (spans.empty() || bottom <= top) {
             return;
         }
-        if (lastRowStart_ < rects_.size() && rects_.back().bottom == top && SameSpans(spans)) {
-            for (std::size_t i = lastRowStart_; i < rects_.size(); ++i) {
-                rects_[i].bottom = bottom;
+        if (m_lastRowStart < m_rects.size() && m_rects.back().bottom == top && SameSpans(spans)) {
+            for (std::size_t i = m_lastRowStart; i < m_rects.size(); ++i) {
+                m_rects[i].bottom = bottom;
             }
             return;
         }
-        lastRowStart_ = rects_.size();
+        m_lastRowStart = m_rects.size();
         for (const Span& s : spans) {
-            rects_.push_back({s.left, top, s.right, bottom});
+            m_rects.push_back({s.left, top, s.right, bottom});
         }
     }
-    std::vector<RECT> Take() { return std::move(rects_); }
+    std::vector<RECT> Take() { return std::move(m_rects); }
 
 private:
     bool SameSpans(const std::vector<Span>& spans) const {
-        if (rects_.size() - lastRowStart_ != spans.size()) {
+        if (m_rects.size() - m_lastRowStart != spans.size()) {
             return false;
         }
         for (std::size_t i = 0; i < spans.size(); ++i) {
-            const RECT& r = rects_[lastRowStart_ + i];
+            const RECT& r = m_rects[m_lastRowStart + i];
             if (r.left != spans[i].left || r.right != spans[i].right) {
                 return false;
             }
@@ -120,8 +120,8 @@ private:
         return true;
     }
 
-    std::vector<RECT> rects_;
-    std::size_t lastRowStart_ = 0;
+    std::vector<RECT> m_rects;
+    std::size_t m_lastRowStart = 0;
 };
 
 void AddBandEdges(const std::vector<RECT>& rects, std::vector<LONG>& edges) {
@@ -135,13 +135,15 @@ void AddBandEdges(const std::vector<RECT>& rects, std::vector<LONG>& edges) {
 
 Region::Region(const RECT& rect) {
     if (!IsEmptyRect(rect)) {
-        rects_.push_back(rect);
+        m_rects.push_back(rect);
     }
 }
 
 Region Region::FromRects(const RECT* rects, std::size_t count) {
     Region result;
-    // Sort the rectangles into rows and sweep once: a union of n rectangles in one pass.
+    // Sorted by top and swept band by band with the rectangles that cross the band: a union of n
+    // rectangles in O(n log n) plus the spans of each band (a rasterised shape gives one rectangle
+    // per row, thousands of them).
     std::vector<RECT> valid;
     valid.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -149,19 +151,27 @@ Region Region::FromRects(const RECT* rects, std::size_t count) {
             valid.push_back(rects[i]);
         }
     }
+    std::sort(valid.begin(), valid.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
     std::vector<LONG> edges;
     AddBandEdges(valid, edges);
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     Builder builder;
+    std::vector<RECT> active;
+    std::size_t next = 0;
     std::vector<Span> spans;
     std::vector<Span> merged;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const LONG top = edges[i];
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [top](const RECT& r) { return r.bottom <= top; }),
+            active.end());
+        while (next < valid.size() && valid[next].top <= top) {
+            active.push_back(valid[next++]);
+        }
         spans.clear();
-        for (const RECT& r : valid) {
-            if (r.top <= edges[i] && r.bottom > edges[i]) {
-                spans.push_back({r.left, r.right});
-            }
+        for (const RECT& r : active) {
+            spans.push_back({r.left, r.right});
         }
         std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
         merged.clear();
@@ -172,9 +182,9 @@ Region Region::FromRects(const RECT* rects, std::size_t count) {
                 merged.push_back(s);
             }
         }
-        builder.AddRow(edges[i], edges[i + 1], merged);
+        builder.AddRow(top, edges[i + 1], merged);
     }
-    result.rects_ = builder.Take();
+    result.m_rects = builder.Take();
     return result;
 }
 
@@ -215,16 +225,16 @@ Region Region::RoundRect(const RECT& box, int cornerWidth, int cornerHeight) {
             builder.AddRow(box.top + y, box.top + y + 1, spans);
         }
     }
-    result.rects_ = builder.Take();
+    result.m_rects = builder.Take();
     return result;
 }
 
 RECT Region::Box() const {
-    if (rects_.empty()) {
+    if (m_rects.empty()) {
         return RECT{0, 0, 0, 0};
     }
-    RECT box = rects_.front();
-    for (const RECT& r : rects_) {
+    RECT box = m_rects.front();
+    for (const RECT& r : m_rects) {
         box.left = std::min(box.left, r.left);
         box.right = std::max(box.right, r.right);
         box.bottom = std::max(box.bottom, r.bottom);
@@ -233,14 +243,14 @@ RECT Region::Box() const {
 }
 
 int Region::Complexity() const {
-    if (rects_.empty()) {
+    if (m_rects.empty()) {
         return NULLREGION;
     }
-    return rects_.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    return m_rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 bool Region::Contains(LONG x, LONG y) const {
-    for (const RECT& r : rects_) {
+    for (const RECT& r : m_rects) {
         if (r.top > y) {
             break;
         }
@@ -255,7 +265,7 @@ bool Region::Intersects(const RECT& rect) const {
     if (IsEmptyRect(rect)) {
         return false;
     }
-    for (const RECT& r : rects_) {
+    for (const RECT& r : m_rects) {
         if (r.top >= rect.bottom) {
             break;
         }
@@ -267,7 +277,7 @@ bool Region::Intersects(const RECT& rect) const {
 }
 
 void Region::Offset(LONG dx, LONG dy) {
-    for (RECT& r : rects_) {
+    for (RECT& r : m_rects) {
         r.left += dx;
         r.right += dx;
         r.top += dy;
@@ -287,8 +297,8 @@ Region Region::Combine(const Region& a, const Region& b, Op op) {
         return op == Op::Diff ? Region() : b;
     }
     std::vector<LONG> edges;
-    AddBandEdges(a.rects_, edges);
-    AddBandEdges(b.rects_, edges);
+    AddBandEdges(a.m_rects, edges);
+    AddBandEdges(b.m_rects, edges);
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     Builder builder;
@@ -296,18 +306,18 @@ Region Region::Combine(const Region& a, const Region& b, Op op) {
     std::vector<Span> spansB;
     std::vector<Span> out;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        SpansAt(a.rects_, edges[i], spansA);
-        SpansAt(b.rects_, edges[i], spansB);
+        SpansAt(a.m_rects, edges[i], spansA);
+        SpansAt(b.m_rects, edges[i], spansB);
         CombineSpans(spansA, spansB, op, out);
         builder.AddRow(edges[i], edges[i + 1], out);
     }
     Region result;
-    result.rects_ = builder.Take();
+    result.m_rects = builder.Take();
     return result;
 }
 
 bool Region::operator==(const Region& other) const {
-    return std::equal(rects_.begin(), rects_.end(), other.rects_.begin(), other.rects_.end(),
+    return std::equal(m_rects.begin(), m_rects.end(), other.m_rects.begin(), other.m_rects.end(),
                       [](const RECT& x, const RECT& y) {
                           return x.left == y.left && x.top == y.top && x.right == y.right &&
                                  x.bottom == y.bottom;

@@ -24,8 +24,8 @@ public:
     // A rectangle with corners rounded by an ellipse of `cornerWidth` by `cornerHeight`.
     static Region RoundRect(const RECT& box, int cornerWidth, int cornerHeight);
 
-    const std::vector<RECT>& Rects() const { return rects_; }
-    bool IsEmpty() const { return rects_.empty(); }
+    const std::vector<RECT>& Rects() const { return m_rects; }
+    bool IsEmpty() const { return m_rects.empty(); }
     // The bounding box, all zeros when empty.
     RECT Box() const;
     // NULLREGION, SIMPLEREGION or COMPLEXREGION.
@@ -43,7 +43,7 @@ public:
     bool operator==(const Region& other) const;
 
 private:
-    std::vector<RECT> rects_;
+    std::vector<RECT> m_rects;
 };
 
 } // namespace platform::gdi

@@ -27,13 +27,13 @@ ResourceStore::Key ResourceStore::MakeKey(HINSTANCE module, Kind kind, LPCSTR na
 }
 
 void ResourceStore::Add(HINSTANCE module, Kind kind, LPCSTR name, std::vector<BYTE> data, POINT hotspot) {
-    std::lock_guard lock(mutex_);
-    entries_[MakeKey(module, kind, name)] = Entry{std::move(data), nullptr, hotspot};
+    std::lock_guard lock(m_mutex);
+    m_entries[MakeKey(module, kind, name)] = Entry{std::move(data), nullptr, hotspot};
 }
 
 void ResourceStore::AddBitmap(HINSTANCE module, LPCSTR name, std::shared_ptr<Bitmap> bitmap) {
-    std::lock_guard lock(mutex_);
-    entries_[MakeKey(module, Kind::Bitmap, name)] = Entry{{}, std::move(bitmap), POINT{0, 0}};
+    std::lock_guard lock(m_mutex);
+    m_entries[MakeKey(module, Kind::Bitmap, name)] = Entry{{}, std::move(bitmap), POINT{0, 0}};
 }
 
 void ResourceStore::AddPixels(HINSTANCE module, LPCSTR name, int width, int height,
@@ -56,20 +56,20 @@ void ResourceStore::AddPixels(HINSTANCE module, LPCSTR name, int width, int heig
 }
 
 void ResourceStore::Remove(HINSTANCE module, Kind kind, LPCSTR name) {
-    std::lock_guard lock(mutex_);
-    entries_.erase(MakeKey(module, kind, name));
+    std::lock_guard lock(m_mutex);
+    m_entries.erase(MakeKey(module, kind, name));
 }
 
 std::optional<ResourceStore::Entry> ResourceStore::Find(HINSTANCE module, Kind kind, LPCSTR name) const {
     if (name == nullptr) {
         return std::nullopt;
     }
-    std::lock_guard lock(mutex_);
-    auto it = entries_.find(MakeKey(module, kind, name));
-    if (it == entries_.end() && module != nullptr) {
-        it = entries_.find(MakeKey(nullptr, kind, name));
+    std::lock_guard lock(m_mutex);
+    auto it = m_entries.find(MakeKey(module, kind, name));
+    if (it == m_entries.end() && module != nullptr) {
+        it = m_entries.find(MakeKey(nullptr, kind, name));
     }
-    if (it == entries_.end()) {
+    if (it == m_entries.end()) {
         return std::nullopt;
     }
     return it->second;

@@ -43,8 +43,8 @@ private:
     using Key = std::tuple<UINT_PTR, int, std::string>;
     static Key MakeKey(HINSTANCE module, Kind kind, LPCSTR name);
 
-    mutable std::mutex mutex_;
-    std::map<Key, Entry> entries_;
+    mutable std::mutex m_mutex;
+    std::map<Key, Entry> m_entries;
 };
 
 } // namespace platform::gdi

@@ -60,59 +60,59 @@ StockObjects& StockObjects::Instance() {
 }
 
 StockObjects::StockObjects() {
-    objects_[WHITE_BRUSH] = Brush::Solid(RGB(255, 255, 255));
-    objects_[LTGRAY_BRUSH] = Brush::Solid(RGB(0xC0, 0xC0, 0xC0));
-    objects_[GRAY_BRUSH] = Brush::Solid(RGB(0x80, 0x80, 0x80));
-    objects_[DKGRAY_BRUSH] = Brush::Solid(RGB(0x40, 0x40, 0x40));
-    objects_[BLACK_BRUSH] = Brush::Solid(RGB(0, 0, 0));
-    objects_[NULL_BRUSH] = Brush::Null();
-    objects_[WHITE_PEN] = std::make_shared<Pen>(PS_SOLID, 0, RGB(255, 255, 255));
-    objects_[BLACK_PEN] = std::make_shared<Pen>(PS_SOLID, 0, RGB(0, 0, 0));
-    objects_[NULL_PEN] = std::make_shared<Pen>(PS_NULL, 0, 0);
+    m_objects[WHITE_BRUSH] = Brush::Solid(RGB(255, 255, 255));
+    m_objects[LTGRAY_BRUSH] = Brush::Solid(RGB(0xC0, 0xC0, 0xC0));
+    m_objects[GRAY_BRUSH] = Brush::Solid(RGB(0x80, 0x80, 0x80));
+    m_objects[DKGRAY_BRUSH] = Brush::Solid(RGB(0x40, 0x40, 0x40));
+    m_objects[BLACK_BRUSH] = Brush::Solid(RGB(0, 0, 0));
+    m_objects[NULL_BRUSH] = Brush::Null();
+    m_objects[WHITE_PEN] = std::make_shared<Pen>(PS_SOLID, 0, RGB(255, 255, 255));
+    m_objects[BLACK_PEN] = std::make_shared<Pen>(PS_SOLID, 0, RGB(0, 0, 0));
+    m_objects[NULL_PEN] = std::make_shared<Pen>(PS_NULL, 0, 0);
     auto font = GuiFont();
     for (int index : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
                       SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT}) {
-        objects_[index] = font;
+        m_objects[index] = font;
     }
-    objects_[DC_BRUSH] = Brush::Solid(RGB(255, 255, 255));
-    objects_[DC_PEN] = std::make_shared<Pen>(PS_SOLID, 0, 0);
+    m_objects[DC_BRUSH] = Brush::Solid(RGB(255, 255, 255));
+    m_objects[DC_PEN] = std::make_shared<Pen>(PS_SOLID, 0, 0);
     for (int i = 0; i < kCount; ++i) {
-        if (!objects_[i]) {
+        if (!m_objects[i]) {
             continue;
         }
-        objects_[i]->MarkStock();
-        UINT_PTR handle = ObjectTable::Instance().HandleOf(objects_[i].get());
+        m_objects[i]->MarkStock();
+        UINT_PTR handle = ObjectTable::Instance().HandleOf(m_objects[i].get());
         if (handle == 0) {
-            handle = ObjectTable::Instance().Add(objects_[i]);
+            handle = ObjectTable::Instance().Add(m_objects[i]);
         }
-        handles_[i] = reinterpret_cast<HGDIOBJ>(handle);
+        m_handles[i] = reinterpret_cast<HGDIOBJ>(handle);
     }
     for (int i = 0; i < kSysColors; ++i) {
         auto brush = Brush::Solid(kSysColorTable[i]);
         brush->MarkStock();
-        sysBrushes_[i] = ObjectTable::Instance().AddAs<HBRUSH>(brush);
+        m_sysBrushes[i] = ObjectTable::Instance().AddAs<HBRUSH>(brush);
     }
-    defaultBitmap_ = Bitmap::CreateDevice(1, 1, true);
-    defaultBitmap_->MarkStock();
-    ObjectTable::Instance().Add(defaultBitmap_);
+    m_defaultBitmap = Bitmap::CreateDevice(1, 1, true);
+    m_defaultBitmap->MarkStock();
+    ObjectTable::Instance().Add(m_defaultBitmap);
 }
 
 std::shared_ptr<GdiObject> StockObjects::Get(int index) const {
-    return index >= 0 && index < kCount ? objects_[index] : nullptr;
+    return index >= 0 && index < kCount ? m_objects[index] : nullptr;
 }
 
 HGDIOBJ StockObjects::Handle(int index) const {
-    return index >= 0 && index < kCount ? handles_[index] : nullptr;
+    return index >= 0 && index < kCount ? m_handles[index] : nullptr;
 }
 
 std::shared_ptr<Pen> StockObjects::DefaultPen() const {
-    return std::static_pointer_cast<Pen>(objects_[BLACK_PEN]);
+    return std::static_pointer_cast<Pen>(m_objects[BLACK_PEN]);
 }
 std::shared_ptr<Brush> StockObjects::DefaultBrush() const {
-    return std::static_pointer_cast<Brush>(objects_[WHITE_BRUSH]);
+    return std::static_pointer_cast<Brush>(m_objects[WHITE_BRUSH]);
 }
 std::shared_ptr<Font> StockObjects::DefaultFont() const {
-    return std::static_pointer_cast<Font>(objects_[SYSTEM_FONT]);
+    return std::static_pointer_cast<Font>(m_objects[SYSTEM_FONT]);
 }
 
 COLORREF StockObjects::SysColor(int index) const {
@@ -120,7 +120,7 @@ COLORREF StockObjects::SysColor(int index) const {
 }
 
 HBRUSH StockObjects::SysColorBrush(int index) const {
-    return index >= 0 && index < kSysColors ? sysBrushes_[index] : nullptr;
+    return index >= 0 && index < kSysColors ? m_sysBrushes[index] : nullptr;
 }
 
 } // namespace platform::gdi

@@ -24,9 +24,9 @@ public:
     std::shared_ptr<Font> DefaultFont() const;
     // The 1 by 1 black-and-white bitmap a new memory device holds: one object with a handle, so
     // that a program can select it back after its own bitmap.
-    std::shared_ptr<Bitmap> DefaultBitmap() const { return defaultBitmap_; }
-    bool IsDcBrush(const GdiObject* object) const { return object == objects_[DC_BRUSH].get(); }
-    bool IsDcPen(const GdiObject* object) const { return object == objects_[DC_PEN].get(); }
+    std::shared_ptr<Bitmap> DefaultBitmap() const { return m_defaultBitmap; }
+    bool IsDcBrush(const GdiObject* object) const { return object == m_objects[DC_BRUSH].get(); }
+    bool IsDcPen(const GdiObject* object) const { return object == m_objects[DC_PEN].get(); }
 
     COLORREF SysColor(int index) const;
     HBRUSH SysColorBrush(int index) const;
@@ -36,10 +36,10 @@ public:
 
 private:
     StockObjects();
-    std::shared_ptr<GdiObject> objects_[kCount];
-    HGDIOBJ handles_[kCount] = {};
-    HBRUSH sysBrushes_[kSysColors] = {};
-    std::shared_ptr<Bitmap> defaultBitmap_;
+    std::shared_ptr<GdiObject> m_objects[kCount];
+    HGDIOBJ m_handles[kCount] = {};
+    HBRUSH m_sysBrushes[kSysColors] = {};
+    std::shared_ptr<Bitmap> m_defaultBitmap;
 };
 
 } // namespace platform::gdi

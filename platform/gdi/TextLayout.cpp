@@ -44,17 +44,17 @@ TextLayout::TextLayout(const Font& font, std::string_view gbk, const Options& op
                 // The next character is the mnemonic.
                 ++i;
                 std::size_t n = CharLength(gbk, i);
-                std::size_t start = utf8_.size();
-                utf8_ += GbkToUtf8(gbk.substr(i, n));
+                std::size_t start = m_utf8.size();
+                m_utf8 += GbkToUtf8(gbk.substr(i, n));
                 if (!options.hidePrefixes) {
                     PangoAttribute* under = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
                     under->start_index = static_cast<guint>(start);
-                    under->end_index = static_cast<guint>(utf8_.size());
+                    under->end_index = static_cast<guint>(m_utf8.size());
                     pango_attr_list_insert(attrs, under);
                 }
                 i += n;
-                gbkEnds_.push_back(static_cast<int>(i));
-                utf8Ends_.push_back(static_cast<int>(utf8_.size()));
+                m_gbkEnds.push_back(static_cast<int>(i));
+                m_utf8Ends.push_back(static_cast<int>(m_utf8.size()));
                 continue;
             }
             ++i; // "&&" is one '&'
@@ -69,57 +69,57 @@ TextLayout::TextLayout(const Font& font, std::string_view gbk, const Options& op
             if (c == '\r' && i + 1 < gbk.size() && gbk[i + 1] == '\n') {
                 ++i;
             }
-            utf8_ += '\n';
+            m_utf8 += '\n';
         } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
             // Other control characters draw nothing.
         } else {
-            utf8_ += GbkToUtf8(gbk.substr(i, n));
+            m_utf8 += GbkToUtf8(gbk.substr(i, n));
         }
         i += n;
-        gbkEnds_.push_back(static_cast<int>(i));
-        utf8Ends_.push_back(static_cast<int>(utf8_.size()));
+        m_gbkEnds.push_back(static_cast<int>(i));
+        m_utf8Ends.push_back(static_cast<int>(m_utf8.size()));
     }
 
-    layout_ = pango_layout_new(TextContext());
-    pango_layout_set_font_description(layout_, font.Description());
-    pango_layout_set_text(layout_, utf8_.data(), static_cast<int>(utf8_.size()));
-    pango_layout_set_attributes(layout_, attrs);
+    m_layout = pango_layout_new(TextContext());
+    pango_layout_set_font_description(m_layout, font.Description());
+    pango_layout_set_text(m_layout, m_utf8.data(), static_cast<int>(m_utf8.size()));
+    pango_layout_set_attributes(m_layout, attrs);
     pango_attr_list_unref(attrs);
-    pango_layout_set_single_paragraph_mode(layout_, options.singleLine ? TRUE : FALSE);
+    pango_layout_set_single_paragraph_mode(m_layout, options.singleLine ? TRUE : FALSE);
     if (options.wrapWidth >= 0) {
-        pango_layout_set_width(layout_, std::max(1, options.wrapWidth) * PANGO_SCALE);
-        pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_width(m_layout, std::max(1, options.wrapWidth) * PANGO_SCALE);
+        pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
     }
     if (options.ellipsizeWidth >= 0) {
         if (options.wrapWidth < 0) {
-            pango_layout_set_width(layout_, std::max(1, options.ellipsizeWidth) * PANGO_SCALE);
+            pango_layout_set_width(m_layout, std::max(1, options.ellipsizeWidth) * PANGO_SCALE);
         }
-        pango_layout_set_ellipsize(layout_,
+        pango_layout_set_ellipsize(m_layout,
                                    options.pathEllipsis ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
         if (options.wrapWidth >= 0 && options.maxHeight >= 0) {
-            pango_layout_set_height(layout_, std::max(1, options.maxHeight) * PANGO_SCALE);
+            pango_layout_set_height(m_layout, std::max(1, options.maxHeight) * PANGO_SCALE);
         } else if (!options.singleLine) {
-            pango_layout_set_height(layout_, -1); // each paragraph its own line, each ellipsized
+            pango_layout_set_height(m_layout, -1); // each paragraph its own line, each ellipsized
         }
     }
     if (options.tabWidth > 0) {
         PangoTabArray* tabs = pango_tab_array_new(1, TRUE);
         pango_tab_array_set_tab(tabs, 0, PANGO_TAB_LEFT, options.tabWidth);
-        pango_layout_set_tabs(layout_, tabs);
+        pango_layout_set_tabs(m_layout, tabs);
         pango_tab_array_free(tabs);
     }
 }
 
 TextLayout::~TextLayout() {
-    g_object_unref(layout_);
+    g_object_unref(m_layout);
 }
 
 int TextLayout::LineCount() const {
-    return utf8_.empty() ? 0 : pango_layout_get_line_count(layout_);
+    return m_utf8.empty() ? 0 : pango_layout_get_line_count(m_layout);
 }
 
 void TextLayout::LineExtent(int line, int& x, int& width, int& top, int& height) const {
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
     for (int i = 0; i < line && pango_layout_iter_next_line(iter); ++i) {
     }
     PangoRectangle logical;
@@ -134,22 +134,22 @@ void TextLayout::LineExtent(int line, int& x, int& width, int& top, int& height)
 
 int TextLayout::Width() const {
     PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout_, nullptr, &logical);
-    return utf8_.empty() ? 0 : logical.width;
+    pango_layout_get_pixel_extents(m_layout, nullptr, &logical);
+    return m_utf8.empty() ? 0 : logical.width;
 }
 
 int TextLayout::Height() const {
     PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout_, nullptr, &logical);
+    pango_layout_get_pixel_extents(m_layout, nullptr, &logical);
     return logical.height;
 }
 
 int TextLayout::Baseline() const {
-    return PANGO_PIXELS(pango_layout_get_baseline(layout_));
+    return PANGO_PIXELS(pango_layout_get_baseline(m_layout));
 }
 
 void TextLayout::DrawLine(cairo_t* cr, int line, double x, double y) const {
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
     for (int i = 0; i < line && pango_layout_iter_next_line(iter); ++i) {
     }
     PangoRectangle logical;
@@ -174,8 +174,8 @@ void TextLayout::TellLine(cairo_t* cr, PangoLayoutLine* line, double x, double y
     if (cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr); clip != nullptr) {
         for (int i = 0; clip->status == CAIRO_STATUS_SUCCESS && i < clip->num_rectangles; ++i) {
             const cairo_rectangle_t& r = clip->rectangles[i];
-            op.rects.push_back(RECT{static_cast<LONG>(r.x), static_cast<LONG>(r.y), static_cast<LONG>(r.x + r.width),
-                                    static_cast<LONG>(r.y + r.height)});
+            op.rects.push_back(RECT{static_cast<LONG>(r.x), static_cast<LONG>(r.y),
+                                    static_cast<LONG>(r.x + r.width), static_cast<LONG>(r.y + r.height)});
         }
         cairo_rectangle_list_destroy(clip);
     }
@@ -186,12 +186,13 @@ void TextLayout::TellLine(cairo_t* cr, PangoLayoutLine* line, double x, double y
     cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha);
     op.colour = kOpaque | static_cast<Pixel>(red * 255) << 16 | static_cast<Pixel>(green * 255) << 8 |
                 static_cast<Pixel>(blue * 255);
-    if (const PangoFontDescription* font = pango_layout_get_font_description(layout_); font != nullptr) {
+    if (const PangoFontDescription* font = pango_layout_get_font_description(m_layout); font != nullptr) {
         char* description = pango_font_description_to_string(font);
         op.font = description;
         g_free(description);
     }
-    op.utf8 = utf8_.substr(static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length));
+    op.utf8 =
+        m_utf8.substr(static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length));
     op.x = x;
     op.y = y;
     TellDrawn(op);
@@ -199,17 +200,17 @@ void TextLayout::TellLine(cairo_t* cr, PangoLayoutLine* line, double x, double y
 
 void TextLayout::CharacterEdges(std::vector<int>& edges, std::vector<int>& bytes) const {
     edges.clear();
-    bytes = gbkEnds_;
-    for (int end : utf8Ends_) {
+    bytes = m_gbkEnds;
+    for (int end : m_utf8Ends) {
         PangoRectangle pos;
         // The leading edge of the character after this one is this one's trailing edge.
-        if (end >= static_cast<int>(utf8_.size())) {
+        if (end >= static_cast<int>(m_utf8.size())) {
             PangoRectangle logical;
-            pango_layout_get_extents(layout_, nullptr, &logical);
+            pango_layout_get_extents(m_layout, nullptr, &logical);
             edges.push_back(PANGO_PIXELS(logical.x + logical.width));
             continue;
         }
-        pango_layout_index_to_pos(layout_, end, &pos);
+        pango_layout_index_to_pos(m_layout, end, &pos);
         edges.push_back(PANGO_PIXELS(pos.x));
     }
 }

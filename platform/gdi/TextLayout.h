@@ -47,10 +47,10 @@ private:
     // Tells the draw listener of a line just drawn with its baseline's start at (x, y).
     void TellLine(cairo_t* cr, PangoLayoutLine* line, double x, double y) const;
 
-    PangoLayout* layout_ = nullptr;
-    std::string utf8_;
-    std::vector<int> gbkEnds_;  // per character: GBK byte end offset
-    std::vector<int> utf8Ends_; // per character: UTF-8 byte end offset
+    PangoLayout* m_layout = nullptr;
+    std::string m_utf8;
+    std::vector<int> m_gbkEnds;  // per character: GBK byte end offset
+    std::vector<int> m_utf8Ends; // per character: UTF-8 byte end offset
 };
 
 } // namespace platform::gdi

@@ -20,6 +20,10 @@ public:
     virtual ~IWindowSurfaces() = default;
     // Where `hWnd` draws: its client area (`client`) or its whole window. False if it is no window.
     virtual bool Target(HWND hWnd, bool client, WindowTarget& out) = 0;
+    // `hWnd`'s client area with its parent's visible part for clip: what shows of the parent's
+    // client area, its children included even where the parent clips them. False if it is no
+    // child window.
+    virtual bool ParentClipTarget(HWND hWnd, WindowTarget& out) = 0;
     // BeginPaint: takes the window's update region (client coordinates) and validates it; `erase`
     // tells whether the background is to be erased. False if it is no window.
     virtual bool TakeUpdate(HWND hWnd, Region& update, bool& erase) = 0;

@@ -226,15 +226,48 @@ int CIpcChannel::Send(BYTE command, const void* data, int length) {
         (length > 0 && data == nullptr)) {
         return 1;
     }
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    if (SendDirect(command, bytes, static_cast<WORD>(length))) {
+        return 0;
+    }
     tagIPC_PACKAGE package;
     package.cbCommand = command;
-    const BYTE* bytes = static_cast<const BYTE*>(data);
     package.Payload.assign(bytes, bytes + length);
     m_SendQueue.Push(std::move(package));
     // Wakes the own worker even with the buffer full: it then appends behind the batch, or keeps
     // the packet queued and waits for the peer's read.
     SetEvent(m_hFlush);
     return 0;
+}
+
+bool CIpcChannel::SendDirect(BYTE command, const BYTE* payload, WORD length) {
+    // Only behind nothing queued, and only when the mutex is free at once: the sending thread never
+    // waits for the peer, and the packets keep their order.
+    if (!m_SendQueue.IsEmpty()) {
+        return false;
+    }
+    const DWORD taken = WaitForSingleObject(OwnBufMutex(), 0);
+    if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED) {
+        return false;
+    }
+    tagIPCBuffer& buffer = OwnBuffer();
+    bool sent = false;
+    bool signal = false;
+    if (IsConnected() && m_SendQueue.IsEmpty()) {
+        BYTE batch[IPC_MAX_BATCH];
+        if (!IsBufferFull(buffer)) {
+            sent = WriteBatch(buffer, batch, AppendPacket(batch, 0, command, payload, length));
+            signal = sent;
+        } else if (PacketFits(buffer.wLength, 0, length)) {
+            // The peer has not read yet: behind its batch, without a new signal, as a flush would.
+            sent = AppendBatch(buffer, batch, AppendPacket(batch, 0, command, payload, length));
+        }
+    }
+    ReleaseMutex(OwnBufMutex());
+    if (signal) {
+        SetEvent(OwnWriteEvent());
+    }
+    return sent;
 }
 
 int CIpcChannel::Receive(BYTE* command, void* buffer, int* length) {
@@ -548,17 +581,22 @@ void CIpcChannel::ResetServerEvents() {
     }
 }
 
-// Only the server writes the count, and it only moves between 0 and 1, so a plain copy of the
-// unaligned field is safe.
+// Only the server writes the count, but a client (of another process) reads it without a lock
+// while it looks for a free channel. The field is unaligned, so it is moved byte by byte, each byte
+// atomically; the count only moves between 0 and 1, so a reader never sees a torn value.
 void CIpcChannel::SetConnectCount(DWORD count) {
-    std::memcpy(reinterpret_cast<BYTE*>(m_pShare) + offsetof(tagIPCShareMemory, dwConnectCount), &count,
-                sizeof(count));
+    BYTE* field = reinterpret_cast<BYTE*>(m_pShare) + offsetof(tagIPCShareMemory, dwConnectCount);
+    for (std::size_t i = 0; i < sizeof(count); ++i) {
+        __atomic_store_n(field + i, static_cast<BYTE>(count >> (8 * i)), __ATOMIC_RELEASE);
+    }
 }
 
 DWORD CIpcChannel::GetConnectCount() const {
-    DWORD count;
-    std::memcpy(&count, reinterpret_cast<const BYTE*>(m_pShare) + offsetof(tagIPCShareMemory, dwConnectCount),
-                sizeof(count));
+    const BYTE* field = reinterpret_cast<const BYTE*>(m_pShare) + offsetof(tagIPCShareMemory, dwConnectCount);
+    DWORD count = 0;
+    for (std::size_t i = 0; i < sizeof(count); ++i) {
+        count |= static_cast<DWORD>(__atomic_load_n(field + i, __ATOMIC_ACQUIRE)) << (8 * i);
+    }
     return count;
 }
 

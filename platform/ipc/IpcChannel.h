@@ -37,8 +37,9 @@ public:
     // Server side: waits for a client's connect (0 = no limit).
     BOOL WaitConnect(DWORD milliseconds);
 
-    // Queues one data packet: 0 queued, 1 refused (not connected, command above 239, length outside
-    // 0..4095, or no payload for a length above 0).
+    // Writes one data packet into the own buffer, or queues it for the worker: 0 sent or queued,
+    // 1 refused (not connected, command above 239, length outside 0..4095, or no payload for a
+    // length above 0).
     int Send(BYTE command, const void* data, int length);
     // Takes one received packet into `buffer` (4096 bytes): RECEIVE_OK, RECEIVE_EMPTY or
     // RECEIVE_NOT_OPEN.
@@ -84,6 +85,10 @@ private:
     // Takes a buffer mutex within a bounded wait; a mutex its holder abandoned counts as taken.
     bool LockBuffer(HANDLE mutex, bool* abandoned = nullptr) const;
     bool IsOwnBufferFull() const;
+    // Writes one packet into the own buffer from the sending thread, when nothing is queued before
+    // it and the buffer's mutex is free: the peer's worker is woken at once, without a hand-off to
+    // the own worker. False when the packet is to be queued for the worker instead.
+    bool SendDirect(BYTE command, const BYTE* payload, WORD length);
     bool WriteControl(BYTE command);
 
     void WorkerMain(std::promise<void>& started);

@@ -15,7 +15,8 @@ float DecibelsToGain(long hundredths) {
 }
 
 float SampleAt(const Voice& voice, std::size_t frame, int channel) {
-    const std::size_t index = frame * static_cast<std::size_t>(voice.format.channels) + static_cast<std::size_t>(channel);
+    const std::size_t index =
+        frame * static_cast<std::size_t>(voice.format.channels) + static_cast<std::size_t>(channel);
     if (voice.format.bits == 8) {
         return (static_cast<float>(voice.data[index]) - 128.0f) / 128.0f;
     }

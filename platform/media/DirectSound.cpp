@@ -31,7 +31,8 @@ BufferRegistry& Registry() {
 
 class SecondaryBuffer final : public IDirectSoundBuffer {
 public:
-    SecondaryBuffer(AudioMixer& mixer, const DSBUFFERDESC& description) : m_mixer(mixer), m_flags(description.dwFlags) {
+    SecondaryBuffer(AudioMixer& mixer, const DSBUFFERDESC& description)
+        : m_mixer(mixer), m_flags(description.dwFlags) {
         m_voice = std::make_shared<Voice>();
         const WAVEFORMATEX& format = *description.lpwfxFormat;
         m_voice->format = {format.nChannels, static_cast<int>(format.nSamplesPerSec), format.wBitsPerSample};
@@ -47,13 +48,14 @@ public:
             return DSERR_INVALIDPARAM;
         }
         std::lock_guard guard(m_mixer.Mutex());
-        *status = (m_voice->playing ? DSBSTATUS_PLAYING : 0) | (m_voice->playing && m_voice->looping ? DSBSTATUS_LOOPING : 0) |
+        *status = (m_voice->playing ? DSBSTATUS_PLAYING : 0) |
+                  (m_voice->playing && m_voice->looping ? DSBSTATUS_LOOPING : 0) |
                   (m_lost ? DSBSTATUS_BUFFERLOST : 0);
         return DS_OK;
     }
 
-    HRESULT Lock(DWORD offset, DWORD bytes, void** first, DWORD* firstBytes, void** second, DWORD* secondBytes,
-                 DWORD flags) override {
+    HRESULT Lock(DWORD offset, DWORD bytes, void** first, DWORD* firstBytes, void** second,
+                 DWORD* secondBytes, DWORD flags) override {
         if (first == nullptr || firstBytes == nullptr) {
             return DSERR_INVALIDPARAM;
         }
@@ -193,7 +195,9 @@ public:
         }
         return DS_OK;
     }
-    HRESULT Lock(DWORD, DWORD, void**, DWORD*, void**, DWORD*, DWORD) override { return DSERR_PRIOLEVELNEEDED; }
+    HRESULT Lock(DWORD, DWORD, void**, DWORD*, void**, DWORD*, DWORD) override {
+        return DSERR_PRIOLEVELNEEDED;
+    }
     HRESULT Unlock(void*, DWORD, void*, DWORD) override { return DSERR_INVALIDPARAM; }
     HRESULT Play(DWORD, DWORD, DWORD) override { return DS_OK; }
     HRESULT Stop() override { return DS_OK; }
@@ -273,7 +277,9 @@ HRESULT DirectSoundCreate(const GUID*, IDirectSound** out, void*) {
         return DSERR_INVALIDPARAM;
     }
     *out = nullptr;
-    AudioMixer* mixer = platform::media::AudioOutput();
+    // A program's sound objects are made while its window is: they do not wait for a device that
+    // is being opened ahead.
+    AudioMixer* mixer = platform::media::AudioOutputSoon();
     if (mixer == nullptr) {
         return DSERR_NODRIVER;
     }

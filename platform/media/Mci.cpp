@@ -31,7 +31,8 @@ bool IsSequencerFile(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* extension : {".mid", ".midi", ".rmi"}) {
         const std::string ending = extension;
-        if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+        if (name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
             return true;
         }
     }

@@ -3,7 +3,7 @@
 #include "platform/media/Mci.h"
 #include "platform/user/MessageQueue.h"
 
-#include <fluidsynth.h>
+#include "platform/media/SoundLibraries.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +22,7 @@ void QuietFluidSynth() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-            fluid_set_log_function(level, nullptr, nullptr);
+            Fluid()->set_log_function(level, nullptr, nullptr);
         }
     });
 }
@@ -84,19 +84,20 @@ public:
     }
 
     void Render(float* stereo, int frames, int) override {
-        if (m_state != State::Ready ||
-            std::none_of(m_sequencers.begin(), m_sequencers.end(), [](const MidiSequencer* s) { return s->m_playing; })) {
+        if (m_state != State::Ready || std::none_of(m_sequencers.begin(), m_sequencers.end(),
+                                                    [](const MidiSequencer* s) { return s->m_playing; })) {
             return;
         }
         m_left.assign(static_cast<std::size_t>(frames), 0.0f);
         m_right.assign(static_cast<std::size_t>(frames), 0.0f);
-        fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
+        Fluid()->synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
         for (int i = 0; i < frames; ++i) {
             stereo[2 * i] += m_left[static_cast<std::size_t>(i)];
             stereo[2 * i + 1] += m_right[static_cast<std::size_t>(i)];
         }
         for (MidiSequencer* sequencer : m_sequencers) {
-            if (sequencer->m_playing && fluid_player_get_status(sequencer->m_player) == FLUID_PLAYER_DONE) {
+            if (sequencer->m_playing &&
+                Fluid()->player_get_status(sequencer->m_player) == FLUID_PLAYER_DONE) {
                 sequencer->m_playing = false;
                 sequencer->NotifyLocked(MCI_NOTIFY_SUCCESSFUL);
             }
@@ -115,21 +116,27 @@ private:
     }
 
     void LoadOnWorker(const std::string& soundFont) {
-        QuietFluidSynth();
-        fluid_settings_t* settings = new_fluid_settings();
+        // The library itself is loaded here too, off the UI thread.
+        const FluidCalls* fluid = Fluid();
+        fluid_settings_t* settings = nullptr;
+        if (fluid != nullptr) {
+            QuietFluidSynth();
+            settings = fluid->new_settings();
+        }
         fluid_synth_t* synth = nullptr;
         if (settings != nullptr) {
-            fluid_settings_setnum(settings, "synth.sample-rate", m_mixer.Rate());
-            fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-            fluid_settings_setstr(settings, "player.timing-source", "sample");
-            fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+            fluid->settings_setnum(settings, "synth.sample-rate", m_mixer.Rate());
+            fluid->settings_setint(settings, "synth.dynamic-sample-loading", 1);
+            fluid->settings_setstr(settings, "player.timing-source", "sample");
+            fluid->settings_setint(settings, "synth.threadsafe-api", 0);
             // The synthesiser's own gain leaves a piece some 20 dB below a sound effect played at
             // full volume; this brings a loud note to a few dB under it, with room for chords
             // (the mixer clips what goes over).
-            fluid_settings_setnum(settings, "synth.gain", kMusicGain);
-            synth = new_fluid_synth(settings);
+            fluid->settings_setnum(settings, "synth.gain", kMusicGain);
+            synth = fluid->new_synth(settings);
         }
-        const bool loaded = synth != nullptr && fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;
+        const bool loaded =
+            synth != nullptr && fluid->synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED;
         ++g_soundFontLoads;
         std::lock_guard guard(m_mixer.Mutex());
         if (loaded) {
@@ -138,10 +145,10 @@ private:
             m_state = State::Ready;
         } else {
             if (synth != nullptr) {
-                delete_fluid_synth(synth);
+                fluid->delete_synth(synth);
             }
             if (settings != nullptr) {
-                delete_fluid_settings(settings);
+                fluid->delete_settings(settings);
             }
             m_state = State::Failed;
         }
@@ -179,7 +186,7 @@ MidiSequencer::~MidiSequencer() {
     std::lock_guard guard(m_mixer.Mutex());
     m_synthesiser->LeaveLocked(this);
     if (m_player != nullptr) {
-        delete_fluid_player(m_player);
+        Fluid()->delete_player(m_player);
     }
 }
 
@@ -191,8 +198,9 @@ std::string MidiSequencer::FindSoundFont() {
     if (const char* chosen = std::getenv("PLATFORM_SOUNDFONT"); chosen != nullptr && *chosen != 0) {
         return std::filesystem::is_regular_file(chosen) ? chosen : std::string();
     }
-    for (const char* candidate : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                                  "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+    for (const char* candidate :
+         {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+          "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
         if (std::filesystem::is_regular_file(candidate)) {
             return candidate;
         }
@@ -219,12 +227,13 @@ bool MidiSequencer::Load(const std::string& soundFont) {
 }
 
 void MidiSequencer::NewPlayerLocked() {
+    const FluidCalls* fluid = Fluid();
     if (m_player != nullptr) {
-        delete_fluid_player(m_player);
+        fluid->delete_player(m_player);
     }
-    m_player = new_fluid_player(m_synthesiser->SynthLocked());
-    if (m_player != nullptr && fluid_player_add_mem(m_player, m_bytes.data(), m_bytes.size()) != FLUID_OK) {
-        delete_fluid_player(m_player);
+    m_player = fluid->new_player(m_synthesiser->SynthLocked());
+    if (m_player != nullptr && fluid->player_add_mem(m_player, m_bytes.data(), m_bytes.size()) != FLUID_OK) {
+        fluid->delete_player(m_player);
         m_player = nullptr;
     }
 }
@@ -233,7 +242,7 @@ bool MidiSequencer::StartLocked() {
     if (m_player == nullptr) {
         NewPlayerLocked();
     }
-    if (m_player == nullptr || fluid_player_play(m_player) != FLUID_OK) {
+    if (m_player == nullptr || Fluid()->player_play(m_player) != FLUID_OK) {
         return false;
     }
     m_playing = true;
@@ -264,7 +273,7 @@ void MidiSequencer::Pause() {
     std::lock_guard guard(m_mixer.Mutex());
     m_waiting = false;
     if (m_player != nullptr) {
-        fluid_player_stop(m_player);
+        Fluid()->player_stop(m_player);
     }
     m_playing = false;
 }
@@ -278,7 +287,7 @@ bool MidiSequencer::SeekToStart() {
     }
     // The synthesiser is shared: its notes are silenced only when no other piece is sounding.
     if (!m_synthesiser->OthersPlayingLocked(this)) {
-        fluid_synth_all_sounds_off(m_synthesiser->SynthLocked(), -1);
+        Fluid()->synth_all_sounds_off(m_synthesiser->SynthLocked(), -1);
     }
     NewPlayerLocked();
     return m_player != nullptr;

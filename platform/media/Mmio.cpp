@@ -46,8 +46,8 @@ bool ReadDword(HMMIO file, DWORD& value) {
     if (mmioRead(file, reinterpret_cast<HPSTR>(bytes), 4) != 4) {
         return false;
     }
-    value = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 | static_cast<DWORD>(bytes[2]) << 16 |
-            static_cast<DWORD>(bytes[3]) << 24;
+    value = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
+            static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
     return true;
 }
 
@@ -61,7 +61,8 @@ MMRESULT mmioDescend(HMMIO file, LPMMCKINFO chunk, const MMCKINFO* parent, UINT 
     const FOURCC wantedType = chunk->fccType;
     const bool find = (flags & (MMIO_FINDCHUNK | MMIO_FINDRIFF)) != 0;
     // The parent's data ends here; a parent's size may claim more than the file holds.
-    const long long parentEnd = parent != nullptr ? static_cast<long long>(parent->dwDataOffset) + parent->cksize : -1;
+    const long long parentEnd =
+        parent != nullptr ? static_cast<long long>(parent->dwDataOffset) + parent->cksize : -1;
     for (;;) {
         const LONG start = mmioSeek(file, 0, SEEK_CUR);
         if (start < 0 || (parentEnd >= 0 && start + 8LL > parentEnd)) {
@@ -76,7 +77,8 @@ MMRESULT mmioDescend(HMMIO file, LPMMCKINFO chunk, const MMCKINFO* parent, UINT 
         if (list && !ReadDword(file, found.fccType)) {
             return MMIOERR_CHUNKNOTFOUND;
         }
-        const bool matches = !find || (found.ckid == wantedId && (!(flags & MMIO_FINDRIFF) || found.fccType == wantedType));
+        const bool matches =
+            !find || (found.ckid == wantedId && (!(flags & MMIO_FINDRIFF) || found.fccType == wantedType));
         if (matches) {
             *chunk = found;
             return MMSYSERR_NOERROR;

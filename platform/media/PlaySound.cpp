@@ -3,10 +3,11 @@
 #include "platform/media/AudioDevice.h"
 #include "platform/sys/Path.h"
 
-#include <SDL.h>
+#include "platform/media/SoundLibraries.h"
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -34,7 +35,9 @@ std::shared_ptr<Voice> LoadWave(LPCSTR sound) {
     Uint8* samples = nullptr;
     Uint32 length = 0;
     const std::string path = platform::ResolvePath(sound);
-    if (SDL_LoadWAV(path.c_str(), &layout, &samples, &length) == nullptr) {
+    const platform::media::SdlCalls* sdl = platform::media::Sdl();
+    if (sdl == nullptr ||
+        sdl->LoadWAV_RW(sdl->RWFromFile(path.c_str(), "rb"), 1, &layout, &samples, &length) == nullptr) {
         return nullptr;
     }
     std::shared_ptr<Voice> voice;
@@ -43,7 +46,7 @@ std::shared_ptr<Voice> LoadWave(LPCSTR sound) {
         voice->format = {layout.channels, layout.freq, layout.format == AUDIO_U8 ? 8 : 16};
         voice->data.assign(samples, samples + length);
     }
-    SDL_FreeWAV(samples);
+    sdl->FreeWAV(samples);
     return voice;
 }
 
@@ -78,7 +81,7 @@ BOOL PlaySound(LPCSTR sound, HMODULE, DWORD flags) {
                     break;
                 }
             }
-            SDL_Delay(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     return TRUE;

@@ -209,7 +209,7 @@ INT_PTR CDialog::DoModal() {
     }
     if (!m_endedEarly && m_hWnd != nullptr) {
         ShowWindow(SW_SHOW);
-        m_modalLoop = std::make_unique<platform::NestedLoop>();
+        m_modalLoop = std::make_unique<platform::user::NestedLoop>();
         m_nModalResult = static_cast<int>(
             m_modalLoop->Run([](MSG& msg) { return AfxPreTranslateMessage(&msg) != FALSE; }, -1));
         m_modalLoop.reset();

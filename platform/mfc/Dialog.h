@@ -67,7 +67,7 @@ private:
 
     std::shared_ptr<const platform::DialogTemplate> m_template;
     std::shared_ptr<const platform::DialogTemplate> m_modalTemplate; // from InitModalIndirect
-    std::unique_ptr<platform::NestedLoop> m_modalLoop;
+    std::unique_ptr<platform::user::NestedLoop> m_modalLoop;
     int m_nModalResult = -1;
     bool m_inModal = false;    // DoModal is between creating the window and destroying it
     bool m_endedEarly = false; // EndDialog came before the modal loop ran

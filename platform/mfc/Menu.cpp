@@ -2,9 +2,48 @@
 
 #include "platform/mfc/Wnd.h"
 
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The objects that hold menus; menus are the program's, shared by its threads.
+struct MenuObjects {
+    std::mutex mutex;
+    std::map<HMENU, CMenu*> objects;
+};
+MenuObjects& Objects() {
+    static MenuObjects objects;
+    return objects;
+}
+
+// The menus this thread tracks now, innermost last: where a measured item is looked for first.
+thread_local std::vector<HMENU> t_tracked;
+
+// The menu of `root`'s tree that holds the item WM_MEASUREITEM names (a command, or a popup item's
+// sub-menu, with the item's data), or null.
+HMENU HolderOf(HMENU root, UINT itemId, ULONG_PTR data) {
+    for (const platform::MenuEntry& entry : platform::ReadMenu(root)) {
+        const bool popup = (entry.flags & MF_POPUP) != 0;
+        const UINT id = popup ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(entry.subMenu)) : entry.id;
+        if (id == itemId && entry.data == data && (entry.flags & MF_OWNERDRAW) != 0) {
+            return root;
+        }
+        if (popup) {
+            if (const HMENU inner = HolderOf(entry.subMenu, itemId, data)) {
+                return inner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CMenu::~CMenu() {
     if (m_owned && m_hMenu != nullptr) {
-        ::DestroyMenu(m_hMenu);
+        const HMENU hMenu = Detach();
+        ::DestroyMenu(hMenu);
     }
 }
 
@@ -13,6 +52,8 @@ BOOL CMenu::Attach(HMENU hMenu) {
         return FALSE;
     }
     m_hMenu = hMenu;
+    std::lock_guard lock(Objects().mutex);
+    Objects().objects[hMenu] = this;
     return TRUE;
 }
 
@@ -20,7 +61,59 @@ HMENU CMenu::Detach() {
     const HMENU hMenu = m_hMenu;
     m_hMenu = nullptr;
     m_subMenus.clear();
+    if (hMenu != nullptr) {
+        std::lock_guard lock(Objects().mutex);
+        const auto found = Objects().objects.find(hMenu);
+        if (found != Objects().objects.end() && found->second == this) {
+            Objects().objects.erase(found);
+        }
+    }
     return hMenu;
+}
+
+CMenu* CMenu::FromHandlePermanent(HMENU hMenu) {
+    std::lock_guard lock(Objects().mutex);
+    const auto found = Objects().objects.find(hMenu);
+    return found == Objects().objects.end() ? nullptr : found->second;
+}
+
+void CMenu::MeasureItem(LPMEASUREITEMSTRUCT) {}
+
+void CMenu::DrawItem(LPDRAWITEMSTRUCT) {}
+
+bool CMenu::AnswerMenuMeasure(LPMEASUREITEMSTRUCT item) {
+    if (item == nullptr || item->CtlType != ODT_MENU) {
+        return false;
+    }
+    // The menus tracked now first, then every menu an object holds (a tracker run directly).
+    std::vector<HMENU> roots(t_tracked.rbegin(), t_tracked.rend());
+    {
+        std::lock_guard lock(Objects().mutex);
+        for (const auto& [handle, object] : Objects().objects) {
+            roots.push_back(handle);
+        }
+    }
+    for (const HMENU root : roots) {
+        if (const HMENU holder = HolderOf(root, item->itemID, item->itemData)) {
+            if (CMenu* menu = FromHandlePermanent(holder)) {
+                menu->MeasureItem(item);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CMenu::AnswerMenuDraw(LPDRAWITEMSTRUCT item) {
+    if (item == nullptr || item->CtlType != ODT_MENU) {
+        return false;
+    }
+    CMenu* menu = FromHandlePermanent(reinterpret_cast<HMENU>(item->hwndItem));
+    if (menu == nullptr) {
+        return false;
+    }
+    menu->DrawItem(item);
+    return true;
 }
 
 BOOL CMenu::CreateMenu() {
@@ -103,5 +196,9 @@ CMenu* CMenu::GetSubMenu(int nPos) const {
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
-    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd != nullptr ? pWnd->m_hWnd : nullptr, lpRect);
+    t_tracked.push_back(m_hMenu);
+    const BOOL result =
+        ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd != nullptr ? pWnd->m_hWnd : nullptr, lpRect);
+    t_tracked.pop_back();
+    return result;
 }

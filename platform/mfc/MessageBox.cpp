@@ -31,6 +31,6 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
-    const std::string text = platform::FindString(nIDPrompt).value_or("");
+    const std::string text = platform::user::FindString(nIDPrompt).value_or("");
     return AfxMessageBox(text.c_str(), nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }

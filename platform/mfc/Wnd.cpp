@@ -5,6 +5,7 @@
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ControlWindow.h"
 #include "platform/controls/OwnerDraw.h"
+#include "platform/mfc/Menu.h"
 #include "platform/mfc/TempWindows.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/user/WindowLifecycle.h"
@@ -402,6 +403,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (!OnNotify(wParam, lParam, &result)) {
             return FALSE;
         }
+    } else if (message == WM_DRAWITEM && CMenu::AnswerMenuDraw(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam))) {
+        result = TRUE; // an item of a menu object, which drew it
+    } else if (message == WM_MEASUREITEM &&
+               CMenu::AnswerMenuMeasure(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam))) {
+        result = TRUE;
     } else if (message == WM_DRAWITEM && ReflectDrawItem(wParam, lParam, &result)) {
         // the owner-drawn control drew itself
     } else if (message == WM_MEASUREITEM && ReflectMeasureItem(wParam, lParam, &result)) {
@@ -485,7 +491,9 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 
 bool CWnd::ReflectDrawItem(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    CWnd* child = item != nullptr ? FromHandlePermanent(item->hwndItem) : nullptr;
+    // A menu item names its menu there, no window.
+    CWnd* child =
+        item != nullptr && item->CtlType != ODT_MENU ? FromHandlePermanent(item->hwndItem) : nullptr;
     return child != nullptr && child->OnChildNotify(WM_DRAWITEM, wParam, lParam, pResult);
 }
 

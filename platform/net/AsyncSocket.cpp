@@ -1,5 +1,6 @@
 #include "platform/net/AsyncSocket.h"
 
+#include "platform/base/CurrentThread.h"
 #include "platform/net/SocketError.h"
 #include "platform/net/WinSock.h"
 #include "platform/user/MessageQueue.h"
@@ -60,8 +61,11 @@ int AsyncSocket::Select(HWND window, UINT message, long events) {
     if (events == 0) {
         return 0;
     }
-    DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    auto queue = thread ? user::ThreadQueue::ForThread(thread) : nullptr;
+    // Only a window of this process: its thread's queue watches the socket.
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &process);
+    auto queue =
+        thread != 0 && process == GetCurrentProcessId() ? user::ThreadQueue::ForThread(thread) : nullptr;
     if (!queue) {
         m_events = 0;
         return WSAEINVAL;
@@ -128,9 +132,12 @@ void AsyncSocket::OnReady(short revents) {
         UpdateWatch();
         return;
     }
-    if ((revents & (POLLIN | POLLHUP | POLLERR)) && m_readArmed) {
+    if ((revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) && m_readArmed) {
+        // Readable while the peer has not ended its side: bytes wait, no need to look. Otherwise
+        // a look tells the bytes still to read from the end.
         char byte;
-        ssize_t n = ::recv(m_fd, static_cast<void*>(&byte), 1, MSG_PEEK | MSG_DONTWAIT);
+        const bool ending = (revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+        ssize_t n = ending ? ::recv(m_fd, static_cast<void*>(&byte), 1, MSG_PEEK | MSG_DONTWAIT) : 1;
         if (n > 0) {
             m_readArmed = false;
             Post(FD_READ, 0);
@@ -166,19 +173,19 @@ void AsyncSocket::UpdateWatch() {
         } else {
             // Read readiness also tells the close, so it is watched even when only FD_CLOSE is asked.
             if (m_readArmed && (m_events & (FD_READ | FD_CLOSE))) {
-                events |= POLLIN;
+                events |= POLLIN | POLLRDHUP;
             }
             if (m_writeArmed && (m_events & FD_WRITE)) {
                 events |= POLLOUT;
             }
         }
     }
-    SetWatchEvents(m_watch, events);
+    user::SetWatchEvents(m_watch, events);
 }
 
 void AsyncSocket::StopWatch() {
     if (m_watch != 0) {
-        UnwatchFd(m_watch);
+        user::UnwatchFd(m_watch);
         m_watch = 0;
     }
 }

@@ -158,7 +158,8 @@ void CAnimatedPicture::Paint(HDC dc) {
     ::GetClientRect(m_hWnd, &client);
     // Composed off screen, so that a frame never shows without its background.
     HDC memory = CreateCompatibleDC(dc);
-    HBITMAP canvas = CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+    HBITMAP canvas =
+        CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
     HGDIOBJ oldCanvas = SelectObject(memory, canvas);
     DrawBackground(memory, client);
     if (!m_frames.empty()) {

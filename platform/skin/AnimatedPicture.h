@@ -67,6 +67,6 @@ private:
     BOOL m_bGif = FALSE;
     BOOL m_bPlaying = FALSE;
     int m_nCurrent = 0;
-    int m_nLoops = 0;     // the file's loop count, 0 for ever
+    int m_nLoops = 0; // the file's loop count, 0 for ever
     int m_nLoopsDone = 0;
 };

@@ -72,13 +72,15 @@ BOOL CGetEmotion::GetEmotion(LPCSTR sender, LPCSTR line, LPSTR out, int size) co
     if (emotion == nullptr) {
         return FALSE;
     }
-    const std::string_view target = blank == std::string_view::npos ? std::string_view() : Trimmed(rest.substr(blank));
+    const std::string_view target =
+        blank == std::string_view::npos ? std::string_view() : Trimmed(rest.substr(blank));
     const std::string from = Called(std::string(sender, platform::GbkPrefixLength(sender, kNameLimit)));
     std::string sentence;
     if (target.empty()) {
         sentence = platform::FormatString(emotion->alone, from.c_str());
     } else {
-        const std::string to = Called(std::string(target.substr(0, platform::GbkPrefixLength(target, kNameLimit))));
+        const std::string to =
+            Called(std::string(target.substr(0, platform::GbkPrefixLength(target, kNameLimit))));
         sentence = platform::FormatString(emotion->aimed, from.c_str(), to.c_str());
     }
     platform::CopyGbk(out, static_cast<std::size_t>(size), sentence.c_str());

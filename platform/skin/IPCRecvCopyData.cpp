@@ -13,5 +13,6 @@ LRESULT CIPCRecvCopyData::OnCopyData(WPARAM wParam, LPARAM lParam) {
     std::memcpy(&version, copy->lpData, sizeof(version));
     const BYTE* data = static_cast<const BYTE*>(copy->lpData) + sizeof(version);
     return m_pCallBack->OnIPCData(version, static_cast<DWORD>(copy->dwData), data,
-                                  copy->cbData - static_cast<DWORD>(sizeof(version)), reinterpret_cast<HWND>(wParam));
+                                  copy->cbData - static_cast<DWORD>(sizeof(version)),
+                                  reinterpret_cast<HWND>(wParam));
 }

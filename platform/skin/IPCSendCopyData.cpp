@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-LRESULT CIPCSendCopyData::Send(HWND from, HWND to, DWORD command, const void* data, DWORD size, WORD version) {
+LRESULT CIPCSendCopyData::Send(HWND from, HWND to, DWORD command, const void* data, DWORD size,
+                               WORD version) {
     std::vector<BYTE> record(sizeof(version) + size);
     std::memcpy(record.data(), &version, sizeof(version));
     if (size != 0) {

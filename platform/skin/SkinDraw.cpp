@@ -58,25 +58,25 @@ void AddRuns(HRGN& result, const std::vector<RECT>& runs) {
 // A memory device with the bitmap selected, for the length of one drawing.
 class BitmapSource {
 public:
-    BitmapSource(HDC compatible, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatible)) {
-        if (dc_ != nullptr) {
-            old_ = SelectObject(dc_, bitmap);
+    BitmapSource(HDC compatible, HBITMAP bitmap) : m_dc(CreateCompatibleDC(compatible)) {
+        if (m_dc != nullptr) {
+            m_old = SelectObject(m_dc, bitmap);
         }
     }
     ~BitmapSource() {
-        if (dc_ != nullptr) {
-            SelectObject(dc_, old_);
-            DeleteDC(dc_);
+        if (m_dc != nullptr) {
+            SelectObject(m_dc, m_old);
+            DeleteDC(m_dc);
         }
     }
     BitmapSource(const BitmapSource&) = delete;
     BitmapSource& operator=(const BitmapSource&) = delete;
 
-    HDC dc() const { return dc_; }
+    HDC dc() const { return m_dc; }
 
 private:
-    HDC dc_;
-    HGDIOBJ old_ = nullptr;
+    HDC m_dc;
+    HGDIOBJ m_old = nullptr;
 };
 
 int Width(const RECT& r) {
@@ -200,19 +200,16 @@ HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance) {
     return result != nullptr ? result : CreateRectRgn(0, 0, 0, 0);
 }
 
-void InvertHalftone(HWND window, const RECT& rect) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+void InvertHalftone(HDC dc, const RECT& rect) {
+    if (dc == nullptr || rect.right <= rect.left || rect.bottom <= rect.top) {
         return;
     }
     static const WORD kPattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
     const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kPattern);
     const HBRUSH brush = CreatePatternBrush(pattern);
-    if (const HDC dc = ::GetDC(window)) {
-        const HGDIOBJ old = SelectObject(dc, brush);
-        PatBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATINVERT);
-        SelectObject(dc, old);
-        ::ReleaseDC(window, dc);
-    }
+    const HGDIOBJ old = SelectObject(dc, brush);
+    PatBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATINVERT);
+    SelectObject(dc, old);
     DeleteObject(brush);
     DeleteObject(pattern);
 }

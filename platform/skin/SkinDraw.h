@@ -18,9 +18,9 @@ BOOL DrawBitmapKeyed(HDC dc, HBITMAP bitmap, const RECT& target, const RECT& sou
 // copies are cut at the target's edges.
 BOOL TileBitmap(HDC dc, HBITMAP bitmap, const RECT& target);
 
-// Inverts the rectangle of the window's client area with the halftone brush (every other pixel),
-// the outline a dragged splitter shows over any picture; a second call takes it away.
-void InvertHalftone(HWND window, const RECT& rect);
+// Inverts the rectangle with the halftone brush (every other pixel), the outline a dragged splitter
+// shows over any picture; a second call takes it away.
+void InvertHalftone(HDC dc, const RECT& rect);
 
 // Text in the skin font and `colour` on a transparent background (DrawText's `format`).
 void DrawSkinText(HDC dc, LPCSTR text, int length, RECT* area, COLORREF colour, UINT format);

@@ -15,7 +15,8 @@ void CStaticFilespec::SetPath(BOOL pathEllipsis) {
 }
 
 UINT CStaticFilespec::DrawFormat() const {
-    return DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (m_bPathEllipsis ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS);
+    return DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
+           (m_bPathEllipsis ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS);
 }
 
 BOOL CStaticFilespec::OnEraseBkgnd(CDC*) {
@@ -29,10 +30,11 @@ void CStaticFilespec::OnPaint() {
     GetClientRect(&client);
     // The parent chooses the label's colours, as it does for its other statics.
     const HWND parent = ::GetParent(m_hWnd);
-    HBRUSH brush = parent != nullptr ? reinterpret_cast<HBRUSH>(::SendMessage(parent, WM_CTLCOLORSTATIC,
-                                                                              reinterpret_cast<WPARAM>(dc),
-                                                                              reinterpret_cast<LPARAM>(m_hWnd)))
-                                     : nullptr;
+    HBRUSH brush =
+        parent != nullptr
+            ? reinterpret_cast<HBRUSH>(::SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(m_hWnd)))
+            : nullptr;
     FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
     const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
     SetBkMode(dc, TRANSPARENT);

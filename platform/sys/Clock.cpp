@@ -97,16 +97,17 @@ void NotifyClockListeners() {
 }
 
 ManualClock::ManualClock(std::uint64_t startMs, std::int64_t wallStartMs)
-    : nowMs_(startMs), startMs_(startMs), wallStartMs_(wallStartMs < 0 ? SystemWallNowMs() : wallStartMs) {}
+    : m_nowMs(startMs), m_startMs(startMs), m_wallStartMs(wallStartMs < 0 ? SystemWallNowMs() : wallStartMs) {
+}
 
 std::uint64_t ManualClock::NowMs() const {
-    std::lock_guard lock(mutex_);
-    return nowMs_;
+    std::lock_guard lock(m_mutex);
+    return m_nowMs;
 }
 
 std::int64_t ManualClock::WallNowMs() const {
-    std::lock_guard lock(mutex_);
-    return wallStartMs_ + static_cast<std::int64_t>(nowMs_ - startMs_);
+    std::lock_guard lock(m_mutex);
+    return m_wallStartMs + static_cast<std::int64_t>(m_nowMs - m_startMs);
 }
 
 void ManualClock::Sleep(std::uint64_t ms) {
@@ -119,8 +120,8 @@ int ManualClock::PollTimeout(std::uint64_t deadlineMs) const {
 
 void ManualClock::Advance(std::uint64_t ms) {
     {
-        std::lock_guard lock(mutex_);
-        nowMs_ += ms;
+        std::lock_guard lock(m_mutex);
+        m_nowMs += ms;
     }
     NotifyClockListeners();
 }

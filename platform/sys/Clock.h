@@ -44,7 +44,8 @@ extern std::atomic<ClockReader> g_coarseClockReader;
 inline std::uint64_t SystemStampMs() {
     timespec ts{};
     g_coarseClockReader.load(std::memory_order_relaxed)(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
 }
 
 // CurrentClock().StampMs(), read inline with one compare while the system clock is in use: every
@@ -80,10 +81,10 @@ public:
     void Advance(std::uint64_t ms);
 
 private:
-    mutable std::mutex mutex_;
-    std::uint64_t nowMs_;
-    std::uint64_t startMs_;
-    std::int64_t wallStartMs_;
+    mutable std::mutex m_mutex;
+    std::uint64_t m_nowMs;
+    std::uint64_t m_startMs;
+    std::int64_t m_wallStartMs;
 };
 
 // Installs a clock for the lifetime of the object (tests).

@@ -118,7 +118,8 @@ BOOL CopyLinuxFile(const std::string& source, const std::string& target, bool no
     if (!noReplace) {
         return platform::WriteFileAtomically(target, content);
     }
-    Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, platform::FileCreationMode(target)));
+    Fd out(
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, platform::FileCreationMode(target)));
     if (out.get() < 0) {
         return errno == EEXIST ? Fail(ERROR_FILE_EXISTS) : FailErrno();
     }

@@ -111,6 +111,9 @@ std::optional<pid_t> Spawn(const std::string& executable, const std::vector<std:
     if (!linuxFolder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, linuxFolder.c_str());
     }
+    // Nothing but the standard streams goes to the child, as a start without inherited handles: a
+    // socket left open in it would keep a server's connection alive after this process closed it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     // The child starts with no signal blocked or ignored, whatever this process does with them
     // (sockets ignore SIGPIPE here).
     posix_spawnattr_t attributes;

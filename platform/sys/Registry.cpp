@@ -78,7 +78,8 @@ std::string StoreFile(Root root) {
 
 // The store of a root; a missing file is an empty store. `damagedText` (when given) receives the
 // file's text if some of its lines did not parse, and stays empty otherwise.
-std::optional<RegistryStore> LoadStore(const std::string& file, LONG& error, std::string* damagedText = nullptr) {
+std::optional<RegistryStore> LoadStore(const std::string& file, LONG& error,
+                                       std::string* damagedText = nullptr) {
     std::string text;
     if (!platform::ReadWholeFile(file, text)) {
         DWORD err = GetLastError();

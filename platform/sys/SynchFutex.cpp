@@ -39,8 +39,8 @@ bool WaitSingle(ChangeWord* word, std::uint32_t expected, const Deadline& deadli
     if (deadline) {
         when = ToTimespec(*deadline);
     }
-    long rc = ::syscall(SYS_futex, &word->value, FUTEX_WAIT_BITSET, expected, deadline ? &when : nullptr, nullptr,
-                        FUTEX_BITSET_MATCH_ANY);
+    long rc = ::syscall(SYS_futex, &word->value, FUTEX_WAIT_BITSET, expected, deadline ? &when : nullptr,
+                        nullptr, FUTEX_BITSET_MATCH_ANY);
     return rc == 0 || errno != ENOSYS;
 }
 
@@ -48,7 +48,8 @@ bool WaitVector(std::span<ChangeWord* const> words, std::span<const std::uint32_
                 const Deadline& deadline) {
     std::array<futex_waitv, kMaxWords> waiters{};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        waiters[i] = futex_waitv{expected[i], reinterpret_cast<std::uint64_t>(&words[i]->value), kFutexSize32, 0};
+        waiters[i] =
+            futex_waitv{expected[i], reinterpret_cast<std::uint64_t>(&words[i]->value), kFutexSize32, 0};
     }
     timespec when{};
     if (deadline) {

@@ -42,8 +42,8 @@ DWORD SynchMutex::OwnerProcess(std::string_view name) {
     // A robust mutex keeps its owner's thread id (the kernel's), with two flag bits above it.
     constexpr unsigned kThreadIdMask = 0x3FFFFFFF;
     const auto* mutex = static_cast<const pthread_mutex_t*>(opened.segment->Data());
-    const unsigned thread = static_cast<unsigned>(__atomic_load_n(&mutex->__data.__owner, __ATOMIC_ACQUIRE)) &
-                            kThreadIdMask;
+    const unsigned thread =
+        static_cast<unsigned>(__atomic_load_n(&mutex->__data.__owner, __ATOMIC_ACQUIRE)) & kThreadIdMask;
     if (thread == 0) {
         return 0;
     }

@@ -65,7 +65,8 @@ std::optional<std::string> SharedFileName(std::string_view name) {
     // "Global\" names are the user's across sessions; the others belong to the process's session.
     const std::string session = StartsWithNoCase(name, "Global\\") ? std::string() : SessionName();
     if (!session.empty()) {
-        return FormatString("zb.%u.s-%s.%s", static_cast<unsigned>(::getuid()), session.c_str(), encoded.c_str());
+        return FormatString("zb.%u.s-%s.%s", static_cast<unsigned>(::getuid()), session.c_str(),
+                            encoded.c_str());
     }
     return FormatString("zb.%u.%s", static_cast<unsigned>(::getuid()), encoded.c_str());
 }

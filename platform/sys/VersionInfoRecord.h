@@ -129,7 +129,7 @@ template <std::size_t N> constexpr std::array<std::uint8_t, N> BuildNote(const R
 } // namespace platform::version
 
 // Places the version record of `record` (a constexpr RecordSpec) into the binary.
-#define ZB_VERSION_RECORD(record)                                                                              \
+#define ZB_VERSION_RECORD(record)                                                                            \
     __attribute__((section(".note.zebulo.version"), used,                                                    \
                    aligned(4))) static constexpr auto zbVersionRecord =                                      \
         ::platform::version::BuildNote<::platform::version::NoteSize(record)>(record)

@@ -47,9 +47,9 @@ HandleAllocator& HandleAllocator::Instance() {
     return *allocator;
 }
 
-HandleAllocator::HandleAllocator() : counter_(OpenSharedCounter()) {
+HandleAllocator::HandleAllocator() : m_counter(OpenSharedCounter()) {
     // Without the shared counter, a range derived from the process id keeps processes apart.
-    local_ = (GetCurrentProcessId() & 0x3FFFFF) << 8;
+    m_local = (GetCurrentProcessId() & 0x3FFFFF) << 8;
 }
 
 bool HandleAllocator::CouldBeHandle(DWORD number) {
@@ -57,7 +57,7 @@ bool HandleAllocator::CouldBeHandle(DWORD number) {
 }
 
 DWORD HandleAllocator::Next() {
-    const DWORD raw = counter_ ? counter_->fetch_add(1, std::memory_order_relaxed) : local_.fetch_add(1);
+    const DWORD raw = m_counter ? m_counter->fetch_add(1, std::memory_order_relaxed) : m_local.fetch_add(1);
     return Wrap(raw);
 }
 

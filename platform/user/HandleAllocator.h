@@ -19,8 +19,8 @@ public:
 
 private:
     HandleAllocator();
-    std::atomic<DWORD>* counter_ = nullptr; // in a segment the user's processes share
-    std::atomic<DWORD> local_{0};
+    std::atomic<DWORD>* m_counter = nullptr; // in a segment the user's processes share
+    std::atomic<DWORD> m_local{0};
 };
 
 } // namespace platform::user

@@ -3,18 +3,18 @@
 #include "platform/base/CurrentThread.h"
 #include "platform/user/ThreadQueue.h"
 
-namespace platform {
+namespace platform::user {
 
 INT_PTR NestedLoop::Run(const PreTranslate& preTranslate, INT_PTR quitResult) {
     auto queue = user::ThreadQueue::Current();
-    threadId_ = GetCurrentThreadId();
-    running_ = true;
-    while (!ended_) {
+    m_threadId = GetCurrentThreadId();
+    m_running = true;
+    while (!m_ended) {
         MSG msg{};
         queue->Get(&msg, user::MessageFilter{}, true, true);
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop ends too
-            result_ = quitResult;
+            m_result = quitResult;
             break;
         }
         if (preTranslate && preTranslate(msg)) {
@@ -23,16 +23,16 @@ INT_PTR NestedLoop::Run(const PreTranslate& preTranslate, INT_PTR quitResult) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    running_ = false;
-    return result_;
+    m_running = false;
+    return m_result;
 }
 
 void NestedLoop::End(INT_PTR result) {
-    result_ = result;
-    ended_ = true;
-    if (auto queue = user::ThreadQueue::ForThread(threadId_)) {
+    m_result = result;
+    m_ended = true;
+    if (auto queue = user::ThreadQueue::ForThread(m_threadId)) {
         queue->Wake(); // a loop ended from another thread looks again
     }
 }
 
-} // namespace platform
+} // namespace platform::user

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <functional>
 
-namespace platform {
+namespace platform::user {
 
 class NestedLoop {
 public:
@@ -21,13 +21,13 @@ public:
     INT_PTR Run(const PreTranslate& preTranslate = {}, INT_PTR quitResult = -1);
     // Ends the run; callable from a handler inside it or from another thread.
     void End(INT_PTR result);
-    bool IsRunning() const { return running_; }
+    bool IsRunning() const { return m_running; }
 
 private:
-    std::atomic<bool> running_{false};
-    std::atomic<bool> ended_{false};
-    std::atomic<INT_PTR> result_{0};
-    DWORD threadId_ = 0;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_ended{false};
+    std::atomic<INT_PTR> m_result{0};
+    DWORD m_threadId = 0;
 };
 
-} // namespace platform
+} // namespace platform::user

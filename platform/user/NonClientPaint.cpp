@@ -3,6 +3,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/Frame.h"
 #include "platform/user/Input.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Styles.h"
 #include "platform/user/User.h"
@@ -206,6 +207,16 @@ CaptionButton ButtonOfHit(int hit) {
     }
 }
 
+// Whether the press being handled is not over yet: the button is down, or its release waits in
+// this thread's queue. The button's state changes when the input arrives, and a thread busy with
+// other work takes a quick click's press after its release came: that press still counts.
+bool ButtonStillHeld() {
+    MSG queued;
+    return ::GetKeyState(VK_LBUTTON) < 0 ||
+           ::PeekMessage(&queued, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != FALSE ||
+           ::PeekMessage(&queued, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE) != FALSE;
+}
+
 // Whether a screen point lies on the pressed button.
 bool OverPressed(POINT screen) {
     FrameState state;
@@ -295,7 +306,7 @@ void BeginCaptionButton(HWND hwnd, int hit) {
     const CaptionButton button = ButtonOfHit(hit);
     FrameState state;
     if (button == CaptionButton::None || !StateOf(hwnd, state) ||
-        !CaptionButtonEnabled(state.style, button) || ::GetKeyState(VK_LBUTTON) >= 0) {
+        !CaptionButtonEnabled(state.style, button) || !ButtonStillHeld()) {
         return;
     }
     t_pressing = Pressing{hwnd, button, true};

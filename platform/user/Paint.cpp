@@ -1,7 +1,10 @@
 #include "platform/user/Paint.h"
+#include "platform/user/ParentPaint.h"
 #include "platform/user/User.h"
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/PaintRedirect.h"
 #include "platform/gdi/RegionObject.h"
 #include "platform/user/Messages.h"
 #include "platform/user/ThreadQueue.h"
@@ -90,7 +93,8 @@ std::vector<std::pair<HWND, Region>> CoverChildrenLocked(const Window& parent, c
         Region inChild = part.Intersect(Region(child->rect));
         const RECT& r = child->rect;
         const RECT& insets = child->clientInsets;
-        const Region client(r.left + insets.left, r.top + insets.top, r.right - insets.right, r.bottom - insets.bottom);
+        const Region client(r.left + insets.left, r.top + insets.top, r.right - insets.right,
+                            r.bottom - insets.bottom);
         if (!inChild.Subtract(client).IsEmpty()) {
             child->ncDirty = true;
             child->internalPaint = true;
@@ -136,6 +140,34 @@ void InstallPaintSource() {
 
 namespace {
 const bool paintSourceInstalled = (InstallPaintSource(), true);
+}
+
+void PaintParentUnder(HWND child, HDC hdc) {
+    HWND parent = nullptr;
+    {
+        WindowTable& table = WindowTable::Instance();
+        std::lock_guard lock(table.Mutex());
+        const auto window = table.Find(child);
+        if (!window || (window->style & WS_CHILD) == 0 || window->parent == nullptr) {
+            return;
+        }
+        const auto up = table.Find(window->parent);
+        // The redirection is the painting thread's: a parent of another thread paints on its own.
+        if (!up || up->threadId != ::GetCurrentThreadId()) {
+            return;
+        }
+        parent = window->parent;
+    }
+    const auto device = gdi::DeviceOf(hdc);
+    if (!device || device->IsMemory()) {
+        return;
+    }
+    gdi::Region clip = device->EffectiveClip();
+    if (clip.IsEmpty()) {
+        return;
+    }
+    const gdi::RedirectedPaint redirected(parent, std::move(clip));
+    CallWindowProcOf(parent, WM_PAINT, 0, 0);
 }
 
 } // namespace platform::user

@@ -12,6 +12,7 @@ enum class RemoteOp : std::uint32_t {
     Foreground = 4, // result: SetForegroundWindow's
     CopyData = 5,   // arg: the sender's window; dwData and the data follow; result: the owner's answer
     Rect = 6,       // result: the window's screen rectangle (PackRemoteRect)
+    Owner = 7,      // any window of the process, a child too; result: the process's id
 };
 
 constexpr std::uint32_t kRemoteMagic = 0x4E57425A; // "ZBWN"

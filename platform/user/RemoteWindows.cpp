@@ -231,8 +231,9 @@ RemoteReply Handle(const RemoteRequest& request, const std::string& className, c
     }
     const auto window = WindowTable::Instance().Find(hwnd);
     // Only top-level windows are shown or brought forward from outside; window data may go to any
-    // window of the process (a lobby room is a child window that other programs send it to).
-    if (!window || (window->parent != nullptr && op != RemoteOp::CopyData)) {
+    // window of the process (a lobby room is a child window that other programs send it to), and
+    // any window names its process.
+    if (!window || (window->parent != nullptr && op != RemoteOp::CopyData && op != RemoteOp::Owner)) {
         reply.status = static_cast<std::uint32_t>(RemoteStatus::NotMine);
         return reply;
     }
@@ -250,6 +251,9 @@ RemoteReply Handle(const RemoteRequest& request, const std::string& className, c
             PackRemoteRect(clamp(rect.left), clamp(rect.top), clamp(rect.right), clamp(rect.bottom));
         break;
     }
+    case RemoteOp::Owner:
+        reply.result = static_cast<LRESULT>(GetCurrentProcessId());
+        break;
     case RemoteOp::Show: {
         const int command = static_cast<int>(request.arg);
         reply.result = static_cast<LRESULT>(ShowWindow(hwnd, command));
@@ -366,8 +370,9 @@ void RemoteWindows::StartEndpoint() {
         ::unlink(path.c_str()); // left by an earlier process with our id
         // The folder is the user's alone, so the socket may have the umask's mode for the moment
         // before it is narrowed; changing the process's umask would change it for every thread.
-        const bool bound = ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                           ::chmod(path.c_str(), 0600) == 0;
+        const bool bound =
+            ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::chmod(path.c_str(), 0600) == 0;
         if (!bound || ::listen(listener, 16) != 0) {
             ::close(listener);
             return;
@@ -427,6 +432,14 @@ bool RemoteWindows::GetRect(HWND hwnd, RECT* rect) {
     *rect = RECT{RemoteRectPart(reply->result, 0), RemoteRectPart(reply->result, 1),
                  RemoteRectPart(reply->result, 2), RemoteRectPart(reply->result, 3)};
     return true;
+}
+
+DWORD RemoteWindows::OwnerProcess(HWND hwnd) {
+    const auto reply = AskOwner(hwnd, NewRequest(RemoteOp::Owner));
+    if (!reply || reply->result <= 0 || reply->result > static_cast<std::int64_t>(UINT32_MAX)) {
+        return 0;
+    }
+    return static_cast<DWORD>(reply->result);
 }
 
 BOOL RemoteWindows::Show(HWND hwnd, int command) {

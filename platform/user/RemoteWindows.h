@@ -28,6 +28,9 @@ public:
     bool IsVisible(HWND hwnd);
     // Its rectangle on the screen; false when no process of the user owns that top-level window.
     bool GetRect(HWND hwnd, RECT* rect);
+    // The id of the process whose endpoint answers for the window (a child window too); 0 when no
+    // process of the user owns it.
+    DWORD OwnerProcess(HWND hwnd);
     BOOL Show(HWND hwnd, int command);
     BOOL SetForeground(HWND hwnd);
     // False when no process of the user owns the window.

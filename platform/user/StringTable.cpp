@@ -7,7 +7,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-namespace platform {
+namespace platform::user {
 
 namespace {
 
@@ -45,13 +45,13 @@ std::optional<std::string> FindString(UINT id) {
     return found->second;
 }
 
-} // namespace platform
+} // namespace platform::user
 
 int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
     if (buffer == nullptr || bufferMax <= 0) {
         return 0;
     }
-    const std::optional<std::string> text = platform::FindString(id);
+    const std::optional<std::string> text = platform::user::FindString(id);
     if (!text) {
         buffer[0] = '\0';
         return 0;
@@ -60,7 +60,7 @@ int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
 }
 
 BOOL CString::LoadString(UINT nID) {
-    const std::optional<std::string> text = platform::FindString(nID);
+    const std::optional<std::string> text = platform::user::FindString(nID);
     if (!text) {
         return FALSE;
     }

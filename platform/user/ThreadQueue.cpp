@@ -390,6 +390,7 @@ void ThreadQueue::Sleep(int timeoutMs, bool watches) {
                   timeoutMs < 0 ? nullptr : &relative, nullptr, 0);
     } else if (!onCount) {
         Poll(fds, tokens, timeoutMs);
+        m_lastWatchPoll = std::chrono::steady_clock::now();
     }
     m_sleeping.store(Sleeping::No);
     // Every wake counted so far is taken: the caller tests again for what they announced.
@@ -403,8 +404,9 @@ void ThreadQueue::PollWatches() {
     {
         std::lock_guard lock(m_mutex);
         now = std::chrono::steady_clock::now();
-        const bool messagesWait = !m_own.empty() || !m_posted.empty() || !m_input.empty();
-        if (messagesWait && now - m_lastWatchPoll < std::chrono::milliseconds(1)) {
+        // Looked at within the last millisecond (here or by a sleep): the look waits, so that a
+        // socket read and handled costs no poll of its own between the sleeps that hear it.
+        if (now - m_lastWatchPoll < std::chrono::milliseconds(1)) {
             return;
         }
         for (const auto& [token, watch] : m_watches) {
@@ -567,7 +569,11 @@ void ThreadQueue::SetWatchEvents(int token, short events) {
         }
         it->second.events = events;
     }
-    Wake();
+    // The thread itself reads the events afresh before it next sleeps: waking it would only make
+    // that sleep a look, and, from a callback of its poll, cost an eventfd write and read.
+    if (!IsThisThread()) {
+        Wake();
+    }
 }
 
 void ThreadQueue::Unwatch(int token) {

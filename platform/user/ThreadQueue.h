@@ -96,7 +96,8 @@ public:
     // nothing taken, when Get must look.
     bool TakeOwnFront(MSG* msg) {
         if (m_own.empty() || m_watching.load(std::memory_order_acquire) ||
-            m_sentWaiting.load(std::memory_order_acquire) || m_postedWaiting.load(std::memory_order_acquire)) {
+            m_sentWaiting.load(std::memory_order_acquire) ||
+            m_postedWaiting.load(std::memory_order_acquire)) {
             return false;
         }
         // Field by field, as the post stored them: a wider read of fields that were just stored

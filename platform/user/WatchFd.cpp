@@ -2,7 +2,7 @@
 
 #include "platform/user/ThreadQueue.h"
 
-namespace platform {
+namespace platform::user {
 
 int WatchFd(int fd, short pollEvents, FdCallback callback) {
     return user::ThreadQueue::Current()->Watch(fd, pollEvents, std::move(callback));
@@ -20,4 +20,4 @@ void UnwatchFd(int token) {
     }
 }
 
-} // namespace platform
+} // namespace platform::user

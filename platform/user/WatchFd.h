@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace platform::user {
 
 using FdCallback = std::function<void(short revents)>;
 
@@ -18,4 +18,4 @@ void SetWatchEvents(int token, short pollEvents);
 // Ends a watch: its callback is not called after this returns on the watching thread.
 void UnwatchFd(int token);
 
-} // namespace platform
+} // namespace platform::user

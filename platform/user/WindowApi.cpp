@@ -230,7 +230,14 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
     const auto window = WindowTable::Instance().Find(hwnd);
     if (!window) {
-        return 0;
+        // A window of another process of the user: the process whose endpoint answers for it. Its
+        // thread is given as that process's main thread, whose id on Linux is the process id; being
+        // another process's, it is never the id of one of this process's threads.
+        const DWORD owner = platform::user::RemoteWindows::Instance().OwnerProcess(hwnd);
+        if (owner != 0 && processId != nullptr) {
+            *processId = owner;
+        }
+        return owner;
     }
     if (processId != nullptr) {
         *processId = GetCurrentProcessId();

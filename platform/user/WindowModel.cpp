@@ -99,7 +99,7 @@ POINT SurfaceOriginLocked(const Window& window) {
                  p.y + parent->clientInsets.top + window.rect.top};
 }
 
-gdi::Region VisibleRegionLocked(const Window& window, bool client) {
+gdi::Region VisibleRegionLocked(const Window& window, bool client, bool overChildren) {
     if (!IsVisibleLocked(window)) {
         return {};
     }
@@ -116,7 +116,7 @@ gdi::Region VisibleRegionLocked(const Window& window, bool client) {
         shape.Offset(origin.x, origin.y);
         visible = visible.Intersect(shape);
     }
-    if (client && (window.style & WS_CLIPCHILDREN) != 0) {
+    if (client && !overChildren && (window.style & WS_CLIPCHILDREN) != 0) {
         const POINT childBase{origin.x + window.clientInsets.left, origin.y + window.clientInsets.top};
         for (HWND h : window.children) {
             const auto child = table.Find(h);

@@ -26,8 +26,8 @@ SIZE ClientSizeLocked(const Window& window);
 POINT SurfaceOriginLocked(const Window& window);
 // The part of the window (client area or whole window) that shows, in surface coordinates of its
 // top-level window: clipped by its parents, its children and siblings as its styles ask, and by the
-// window regions.
-gdi::Region VisibleRegionLocked(const Window& window, bool client);
+// window regions. `overChildren` leaves the children in even when the window clips them.
+gdi::Region VisibleRegionLocked(const Window& window, bool client, bool overChildren = false);
 
 // Adds to the update region (client coordinates; null: the whole client area). Children below the
 // area are included when `children` is 1, excluded when 0, and included unless the window clips its

@@ -21,8 +21,18 @@ public:
         out.clip = std::move(target.clip);
         return true;
     }
-    // The frame (edges, caption, scroll bars) is drawn with the client area: before it, and after it when painting
-    // the client changed them.
+    bool ParentClipTarget(HWND hWnd, gdi::WindowTarget& out) override {
+        SurfaceTarget target;
+        if (!Store().ParentClipTarget(hWnd, target)) {
+            return false;
+        }
+        out.surface = target.surface;
+        out.origin = target.origin;
+        out.clip = std::move(target.clip);
+        return true;
+    }
+    // The frame (edges, caption, scroll bars) is drawn with the client area: before it, and after it when
+    // painting the client changed them.
     bool TakeUpdate(HWND hWnd, gdi::Region& update, bool& erase) override {
         PaintFrameIfDirty(hWnd);
         return Store().TakeUpdate(hWnd, update, erase);

@@ -32,8 +32,8 @@ cairo_surface_t* WindowSurfaceStore::SurfaceOf(HWND topLevel) {
     }
     const int width = std::max<int>(rect.right - rect.left, 1);
     const int height = std::max<int>(rect.bottom - rect.top, 1);
-    std::lock_guard lock(mutex_);
-    auto& slot = surfaces_[topLevel];
+    std::lock_guard lock(m_mutex);
+    auto& slot = m_surfaces[topLevel];
     if (!slot || cairo_image_surface_get_width(slot.get()) != width ||
         cairo_image_surface_get_height(slot.get()) != height) {
         slot.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
@@ -42,14 +42,14 @@ cairo_surface_t* WindowSurfaceStore::SurfaceOf(HWND topLevel) {
 }
 
 cairo_surface_t* WindowSurfaceStore::Existing(HWND topLevel) {
-    std::lock_guard lock(mutex_);
-    const auto it = surfaces_.find(topLevel);
-    return it == surfaces_.end() ? nullptr : it->second.get();
+    std::lock_guard lock(m_mutex);
+    const auto it = m_surfaces.find(topLevel);
+    return it == m_surfaces.end() ? nullptr : it->second.get();
 }
 
 void WindowSurfaceStore::Drop(HWND topLevel) {
-    std::lock_guard lock(mutex_);
-    surfaces_.erase(topLevel);
+    std::lock_guard lock(m_mutex);
+    m_surfaces.erase(topLevel);
 }
 
 bool WindowSurfaceStore::Target(HWND hwnd, bool client, SurfaceTarget& out) {
@@ -68,6 +68,25 @@ bool WindowSurfaceStore::Target(HWND hwnd, bool client, SurfaceTarget& out) {
     out.origin =
         client ? POINT{origin.x + window->clientInsets.left, origin.y + window->clientInsets.top} : origin;
     out.clip = VisibleRegionLocked(*window, client);
+    return true;
+}
+
+bool WindowSurfaceStore::ParentClipTarget(HWND hwnd, SurfaceTarget& out) {
+    const HWND top = RootOf(hwnd);
+    if (top == nullptr || top == hwnd) {
+        return false;
+    }
+    out.surface = SurfaceOf(top);
+    WindowTable& table = WindowTable::Instance();
+    std::lock_guard lock(table.Mutex());
+    const auto window = table.Find(hwnd);
+    const auto parent = window && window->parent != nullptr ? table.Find(window->parent) : nullptr;
+    if (!parent || out.surface == nullptr) {
+        return false;
+    }
+    const POINT origin = SurfaceOriginLocked(*window);
+    out.origin = POINT{origin.x + window->clientInsets.left, origin.y + window->clientInsets.top};
+    out.clip = VisibleRegionLocked(*parent, true, true);
     return true;
 }
 

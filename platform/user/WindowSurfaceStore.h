@@ -31,6 +31,9 @@ public:
 
     // What a device context on the window (client area, or the whole window) draws into.
     bool Target(HWND hwnd, bool client, SurfaceTarget& out);
+    // The window's client area clipped to its parent's visible client area, over the parent's
+    // children; false for a top-level window.
+    bool ParentClipTarget(HWND hwnd, SurfaceTarget& out);
     // BeginPaint's first half: takes and validates the update region (client coordinates); `erase`
     // tells whether an erase is owed.
     bool TakeUpdate(HWND hwnd, gdi::Region& update, bool& erase);
@@ -45,8 +48,8 @@ private:
     struct SurfaceDeleter {
         void operator()(cairo_surface_t* surface) const;
     };
-    std::mutex mutex_;
-    std::map<HWND, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> surfaces_;
+    std::mutex m_mutex;
+    std::map<HWND, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> m_surfaces;
 };
 
 } // namespace platform::user

@@ -46,7 +46,7 @@ const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
     // neighbours take other slots.
     const std::size_t first = (HandleToDword(hwnd) >> 1) % kSlots;
     Found* const places[] = {&slots.found[first], &slots.found[(first + 1) % kSlots]};
-    const unsigned long removals = removals_.load(std::memory_order_acquire);
+    const unsigned long removals = m_removals.load(std::memory_order_acquire);
     Found* slot = nullptr;
     for (Found* place : places) {
         if (hwnd != nullptr && hwnd == place->hwnd && removals == place->removals) {
@@ -56,9 +56,9 @@ const std::shared_ptr<Window>* WindowTable::Lookup(HWND hwnd) const {
     // After this answer the thread's answer before it stays, so its slot keeps its window.
     const Last before = hwnd != s_last[0].hwnd ? s_last[0] : s_last[1];
     if (slot == nullptr) {
-        std::lock_guard lock(mutex_);
-        const auto it = windows_.find(HandleToDword(hwnd));
-        if (it == windows_.end()) {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_windows.find(HandleToDword(hwnd));
+        if (it == m_windows.end()) {
             return nullptr;
         }
         slot = places[places[0]->hwnd == before.hwnd ? 1 : 0];
@@ -85,13 +85,13 @@ DWORD WindowTable::ThreadOf(HWND hwnd) const {
 }
 
 bool WindowTable::IsSelfOrDescendant(HWND hwnd, HWND ancestor) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     for (int depth = 0; hwnd != nullptr && depth < 4096; ++depth) {
         if (hwnd == ancestor) {
             return true;
         }
-        const auto it = windows_.find(HandleToDword(hwnd));
-        if (it == windows_.end()) {
+        const auto it = m_windows.find(HandleToDword(hwnd));
+        if (it == m_windows.end()) {
             return false;
         }
         hwnd = it->second->parent;
@@ -101,21 +101,21 @@ bool WindowTable::IsSelfOrDescendant(HWND hwnd, HWND ancestor) const {
 
 std::vector<HWND>* WindowTable::SiblingsOf(const Window& window) {
     if (window.parent == nullptr) {
-        return &topLevels_;
+        return &m_topLevels;
     }
-    const auto it = windows_.find(HandleToDword(window.parent));
-    return it == windows_.end() ? nullptr : &it->second->children;
+    const auto it = m_windows.find(HandleToDword(window.parent));
+    return it == m_windows.end() ? nullptr : &it->second->children;
 }
 
 HWND WindowTable::Add(const std::shared_ptr<Window>& window) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     DWORD number = 0;
     do {
         number = HandleAllocator::Instance().Next();
-    } while (issued_.count(number) != 0);
+    } while (m_issued.count(number) != 0);
     window->handle = DwordToHandle<HWND>(number);
-    issued_.insert(number);
-    windows_.emplace(number, window);
+    m_issued.insert(number);
+    m_windows.emplace(number, window);
     std::vector<HWND>* siblings = SiblingsOf(*window);
     if (window->parent != nullptr) {
         siblings->push_back(window->handle);
@@ -125,8 +125,8 @@ HWND WindowTable::Add(const std::shared_ptr<Window>& window) {
         auto pos = siblings->begin();
         if (!topmost) {
             pos = std::find_if(siblings->begin(), siblings->end(), [&](HWND h) {
-                const auto it = windows_.find(HandleToDword(h));
-                return it != windows_.end() && (it->second->exStyle & WS_EX_TOPMOST) == 0;
+                const auto it = m_windows.find(HandleToDword(h));
+                return it != m_windows.end() && (it->second->exStyle & WS_EX_TOPMOST) == 0;
             });
         }
         siblings->insert(pos, window->handle);
@@ -135,27 +135,27 @@ HWND WindowTable::Add(const std::shared_ptr<Window>& window) {
 }
 
 bool WindowTable::WasIssuedHere(HWND hwnd) const {
-    std::lock_guard lock(mutex_);
-    return issued_.count(HandleToDword(hwnd)) != 0;
+    std::lock_guard lock(m_mutex);
+    return m_issued.count(HandleToDword(hwnd)) != 0;
 }
 
 void WindowTable::Remove(HWND hwnd) {
-    std::lock_guard lock(mutex_);
-    const auto it = windows_.find(HandleToDword(hwnd));
-    if (it == windows_.end()) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_windows.find(HandleToDword(hwnd));
+    if (it == m_windows.end()) {
         return;
     }
     if (std::vector<HWND>* siblings = SiblingsOf(*it->second)) {
         std::erase(*siblings, hwnd);
     }
-    windows_.erase(it);
-    removals_.fetch_add(1, std::memory_order_release);
+    m_windows.erase(it);
+    m_removals.fetch_add(1, std::memory_order_release);
 }
 
 void WindowTable::ForgetThreadWindows(DWORD threadId) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<HWND> gone;
-    for (const auto& [number, window] : windows_) {
+    for (const auto& [number, window] : m_windows) {
         if (window->threadId == threadId) {
             gone.push_back(window->handle);
         }
@@ -166,10 +166,10 @@ void WindowTable::ForgetThreadWindows(DWORD threadId) {
 }
 
 std::vector<std::shared_ptr<Window>> WindowTable::All() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<std::shared_ptr<Window>> all;
-    all.reserve(windows_.size());
-    for (const auto& [number, window] : windows_) {
+    all.reserve(m_windows.size());
+    for (const auto& [number, window] : m_windows) {
         all.push_back(window);
     }
     return all;

@@ -27,14 +27,14 @@ public:
         return MakeInstance();
     }
 
-    std::recursive_mutex& Mutex() { return mutex_; }
+    std::recursive_mutex& Mutex() { return m_mutex; }
 
     // The window of this process with that handle, or null.
     std::shared_ptr<Window> Find(HWND hwnd) const;
     // The same for a use right away on the calling thread: the thread's recent lookups hold the
     // window, so it lives at least until the thread's next lookup; no reference is counted.
     Window* FindRecent(HWND hwnd) const {
-        const unsigned long removals = removals_.load(std::memory_order_acquire);
+        const unsigned long removals = m_removals.load(std::memory_order_acquire);
         if (hwnd != nullptr) [[likely]] {
             if (hwnd == s_last[0].hwnd && removals == s_last[0].removals) [[likely]] {
                 return s_last[0].window;
@@ -59,20 +59,20 @@ public:
     void ForgetThreadWindows(DWORD threadId);
 
     // Front first; guarded by Mutex().
-    std::vector<HWND>& TopLevels() { return topLevels_; }
+    std::vector<HWND>& TopLevels() { return m_topLevels; }
     // The siblings list that holds the window: its parent's children or the top-level list.
     std::vector<HWND>* SiblingsOf(const Window& window);
     std::vector<std::shared_ptr<Window>> All() const;
 
     // Both coordinates in one word, read and written together (every posted message takes them).
     POINT CursorPos() const {
-        const std::uint64_t packed = cursor_.load(std::memory_order_relaxed);
+        const std::uint64_t packed = m_cursor.load(std::memory_order_relaxed);
         return POINT{static_cast<LONG>(static_cast<std::uint32_t>(packed)),
                      static_cast<LONG>(static_cast<std::uint32_t>(packed >> 32))};
     }
     void SetCursorPos(POINT pt) {
         const std::uint64_t y = static_cast<std::uint32_t>(pt.y);
-        cursor_.store(y << 32 | static_cast<std::uint32_t>(pt.x), std::memory_order_relaxed);
+        m_cursor.store(y << 32 | static_cast<std::uint32_t>(pt.x), std::memory_order_relaxed);
     }
 
 private:
@@ -91,13 +91,13 @@ private:
         Window* window = nullptr;
     };
     PLATFORM_HOT_THREAD_LOCAL constinit static Last s_last[2];
-    mutable std::recursive_mutex mutex_;
-    std::unordered_map<DWORD, std::shared_ptr<Window>> windows_;
-    std::vector<HWND> topLevels_;
-    std::unordered_set<DWORD> issued_;
+    mutable std::recursive_mutex m_mutex;
+    std::unordered_map<DWORD, std::shared_ptr<Window>> m_windows;
+    std::vector<HWND> m_topLevels;
+    std::unordered_set<DWORD> m_issued;
     // Windows taken out of the table so far: what a thread's last lookup is checked against.
-    std::atomic<unsigned long> removals_{0};
-    std::atomic<std::uint64_t> cursor_{0};
+    std::atomic<unsigned long> m_removals{0};
+    std::atomic<std::uint64_t> m_cursor{0};
 };
 
 } // namespace platform::user

@@ -5,13 +5,14 @@
 namespace platform::web {
 
 std::shared_ptr<CScriptObject> CHtmlDocument::GetScript() const {
-    if (host_.expired()) {
+    if (m_host.expired()) {
         return nullptr;
     }
-    return std::make_shared<CScriptObject>(host_);
+    return std::make_shared<CScriptObject>(m_host);
 }
 
-std::optional<ScriptValue> CHtmlDocument::CallFunction(const char* name, const std::vector<ScriptValue>& args) const {
+std::optional<ScriptValue> CHtmlDocument::CallFunction(const char* name,
+                                                       const std::vector<ScriptValue>& args) const {
     const auto script = GetScript();
     DISPID id = 0;
     if (script == nullptr || name == nullptr || script->GetIDsOfNames(name, &id) != S_OK) {
@@ -25,7 +26,7 @@ std::optional<ScriptValue> CHtmlDocument::CallFunction(const char* name, const s
 }
 
 BOOL CHtmlDocument::SetBodyAttribute(const char* name, const char* value) const {
-    const auto host = host_.lock();
+    const auto host = m_host.lock();
     if (host == nullptr || name == nullptr || value == nullptr) {
         return FALSE;
     }

@@ -10,7 +10,7 @@ namespace platform::web {
 
 class CHtmlDocument {
 public:
-    explicit CHtmlDocument(std::weak_ptr<IScriptHost> host) : host_(std::move(host)) {}
+    explicit CHtmlDocument(std::weak_ptr<IScriptHost> host) : m_host(std::move(host)) {}
 
     // The page's script object; null once the control is gone.
     std::shared_ptr<CScriptObject> GetScript() const;
@@ -21,7 +21,7 @@ public:
     BOOL SetBodyAttribute(const char* name, const char* value) const;
 
 private:
-    std::weak_ptr<IScriptHost> host_;
+    std::weak_ptr<IScriptHost> m_host;
 };
 
 } // namespace platform::web

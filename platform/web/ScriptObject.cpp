@@ -23,7 +23,7 @@ LONG ScriptValue::ToLong() const {
 }
 
 HRESULT CScriptObject::GetIDsOfNames(const char* name, DISPID* dispId) {
-    auto host = host_.lock();
+    auto host = m_host.lock();
     if (name == nullptr || dispId == nullptr || host == nullptr) {
         return E_FAIL;
     }
@@ -31,23 +31,23 @@ HRESULT CScriptObject::GetIDsOfNames(const char* name, DISPID* dispId) {
     if (!host->HasFunction(utf8)) {
         return DISP_E_UNKNOWNNAME;
     }
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        if (names_[i] == utf8) {
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        if (m_names[i] == utf8) {
             *dispId = static_cast<DISPID>(i + 1);
             return S_OK;
         }
     }
-    names_.push_back(utf8);
-    *dispId = static_cast<DISPID>(names_.size());
+    m_names.push_back(utf8);
+    *dispId = static_cast<DISPID>(m_names.size());
     return S_OK;
 }
 
 HRESULT CScriptObject::Invoke(DISPID dispId, const std::vector<ScriptValue>& args, ScriptValue* result) {
-    auto host = host_.lock();
-    if (host == nullptr || dispId < 1 || static_cast<std::size_t>(dispId) > names_.size()) {
+    auto host = m_host.lock();
+    if (host == nullptr || dispId < 1 || static_cast<std::size_t>(dispId) > m_names.size()) {
         return E_FAIL;
     }
-    auto value = host->CallFunction(names_[static_cast<std::size_t>(dispId) - 1], args);
+    auto value = host->CallFunction(m_names[static_cast<std::size_t>(dispId) - 1], args);
     if (!value) {
         return DISP_E_EXCEPTION;
     }

@@ -43,7 +43,7 @@ protected:
 
 class CScriptObject {
 public:
-    explicit CScriptObject(std::weak_ptr<IScriptHost> host) : host_(std::move(host)) {}
+    explicit CScriptObject(std::weak_ptr<IScriptHost> host) : m_host(std::move(host)) {}
 
     // The id of the page's function `name` (GBK); DISP_E_UNKNOWNNAME when the page has none.
     HRESULT GetIDsOfNames(const char* name, DISPID* dispId);
@@ -51,8 +51,8 @@ public:
     HRESULT Invoke(DISPID dispId, const std::vector<ScriptValue>& args, ScriptValue* result);
 
 private:
-    std::weak_ptr<IScriptHost> host_;
-    std::vector<std::string> names_; // UTF-8; a DISPID is an index here plus one
+    std::weak_ptr<IScriptHost> m_host;
+    std::vector<std::string> m_names; // UTF-8; a DISPID is an index here plus one
 };
 
 } // namespace platform::web

@@ -25,6 +25,8 @@ using platform::web::ScriptValue;
 // A parent that moves takes the control along without telling it; this timer looks.
 constexpr UINT_PTR kPlacementTimer = 0x5742;
 constexpr UINT kPlacementMs = 200;
+// Set on a control made hidden whose host has not started yet.
+constexpr char kHostWaits[] = "WebBrowserHostWaits";
 // How long a script call may take before it counts as failed.
 constexpr int kScriptLimitMs = 5000;
 
@@ -48,7 +50,7 @@ std::string Gbk(const std::string& utf8) {
 // What the page's script objects call: the control, for as long as it has a host.
 class CWebBrowserCtrl::Scripting final : public platform::web::IScriptHost {
 public:
-    explicit Scripting(CWebBrowserCtrl* owner) : owner_(owner) {}
+    explicit Scripting(CWebBrowserCtrl* owner) : m_owner(owner) {}
 
     bool HasFunction(const std::string& name) override {
         auto answer = Ask("lookup", {name});
@@ -93,17 +95,17 @@ public:
 
 private:
     std::optional<HostMessage> Ask(const std::string& verb, std::vector<std::string> fields) {
-        if (owner_->m_host == nullptr || !owner_->m_host->Alive()) {
+        if (m_owner->m_host == nullptr || !m_owner->m_host->Alive()) {
             return std::nullopt;
         }
-        const std::string id = std::to_string(owner_->m_nextScript++);
+        const std::string id = std::to_string(m_owner->m_nextScript++);
         fields.insert(fields.begin(), id);
-        owner_->m_host->Send(HostMessage{verb, std::move(fields)});
+        m_owner->m_host->Send(HostMessage{verb, std::move(fields)});
         // A right click in the page waits for the control meanwhile: it is answered at once.
-        return owner_->m_host->Await("result", id, kScriptLimitMs, {"rbutton"});
+        return m_owner->m_host->Await("result", id, kScriptLimitMs, {"rbutton"});
     }
 
-    CWebBrowserCtrl* owner_;
+    CWebBrowserCtrl* m_owner;
 };
 
 CWebBrowserCtrl::CWebBrowserCtrl() = default;
@@ -123,7 +125,15 @@ BOOL CWebBrowserCtrl::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& r
         return FALSE;
     }
     m_folders = platform::web::LoadableFolders();
-    StartHost();
+    // A control that does not show yet (its window hidden, as the lobby's until the log-on) starts
+    // its engine when it is first asked for a page or first shown: started now, the engine and the
+    // host started ahead beside it would take the machine and the display while the program's
+    // first windows are still being painted.
+    if (IsWindowVisible()) {
+        StartHost();
+    } else {
+        ::SetProp(m_hWnd, kHostWaits, reinterpret_cast<HANDLE>(1));
+    }
     SetTimer(kPlacementTimer, kPlacementMs, nullptr);
     return TRUE;
 }
@@ -143,6 +153,9 @@ RECT CWebBrowserCtrl::PlaceInTopLevel() const {
 
 void CWebBrowserCtrl::StartHost() {
     EndHost();
+    if (m_hWnd != nullptr) {
+        ::RemoveProp(m_hWnd, kHostWaits);
+    }
     CWnd* top = GetTopLevelParent();
     const RECT place = PlaceInTopLevel();
     const bool visible = IsWindowVisible() != FALSE;
@@ -194,6 +207,10 @@ void CWebBrowserCtrl::SendCookies() {
 }
 
 void CWebBrowserCtrl::UpdatePlacement() {
+    if (m_hWnd != nullptr && ::GetProp(m_hWnd, kHostWaits) != nullptr && IsWindowVisible()) {
+        StartHost();
+        return;
+    }
     if (m_hWnd == nullptr || m_host == nullptr) {
         return;
     }
@@ -365,9 +382,14 @@ void CWebBrowserCtrl::OnBefore(const HostMessage& message) {
     BOOL cancel = FALSE;
     if (m_pEvents != nullptr) {
         const std::shared_ptr<bool> alive = m_alive;
+        m_bTopFrameNavigation = message.Field(3) == "1";
         m_pEvents->OnBeforeNavigate2(Gbk(url).c_str(), Gbk(frame).c_str(), &cancel);
-        if (!*alive || m_hWnd == nullptr) {
+        if (!*alive) {
             return; // the owner closed the control; its host is told to quit
+        }
+        m_bTopFrameNavigation = true;
+        if (m_hWnd == nullptr) {
+            return;
         }
     }
     if (url == m_asked) {
@@ -476,6 +498,7 @@ void CWebBrowserCtrl::OnKillFocus(CWnd* pNewWnd) {
 
 void CWebBrowserCtrl::OnDestroy() {
     KillTimer(kPlacementTimer);
+    ::RemoveProp(m_hWnd, kHostWaits);
     EndHost();
     CWnd::OnDestroy();
 }

@@ -50,6 +50,12 @@ public:
     // The page's document; null before a page has begun to load.
     std::shared_ptr<platform::web::CHtmlDocument> GetDocument() const;
 
+    // While BeforeNavigate2 is told: whether that navigation loads into the page itself (its top
+    // frame), not into a frame inside the page. The events' frame name cannot say: it is empty both
+    // for the page and for a frame that navigates itself. TRUE for navigations the control refuses
+    // on its own, and outside the event.
+    BOOL IsTopFrameNavigation() const { return m_bTopFrameNavigation ? TRUE : FALSE; }
+
     // The web host program's process (for tests and diagnostics); -1 when none runs.
     pid_t GetHostProcessId() const;
 
@@ -97,9 +103,10 @@ private:
     unsigned long m_slot = 0;           // the presenter's native window for the view; 0: off-screen
     RECT m_placed{};
     bool m_placedVisible = false;
-    bool m_navigating = false; // a navigation was asked for and has not ended yet
-    std::string m_asked;       // the address of the last navigation asked for (UTF-8)
-    bool m_announced = false;  // BeforeNavigate2 has been fired for it
+    bool m_navigating = false;         // a navigation was asked for and has not ended yet
+    std::string m_asked;               // the address of the last navigation asked for (UTF-8)
+    bool m_announced = false;          // BeforeNavigate2 has been fired for it
+    bool m_bTopFrameNavigation = true; // of the navigation BeforeNavigate2 is telling
     long m_nextScript = 1;
     unsigned long long m_cookiesSent = 0; // the cookie store's generation the host has
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -12,7 +12,7 @@ class CWebBrowserEvents {
 public:
     // Setting *pbCancel to TRUE stops the navigation before anything is fetched. The frame is the
     // target a link or form names ("_top", a frame's name); it is empty both for the page and for
-    // a frame that navigates itself, which the engine does not tell apart.
+    // a frame that navigates itself: the control's IsTopFrameNavigation tells them apart.
     virtual void OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR lpszTargetFrameName, BOOL* pbCancel) {
         static_cast<void>(lpszURL);
         static_cast<void>(lpszTargetFrameName);

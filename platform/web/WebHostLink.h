@@ -2,6 +2,8 @@
 // The control's end of the conversation with its web host program: starts the host, sends orders,
 // and hands what the host says to the control on the thread that started it (the thread's loop
 // watches the conversation). When the host ends, however it ends, the control is told once.
+// The program keeps one host started ahead, its engine up, for the next control of the same kind
+// (embedded or off-screen); off-screen hosts share one private display.
 
 #include "platform/web/WebHostProtocol.h"
 
@@ -33,10 +35,16 @@ public:
     WebHostLink(const WebHostLink&) = delete;
     WebHostLink& operator=(const WebHostLink&) = delete;
 
-    // Starts the host program `program` (a Linux path). False when it cannot be started.
+    // Starts the host program `program` (a Linux path), or takes the one waiting for this kind of
+    // view, and starts the next one to wait. False when it cannot be started.
     bool Start(const std::string& program, const Options& options, Handler handler);
-    bool Alive() const { return fd_ >= 0; }
-    pid_t Pid() const { return pid_; }
+    bool Alive() const { return m_fd >= 0; }
+    // Waits up to `limitMs` for the host started ahead to have its engine up; false when there is
+    // none, or it ended, or it is still coming up. For measuring a control's creation from warm.
+    static bool WaitForSpare(int limitMs);
+    // The process of the host started ahead; -1 when there is none.
+    static pid_t SparePid();
+    pid_t Pid() const { return m_pid; }
     void Send(const HostMessage& message);
 
     // Waits up to `limitMs` for the message `verb` whose first field is `id`. Messages that arrive
@@ -55,18 +63,18 @@ private:
     void Ended();
     void Close();
 
-    int fd_ = -1;
-    pid_t pid_ = -1;
-    int watch_ = 0;
-    int wakeFd_ = -1; // an eventfd that the loop watches beside the conversation
-    int wakeWatch_ = 0;
-    Handler handler_;
-    HostLineReader reader_;
-    std::deque<HostMessage> inbox_;
-    bool handing_ = false;
-    bool awaiting_ = false;
+    int m_fd = -1;
+    pid_t m_pid = -1;
+    int m_watch = 0;
+    int m_wakeFd = -1; // an eventfd that the loop watches beside the conversation
+    int m_wakeWatch = 0;
+    Handler m_handler;
+    HostLineReader m_reader;
+    std::deque<HostMessage> m_inbox;
+    bool m_handing = false;
+    bool m_awaiting = false;
     // Cleared when the link goes, so a handler that destroyed the control stops the hand-over.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace platform::web

@@ -103,25 +103,25 @@ std::optional<HostMessage> DecodeHostMessage(std::string_view line) {
 }
 
 void HostLineReader::Append(const char* data, std::size_t size) {
-    buffer_.append(data, size);
+    m_buffer.append(data, size);
 }
 
 std::optional<std::string> HostLineReader::Next() {
     for (;;) {
-        const std::size_t nl = buffer_.find('\n', scanned_);
+        const std::size_t nl = m_buffer.find('\n', m_scanned);
         if (nl == std::string::npos) {
-            if (buffer_.size() > kMaxLine) {
-                buffer_.clear();
-                skipping_ = true;
+            if (m_buffer.size() > kMaxLine) {
+                m_buffer.clear();
+                m_skipping = true;
             }
-            scanned_ = buffer_.size();
+            m_scanned = m_buffer.size();
             return std::nullopt;
         }
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        scanned_ = 0;
-        if (skipping_) {
-            skipping_ = false; // the end of the line that was too long
+        std::string line = m_buffer.substr(0, nl);
+        m_buffer.erase(0, nl + 1);
+        m_scanned = 0;
+        if (m_skipping) {
+            m_skipping = false; // the end of the line that was too long
             continue;
         }
         if (!line.empty() && line.back() == '\r') {

@@ -38,9 +38,9 @@ public:
     std::optional<std::string> Next();
 
 private:
-    std::string buffer_;
-    std::size_t scanned_ = 0;
-    bool skipping_ = false; // inside a line that was too long
+    std::string m_buffer;
+    std::size_t m_scanned = 0;
+    bool m_skipping = false; // inside a line that was too long
 };
 
 } // namespace platform::web

@@ -17,11 +17,16 @@ import unittest
 
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
+sys.path.insert(0, os.path.join(SOURCE, 'tests', 'support'))
 
 from road import Road  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
+import program_folder_copy  # noqa: E402
+
+# The programs run from a program folder of the test's own: what they write stays out of the build's.
+BUILD_BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
+BIN = program_folder_copy.make(BUILD_BIN, copied=['Tictac'])
 TOAST_TITLE = '系统消息：'
 MAIL_BOX_TITLE = '邮件'
 COMPOSE_TITLE = '写邮件'

@@ -6,10 +6,11 @@ and a line typed in Chinese go out with Enter and show in the other lobby's chat
 service has no speaker; the table menu's 查找玩家 finds nobody among the friends, its "是" opens
 the service-wide search, whose answer from the room server lists demo2; the talk bar's 好友 shows
 the friend window with the demo account's friends, and a conversation goes both ways through the
-IM server. And a whole call: the first sorts the user panel by name, right-clicks demo2's row and
-chooses 邀请语聊 (his voice window says the invitation went out, the room server brokers it);
-demo2's window asks, and his 接听 answers; both agents log on to the demo's SIP proxy, the call is
-placed and carries voice both ways (a 1 kHz tone fed to each microphone by SDL's disk driver
+IM server (the answer typed after a single click into the box the other's line opened). And a
+whole call: the first sorts the user panel by name, right-clicks demo2's row and chooses 邀请语聊
+(his voice window says the invitation went out, the room server brokers it); demo2's window
+asks, and his 接听 answers; both agents log on to the demo's SIP proxy, the call is placed and
+carries voice both ways (a 1 kHz tone fed to each microphone by SDL's disk driver
 arrives in the other's loudspeaker file at its frequency and level); the first's 挂机 ends it, his
 window goes, and demo2's says the other hung up until his 关闭. The windows are pictured into the
 test's folder (ZB_KEEP=1 keeps it, with what each demo said).
@@ -28,11 +29,16 @@ import unittest
 
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
+sys.path.insert(0, os.path.join(SOURCE, 'tests', 'support'))
 
 import road as r  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
+import program_folder_copy  # noqa: E402
+
+# The programs run from a program folder of the test's own: what they write stays out of the build's.
+BUILD_BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
+BIN = program_folder_copy.make(BUILD_BIN, copied=['Tictac'])
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 800
 # The emotion grid's first cell, from the grid's top left; the phrase list's first row.
 FIRST_EMOTION = (16, 15)
@@ -45,7 +51,7 @@ RESULT_CLOSE = (243, 387)
 # The table menu: its title, a separator, 自动寻位, 自定义条件寻位..., a separator, then 查找玩家...
 FIND_PLAYER_ROWS = 'esees'
 # The friend window: the first friend's row, the conversation's input, the close box.
-FIRST_FRIEND, FRIEND_INPUT, FRIEND_CLOSE = (55, 55), (60, 470), (190, 8)
+FIRST_FRIEND, FRIEND_INPUT, FRIEND_CLOSE = (55, 55), (60, 456), (190, 8)
 FRIEND_HISTORY = (8, 250, 184, 200)
 
 
@@ -243,15 +249,20 @@ class TwoPeopleRoad(unittest.TestCase):
         # through the IM server, and his answer comes back.
         self.assertTrue(first.server_saw('im', 'LOGON %d' % first.account['user_id'], 30))
         self.assertTrue(first.server_saw('im', 'LOGON %d' % second.account['user_id'], 30))
-        # Each shows his window, double-clicks the other and says a line, then hides it by its
+        # The first shows his window, double-clicks demo2 and says a line; demo2's conversation is
+        # opened by that line, so he only clicks into its box to answer. Each hides his window by its
         # close box, so the other's window (at the same place) is seen.
-        for road, other, line in ((first, second, '晚上好'), (second, first, '你好')):
+        for road, other, line, opens in ((first, second, '晚上好', True), (second, first, '你好', False)):
             road.click('lobby', r.FRIENDS_BUTTON)
             window = road.own_window('好友聊天', 'friends', other)
             self.x.wait_still(self.x.box_of(window, FRIEND_HISTORY))
             self.picture(window, 'friends-' + road.account['account'])
-            road.click('friends', FIRST_FRIEND, double=True)
+            if opens:
+                road.click('friends', FIRST_FRIEND, double=True)
             self.converse(road, other, line)
+            # As a person would, he reaches for the close box once his line shows: clicked while the
+            # window's thread still draws it, the press came late.
+            self.x.wait_still(self.x.box_of(window, FRIEND_HISTORY))
             self.x.click(window, *FRIEND_CLOSE)
             self.assertTrue(self.x.wait_gone('好友聊天', 10, window), 'the close box hides the window')
         # The answer shows in the first's conversation when he looks again.

@@ -2,21 +2,13 @@
 a bot in the other chair, plays the sample game against it to its end, and when he stands up the
 bot leaves; with the bots off (as while a second person plays) nobody joins."""
 
-import os
 import struct
-import subprocess
-import sys
 import unittest
 
-SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
-sys.path.insert(0, os.path.join(SOURCE, 'tools', 'pylib'))
-sys.path.insert(0, os.path.join(SOURCE, 'tools', 'room_server'))
-sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
-
-import demo_accounts  # noqa: E402
-from demo import room_control  # noqa: E402
-import room_messages as m  # noqa: E402
-import zblink  # noqa: E402
+import room_peer  # first: it puts the tools' folders on the path
+import demo_accounts
+from demo import room_control
+import room_messages as m
 
 LINES = [(0, 1, 2), (3, 4, 5), (6, 7, 8), (0, 3, 6), (1, 4, 7), (2, 5, 8), (0, 4, 8), (2, 4, 6)]
 
@@ -32,11 +24,8 @@ class Person:
     """A room connection as the lobby makes it, playing the first free cell."""
 
     def __init__(self, port, account):
-        self.link = zblink.connect('127.0.0.1', port)
+        self.link = room_peer.log_on(port, account)
         self.user_id = account['user_id']
-        payload = m.LOGON_ACCOUNT.pack(self.user_id, m.field(demo_accounts.DEMO_PASSWORD, 16), 1, 0, 0, 0,
-                                       b'\0' * 32, 0, 0, 0)
-        self.link.send_command(m.MAIN_LOGON, m.SUB_LOGON_ACCOUNT, payload)
         self.users = {}
         self.until(lambda p: p.kind == 'command' and (p.main, p.sub) == (m.MAIN_LOGON, m.SUB_LOGON_FINISH))
 
@@ -91,18 +80,8 @@ class Person:
         self.link.close()
 
 
-class RoomBot(unittest.TestCase):
-    def setUp(self):
-        self.server = subprocess.Popen([sys.executable, os.path.join(SOURCE, 'tools', 'room_server', 'room_server.py'),
-                                        '--users', '8', '--tables', '10', '--autobot'],
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        words = self.server.stdout.readline().split()
-        self.port, self.control_port = int(words[1]), int(words[3])
-
-    def tearDown(self):
-        self.server.stdin.close()
-        self.server.wait(10)
-        self.server.stdout.close()
+class RoomBot(room_peer.RoomServerCase):
+    SERVER_ARGS = ('--users', '8', '--tables', '10', '--autobot')
 
     def control(self, line):
         return room_control(self.control_port, line)

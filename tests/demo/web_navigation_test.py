@@ -19,11 +19,16 @@ import unittest
 
 SOURCE = os.environ.get('ZB_SOURCE_DIR') or os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(SOURCE, 'tools', 'demo'))
+sys.path.insert(0, os.path.join(SOURCE, 'tests', 'support'))
 
 from road import CAPTION, Road  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
+import program_folder_copy  # noqa: E402
+
+# The programs run from a program folder of the test's own: what they write stays out of the build's.
+BUILD_BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
+BIN = program_folder_copy.make(BUILD_BIN, copied=['Tictac'])
 
 # The lobby page's web bar (its left edge is the splitter's right edge, a quarter of 1280 plus 7;
 # it stands below the caption and the 64-pixel control bar): the buttons' centres in the main window.

@@ -10,40 +10,41 @@ namespace test {
 
 class Canvas {
 public:
-    Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) : width_(width), height_(height) {
+    Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) : m_width(width), m_height(height) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = width;
         info.bmiHeader.biHeight = -height;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
+        m_dc = CreateCompatibleDC(nullptr);
+        m_bitmap =
+            CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
         Fill(fill);
     }
     ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC dc() const { return dc_; }
-    HBITMAP bitmap() const { return bitmap_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    HDC dc() const { return m_dc; }
+    HBITMAP bitmap() const { return m_bitmap; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
     void Fill(COLORREF color) {
         HBRUSH brush = CreateSolidBrush(color);
-        RECT all{0, 0, width_, height_};
-        FillRect(dc_, &all, brush);
+        RECT all{0, 0, m_width, m_height};
+        FillRect(m_dc, &all, brush);
         DeleteObject(brush);
     }
     // The colour at a pixel, read straight from the DIB bits.
     COLORREF At(int x, int y) const {
-        DWORD p = bits_[y * width_ + x];
+        DWORD p = m_bits[y * m_width + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
     // The colours of a rectangle, row by row.
@@ -56,13 +57,13 @@ public:
         }
         return pixels;
     }
-    DWORD Raw(int x, int y) const { return bits_[y * width_ + x]; }
-    void SetRaw(int x, int y, DWORD value) { bits_[y * width_ + x] = value; }
+    DWORD Raw(int x, int y) const { return m_bits[y * m_width + x]; }
+    void SetRaw(int x, int y, DWORD value) { m_bits[y * m_width + x] = value; }
     // The box of pixels that differ from `background`; empty when none.
     RECT InkBox(COLORREF background = RGB(255, 255, 255)) const {
-        RECT box{width_, height_, 0, 0};
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
+        RECT box{m_width, m_height, 0, 0};
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
                 if (At(x, y) != background) {
                     box.left = std::min<LONG>(box.left, x);
                     box.top = std::min<LONG>(box.top, y);
@@ -78,8 +79,8 @@ public:
     }
     int CountInk(COLORREF background = RGB(255, 255, 255)) const {
         int n = 0;
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
                 n += At(x, y) != background;
             }
         }
@@ -87,12 +88,12 @@ public:
     }
 
 private:
-    int width_;
-    int height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    DWORD* bits_ = nullptr;
+    int m_width;
+    int m_height;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    DWORD* m_bits = nullptr;
 };
 
 } // namespace test

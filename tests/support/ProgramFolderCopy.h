@@ -16,10 +16,11 @@ class ProgramFolderCopy {
 public:
     // `copied`: folders (or files) of the build's program folder copied whole; `programs`: files
     // hard-linked (copied where a link cannot be made).
-    explicit ProgramFolderCopy(const std::set<std::string>& copied = {}, const std::set<std::string>& programs = {}) {
+    explicit ProgramFolderCopy(const std::set<std::string>& copied = {},
+                               const std::set<std::string>& programs = {}) {
         namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / ("zb-program-" + std::to_string(::getpid()) + "-XXXXXX"))
-                                  .string();
+        std::string pattern =
+            (fs::temp_directory_path() / ("zb-program-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             m_Folder = pattern;
         }
@@ -41,6 +42,10 @@ public:
     }
     ~ProgramFolderCopy() {
         std::error_code ignored;
+        // A frame core started in it made its game folder the current one: leave it first.
+        if (!m_Before.empty()) {
+            std::filesystem::current_path(m_Before, ignored);
+        }
         std::filesystem::remove_all(m_Folder, ignored);
     }
     ProgramFolderCopy(const ProgramFolderCopy&) = delete;
@@ -52,6 +57,10 @@ public:
 
 private:
     std::filesystem::path m_Folder;
+    std::filesystem::path m_Before = [] {
+        std::error_code ignored;
+        return std::filesystem::current_path(ignored);
+    }();
 };
 
 } // namespace test

@@ -103,7 +103,8 @@ inline const IModuleGameViewVtbl TestGameView::kTable = {
     .AttachSeatAvatar = [](IModuleGameView* view, int chair, void* avatar, void*) -> HWND {
         TestGameView& self = Self(view);
         self.seatAvatars.push_back(avatar);
-        return chair >= 0 && chair < static_cast<int>(self.seatWindows.size()) ? self.seatWindows[chair] : nullptr;
+        return chair >= 0 && chair < static_cast<int>(self.seatWindows.size()) ? self.seatWindows[chair]
+                                                                               : nullptr;
     },
     .OnCountdown = [](IModuleGameView* view, int chair, int value,
                       int) { Self(view).countdowns.emplace_back(chair, value); },

@@ -17,24 +17,24 @@ MessageLog& MessageLog::Instance() {
 }
 
 void MessageLog::Add(const Logged& entry) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back(entry);
+    std::lock_guard lock(m_mutex);
+    m_entries.push_back(entry);
 }
 
 void MessageLog::Clear() {
-    std::lock_guard lock(mutex_);
-    entries_.clear();
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
 }
 
 std::vector<Logged> MessageLog::Entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
+    std::lock_guard lock(m_mutex);
+    return m_entries;
 }
 
 std::vector<UINT> MessageLog::Messages(HWND hwnd, std::vector<UINT> only) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<UINT> out;
-    for (const Logged& e : entries_) {
+    for (const Logged& e : m_entries) {
         if ((hwnd == nullptr || e.hwnd == hwnd) &&
             (only.empty() || std::find(only.begin(), only.end(), e.message) != only.end())) {
             out.push_back(e.message);
@@ -44,24 +44,24 @@ std::vector<UINT> MessageLog::Messages(HWND hwnd, std::vector<UINT> only) const 
 }
 
 void MessageLog::SetHandler(HWND hwnd, Handler handler) {
-    std::lock_guard lock(mutex_);
-    handlers_[hwnd] = std::move(handler);
+    std::lock_guard lock(m_mutex);
+    m_handlers[hwnd] = std::move(handler);
 }
 
 void MessageLog::SetNextHandler(Handler handler) {
-    std::lock_guard lock(mutex_);
-    next_ = std::move(handler);
+    std::lock_guard lock(m_mutex);
+    m_next = std::move(handler);
 }
 
 Handler MessageLog::HandlerFor(HWND hwnd) {
-    std::lock_guard lock(mutex_);
-    const auto it = handlers_.find(hwnd);
-    if (it != handlers_.end()) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_handlers.find(hwnd);
+    if (it != m_handlers.end()) {
         return it->second;
     }
-    if (next_) {
-        handlers_[hwnd] = next_;
-        return next_;
+    if (m_next) {
+        m_handlers[hwnd] = m_next;
+        return m_next;
     }
     return {};
 }

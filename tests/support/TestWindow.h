@@ -36,10 +36,10 @@ public:
     Handler HandlerFor(HWND hwnd);
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<Logged> entries_;
-    std::map<HWND, Handler> handlers_;
-    Handler next_;
+    mutable std::mutex m_mutex;
+    std::vector<Logged> m_entries;
+    std::map<HWND, Handler> m_handlers;
+    Handler m_next;
 };
 
 // The class name, registered on first use (styles CS_DBLCLKS).

@@ -171,6 +171,7 @@ class Servers:
         self.room_log = os.path.join(self.folder, 'room.log')
         self.sip_log = os.path.join(self.folder, 'sip.log')
         self.im_log = os.path.join(self.folder, 'im.log')
+        self.complaint_log = os.path.join(self.folder, 'complaint.log')
         self.pages_log = os.path.join(self.folder, 'pages.log')
         self.processes = []
         self.state = None
@@ -197,16 +198,20 @@ class Servers:
 
     def start(self, bot):
         os.makedirs(self.folder, exist_ok=True)
-        for log in (self.logon_log, self.room_log, self.sip_log, self.im_log, self.pages_log):
+        for log in (self.logon_log, self.room_log, self.sip_log, self.im_log, self.pages_log, self.complaint_log):
             open(log, 'w').close()
         room = self._start([PYTHON, os.path.join(TOOLS, 'room_server', 'room_server.py'), '--port', '0',
-                            '--users', str(ROOM_USERS), '--tables', str(ROOM_TABLES), '--log', self.room_log]
+                            '--users', str(ROOM_USERS), '--tables', str(ROOM_TABLES), '--props', '--log', self.room_log]
                            + (['--autobot'] if bot else []))
         words = self._first_line(room, 'PORT ')
         room_port, control_port = int(words[1]), int(words[3])
+        # The complaint server the room's 呼叫网管 form sends to; the log-on reply names it.
+        complaint = self._start([PYTHON, os.path.join(TOOLS, 'complaint_server', 'complaint_server.py')])
+        complaint_port = int(self._first_line(complaint, 'PORT ')[1])
+        threading.Thread(target=copy_lines, args=(complaint.stdout, self.complaint_log), daemon=True).start()
         logon = self._start([PYTHON, os.path.join(TOOLS, 'logon_server', 'logon_server.py'), '--port', '0',
                              '--demo-room', str(room_port), '--no-extras', '--log', self.logon_log,
-                             '--service-ini', self.service_ini])
+                             '--service-ini', self.service_ini, '--complaint-port', str(complaint_port)])
         logon_port = int(self._first_line(logon, 'PORT ')[1])
         # The voice calls' proxy (kamailio) on the port the program folder's VoipBuddy.ini names,
         # and the telephone gateway's stand-in (SIPp, a 1 kHz tone) beside it; when another demo's

@@ -6,18 +6,21 @@ lobby it walks through exists."""
 
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 import time
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'pylib'))
 
 import demo_accounts  # noqa: E402
 from demo import room_control  # noqa: E402
-from xsession import colour_share  # noqa: E402
+from xsession import XSession, colour_share  # noqa: E402
 
 LOGON_TITLE = '用户登录'
 MAIN_TITLE = r'Vantorio \(2012\.1\.2\)'
@@ -458,6 +461,18 @@ class Road:
         self.wait_shows(TABLE_BOX, lambda p: colour_share(p, ROOM_COLOUR) > 0.5, 'the room did not paint its tables')
         return lobby
 
+    def into_room(self):
+        """The whole way from the demo's start to the room's page: the log-on window, the log-on, the
+        lobby, the game tree and the room entered; the lobby's window."""
+        self.start()
+        self.read_servers()
+        self.logon_window()
+        self.log_on()
+        lobby = self.lobby()
+        self.game_tree()
+        self.enter_room()
+        return lobby
+
     def sit_down(self, game_starts=True):
         """A click on a free chair: the room server seats the person and the frame opens with the
         sample game; alone, the bot sits down beside him and the game starts."""
@@ -564,3 +579,23 @@ def play_together(roads, limit=90.0):
     if 'frame' in first.windows:
         first.x.wait_still(first.x.box_of(first.windows['frame'], BOARD_BOX), 10)
     return first.windows.get('frame')
+
+
+class RoadCase(unittest.TestCase):
+    """A test of one demo road under its own X server and folder (`prefix` names the folder, `bin`
+    the programs'); the demo still running at the end is killed and waited for."""
+
+    prefix = 'zb-road-'
+    bin = None
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix=self.prefix)
+        self.x = XSession().__enter__()
+        self.road = Road(self.x, self.bin, os.path.join(self.folder, 'demo'))
+
+    def tearDown(self):
+        if self.road.demo is not None and self.road.demo.poll() is None:
+            self.road.demo.kill()
+            self.road.wait_end()
+        self.x.__exit__()
+        shutil.rmtree(self.folder, ignore_errors=True)

@@ -110,8 +110,16 @@ class XSession:
         return path
 
     def grab(self, box):
-        """What the screen shows in the box (left, top, width, height), as a picture."""
-        from PIL import Image
+        """What the screen shows in the box (left, top, width, height), as a picture: read from the
+        server in this process where the imaging library can (a few milliseconds, where a program
+        started for it takes a good part of a second on a loaded machine), else through ImageMagick."""
+        from PIL import Image, ImageGrab, features
+        if features.check('xcb'):
+            screen = ImageGrab.grab(xdisplay=self.display)
+            # As ImageMagick's crop: only the part of the box on the screen.
+            left, top = max(0, box[0]), max(0, box[1])
+            right, bottom = min(screen.width, box[0] + box[2]), min(screen.height, box[1] + box[3])
+            return screen.crop((left, top, max(left, right), max(top, bottom))).convert('RGB')
         handle, path = tempfile.mkstemp(prefix='zb-grab-', suffix='.png')
         os.close(handle)
         try:

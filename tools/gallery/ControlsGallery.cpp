@@ -392,7 +392,8 @@ public:
             return;
         }
         RECT rect = item.rcItem;
-        FillRect(item.hDC, &rect, GetSysColorBrush((item.itemState & ODS_SELECTED) != 0 ? COLOR_HIGHLIGHT : COLOR_MENU));
+        FillRect(item.hDC, &rect,
+                 GetSysColorBrush((item.itemState & ODS_SELECTED) != 0 ? COLOR_HIGHLIGHT : COLOR_MENU));
         RECT swatch{rect.left + 4, rect.top + 4, rect.left + 20, rect.bottom - 4};
         HBRUSH orange = CreateSolidBrush(RGB(240, 150, 40));
         FillRect(item.hDC, &swatch, orange);
@@ -405,8 +406,8 @@ public:
     void PrintOrigin(const char* what) {
         POINT origin{0, 0};
         ::ClientToScreen(m_hWnd, &origin);
-        Print(std::string(what) + " " + std::to_string(HandleToDword(m_hWnd)) + " " + std::to_string(origin.x) +
-              " " + std::to_string(origin.y));
+        Print(std::string(what) + " " + std::to_string(HandleToDword(m_hWnd)) + " " +
+              std::to_string(origin.x) + " " + std::to_string(origin.y));
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         const UINT id = LOWORD(wParam);

@@ -4,7 +4,7 @@ framing and scrambling (tools/pylib/zblink.py), for the lobby's tests, its bench
 
     logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--list-flags 1] [--full-list]
                     [--misbehave WHAT[,WHAT...]] [--log FILE] [--dump FILE] [--no-extras]
-                    [--service-ini FILE] [--demo-room PORT] [--boxes PAGE]
+                    [--service-ini FILE] [--demo-room PORT] [--boxes PAGE] [--complaint-port PORT]
 
 It prints "PORT <n>" on its first line of output once it listens, then serves until it is killed
 or its standard input closes.
@@ -24,7 +24,9 @@ After a successful log-on the server sends, in this order: the list flags (--lis
 the kinds (the last kinds packet with third command byte 0, which completes the lobby's log-on), the
 stations, the servers of each kind (the last packet of each kind with third byte 0), the web links
 and the kinds' online counts; then, unless --no-extras, the own user's data (link info, complaint
-server, exit advertisement, user extra), a notice and an update notice without question.
+server, exit advertisement, user extra), a notice and an update notice without question. With
+--complaint-port (and --no-extras) the complaint server's record alone is sent: that port on
+127.0.0.1.
 
 One-shot requests get their answers: server lists of a kind, online counts, the servers asked for
 by address (101/53), sub-station lists and counts, token requests, the change of the own user's
@@ -342,6 +344,8 @@ class Connection:
             self.send(m.MAIN_SYSTEM, m.SUB_SYS_MESSAGE, m.sys_message(TEXT_NOTICE, m.MSG_NOTICE))
             self.send(m.MAIN_UPDATE, m.SUB_UPDATE_NOTICE,
                       m.update_notice(0, 0, 0, '新版本', '2012.2.2', 'http://127.0.0.1/update/setup.exe'))
+        elif self.server.complaint_port:
+            self.send(m.MAIN_USER_INFO, m.SUB_USER_VALUE, m.user_value(self.server.complaint_port, '127.0.0.1'))
 
     def flood(self, next_chunk):
         """Sends what next_chunk gives, without a pause, until the client closes."""
@@ -398,6 +402,7 @@ class LogonServer:
         self.misbehave = set(filter(None, (options.misbehave or '').split(',')))
         self.list_flags = options.list_flags
         self.extras = not options.no_extras
+        self.complaint_port = options.complaint_port
         self.boxes_page = options.boxes
         self.game_list = (DemoGameList(options.demo_room) if options.demo_room
                           else GameList(options.servers, full=options.full_list))
@@ -441,6 +446,7 @@ def main():
     parser.add_argument('--log')
     parser.add_argument('--dump')
     parser.add_argument('--no-extras', action='store_true')
+    parser.add_argument('--complaint-port', type=int)
     parser.add_argument('--boxes')
     parser.add_argument('--full-list', action='store_true')
     parser.add_argument('--record')

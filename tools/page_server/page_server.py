@@ -10,12 +10,17 @@ Prints "PORT <port>" first, then one line "GET <path>" for each request (before 
     /mobile/logon?p=PARAM   the mobile log-on page; its script goes on to /mobile/done?MobileBack=1
     /portal/logon           the portal's page; it goes on to /portal/done?QuispBack=1
     /open/N                 open platform N's page; it goes on to /open/back?yixlogincode=CODE-N
-    /frame/logon            a page whose frame (not the page) goes to a return address
+    /frame/logon            a portal page whose frames reach its return first (one navigates itself
+                            there, one is redirected there by the server); then the page goes itself
+    /frame/self?to=ADDRESS  a frame that navigates itself to ADDRESS
+    /frame/moved?to=ADDRESS a frame the server redirects (302) to ADDRESS
     /reg?p=PARAM            the registration page: PARAM deciphered under the key gives the lobby's
                             number; the page goes on to /reg/done?loginPara=VALUE with the account,
                             password and that number enciphered the same way. It answers GetSize.
     /reg/stale?p=PARAM      the same, but with another number (a return of an earlier page)
     /reg/close?p=PARAM      a registration page the player leaves: its script closes the window
+    /reg/framed?p=PARAM     the registration page in the shape of /frame/logon: its frames reach the
+                            return first, then the page itself
     /SmsSystem/smsGetPieceSmsBySmsID2.aspx?shortMessageID=N   one SMS of the SMS pages
     /done..., /open/back... a blank page (the lobby cancels these navigations)
     /CorvaneRes/...         the log-on window's banner pictures and its [AdLogon] page (demo_banners.py)
@@ -64,6 +69,17 @@ def going_to(address, body):
                 % (address, ARGS.delay))
 
 
+def framed(address):
+    """A page whose two frames reach `address` before the page itself goes there: each frame's load
+    is counted, and the third (the self-navigating frame's second page) starts the page's own."""
+    quoted = urllib.parse.quote(address, safe='')
+    script = ('var loads = 0;'
+              'function Loaded() { if (++loads == 3) { setTimeout(function () { location.href = %r; }, %d); } }'
+              % (address, ARGS.delay))
+    return page('<iframe src="/frame/self?to=%s" onload="Loaded()"></iframe>'
+                '<iframe src="/frame/moved?to=%s" onload="Loaded()"></iframe>' % (quoted, quoted), script)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -75,7 +91,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(content)
 
-    def registration(self, parameter, stale):
+    def registration(self, parameter, stale, in_frames=False):
         try:
             number = triple_des(ARGS.reg_key, base64.b64decode(parameter), False)[:8].decode('ascii')
         except Exception:  # a parameter the page cannot read: no return
@@ -84,6 +100,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             number = '%08d' % ((int(number) + 1) % 100000000)
         plain = ('%s||$$||%s||$$||%s' % (ARGS.reg_account, ARGS.reg_password, number)).encode('gbk')
         value = base64.b64encode(triple_des(ARGS.reg_key, zero_padded(plain), True)).decode('ascii')
+        if in_frames:
+            return self.answer(framed('/reg/done?loginPara=' + value))
         script = ('function GetSize(width) { return 520 * 1000 + 380; }'
                   'window.onload = function () { setTimeout(function () {'
                   ' location.href = "/reg/done?loginPara=" + %r; }, %d); };' % (value, ARGS.delay + 300))
@@ -108,9 +126,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             n = url.path[6:]
             self.answer(going_to('/open/back?yixlogincode=%s-%s' % (ARGS.open_code, n), '<h3>开放平台 %s</h3>' % n))
         elif url.path == '/frame/logon':
-            self.answer(page('<iframe name="inner" src="/frame/inner"></iframe>'))
-        elif url.path == '/frame/inner':
-            self.answer(going_to('/portal/done?QuispBack=1', 'inner'))
+            self.answer(framed('/portal/done?QuispBack=1'))
+        elif url.path == '/frame/self':
+            self.answer(going_to(urllib.parse.parse_qs(query).get('to', ['/'])[0], 'frame'))
+        elif url.path == '/frame/moved':
+            self.send_response(302)
+            self.send_header('Location', urllib.parse.parse_qs(query).get('to', ['/'])[0])
+            self.send_header('Content-Length', '0')
+            self.end_headers()
         elif url.path == '/SmsSystem/smsGetPieceSmsBySmsID2.aspx':
             number = urllib.parse.parse_qs(query).get('shortMessageID', ['?'])[0]
             self.answer(page('<h3>手机短信 %s</h3><p>今晚八点老地方见</p>' % html.escape(number)))
@@ -118,8 +141,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(page('<h3>注册</h3><p>已取消</p>',
                              'window.onload = function () { setTimeout(function () { window.close(); }, %d); };'
                              % ARGS.delay))
-        elif url.path in ('/reg', '/reg/stale'):
-            self.registration(parameter, url.path == '/reg/stale')
+        elif url.path in ('/reg', '/reg/stale', '/reg/framed'):
+            self.registration(parameter, url.path == '/reg/stale', url.path == '/reg/framed')
         else:
             self.answer(page('done'))
 

@@ -44,7 +44,7 @@ def result(user, user_count):
     club = user.club.encode('gbk')[:32]
     items = bytes(user.items)
     length = HEAD.size + len(name) + len(club) + len(items)
-    head = HEAD.pack(length, user.user_id, b'', user.index % 100, 0, 1, 20 + user.user_id % 30, len(name), len(club))
+    head = HEAD.pack(length, user.user_id, b'', user.face, 0, 1, 20 + user.user_id % 30, len(name), len(club))
     return head + name + club + items + room_row(user_count)
 
 

@@ -4,7 +4,8 @@ framing and scrambling (tools/pylib/zblink.py), for the room's tests, its benchm
 
     room_server.py [--host 127.0.0.1] [--port 0] [--users 500] [--tables 200] [--chairs 2]
                    [--kind 11] [--verify 0|1|2] [--seat-allocation] [--seat-by-server] [--password-mode]
-                   [--autobot] [--no-bank] [--log FILE]
+                   [--autobot] [--no-bank] [--own-club] [--own-glory] [--props]
+                   [--hold success|data|finish ...] [--log FILE]
 
 It prints "PORT <room port> CONTROL <control port>" on its first line once it listens, then serves
 until it is killed, its standard input closes, or the control connection says "quit".
@@ -16,8 +17,11 @@ with its password or "TOKEN-<id>"; anything else is refused with a closing syste
 and goes on when the reply is "8888". It then sends the log-on success, the room information, the
 score columns, the column captions, the list columns, the room mode and the three room flags, every
 user (the logged-on user among them; a person may chat and lives in 江苏 南京), the state of every
-table, and the log-on finish; the rooms already there are told the new user. A seat search left to the
-server (152/66) is answered with the seat asked for, or the next free one (152/67). With
+table, and the log-on finish; the rooms already there are told the new user. With --hold success
+(--hold data, --hold finish, or several) the log-on waits before its success (the room data, its
+finish) until the control port says "release"; with --own-glory the logged-on user has a glory
+item. A seat search left to the server (152/66) is answered with the seat asked for, or the next
+free one (152/67). With
 --seat-allocation the server chooses the seat of a sit-down: the first empty table, where the other
 chairs get placeholder players (user ids 1 and up, told to that room only). A user whose
 connection closes leaves every room.
@@ -47,6 +51,9 @@ a person sits down at, and leaves when no person is left there: one person plays
 Voice calls (152/69 to 73) go through the broker of tools/room_server/room_voip.py, which hands
 out the voice accounts of the test SIP proxy (tools/sip_server).
 
+With --props every user has a bag of props: the prop list after the log-on, and the uses, buys and
+gifts of main 154 with the effects they send (tools/room_server/room_props.py).
+
 A player search (152/22 or 152/74) by game ID or name is answered with the user found and this room
 as his room row (tools/room_server/room_find.py).
 
@@ -61,24 +68,31 @@ act on the newest logged-on room connection:
                           roombox, question, msgbox, update, notice1, notice2, notice3, notice4,
                           admincheck, admintext, usertext, rights, chat, mobile, mailnotice, and
                           messagechat (a chat line), closing (a box with the close flag),
-                          timedclose, msgboxclose (byte 169 = 1), msgboxkind (a button of action
-                          11), notice1empty, adminfail, verify, verify2 (a code to type at any
-                          time; its reply is only counted)
+                          timedclose, msgboxclose (byte 169 = 1), roomboxclose (the same with
+                          the countdown), msgboxkind (a button of action
+                          11), actionboxclose (an action box with the close flag), notice1empty,
+                          adminfail, verify, verify2 (a code to type at any time; its reply is
+                          only counted)
   box KIND                one server box asking the player: three, plain, countdown, propquestion,
                           mailnotice (tools/room_server/room_boxes.py)
-  enter ID NAME           a new user enters (every room is told)
+  enter ID NAME [club]    a new user enters (every room is told); "club": a member of the club
   leave ID                the user leaves
   move ID TABLE CHAIR STATUS   the user's status changes
   score ID HEX            the user's score bytes
   bot TABLE CHAIR         a bot sits there
   bank guarded|unguarded  whether the safe box has its hint question (tools/room_server/room_bank.py)
+  props USER_ID           the account's props with --props ("OK prop:count ...")
   mails USER_ID           the account's mails (tools/room_server/room_mail.py)
   sendmail USER_ID COUNT [PROP COINS]   system mails into the account
   autobot [on|off]        whether bots join a person who sits down ("OK on" or "OK off")
   echo on|off             game data also comes back to the player who sent it, and a connection
                           not logged on gets its game data packets back (the relay benchmark)
-  refuse CODE             the next sit request is refused with that code (as the server's own
-                          refusals: 0x4020C00 a flee rate too high, ...)
+  refuse CODE [lookon]    the next sit request (with "lookon": the next look-on request) is
+                          refused with that code (as the server's own refusals: 0x4020C00 a flee
+                          rate too high, ...); a sit is answered with old user type 2, a look-on
+                          with type 8
+  release STAGE           the log-on held back before that part (--hold) goes on to the next part
+                          it holds ("ERR ..." while it is not held there yet)
   received MAIN/SUB       how many packets with that command the newest room sent ("short/CMD":
                           short packets); "OK <count> <hex of the last payload>"
   quit                    stop the server
@@ -108,6 +122,7 @@ import room_bank  # noqa: E402
 import room_mail  # noqa: E402
 import room_boxes  # noqa: E402
 import room_find  # noqa: E402
+import room_props  # noqa: E402
 import room_voip  # noqa: E402
 import room_messages as m  # noqa: E402
 import room_table_talk  # noqa: E402
@@ -135,10 +150,31 @@ LIST_COLUMNS = [(3, 96, '用户名'), (8, 56, '积分'), (6, 56, '等级'), (9, 
                 (12, 44, '胜局'), (13, 44, '输局'), (0, 60, '游戏ID'), (28, 50, '省份'), (27, 50, '城市'),
                 (19, 40, '延时'), (4, 120, '个性签名')]
 
+# The club of every eleventh user (and, with --own-club, of the logged-on one).
+CLUB_ID = 7
+CLUB_NAME = '俱乐部'
+# The own user's age and member class, sent as the bytes of his items 31 and 42.
+OWN_AGE = 27
+OWN_MEMBER_CLASS = 3
+# With --own-glory the own user's glory item 40: score, glory id, level, value, step, need, show face.
+OWN_GLORY = (640, 4, 2, 3 << 16 | 4, 100, 60, 1)
+
 SYSTEM_TEXT = '系统维护通知：今晚十点停机。'
 
 # The lines of noughts and crosses, as the sample game plays it.
 LINES = [(0, 1, 2), (3, 4, 5), (6, 7, 8), (0, 3, 6), (1, 4, 7), (2, 5, 8), (0, 4, 8), (2, 4, 6)]
+
+
+# The pictures of the face component: normal faces 0 to 23 and member faces 100 to 107.
+NORMAL_FACES = 24
+MEMBER_FACES = 8
+FIRST_MEMBER_FACE = 100
+
+
+def face_of(index):
+    """A face the component has, the normal ones and the member ones in turn by the user index."""
+    n = index % (NORMAL_FACES + MEMBER_FACES)
+    return n if n < NORMAL_FACES else FIRST_MEMBER_FACE + n - NORMAL_FACES
 
 
 class User:
@@ -150,9 +186,13 @@ class User:
         self.delay = 10
         self.bot = False
 
+    @property
+    def face(self):
+        return face_of(self.index)
+
     def enter_record(self):
         return m.user_enter(self.user_id, self.index, self.index_high, self.name, self.table, self.chair,
-                            self.status, face=self.index % 100, delay=self.delay, club_id=self.club_id,
+                            self.status, face=self.face, delay=self.delay, club_id=self.club_id,
                             rights=self.rights, club=self.club, score=self.score, items=self.items)
 
     def status_record(self):
@@ -193,11 +233,13 @@ class Room:
         self.next_conn = 0
         self.next_bot = BOT_ID_FIRST
         self.autobot = options.autobot
-        self.refusal = None  # the code the next sit request is refused with
+        self.held = None  # (connection, stage) of the log-on that waits for "release" (--hold)
+        self.refusals = {}  # by request (sit-down, look-on): the code the next one is refused with
         self.echo = False  # game data also goes back to its sender (the relay benchmark)
         self.bank = room_bank.Bank()
         self.mail = room_mail.MailService({uid: a[0] for uid, a in ACCOUNTS.items()}, self.bank)
         self.voip = room_voip.Voip(self)
+        self.props = room_props.Props(self) if options.props else None
         self.log_file = open(options.log, 'a', encoding='utf-8') if options.log else None
         pairs = min(options.tables // 2, options.users // 4)
         for i in range(options.users):
@@ -211,7 +253,7 @@ class Room:
                 items += m.glory_item(i * 3, 1 + i % 5, i % 4, (i % 100) << 16 | (1 + i % 5), 100, 50, 1)
             user = User(30001 + i, i + 1, 0x5A00 + i % 256, '玩家%d' % i, table, chair, status,
                         score_bytes(i * 7 - 100, i, i // 2, i % 3, i % 5), items, rights=512 if i == 3 else 0,
-                        club_id=7 if i % 11 == 0 else 0, club='俱乐部' if i % 11 == 0 else '')
+                        club_id=CLUB_ID if i % 11 == 0 else 0, club=CLUB_NAME if i % 11 == 0 else '')
             self.users[user.user_id] = user
         for t in range(pairs):
             self.tables[t]['playing'] = t % 2 == 0
@@ -477,6 +519,8 @@ class Connection:
             room_table_talk.post_board(self.room, self.user, payload)
         elif main == m.MAIN_USER and sub in room_voip.REQUESTS:
             self.room.voip.handle(self, sub, payload)
+        elif main == m.MAIN_PROP and sub in room_props.REQUESTS and self.room.props is not None:
+            self.room.props.handle(self, sub, payload)
 
     def logon(self, sub, payload):
         fields = m.parse_logon(sub, payload)
@@ -508,10 +552,29 @@ class Connection:
         self.enter_room()
 
     def enter_room(self):
+        """The log-on accepted: its success, the room's data and its finish, each sent at once unless
+        the server holds back before it (--hold success, data or finish) until it is told "release"."""
+        self.pending = [('success', self.logon_success), ('data', self.room_data), ('finish', self.logon_finish)]
+        self.go_on()
+
+    def go_on(self, released=False):
+        while self.pending:
+            stage, send = self.pending[0]
+            if stage in (self.room.options.hold or ()) and not released:
+                with self.room.lock:
+                    self.room.held = (self, stage)
+                return
+            released = False
+            self.pending.pop(0)
+            send()
+
+    def logon_success(self):
+        self.send(m.MAIN_LOGON, m.SUB_LOGON_SUCCESS, struct.pack('<I', self.user_id))
+
+    def room_data(self):
         room = self.room
         options = room.options
         user_id = self.user_id
-        self.send(m.MAIN_LOGON, m.SUB_LOGON_SUCCESS, struct.pack('<I', user_id))
         self.send(m.MAIN_CONFIG, m.SUB_ROOM_INFO,
                   m.room_info(options.kind, 1, options.tables, options.chairs, b'\x01\x02\x03'))
         self.send(m.MAIN_CONFIG, m.SUB_SCORE_COLUMNS, b''.join(m.score_column(*c) for c in SCORE_COLUMNS))
@@ -526,9 +589,13 @@ class Connection:
             if own is None:
                 index = options.users + 1 + sorted(ACCOUNTS).index(user_id)
                 # A person may chat (rights bit 2) and lives where the room's users live.
+                items = (m.text_item(4, '我的签名') + m.text_item(29, '华东') + m.text_item(28, '江苏') +
+                         m.text_item(27, '南京') + m.item(31, [OWN_AGE]) + m.item(42, [OWN_MEMBER_CLASS]))
+                if options.own_glory:
+                    items += m.glory_item(*OWN_GLORY)
                 own = User(user_id, index, 0x6100, ACCOUNTS[user_id][0], score=score_bytes(1234, 40, 20, 5, 1),
-                           items=m.text_item(4, '我的签名') + m.text_item(28, '江苏') + m.text_item(27, '南京'),
-                           rights=0x2)
+                           items=items, rights=0x2, club_id=CLUB_ID if options.own_club else 0,
+                           club=CLUB_NAME if options.own_club else '')
                 room.users[user_id] = own
             own.conn = self
             self.user = own
@@ -544,7 +611,11 @@ class Connection:
         if options.seat_allocation:
             # {WORD tables; WORD rows}: the placeholder players of the tables and of the user list.
             self.send(m.MAIN_TABLE, m.SUB_PLACEHOLDER_USERS, struct.pack('<HH', options.tables, PLACEHOLDER_ROWS))
+
+    def logon_finish(self):
         self.send(m.MAIN_LOGON, m.SUB_LOGON_FINISH, struct.pack('<H', 0xFFFF))
+        if self.room.props is not None:
+            self.room.props.logged_on(self)
 
     def free_seat(self, first_table, first_chair):
         """The first free chair from that seat on, the tables counted round; None when all are taken."""
@@ -588,13 +659,15 @@ class Connection:
             self.place_by_server()
             return
         fields = m.parse_sit(payload)
+        # Each request has its own answer: {type; DWORD code}.
+        answer = m.USER_LOOKON_RESULT if sub == m.SUB_LOOK_ON else m.USER_SIT_RESULT
         if fields is None or fields['table'] >= len(self.room.tables) or fields['chair'] >= self.room.options.chairs:
-            self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', 1))
+            self.send_short(m.OLD_USER, bytes([answer]) + struct.pack('<I', 1))
             return
         table, chair = fields['table'], fields['chair']
-        if self.room.refusal is not None and sub != m.SUB_LOOK_ON:
-            refusal, self.room.refusal = self.room.refusal, None
-            self.send_short(m.OLD_USER, bytes([m.USER_SIT_RESULT]) + struct.pack('<I', refusal))
+        refusal = self.room.refusals.pop(sub, None)
+        if refusal is not None:
+            self.send_short(m.OLD_USER, bytes([answer]) + struct.pack('<I', refusal))
             return
         if sub == m.SUB_LOOK_ON:
             self.room.set_status(self.user, m.US_LOOKON, table, chair)
@@ -667,7 +740,7 @@ SYSTEM_KINDS = {
     'actionbox': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_ACTION_BOX,
                           m.action_box(SYSTEM_TEXT, 0x24, [(6, 1, 'http://127.0.0.1/a.htm'),
                                                            (7, 2, 'http://127.0.0.1/b.htm')])),
-    'timed': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_TIMED_MESSAGE, m.timed_message(SYSTEM_TEXT, 5, 1)),
+    'timed': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_TIMED_MESSAGE, m.timed_message(SYSTEM_TEXT, 5, 3)),
     'web': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_WEB, m.web_open('http://127.0.0.1/web.htm', 3, 0, 400, 300)),
     'dialog': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_DIALOG, m.sys_dialog(SYSTEM_TEXT, 10)),
     'roombox': lambda: (m.MAIN_SYSTEM, m.SUB_ROOM_MSGBOX_EX,
@@ -694,8 +767,13 @@ SYSTEM_KINDS = {
     'timedclose': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_TIMED_MESSAGE, m.timed_message('房间即将关闭', 3, 4, close=1)),
     'msgboxclose': lambda: (m.MAIN_SYSTEM, m.SUB_MSGBOX,
                             m.message_box(5, 6, '提示', '房间已关闭', [('确定', 1, '')], modal=1, close=1)),
+    'roomboxclose': lambda: (m.MAIN_SYSTEM, m.SUB_ROOM_MSGBOX_EX,
+                             m.message_box(9, 10, '提示', '房间已关闭', [('确定', 1, '')], modal=1, close=1,
+                                           countdown=10)),
     'msgboxkind': lambda: (m.MAIN_SYSTEM, m.SUB_MSGBOX,
                            m.message_box(7, 8, '提示', '请换一个房间', [('换房间', 11, '')], modal=1)),
+    'actionboxclose': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_ACTION_BOX,
+                               m.action_box('本房间即将关闭', 0, [(1, 1, 'http://127.0.0.1/closed.htm')], close=1)),
     'notice1empty': lambda: ('short', m.OLD_NOTICE, b'\x01'),
     'adminfail': lambda: ('short', m.OLD_ADMIN, b'\x02' + struct.pack('<I', 1)),
     'verify': lambda: (m.MAIN_USER, m.SUB_VERIFY_CODE, m.verify_code('89504E47' * 8)),
@@ -718,8 +796,10 @@ class Control:
         room = self.room
         if verb == 'enter':
             user_id = int(args[0])
-            user = User(user_id, 40000 + user_id % 10000, 0x4C00, ' '.join(args[1:]) or '新玩家',
-                        score=score_bytes(10, 1, 0, 0, 0))
+            club = 'club' in args[1:]
+            name = ' '.join(a for a in args[1:] if a != 'club')
+            user = User(user_id, 40000 + user_id % 10000, 0x4C00, name or '新玩家', score=score_bytes(10, 1, 0, 0, 0),
+                        club_id=CLUB_ID if club else 0, club=CLUB_NAME if club else '')
             user.conn = None
             with room.lock:
                 room.users[user_id] = user
@@ -747,8 +827,9 @@ class Control:
         if verb == 'bot':
             bot = room.add_bot(int(args[0]), int(args[1]))
             return 'OK %d' % bot.user_id
-        if verb == 'refuse' and len(args) == 1:
-            room.refusal = int(args[0], 0) & 0xFFFFFFFF
+        if verb == 'refuse' and (len(args) == 1 or args[1:] == ['lookon']):
+            request = m.SUB_LOOK_ON if args[1:] == ['lookon'] else m.SUB_SIT_DOWN
+            room.refusals[request] = int(args[0], 0) & 0xFFFFFFFF
             return 'OK'
         if verb == 'echo' and args in (['on'], ['off']):
             room.echo = args[0] == 'on'
@@ -756,8 +837,18 @@ class Control:
         if verb == 'bank' and args in (['guarded'], ['unguarded']):
             room.bank.guarded = args[0] == 'guarded'
             return 'OK'
+        if verb == 'props' and len(args) == 1 and room.props is not None:
+            return room.props.control(args)
         if verb in room_mail.CONTROL:
             return room.mail.control(room, verb, args)
+        if verb == 'release' and len(args) == 1:
+            with room.lock:
+                held = room.held
+                if held is None or held[1] != args[0]:
+                    return 'ERR not held before %s' % args[0]
+                room.held = None
+            held[0].go_on(released=True)
+            return 'OK'
         if verb == 'autobot' and args[:1] in ([], ['on'], ['off']):
             if args:
                 room.autobot = args[0] == 'on'
@@ -848,6 +939,8 @@ def seed_records(options):
         ('prop_avatar', m.MAIN_PROP, m.SUB_PROP_AVATAR, m.prop_avatar(9, 30001, 30002, 'avatar.gif')),
         ('prop_list', m.MAIN_PROP, m.SUB_PROP_LIST, bytes(range(12))),
         ('prop_list_ex', m.MAIN_PROP, m.SUB_PROP_LIST_EX, bytes(range(20))),
+        ('prop_list_bag', m.MAIN_PROP, m.SUB_PROP_LIST_EX, room_props.Props(room).list_record(OWN_ID)),
+        ('prop_animation', m.MAIN_PROP, m.SUB_PROP_ANIMATION, room_props.effect_record(293, 30001, OWN_ID)),
         ('prop_effect', m.MAIN_PROP, m.SUB_PROP_EFFECT, struct.pack('<III', 1, 30001, 20001) + bytes(50)),
         ('frame_dialog', m.MAIN_FRAME, m.SUB_FRAME_DIALOG, m.message_box(1, 2, 't', 'x', [('ok', 1, '')])),
     ]
@@ -899,6 +992,12 @@ def main():
     parser.add_argument('--password-mode', action='store_true', help='151/9 with 1: sitting asks the table password')
     parser.add_argument('--autobot', action='store_true')
     parser.add_argument('--no-bank', action='store_true', help='the room allows no safe box and no transfer')
+    parser.add_argument('--own-club', action='store_true', help="the logged-on user is in the users' club")
+    parser.add_argument('--props', action='store_true',
+                        help='every user has a bag of props: the prop list, its uses and buys (room_props.py)')
+    parser.add_argument('--own-glory', action='store_true', help="the logged-on user's glory item (OWN_GLORY)")
+    parser.add_argument('--hold', action='append', choices=('success', 'data', 'finish'),
+                        help='hold the log-on back before its success, its room data or its finish until "release"')
     parser.add_argument('--log')
     parser.add_argument('--write-seeds')
     options = parser.parse_args()

@@ -1,6 +1,7 @@
 """The test room's table services a frame asks for through its lobby: a phrase left on the
 table's message board (main 152 sub 93, answered to every room with the board, sub 5) and a
-check of a user's network (short packet 22 type 1, answered with type 4 and the user's delay)."""
+check of a user's network (short packet 22 type 1, answered with type 4 and the user's delay), and
+the room's own delay probe (type 5, echoed as type 6)."""
 
 import struct
 
@@ -13,6 +14,8 @@ BOARD_SECONDS = 600
 PHRASES = ['祝大家好运！', '快点吧，我等到花儿都谢了', '今天手气不错']
 NET_CHECK_USER = 1
 NET_CHECK_RESULT = 4
+NET_CHECK_PROBE = 5
+NET_CHECK_PROBE_ECHO = 6
 
 
 def board(post, poster):
@@ -36,7 +39,11 @@ def post_board(room, user, payload):
 
 
 def net_check(conn, payload):
-    """{1; DWORD user key}: the user's index and network delay go back to the one who asked."""
+    """{1; DWORD user key}: the user's index and network delay go back to the one who asked. The
+    room's delay probe {5; DWORD tick} comes back as {6; the same tick}."""
+    if len(payload) >= 5 and payload[0] == NET_CHECK_PROBE:
+        conn.send_short(m.OLD_NET_CHECK, bytes([NET_CHECK_PROBE_ECHO]) + payload[1:5])
+        return
     if len(payload) < 5 or payload[0] != NET_CHECK_USER:
         return
     key = struct.unpack_from('<I', payload, 1)[0]

@@ -23,12 +23,11 @@ void Repaint(TictacPanel& panel) {
 }
 
 const IRightViewVtbl kPanelTable = {
-    .Initialize =
-        [](IRightView* self, IQuillet* frame, IRightViewSink* sink, int, int) -> BOOL {
-            Panel(self).frame = frame;
-            Panel(self).sink = sink;
-            return frame != nullptr && sink != nullptr;
-        },
+    .Initialize = [](IRightView* self, IQuillet* frame, IRightViewSink* sink, int, int) -> BOOL {
+        Panel(self).frame = frame;
+        Panel(self).sink = sink;
+        return frame != nullptr && sink != nullptr;
+    },
     .SetLocalUser = [](IRightView*, WORD, const char*) -> BOOL { return TRUE; },
     .AddUser =
         [](IRightView* self, WORD userIndex) {

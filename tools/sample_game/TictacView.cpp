@@ -4,11 +4,11 @@
 // take turns by clicking.
 
 #include "frame/base/GameModuleInterface.h"
-#include "frame/panels/AvatarImageEvent.h"
 #include "frame/base/RightViewSink.h"
+#include "frame/panels/AvatarImageEvent.h"
 #include "platform/base/Gbk.h"
-#include "platform/gdi/Gdi.h"
 #include "platform/controls/StaticTypes.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Styles.h"
@@ -168,9 +168,8 @@ HWND AttachSeat(IModuleGameView* self, int seat, void* avatar, void*) {
     view.seats[seat] = static_cast<IAvatarImageEvent*>(avatar);
     if (view.seatWindows[seat] == nullptr) {
         // Hidden until the frame shows the seat's user in it.
-        view.seatWindows[seat] =
-            CreateWindowEx(0, "Static", "", WS_CHILD | SS_NOTIFY, 0, 0, kSeatWidth, kSeatHeight, view.window,
-                           nullptr, nullptr, nullptr);
+        view.seatWindows[seat] = CreateWindowEx(0, "Static", "", WS_CHILD | SS_NOTIFY, 0, 0, kSeatWidth,
+                                                kSeatHeight, view.window, nullptr, nullptr, nullptr);
     }
     PlaceSeats(view);
     return view.seatWindows[seat];
@@ -250,9 +249,8 @@ BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*
     TictacView& view = View(self);
     RECT area{};
     GetClientRect(parent, &area);
-    view.window = CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, area.right,
-                                 area.bottom,
-                                 parent, nullptr, nullptr, &view);
+    view.window = CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                 area.right, area.bottom, parent, nullptr, nullptr, &view);
     *outWindow = view.window;
     if (kTictacBringsPanel && view.window != nullptr) {
         view.panel.window = view.window;

@@ -5,7 +5,9 @@ it answers an OPTIONS, then prints "listening PORT" and "gateway PORT" (where th
 is to listen) and passes on kamailio's script log lines ("register A ok", "call A B",
 "dialog end A B", ...). Ends kamailio when it ends (also on SIGTERM, and with --until-eof when its
 standard input closes), and kamailio ends with it. A port given that something already holds is
-refused (exit 3, nothing printed on stdout).
+refused (exit 3, nothing printed on stdout) once it has stayed held for PORT_WAIT seconds: a proxy
+that is ending (its workers still closing their sockets) lets go of it within that time. This one
+ends only after kamailio's last process has let go of its port, so the next one can take it at once.
 
     sip_proxy.py [--port N] [--gateway-port N] [--log FILE|-] [--until-eof]
 """
@@ -30,6 +32,7 @@ from sipp_peer import bound  # noqa: E402
 
 KAMAILIO = shutil.which('kamailio') or '/usr/sbin/kamailio'
 SCRIPT_LINE = re.compile(r'<script>: (.*)$')
+PORT_WAIT = 15.0
 
 
 def free_udp_port():
@@ -62,6 +65,16 @@ def answers_options(port, limit=10.0):
     return False
 
 
+def released(port, limit=PORT_WAIT):
+    """True once nothing holds the UDP port, waiting up to `limit` seconds for it."""
+    deadline = time.monotonic() + limit
+    while bound(port):
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 def die_with_parent():
     """Kamailio's creator gets SIGTERM when this process goes, however it goes."""
     libc = ctypes.CDLL(None, use_errno=True)
@@ -79,7 +92,7 @@ def main():
     gateway = args.gateway_port or free_udp_port()
     # Kamailio binds with SO_REUSEADDR: a second kamailio on a port one holds would start beside
     # it and take half the requests (a call's BYE or a log-off's un-REGISTER lost in the other).
-    if bound(port):
+    if not released(port):
         sys.stderr.write('the SIP port %d is taken\n' % port)
         return 3
     out = sys.stdout if args.log == '-' else open(args.log, 'a', encoding='utf-8')
@@ -121,6 +134,8 @@ def main():
         threading.Thread(target=lambda: (sys.stdin.read(), stop()), daemon=True).start()
     code = proxy.wait()
     reader.join(2)
+    # kamailio's workers hold the port a moment longer than its main process lives.
+    released(port, 5.0)
     shutil.rmtree(runtime, ignore_errors=True)
     return 0 if code in (0, -signal.SIGTERM) else code
 

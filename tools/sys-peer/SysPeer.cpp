@@ -5,6 +5,8 @@
 //   sys_peer argv FILE ARG...       writes the arguments after FILE to FILE, one a line as
 //                                   "<length>:<bytes>", then exits 0
 //   sys_peer exit CODE              exits with CODE
+//   sys_peer fds FILE               writes the numbers of its open descriptors above 2 to FILE,
+//                                   one a line, then exits 0
 //   sys_peer sleep                  sleeps until killed (at most a minute)
 //   sys_peer channel PREFIX         the peer side of the shared mapping, events and mutex test
 //   sys_peer hold MUTEX READY       takes the mutex, sets the event READY and sleeps until killed
@@ -16,8 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,30 @@ int Argv(int argc, char** argv) {
         std::fprintf(out, "%zu:%s\n", std::strlen(argv[i]), argv[i]);
     }
     return std::fclose(out) == 0 ? 0 : 2;
+}
+
+// Listed before the output file is opened, so that only what the process was started with counts.
+int Descriptors(const char* file) {
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr) {
+        return 1;
+    }
+    std::vector<int> open;
+    while (const dirent* entry = ::readdir(folder)) {
+        const int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && fd > 2 && fd != ::dirfd(folder)) {
+            open.push_back(fd);
+        }
+    }
+    ::closedir(folder);
+    std::FILE* out = std::fopen(file, "wb");
+    if (out == nullptr) {
+        return 2;
+    }
+    for (int fd : open) {
+        std::fprintf(out, "%d\n", fd);
+    }
+    return std::fclose(out) == 0 ? 0 : 3;
 }
 
 [[noreturn]] void SleepUntilKilled() {
@@ -119,6 +147,9 @@ int main(int argc, char** argv) {
     }
     if (command == "exit" && argc == 3) {
         return std::atoi(argv[2]);
+    }
+    if (command == "fds" && argc == 3) {
+        return Descriptors(argv[2]);
     }
     if (command == "sleep") {
         ::sleep(60);

@@ -2,10 +2,10 @@
 
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/DlgTablePass.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomSeatLogic.h"
 #include "lobby/room/TableFrameView.h"
 #include "platform/base/Format.h"
@@ -68,8 +68,8 @@ public:
         m_Info.wTableCount = tables;
         m_Info.cbChairCount = chairs;
         m_Info.cbAllowLookOn = 1;
-        if (!CreateEx(0, AfxRegisterWndClass(0), "桌子 Tables", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 1000, 700,
-                      nullptr, nullptr) ||
+        if (!CreateEx(0, AfxRegisterWndClass(0), "桌子 Tables", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                      1000, 700, nullptr, nullptr) ||
             !m_Tables.CreateTableFrame(this, 10)) {
             return FALSE;
         }
@@ -92,7 +92,8 @@ public:
                 RECT chair{};
                 m_Tables.GetTableView(t)->GetChairRect(c, chair);
                 const RECT cell = m_Tables.Grid().CellRect(t);
-                Say(platform::FormatString("chair %d %d %d %d", t, c, static_cast<int>(cell.left) + (chair.left + chair.right) / 2,
+                Say(platform::FormatString("chair %d %d %d %d", t, c,
+                                           static_cast<int>(cell.left) + (chair.left + chair.right) / 2,
                                            static_cast<int>(cell.top + (chair.top + chair.bottom) / 2)));
             }
         }
@@ -153,10 +154,18 @@ protected:
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         switch (LOWORD(wParam)) {
-        case IDM_TABLE_PASSWORD: m_Seats.OnTablePassword(); return TRUE;
-        case IDM_SIT_HERE: m_Seats.OnSitHere(); return TRUE;
-        case IDM_AUTO_SEAT: m_Seats.ResetProposalTries(); m_Seats.AutoSeat(FALSE, TRUE); return TRUE;
-        default: return CWnd::OnCommand(wParam, lParam);
+        case IDM_TABLE_PASSWORD:
+            m_Seats.OnTablePassword();
+            return TRUE;
+        case IDM_SIT_HERE:
+            m_Seats.OnSitHere();
+            return TRUE;
+        case IDM_AUTO_SEAT:
+            m_Seats.ResetProposalTries();
+            m_Seats.AutoSeat(FALSE, TRUE);
+            return TRUE;
+        default:
+            return CWnd::OnCommand(wParam, lParam);
         }
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -204,8 +213,8 @@ private:
 
     // Users of the model on about two thirds of the chairs; some ready, some tables playing.
     void Populate(WORD tables, BYTE chairs) {
-        static const char* const kNames[] = {"张三", "李四", "王五", "赵六", "小明同学", "Alice", "Bob", "棋圣",
-                                             "快乐的玩家", "Zoe", "老王", "月亮"};
+        static const char* const kNames[] = {"张三", "李四", "王五",       "赵六", "小明同学", "Alice",
+                                             "Bob",  "棋圣", "快乐的玩家", "Zoe",  "老王",     "月亮"};
         DWORD id = 1000;
         unsigned seed = 12345;
         const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -275,7 +284,8 @@ int main(int argc, char** argv) {
         }
     }
     platform::display::InstallPresenter();
-    platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(platform::ProgramFolder() + "/Skin/Default"));
+    platform::CopyGbk(g_GlobalSettings.m_szSkinFolder,
+                      platform::ToWindowsPath(platform::ProgramFolder() + "/Skin/Default"));
     CLogoResourceHelper logo;
     if (!logo.Create()) {
         std::fprintf(stderr, "table_gallery: no logo resources\n");

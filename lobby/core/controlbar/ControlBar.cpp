@@ -10,7 +10,8 @@ std::string IControlBar::GetMemberClassText(BYTE member, BYTE memberClass) {
         return "Ambrix会员";
     }
     if (member == 30) {
-        return memberClass != 0 ? platform::FormatString("%d级经典会员", memberClass) : std::string("经典会员");
+        return memberClass != 0 ? platform::FormatString("%d级经典会员", memberClass)
+                                : std::string("经典会员");
     }
     return {};
 }
@@ -23,7 +24,7 @@ std::string IControlBar::GetServiceUrl(LPCSTR key, DWORD size) {
 
 std::string IControlBar::GetGloryText(WORD gloryID, BYTE gloryLevel) {
     char name[64]{};
-    g_GlobalSettings.ReadIniString(name, sizeof(name), INI_KIND_SERVICE, platform::FormatString("Glory-%d", gloryID).c_str(),
-                                   "Name", "");
+    g_GlobalSettings.ReadIniString(name, sizeof(name), INI_KIND_SERVICE,
+                                   platform::FormatString("Glory-%d", gloryID).c_str(), "Name", "");
     return gloryLevel != 0 ? platform::FormatString("%d级%s", gloryLevel, name) : std::string(name);
 }

@@ -8,8 +8,6 @@
 
 #include <ctime>
 
-CCrashReport g_CrashReport;
-
 namespace {
 
 // folder + name into `path` with plain copies only.
@@ -24,6 +22,10 @@ void JoinPath(char (&path)[MAX_PATH + 16], const char* folder, const char* name)
 }
 
 } // namespace
+
+namespace lobby {
+
+CCrashReport g_CrashReport;
 
 void CCrashReport::PrepareDumpFiles(IDumpFiles* files) {
     // Before the settings load names the folder there is nowhere to write: "\Corvane.txt" alone
@@ -106,3 +108,5 @@ BYTE CCrashReport::MailReport() {
     mail->SetBody(ReportBody().c_str());
     return mail->Send(1);
 }
+
+} // namespace lobby

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace lobby {
+
 class CCrashReport : public IDumvexSink {
 public:
     // Only copies texts: it runs on the crashing thread. Names no file while no folder is set.
@@ -36,3 +38,5 @@ private:
 };
 
 extern CCrashReport g_CrashReport;
+
+} // namespace lobby

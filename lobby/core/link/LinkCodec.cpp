@@ -21,7 +21,8 @@ unsigned ByteSum(const BYTE* bytes, std::size_t size) {
             std::memcpy(&word, bytes + at, sizeof(word));
             lanes += (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
         }
-        sum += static_cast<unsigned>((lanes & 0xFFFF) + (lanes >> 16 & 0xFFFF) + (lanes >> 32 & 0xFFFF) + (lanes >> 48));
+        sum += static_cast<unsigned>((lanes & 0xFFFF) + (lanes >> 16 & 0xFFFF) + (lanes >> 32 & 0xFFFF) +
+                                     (lanes >> 48));
     }
     for (; at < size; ++at) {
         sum += bytes[at];

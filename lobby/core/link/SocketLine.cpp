@@ -185,7 +185,8 @@ bool CSocketLine::Advance() {
 }
 
 bool CSocketLine::OpenSocket() {
-    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    // Close-on-exec: a program started meanwhile (a frame, the web host) must not keep the link open.
+    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_socket == INVALID_SOCKET) {
         return false;
     }
@@ -488,8 +489,8 @@ void CSocketLine::OnConnected(int error) {
 
 int CSocketLine::ReadAndDispatch() {
     const unsigned connection = m_connection;
-    const int n =
-        recv(m_socket, reinterpret_cast<char*>(m_stream.FreeSpace()), static_cast<int>(m_stream.FreeSize()), 0);
+    const int n = recv(m_socket, reinterpret_cast<char*>(m_stream.FreeSpace()),
+                       static_cast<int>(m_stream.FreeSize()), 0);
     if (n <= 0) {
         return 0; // nothing now ("SOCKET Recv Error !"); the close event follows a real end
     }
@@ -536,8 +537,14 @@ BOOL CSocketLine::Close(BOOL notify, int reason) {
         closesocket(m_socket);
         m_socket = INVALID_SOCKET;
         // Events of this socket still queued would pass for the next one, which may get its number.
+        // A quit is taken by any filter: a close while the program ends (its main window gone, the
+        // quit posted) hands it back, or the thread's loop would wait for ever.
         MSG stale;
         while (PeekMessage(&stale, m_hWnd, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE)) {
+            if (stale.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(stale.wParam));
+                break;
+            }
         }
     }
     // Reset before the owner hears of it: it may connect again from inside OnSocketClose.

@@ -76,8 +76,14 @@ public:
 
 private:
     // What a connect that ConnectHost or ConnectAddress accepted is doing.
-    enum Stage { STAGE_NONE, STAGE_RESOLVING, STAGE_CONNECTING, STAGE_PROXY_CONNECTING, STAGE_HANDSHAKE,
-                 STAGE_CONNECTED };
+    enum Stage {
+        STAGE_NONE,
+        STAGE_RESOLVING,
+        STAGE_CONNECTING,
+        STAGE_PROXY_CONNECTING,
+        STAGE_HANDSHAKE,
+        STAGE_CONNECTED
+    };
 
     static LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateNotifyWindow();

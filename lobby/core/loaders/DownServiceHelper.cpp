@@ -38,7 +38,6 @@ bool IsInstallerUrl(const char* url) {
     return true;
 }
 
-
 CDownServiceHelper::~CDownServiceHelper() {
     Release();
     if (g_pDownService == this) {

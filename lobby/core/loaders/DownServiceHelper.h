@@ -15,8 +15,9 @@ public:
     CDownServiceHelper& operator=(const CDownServiceHelper&) = delete;
 
     // Releases what is held, then loads the component and creates the service with the argument.
-    // FALSE with the error text: "Can Not Load DLL.", "Can not GetProcAddress(\"CreateInstanceDownService\")!",
-    // "CreateInstanceDownService() Failed" or "UnKnow Error !".
+    // FALSE with the error text: "Can Not Load DLL.", "Can not
+    // GetProcAddress(\"CreateInstanceDownService\")!", "CreateInstanceDownService() Failed" or "UnKnow Error
+    // !".
     BOOL Create(int argument);
     void Release();
 

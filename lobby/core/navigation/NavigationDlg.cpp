@@ -7,7 +7,7 @@
 #include "platform/controls/ButtonTypes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiText.h"
-#include "platform/mfc/Menu.h"
+#include "platform/skin/NewMenu.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
@@ -81,17 +81,14 @@ int TextWidthInWindow(const std::string& text, void* context) {
     return size.cx;
 }
 
-void AppendItems(CMenu& menu, const std::vector<tagNavigationMenuItem>& items,
-                 std::vector<std::unique_ptr<CMenu>>& subMenus) {
+void AppendItems(CNewMenu& menu, const std::vector<tagNavigationMenuItem>& items) {
     for (const tagNavigationMenuItem& item : items) {
         if (item.bSeparator) {
             menu.AppendMenu(MF_SEPARATOR);
         } else if (item.bPopup) {
-            auto sub = std::make_unique<CMenu>();
-            sub->CreatePopupMenu();
-            AppendItems(*sub, item.subItems, subMenus);
-            menu.AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub->Detach()), item.strText.c_str());
-            subMenus.push_back(std::move(sub));
+            if (CNewMenu* sub = menu.AppendODPopupMenu(item.strText.c_str())) {
+                AppendItems(*sub, item.subItems);
+            }
         } else {
             menu.AppendMenu(MF_STRING, item.nCommand, item.strText.c_str());
         }
@@ -100,7 +97,8 @@ void AppendItems(CMenu& menu, const std::vector<tagNavigationMenuItem>& items,
 
 } // namespace
 
-std::string RoomTabCaption(const std::string& kindName, int (*width)(const std::string&, void*), void* context) {
+std::string RoomTabCaption(const std::string& kindName, int (*width)(const std::string&, void*),
+                           void* context) {
     if (width(kindName, context) <= kCaptionLimit) {
         return kindName;
     }
@@ -168,7 +166,8 @@ void CNavigationDlg::LoadNavigationInfo() {
     m_Info.strTitle = text;
     m_Info.nButtonSpace = static_cast<int>(GetPrivateProfileInt("Navigation_Info", "ButtonSpace", 10, path));
     m_Info.nButtonWidth = static_cast<int>(GetPrivateProfileInt("Navigation_Info", "ButtonWidth", 45, path));
-    m_Info.nButtonHeight = static_cast<int>(GetPrivateProfileInt("Navigation_Info", "ButtonHeight", 18, path));
+    m_Info.nButtonHeight =
+        static_cast<int>(GetPrivateProfileInt("Navigation_Info", "ButtonHeight", 18, path));
     char colour[100]{};
     GetPrivateProfileString("Navigation_Info", "TitleNameColor", "", colour, sizeof(colour), path);
     int r = 0, g = 0, b = 0;
@@ -248,7 +247,8 @@ void CNavigationDlg::LayoutButtons() {
     in.nMoreHeight = more.cy;
     in.bSlotsSet = m_bSlotsSet;
     for (size_t i = 0; i < m_Tabs.size(); ++i) {
-        in.nRoomWidths[i] = m_Tabs[i].pRoom != nullptr ? ButtonSize(IDC_NAV_ROOM0 + static_cast<UINT>(i)).cx : 0;
+        in.nRoomWidths[i] =
+            m_Tabs[i].pRoom != nullptr ? ButtonSize(IDC_NAV_ROOM0 + static_cast<UINT>(i)).cx : 0;
     }
     const tagNavigationLayout out = ComputeNavigationLayout(in);
 
@@ -287,14 +287,16 @@ void CNavigationDlg::UpdateButtonImages() {
     if (m_hWnd == nullptr) {
         return;
     }
-    m_LobbyButton.LoadRgnImage(g_GlobalSettings.GetSkinPath(m_bLobbyPage ? kLobbyActive : kLobby), kRegionKey);
+    m_LobbyButton.LoadRgnImage(g_GlobalSettings.GetSkinPath(m_bLobbyPage ? kLobbyActive : kLobby),
+                               kRegionKey);
     m_LobbyButton.Invalidate();
     for (size_t i = 0; i < m_RoomButtons.size(); ++i) {
         CRgnButton& button = m_RoomButtons[i];
         if (!button.IsWindowVisible()) {
             continue;
         }
-        button.LoadRgnImage(g_GlobalSettings.GetSkinPath(IsActiveRoomButton(i) ? kRoomActive : kRoom), kRegionKey);
+        button.LoadRgnImage(g_GlobalSettings.GetSkinPath(IsActiveRoomButton(i) ? kRoomActive : kRoom),
+                            kRegionKey);
         button.SetTextOffset(kTabTextOffset.x, kTabTextOffset.y);
         button.SetTextColor(RGB(0, 0, 0));
         button.Invalidate();
@@ -378,7 +380,7 @@ void CNavigationDlg::ShowButtonMenu(UINT anchor, const std::vector<std::pair<UIN
     }
     RECT rect{};
     button->GetWindowRect(&rect);
-    CMenu menu;
+    CNewMenu menu;
     menu.CreatePopupMenu();
     for (const auto& [id, text] : items) {
         menu.AppendMenu(MF_STRING, id, text);
@@ -388,21 +390,20 @@ void CNavigationDlg::ShowButtonMenu(UINT anchor, const std::vector<std::pair<UIN
 
 void CNavigationDlg::ShowConfigurableMenu(POINT at) {
     const std::vector<tagNavigationMenuItem> items = m_Menu.Build(m_nMenuEntries);
-    CMenu menu;
+    CNewMenu menu;
     menu.CreatePopupMenu();
-    std::vector<std::unique_ptr<CMenu>> subMenus;
-    AppendItems(menu, items, subMenus);
+    AppendItems(menu, items);
     // The entries' ids start at 1 and so meet IDOK and IDCANCEL: the choice comes back here, never
     // as a command, so an Esc or Enter of the bar opens no entry.
-    const UINT chosen = static_cast<UINT>(
-        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, this));
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(
+        TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, this));
     if (chosen != 0) {
         RunMenuCommand(chosen);
     }
 }
 
 void CNavigationDlg::ShowServiceMenu(POINT at) {
-    CMenu menu;
+    CNewMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_STRING, IDM_NAV_CALL_ADMIN, "呼叫网管");
     menu.AppendMenu(MF_STRING, IDM_NAV_ACCOUNT_SERVICE, "帐号服务");
@@ -477,8 +478,9 @@ BOOL CNavigationDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
         return TRUE;
     case IDC_NAV_SEAT_ARROW:
-        ShowButtonMenu(IDC_NAV_FIND_SEAT,
-                       {{IDM_NAV_JOIN_GAME, "加入游戏"}, {IDM_NAV_FIND_SEAT, "查找座位"}, {IDM_NAV_FIND_OPTIONS, "设置查找"}});
+        ShowButtonMenu(IDC_NAV_FIND_SEAT, {{IDM_NAV_JOIN_GAME, "加入游戏"},
+                                           {IDM_NAV_FIND_SEAT, "查找座位"},
+                                           {IDM_NAV_FIND_OPTIONS, "设置查找"}});
         return TRUE;
     case IDM_NAV_JOIN_GAME:
     case IDM_NAV_FIND_SEAT:

@@ -136,4 +136,5 @@ extern CNavigationDlg* g_pNavigationDlg;
 
 // The caption of a room button: the kind name, or when it is wider than 60 pixels its first 6
 // bytes (cut at a whole character) and "...". `width` measures a text.
-std::string RoomTabCaption(const std::string& kindName, int (*width)(const std::string&, void*), void* context);
+std::string RoomTabCaption(const std::string& kindName, int (*width)(const std::string&, void*),
+                           void* context);

@@ -13,8 +13,8 @@ struct tagNavigationLayoutInput {
     int nSeatWidth = 0, nSeatHeight = 0;   // button 1323; 1324 takes the same size
     int nArrowWidth = 0, nArrowHeight = 0; // button 1357; 1325 takes the same size
     int nMoreHeight = 0;
-    bool bSlotsSet = false;              // the control bar has given its slots
-    std::array<int, 4> nRoomWidths{};    // 0 for a free slot
+    bool bSlotsSet = false;           // the control bar has given its slots
+    std::array<int, 4> nRoomWidths{}; // 0 for a free slot
 };
 
 struct tagNavigationPlace {

@@ -74,7 +74,8 @@ tagNavigationMenuAction CNavigationMenu::Decode(UINT command, int entryCount) co
     }
     if (sub == 0) {
         action.strUrl = Read("Menu", platform::FormatString("MenuUrl%d", item).c_str(), kTextSize);
-        action.kind = action.strUrl.empty() ? tagNavigationMenuAction::None : tagNavigationMenuAction::PlaceWeb;
+        action.kind =
+            action.strUrl.empty() ? tagNavigationMenuAction::None : tagNavigationMenuAction::PlaceWeb;
         return action;
     }
     const std::string section = SubMenuSection(item);
@@ -89,8 +90,8 @@ tagNavigationMenuAction CNavigationMenu::Decode(UINT command, int entryCount) co
         action.kind = tagNavigationMenuAction::Transfer;
     } else if (action.strUrl == "SafeGuard") {
         action.kind = tagNavigationMenuAction::SafeBox;
-    } else if (Read(section.c_str(), platform::FormatString("MenuOpenType%d", sub - 1).c_str(), kOpenTypeSize) ==
-               "NewWindow") {
+    } else if (Read(section.c_str(), platform::FormatString("MenuOpenType%d", sub - 1).c_str(),
+                    kOpenTypeSize) == "NewWindow") {
         action.kind = tagNavigationMenuAction::NewWindow;
     } else {
         action.kind = tagNavigationMenuAction::PlaceWeb;

@@ -108,8 +108,8 @@ void CPictureEx::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(kFetchTimer);
         // An address the component refuses (not http or https) is never fetched: the default face
         // instead of a placeholder for ever.
-        if (m_pAvatarImage == nullptr ||
-            !m_pAvatarImage->RequestAvatar(m_nUserID, m_szUrl, m_nDefaultFace, m_nAvatarType, m_nParam, m_nSex)) {
+        if (m_pAvatarImage == nullptr || !m_pAvatarImage->RequestAvatar(m_nUserID, m_szUrl, m_nDefaultFace,
+                                                                        m_nAvatarType, m_nParam, m_nSex)) {
             ShowArrivedAvatar(std::nullopt);
         }
     } else if (nIDEvent == kPropertyTimer) {
@@ -186,7 +186,8 @@ void CPictureEx::CaptureParentBackground(HDC parentDC) {
     if (HWND parent = ::GetParent(m_hWnd)) {
         POINT corner{area.left, area.top};
         ::ScreenToClient(parent, &corner);
-        area = RECT{corner.x, corner.y, corner.x + (area.right - area.left), corner.y + (area.bottom - area.top)};
+        area = RECT{corner.x, corner.y, corner.x + (area.right - area.left),
+                    corner.y + (area.bottom - area.top)};
     }
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;

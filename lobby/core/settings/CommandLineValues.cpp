@@ -1,6 +1,6 @@
 #include "lobby/core/settings/CommandLineValues.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
+#include "platform/base/SecretWipe.h"
 
 char g_szLogonTicket[256] = {};
 int g_nAutoEnterKind = 0xFFFF;
@@ -10,5 +10,5 @@ int g_nAutoEnterServer = 0;
 WORD g_wAutoEnterTable = 0;
 
 void WipeCommandLinePassword() {
-    WipeSecret(g_szCmdPassword, sizeof(g_szCmdPassword));
+    platform::WipeSecret(g_szCmdPassword, sizeof(g_szCmdPassword));
 }

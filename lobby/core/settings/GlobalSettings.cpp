@@ -3,7 +3,6 @@
 #include "lobby/core/loaders/DownServiceHelper.h"
 
 #include "lobby/core/crash/CrashReport.h"
-#include "lobby/core/crypto/SecretWipe.h"
 #include "lobby/core/diagnostics/SystemInfo.h"
 #include "lobby/core/identity/MachineIdentityBuilder.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
@@ -15,6 +14,7 @@
 #include "lobby/core/version/GameModuleVersion.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/skin/SkinMessageBox.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Folders.h"
@@ -77,8 +77,8 @@ CGlobalSettings::~CGlobalSettings() {
     if (m_pComponents != nullptr && m_bComponentsCreated) {
         m_pComponents->ReleaseComponents();
     }
-    WipeSecret(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
-    WipeSecret(m_LogonUser.szLogonKey, sizeof(m_LogonUser.szLogonKey));
+    platform::WipeSecret(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
+    platform::WipeSecret(m_LogonUser.szLogonKey, sizeof(m_LogonUser.szLogonKey));
 }
 
 BOOL CGlobalSettings::Load() {
@@ -118,7 +118,7 @@ BOOL CGlobalSettings::Load() {
 
     SetCurrentDirectory(m_szProgramFolder);
     // The crash report writes its two files into this folder (without the closing backslash).
-    g_CrashReport.SetFolder(program.c_str());
+    lobby::g_CrashReport.SetFolder(program.c_str());
 
     if (m_pComponents == nullptr || !m_pComponents->CreateLogoResource()) {
         return FALSE;
@@ -181,7 +181,7 @@ tagAutoLogonInfo* CGlobalSettings::GetAutoLogonInfo() {
 }
 
 void CGlobalSettings::SetAutoLogonInfo(int flag, const tagAutoLogonInfo* info) {
-    WipeSecret(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
+    platform::WipeSecret(&m_AutoLogonInfo, sizeof(m_AutoLogonInfo));
     m_bAutoLogon = 0;
     if (flag == 0 || info == nullptr) {
         return;
@@ -193,7 +193,7 @@ void CGlobalSettings::SetAutoLogonInfo(int flag, const tagAutoLogonInfo* info) {
 }
 
 void CGlobalSettings::WipeAutoLogonSecret() {
-    WipeSecret(m_AutoLogonInfo.szSecondText, sizeof(m_AutoLogonInfo.szSecondText));
+    platform::WipeSecret(m_AutoLogonInfo.szSecondText, sizeof(m_AutoLogonInfo.szSecondText));
 }
 
 void CGlobalSettings::CopyUsersIni() {
@@ -327,7 +327,7 @@ void CGlobalSettings::OnLogonSucceeded(ILogonStatusLine* logonWindow) {
         LoadString(nullptr, IDS_GETTING_GAME_LIST, text, sizeof(text));
         logonWindow->SetStatusText(text);
     }
-    g_CrashReport.SetUser(m_LogonUser.szAccount, static_cast<int>(m_LogonUser.dwUserID));
+    lobby::g_CrashReport.SetUser(m_LogonUser.szAccount, static_cast<int>(m_LogonUser.dwUserID));
     m_dwLogonTick = GetTickCount();
     InitPropsClient();
 }
@@ -493,10 +493,12 @@ BOOL CGlobalSettings::DownloadGameInstaller(LPCSTR gameTitle, LPCSTR gameName) c
     if (url.empty()) {
         return TRUE;
     }
-    const std::string title = platform::FormatString("[ %s ] 安装程序", gameTitle != nullptr ? gameTitle : "");
+    const std::string title =
+        platform::FormatString("[ %s ] 安装程序", gameTitle != nullptr ? gameTitle : "");
     const std::string folder = std::string(m_szDataFolder) + "downLoads";
     const tagDownloadTask task = MakeDownloadTask(1, 1, title.c_str(), url.c_str(), folder.c_str());
-    if (!IsInstallerUrl(url.c_str()) || g_pDownService == nullptr || g_pDownService->AddTask(&task) == nullptr) {
+    if (!IsInstallerUrl(url.c_str()) || g_pDownService == nullptr ||
+        g_pDownService->AddTask(&task) == nullptr) {
         ShellExecute(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     return TRUE;

@@ -24,6 +24,6 @@ public:
     BOOL HandOver(DWORD clientIP);
 
     // The record the hand-over gives the component.
-    static tagNolvarSignOn BuildSignOn(const tagLogonUserInfo& user, DWORD clientIP, const std::string& siteAddress,
-                                       const std::string& suffix);
+    static tagNolvarSignOn BuildSignOn(const tagLogonUserInfo& user, DWORD clientIP,
+                                       const std::string& siteAddress, const std::string& suffix);
 };

@@ -1,7 +1,7 @@
 #include "lobby/core/settings/UserDataProtection.h"
 
-#include "lobby/core/crypto/SecretWipe.h"
 #include "platform/base/Hex.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/sys/Path.h"
 
 #include <openssl/evp.h>
@@ -72,8 +72,7 @@ bool CUserDataProtection::IsProtected(const char* value) {
 
 bool CUserDataProtection::LoadKey(bool create) {
     if (!m_bHaveKey) {
-        m_bHaveKey = ReadKeyFile(m_strKeyPath, m_Key) ||
-                     (create && CreateKeyFile(m_strKeyPath, m_Key)) ||
+        m_bHaveKey = ReadKeyFile(m_strKeyPath, m_Key) || (create && CreateKeyFile(m_strKeyPath, m_Key)) ||
                      (create && ReadKeyFile(m_strKeyPath, m_Key)); // another process made it first
     }
     return m_bHaveKey;
@@ -122,7 +121,7 @@ BOOL CUserDataProtection::Unprotect(const char* value, std::string& secret) {
                     EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1 &&
                     EVP_DecryptFinal_ex(ctx.get(), out + written, &last) == 1;
     if (!ok) {
-        WipeSecret(plain);
+        platform::WipeSecret(plain);
         return FALSE;
     }
     secret = std::move(plain);

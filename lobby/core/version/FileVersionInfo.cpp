@@ -17,7 +17,8 @@ BOOL CFileVersionInfo::Open(LPCSTR fileName) {
     m_dwTranslation = 0;
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSize(fileName, &handle);
-    if (size == 0 || size > m_dwMaxBlockSize || !GetFileVersionInfo(fileName, handle, m_dwMaxBlockSize, m_block)) {
+    if (size == 0 || size > m_dwMaxBlockSize ||
+        !GetFileVersionInfo(fileName, handle, m_dwMaxBlockSize, m_block)) {
         return FALSE;
     }
     void* value = nullptr;

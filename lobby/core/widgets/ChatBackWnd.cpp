@@ -6,9 +6,11 @@
 #include "platform/user/Paint.h"
 #include "platform/user/WindowTree.h"
 
+namespace lobby {
+
 BOOL CChatBackWnd::Create(CWnd* parent, UINT id) {
-    return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
-                        parent, id);
+    return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                        CRect(0, 0, 0, 0), parent, id);
 }
 
 void CChatBackWnd::OnPaint() {
@@ -44,3 +46,5 @@ ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CChatBackWnd, CWnd)
+
+} // namespace lobby

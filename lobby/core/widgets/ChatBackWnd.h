@@ -4,6 +4,8 @@
 
 #include "platform/mfc/Wnd.h"
 
+namespace lobby {
+
 class CChatBackWnd : public CWnd {
     DECLARE_DYNAMIC(CChatBackWnd)
 
@@ -19,3 +21,5 @@ protected:
     void OnPaint() override;
     void OnSize(UINT nType, int cx, int cy) override;
 };
+
+} // namespace lobby

@@ -71,7 +71,8 @@ void PaintPalette(HDC dc) {
     for (int index = 0; index < COLOR_PALETTE_COLUMNS * COLOR_PALETTE_ROWS; ++index) {
         FillSolid(dc, CellRect(index), color_palette::CellColour(index));
     }
-    FillSolid(dc, RECT{kPreview.left - 1, kPreview.top - 1, kPreview.right + 1, kPreview.bottom + 1}, RGB(0, 0, 0));
+    FillSolid(dc, RECT{kPreview.left - 1, kPreview.top - 1, kPreview.right + 1, kPreview.bottom + 1},
+              RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     HGDIOBJ old = SelectObject(dc, g_Palette.font);
@@ -376,10 +377,12 @@ bool Open(HWND owner, COLORREF colour) {
     g_Palette = PaletteState{};
     g_Palette.owner = owner;
     g_Palette.openingPress = true;
-    g_Palette.font = CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_STROKE_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, "宋体");
-    g_Palette.window = CreateWindowEx(WS_EX_TOPMOST, kClassName, "Palatte", WS_POPUP | WS_VISIBLE | WS_BORDER, at.x,
-                                      at.y, COLOR_PALETTE_WIDTH, COLOR_PALETTE_HEIGHT, owner, nullptr, nullptr, nullptr);
+    g_Palette.font =
+        CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_STROKE_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, "宋体");
+    g_Palette.window =
+        CreateWindowEx(WS_EX_TOPMOST, kClassName, "Palatte", WS_POPUP | WS_VISIBLE | WS_BORDER, at.x, at.y,
+                       COLOR_PALETTE_WIDTH, COLOR_PALETTE_HEIGHT, owner, nullptr, nullptr, nullptr);
     if (g_Palette.window == nullptr) {
         Close();
         return false;
@@ -387,8 +390,8 @@ bool Open(HWND owner, COLORREF colour) {
     g_Palette.more = CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_OWNERDRAW,
                                     kMoreButton.left, kMoreButton.top, kMoreButton.right - kMoreButton.left,
                                     kMoreButton.bottom - kMoreButton.top, g_Palette.window,
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(COLOR_PALETTE_MORE_ID)), nullptr,
-                                    nullptr);
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(COLOR_PALETTE_MORE_ID)),
+                                    nullptr, nullptr);
     PostMessage(g_Palette.window, WM_PALETTE_COLOR, colour, 0);
     ShowWindow(g_Palette.window, SW_SHOW);
     SetCapture(g_Palette.window);

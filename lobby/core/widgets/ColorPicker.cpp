@@ -35,11 +35,12 @@ void CColorPicker::SetColor(COLORREF colour) {
         return;
     }
     if (CWnd* parent = GetParent(); parent != nullptr) {
-        parent->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
+        parent->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()),
+                            reinterpret_cast<LPARAM>(m_hWnd));
     }
     if (m_hBuddy != nullptr) {
-        const std::string text = platform::FormatString("#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
-                                                        GetBValue(colour));
+        const std::string text =
+            platform::FormatString("#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
         ::SetWindowText(m_hBuddy, text.c_str());
     }
     Invalidate(TRUE);

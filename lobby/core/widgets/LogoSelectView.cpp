@@ -181,7 +181,8 @@ void CLogoSelectView::OnPaint() {
     ::SetTextColor(dc, RGB(0, 0, 0));
     RECT headings[] = {
         {10, 10 - m_nScrollPos, 138, 30 - m_nScrollPos},
-        {10, LOGO_CELL * m_nNormalRows + 40 - m_nScrollPos, 138, LOGO_CELL * m_nNormalRows + 60 - m_nScrollPos},
+        {10, LOGO_CELL * m_nNormalRows + 40 - m_nScrollPos, 138,
+         LOGO_CELL * m_nNormalRows + 60 - m_nScrollPos},
     };
     const char* texts[] = {"----普通头像-----", "----会员头像-----"};
     for (int i = 0; i < 2; ++i) {
@@ -215,7 +216,8 @@ void CLogoSelectView::OnLButtonDown(UINT nFlags, CPoint point) {
     if (m_nHovered != -1) {
         CWnd* target = m_pOwner != nullptr ? m_pOwner : GetParent();
         if (target != nullptr) {
-            target->SendMessage(WM_LOGO_SELECTED, static_cast<WPARAM>(m_nHovered), static_cast<LPARAM>(m_nHovered));
+            target->SendMessage(WM_LOGO_SELECTED, static_cast<WPARAM>(m_nHovered),
+                                static_cast<LPARAM>(m_nHovered));
         }
         ShowWindow(SW_HIDE);
     }
@@ -268,14 +270,29 @@ void CLogoSelectView::ScrollTo(int position) {
 void CLogoSelectView::OnVScroll(UINT nSBCode, UINT nPos, CWnd*) {
     int position = m_nScrollPos;
     switch (nSBCode) {
-    case SB_LINEUP: position -= kLine; break;
-    case SB_LINEDOWN: position += kLine; break;
-    case SB_PAGEUP: position -= m_nPageHeight; break;
-    case SB_PAGEDOWN: position += m_nPageHeight; break;
-    case SB_THUMBTRACK: position = static_cast<int>(nPos); break;
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = m_nContentHeight; break;
-    default: break;
+    case SB_LINEUP:
+        position -= kLine;
+        break;
+    case SB_LINEDOWN:
+        position += kLine;
+        break;
+    case SB_PAGEUP:
+        position -= m_nPageHeight;
+        break;
+    case SB_PAGEDOWN:
+        position += m_nPageHeight;
+        break;
+    case SB_THUMBTRACK:
+        position = static_cast<int>(nPos);
+        break;
+    case SB_TOP:
+        position = 0;
+        break;
+    case SB_BOTTOM:
+        position = m_nContentHeight;
+        break;
+    default:
+        break;
     }
     ScrollTo(position);
 }
@@ -289,13 +306,27 @@ void CLogoSelectView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     int code = -1;
     switch (nChar) {
     case VK_SPACE:
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_END: code = SB_BOTTOM; break;
-    case VK_HOME: code = SB_TOP; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: CDialog::OnKeyDown(nChar, nRepCnt, nFlags); return;
+    case VK_NEXT:
+        code = SB_PAGEDOWN;
+        break;
+    case VK_PRIOR:
+        code = SB_PAGEUP;
+        break;
+    case VK_END:
+        code = SB_BOTTOM;
+        break;
+    case VK_HOME:
+        code = SB_TOP;
+        break;
+    case VK_UP:
+        code = SB_LINEUP;
+        break;
+    case VK_DOWN:
+        code = SB_LINEDOWN;
+        break;
+    default:
+        CDialog::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
     }
     SendMessage(WM_VSCROLL, MAKEWPARAM(code, m_nScrollPos), 0);
 }

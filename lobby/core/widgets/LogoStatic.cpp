@@ -25,7 +25,8 @@ void CLogoStatic::OnPaint() {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     if (g_pLogoResource != nullptr) {
-        g_pLogoResource->DrawAvatar(dc, (width - LOGO_AVATAR_SIZE) / 2, (height - LOGO_AVATAR_SIZE) / 2, m_nLogo);
+        g_pLogoResource->DrawAvatar(dc, (width - LOGO_AVATAR_SIZE) / 2, (height - LOGO_AVATAR_SIZE) / 2,
+                                    m_nLogo);
     }
     HBRUSH frame = CreateSolidBrush(LOGO_STATIC_FRAME);
     FrameRect(dc, &client, frame);

@@ -46,8 +46,8 @@ void CLogonTabCtrl::DrawTab(HDC dc, int index, BOOL selected) {
     HPEN pen = CreatePen(PS_SOLID, 1, LOGON_TAB_LINE);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     const POINT outline[] = {
-        {item.left, item.bottom - 1},  {item.left, item.top + 2},  {item.left + 2, item.top},
-        {item.right - 2, item.top},    {item.right, item.top + 2}, {item.right, item.bottom - 1},
+        {item.left, item.bottom - 1}, {item.left, item.top + 2},  {item.left + 2, item.top},
+        {item.right - 2, item.top},   {item.right, item.top + 2}, {item.right, item.bottom - 1},
     };
     Polyline(dc, outline, static_cast<int>(std::size(outline)));
     RECT text = item;

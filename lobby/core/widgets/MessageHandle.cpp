@@ -3,6 +3,7 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/HtmlEscape.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Path.h"
 
@@ -55,19 +56,7 @@ std::string Cut(std::string text, std::size_t limit) {
 } // namespace
 
 std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
+    return platform::EscapeHtml(text);
 }
 
 int ForwardMessageToSink(IChatView* view, LPCSTR text, BOOL newLine, int channel) {
@@ -81,15 +70,17 @@ int ForwardMessageToSink(IChatView* view, LPCSTR text, BOOL newLine, int channel
 CMessageHandle::CMessageHandle(IChatView* const* view, LPCSTR programFolder)
     : m_ppChatView(view), m_strProgramFolder(programFolder != nullptr ? programFolder : "") {}
 
-std::string CMessageHandle::FormatText(LPCSTR text, COLORREF colour, BOOL newLine, BYTE type, int size) const {
+std::string CMessageHandle::FormatText(LPCSTR text, COLORREF colour, BOOL newLine, BYTE type,
+                                       int size) const {
     std::string body = text != nullptr ? text : "";
     ReplaceAll(body, "\n", "<BR>");
     if (body.find("%local_directory%") != std::string::npos) {
         ReplaceAll(body, "%local_directory%", FolderUrl(m_strProgramFolder));
         body = Cut(std::move(body), CHAT_LOCAL_TEXT_MAX);
     }
-    std::string html = platform::FormatString("<font style='font-size:%dpt;' COLOR='%s'>", size, Colour(colour).c_str()) +
-                       body + "</font>";
+    std::string html =
+        platform::FormatString("<font style='font-size:%dpt;' COLOR='%s'>", size, Colour(colour).c_str()) +
+        body + "</font>";
     if (type == CHAT_LINE_OWN && newLine) {
         html += "<BR>";
     }
@@ -110,8 +101,8 @@ void CMessageHandle::Append(LPCSTR text, COLORREF colour, BOOL newLine, BYTE typ
 }
 
 BOOL CMessageHandle::InsertLink(LPCSTR key, LPCSTR shown) {
-    const std::string link = platform::FormatString("<a href=\"chatsink://CorvaneUrl:%s\">%s</a>", key != nullptr ? key : "",
-                                                    shown != nullptr ? shown : "");
+    const std::string link = platform::FormatString("<a href=\"chatsink://CorvaneUrl:%s\">%s</a>",
+                                                    key != nullptr ? key : "", shown != nullptr ? shown : "");
     Append(link.c_str(), g_LobbyOptions.m_crChatLink, FALSE, CHAT_LINE_PUBLIC);
     return TRUE;
 }
@@ -160,15 +151,19 @@ std::string CMessageHandle::FormatSystemMessage(LPCSTR text) const {
         for (std::string_view tag : {"<br>", "</br>", "<b>", "</b>", "【系统消息】"}) {
             ReplaceAll(body, tag, "");
         }
-        head = platform::FormatString("<font color='%s' style='font-size:9pt'><img src = '%simages/sysmessage.gif' "
-                                      "align='absmiddle' style='margin-top:1px;margin-bottom:3px'> ",
-                                      Colour(kSystemColour).c_str(), FolderUrl(m_strProgramFolder).c_str());
+        head = platform::FormatString(
+            "<font color='%s' style='font-size:9pt'><img src = '%simages/sysmessage.gif' "
+            "align='absmiddle' style='margin-top:1px;margin-bottom:3px'> ",
+            Colour(kSystemColour).c_str(), FolderUrl(m_strProgramFolder).c_str());
     } else {
-        head = platform::FormatString("<font color='%s' style='font-size:9pt'>", Colour(kSystemColour).c_str());
+        head =
+            platform::FormatString("<font color='%s' style='font-size:9pt'>", Colour(kSystemColour).c_str());
     }
     // The limit cuts the text, never the markup around it.
     const std::string tail = "</font>";
-    const std::size_t room = CHAT_SYSTEM_HTML_MAX > head.size() + tail.size() ? CHAT_SYSTEM_HTML_MAX - head.size() - tail.size() : 1;
+    const std::size_t room = CHAT_SYSTEM_HTML_MAX > head.size() + tail.size()
+                                 ? CHAT_SYSTEM_HTML_MAX - head.size() - tail.size()
+                                 : 1;
     return head + Cut(std::move(body), room) + tail;
 }
 

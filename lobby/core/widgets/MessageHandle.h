@@ -10,10 +10,10 @@
 #include <string_view>
 
 // Message types: where a line shows.
-constexpr BYTE CHAT_LINE_PUBLIC = 0;  // the view's channel 1
-constexpr BYTE CHAT_LINE_OWN = 1;     // a line of its own
-constexpr BYTE CHAT_LINE_CLUB = 2;    // channel 2
-constexpr BYTE CHAT_LINE_NOTICE = 3;  // channel 3
+constexpr BYTE CHAT_LINE_PUBLIC = 0; // the view's channel 1
+constexpr BYTE CHAT_LINE_OWN = 1;    // a line of its own
+constexpr BYTE CHAT_LINE_CLUB = 2;   // channel 2
+constexpr BYTE CHAT_LINE_NOTICE = 3; // channel 3
 
 // The limits of the formatter's texts, in bytes with their zero.
 constexpr std::size_t CHAT_LOCAL_TEXT_MAX = 512;
@@ -22,15 +22,15 @@ constexpr std::size_t CHAT_SYSTEM_HTML_MAX = 2048;
 class IMessageHandle {
 public:
     // Slots in this order.
-    virtual BOOL InsertLink(LPCSTR key, LPCSTR shown) = 0;                                   // 0
-    virtual BOOL InsertUserLink(DWORD userID, LPCSTR name) = 0;                              // 1
-    virtual BOOL InsertHtml(LPCSTR text, COLORREF colour, BOOL newLine) = 0;                 // 2
-    virtual BOOL InsertText(LPCSTR text, BOOL newLine) = 0;                                  // 3
-    virtual BOOL InsertRaw(LPCSTR text, BOOL newLine) = 0;                                   // 4
-    virtual BOOL InsertTextTo(LPCSTR text, COLORREF colour, BOOL newLine, BYTE type) = 0;    // 5
-    virtual BOOL InsertUser(DWORD userID, LPCSTR name) = 0;                                  // 6
-    virtual BOOL InsertSystemMessage(LPCSTR text) = 0;                                       // 7
-    virtual BOOL ClearChannel(BYTE type) = 0;                                                // 8
+    virtual BOOL InsertLink(LPCSTR key, LPCSTR shown) = 0;                                // 0
+    virtual BOOL InsertUserLink(DWORD userID, LPCSTR name) = 0;                           // 1
+    virtual BOOL InsertHtml(LPCSTR text, COLORREF colour, BOOL newLine) = 0;              // 2
+    virtual BOOL InsertText(LPCSTR text, BOOL newLine) = 0;                               // 3
+    virtual BOOL InsertRaw(LPCSTR text, BOOL newLine) = 0;                                // 4
+    virtual BOOL InsertTextTo(LPCSTR text, COLORREF colour, BOOL newLine, BYTE type) = 0; // 5
+    virtual BOOL InsertUser(DWORD userID, LPCSTR name) = 0;                               // 6
+    virtual BOOL InsertSystemMessage(LPCSTR text) = 0;                                    // 7
+    virtual BOOL ClearChannel(BYTE type) = 0;                                             // 8
 
 protected:
     ~IMessageHandle() = default;

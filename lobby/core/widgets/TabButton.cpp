@@ -27,7 +27,8 @@ BOOL CTabButton::ApplyImage(COLORREF key) {
     CombineRgn(region, region, window, RGN_AND);
     DeleteObject(window);
     if (m_hWnd != nullptr) {
-        SetWindowPos(nullptr, 0, 0, frameWidth, m_Image.GetHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, 0, 0, frameWidth, m_Image.GetHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SetWindowRgn(m_hWnd, region, TRUE); // the window deletes the region it had
     } else {
         DeleteObject(region);

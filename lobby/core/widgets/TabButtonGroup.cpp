@@ -136,7 +136,7 @@ void CTabButtonGroup::Layout() {
         button.SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         RECT client{};
         button.GetClientRect(&client);
-        const int length = !m_bAutoSize ? m_nStep
+        const int length = !m_bAutoSize        ? m_nStep
                            : m_nDirection == 0 ? client.right - client.left
                                                : client.bottom - client.top;
         at += length;

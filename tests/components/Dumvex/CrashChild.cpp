@@ -14,6 +14,8 @@
 #include <string>
 #include <sys/mman.h>
 
+using lobby::g_CrashReport;
+
 // Not inlined and not local, so that the dump's stack trace names it.
 [[gnu::noinline]] void CrashOnPurpose(const std::string& kind, const char* secret) {
     volatile char onStack[64];

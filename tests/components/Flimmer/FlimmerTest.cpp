@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <thread> // std::chrono without <chrono>, whose micro sign GBK cannot hold
 #include <cstdio>
 #include <string>
+#include <thread> // std::chrono without <chrono>, whose micro sign GBK cannot hold
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST_F(FlimmerTest, TheStatisticsAddressIsFetchedAndTheViewerEndsAfterItsSeconds
 
 TEST_F(FlimmerTest, OtherArgumentsOrAddressesEndItWithNothingFetched) {
     const std::vector<std::vector<std::string>> cases = {
-        {"web", m_strBase + "/done?x", "-1", "-1", "1", "1"},             // six words
-        {"page", m_strBase + "/done?x", "-1", "-1", "1", "1", "30"},      // not "web"
-        {"web", "file:///etc/passwd", "-1", "-1", "300", "200", "30"},    // not a web page
+        {"web", m_strBase + "/done?x", "-1", "-1", "1", "1"},          // six words
+        {"page", m_strBase + "/done?x", "-1", "-1", "1", "1", "30"},   // not "web"
+        {"web", "file:///etc/passwd", "-1", "-1", "300", "200", "30"}, // not a web page
     };
     // A viewer that showed anything would stay its 30 seconds; a refused one ends at once (the bound
     // leaves room for a loaded machine's slow start).

@@ -1,6 +1,7 @@
 // The download service through the lobby's loader, against a real HTTP server on loopback: a whole
-// download, a cancelled one resumed later, a server that cannot resume, error answers, and the
-// tasks it refuses. The bytes on disk are compared with the served ones.
+// download, a cancelled one resumed later, a server that cannot resume, error answers, the tasks
+// it refuses, and the names it keeps packages under. The bytes on disk are compared with the
+// served ones.
 
 #include "components/Jarnic/DownService.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -56,14 +58,16 @@ protected:
     }
     fs::path Target() const { return m_root / "downLoads"; }
 
-    HDOWNTASK Add(const std::string& url, int priority = 10) {
+    // A file the lobby reads back by its address's name (type 0), or a package (type 1).
+    HDOWNTASK Add(const std::string& url, int priority = 10, int type = 0) {
         tagDownloadTask task;
-        task.nType = 1;
-        task.nFlag = 1;
+        task.nType = type;
+        task.nFlag = type;
         task.nPriority = priority;
         std::snprintf(task.szTitle, sizeof(task.szTitle), "%s", "title");
         std::snprintf(task.szUrl, sizeof(task.szUrl), "%s", url.c_str());
-        std::snprintf(task.szFolder, sizeof(task.szFolder), "%s", platform::ToWindowsPath(Target().string()).c_str());
+        std::snprintf(task.szFolder, sizeof(task.szFolder), "%s",
+                      platform::ToWindowsPath(Target().string()).c_str());
         return m_helper.AddTask(&task);
     }
 
@@ -97,7 +101,8 @@ TEST_F(DownService, DownloadsAWholeFileIntoTheFolderItCreates) {
     EXPECT_EQ(progress.szFile, (Target() / "setup-chess.exe").string());
     EXPECT_TRUE(ReadFile(Target() / "setup-chess.exe") == bytes);
     EXPECT_FALSE(fs::exists(Target() / "setup-chess.exe.part"));
-    EXPECT_EQ(fs::status(Target() / "setup-chess.exe").permissions() & fs::perms::others_all, fs::perms::none);
+    EXPECT_EQ(fs::status(Target() / "setup-chess.exe").permissions() & fs::perms::others_all,
+              fs::perms::none);
 }
 
 TEST_F(DownService, ACancelledDownloadKeepsItsPartAndALaterTaskResumesIt) {
@@ -148,10 +153,10 @@ TEST_F(DownService, AnErrorAnswerFailsTheTaskAndWritesNoFile) {
 }
 
 TEST_F(DownService, RefusesTasksWithoutAnHttpAddressOrASafeFileName) {
-    for (const std::string& url : {std::string("ftp://127.0.0.1/x.exe"), std::string("file:///etc/passwd"),
-                                  m_server->Url("/files/"), m_server->Url("/files/..%2F..%2Fescape"),
-                                  m_server->Url("/files/%2e%2e"), m_server->Url("/files/a%5Cb"),
-                                  std::string("no address")}) {
+    for (const std::string& url :
+         {std::string("ftp://127.0.0.1/x.exe"), std::string("file:///etc/passwd"), m_server->Url("/files/"),
+          m_server->Url("/files/..%2F..%2Fescape"), m_server->Url("/files/%2e%2e"),
+          m_server->Url("/files/a%5Cb"), std::string("no address")}) {
         EXPECT_EQ(Add(url), nullptr) << url;
     }
     tagDownloadTask noFolder;
@@ -160,6 +165,46 @@ TEST_F(DownService, RefusesTasksWithoutAnHttpAddressOrASafeFileName) {
     EXPECT_EQ(m_helper.AddTask(nullptr), nullptr);
     EXPECT_FALSE(m_helper.GetService()->GetProgress(&noFolder, nullptr));
     EXPECT_FALSE(m_helper.GetService()->CancelTask(&noFolder));
+}
+
+TEST_F(DownService, APackageIsKeptUnderTheServiceNameWhateverTheAddressCallsIt) {
+    // Names that escape the folder, replace the user's files, or hide a backslash as the second
+    // byte of a GBK character: the package gets the service's name, with an installer's extension
+    // only; the same address, whatever its query, names the same file (its part is resumed).
+    const struct {
+        const char* served;
+        const char* extension;
+    } cases[] = {
+        {"..%2F..%2Fescape", ""}, {"..%5CUsers.INI", ""}, {"CorvaneRes.ini", ""}, {"%81%5CUsers.INI", ""},
+        {"Setup.EXE", ".exe"},    {"tool.exe.sh", ""},    {"%2e%2e", ""},         {"pack.zip", ".zip"},
+    };
+    std::set<std::string> names;
+    for (const auto& [served, extension] : cases) {
+        SCOPED_TRACE(served);
+        const std::string bytes = Serve(served, 1000, static_cast<unsigned>(names.size()) + 10);
+        const tagDownloadProgress progress =
+            WaitEnd(Add(m_server->Url(std::string("/files/") + served), 10, 1));
+        ASSERT_EQ(progress.nState, DOWN_TASK_DONE);
+        const fs::path file = progress.szFile;
+        EXPECT_EQ(file.parent_path(), Target());
+        EXPECT_TRUE(test::download::IsPackageName(file.filename().string(), extension)) << file;
+        EXPECT_TRUE(ReadFile(file) == bytes);
+        names.insert(file.filename().string());
+        const tagDownloadProgress again =
+            WaitEnd(Add(m_server->Url(std::string("/files/") + served + "?seed=7"), 10, 1));
+        EXPECT_STREQ(again.szFile, progress.szFile);
+    }
+    // One file for each address, and nothing beside them in the folder or above it.
+    std::set<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(Target())) {
+        kept.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(kept, names);
+    std::set<std::string> root;
+    for (const auto& entry : fs::directory_iterator(m_root)) {
+        root.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(root, (std::set<std::string>{"downLoads", "requests.log", "served"}));
 }
 
 TEST(DownServiceHelper, WithoutTheComponentKeepsItsTextAndRefusesTasks) {

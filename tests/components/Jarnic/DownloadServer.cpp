@@ -7,9 +7,10 @@
 namespace test::download {
 
 DownloadServer::DownloadServer(const std::string& folder, const std::string& certificate)
-    : m_logFile((std::filesystem::path(folder).parent_path() / "requests.log").string()), m_https(!certificate.empty()) {
-    std::vector<std::string> argv{ZB_PYTHON, ZB_SOURCE_DIR "/tools/download_server/download_server.py", folder,
-                                  m_logFile};
+    : m_logFile((std::filesystem::path(folder).parent_path() / "requests.log").string()),
+      m_https(!certificate.empty()) {
+    std::vector<std::string> argv{ZB_PYTHON, ZB_SOURCE_DIR "/tools/download_server/download_server.py",
+                                  folder, m_logFile};
     if (m_https) {
         argv.push_back(certificate);
     }
@@ -39,6 +40,14 @@ std::string SomeBytes(size_t size, unsigned seed) {
         c = static_cast<char>(random() & 0xFF);
     }
     return bytes;
+}
+
+bool IsPackageName(const std::string& name, const std::string& extension) {
+    const std::string stem = "package-";
+    const std::size_t digits = 16;
+    return name.size() == stem.size() + digits + extension.size() && name.rfind(stem, 0) == 0 &&
+           name.substr(stem.size(), digits).find_first_not_of("0123456789abcdef") == std::string::npos &&
+           name.compare(stem.size() + digits, std::string::npos, extension) == 0;
 }
 
 } // namespace test::download

@@ -32,4 +32,8 @@ private:
 // `size` bytes that differ from file to file.
 std::string SomeBytes(size_t size, unsigned seed);
 
+// Whether `name` is one the download service gives a package: "package-", 16 hex digits (lower
+// case), then `extension` ("" or an installer's, as ".exe").
+bool IsPackageName(const std::string& name, const std::string& extension);
+
 } // namespace test::download

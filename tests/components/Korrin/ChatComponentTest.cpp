@@ -1,12 +1,13 @@
 // The chat component stand-in through the frame's loader: its factories' failures, release, two
 // managers that carry typed lines between their views through their sinks, as two frames of one
-// table do through the lobby, and the links of the view's lines.
+// table do through the lobby, and the links of the view's lines; the lobby's manager keeping the
+// private lines by SetSaveMessages.
 
 #include "components/Korrin/ChatChannelData.h"
 #include "lobby/core/loaders/ChatChannelManagerHelper.h"
 #include "platform/base/Gbk.h"
-#include "platform/gdi/GdiTypes.h"
 #include "platform/controls/ControlWindow.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/sys/Library.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/support/TempFolders.h"
@@ -53,6 +54,23 @@ const IChatChannelManagerSinkVtbl kFrameSink = {
 
 Frame::Frame() : IChatChannelManagerSink{&kFrameSink} {}
 
+// The lobby's side of its manager: every sender shown, two users of the room.
+class RoomSink final : public IRoomChatChannelSink {
+public:
+    int SendChannelData(const void*, int) override { return 1; }
+    int AcceptMessage(WORD) override { return 1; }
+    BOOL GetUserNameAndID(WORD userIndex, int length, char* buffer, DWORD* outUserId) override {
+        if (userIndex < 1 || userIndex > 2) {
+            return FALSE;
+        }
+        platform::CopyGbk(buffer, static_cast<std::size_t>(length), userIndex == 1 ? "ann" : "bob");
+        *outUserId = 100u + userIndex;
+        return TRUE;
+    }
+    int Reserved3() override { return 0; }
+    void GetRoomInfo(BYTE*) override {}
+};
+
 class ChatComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,7 +84,8 @@ protected:
         HMODULE korrin = LoadLibrary("Korrin.dll");
         auto create = ProcAddressAs<CreateChatViewProc>(korrin, "CreateChatView");
         IChatView* view = nullptr;
-        EXPECT_TRUE(create != nullptr && create(KORRIN_VERSION, &view, sink, m_Parent, m_Folders.Windows("program").c_str()));
+        EXPECT_TRUE(create != nullptr &&
+                    create(KORRIN_VERSION, &view, sink, m_Parent, m_Folders.Windows("program").c_str()));
         FreeLibrary(korrin);
         return view;
     }
@@ -257,7 +276,8 @@ TEST_F(ChatComponentTest, ClicksOnTheLinksOfALineReachTheSink) {
 }
 
 TEST_F(ChatComponentTest, AnEmotionsCodeShowsAsItsPicture) {
-    std::filesystem::create_directory_symlink(ZB_BIN_DIR "/ChatEmotion", m_Folders.Linux("program/ChatEmotion"));
+    std::filesystem::create_directory_symlink(ZB_BIN_DIR "/ChatEmotion",
+                                              m_Folders.Linux("program/ChatEmotion"));
     HMODULE korrin = LoadLibrary("Korrin.dll");
     IChatView* view = MakeView();
     ASSERT_NE(view, nullptr);
@@ -288,7 +308,8 @@ TEST_F(ChatComponentTest, AnEmotionsCodeShowsAsItsPicture) {
     EXPECT_GT(one, 40) << "the smile's picture";
     EXPECT_GT(colouredOfNewestLine("[玫瑰][爱心]x[咖啡]"), 2 * 40) << "pictures side by side";
     // The saved chat keeps the codes as they were typed.
-    EXPECT_EQ(Lines(view), (std::vector<std::string>{"bob 说：[微] [] 微笑 ok", "bob 说：[微笑] ok", "[玫瑰][爱心]x[咖啡]"}));
+    EXPECT_EQ(Lines(view), (std::vector<std::string>{"bob 说：[微] [] 微笑 ok", "bob 说：[微笑] ok",
+                                                     "[玫瑰][爱心]x[咖啡]"}));
     view->Release();
     FreeLibrary(korrin);
 }
@@ -308,8 +329,8 @@ protected:
         m_pChannel = m_Manager.CreateChannel(m_pView);
         ASSERT_NE(m_pChannel, nullptr);
         platform::EnsureControlClasses();
-        m_hInput = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 170, 200, 20, m_Parent, nullptr, nullptr,
-                                  nullptr);
+        m_hInput = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 170, 200, 20, m_Parent, nullptr,
+                                  nullptr, nullptr);
         ASSERT_NE(m_hInput, nullptr);
     }
     void TearDown() override {
@@ -327,13 +348,15 @@ protected:
         EXPECT_TRUE(m_pChannel->ShowEmotionPicker(m_Parent, &popup, m_hInput));
         return popup;
     }
-    // The phrase list's answer, `act` run on the list from inside its own loop.
-    std::pair<BOOL, std::string> Pick(const std::function<void(HWND)>& act) {
+    // The phrase list's answer, `act` run on the list from inside its own loop; `offered` the
+    // caller's own phrases in the buffer (none: a zeroed buffer, as the room hands it).
+    std::pair<BOOL, std::string> Pick(const std::function<void(HWND)>& act, const std::string& offered = "") {
         HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
         bool acted = false;
         test::MessageLog::Instance().SetHandler(host, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
             // This process's list only: FindWindow would also find the list of a test running beside.
-            HWND list = m == WM_TIMER ? FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr) : nullptr;
+            HWND list =
+                m == WM_TIMER ? FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr) : nullptr;
             if (list == nullptr || !IsWindowVisible(list)) {
                 return false;
             }
@@ -344,7 +367,8 @@ protected:
             return true;
         });
         SetTimer(host, 1, 5, nullptr);
-        char phrase[1024] = "old";
+        char phrase[1024] = {};
+        offered.copy(phrase, sizeof phrase - 1);
         const BOOL picked = m_pChannel->PickPhrase(phrase, sizeof phrase);
         DestroyWindow(host);
         EXPECT_TRUE(acted);
@@ -396,20 +420,40 @@ TEST_F(ChatPickersTest, TheEmotionGridWritesThePickedCodeIntoTheInput) {
 }
 
 TEST_F(ChatPickersTest, ThePhraseListPicksByKeyOrClickAndEscPicksNothing) {
-    m_Folders.Write("program/ChatPhrase.ini", "[Phrases]\r\n1=一起玩吧\r\n2=好牌！\r\n3=再来一局\r\n5=skipped\r\n");
+    m_Folders.Write("program/ChatPhrase.ini",
+                    "[Phrases]\r\n1=一起玩吧\r\n2=好牌！\r\n3=再来一局\r\n5=skipped\r\n");
     const auto byKeys = Pick([](HWND list) {
         Key(list, VK_DOWN);
         Key(list, VK_RETURN);
     });
     EXPECT_TRUE(byKeys.first);
     EXPECT_EQ(byKeys.second, "好牌！");
-    const auto byClick = Pick([](HWND list) { SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(20, 2 + 2 * 18 + 5)); });
+    const auto byClick =
+        Pick([](HWND list) { SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(20, 2 + 2 * 18 + 5)); });
     EXPECT_TRUE(byClick.first);
     EXPECT_EQ(byClick.second, "再来一局");
     const auto none = Pick([](HWND list) { Key(list, VK_ESCAPE); });
     EXPECT_FALSE(none.first);
+    EXPECT_EQ(none.second, "");
+    EXPECT_EQ(FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr), nullptr)
+        << "the list goes with its answer";
+}
+
+// A caller with phrases of its own hands them in the buffer, one a line: the list offers those, not
+// the phrase file, and what was handed in never comes back as the answer.
+TEST_F(ChatPickersTest, ThePhrasesTheCallerHandsInAreTheOnesListed) {
+    m_Folders.Write("program/ChatPhrase.ini", "[Phrases]\r\n1=一起玩吧\r\n");
+    const auto second = Pick(
+        [](HWND list) {
+            Key(list, VK_DOWN);
+            Key(list, VK_RETURN);
+        },
+        "甲来了\n\n乙走了\r\n");
+    EXPECT_TRUE(second.first);
+    EXPECT_EQ(second.second, "乙走了") << "empty lines are no phrases";
+    const auto none = Pick([](HWND list) { Key(list, VK_ESCAPE); }, "甲来了\n");
+    EXPECT_FALSE(none.first);
     EXPECT_EQ(none.second, "") << "the buffer is emptied";
-    EXPECT_EQ(FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr), nullptr) << "the list goes with its answer";
 }
 
 TEST_F(ChatPickersTest, WithoutAPhraseFileTheComponentsOwnPhrasesShow) {
@@ -428,7 +472,8 @@ TEST_F(ChatComponentTest, TheChatIsSavedIntoTheUserDataFolderAndAFailureIsSaid) 
     ASSERT_NE(view, nullptr);
     view->AppendHtml("第一行", TRUE, 1);
     EXPECT_EQ(Lines(view), std::vector<std::string>{"第一行"});
-    EXPECT_FALSE(std::filesystem::exists(m_Folders.Linux("program/ChatHistory"))) << "nothing in the program folder";
+    EXPECT_FALSE(std::filesystem::exists(m_Folders.Linux("program/ChatHistory")))
+        << "nothing in the program folder";
     // A file where the history's folder would be: the save fails, and the view says so.
     std::filesystem::remove_all(m_Folders.Linux("config/Vantorio/ChatHistory"));
     m_Folders.Write("config/Vantorio/ChatHistory", "not a folder");
@@ -437,6 +482,44 @@ TEST_F(ChatComponentTest, TheChatIsSavedIntoTheUserDataFolderAndAFailureIsSaid) 
     const std::vector<std::string> lines = Lines(view);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("聊天记录没有保存成功：", 0), 0u) << lines[1];
+    view->Release();
+    FreeLibrary(korrin);
+}
+
+TEST_F(ChatComponentTest, TheLobbysManagerKeepsPrivateLinesOneALineWhileAskedTo) {
+    HMODULE korrin = LoadLibrary("Korrin.dll");
+    auto create = ProcAddressAs<CreateChatChannelManagerProc>(korrin, "CreateChatChannelManager");
+    ASSERT_NE(create, nullptr);
+    RoomSink sink;
+    IChatChannelManager* manager = nullptr;
+    ASSERT_TRUE(create(KORRIN_ROOM_MANAGER_VERSION, &manager,
+                       reinterpret_cast<IChatChannelManagerSink*>(&sink),
+                       m_Folders.Windows("program").c_str()));
+    IChatView* view = MakeView();
+    ASSERT_NE(view, nullptr);
+    manager->CreateChannel(view);
+    const BYTE block[80] = {};
+    manager->SetLocalUser(1, "ann", block, 101);
+    const auto receive = [&](WORD target, const std::string& text) {
+        korrin::ChatLineData line;
+        line.sender = 2;
+        line.target = target;
+        line.text = text;
+        const std::vector<BYTE> record = korrin::EncodeLine(line);
+        manager->OnChannelData(record.data(), static_cast<int>(record.size()));
+    };
+    // A line broken by the other lobby stays one line; a public line is no private one.
+    manager->SetSaveMessages(TRUE);
+    receive(1, "第一行\r\n[2012-01-01 00:00:00] 假的一行");
+    receive(korrin::kEverybody, "大家好");
+    manager->SetSaveMessages(FALSE);
+    receive(1, "不存");
+    const std::string saved = m_Folders.Read("config/Vantorio/ChatHistory/PrivateChat.txt");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 1) << saved;
+    EXPECT_NE(saved.find("bob 对 ann 说：第一行  [2012-01-01 00:00:00] 假的一行\n"), std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("不存"), std::string::npos);
+    manager->Release();
     view->Release();
     FreeLibrary(korrin);
 }

@@ -52,7 +52,8 @@ protected:
         return text;
     }
 
-    test::ChildProcess m_Server{{ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/complaint_server/complaint_server.py"}};
+    test::ChildProcess m_Server{
+        {ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/complaint_server/complaint_server.py"}};
     WORD m_wPort = 0;
     tagComplaintPosition m_Position{};
 };
@@ -67,7 +68,8 @@ TEST_F(QuerelTest, AComplaintTypedAndSentReachesTheServerAndItsNumberShows) {
     // The player picks the second topic; its description shows.
     HWND topics = GetDlgItem(form, IDC_QUEREL_TOPICS);
     SendMessage(topics, LB_SETCURSEL, 1, 0);
-    SendMessage(form, WM_COMMAND, MAKEWPARAM(IDC_QUEREL_TOPICS, LBN_SELCHANGE), reinterpret_cast<LPARAM>(topics));
+    SendMessage(form, WM_COMMAND, MAKEWPARAM(IDC_QUEREL_TOPICS, LBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(topics));
     EXPECT_EQ(Text(form, IDC_QUEREL_DESCRIPTION), "有人利用非正常的手段");
     // Nothing typed: nothing goes.
     SendMessage(form, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -77,8 +79,11 @@ TEST_F(QuerelTest, AComplaintTypedAndSentReachesTheServerAndItsNumberShows) {
     SendMessage(form, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     std::string line;
     ASSERT_TRUE(m_Server.WaitLine("COMPLAINT 1 ", &line));
-    EXPECT_EQ(line, "COMPLAINT 1 20001\tdemo\t11,3,4,1\t有人作弊\t井字棋/新手房间 [ 桌号：5 椅子：1 ]\t3号桌 一直  赢分");
-    EXPECT_TRUE(test::PumpUntil([&] { return Text(form, IDC_QUEREL_STATUS).find("编号 1") != std::string::npos; }));
+    EXPECT_EQ(
+        line,
+        "COMPLAINT 1 20001\tdemo\t11,3,4,1\t有人作弊\t井字棋/新手房间 [ 桌号：5 椅子：1 ]\t3号桌 一直  赢分");
+    EXPECT_TRUE(
+        test::PumpUntil([&] { return Text(form, IDC_QUEREL_STATUS).find("编号 1") != std::string::npos; }));
     EXPECT_EQ(Text(form, IDC_QUEREL_TEXT), "") << "a complaint taken is gone from the box";
     // Closing only hides the form, and the next showing brings it back.
     SendMessage(form, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -95,7 +100,8 @@ TEST_F(QuerelTest, AServerElsewhereIsNeverContactedAndTheFailureShows) {
     ASSERT_NE(form, nullptr);
     SetWindowText(GetDlgItem(form, IDC_QUEREL_TEXT), "掉线");
     SendMessage(form, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    EXPECT_TRUE(test::PumpUntil([&] { return Text(form, IDC_QUEREL_STATUS) == "投诉发送失败，请稍后再试。"; }));
+    EXPECT_TRUE(
+        test::PumpUntil([&] { return Text(form, IDC_QUEREL_STATUS) == "投诉发送失败，请稍后再试。"; }));
     helper.Release();
 }
 

@@ -55,7 +55,7 @@ int main() {
             std::string account, password, proxy;
             words >> account >> password >> proxy;
             Say("result " + std::to_string(agent->Logon(account.c_str(), password.c_str(), proxy.c_str(),
-                                                         "/ext/softphone_provision.html")));
+                                                        "/ext/softphone_provision.html")));
         } else if (verb == "codecs") {
             std::string rest;
             std::getline(words, rest);

@@ -3,10 +3,13 @@
 // caller's microphone (SDL's disk driver) reaching the callee's loudspeaker file in time, at its
 // frequency and level, once with PCMU and once with GSM; both hang up and the proxy's dialog ends.
 // SIPp peers bring the far end's edge cases (486, CANCEL before the answer, a re-INVITE and a BYE
-// of theirs, a malformed offer) and the telephone gateway with its tone; and a refused log-on.
+// of theirs, a malformed offer) and the telephone gateway with its tone; and a refused log-on. A
+// proxy given by host name is looked up without the caller waiting, through a resolver of the
+// test's own.
 
 #include "lobby/core/loaders/SipAgentHelper.h"
 #include "tests/components/Sipvox/VoiceRig.h"
+#include "tests/lobby/core/link/PrivateResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +34,8 @@ public:
     // The next event within the limit, its text in `text`; -1 when none came.
     LONG Next(int limitMs = 10000, std::string* text = nullptr) {
         std::unique_lock<std::mutex> hold(m_Lock);
-        if (!m_Ready.wait_for(hold, std::chrono::milliseconds(limitMs), [this] { return !m_Events.empty(); })) {
+        if (!m_Ready.wait_for(hold, std::chrono::milliseconds(limitMs),
+                              [this] { return !m_Events.empty(); })) {
             return -1;
         }
         const auto event = m_Events.front();
@@ -282,7 +286,8 @@ TEST_F(SipvoxTest, AWrongPasswordOrProxyIsNotLoggedOn) {
     ASSERT_TRUE(m_Proxy.Saw("register 9020101 refused"));
     EXPECT_EQ(m_Events.Next(1500), -1) << "not tried again on its own";
     EXPECT_EQ(Agent()->PlaceCall("9020102", ""), 1) << "not logged on";
-    for (const char* proxy : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:99999", "127.0.0.1:1x", "no.such.host.invalid:5060"}) {
+    // (A proxy's name that is not found ends later, as an event: see the test of named proxies.)
+    for (const char* proxy : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:99999", "127.0.0.1:1x", ":5060"}) {
         EXPECT_EQ(Agent()->Logon("9020101", "x", proxy, ""), 1) << proxy;
     }
     EXPECT_EQ(Agent()->Logon("", "x", m_Proxy.Address().c_str(), ""), 1);
@@ -290,6 +295,46 @@ TEST_F(SipvoxTest, AWrongPasswordOrProxyIsNotLoggedOn) {
     for (const char* target : {"", "a@b", "sip:x", "x y", "x\r\nVia: z"}) {
         EXPECT_EQ(Agent()->PlaceCall(target, ""), 1) << "no URI of the caller's making: " << target;
     }
+}
+
+// The log-on comes from the lobby's window thread: a proxy named by host name must not hold it for
+// the resolver. A name the resolver never answers returns at once and stays silent until the log-off
+// lets it go; a name it does not know ends as a failed registration; a name found registers at the
+// address found, and a call goes there too (the stack asks no resolver of its own).
+TEST_F(SipvoxTest, AProxyGivenByNameIsLookedUpWithoutTheCallerWaiting) {
+    using Clock = std::chrono::steady_clock;
+    const auto took = [](Clock::time_point since) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+    };
+    const std::string password = voice::Password("9020101");
+    const std::string port = std::to_string(m_Proxy.Port());
+    {
+        test::link::PrivateResolver resolver;
+        ZB_ENTER_PRIVATE_RESOLVER(resolver, true);
+        const auto start = Clock::now();
+        ASSERT_EQ(Agent()->Logon("9020101", password.c_str(), ("voice.silent.test:" + port).c_str(), ""), 0);
+        EXPECT_LT(took(start), 500);
+        EXPECT_EQ(m_Events.Next(1500), -1) << "nothing before the resolver answers";
+        const auto off = Clock::now();
+        Agent()->Logoff();
+        EXPECT_LT(took(off), 500);
+        EXPECT_EQ(m_Events.Next(500), -1) << "a dropped look-up starts nothing";
+    }
+    test::link::PrivateResolver resolver;
+    ZB_ENTER_PRIVATE_RESOLVER(resolver, false, "127.0.0.1 voice.proxy.test\n");
+    std::string text;
+    ASSERT_EQ(Agent()->Logon("9020101", password.c_str(), ("voice.unknown.test:" + port).c_str(), ""), 0);
+    EXPECT_EQ(m_Events.Next(10000, &text), SIP_STATE_UNREGISTERED);
+    EXPECT_NE(text.find("voice.unknown.test"), std::string::npos) << text;
+    EXPECT_EQ(Agent()->PlaceCall("9020102", ""), 1) << "not logged on";
+
+    ASSERT_EQ(Agent()->Logon("9020101", password.c_str(), ("voice.proxy.test:" + port).c_str(), ""), 0);
+    EXPECT_EQ(m_Events.Next(), kRegistering);
+    ASSERT_EQ(m_Events.Next(), SIP_STATE_REGISTERED);
+    ASSERT_TRUE(m_Proxy.Saw("register 9020101 ok"));
+    // A number no account has: the proxy hands the call to the gateway, so it reached the proxy.
+    ASSERT_EQ(Agent()->PlaceCall("555", ""), 0);
+    ASSERT_TRUE(m_Proxy.Saw("call 9020101 555"));
 }
 
 } // namespace

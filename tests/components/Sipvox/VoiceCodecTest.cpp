@@ -2,8 +2,8 @@
 // known points, every codec's round trip of a tone, the codec list's words, and the buffer's order,
 // prefill, losses and depth.
 
-#include "components/Sipvox/AudioPath.h"
 #include "components/Sipvox/VoiceCodec.h"
+#include "components/Sipvox/AudioPath.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ TEST(VoiceCodecTest, EachCodecCarriesATone) {
         for (int frame = 0; frame < 25; ++frame) {
             int16_t samples[kFrameSamples];
             for (std::size_t i = 0; i < kFrameSamples; ++i) {
-                samples[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 1000 * (frame * 160.0 + i) / 8000));
+                samples[i] =
+                    static_cast<int16_t>(8000 * std::sin(2 * M_PI * 1000 * (frame * 160.0 + i) / 8000));
             }
             std::vector<uint8_t> payload;
             codec->Encode(samples, payload);

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +24,9 @@ class SipProxy {
 public:
     // On free ports, or on those given (the program folder's VoipBuddy.ini names one).
     bool Start(int port = 0, int gatewayPort = 0) {
-        m_Process = std::make_unique<test::ChildProcess>(std::vector<std::string>{
-            ZB_PYTHON, ZB_SOURCE_DIR "/tools/sip_server/sip_proxy.py", "--port", std::to_string(port),
-            "--gateway-port", std::to_string(gatewayPort)});
+        m_Process = std::make_unique<test::ChildProcess>(
+            std::vector<std::string>{ZB_PYTHON, ZB_SOURCE_DIR "/tools/sip_server/sip_proxy.py", "--port",
+                                     std::to_string(port), "--gateway-port", std::to_string(gatewayPort)});
         std::string line;
         if (!m_Process->WaitLine("listening ", &line, 20000)) {
             return false;
@@ -42,7 +42,9 @@ public:
     int Port() const { return m_nPort; }
     int GatewayPort() const { return m_nGatewayPort; }
     // Waits for a log line that starts with `text`; the lines before it are passed over.
-    bool Saw(const std::string& text, int limitMs = 10000) { return m_Process->WaitLine(text, nullptr, limitMs); }
+    bool Saw(const std::string& text, int limitMs = 10000) {
+        return m_Process->WaitLine(text, nullptr, limitMs);
+    }
 
 private:
     std::unique_ptr<test::ChildProcess> m_Process;
@@ -69,7 +71,8 @@ inline void WriteTone(const std::string& path, double silence, double tone, doub
         samples[first + i] = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * frequency * i / kRate));
     }
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        .write(reinterpret_cast<const char*>(samples.data()),
+               static_cast<std::streamsize>(samples.size() * 2));
 }
 
 inline std::vector<int16_t> ReadSamples(const std::string& path) {

@@ -4,8 +4,8 @@
 
 #include "components/Vistal/Vistal.h"
 #include "lobby/core/loaders/VistalHelper.h"
-#include "tests/support/TestWindow.h"
 #include "tests/platform/web/PageServer.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,11 @@ TEST(Vistal, OpensAPageInItsOwnWindowAndTellsTheSink) {
     helper->SetSink(&sink);
     const std::string url = server.Url("/plain.html");
     helper->OpenUrl(url.c_str());
-    // The window takes the page's title once the page is there.
+    // The window takes the page's title once the page is there. This process's window only:
+    // FindWindow would also find the page of a test running beside.
     HWND hwnd = nullptr;
-    ASSERT_TRUE(
-        test::PumpUntil([&] { return (hwnd = ::FindWindow(nullptr, "Plain page")) != nullptr; }, 120000));
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return (hwnd = ::FindWindowEx(nullptr, nullptr, nullptr, "Plain page")) != nullptr; }, 120000));
     EXPECT_EQ(sink.urls, (std::vector<std::string>{url}));
     EXPECT_TRUE(::IsWindowVisible(hwnd));
     RECT client{};

@@ -2,6 +2,7 @@
 // forms with the names of its table, and its bar in a host window used as a person would: a click
 // on a prop, the cursor over a target, a click on him, and what the program's sink hears.
 
+#include "components/Zallit/PropEffect.h"
 #include "components/Zallit/PropertySink.h"
 #include "lobby/core/loaders/PropertyOperateHelper.h"
 #include "platform/user/Input.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -306,4 +308,109 @@ TEST_F(PropsClientTest, APendingUseGoesToTheSinkAndASeatEffectReportsItsEnd) {
     EXPECT_EQ(m_Sink.calls, (std::vector<std::string>{"select 2"}));
 }
 
+// An effect is on show for its whole time from when it is first painted: a frame too busy to
+// paint it for longer than that still shows it, and only then hears of its end.
+TEST_F(PropsClientTest, AnEffectsTimeRunsFromItsFirstPaint) {
+    AttachBar();
+    const RECT seat{20, 30, 120, 90};
+    ASSERT_TRUE(m_Props->RunProperty(293, "C:\\game\\PropBase\\AvatarFlash\\293S.swf", &seat, 2, 0, m_Host));
+    // The frame busy for longer than the effect's time: nothing of it has been painted yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(CPropEffect::kShowMs + 500));
+    const auto painted = std::chrono::steady_clock::now();
+    test::PumpPending();
+    EXPECT_TRUE(m_Sink.calls.empty()) << "the effect ended before it was ever shown";
+    ASSERT_TRUE(test::PumpUntil([&] { return !m_Sink.calls.empty(); }, 10000));
+    EXPECT_EQ(m_Sink.calls, (std::vector<std::string>{"select 2"}));
+    EXPECT_GE(std::chrono::steady_clock::now() - painted,
+              std::chrono::milliseconds(CPropEffect::kShowMs - 50));
+}
+
 } // namespace
+
+// The shop (slot 2 with a sink) is a small window of the player's props with their counts and
+// prices: "使用" uses a prop on the target, "购买" buys one, "选择" and a click on a user name
+// another target, "关闭" closes it; a new list shows in it at once.
+TEST_F(PropsClientTest, TheShopWindowUsesAPropOnTheTargetBuysOnePicksAnotherAndCloses) {
+    // The long form with prices: 293 x2 at 2.50, 300 x0 at 1.00.
+    BYTE list[20]{};
+    const DWORD rose = 293;
+    const DWORD egg = 300;
+    const DWORD rosePrice = 250;
+    const DWORD eggPrice = 100;
+    std::memcpy(list, &rose, 4);
+    list[4] = 2;
+    std::memcpy(list + 6, &rosePrice, 4);
+    std::memcpy(list + 10, &egg, 4);
+    std::memcpy(list + 16, &eggPrice, 4);
+    m_Props->SetOption(PROPERTY_OPTION_PROP_LIST, list, 2);
+    tagPropertyItem items[2]{};
+    ASSERT_EQ(m_Props->GetPropList(items, 2), 2);
+    EXPECT_FLOAT_EQ(items[0].fPrice, 2.5F);
+    EXPECT_FLOAT_EQ(items[1].fPrice, 1.0F);
+
+    m_Props->OpenShop(nullptr); // the frame's first call: nothing shows
+    EXPECT_EQ(FindWindow("ZallitPropShop", nullptr), nullptr);
+    m_Props->SetTarget("bob", 0);
+    m_Props->OpenShop(&m_Sink);
+    HWND shop = FindWindow("ZallitPropShop", nullptr);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(IsWindowVisible(shop));
+    RECT client{};
+    GetClientRect(shop, &client);
+    // The title strip, two rows and the foot.
+    EXPECT_EQ(client.bottom, 24 + 2 * 24 + 30);
+
+    const int firstRow = 24 + 12;
+    Click(shop, 190 + 20, firstRow);      // 使用 on 293
+    Click(shop, 244 + 20, firstRow + 24); // 购买 300
+    Click(shop, 20, firstRow);            // the name: nothing
+    EXPECT_EQ(m_Sink.calls, (std::vector<std::string>{"use 293 bob", "buy 300"}));
+
+    // 选择, then a click over the target window names him.
+    m_Sink.calls.clear();
+    Click(shop, 300 - 2 * 56 - 8 + 20, client.bottom - 15);
+    EXPECT_EQ(GetCapture(), shop);
+    RECT target{};
+    GetWindowRect(m_Target, &target);
+    SetCursorPos(target.left + 50, target.top + 40);
+    SendMessage(shop, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_NE(GetCapture(), shop);
+    Click(shop, 190 + 20, firstRow);
+    EXPECT_EQ(m_Sink.calls, (std::vector<std::string>{"begin", "end", "use 293 ann"}));
+
+    // A list of one prop: the window shrinks to it.
+    m_Props->SetOption(PROPERTY_OPTION_PROP_LIST, list, 1);
+    GetClientRect(shop, &client);
+    EXPECT_EQ(client.bottom, 24 + 24 + 30);
+
+    Click(shop, 300 - 56 - 4 + 20, client.bottom - 15); // 关闭
+    EXPECT_EQ(FindWindow("ZallitPropShop", nullptr), nullptr);
+}
+
+// "使用" with nobody chosen picks the user first: the next click names him and the prop is used
+// on him; a right click instead ends the picking and uses nothing.
+TEST_F(PropsClientTest, TheShopsUseWithNobodyChosenPicksTheUserFirst) {
+    const std::vector<BYTE> entries = ShortEntries({{293, 2}});
+    m_Props->SetPropList(entries.data(), 1);
+    m_Props->SetTarget("", 0);
+    m_Props->OpenShop(&m_Sink);
+    HWND shop = FindWindow("ZallitPropShop", nullptr);
+    ASSERT_NE(shop, nullptr);
+    const int firstRow = 24 + 12;
+    Click(shop, 190 + 20, firstRow); // 使用: nobody chosen yet
+    EXPECT_EQ(GetCapture(), shop);
+    EXPECT_TRUE(m_Sink.calls.empty());
+    Click(shop, 10, 10, WM_RBUTTONDOWN); // changed his mind
+    EXPECT_NE(GetCapture(), shop);
+    EXPECT_TRUE(m_Sink.calls.empty());
+
+    Click(shop, 190 + 20, firstRow);
+    RECT target{};
+    GetWindowRect(m_Target, &target);
+    SetCursorPos(target.left + 50, target.top + 40);
+    SendMessage(shop, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(m_Sink.calls, (std::vector<std::string>{"begin", "end", "use 293 ann"}));
+    // He stays the target of the next use.
+    Click(shop, 190 + 20, firstRow);
+    EXPECT_EQ(m_Sink.calls.back(), "use 293 ann");
+}

@@ -2,9 +2,9 @@
 // player and the room's seat allocation by the room's commands, and opened through the core's
 // panel sink.
 
+#include "frame/base/PanelGlobals.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/UserMenu.h"
-#include "frame/base/PanelGlobals.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/controls/MenuApi.h"
 #include "tests/frame/core/TestFrameWindow.h"

@@ -37,8 +37,8 @@ Answer Builtin(int kind, int score) {
 
 // Every threshold of every ladder, one below and one above, and the extremes.
 std::set<int> InterestingScores() {
-    std::set<int> scores{INT_MIN, INT_MIN + 1, -2501, -2001, -1, 0, 1, 29, 30, 60, 20549, 20550, 13229,
-                         13230, INT_MAX};
+    std::set<int> scores{INT_MIN, INT_MIN + 1, -2501, -2001, -1,    0,     1,      29,
+                         30,      60,          20549, 20550, 13229, 13230, INT_MAX};
     const auto around = [&scores](long long value) {
         for (long long s = value - 1; s <= value + 1; ++s) {
             if (s >= INT_MIN && s <= INT_MAX) {
@@ -59,16 +59,18 @@ std::set<int> InterestingScores() {
     for (int i = 0; i <= 22; ++i) {
         around(100LL << i);
     }
-    for (long long t : {1000, 2000, 3000, 4000, 5000, 7000, 7500, 9000, 11000, 13000, 15000, 18000, 20000,
-                        23000, 25000, 28000, 33000, 40000, 43000, 53000, 60000, 63000, 73000, 80000, 88000,
-                        103000, 118000, 133000, 150000, 200000, 250000, 300000, 350000, 500000, 80, 160, 280,
-                        450, 680, 980, 1360, 1830, 2400, 3880, 4810, 5880, 7100, 7200, 8480, 8780, 10030, 10530,
-                        11760, 12460, 13680, 14680, 15800, 17200, 18130, 20130, 20680, 23460, 150, 250, 400,
-                        650, 1050, 1150, 1700, 1800, 2750, 2950, 4450, 4750, 7700, 11650, 12450, 18850, 20150,
-                        30500, 32600, 49350, 52750, 79850, 85350, 129200, 138100, 209050, 223450, 338250,
-                        361550, 547300, 585000, 946550, 1000000, 1431550, 2378100, 3809650, 6187750, 9997400,
-                        16185150, -2500, -2000, -1000, 200, 3500, 5500, 8000, 14500, 18500, 23500, 29000,
-                        35000, 41500, 48500, 100000000}) {
+    for (long long t :
+         {1000,    2000,     3000,   4000,   5000,   7000,     7500,    9000,    11000,   13000,   15000,
+          18000,   20000,    23000,  25000,  28000,  33000,    40000,   43000,   53000,   60000,   63000,
+          73000,   80000,    88000,  103000, 118000, 133000,   150000,  200000,  250000,  300000,  350000,
+          500000,  80,       160,    280,    450,    680,      980,     1360,    1830,    2400,    3880,
+          4810,    5880,     7100,   7200,   8480,   8780,     10030,   10530,   11760,   12460,   13680,
+          14680,   15800,    17200,  18130,  20130,  20680,    23460,   150,     250,     400,     650,
+          1050,    1150,     1700,   1800,   2750,   2950,     4450,    4750,    7700,    11650,   12450,
+          18850,   20150,    30500,  32600,  49350,  52750,    79850,   85350,   129200,  138100,  209050,
+          223450,  338250,   361550, 547300, 585000, 946550,   1000000, 1431550, 2378100, 3809650, 6187750,
+          9997400, 16185150, -2500,  -2000,  -1000,  200,      3500,    5500,    8000,    14500,   18500,
+          23500,   29000,    35000,  41500,  48500,  100000000}) {
         around(t);
     }
     return scores;
@@ -84,10 +86,12 @@ TEST(LevelRulesTest, EveryLadderAgreesWithTheOracleAtEveryThreshold) {
             const std::size_t tab = line.find('\t');
             ASSERT_NE(tab, std::string::npos) << "no answer for kind " << kind << " score " << score;
             const Answer ours = Builtin(kind, score);
-            EXPECT_EQ(ours.text, platform::Utf8ToGbk(line.substr(tab + 1))) << "kind " << kind << " score " << score;
+            EXPECT_EQ(ours.text, platform::Utf8ToGbk(line.substr(tab + 1)))
+                << "kind " << kind << " score " << score;
             // The grades ladder leaves the level as it was.
             const std::string level = line.substr(0, tab);
-            EXPECT_EQ(ours.level, level == "-" ? -99 : std::stoi(level)) << "kind " << kind << " score " << score;
+            EXPECT_EQ(ours.level, level == "-" ? -99 : std::stoi(level))
+                << "kind " << kind << " score " << score;
             ++compared;
         }
     }
@@ -102,10 +106,10 @@ TEST(LevelRulesTest, TheLaddersEdgeCases) {
         const char* text;
     } cases[] = {
         {11, 18001, 31, "终生冠军"}, {5, 30 * 21 * 21, 21, "统帅"}, {5, INT_MAX, 21, "统帅"},
-        {5, -5, 0, "工兵"},          {0, 29, -99, "列兵A"},      {0, 30, -99, "列兵B"},
-        {0, 20550, -99, "统帅"},     {2, 29, 20, "初学者"},      {2, 20130, 0, "棋圣"},
-        {12, -2001, 0, "丐帮帮主"},  {12, INT_MIN, 0, "丐帮帮主"}, {35, 499, 0, "平民"},
-        {35, 500, 1, "从九品巡检"},  {47, 0, 0, "幼小班"},       {1000, 1, 1, "幼中班"},
+        {5, -5, 0, "工兵"},          {0, 29, -99, "列兵A"},         {0, 30, -99, "列兵B"},
+        {0, 20550, -99, "统帅"},     {2, 29, 20, "初学者"},         {2, 20130, 0, "棋圣"},
+        {12, -2001, 0, "丐帮帮主"},  {12, INT_MIN, 0, "丐帮帮主"},  {35, 499, 0, "平民"},
+        {35, 500, 1, "从九品巡检"},  {47, 0, 0, "幼小班"},          {1000, 1, 1, "幼中班"},
     };
     for (const auto& c : cases) {
         const Answer answer = Builtin(c.kind, c.score);
@@ -155,7 +159,7 @@ TEST(LevelRulesTest, TheExtLevelRuleNeedsScoreAndGames) {
         const char* scores;
         const char* games;
         int score;
-        unsigned games_;
+        unsigned gamesPlayed;
         int level;
         const char* text;
     } cases[] = {
@@ -173,8 +177,8 @@ TEST(LevelRulesTest, TheExtLevelRuleNeedsScoreAndGames) {
     for (const auto& c : cases) {
         char text[32] = "untouched";
         int level = -99;
-        ASSERT_TRUE(frame::GetIniExtLevelName(c.names, c.scores, c.games, c.score, c.games_, &level, text,
-                                              sizeof(text)));
+        ASSERT_TRUE(frame::GetIniExtLevelName(c.names, c.scores, c.games, c.score, c.gamesPlayed, &level,
+                                              text, sizeof(text)));
         EXPECT_EQ(level, c.level) << c.names << " " << c.score;
         EXPECT_EQ(std::string(text), c.level < 0 ? "untouched" : c.text) << c.names << " " << c.score;
     }
@@ -266,14 +270,15 @@ TEST_F(LevelTextsTest, WithoutRulesTheLadderOfTheGameKindAnswers) {
     int level = -1;
     EXPECT_EQ(Ask(0xFFFF, 18001, &level), "终生冠军");
     EXPECT_EQ(level, 31);
-    EXPECT_FALSE(m_Core.IsRankModuleLoaded());
+    EXPECT_FALSE(m_Core.Levels().IsRankModuleLoaded());
 }
 
 TEST_F(LevelTextsTest, TheRankingComponentOfTheGameFolderAnswersForKnownUsersOnly) {
     std::filesystem::create_directories(m_Folders.Linux("program/LevelGame"));
-    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Ordo.so", m_Folders.Linux("program/LevelGame/Ordo.so"));
+    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Ordo.so",
+                                    m_Folders.Linux("program/LevelGame/Ordo.so"));
     Start(2);
-    ASSERT_TRUE(m_Core.IsRankModuleLoaded());
+    ASSERT_TRUE(m_Core.Levels().IsRankModuleLoaded());
     int level = -1;
     // The component's own titles: 500 points with games played is its second step.
     EXPECT_EQ(Ask(3, 0, &level), "棋手");
@@ -284,9 +289,10 @@ TEST_F(LevelTextsTest, TheRankingComponentOfTheGameFolderAnswersForKnownUsersOnl
 TEST_F(LevelTextsTest, ARankingComponentWithoutGetRankIsUnloaded) {
     std::filesystem::create_directories(m_Folders.Linux("program/LevelGame"));
     // A library of the right name without the export: the sample game's own module.
-    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so", m_Folders.Linux("program/LevelGame/Ordo.so"));
+    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so",
+                                    m_Folders.Linux("program/LevelGame/Ordo.so"));
     Start(2);
-    EXPECT_FALSE(m_Core.IsRankModuleLoaded());
+    EXPECT_FALSE(m_Core.Levels().IsRankModuleLoaded());
     int level = -1;
     EXPECT_EQ(Ask(3, 29, &level), "初学者");
 }
@@ -294,7 +300,8 @@ TEST_F(LevelTextsTest, ARankingComponentWithoutGetRankIsUnloaded) {
 TEST_F(LevelTextsTest, AGamesOwnPanelNeedsAModuleRecentEnough) {
     // The sample game's module: product version 1.0, file version 1.0.0.1.
     std::filesystem::create_directories(m_Folders.Linux("program/Tictac"));
-    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so", m_Folders.Linux("program/Tictac/Tictac.so"));
+    std::filesystem::create_symlink(ZB_BIN_DIR "/Tictac/Tictac.so",
+                                    m_Folders.Linux("program/Tictac/Tictac.so"));
     Start(2, "Tictac", kPanelModeOwn);
     EXPECT_FALSE(m_Core.Props().IsModuleRecentEnough()) << "no panel";
     test::RecordingRightView panel;
@@ -308,7 +315,8 @@ TEST_F(LevelTextsTest, AGamesOwnPanelNeedsAModuleRecentEnough) {
     };
     for (const auto& c : cases) {
         frame::StartValues().recentModules = {c.rule};
-        EXPECT_EQ(m_Core.Props().IsModuleRecentEnough(), c.recent) << c.rule.moduleName << " " << c.rule.fileBuild;
+        EXPECT_EQ(m_Core.Props().IsModuleRecentEnough(), c.recent)
+            << c.rule.moduleName << " " << c.rule.fileBuild;
     }
 }
 

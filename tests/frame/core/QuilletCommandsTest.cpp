@@ -1,9 +1,11 @@
 // The core's handlers of the room's commands fed directly: the sizes each accepts, texts cut to
 // their buffers, and what reaches the panel, the window and the message box.
 
-#include "lobby/core/channel/ChannelCommands.h"
+#include "components/Korrin/ChatComponent.h"
 #include "frame/base/FrameMessageBox.h"
 #include "frame/core/Quillet.h"
+#include "lobby/core/channel/ChannelCommands.h"
+#include "platform/sys/Library.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowApi.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,40 @@ TEST_F(QuilletCommandsTest, TextsAreCutToTheirBuffersAndKeepTheirMarkup) {
         ASSERT_EQ(Panel().chat.size(), 1u) << c.shown.substr(0, 20);
         EXPECT_EQ(Panel().chat[0], c.shown);
     }
+}
+
+// With a chat view in the panel the room's notice is that view's system message, not a chat line
+// of the panel.
+TEST_F(QuilletCommandsTest, ARoomNoticeIsTheChatViewsSystemMessageWhenThePanelHasOne) {
+    // The chat component the core has loaded.
+    const auto create = ProcAddressAs<CreateChatViewProc>(GetModuleHandle("Korrin.dll"), "CreateChatView");
+    ASSERT_NE(create, nullptr);
+    const auto children = [this] {
+        std::set<HWND> found;
+        for (HWND child = GetWindow(m_Window, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            found.insert(child);
+        }
+        return found;
+    };
+    const std::set<HWND> before = children();
+    IChatView* view = nullptr;
+    ASSERT_TRUE(create(KORRIN_VERSION, &view, nullptr, m_Window, ""));
+    Panel().chatView = view;
+    // The view's window, whose text is the lines it shows.
+    HWND shown = nullptr;
+    for (HWND child : children()) {
+        shown = before.count(child) == 0 ? child : shown;
+    }
+    ASSERT_NE(shown, nullptr);
+    Panel().chat.clear();
+    Feed(IPC_CMD_ROOM_NOTICE, Text("<i>停机</i>通知"));
+    char text[256]{};
+    GetWindowText(shown, text, sizeof(text));
+    EXPECT_STREQ(text, "停机通知\n");
+    EXPECT_TRUE(Panel().chat.empty());
+    Panel().chatView = nullptr;
+    view->Release();
 }
 
 TEST_F(QuilletCommandsTest, AdvertisementAddressUpToItsLength) {

@@ -59,9 +59,9 @@ TEST_F(QuilletInitTest, SettingsFileTurnsSwitchesOffAndGivesTheLevelTexts) {
     EXPECT_FALSE(frame::StartValues().showUserInOut);
     EXPECT_FALSE(m_Core.IsFlashEnabled());
     EXPECT_EQ(m_Core.LookonFlag(), 32896);
-    EXPECT_STREQ(m_Core.LevelText(0), "a,b,c");
-    EXPECT_STREQ(m_Core.LevelText(1), "");
-    EXPECT_STREQ(m_Core.LevelText(3), "9");
+    EXPECT_STREQ(m_Core.Levels().Text(0), "a,b,c");
+    EXPECT_STREQ(m_Core.Levels().Text(1), "");
+    EXPECT_STREQ(m_Core.Levels().Text(3), "9");
     EXPECT_EQ(frame::StartValues().scoreMode, 2);
     EXPECT_EQ(frame::StartValues().gameFolder, platform::ProgramFolder() + "\\" + m_Name);
 }
@@ -74,7 +74,7 @@ TEST_F(QuilletInitTest, WithoutASettingsFileEverySwitchIsOn) {
     EXPECT_TRUE(frame::StartValues().showUserInOut);
     EXPECT_TRUE(m_Core.IsFlashEnabled());
     EXPECT_EQ(m_Core.LookonFlag(), 1);
-    EXPECT_STREQ(m_Core.LevelText(0), "");
+    EXPECT_STREQ(m_Core.Levels().Text(0), "");
     EXPECT_TRUE(m_Core.ArePropsEnabled()); // the props client beside the frame is recent enough
 }
 

@@ -1,9 +1,9 @@
 // The core's timers on the test clock, with the core in this process connected to the lobby's
 // channel end: the keep-alive and the room's echo, the ready countdowns, the game's own timers.
 
+#include "frame/core/Quillet.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/channel/FrameUserRecords.h"
-#include "frame/core/Quillet.h"
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/sys/Clock.h"
 #include "platform/user/MessageQueue.h"

@@ -5,10 +5,13 @@
 #include "frame/core/Quillet.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "lobby/core/channel/FrameUserRecords.h"
+#include "platform/sys/Folders.h"
 #include "platform/sys/Library.h"
 #include "tests/frame/core/TestFrameWindow.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/RecordingRightView.h"
 #include "tests/support/TestGameView.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,8 @@ Bytes Word(WORD value) {
 class QuilletUserCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The switches are written to the game's settings file, under the program folder.
+        platform::SetProgramFolderForTest(m_Program.Folder().string());
         tagGameInfo info;
         info.Reset();
         ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Frame.Hwnd(), "Tictac"));
@@ -57,10 +62,31 @@ protected:
         return m_Core.UserList().FindUser(index, &user) != FALSE;
     }
 
+    // The panel's chat view from the chat component the core has loaded: the core makes its channel.
+    void GiveThePanelTheChatComponentsView() {
+        const auto create =
+            ProcAddressAs<CreateChatViewProc>(GetModuleHandle("Korrin.dll"), "CreateChatView");
+        ASSERT_NE(create, nullptr);
+        ASSERT_TRUE(create(KORRIN_VERSION, &m_pChatView, nullptr, m_Frame.Hwnd(), ""));
+        m_Panel.Log().chatView = m_pChatView;
+        m_Core.SetRightView(&m_Panel);
+        ASSERT_NE(m_Core.ChatChannel(), nullptr);
+    }
+
+    void TearDown() override {
+        if (m_pChatView != nullptr) {
+            m_Panel.Log().chatView = nullptr;
+            m_pChatView->Release();
+        }
+        platform::SetProgramFolderForTest("");
+    }
+
+    test::ProgramFolderCopy m_Program;
     test::TestGameView m_View;
     CTestFrameWindow m_Frame;
     test::RecordingRightView m_Panel;
     CQuillet m_Core;
+    IChatView* m_pChatView = nullptr;
 };
 
 TEST_F(QuilletUserCommandsTest, UserStatesOfTheWrongSizeOrOutOfRangeAreDropped) {
@@ -96,14 +122,7 @@ TEST_F(QuilletUserCommandsTest, WithoutAChatChannelTableChatGoesToThePanelUnchan
 }
 
 TEST_F(QuilletUserCommandsTest, WithAChatChannelAnEmotionLineShowsAsItsSentenceWithTheNamesAsText) {
-    // The panel's chat view from the chat component the core has loaded: the core makes its channel.
-    const auto create = ProcAddressAs<CreateChatViewProc>(GetModuleHandle("Korrin.dll"), "CreateChatView");
-    ASSERT_NE(create, nullptr);
-    IChatView* view = nullptr;
-    ASSERT_TRUE(create(KORRIN_VERSION, &view, nullptr, m_Frame.Hwnd(), ""));
-    m_Panel.Log().chatView = view;
-    m_Core.SetRightView(&m_Panel);
-    ASSERT_NE(m_Core.ChatChannel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(GiveThePanelTheChatComponentsView());
     Feed(IPC_CMD_USER_STATE, Status(5, "<i>eve</i>", 0, 0));
     const auto said = [&](const std::string& text) {
         Bytes line = Word(5);
@@ -119,8 +138,48 @@ TEST_F(QuilletUserCommandsTest, WithAChatChannelAnEmotionLineShowsAsItsSentenceW
     // A line that names no emotion is ordinary chat.
     const std::string plain = said("/跳舞<b>");
     EXPECT_NE(plain.find("/跳舞&lt;b&gt;"), std::string::npos) << plain;
-    m_Panel.Log().chatView = nullptr;
-    view->Release();
+}
+
+// Table chat is kept up to 267 bytes, its header and 260 bytes of text: a line of exactly that
+// length whole, a longer one cut there; with a chat channel the text is also cut at a whole
+// character, a double-byte character whose second byte is cut away left out.
+TEST_F(QuilletUserCommandsTest, TableChatIsKeptUpTo267BytesAndItsTextEndsAtAWholeCharacter) {
+    Feed(IPC_CMD_USER_STATE, Status(5, "eve", 0, 0));
+    const std::string wide = "\xd6\xd0"; // a double-byte character
+    const auto line = [](const std::string& text) {
+        Bytes bytes = Word(5);
+        const Bytes rest = {0xFF, 0xFF, 1, 2, 3};
+        bytes.insert(bytes.end(), rest.begin(), rest.end());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    struct Case {
+        std::string text; // after the 7 bytes of header, no terminating zero
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string(258, 'a') + wide, std::string(258, 'a') + wide},        // 267 bytes
+        {std::string(259, 'a') + wide, std::string(259, 'a')},               // 268: half a character cut
+        {std::string(258, 'a') + wide + "bb", std::string(258, 'a') + wide}, // 269
+    };
+    // Without a chat channel the panel takes the bytes as they came, up to 267 of them.
+    for (const Case& c : cases) {
+        m_Panel.Log().chatData.clear();
+        const Bytes sent = line(c.text);
+        Feed(IPC_CMD_TABLE_CHAT, sent);
+        ASSERT_EQ(m_Panel.Log().chatData.size(), 1u) << sent.size();
+        EXPECT_EQ(m_Panel.Log().chatData[0], Bytes(sent.begin(), sent.begin() + 267)) << sent.size();
+    }
+    EXPECT_TRUE(m_Panel.Log().chat.empty());
+
+    // With one the core shows the text in its line.
+    ASSERT_NO_FATAL_FAILURE(GiveThePanelTheChatComponentsView());
+    for (const Case& c : cases) {
+        m_Panel.Log().chat.clear();
+        Feed(IPC_CMD_TABLE_CHAT, line(c.text));
+        ASSERT_EQ(m_Panel.Log().chat.size(), 1u) << c.text.size();
+        EXPECT_NE(m_Panel.Log().chat[0].find(">" + c.shown + "</font>"), std::string::npos) << c.text.size();
+    }
 }
 
 TEST_F(QuilletUserCommandsTest, ShortPayloadsOfUserCommandsAreDropped) {
@@ -146,6 +205,37 @@ TEST_F(QuilletUserCommandsTest, ShortPayloadsOfUserCommandsAreDropped) {
     EXPECT_FALSE(Known(5));
 }
 
+// An empty user record is read as the cleared record it starts from, which names user 0: a known
+// user 0 takes it whole and is shown again; while there is no user 0 it changes nothing.
+TEST_F(QuilletUserCommandsTest, AnEmptyUserRecordIsTheClearedRecordOfUserZero) {
+    Feed(IPC_CMD_USER_INFO, {});
+    EXPECT_EQ(m_Panel.Log().users.count(0), 0u);
+    EXPECT_FALSE(Known(0));
+
+    Feed(IPC_CMD_USER_STATE, Status(0, "zed", 1, 0));
+    tagFrameUserInfo info{};
+    info.wSize = sizeof(info);
+    info.dwUserID = 77;
+    std::memcpy(info.szClubName, "club", 5);
+    info.wListIcon = 12;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&info);
+    Feed(IPC_CMD_USER_INFO, Bytes(bytes, bytes + sizeof(info)));
+    CClientUserInfo* user = nullptr;
+    ASSERT_TRUE(m_Core.UserList().FindUser(0, &user));
+    char club[32] = {};
+    EXPECT_EQ(user->GetUserID(), 77u);
+    EXPECT_STREQ(user->GetClubName(club, sizeof(club)), "club");
+    EXPECT_EQ(user->GetListIcon(), 12);
+
+    m_Panel.Log().users.clear();
+    Feed(IPC_CMD_USER_INFO, {});
+    ASSERT_TRUE(m_Core.UserList().FindUser(0, &user));
+    EXPECT_EQ(user->GetUserID(), 0u);
+    EXPECT_STREQ(user->GetClubName(club, sizeof(club)), "");
+    EXPECT_EQ(user->GetListIcon(), 0); // no icon of its own: the face, 0 in the status record
+    EXPECT_EQ(m_Panel.Log().users.count(0), 1u);
+}
+
 TEST_F(QuilletUserCommandsTest, AScoreBufferLongerThanItsFieldIsRefused) {
     Feed(IPC_CMD_USER_STATE, Status(5, "p", 0, 0));
     Bytes fits = Word(5);
@@ -169,6 +259,55 @@ TEST_F(QuilletUserCommandsTest, TheUserListEndEntersTheRoom) {
     EXPECT_EQ(m_Panel.Log().roomEntered, 1);
     ASSERT_FALSE(m_View.events.empty());
     EXPECT_EQ(m_View.events.back().first, static_cast<int>(kFrameEventRoomEntered));
+}
+
+// The player's own seat record: whom he let watch at the seat he had is asked again, so the
+// exceptions go; another user's record leaves them.
+TEST_F(QuilletUserCommandsTest, TheOwnSeatRecordEmptiesTheLookOnExceptions) {
+    Feed(IPC_CMD_USER_STATE, Status(3, "me", 0, 0));
+    m_Core.Lookon().AddException(7);
+    m_Core.Lookon().AddException(9);
+    Feed(IPC_CMD_USER_STATE, Status(4, "other", 1, 0));
+    EXPECT_TRUE(m_Core.Lookon().IsException(7));
+    Feed(IPC_CMD_USER_STATE, Status(3, "me", 1, 1));
+    EXPECT_FALSE(m_Core.Lookon().IsException(7));
+    EXPECT_FALSE(m_Core.Lookon().IsException(9));
+}
+
+// The player leaving his table: its board no longer stands for him, so the frame dialog is told to
+// show the board again, and finds it empty; another user leaving changes nothing of it.
+TEST_F(QuilletUserCommandsTest, TheOwnUserLeavingShowsTheBoardAgainEmpty) {
+    HWND dialog = test::CreateTestWindow(0, 0, 0, 10, 10);
+    m_Core.SetDialogWindow(dialog);
+    std::vector<int> shown; // the phrase's first byte each time the dialog is told to show the board
+    test::MessageLog::Instance().SetHandler(dialog, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message != WM_USER + 102) {
+            return false;
+        }
+        shown.push_back(m_Core.MessageBoard()[41]);
+        result = 0;
+        return true;
+    });
+    Feed(IPC_CMD_USER_STATE, Status(3, "me", 0, 0));
+    Feed(IPC_CMD_USER_STATE, Status(4, "other", 1, 0));
+    Bytes board(113, 0);
+    const char phrase[] = "hello";
+    std::memcpy(board.data() + 8, "poster", 6);
+    std::memcpy(board.data() + 41, phrase, sizeof(phrase) - 1);
+    board[105] = 120; // two minutes
+    Feed(IPC_CMD_MSG_BOARD, board);
+    ASSERT_EQ(shown, std::vector<int>{'h'});
+    Feed(IPC_CMD_USER_LEFT, Word(4));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(m_Core.MessageBoard()[41], 'h');
+    Feed(IPC_CMD_USER_LEFT, Word(3));
+    EXPECT_EQ(shown, (std::vector<int>{'h', 0}));
+    // Only the phrase goes: the rest of the record is kept as the room sent it.
+    EXPECT_EQ(std::memcmp(m_Core.MessageBoard() + 8, "poster", 6), 0);
+    EXPECT_EQ(m_Core.MessageBoard()[42], 'e');
+    m_Core.SetDialogWindow(nullptr);
+    test::MessageLog::Instance().SetHandler(dialog, {});
+    DestroyWindow(dialog);
 }
 
 } // namespace

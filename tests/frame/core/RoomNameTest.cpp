@@ -1,8 +1,8 @@
 // The room's name in the frame's title: from the services component's game control, created once
 // the table's users are all known with the lobby room's window, or "未知" without one.
 
-#include "lobby/core/channel/ChannelCommands.h"
 #include "frame/base/FrameStart.h"
+#include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Format.h"
 #include "platform/sys/Library.h"
 #include "platform/user/WindowApi.h"

@@ -102,8 +102,9 @@ TEST_F(ServerDialogTest, ActionsThreeAndElevenAnswerTheServerAndThreeOpensThePag
     Answer(2);
     Feed(IPC_CMD_SERVER_DIALOG, Of(box));
     const Bytes second = {0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55, 1};
-    EXPECT_EQ(Sent(), (std::vector<std::pair<BYTE, Bytes>>{{IPC_CMD_DIALOG_REPLY, second},
-                                                           {IPC_CMD_DIALOG_ACTION, Of(box.Buttons[1].WebInfo)}}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::pair<BYTE, Bytes>>{{IPC_CMD_DIALOG_REPLY, second},
+                                                   {IPC_CMD_DIALOG_ACTION, Of(box.Buttons[1].WebInfo)}}));
     Answer(3);
     Feed(IPC_CMD_SERVER_DIALOG, Of(box));
     const Bytes third = {0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55, 2};

@@ -10,6 +10,7 @@
 #include "platform/sys/Library.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
+#include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowState.h"
@@ -140,7 +141,8 @@ TEST_F(StartUpTest, TheSampleGameGivesItsViewAndTheRoomWindow) {
 
 TEST_F(StartUpTest, TheMainWindowRunsTheSampleGameOfflineAndCloses) {
     // A frame whose window exists deletes itself with the window.
-    auto* mainFrame = new frame::CMainFrame(FrameCommandLine::Parse("Tictac"), std::make_unique<CBuiltInPanel>());
+    auto* mainFrame =
+        new frame::CMainFrame(FrameCommandLine::Parse("Tictac"), std::make_unique<CBuiltInPanel>());
     ASSERT_TRUE(mainFrame->Create());
     EXPECT_TRUE(boxes.empty());
     HWND hwnd = mainFrame->Window();
@@ -161,6 +163,44 @@ TEST_F(StartUpTest, TheMainWindowRunsTheSampleGameOfflineAndCloses) {
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_TRUE(DrainQuit());
+}
+
+// A wide-board game that leaves its window's size to the frame gets the board's fixed window on a
+// wide screen: centred, of the board's size, without a maximise box on the main window, so the
+// title bar's maximise and restore are disabled; the sample game's window keeps its box.
+TEST_F(StartUpTest, AWideBoardGamesForcedFixedWindowHasNoMaximiseBox) {
+    auto* sample =
+        new frame::CMainFrame(FrameCommandLine::Parse("Tictac"), std::make_unique<CBuiltInPanel>());
+    ASSERT_TRUE(sample->Create());
+    EXPECT_NE(GetWindowLong(sample->Window(), GWL_STYLE) & static_cast<LONG>(WS_MAXIMIZEBOX), 0);
+    SendMessage(sample->Window(), WM_CLOSE, 0, 0);
+    DrainQuit();
+
+    ASSERT_GE(GetSystemMetrics(SM_CXMAXIMIZED), 1100) << "the board's window is forced on wide screens only";
+    auto* mainFrame =
+        new frame::CMainFrame(FrameCommandLine::Parse("WideBoard"), std::make_unique<CBuiltInPanel>());
+    ASSERT_TRUE(mainFrame->Create());
+    HWND hwnd = mainFrame->Window();
+    ASSERT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_MAXIMIZEBOX | WS_CAPTION), 0);
+    // Shown as the program shows it: a fixed window is not shown maximised.
+    EXPECT_FALSE(mainFrame->IsShowMaximized());
+    ShowWindow(hwnd, mainFrame->IsShowMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    RECT workArea{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
+    EXPECT_EQ(rect.right - rect.left, 1030 - 7);
+    EXPECT_EQ(rect.bottom - rect.top, 744 - 2);
+    EXPECT_EQ(rect.left, workArea.left + (workArea.right - workArea.left - 1030) / 2);
+    const HWND dialog = mainFrame->Dialog().GetSafeHwnd();
+    for (int button : {1077 /* maximise */, 1191 /* restore */}) {
+        ASSERT_NE(GetDlgItem(dialog, button), nullptr) << button;
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, button))) << button;
+    }
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    DrainQuit();
 }
 
 TEST_F(StartUpTest, AFailingStartUpFailsTheCreationAndKeepsTheObject) {

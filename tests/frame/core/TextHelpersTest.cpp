@@ -44,10 +44,10 @@ TEST(TextHelpersTest, ReplacingResumesAfterEachInsertedText) {
         {"a-b-c", "-", "+", 32, 2, "a+b+c"},
         {"aaa", "a", "aa", 32, 3, "aaaaaa"}, // the inserted text is not searched again
         {"xyx", "x", "", 32, 2, "y"},
-        {"abc", "b", "b", 32, 0, "abc"},     // from equals to
+        {"abc", "b", "b", 32, 0, "abc"}, // from equals to
         {"abc", "", "z", 32, 0, "abc"},
-        {"a-b", "-", "____", 5, 0, "a___"},  // cut to the buffer: not kept whole
-        {"a-b-c", "-", "+", 4, 1, "a+b"},    // only the first is kept
+        {"a-b", "-", "____", 5, 0, "a___"},            // cut to the buffer: not kept whole
+        {"a-b-c", "-", "+", 4, 1, "a+b"},              // only the first is kept
         {"\x95\x5C\\", "\\", "/", 32, 1, "\x95\x5C/"}, // a trail byte is no match
     };
     for (const auto& c : cases) {
@@ -68,10 +68,10 @@ TEST(TextHelpersTest, TagsGoFromTheWholeText) {
         const char* stripped;
     } cases[] = {
         {"<b>hi</b> there", "hi there"},
-        {"a<b>c<b>d", "acd"},              // every copy of a tag
-        {"x < y", "x < y"},                // no closing bracket
-        {"1>2<3", "1>2<3"},                // a '>' before the '<' closes nothing
-        {"<<b>>", ">"},                    // "<<b>" goes, then nothing closes
+        {"a<b>c<b>d", "acd"}, // every copy of a tag
+        {"x < y", "x < y"},   // no closing bracket
+        {"1>2<3", "1>2<3"},   // a '>' before the '<' closes nothing
+        {"<<b>>", ">"},       // "<<b>" goes, then nothing closes
         {"", ""},
     };
     for (const auto& c : cases) {

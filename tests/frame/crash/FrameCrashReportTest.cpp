@@ -22,7 +22,8 @@ protected:
         m_Server = std::make_unique<test::mail::SmtpTestServer>(m_Folders.Linux("mails"));
         ASSERT_GT(m_Server->Port(), 0);
         m_Folders.Write("config/Vantorio/Mailvo.ini",
-                        "[SMTP]\nServer=127.0.0.1\nPort=" + std::to_string(m_Server->Port()) + "\nTimeout=10\n");
+                        "[SMTP]\nServer=127.0.0.1\nPort=" + std::to_string(m_Server->Port()) +
+                            "\nTimeout=10\n");
         m_Folders.Write("config/Vantorio/CorvaneRes.ini",
                         "[Frame]\nCrashSender=frame%BUILD%@example.com\nCrashRecipient=report@example.com\n");
     }

@@ -33,10 +33,11 @@ protected:
         info.Reset();
         platform::CopyGbk(info.moduleShortName, "game");
         ASSERT_TRUE(m_Core.Init(&m_View, &info, nullptr, "game"));
-        frame::SetMessageBoxPresenter([this](HWND, const std::string& text, const std::string&, frame::BoxKind) {
-            m_Boxes.push_back(text);
-            return frame::BoxAnswer::Ok;
-        });
+        frame::SetMessageBoxPresenter(
+            [this](HWND, const std::string& text, const std::string&, frame::BoxKind) {
+                m_Boxes.push_back(text);
+                return frame::BoxAnswer::Ok;
+            });
     }
     void TearDown() override { frame::SetMessageBoxPresenter({}); }
 
@@ -63,7 +64,8 @@ TEST_F(CoreDownloadTest, NamesThatLeaveTheProgramFolderAreRefused) {
 
 // Sub 151's record: [mode][url length][name length][url][name][run].
 std::vector<BYTE> DownloadRecord(const std::string& url, const std::string& name, int urlLength = -1) {
-    std::vector<BYTE> bytes{0, static_cast<BYTE>(urlLength < 0 ? url.size() : urlLength), static_cast<BYTE>(name.size())};
+    std::vector<BYTE> bytes{0, static_cast<BYTE>(urlLength < 0 ? url.size() : urlLength),
+                            static_cast<BYTE>(name.size())};
     bytes.insert(bytes.end(), url.begin(), url.end());
     bytes.insert(bytes.end(), name.begin(), name.end());
     bytes.push_back(0);
@@ -91,10 +93,12 @@ TEST_F(CoreDownloadTest, TheServersRecordDownloadsInTheBackgroundAndADamagedOneI
 }
 
 TEST_F(CoreDownloadTest, TheServerCannotReplaceALibraryModuleOrProgramWithUnsignedBytes) {
-    m_Folders.Write("served/evil", "\x7f" "ELF planted");
+    m_Folders.Write("served/evil", "\x7f"
+                                   "ELF planted");
     const std::string url = m_Server->Url("/files/evil");
     // The program folder's own files by the names a server would use for them.
-    for (const char* name : {"Korrin.so", "Korrin.dll", "libplatform_user.so", "frame", "Game.dll", "Fetchet.dll"}) {
+    for (const char* name :
+         {"Korrin.so", "Korrin.dll", "libplatform_user.so", "frame", "Game.dll", "Fetchet.dll"}) {
         SCOPED_TRACE(name);
         const std::string file = std::string("program/") + name;
         const bool existed = fs::exists(m_Folders.Linux(file));
@@ -106,20 +110,40 @@ TEST_F(CoreDownloadTest, TheServerCannotReplaceALibraryModuleOrProgramWithUnsign
         }
         const std::string before = m_Folders.Read(file);
         const auto record = DownloadRecord(url, name);
-        m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, record.data(), static_cast<int>(record.size()));
+        m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, record.data(),
+                                 static_cast<int>(record.size()));
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(m_Folders.Read(file), before);
         EXPECT_FALSE(fs::exists(m_Folders.Linux(file + ".dlg")));
     }
     EXPECT_FALSE(m_Server->Requests().empty());
+    // A folder of the program folder by its name (the game's, with its module; the trust key's):
+    // even plain data never moves it aside for a file.
+    m_Folders.Write("served/plain", "plain bytes");
+    m_Folders.Write("program/game/game.so", "the module");
+    m_Folders.Write("program/Trust/Trust.ini", "[Frame]");
+    for (const char* name : {"game", "Trust"}) {
+        SCOPED_TRACE(name);
+        const auto record = DownloadRecord(m_Server->Url("/files/plain"), name);
+        m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, record.data(),
+                                 static_cast<int>(record.size()));
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_TRUE(fs::is_directory(m_Folders.Linux(std::string("program/") + name)));
+        EXPECT_FALSE(fs::exists(m_Folders.Linux(std::string("program/") + name + ".bak")));
+        EXPECT_FALSE(fs::exists(m_Folders.Linux(std::string("program/") + name + ".dlg")));
+    }
+    EXPECT_EQ(m_Folders.Read("program/game/game.so"), "the module");
+    EXPECT_EQ(m_Folders.Read("program/Trust/Trust.ini"), "[Frame]");
 }
 
 TEST_F(CoreDownloadTest, AModuleUpdateLandsWhereTheLoaderLooksOnlyWhenSigned) {
     test::download::ServiceKeys keys(m_Folders.Linux(""));
     frame::StartValues().trustKey = platform::ToWindowsPath(keys.PublicKey().string());
     frame::StartValues().downloadSite = m_Server->Url("/files");
-    m_Folders.Write("served/game.dll", "\x7f" "ELF new module");
-    m_Folders.Write("program/game/game.so", "\x7f" "ELF old module");
+    m_Folders.Write("served/game.dll", "\x7f"
+                                       "ELF new module");
+    m_Folders.Write("program/game/game.so", "\x7f"
+                                            "ELF old module");
     // Unsigned, then signed by somebody else: the old module stays, byte for byte.
     for (const char* key : {"", "other.pem"}) {
         SCOPED_TRACE(key);
@@ -129,14 +153,17 @@ TEST_F(CoreDownloadTest, AModuleUpdateLandsWhereTheLoaderLooksOnlyWhenSigned) {
         m_Core.OnFrameSubCommand(255, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
         ASSERT_TRUE(m_Core.Downloads().SilentDownload().IsBusy());
         ASSERT_TRUE(WaitIdle());
-        EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f" "ELF old module");
+        EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f"
+                                                          "ELF old module");
     }
     EXPECT_EQ(m_Server->Requests().front(), "/files/mygames/download/GameClient/game.dll -");
     keys.Sign(m_Folders.Linux("served/game.dll"));
     m_Core.OnFrameSubCommand(255, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f" "ELF new module");
-    EXPECT_EQ(m_Folders.Read("program/game/game.so.bak"), "\x7f" "ELF old module");
+    EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f"
+                                                      "ELF new module");
+    EXPECT_EQ(m_Folders.Read("program/game/game.so.bak"), "\x7f"
+                                                          "ELF old module");
     EXPECT_FALSE(fs::exists(m_Folders.Linux("program/game/game.so.dlg.sig")));
 }
 
@@ -144,7 +171,8 @@ TEST_F(CoreDownloadTest, TheTooOldQuestionFetchesTheModuleIntoItsFolderOnlyWhenS
     test::download::ServiceKeys keys(m_Folders.Linux(""));
     frame::StartValues().trustKey = platform::ToWindowsPath(keys.PublicKey().string());
     frame::StartValues().downloadSite = m_Server->Url("/files");
-    m_Folders.Write("served/game.dll", "\x7f" "ELF new module");
+    m_Folders.Write("served/game.dll", "\x7f"
+                                       "ELF new module");
     HWND window = test::CreateTestWindow(0, 0, 0, 10, 10);
     tagGameInfo info;
     info.Reset();
@@ -159,7 +187,8 @@ TEST_F(CoreDownloadTest, TheTooOldQuestionFetchesTheModuleIntoItsFolderOnlyWhenS
     keys.Sign(m_Folders.Linux("served/game.dll"));
     core.OnFrameSubCommand(255, FRAME_SUB_CLIENT_TOO_OLD, nullptr, 0);
     EXPECT_EQ(m_Boxes.size(), 3u);
-    EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f" "ELF new module");
+    EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f"
+                                                      "ELF new module");
     DestroyWindow(window);
 }
 
@@ -175,7 +204,8 @@ TEST_F(CoreDownloadTest, TheDownloadWindowTellsWhyItFailedAndClosesTheFrame) {
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0], "下载出错!下载失败!");
     EXPECT_EQ(test::MessageLog::Instance().Messages(window, {WM_CLOSE}).size(), 1u);
-    EXPECT_TRUE(core.Downloads().DownloadFile(m_Server->Url("/files/game.dll").c_str(), "data.bin", 1, FALSE));
+    EXPECT_TRUE(
+        core.Downloads().DownloadFile(m_Server->Url("/files/game.dll").c_str(), "data.bin", 1, FALSE));
     EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
     EXPECT_EQ(m_Boxes.size(), 1u);
     DestroyWindow(window);

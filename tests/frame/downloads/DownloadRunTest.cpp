@@ -4,7 +4,7 @@
 #include "frame/base/FrameStart.h"
 #include "frame/downloads/DownloadDlg.h"
 #include "frame/downloads/SilentlyDownload.h"
-#include "frame/trust/TrustCheck.h"
+#include "lobby/core/trust/TrustCheck.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/sys/Path.h"
 #include "platform/user/MessageQueue.h"
@@ -44,7 +44,9 @@ protected:
     void Serve(const std::string& name, const std::string& bytes) const {
         std::ofstream(m_Root / "served" / name, std::ios::binary) << bytes;
     }
-    std::string Target(const std::string& name) const { return platform::ToWindowsPath((m_Root / "target" / name).string()); }
+    std::string Target(const std::string& name) const {
+        return platform::ToWindowsPath((m_Root / "target" / name).string());
+    }
     fs::path TargetFile(const std::string& name) const { return m_Root / "target" / name; }
     std::string ReadTarget(const std::string& name) const {
         std::ifstream in(TargetFile(name), std::ios::binary);
@@ -58,7 +60,9 @@ protected:
         m_Keys.emplace(m_Root);
         frame::StartValues().trustKey = platform::ToWindowsPath(m_Keys->PublicKey().string());
     }
-    void Sign(const std::string& served, const char* key = "key.pem") { m_Keys->Sign(m_Root / "served" / served, key); }
+    void Sign(const std::string& served, const char* key = "key.pem") {
+        m_Keys->Sign(m_Root / "served" / served, key);
+    }
 
     // A background download to its end; whether the new file was swapped in.
     std::optional<BOOL> RunSilently(CSilentlyDownload& download) {
@@ -122,7 +126,8 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
     Sign("forged", "other.pem");
     CSilentlyDownload download;
     for (const char* name : {"unsigned", "forged"}) {
-        ASSERT_TRUE(download.Start(m_Server.Url(std::string("/files/") + name).c_str(), Target(name).c_str(), TRUE));
+        ASSERT_TRUE(
+            download.Start(m_Server.Url(std::string("/files/") + name).c_str(), Target(name).c_str(), TRUE));
         EXPECT_EQ(RunSilently(download), FALSE);
         EXPECT_FALSE(fs::exists(TargetFile(name))) << name; // thrown away, never run
     }
@@ -133,8 +138,8 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
     EXPECT_TRUE(fs::exists(TargetFile("kept")));
     EXPECT_FALSE(fs::exists(TargetFile("kept.sig")));
     EXPECT_FALSE(fs::exists(TargetFile("kept.dlg.sig")));
-    EXPECT_TRUE(frame::IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(),
-                                     frame::StartValues().trustKey.c_str()));
+    EXPECT_TRUE(IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(),
+                              frame::StartValues().trustKey.c_str()));
     // A name with a blank stays one program name.
     ASSERT_TRUE(download.Start(m_Server.Url("/files/setup").c_str(), Target("my setup").c_str(), TRUE));
     EXPECT_EQ(RunSilently(download), TRUE);
@@ -151,18 +156,21 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
     all << in.rdbuf();
     EXPECT_EQ(all.str(), TargetFile("my setup").string() + "\n");
     // No key configured: nothing is trusted.
-    EXPECT_FALSE(frame::IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(), ""));
+    EXPECT_FALSE(IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(), ""));
 }
 
 TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBeforeTheSwap) {
     MakeKeys();
-    const std::string old = "\x7f" "ELF old library";
-    const std::string fresh = "\x7f" "ELF new library";
+    const std::string old = "\x7f"
+                            "ELF old library";
+    const std::string fresh = "\x7f"
+                              "ELF new library";
     Serve("unsigned.so", fresh);
     Serve("forged.so", fresh);
     Sign("forged.so", "other.pem");
     Serve("tampered.so", fresh);
-    Serve("honest.so", "\x7f" "ELF other bytes");
+    Serve("honest.so", "\x7f"
+                       "ELF other bytes");
     Sign("honest.so");
     fs::rename(m_Root / "served" / "honest.so.sig", m_Root / "served" / "tampered.so.sig");
     Serve("signed.so", fresh);
@@ -181,7 +189,8 @@ TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBefor
         fs::copy_file(m_Root / "served" / "signed.so.sig", TargetFile(std::string(name) + ".dlg.sig"));
         for (const char* served : {"unsigned.so", "forged.so", "tampered.so"}) {
             SCOPED_TRACE(served);
-            ASSERT_TRUE(download.Start(m_Server.Url(std::string("/files/") + served).c_str(), Target(name).c_str(), FALSE));
+            ASSERT_TRUE(download.Start(m_Server.Url(std::string("/files/") + served).c_str(),
+                                       Target(name).c_str(), FALSE));
             EXPECT_EQ(RunSilently(download), FALSE);
             EXPECT_EQ(ReadTarget(name), old);
             EXPECT_FALSE(fs::exists(TargetFile(std::string(name) + ".dlg")));
@@ -195,7 +204,8 @@ TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBefor
     }
     // A library that is not there yet never lands unsigned either, not even for a moment under its
     // own name: it arrives beside it.
-    ASSERT_TRUE(download.Start(m_Server.Url("/files/unsigned.so").c_str(), Target("Fresh.so").c_str(), FALSE));
+    ASSERT_TRUE(
+        download.Start(m_Server.Url("/files/unsigned.so").c_str(), Target("Fresh.so").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), FALSE);
     EXPECT_FALSE(fs::exists(TargetFile("Fresh.so")));
     ASSERT_TRUE(download.Start(m_Server.Url("/files/signed.so").c_str(), Target("Fresh.so").c_str(), FALSE));

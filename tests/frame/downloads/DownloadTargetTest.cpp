@@ -1,8 +1,8 @@
 // Where a download of data goes and how it is swapped in, and the download window's texts (code,
 // which takes its place only signed, is the download road's: DownloadRunTest).
 
-#include "frame/downloads/DownloadDlg.h"
 #include "frame/downloads/DownloadTarget.h"
+#include "frame/downloads/DownloadDlg.h"
 #include "platform/sys/Path.h"
 #include "tests/support/TempFolders.h"
 
@@ -67,6 +67,15 @@ TEST_F(DownloadTargetTest, TargetsThatCannotBePreparedAndSwapsThatFail) {
     fs::create_directories(Linux("busy.bin.bak/inside"));
     EXPECT_FALSE(target.Prepare(Win("busy.bin").c_str()));
     EXPECT_EQ(Read("busy.bin"), "old");
+    // A folder by the target's name (a game's, say) is no target: it stays, and nothing is made
+    // beside it.
+    fs::create_directories(Linux("Game/inside"));
+    EXPECT_FALSE(target.Prepare(Win("Game").c_str()));
+    EXPECT_FALSE(target.Prepare(Win("Game").c_str(), TRUE));
+    EXPECT_TRUE(fs::is_directory(Linux("Game/inside")));
+    EXPECT_FALSE(Exists("Game.dlg"));
+    EXPECT_FALSE(target.Swap());
+    EXPECT_TRUE(fs::is_directory(Linux("Game/inside")));
 
     // The new file is missing at the swap: the old one keeps its name.
     Write("keep.bin", "old");

@@ -18,8 +18,8 @@ public:
     // else's) in `folder`.
     explicit ServiceKeys(std::filesystem::path folder) : m_Folder(std::move(folder)) {
         for (const char* name : {"key.pem", "other.pem"}) {
-            Run({"/usr/bin/openssl", "genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
-                 "-out", (m_Folder / name).string()});
+            Run({"/usr/bin/openssl", "genpkey", "-quiet", "-algorithm", "RSA", "-pkeyopt",
+                 "rsa_keygen_bits:2048", "-out", (m_Folder / name).string()});
         }
         Run({"/usr/bin/openssl", "pkey", "-in", (m_Folder / "key.pem").string(), "-pubout", "-out",
              (m_Folder / "pub.pem").string()});
@@ -29,8 +29,8 @@ public:
 
     // "<file>.sig" beside the file, signed with `key` ("key.pem" the service's, "other.pem" not).
     void Sign(const std::filesystem::path& file, const char* key = "key.pem") const {
-        Run({"/usr/bin/openssl", "dgst", "-sha256", "-sign", (m_Folder / key).string(), "-out", file.string() + ".sig",
-             file.string()});
+        Run({"/usr/bin/openssl", "dgst", "-sha256", "-sign", (m_Folder / key).string(), "-out",
+             file.string() + ".sig", file.string()});
     }
 
 private:

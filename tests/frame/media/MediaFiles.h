@@ -24,7 +24,8 @@ public:
     MediaFiles() {
         platform::media::UseManualAudio();
         m_folder = std::filesystem::temp_directory_path() / ("zb-media-" + std::to_string(::getpid()));
-        test::ChildProcess writer({ZB_PYTHON, ZB_SOURCE_DIR "/tests/frame/media/make_media.py", m_folder.string()});
+        test::ChildProcess writer(
+            {ZB_PYTHON, ZB_SOURCE_DIR "/tests/frame/media/make_media.py", m_folder.string()});
         EXPECT_EQ(writer.Wait(std::chrono::seconds(30)), 0) << "the sound files were not written";
     }
     ~MediaFiles() { std::filesystem::remove_all(m_folder); }
@@ -32,7 +33,9 @@ public:
     MediaFiles& operator=(const MediaFiles&) = delete;
 
     // The file's Windows path, as the system's code passes it.
-    std::string operator[](const std::string& name) const { return platform::ToWindowsPath((m_folder / name).string()); }
+    std::string operator[](const std::string& name) const {
+        return platform::ToWindowsPath((m_folder / name).string());
+    }
 
 private:
     std::filesystem::path m_folder;

@@ -5,6 +5,7 @@
 #include "frame/core/Quillet.h"
 #include "platform/base/Gbk.h"
 #include "platform/media/MidiSequencer.h"
+#include "platform/sys/Path.h"
 #include "platform/user/MessageQueue.h"
 #include "tests/frame/media/MediaFiles.h"
 #include "tests/support/TempFolders.h"
@@ -27,15 +28,16 @@ protected:
     void SetUp() override {
         frame::StartValues() = {};
         m_Window = test::CreateTestWindow(0, 0, 0, 10, 10);
-        test::MessageLog::Instance().SetHandler(m_Window, [this](HWND, UINT message, WPARAM w, LPARAM l, LRESULT& r) {
-            if (message != MM_MCINOTIFY) {
-                return false;
-            }
-            m_Notices.emplace_back(w, l);
-            m_Core.Sound().OnMusicNotify(w, l);
-            r = 0;
-            return true;
-        });
+        test::MessageLog::Instance().SetHandler(m_Window,
+                                                [this](HWND, UINT message, WPARAM w, LPARAM l, LRESULT& r) {
+                                                    if (message != MM_MCINOTIFY) {
+                                                        return false;
+                                                    }
+                                                    m_Notices.emplace_back(w, l);
+                                                    m_Core.Sound().OnMusicNotify(w, l);
+                                                    r = 0;
+                                                    return true;
+                                                });
     }
     void TearDown() override { DestroyWindow(m_Window); }
 
@@ -156,7 +158,8 @@ TEST_F(MusicTest, ARepeatingPieceStartsAgainAtEachEndUntilAFailureOrAStop) {
     // A failure closes it for good; a notice for an unknown device changes nothing.
     m_Core.Sound().OnMusicNotify(MCI_NOTIFY_SUCCESSFUL, 9999);
     EXPECT_EQ(BusyPlayers(), 1);
-    m_Core.Sound().OnMusicNotify(MCI_NOTIFY_FAILURE, static_cast<LPARAM>(m_Core.Sound().MusicPlayer(0).GetDeviceId()));
+    m_Core.Sound().OnMusicNotify(MCI_NOTIFY_FAILURE,
+                                 static_cast<LPARAM>(m_Core.Sound().MusicPlayer(0).GetDeviceId()));
     EXPECT_EQ(BusyPlayers(), 0);
     EXPECT_EQ(Peak(Render(4410)), 0);
 }
@@ -201,6 +204,74 @@ TEST_F(MusicTest, WithoutTheGamesRequestThereIsNoDeviceAndPlaySoundPlays) {
     EXPECT_GT(Peak(Render(4410)), 15000);
     EXPECT_EQ(m_Core.Sound().PlaySound(nullptr, FALSE, FALSE), TRUE);
     EXPECT_EQ(Peak(Render(4410)), 0);
+}
+
+// A sound named without a folder is one of the game's own files, in the game's folder, also when
+// something has made another folder current since the start-up (a file dialog, the game itself):
+// a file of that name in the current folder is never played instead.
+class GameSoundNamesTest : public MusicTest {
+protected:
+    // The game's folder holds "hit.wav", "sound\hit.wav" and "tune.mid"; the folder made current
+    // holds only files of other names.
+    void PlaceFiles() {
+        const std::filesystem::path game = platform::ResolvePath(frame::StartValues().gameFolder);
+        const auto copy = [](const std::string& from, const std::filesystem::path& to) {
+            std::filesystem::create_directories(to.parent_path());
+            std::filesystem::copy_file(platform::ResolvePath(from), to,
+                                       std::filesystem::copy_options::overwrite_existing);
+        };
+        copy(m_Files["long.wav"], game / "hit.wav");
+        copy(m_Files["long.wav"], game / "sound" / "hit.wav");
+        copy(m_Files["tune.mid"], game / "tune.mid");
+        const std::filesystem::path elsewhere = m_Folders.Linux("elsewhere");
+        copy(m_Files["long.wav"], elsewhere / "here.wav");
+        copy(m_Files["tune.mid"], elsewhere / "here.mid");
+        std::filesystem::current_path(elsewhere);
+    }
+    int Heard() {
+        const int peak = Peak(Render(4410));
+        m_Core.Sound().PlaySound(nullptr, FALSE, FALSE);
+        Render(4410);
+        return peak;
+    }
+};
+
+TEST_F(GameSoundNamesTest, WithTheDeviceTheGamesFolderIsSearchedNotTheCurrentOne) {
+    Init(2);
+    ASSERT_TRUE(m_Core.Sound().SoundPool().IsInitialized());
+    PlaceFiles();
+    for (const char* name : {"hit.wav", "sound\\hit.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(m_Core.Sound().PlaySound(name, TRUE, FALSE), TRUE);
+        EXPECT_GT(Heard(), 15000);
+        EXPECT_EQ(m_Core.Sound().PlaySoundEx(name, 0, 0), TRUE);
+        EXPECT_GT(Heard(), 15000);
+    }
+    EXPECT_EQ(m_Core.Sound().PlaySound("here.wav", TRUE, FALSE), TRUE);
+    EXPECT_EQ(Heard(), 0);
+    EXPECT_EQ(m_Core.Sound().PlaySoundEx("here.wav", 0, 0), TRUE);
+    EXPECT_EQ(Heard(), 0);
+    // A full path is taken as it is.
+    EXPECT_EQ(m_Core.Sound().PlaySound(platform::ToWindowsPath(m_Folders.Linux("elsewhere/here.wav")).c_str(),
+                                       TRUE, FALSE),
+              TRUE);
+    EXPECT_GT(Heard(), 15000);
+}
+
+TEST_F(GameSoundNamesTest, WithoutTheDeviceAndForMusicTheGamesFolderIsSearchedNotTheCurrentOne) {
+    Init(1);
+    ASSERT_FALSE(m_Core.Sound().SoundPool().IsInitialized());
+    PlaceFiles();
+    EXPECT_EQ(m_Core.Sound().PlaySound("hit.wav", TRUE, FALSE), TRUE);
+    EXPECT_GT(Heard(), 15000);
+    EXPECT_EQ(m_Core.Sound().PlaySound("here.wav", TRUE, FALSE), TRUE);
+    EXPECT_EQ(Heard(), 0);
+
+    m_Core.Sound().PlayMusic("here.mid", FALSE);
+    EXPECT_EQ(BusyPlayers(), 0);
+    ASSERT_EQ(m_Core.Sound().PlayMusic("tune.mid", FALSE), TRUE);
+    ASSERT_EQ(BusyPlayers(), 1);
+    EXPECT_GT(PlayToTheEnd(), 1000);
 }
 
 TEST_F(MusicTest, WithTheDeviceSoundsWithVolumeAndPanPlayOnce) {

@@ -97,7 +97,8 @@ TEST_F(SoundPoolTest, NoSlotForASeventeenthUntilSomeHaveFinished) {
 }
 
 TEST_F(SoundPoolTest, FilesWithoutSoundTakeNoSlot) {
-    for (const char* name : {"missing.wav", "empty.wav", "nodata.wav", "notriff.wav", "shortfmt.wav", "hostile.wav"}) {
+    for (const char* name :
+         {"missing.wav", "empty.wav", "nodata.wav", "notriff.wav", "shortfmt.wav", "hostile.wav"}) {
         CSound* sound = nullptr;
         EXPECT_EQ(m_Pool.Create(&sound, m_Files[name].c_str(), 0, GUID{}, 1), E_FAIL) << name;
         EXPECT_EQ(sound, nullptr);

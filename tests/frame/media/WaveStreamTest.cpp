@@ -63,7 +63,8 @@ TEST(WaveStreamTest, KeepsTheExtraFormatBytesAndReadsNoFurtherThanTheData) {
     // Back at the start the data reads again: 8000 as little-endian words.
     ASSERT_EQ(stream.Rewind(), S_OK);
     ASSERT_EQ(stream.Read(buffer.data(), 4, &read), S_OK);
-    EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + 4), (std::vector<BYTE>{0x40, 0x1F, 0x40, 0x1F}));
+    EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + 4),
+              (std::vector<BYTE>{0x40, 0x1F, 0x40, 0x1F}));
     // Only reading is offered.
     CWaveStream writer;
     EXPECT_EQ(writer.Open(files["new.wav"].c_str(), stream.GetFormat(), 2), E_INVALIDARG);

@@ -27,7 +27,8 @@ protected:
         m_Panel.SendMessage(WM_TIMER, CRightViewDlg::kFirstAdvertTimer, 0);
         CADDialog& ad = m_Panel.AdDialog();
         ASSERT_TRUE(test::PumpUntil(
-            [&] { return ad.HasPage() && std::string(ad.GetBrowser().GetLocationURL()) == url; }, kPageLimitMs))
+            [&] { return ad.HasPage() && std::string(ad.GetBrowser().GetLocationURL()) == url; },
+            kPageLimitMs))
             << path;
     }
     void Timer(UINT id) { m_Panel.SendMessage(WM_TIMER, id, 0); }
@@ -38,7 +39,8 @@ protected:
 };
 
 TEST(AdvertAddress, TheGamesPageOnTheAdvertisementSiteCutAtWholeCharacters) {
-    EXPECT_EQ(CRightViewDlg::AdvertAddress("http://ad.example", "Tictac"), "http://ad.example/MyGames/Hall/ad_Tictac.asp");
+    EXPECT_EQ(CRightViewDlg::AdvertAddress("http://ad.example", "Tictac"),
+              "http://ad.example/MyGames/Hall/ad_Tictac.asp");
     const std::string site = "http://ad.example/" + std::string(230, 'x');
     const std::string cut = CRightViewDlg::AdvertAddress(site, "象棋象棋象棋");
     EXPECT_LE(cut.size(), 259u);
@@ -75,7 +77,8 @@ TEST_F(AdvertTest, EachPageAnswersWhetherItIsAVideo) {
     const struct {
         const char* path;
         BYTE video;
-    } pages[] = {{"/ad_video.html", 1}, {"/ad_still.html", 0}, {"/ad_video.html?again", 1}, {"/ad_plain.html", 0}};
+    } pages[] = {
+        {"/ad_video.html", 1}, {"/ad_still.html", 0}, {"/ad_video.html?again", 1}, {"/ad_plain.html", 0}};
     for (const auto& page : pages) {
         Load(page.path);
         ASSERT_TRUE(test::PumpUntil([&] { return ad.GetVideoFlag() == page.video; }, 10000)) << page.path;

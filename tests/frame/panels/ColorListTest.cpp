@@ -17,7 +17,8 @@ class ColorListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
         ASSERT_TRUE(m_List.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, RECT{0, 0, 280, 180}, &m_Parent, 1004));
         m_List.InsertColumn(0, "用户", LVCFMT_LEFT, 100);
         m_List.InsertColumn(1, "积分", LVCFMT_RIGHT, 80);

@@ -1,8 +1,8 @@
 // The frame dialog's geometry as functions of the client size, the skin and the game's record, and
 // the poster's name on the message board.
 
-#include "frame/core/QuilletDlg.h"
 #include "frame/base/SkinDefs.h"
+#include "frame/core/QuilletDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -4,20 +4,22 @@
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/FrameStart.h"
-#include "frame/panels/BuiltInPanel.h"
-#include "frame/panels/FuncButtonArea.h"
+#include "frame/base/PanelGlobals.h"
+#include "frame/base/RightViewSink.h"
+#include "frame/base/SkinDefs.h"
 #include "frame/core/GameStatic.h"
 #include "frame/core/Quillet.h"
 #include "frame/core/QuilletDlg.h"
 #include "frame/core/QuilletOperations.h"
-#include "frame/base/RightViewSink.h"
-#include "frame/base/SkinDefs.h"
-#include "frame/base/PanelGlobals.h"
+#include "frame/panels/BuiltInPanel.h"
+#include "frame/panels/FuncButtonArea.h"
 #include "frame/panels/RightViewDlg.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
+#include "platform/sys/Folders.h"
 #include "platform/user/User.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TestGameView.h"
 #include "tests/support/TestWindow.h"
 
@@ -345,6 +347,8 @@ class FrameDialogTest : public FrameWindowsTest {
 protected:
     void SetUp() override {
         FrameWindowsTest::SetUp();
+        // The switches are written to the game's settings file, under the program folder.
+        platform::SetProgramFolderForTest(m_Program.Folder().string());
         tagGameInfo info;
         info.Reset();
         platform::CopyGbk(info.moduleShortName, "DialogGame");
@@ -361,6 +365,7 @@ protected:
     void TearDown() override {
         m_Dialog.DestroyWindow();
         FrameWindowsTest::TearDown();
+        platform::SetProgramFolderForTest("");
     }
     int BarLeft() {
         RECT bar{};
@@ -377,6 +382,7 @@ protected:
         m_Quillet.OnChannelCommand(IPC_CMD_MSG_BOARD, board, sizeof(board));
     }
 
+    test::ProgramFolderCopy m_Program;
     test::TestGameView m_View;
     CQuillet m_Quillet;
     CBuiltInPanel m_Panel;
@@ -385,7 +391,7 @@ protected:
 
 TEST_F(FrameDialogTest, TheFoldButtonTucksThePanelAwayAndBringsItBack) {
     EXPECT_EQ(BarLeft(), 1280 - 280 - 5);
-    frame::ISplitterCallBack& callBack = m_Dialog;
+    ISplitterCallBack& callBack = m_Dialog;
     callBack.OnSplitterButton(&m_Dialog.Splitter(), nullptr);
     EXPECT_TRUE(m_Dialog.IsCollapsed());
     EXPECT_EQ(BarLeft(), 1280 - 10 - 3);
@@ -457,8 +463,8 @@ TEST_F(FrameDialogTest, TheMaximiseAndRestorePairFollowsTheMainWindow) {
 // seat-avatar flag is set only when chair 0 has a window.
 TEST_F(FrameDialogTest, TheSeatAvatarsGoToTheGameAndChairZerosWindowSetsTheFlag) {
     const auto seat = [this] {
-        return CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 96, 120, m_Parent.GetSafeHwnd(), nullptr, nullptr,
-                              nullptr);
+        return CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 96, 120, m_Parent.GetSafeHwnd(), nullptr,
+                              nullptr, nullptr);
     };
     // Chair 0 without a window: the flag stays off.
     m_View.seatWindows = {nullptr, seat()};

@@ -2,9 +2,9 @@
 // the payment marks and codes, OK without and with a phrase, and the record the core sends; the
 // skinned OK button, and the phrase list in the skin's scroll frame with its column fitted.
 
-#include "frame/core/DlgLeaveMsg.h"
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/SkinDefs.h"
+#include "frame/core/DlgLeaveMsg.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"
@@ -31,7 +31,8 @@ protected:
     }
     // The phrase file in the user data folder, its lines in GBK.
     void WritePhrases(const std::string& lines) {
-        const std::filesystem::path file = m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
+        const std::filesystem::path file =
+            m_Folders.Linux("config/Vantorio") + "/" + reinterpret_cast<const char*>(u8"留言板.ini");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << "[config]\r\n" << lines;
     }
@@ -63,11 +64,12 @@ TEST_F(LeaveMessageTest, PhrasesStopAtTheFirstMissingOrEmptyKey) {
 TEST_F(LeaveMessageTest, OkWantsAPhraseAndTheMarksChooseThePayment) {
     WritePhrases("1=祝大家好运！\r\n2=快点吧\r\n");
     std::vector<std::string> boxes;
-    frame::SetMessageBoxPresenter([&](HWND owner, const std::string& text, const std::string& caption, frame::BoxKind) {
-        EXPECT_EQ(owner, nullptr);
-        boxes.push_back(caption + ":" + text);
-        return frame::BoxAnswer::Ok;
-    });
+    frame::SetMessageBoxPresenter(
+        [&](HWND owner, const std::string& text, const std::string& caption, frame::BoxKind) {
+            EXPECT_EQ(owner, nullptr);
+            boxes.push_back(caption + ":" + text);
+            return frame::BoxAnswer::Ok;
+        });
     CDlgLeaveMsg dialog(nullptr);
     dialog.SetTableNumber(0);
     ASSERT_TRUE(dialog.Create(CDlgLeaveMsg::kTemplateId, nullptr));
@@ -102,7 +104,8 @@ TEST_F(LeaveMessageTest, OkWantsAPhraseAndTheMarksChooseThePayment) {
 TEST_F(LeaveMessageTest, TheListScrollsInTheSkinsFrameFittedToItsPhrasesAndOkIsSkinned) {
     // The default frame skin as the build draws it.
     const std::string skin = m_Folders.Linux("program/skin/framedefault");
-    test::ChildProcess painter({ZB_PYTHON, ZB_SOURCE_DIR "/tools/skin/make_skin.py", skin, "--pictures", "frame_pictures"});
+    test::ChildProcess painter(
+        {ZB_PYTHON, ZB_SOURCE_DIR "/tools/skin/make_skin.py", skin, "--pictures", "frame_pictures"});
     ASSERT_TRUE(painter.ReadToEnd(60000).has_value());
     frame::SetSkinFolder(m_Folders.Windows("program/skin/framedefault"));
     std::string lines;

@@ -4,10 +4,12 @@
 #include "frame/base/FrameMessageBox.h"
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
+#include "lobby/core/loaders/ChatChannelManagerHelper.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "tests/frame/panels/PanelFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestWindow.h"
 
 #include <filesystem>
 
@@ -197,6 +199,83 @@ TEST_F(PanelChatTest, UserLinksPickTheTargetAndADepartedUserGetsANotice) {
     EXPECT_EQ(m_Sink.userCommands.size(), before);
 }
 
+// The input bar's 表情 and 短语 buttons open the chat component's pickers: a picked emotion joins
+// the typed line; the phrase list offers the frame's phrases (the game's, else the built-in ones)
+// and a picked phrase goes out as a line of its own; Esc picks nothing and leaves the line as it
+// was typed.
+TEST_F(PanelChatTest, TheEmotionAndPhraseButtonsOpenThePickersOfTheChatComponent) {
+    // The core gives the panel its channel of the chat component, as it does when the panel comes.
+    static const IChatChannelManagerSinkVtbl kSinkTable = {
+        .SendChannelData = [](IChatChannelManagerSink*, const void*, int) { return 0; },
+        .IsReady = [](IChatChannelManagerSink*) { return 1; },
+        .GetUserNameAndID = [](IChatChannelManagerSink*, WORD, int, char*, DWORD*) -> BOOL { return FALSE; },
+        .Reserved3 = [](IChatChannelManagerSink*) { return 0; },
+        .Reserved4 = [](IChatChannelManagerSink*) {},
+    };
+    IChatChannelManagerSink sink{&kSinkTable};
+    CIChatChannelManagerHelper manager;
+    ASSERT_TRUE(manager.Create(&sink, m_Folders.Windows("program").c_str()));
+    IRightView* view = &m_Panel;
+    IChatChannel* channel = manager.CreateChannel(view->vtbl->GetChatView(view));
+    ASSERT_NE(channel, nullptr);
+    view->vtbl->SetChatChannel(view, channel);
+    m_Panel.InitChatInput();
+    Type("好");
+    Command(1010);
+    HWND grid = FindWindowEx(nullptr, nullptr, "KorrinEmotionPicker", nullptr);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(IsWindowVisible(grid));
+    RECT picker{};
+    RECT button{};
+    GetWindowRect(grid, &picker);
+    GetWindowRect(::GetDlgItem(m_Panel.m_hWnd, 1010), &button);
+    EXPECT_EQ(picker.bottom, button.top) << "right above the button";
+    // The third emotion of the first row.
+    SendMessage(grid, WM_LBUTTONUP, 0, MAKELPARAM(2 + 2 * 28 + 14, 2 + 14));
+    EXPECT_EQ(Typed(), "好[害羞]");
+    EXPECT_EQ(FindWindowEx(nullptr, nullptr, "KorrinEmotionPicker", nullptr), nullptr);
+
+    // The phrase list is modal: a timer of the test's acts in it.
+    const auto pick = [&](std::vector<WPARAM> keys) {
+        HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
+        test::MessageLog::Instance().SetHandler(
+            host, [keys](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
+                HWND list =
+                    m == WM_TIMER ? FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr) : nullptr;
+                if (list == nullptr || !IsWindowVisible(list)) {
+                    return false;
+                }
+                KillTimer(h, 1);
+                for (const WPARAM key : keys) {
+                    SendMessage(list, WM_KEYDOWN, key, 0);
+                }
+                result = 0;
+                return true;
+            });
+        SetTimer(host, 1, 5, nullptr);
+        Command(1016);
+        DestroyWindow(host);
+    };
+    Type("未发");
+    pick({VK_ESCAPE});
+    EXPECT_TRUE(m_Sink.lines.empty());
+    EXPECT_EQ(Typed(), "未发");
+    // The list offers the frame's phrases, the game's own, not the room's phrase file beside them.
+    m_Folders.Write("program/ChatPhrase.ini", "[Phrases]\r\n1=房间的短语\r\n");
+    m_Folders.Write("program/Game/Game.ini", "[COMMONPHRASES]\r\nphrase1=甲来了\r\nphrase2=乙走了\r\n");
+    m_Panel.InitChatInput();
+    pick({VK_DOWN, VK_RETURN});
+    ASSERT_EQ(m_Sink.lines.size(), 1u);
+    EXPECT_EQ(m_Sink.lines[0].text, "乙走了") << "the picked phrase, not the typed line";
+    // A game without phrases: the built-in ones the input's list holds.
+    std::filesystem::remove(m_Folders.Linux("program/Game/Game.ini"));
+    m_Panel.InitChatInput();
+    pick({VK_RETURN});
+    ASSERT_EQ(m_Sink.lines.size(), 2u);
+    EXPECT_EQ(m_Sink.lines[1].text, "大家好，很高兴见到各位！");
+    view->vtbl->SetChatChannel(view, nullptr); // the manager goes first
+}
+
 TEST_F(PanelChatTest, TheViewShowsLinesAndClearsOnlyOnYes) {
     IRightView* view = View();
     void* context = nullptr;
@@ -206,17 +285,19 @@ TEST_F(PanelChatTest, TheViewShowsLinesAndClearsOnlyOnYes) {
     EXPECT_NE(Shown().find("第一行"), std::string::npos);
     std::vector<frame::BoxKind> kinds;
     frame::BoxAnswer answer = frame::BoxAnswer::No;
-    frame::SetMessageBoxPresenter([&](HWND, const std::string&, const std::string& caption, frame::BoxKind kind) {
-        EXPECT_EQ(caption, "注意");
-        kinds.push_back(kind);
-        return answer;
-    });
+    frame::SetMessageBoxPresenter(
+        [&](HWND, const std::string&, const std::string& caption, frame::BoxKind kind) {
+            EXPECT_EQ(caption, "注意");
+            kinds.push_back(kind);
+            return answer;
+        });
     Command(1006);
     EXPECT_NE(Shown().find("第一行"), std::string::npos);
     answer = frame::BoxAnswer::Yes;
     Command(1006);
     EXPECT_EQ(Shown(), "");
-    EXPECT_EQ(kinds, (std::vector<frame::BoxKind>{frame::BoxKind::WarningYesNo, frame::BoxKind::WarningYesNo}));
+    EXPECT_EQ(kinds,
+              (std::vector<frame::BoxKind>{frame::BoxKind::WarningYesNo, frame::BoxKind::WarningYesNo}));
 }
 
 TEST(PanelNoticeTest, ANoticeIsCutBetweenCharactersTagsAndEntities) {

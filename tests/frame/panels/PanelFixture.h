@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         platform::display::InstallPresenter();
         PrepareFolders();
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 800, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 800, nullptr, nullptr));
         m_Local.index = kLocal;
         m_Local.chair = 0;
         m_Local.userId = 1001;
@@ -105,7 +106,8 @@ protected:
         platform::SetMenuResponder({});
         return items;
     }
-    static std::vector<std::string> Texts(const std::vector<platform::MenuRequest::Item>& items, int depth = 0) {
+    static std::vector<std::string> Texts(const std::vector<platform::MenuRequest::Item>& items,
+                                          int depth = 0) {
         std::vector<std::string> texts;
         for (const auto& item : items) {
             if (item.depth == depth && (item.flags & MF_SEPARATOR) == 0) {
@@ -115,7 +117,7 @@ protected:
         return texts;
     }
     static const platform::MenuRequest::Item* ItemWith(const std::vector<platform::MenuRequest::Item>& items,
-                                                      UINT id) {
+                                                       UINT id) {
         for (const auto& item : items) {
             if (item.id == id) {
                 return &item;

@@ -140,7 +140,7 @@ const IQuilletVtbl kCoreTable = [] {
         platform::CopyGbk(buffer, static_cast<std::size_t>(length), user != nullptr ? "新手" : "");
         return user != nullptr;
     };
-    t.IsPropertyEnabled = [](IQuillet*) -> BOOL { return FALSE; };
+    t.IsPropertyEnabled = [](IQuillet* self) -> BOOL { return C(self).propertyEnabled; };
     t.GetMyUserInfo = [](IQuillet* self, IClientUserInfo** out) -> BOOL {
         TableUser* user = Find(C(self), g_wLocalUserIndex);
         if (out != nullptr) {
@@ -162,7 +162,9 @@ const IRightViewSinkVtbl kSinkTable = [] {
         S(self).networkChecks.push_back(index);
         return 0;
     };
-    t.SetUserLookon = [](IRightViewSink* self, WORD index, BOOL allow) { S(self).lookons.emplace_back(index, allow); };
+    t.SetUserLookon = [](IRightViewSink* self, WORD index, BOOL allow) {
+        S(self).lookons.emplace_back(index, allow);
+    };
     t.DoCommand = [](IRightViewSink* self, int code) { S(self).commands.push_back(code); };
     t.SendChatText = [](IRightViewSink* self, const char* text, WORD target, const tagChatFormat* format) {
         S(self).lines.push_back({text, target, *format});
@@ -183,9 +185,10 @@ const IRightViewSinkVtbl kSinkTable = [] {
         return 0;
     };
     t.DoUserCommand = [](IRightViewSink* self, int code, INT_PTR a, INT_PTR b) {
-        S(self).userCommands.push_back({code, a, b, code == kUserShowPropsByName && a != 0
-                                                        ? std::string(reinterpret_cast<const char*>(a))
-                                                        : std::string()});
+        S(self).userCommands.push_back({code, a, b,
+                                        code == kUserShowPropsByName && a != 0
+                                            ? std::string(reinterpret_cast<const char*>(a))
+                                            : std::string()});
     };
     t.GetOption = [](IRightViewSink* self, int code, void* out) -> INT_PTR {
         TableSink& sink = S(self);
@@ -211,6 +214,7 @@ const IRightViewSinkVtbl kSinkTable = [] {
         ++S(self).propsClientAsked;
         return S(self).propsClient;
     };
+    t.GetPropsClient = [](IRightViewSink* self) { return S(self).propsClientObject; };
     return t;
 }();
 

@@ -48,6 +48,8 @@ struct TableCore : IQuillet {
         std::vector<BYTE> payload;
     };
     std::vector<Sent> sent;
+    // What IsPropertyEnabled answers.
+    bool propertyEnabled = false;
     void Add(TableUser& user) { users[user.index] = &user; }
 };
 
@@ -60,6 +62,8 @@ struct TableSink : IRightViewSink {
     // What EnsurePropsClient answers, and how often it was asked.
     bool propsClient = true;
     int propsClientAsked = 0;
+    // What GetPropsClient answers.
+    IPropertyOperate* propsClientObject = nullptr;
     tagGameInfo gameInfo{};
     BYTE propCount = 0;
     tagPropertyItem props[32]{};

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,7 +116,8 @@ TEST_F(PanelUsersTest, TheTargetComboSetsTargetAndMenuUserAndTheLocalEntryMeansE
     CComboBox& combo = m_Panel.TargetCombo();
     const auto choose = [&](int entry) {
         combo.SetCurSel(entry);
-        m_Panel.SendMessage(WM_COMMAND, MAKEWPARAM(1008, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+        m_Panel.SendMessage(WM_COMMAND, MAKEWPARAM(1008, CBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
     };
     choose(m_Panel.FindTargetEntry(kOther));
     EXPECT_EQ(m_Sink.target, kOther);
@@ -144,7 +146,7 @@ TEST_F(PanelUsersTest, TheCardRecordCarriesTheLevelLineAndTheJoinedAddress) {
         BYTE memberGrade;
         const char* level;
     } cases[] = {
-        {"棋王", 3, 0, 0, "3级棋王"}, {"棋王", 1, 30, 2, "棋王"},          {"", 0, 10, 2, "银卡会员"},
+        {"棋王", 3, 0, 0, "3级棋王"},  {"棋王", 1, 30, 2, "棋王"},    {"", 0, 10, 2, "银卡会员"},
         {"", 0, 20, 2, "2级银卡会员"}, {"", 0, 30, 4, "4级银卡会员"},
     };
     for (const auto& c : cases) {
@@ -402,6 +404,81 @@ TEST_F(PanelUserListScrollTest, TheListSitsInItsSkinnedFrameAtTheLayoutsPlaceAnd
 } // namespace
 
 namespace {
+
+// The props client as far as the panel uses it: it keeps the places it is given.
+class CPlacedPropsClient final : public IPropertyOperate {
+public:
+    std::vector<RECT> m_Places;
+    void PlacePanel(const RECT* rect) override { m_Places.push_back(*rect); }
+
+    void Release() override {}
+    void SetProgramFolder(LPCSTR) override {}
+    void OpenShop(IPropertySink*) override {}
+    void SetTarget(LPCSTR, int) override {}
+    void Reserved4() override {}
+    BOOL IsKnownProp(int) override { return FALSE; }
+    void SetPropLevel(int) override {}
+    void OnPropNotice(DWORD, WORD) override {}
+    void ClearList() override {}
+    void HideWindows() override {}
+    void OnWindowActivated() override {}
+    void Reserved11() override {}
+    void GetReportValues(DWORD*, DWORD*) override {}
+    BOOL IsPickingTarget() override { return FALSE; }
+    BOOL Loudspeaker(IPropertySink*, LPCSTR) override { return FALSE; }
+    void PlayAnimation(int, const RECT*, const void*) override {}
+    void SelectSpecialProp(int) override {}
+    void AttachPropertyBar(IPropertySink*, HWND) override {}
+    BOOL IsChoosingTarget() override { return FALSE; }
+    void EndPicking() override {}
+    void SetUserListWindow(HWND) override {}
+    int Query(int) override { return 0; }
+    void SetPropList(const void*, int) override {}
+    void SetLocalUser(DWORD, LPCSTR, int, int, BYTE) override {}
+    void Reserved25() override {}
+    void ShowMyProps(int) override {}
+    BOOL IsRefusedForLookon(int) override { return FALSE; }
+    BOOL RunProperty(int, LPCSTR, const void*, int, int, HWND) override { return FALSE; }
+    void OnPropService(const void*, int) override {}
+    int GetPropInfo(int, LPSTR, int, LPSTR, int) override { return 0; }
+    void Prepare() override {}
+    int GetPropList(tagPropertyItem*, int) override { return 0; }
+    void SetOption(int, const void*, int) override {}
+};
+
+// Once the room is entered with props on, every layout tells the props client its place: the
+// rectangle (0, 0, panel width + 2 less both frames, 48) inside the bar's frame.
+TEST_F(PanelUsersTest, EachLayoutAfterTheRoomIsEnteredTellsThePropsClientItsPlace) {
+    CPlacedPropsClient client;
+    m_Sink.propsClientObject = &client;
+    m_Core.propertyEnabled = true;
+    struct Restore {
+        test::panels::TableSink& sink;
+        int frameWidth = g_SkinDefs.PropertyFrameWidth;
+        ~Restore() {
+            sink.propsClientObject = nullptr;
+            g_SkinDefs.PropertyFrameWidth = frameWidth;
+        }
+    } restore{m_Sink};
+    g_SkinDefs.PropertyFrameWidth = 4;
+    m_Panel.MoveWindow(0, 0, 280, 700, TRUE);
+    EXPECT_TRUE(client.m_Places.empty()) << "no bar before the room";
+    View()->vtbl->OnRoomEntered(View());
+    EXPECT_EQ(m_Panel.PropsBarHeight(), 56);
+    const auto place = [&] {
+        RECT client{};
+        m_Panel.GetClientRect(&client);
+        return RECT{0, 0, client.right + 2 - 8, 48};
+    };
+    ASSERT_EQ(client.m_Places.size(), 1u);
+    const RECT entered = place();
+    EXPECT_TRUE(EqualRect(&client.m_Places[0], &entered));
+    m_Panel.MoveWindow(0, 0, 250, 600, TRUE);
+    ASSERT_EQ(client.m_Places.size(), 2u);
+    const RECT narrower = place();
+    EXPECT_TRUE(EqualRect(&client.m_Places[1], &narrower));
+    EXPECT_EQ(client.m_Places[1].right, client.m_Places[0].right - 30);
+}
 
 TEST_F(PanelUsersTest, APropsTargetIsTheUserOfTheListRowUnderThePointer) {
     AddAll();

@@ -16,8 +16,7 @@
 namespace {
 
 // The positions of the table's slots that hold no function.
-template <typename Table>
-std::vector<std::size_t> EmptySlots(const Table& table) {
+template <typename Table> std::vector<std::size_t> EmptySlots(const Table& table) {
     static_assert(sizeof(Table) % sizeof(void (*)()) == 0, "a table of function pointers only");
     std::vector<std::size_t> empty;
     const auto* bytes = reinterpret_cast<const unsigned char*>(&table);

@@ -1,9 +1,11 @@
 // The splitter dragged by injected mouse messages: the drop within the limits, equal limits, a
-// drop where the bar stands, and a bar that may not be dragged.
+// drop where the bar stands, a bar that may not be dragged, and the ghost that follows the pointer
+// over the pane beside the bar.
 
-#include "frame/widgets/SkinSplitter.h"
 #include "platform/display/Display.h"
+#include "platform/skin/SkinSplitter.h"
 #include "platform/user/User.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,10 @@
 
 namespace {
 
-class RecordingCallBack : public frame::ISplitterCallBack {
+class RecordingCallBack : public ISplitterCallBack {
 public:
-    void OnSplitterButton(frame::CSkinSplitter*, CRgnButton*) override { ++buttons; }
-    void OnSplitterMove(frame::CSkinSplitter*, int controlId, int x, int) override {
+    void OnSplitterButton(CSkinSplitter*, CRgnButton*) override { ++buttons; }
+    void OnSplitterMove(CSkinSplitter*, int controlId, int x, int) override {
         moves.push_back({controlId, x});
     }
 
@@ -56,7 +58,7 @@ protected:
     CWnd m_ParentWnd;
     HWND m_Parent = nullptr;
     RecordingCallBack m_Calls;
-    frame::CSkinSplitter m_Bar{1, &m_Calls};
+    CSkinSplitter m_Bar{1, &m_Calls, SplitterLook::Frame};
 };
 
 TEST_F(SplitterTest, ADropWithinTheLimitsCentresTheBarThere) {
@@ -92,10 +94,52 @@ TEST_F(SplitterTest, ABarThatMayNotBeDraggedStays) {
     EXPECT_TRUE(m_Calls.moves.empty());
 }
 
+// The dialog clips its children, as the frame's does: the ghost still shows over the white pane it
+// crosses, every other pixel inverted, leaves no trace where it was, and is gone after the drop.
+TEST_F(SplitterTest, TheGhostFollowsThePointerOverThePaneBesideTheBar) {
+    m_ParentWnd.ModifyStyle(0, WS_CLIPCHILDREN);
+    const HWND pane = test::CreateTestWindow(WS_CHILD | WS_VISIBLE, 305, 0, 695, 500, m_Parent);
+    ASSERT_NE(pane, nullptr);
+    test::MessageLog::Instance().SetHandler(pane,
+                                            [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
+                                                return test::PaintWhite(hwnd, message, result);
+                                            });
+    ::InvalidateRect(pane, nullptr, TRUE);
+    ::UpdateWindow(pane);
+    const auto inverted = [this](int x) {
+        int black = 0;
+        for (int dx = -2; dx < 2; ++dx) {
+            black += test::SurfacePixel(m_Parent, x + dx, 100) == RGB(0, 0, 0) ? 1 : 0;
+        }
+        return black;
+    };
+    ASSERT_EQ(test::SurfacePixel(m_Parent, 600, 100), RGB(255, 255, 255));
+    m_Bar.SetDragLimits(400, 700);
+    const HWND bar = m_Bar.GetSafeHwnd();
+    const auto at = [this](int x) { return MAKELPARAM(static_cast<WORD>(x - Left()), 100); };
+    SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 100));
+    struct Step {
+        int pointer, ghost, left;
+    };
+    // Past the upper limit the ghost stops half a bar beyond it.
+    for (const Step step : {Step{600, 600, 0}, Step{650, 650, 600}, Step{900, 705, 650}}) {
+        SendMessage(bar, WM_MOUSEMOVE, MK_LBUTTON, at(step.pointer));
+        EXPECT_EQ(inverted(step.ghost), 2) << step.pointer;
+        EXPECT_EQ(inverted(step.ghost + 8), 0) << step.pointer;
+        if (step.left != 0) {
+            EXPECT_EQ(inverted(step.left), 0) << step.pointer;
+        }
+    }
+    SendMessage(bar, WM_LBUTTONUP, 0, at(650));
+    EXPECT_EQ(inverted(705), 0);
+    EXPECT_EQ(BarRect().left, 645);
+    ::DestroyWindow(pane);
+}
+
 TEST_F(SplitterTest, TheFoldButtonIsCentredAndTellsTheOwner) {
     m_Bar.SetButtonImage("C:\\no\\such.bmp");
     ASSERT_NE(m_Bar.ButtonWindow(), nullptr);
-    SendMessage(m_Bar.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(frame::CSkinSplitter::kButtonId, BN_CLICKED),
+    SendMessage(m_Bar.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CSkinSplitter::IDC_COLLAPSE_BUTTON, BN_CLICKED),
                 reinterpret_cast<LPARAM>(m_Bar.ButtonWindow()));
     EXPECT_EQ(m_Calls.buttons, 1);
     m_Bar.DestroyButton();

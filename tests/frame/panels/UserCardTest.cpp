@@ -7,9 +7,11 @@
 #include "frame/panels/ForcedAvatar.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
+#include "platform/gdi/ResourceStore.h"
 #include "platform/sys/Clock.h"
 #include "platform/user/MessageQueue.h"
 #include "tests/frame/panels/PanelFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <cstring>
 #include <filesystem>
@@ -29,9 +31,9 @@ TEST(UserCardRules, AgeTitlesAndForcedPictures) {
     const struct {
         int age, sex;
         const char* title;
-    } titles[] = {{15, 1, "英俊少年"}, {16, 1, "超酷帅哥"}, {0, 2, "豆蔻少女"}, {35, 2, "窈窕淑女"},
+    } titles[] = {{15, 1, "英俊少年"}, {16, 1, "超酷帅哥"}, {0, 2, "豆蔻少女"},   {35, 2, "窈窕淑女"},
                   {49, 2, "风韵女士"}, {50, 2, "秋水伊人"}, {100, 1, "桃源隐士"}, {101, 1, "神"},
-                  {101, 0, "神"},     {-1, 2, "神"},      {30, 0, "--"},     {30, 3, "--"}};
+                  {101, 0, "神"},      {-1, 2, "神"},       {30, 0, "--"},        {30, 3, "--"}};
     for (const auto& t : titles) {
         EXPECT_STREQ(frame::AgeTitle(t.age, t.sex), t.title) << t.age << " " << t.sex;
     }
@@ -60,8 +62,8 @@ protected:
     // The game's seat windows, one per chair, as the sample game makes them.
     void AttachSeats() {
         for (int seat = 0; seat < 2; ++seat) {
-            m_SeatWindows[seat] = CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 96, 120, m_Parent.GetSafeHwnd(),
-                                                 nullptr, nullptr, nullptr);
+            m_SeatWindows[seat] = CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 96, 120,
+                                                 m_Parent.GetSafeHwnd(), nullptr, nullptr, nullptr);
             m_Seats[seat] = std::make_unique<CAvatarImageImpl>(std::make_unique<CPictureEx>(), seat);
             m_Panel.AttachSeatAvatar(seat, m_SeatWindows[seat], m_Seats[seat].get(), 1);
         }
@@ -75,6 +77,47 @@ protected:
     HWND m_SeatWindows[2] = {};
     std::unique_ptr<CAvatarImageImpl> m_Seats[2];
 };
+
+// A skin without the card's three pictures: the left part's bitmap 185 is none of the frame's, so
+// the middle's bitmap 184 (a 2 x 1 stripe here) is tiled from the card's left edge to its right
+// and bottom edges. The avatar stays in its box (16, 16)-(50, 70).
+class UserCardFallbackTest : public UserCardTest {
+protected:
+    static constexpr COLORREF kEven = RGB(10, 200, 30), kOdd = RGB(200, 20, 90);
+    void PrepareFolders() override {
+        platform::gdi::ResourceStore::Instance().AddPixels(
+            nullptr, MAKEINTRESOURCE(184), 2, 1, [](int x, int) { return x % 2 == 0 ? kEven : kOdd; });
+    }
+    void TearDown() override {
+        UserCardTest::TearDown();
+        platform::gdi::ResourceStore::Instance().Remove(nullptr, platform::gdi::ResourceStore::Kind::Bitmap,
+                                                        MAKEINTRESOURCE(184));
+    }
+};
+
+TEST_F(UserCardFallbackTest, TheMiddleFallbackFillsTheCardAndTheAvatarKeepsItsBox) {
+    CAvatarDialog& card = m_Panel.Card();
+    m_Panel.ShowWindow(SW_SHOW);
+    card.MoveWindow(0, 0, 300, 120, TRUE);
+    card.ShowWindow(SW_SHOW);
+    ::RedrawWindow(card.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::PumpPending();
+    POINT origin{0, 0};
+    MapWindowPoints(card.GetSafeHwnd(), m_Parent.GetSafeHwnd(), &origin, 1);
+    // Beyond the labels (200 wide) and below them, from the left edge to the right one.
+    for (const int x : {0, 1, 230, 231, 298, 299}) {
+        EXPECT_EQ(test::SurfacePixel(m_Parent.GetSafeHwnd(), origin.x + x, origin.y + 110),
+                  x % 2 == 0 ? kEven : kOdd)
+            << x;
+    }
+    RECT box{};
+    GetWindowRect(card.Picture().GetSafeHwnd(), &box);
+    MapWindowPoints(nullptr, card.GetSafeHwnd(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, 16);
+    EXPECT_EQ(box.top, 16);
+    EXPECT_EQ(box.right, 50);
+    EXPECT_EQ(box.bottom, 70);
+}
 
 TEST_F(UserCardTest, TheCardShowsTheUserAsATableOfTexts) {
     m_Other.club = "";
@@ -98,10 +141,9 @@ TEST_F(UserCardTest, TheCardShowsTheUserAsATableOfTexts) {
     const struct {
         int id;
         const char* text;
-    } expected[] = {{kName, "对手"},        {kSpecial, "对手"},     {kUserId, "1002"},
-                    {kScore, "-35"},        {kGlory, "12"},         {kClub, "未加任何社团"},
-                    {kMaxim, "一步一个脚印"}, {kSex, "女"},           {kAge, "青春靓妹"},
-                    {kLevel, "铜牌会员"}};
+    } expected[] = {{kName, "对手"},    {kSpecial, "对手"},      {kUserId, "1002"},        {kScore, "-35"},
+                    {kGlory, "12"},     {kClub, "未加任何社团"}, {kMaxim, "一步一个脚印"}, {kSex, "女"},
+                    {kAge, "青春靓妹"}, {kLevel, "铜牌会员"}};
     for (const auto& e : expected) {
         EXPECT_EQ(Text(e.id), e.text) << e.id;
     }
@@ -169,6 +211,26 @@ TEST_F(UserCardTest, SeatsShowTheirPlayersGoAwayAndComeBack) {
     EXPECT_FALSE(View()->vtbl->OnSeatMouse(View(), 6, WM_MOUSEMOVE));
 }
 
+// A prop's target picked on the board: a seat's window names the user on that seat's chair, as the
+// core has him; an empty chair or a window that is no seat names nobody.
+TEST_F(UserCardTest, APropsTargetOnASeatIsTheUserOnThatSeatsChair) {
+    AttachSeats();
+    AddAll();
+    const auto nameAt = [&](HWND window) {
+        char name[32] = "";
+        View()->vtbl->GetUserNameAt(View(), name, sizeof(name), window);
+        return std::string(name);
+    };
+    EXPECT_EQ(nameAt(m_SeatWindows[0]), "本地玩家");
+    EXPECT_EQ(nameAt(m_SeatWindows[1]), "对手");
+    const HWND other = CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 96, 120, m_Parent.GetSafeHwnd(),
+                                      nullptr, nullptr, nullptr);
+    EXPECT_EQ(nameAt(other), "");
+    DestroyWindow(other);
+    m_Core.users.erase(kOther);
+    EXPECT_EQ(nameAt(m_SeatWindows[1]), "");
+}
+
 TEST_F(UserCardTest, ASeatClickPicksItsPlayerAndARightClickOpensHisMenu) {
     AttachSeats();
     AddAll();
@@ -211,8 +273,9 @@ TEST_F(UserCardTest, TheAnimationButtonTogglesOnlyTheSeatsOnScreen) {
 // his own avatar there.
 TEST_F(UserCardTest, AForcedFaceShowsItsPictureOnThePlayersSeat) {
     // A 3 x 2 picture, unlike any avatar the seat could show otherwise.
-    static const unsigned char kGif[] = {'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF,
-                                         0xFF, ',', 0, 0, 0, 0, 3, 0, 2, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
+    static const unsigned char kGif[] = {'G', 'I', 'F', '8', '9',  'a',  3,    0,    2,    0, 0x80, 0,
+                                         0,   0,   0,   0,   0xFF, 0xFF, 0xFF, ',',  0,    0, 0,    0,
+                                         3,   0,   2,   0,   0,    2,    2,    0x44, 0x01, 0, ';'};
     // The names on the disk are UTF-8; the frame's are GBK.
     const std::string folder = m_Folders.Linux(platform::GbkToUtf8("program/Avatar/强制变样秀"));
     std::filesystem::create_directories(folder);

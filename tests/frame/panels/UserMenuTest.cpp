@@ -3,8 +3,8 @@
 // the recording sink.
 
 #include "frame/core/UserMenu.h"
-#include "frame/usermenu/UserMenuModel.h"
 #include "frame/base/PanelGlobals.h"
+#include "frame/usermenu/UserMenuModel.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/display/Display.h"
@@ -24,7 +24,8 @@ using frame::UserMenuOwner;
 
 // The items one a line: "id text", "-" for a separator, "~" before a greyed and "*" before a
 // checked text, a popup's items indented under it.
-std::vector<std::string> Lines(const std::vector<platform::MenuItemTemplate>& items, const std::string& indent = "") {
+std::vector<std::string> Lines(const std::vector<platform::MenuItemTemplate>& items,
+                               const std::string& indent = "") {
     std::vector<std::string> lines;
     for (const auto& item : items) {
         if ((item.flags & MF_SEPARATOR) != 0) {
@@ -52,8 +53,8 @@ UserMenuFacts Other() {
 }
 
 TEST(UserMenuModelTest, TheItemsFollowTheFactsCaseByCase) {
-    const std::vector<std::string> tail = {"32774 积分:10 胜:3 失败:1 总局数:4", "32774 级别: 新手 胜率: 75.0%",
-                                           "32774 网络延时: 0"};
+    const std::vector<std::string> tail = {"32774 积分:10 胜:3 失败:1 总局数:4",
+                                           "32774 级别: 新手 胜率: 75.0%", "32774 网络延时: 0"};
     const struct {
         const char* name;
         std::function<void(UserMenuFacts&)> change;
@@ -61,9 +62,9 @@ TEST(UserMenuModelTest, TheItemsFollowTheFactsCaseByCase) {
     } cases[] = {
         {"another user with props off",
          [](UserMenuFacts& f) { f.offerProps = false; },
-         {"130 与对手交谈", "32773 检查 对手 的网络状况", "109 将 对手 踢出房间（会员特权）", "-", "383 加为好友...",
-          "183 设为[喜爱]玩家", "184 设为[厌恶]玩家", "-", tail[0], tail[1], tail[2], "-", "380 显示详细信息...",
-          "399 设置旁观选项..."}},
+         {"130 与对手交谈", "32773 检查 对手 的网络状况", "109 将 对手 踢出房间（会员特权）", "-",
+          "383 加为好友...", "183 设为[喜爱]玩家", "184 设为[厌恶]玩家", "-", tail[0], tail[1], tail[2], "-",
+          "380 显示详细信息...", "399 设置旁观选项..."}},
         {"seat allocation: another user's menu is short",
          [](UserMenuFacts& f) {
              f.full = false;
@@ -76,8 +77,8 @@ TEST(UserMenuModelTest, TheItemsFollowTheFactsCaseByCase) {
              f.self = true;
              f.name = "我";
          },
-         {"382 对自己使用道具", "32773 检查自己的网络状况", "109 ~将 我 踢出房间（会员特权）", "-", tail[0], tail[1], tail[2],
-          "-", "380 显示详细信息...", "399 设置旁观选项..."}},
+         {"382 对自己使用道具", "32773 检查自己的网络状况", "109 ~将 我 踢出房间（会员特权）", "-", tail[0],
+          tail[1], tail[2], "-", "380 显示详细信息...", "399 设置旁观选项..."}},
         {"a running check, a target, a liked looker-on of mine with a club, and two props",
          [](UserMenuFacts& f) {
              f.checkingNetwork = true;
@@ -89,10 +90,29 @@ TEST(UserMenuModelTest, TheItemsFollowTheFactsCaseByCase) {
              f.club = "棋社";
              f.props = {{"鲜花", 2}, {"鸡蛋", 0}};
          },
-         {"0 对 TA 使用道具", "  401 鲜花 （数量：2）", "  402 鸡蛋 ", "  400 我的道具...", "138 取消与对手交谈",
-          "32773 ~正在检查 对手 的网络状况...", "109 将 对手 踢出房间（会员特权）", "-", "131 允许 对手 观看",
-          "132 不允许 对手 观看", "-", "383 加为好友...", "183 *设为[喜爱]玩家", "184 设为[厌恶]玩家", "-",
-          "32774 所属社团：棋社", "-", tail[0], tail[1], tail[2], "-", "380 显示详细信息...", "399 设置旁观选项..."}},
+         {"0 对 TA 使用道具",
+          "  401 鲜花 （数量：2）",
+          "  402 鸡蛋 ",
+          "  400 我的道具...",
+          "138 取消与对手交谈",
+          "32773 ~正在检查 对手 的网络状况...",
+          "109 将 对手 踢出房间（会员特权）",
+          "-",
+          "131 允许 对手 观看",
+          "132 不允许 对手 观看",
+          "-",
+          "383 加为好友...",
+          "183 *设为[喜爱]玩家",
+          "184 设为[厌恶]玩家",
+          "-",
+          "32774 所属社团：棋社",
+          "-",
+          tail[0],
+          tail[1],
+          tail[2],
+          "-",
+          "380 显示详细信息...",
+          "399 设置旁观选项..."}},
     };
     for (const auto& c : cases) {
         UserMenuFacts facts = Other();
@@ -120,7 +140,8 @@ TEST(UserMenuModelTest, TheLevelLineFollowsTheScoreMode) {
         facts.level = c.level;
         std::memcpy(facts.block, c.block, sizeof(c.block));
         const std::vector<std::string> lines = Lines(frame::BuildUserMenu(facts));
-        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("32774 ") + c.line), lines.end()) << c.line;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("32774 ") + c.line), lines.end())
+            << c.line;
         EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("32774 ") + c.standing), lines.end())
             << c.mode << " [" << c.standing << "]";
     }

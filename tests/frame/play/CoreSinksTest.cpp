@@ -1,8 +1,8 @@
 // The core's three sinks as the panel, the chat component and the props client call them, against
 // the lobby's real channel end: every record they send, byte for byte, and what they refuse.
 
-#include "frame/core/FrameSubCommands.h"
 #include "frame/base/RightViewSink.h"
+#include "frame/core/FrameSubCommands.h"
 #include "platform/sys/Clock.h"
 #include "tests/frame/play/PlayTable.h"
 #include "tests/support/RecordingLauncher.h"
@@ -83,8 +83,10 @@ TEST_F(CoreSinksTest, TypedLinesGoOutAsTableChatUpTo1018Characters) {
     Table().SendChatText(Sink(), "hi", 0xFFFF, &format);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0], (std::pair<BYTE, Bytes>{IPC_CMD_SEND_TABLE_CHAT, Join({Word(kOther), {1, 2, 3}, Text(longest)})}));
-    EXPECT_EQ(sent[1], (std::pair<BYTE, Bytes>{IPC_CMD_SEND_TABLE_CHAT, Join({{0xFF, 0xFF, 1, 2, 3}, Text("hi")})}));
+    EXPECT_EQ(sent[0], (std::pair<BYTE, Bytes>{IPC_CMD_SEND_TABLE_CHAT,
+                                               Join({Word(kOther), {1, 2, 3}, Text(longest)})}));
+    EXPECT_EQ(sent[1],
+              (std::pair<BYTE, Bytes>{IPC_CMD_SEND_TABLE_CHAT, Join({{0xFF, 0xFF, 1, 2, 3}, Text("hi")})}));
     // Nothing goes out on a closed link.
     core.CloseLink();
     EXPECT_EQ(Table().SendChatText(Sink(), "hi", 0xFFFF, &format), 0);
@@ -105,8 +107,10 @@ TEST_F(CoreSinksTest, TheConsoleWordsPrintSpectatorsAndDismissThemOnlyWithTheRig
     Table().SendChatText(Sink(), "Dismiss", 0xFFFF, &format);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0], (std::pair<BYTE, Bytes>{IPC_CMD_SEND_TABLE_CHAT, Join({{0xFF, 0xFF, 0, 0, 0}, Text("Dismiss")})}));
-    EXPECT_EQ(sent[1], (std::pair<BYTE, Bytes>{IPC_CMD_SEND_GAME_DATA, {FRAME_SUB_DISMISS_LOOKERS, 0, 0, 0, 0}}));
+    EXPECT_EQ(sent[0], (std::pair<BYTE, Bytes>{IPC_CMD_SEND_TABLE_CHAT,
+                                               Join({{0xFF, 0xFF, 0, 0, 0}, Text("Dismiss")})}));
+    EXPECT_EQ(sent[1],
+              (std::pair<BYTE, Bytes>{IPC_CMD_SEND_GAME_DATA, {FRAME_SUB_DISMISS_LOOKERS, 0, 0, 0, 0}}));
 }
 
 TEST_F(CoreSinksTest, EachCommandSendsItsRecord) {
@@ -119,36 +123,49 @@ TEST_F(CoreSinksTest, EachCommandSendsItsRecord) {
     } cases[] = {
         {"show lobby", [&] { Table().DoCommand(Sink(), kSinkShowLobby); }, {{IPC_CMD_SHOW_LOBBY, {}}}},
         {"forum", [&] { Table().DoUserCommand(Sink(), kUserOpenForum, 0, 0); }, {{IPC_CMD_OPEN_FORUM, {}}}},
-        {"kick", [&] { Table().DoUserCommand(Sink(), kUserKick, kOther, 0); }, {{IPC_CMD_KICK_USER, Word(kOther)}}},
-        {"relation", [&] { Table().SetUserRelation(Sink(), kOther, 2); },
+        {"kick",
+         [&] { Table().DoUserCommand(Sink(), kUserKick, kOther, 0); },
+         {{IPC_CMD_KICK_USER, Word(kOther)}}},
+        {"relation",
+         [&] { Table().SetUserRelation(Sink(), kOther, 2); },
          {{IPC_CMD_SET_RELATION, Join({Word(kOther), Dword(2)})}}},
         {"same relation", [&] { Table().SetUserRelation(Sink(), kOther, 2); }, {}},
         {"unknown relation", [&] { Table().SetUserRelation(Sink(), 77, 1); }, {}},
         {"nothing for 4", [&] { Table().DoCommand(Sink(), 4); }, {}},
-        {"leave message", [&] { core.PostLeaveMessage(2, 7); },
-         {{IPC_CMD_LEAVE_MESSAGE, [] {
+        {"leave message",
+         [&] { core.PostLeaveMessage(2, 7); },
+         {{IPC_CMD_LEAVE_MESSAGE,
+           [] {
                Bytes record(113, 0);
                record[1] = 2;
                record[40] = 7;
                return record;
            }()}}},
-        {"prop use, no target", [&] { core.PropSink()->UseProperty(5, "", 0, 0, nullptr); },
-         {{IPC_CMD_PROP_USE, [] {
+        {"prop use, no target",
+         [&] { core.PropSink()->UseProperty(5, "", 0, 0, nullptr); },
+         {{IPC_CMD_PROP_USE,
+           [] {
                Bytes record = Join({Word(kLocal), Word(0xFFFF), Dword(5)});
                record.resize(72, 0);
                return record;
            }()}}},
-        {"prop use on you", [&] { core.PropSink()->UseProperty(6, "you", 0, 0, Bytes(64, 0xAB).data()); },
+        {"prop use on you",
+         [&] { core.PropSink()->UseProperty(6, "you", 0, 0, Bytes(64, 0xAB).data()); },
          {{IPC_CMD_PROP_USE, Join({Word(kLocal), Word(kOther), Dword(6), Bytes(64, 0xAB)})}}},
         {"prop use, gone", [&] { core.PropSink()->UseProperty(6, "gone", 0, 0, nullptr); }, {}},
-        {"buy for", [&] { core.PropSink()->BuyPropertyFor(4, 9, 1, "you"); },
+        {"buy for",
+         [&] { core.PropSink()->BuyPropertyFor(4, 9, 1, "you"); },
          {{IPC_CMD_PROP_BUY_FOR, Join({{4}, Dword(9), Word(1), Text("you"), Bytes(29, 0)})}}},
-        {"give", [&] { core.PropSink()->GiveProperty(9, "you"); },
+        {"give",
+         [&] { core.PropSink()->GiveProperty(9, "you"); },
          {{IPC_CMD_PROP_GIVE, Join({Dword(9), Text("you"), Bytes(29, 0)})}}},
         {"buy", [&] { core.PropSink()->BuyProperty(9); }, {{IPC_CMD_PROP_BUY, Dword(9)}}},
-        {"prop request", [&] { core.PropSink()->PropertyRequest(1, "abc", 3); }, {{IPC_CMD_PROP_SEND, Text("abc")}}},
+        {"prop request",
+         [&] { core.PropSink()->PropertyRequest(1, "abc", 3); },
+         {{IPC_CMD_PROP_SEND, Text("abc")}}},
         {"other request", [&] { core.PropSink()->PropertyRequest(2, "abc", 3); }, {}},
-        {"channel data", [&] { core.ChatSink()->vtbl->SendChannelData(core.ChatSink(), "\x01\x02", 2); },
+        {"channel data",
+         [&] { core.ChatSink()->vtbl->SendChannelData(core.ChatSink(), "\x01\x02", 2); },
          {{IPC_CMD_SEND_CHANNEL_DATA, {1, 2}}}},
     };
     for (const auto& c : cases) {
@@ -156,7 +173,8 @@ TEST_F(CoreSinksTest, EachCommandSendsItsRecord) {
         EXPECT_EQ(Sent(), c.records) << c.what;
     }
     EXPECT_EQ(User(kOther)->GetRelation(), 2);
-    EXPECT_EQ(boxes, std::vector<std::string>{"提示:对不起，您所选择的用户已离开，道具使用失败，请重新选择使用对象!"});
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "提示:对不起，您所选择的用户已离开，道具使用失败，请重新选择使用对象!"});
 }
 
 TEST_F(CoreSinksTest, TheOptionsTellTheCoresSwitches) {
@@ -192,7 +210,8 @@ TEST_F(CoreSinksTest, TheOptionsTellTheCoresSwitches) {
 
 TEST_F(CoreSinksTest, PagesOpenOnlyForWebAddressesAndAsOneArgument) {
     test::RecordingLauncher launcher(folders);
-    for (const char* refused : {"file:///etc/passwd", "/bin/sh", "javascript:alert(1)", "http://a b", "http://a\tb"}) {
+    for (const char* refused :
+         {"file:///etc/passwd", "/bin/sh", "javascript:alert(1)", "http://a b", "http://a\tb"}) {
         EXPECT_LE(core.OpenUrlWithShow(refused, 1), 32) << refused;
     }
     EXPECT_EQ(core.OpenWebPage(nullptr), 0);
@@ -204,9 +223,10 @@ TEST_F(CoreSinksTest, PagesOpenOnlyForWebAddressesAndAsOneArgument) {
     std::sort(starts.begin(), starts.end());
     ASSERT_EQ(starts.size(), 2u);
     // The statistics address names no room (no game control) and encodes the module's name.
-    EXPECT_EQ(starts[0], std::vector<std::string>{frame::StartValues().statisticsSite +
-                                                  "/visitstat/gameroomlinkcount.aspx?linkid=2&userid=-1ID&gamename="
-                                                  "PlayTest&roomname="});
+    EXPECT_EQ(starts[0],
+              std::vector<std::string>{frame::StartValues().statisticsSite +
+                                       "/visitstat/gameroomlinkcount.aspx?linkid=2&userid=-1ID&gamename="
+                                       "PlayTest&roomname="});
     EXPECT_EQ(starts[1], std::vector<std::string>{"https://x.example/a?b=1;$(rm)&c='\"`"});
 }
 

@@ -102,14 +102,14 @@ TEST_F(FrameSubCommandsTest, PayloadsShorterLongerOrMalformedAreTakenOnlyAsFarAs
         {"level table of 40", FRAME_SUB_LEVEL_TABLE,
          Concat({Dword(1), Dword(40), Repeat(4 * 40, 0), Repeat(32 * 40, 'L')}),
          [this] {
-             EXPECT_EQ(core.LevelCount(), 32u);
+             EXPECT_EQ(core.Levels().Count(), 32u);
              EXPECT_EQ(std::string(core.GetLevelName(31)), std::string(32, 'L'));
              EXPECT_EQ(core.GetLevelName(32), nullptr);
              EXPECT_TRUE(frame::StartValues().roomScoreFlag);
          }},
         {"level table cut short", FRAME_SUB_LEVEL_TABLE,
          Concat({Dword(0), Dword(3), Repeat(12, 0), Repeat(40, 'M')}),
-         [this] { EXPECT_EQ(core.LevelCount(), 1u); }},
+         [this] { EXPECT_EQ(core.Levels().Count(), 1u); }},
         {"not the frame's", 140, Repeat(8, 1), [this] { EXPECT_TRUE(Sent().empty()); }},
     };
     for (const Case& c : cases) {

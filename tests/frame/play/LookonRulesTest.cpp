@@ -2,8 +2,8 @@
 // neither; the exception list; the permissions sent when the player changes his choice; and the
 // user link of the chat, read back by Python's HTML parser.
 
-#include "frame/core/FrameSubCommands.h"
 #include "frame/base/RightViewSink.h"
+#include "frame/core/FrameSubCommands.h"
 #include "platform/base/Gbk.h"
 #include "tests/frame/play/PlayTable.h"
 #include "tests/support/ChildProcess.h"
@@ -53,21 +53,25 @@ TEST_F(LookonRulesTest, EachKindOfLookerOnMeetsItsBits) {
     } rows[] = {
         {"liked", 0x1, 0x100, [&] { looker->SetRelation(1); }},
         {"disliked", 0x2, 0x200, [&] { looker->SetRelation(2); }},
-        {"same club", 0x4, 0x400, [&] {
+        {"same club", 0x4, 0x400,
+         [&] {
              local->SetClubName("club(a)");
              looker->SetClubName("club(b)");
          }},
-        {"same address", 0x10, 0x1000, [&] {
+        {"same address", 0x10, 0x1000,
+         [&] {
              for (CClientUserInfo* user : {local, looker}) {
                  user->SetAddress1("p");
                  user->SetAddress2("c");
              }
          }},
-        {"opposite gender", 0x40, 0x4000, [&] {
+        {"opposite gender", 0x40, 0x4000,
+         [&] {
              local->SetGender(1);
              looker->SetGender(2);
          }},
-        {"same gender", 0x20, 0x2000, [&] {
+        {"same gender", 0x20, 0x2000,
+         [&] {
              local->SetGender(1);
              looker->SetGender(1);
          }},
@@ -106,11 +110,12 @@ TEST_F(LookonRulesTest, ADislikedLookerMayWatchWhenEverybodyElseMayNot) {
     EXPECT_FALSE(core.IsLookonAllowed(kLooker + 1));
     // The choice is written and each looker-on of the player's chair hears his permission.
     char flag[16] = {};
-    core.ReadConfigString("LookonFlag", flag, sizeof(flag));
+    core.Settings().ReadString("LookonFlag", flag, sizeof(flag));
     EXPECT_STREQ(flag, "32770");
     const auto one = [](WORD index, BYTE allow) {
-        return std::pair<BYTE, Bytes>{IPC_CMD_GAME_DATA_TO_USERS,
-                                      {1, 0, LOBYTE(index), HIBYTE(index), FRAME_SUB_LOOKON_PERMISSION, allow, 1, 0, 0, 0}};
+        return std::pair<BYTE, Bytes>{
+            IPC_CMD_GAME_DATA_TO_USERS,
+            {1, 0, LOBYTE(index), HIBYTE(index), FRAME_SUB_LOOKON_PERMISSION, allow, 1, 0, 0, 0}};
     };
     EXPECT_EQ(Sent(), (std::vector<std::pair<BYTE, Bytes>>{one(kLooker, 1), one(kLooker + 1, 0)}));
     // The same value again sends nothing.
@@ -129,25 +134,27 @@ TEST_F(LookonRulesTest, OnlyALookerOnOfTheLocalPlayerHearsThePanelsChoice) {
     EXPECT_TRUE(Sent().empty());
     sink->vtbl->SetUserLookon(sink, kLooker + 1, FALSE);
     sink->vtbl->SetUserLookon(sink, 0xFFFF, FALSE);
-    EXPECT_EQ(Sent(), (std::vector<std::pair<BYTE, Bytes>>{
-                          {IPC_CMD_GAME_DATA_TO_USERS,
-                           {1, 0, LOBYTE(kLooker + 1), HIBYTE(kLooker + 1), FRAME_SUB_LOOKON_PERMISSION, 0, 1, 0, 0, 0}},
-                          {IPC_CMD_SEND_GAME_DATA, {FRAME_SUB_LOOKON_PERMISSION, 0, 0, 0, 0, 0}}}));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::pair<BYTE, Bytes>>{
+            {IPC_CMD_GAME_DATA_TO_USERS,
+             {1, 0, LOBYTE(kLooker + 1), HIBYTE(kLooker + 1), FRAME_SUB_LOOKON_PERMISSION, 0, 1, 0, 0, 0}},
+            {IPC_CMD_SEND_GAME_DATA, {FRAME_SUB_LOOKON_PERMISSION, 0, 0, 0, 0, 0}}}));
     EXPECT_FALSE(core.LookonAllowed());
 }
 
 TEST_F(LookonRulesTest, TheExceptionListHoldsSixtyFour) {
     for (WORD index = 0; index < 65; ++index) {
-        core.AddLookonException(index);
+        core.Lookon().AddException(index);
     }
-    core.AddLookonException(3);
-    EXPECT_TRUE(core.IsLookonException(63));
-    EXPECT_FALSE(core.IsLookonException(64));
-    core.RemoveLookonException(3);
-    EXPECT_FALSE(core.IsLookonException(3));
-    EXPECT_TRUE(core.IsLookonException(63));
-    core.AddLookonException(64);
-    EXPECT_TRUE(core.IsLookonException(64));
+    core.Lookon().AddException(3);
+    EXPECT_TRUE(core.Lookon().IsException(63));
+    EXPECT_FALSE(core.Lookon().IsException(64));
+    core.Lookon().RemoveException(3);
+    EXPECT_FALSE(core.Lookon().IsException(3));
+    EXPECT_TRUE(core.Lookon().IsException(63));
+    core.Lookon().AddException(64);
+    EXPECT_TRUE(core.Lookon().IsException(64));
 }
 
 TEST_F(LookonRulesTest, UserLinksAreExactAndHostileNamesStayText) {
@@ -159,8 +166,10 @@ TEST_F(LookonRulesTest, UserLinksAreExactAndHostileNamesStayText) {
     core.FormatUserLink(link, sizeof(link), 77, RGB(1, 2, 3));
     EXPECT_STREQ(link, "untouched");
     core.FormatUserLink(link, sizeof(link), kOther, RGB(0x12, 0xAB, 0xFF));
-    EXPECT_STREQ(link, "<a href = 'chatsink://user:4242' style='text-decoration:none'><font color ='#12abff' "
-                       "style = 'font-size:9pt'>x&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;&amp;&quot;</font></a>");
+    EXPECT_STREQ(
+        link,
+        "<a href = 'chatsink://user:4242' style='text-decoration:none'><font color ='#12abff' "
+        "style = 'font-size:9pt'>x&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;&amp;&quot;</font></a>");
     // Python's parser reads one link, one font and the name as plain text.
     test::ChildProcess parser({ZB_PYTHON, "-c",
                                "import html.parser,sys\n"

@@ -10,7 +10,9 @@
 #include "lobby/core/channel/ServerSafeIPC.h"
 #include "platform/ipc/IpcChannel.h"
 #include "platform/ipc/IpcProtocol.h"
+#include "platform/sys/Folders.h"
 #include "tests/frame/core/TestFrameWindow.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/RecordingRightView.h"
 #include "tests/support/TestGameView.h"
 
@@ -33,6 +35,10 @@ protected:
     static constexpr WORD kOther = 9;
     // A command the core sends on request, so that a test knows everything before it has arrived.
     static constexpr BYTE kMarker = IPC_CMD_CALL_ADMIN;
+
+    // The game's settings file is written in the game folder, under the program folder: the
+    // table's own, unless a test's temporary folders (made after it) bring another.
+    PlayTable() { platform::SetProgramFolderForTest(m_Program.Folder().string()); }
 
     void SetUp() override {
         frame::StartValues() = {};
@@ -60,6 +66,7 @@ protected:
         room.Close();
         frame::SetMessageBoxPresenter({});
         frame::StartValues() = {};
+        platform::SetProgramFolderForTest("");
     }
 
     IQuillet* Module() { return &core; }
@@ -122,6 +129,8 @@ protected:
         return {LOBYTE(value), HIBYTE(value), LOBYTE(value >> 16), HIBYTE(value >> 16)};
     }
 
+    // A program folder of the test's own, made before the core and removed after it.
+    test::ProgramFolderCopy m_Program;
     test::TestGameView view;
     CTestFrameWindow frame;
     test::RecordingRightView panel;

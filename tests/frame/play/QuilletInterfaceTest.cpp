@@ -3,6 +3,7 @@
 
 #include "frame/core/FrameSubCommands.h"
 #include "frame/core/QuilletOperations.h"
+#include "platform/sys/Library.h"
 #include "tests/frame/play/PlayTable.h"
 
 #include <array>
@@ -13,6 +14,31 @@ namespace test::play {
 namespace {
 
 using QuilletInterfaceTest = PlayTable;
+
+// With the chat component's channel a typed line goes out as the channel's data, and the panel hears
+// it went (nonzero), so that it clears its input; the channel's own answer is 0 for a line it took.
+TEST_F(QuilletInterfaceTest, ALineSentThroughTheChatChannelIsSaidToHaveGone) {
+    const auto create = ProcAddressAs<CreateChatViewProc>(GetModuleHandle("Korrin.dll"), "CreateChatView");
+    ASSERT_NE(create, nullptr);
+    IChatView* chatView = nullptr;
+    ASSERT_TRUE(create(KORRIN_VERSION, &chatView, nullptr, frame.Hwnd(), ""));
+    panel.Log().chatView = chatView;
+    core.SetRightView(&panel);
+    ASSERT_NE(core.ChatChannel(), nullptr);
+    IRightViewSink* sink = core.PanelSink();
+    tagChatFormat format{};
+    EXPECT_NE(sink->vtbl->SendChatText(sink, "你好，朋友", 0xFFFF, &format), 0);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, IPC_CMD_SEND_CHANNEL_DATA);
+    const std::string said(sent[0].second.begin(), sent[0].second.end());
+    EXPECT_NE(said.find("你好，朋友"), std::string::npos);
+    // A line the channel refuses (it carries no empty line) is said not to have gone.
+    EXPECT_EQ(sink->vtbl->SendChatText(sink, "", 0xFFFF, &format), 0);
+    EXPECT_TRUE(Sent().empty());
+    panel.Log().chatView = nullptr;
+    chatView->Release();
+}
 
 TEST_F(QuilletInterfaceTest, GameMessagesAndRawCommandsAreSentWholeOrRefused) {
     IQuillet* q = Module();

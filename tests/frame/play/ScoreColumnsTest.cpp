@@ -1,8 +1,8 @@
 // Score columns: the room's column descriptions, the block layouts of the score modes, and the
 // reads a game makes through a user record.
 
-#include "frame/core/ClientUserInfo.h"
 #include "frame/base/FrameStart.h"
+#include "frame/core/ClientUserInfo.h"
 #include "frame/core/ScoreParser.h"
 
 #include <gtest/gtest.h>

@@ -39,8 +39,8 @@ protected:
         // Both players let the game move for them.
         ASSERT_TRUE(WritePrivateProfileString("Config", "ManualPlay", "0", m_Settings.c_str()));
         for (test::ChildProcess& room : m_Rooms) {
-            ASSERT_TRUE(room.Start({std::string(ZB_BIN_DIR) + "/frame_test_room", (m_Program / "frame").string(),
-                                    "Tictac"}));
+            ASSERT_TRUE(room.Start(
+                {std::string(ZB_BIN_DIR) + "/frame_test_room", (m_Program / "frame").string(), "Tictac"}));
             std::string line;
             ASSERT_TRUE(room.WaitLine("opened ", &line, 25000));
             ASSERT_NE(line, "opened -");

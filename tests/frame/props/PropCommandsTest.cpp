@@ -2,10 +2,10 @@
 // is set up, seat effects by the files present, the animation's rectangle, the prop list, the
 // server's notices and services, and what every handler does with short and long payloads.
 
+#include "frame/core/PropertyCtrlDLLHelper.h"
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/WindowGeometry.h"
-#include "frame/core/PropertyCtrlDLLHelper.h"
 #include "tests/frame/props/PropsTable.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +39,14 @@ TEST_F(PropCommandsTest, TheClientLoadsOnceTheLocalUserIsKnownAndIsSetUpInOrder)
     ASSERT_TRUE(Module()->vtbl->IsPropertyEnabled(Module()));
     const std::string folder = platform::ToWindowsPath(folders.Linux("program"));
     const std::vector<std::string> setUp = {
-        "Create",         "SetOption 2",
-        "Prepare",        "SetProgramFolder " + folder + "\\",
+        "Create",
+        "SetOption 2",
+        "Prepare",
+        "SetProgramFolder " + folder + "\\",
         // The game's skin folder has no skin: the frame's pictures, and so the client's, come
         // from the fallback skin.
-        "SetTarget me 0", "SetOption 4 " + folder + "\\skin\\FrameDefault\\",
+        "SetTarget me 0",
+        "SetOption 4 " + folder + "\\skin\\FrameDefault\\",
         "OpenShop none",
     };
     EXPECT_EQ(Calls(), setUp);
@@ -282,14 +285,17 @@ TEST_F(PropCommandsTest, ChannelDataGoesToThePanelOnlyWithItsTextInside) {
 }
 
 // The props client's loader says why it has no client, each failure in its own words, and keeps
-// none: no library in the program folder, a library without the client's entry; a real client
-// loads without a word.
+// none: no library in the program folder, a library without the client's entry, an entry that
+// gives no client, one that throws; a real client loads without a word.
 TEST(PropsLoaderTest, EachFailureIsSaidAndLeavesNoClient) {
     const struct {
         const char* library; // linked in as the program folder's Zallit.so; null for none
         const char* said;
     } cases[] = {{nullptr, "can not load Zallit.dll"},
                  {ZB_BIN_DIR "/Nolvar.so", "Can not GetProcAddress('dllCreatePropertyOperate')!"},
+                 {ZB_BIN_DIR "/PropsNullFactory/Zallit.so", "PropertyCtrlDLLHelper() failed"},
+                 {ZB_BIN_DIR "/PropsThrowingFactory/Zallit.so",
+                  "Error : PropertyCtrlDLLHelper::Create() : catch error!"},
                  {ZB_BIN_DIR "/FramePropsClient/Zallit.so", ""}};
     for (const auto& c : cases) {
         test::TempFolders folders;
@@ -312,4 +318,3 @@ TEST(PropsLoaderTest, EachFailureIsSaidAndLeavesNoClient) {
 }
 
 } // namespace
-

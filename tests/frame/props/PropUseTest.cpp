@@ -28,11 +28,11 @@ protected:
                                         folders.Linux("program/VoPropertyInfoMgr.so"));
         folders.Write("program/PropBase/PropKinds.ini", "[Kinds]\n293=3,14\n5=3\n");
         PropsTable::SetUp();
-        frame::SetMessageBoxPresenter([this](HWND, const std::string& text, const std::string& caption,
-                                             frame::BoxKind kind) {
-            boxes.push_back(caption + ":" + text);
-            return kind == frame::BoxKind::InformationYesNo ? answer : frame::BoxAnswer::Ok;
-        });
+        frame::SetMessageBoxPresenter(
+            [this](HWND, const std::string& text, const std::string& caption, frame::BoxKind kind) {
+                boxes.push_back(caption + ":" + text);
+                return kind == frame::BoxKind::InformationYesNo ? answer : frame::BoxAnswer::Ok;
+            });
         SeatAndLoad();
         // The player's list: the show prop none held, the plain one two held.
         Bytes list = Dword(kShowProp);
@@ -93,7 +93,8 @@ TEST_F(PropUseTest, AShowPropNeedsAPlayerAndAGameThatShowsThem) {
     EXPECT_TRUE(Sent().empty());
     answer = frame::BoxAnswer::Yes;
     Use(0, kOther);
-    EXPECT_EQ(Sent(), (std::vector<std::pair<BYTE, Bytes>>{{IPC_CMD_PROP_BUY_FOR, BuyFor(kShowProp, "you")}}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::pair<BYTE, Bytes>>{{IPC_CMD_PROP_BUY_FOR, BuyFor(kShowProp, "you")}}));
 }
 
 TEST_F(PropUseTest, AHeldPropGoesOnOneselfOrIsBoughtForTheTarget) {
@@ -103,7 +104,8 @@ TEST_F(PropUseTest, AHeldPropGoesOnOneselfOrIsBoughtForTheTarget) {
     Use(2, kOther); // past the list
     Use(1, 77);     // unknown user
     Use(-1, kOther);
-    EXPECT_EQ(Sent(), (std::vector<std::pair<BYTE, Bytes>>{{IPC_CMD_PROP_BUY_FOR, BuyFor(kPlainProp, "you")}}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::pair<BYTE, Bytes>>{{IPC_CMD_PROP_BUY_FOR, BuyFor(kPlainProp, "you")}}));
     EXPECT_TRUE(boxes.empty());
 }
 

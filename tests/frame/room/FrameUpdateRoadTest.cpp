@@ -7,12 +7,11 @@
 
 #include "tests/components/Jarnic/DownloadServer.h"
 #include "tests/frame/downloads/ServiceKeys.h"
-#include "tests/platform/ipc/IpcHex.h"
+#include "tests/frame/room/UpdateRoom.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,19 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test::update::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Hex(const std::string& bytes) {
-    return test::ipc::Hex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // Sub 151's record: [mode][url length][name length][url][name][run].
@@ -76,7 +66,8 @@ protected:
         if (linked) {
             fs::copy_file(bin / "frame", m_Program / "frame");
         }
-        fs::copy(bin / "Tictac", m_Program / "Tictac", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        fs::copy(bin / "Tictac", m_Program / "Tictac",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         m_OldModule = ReadFile(m_Program / "Tictac" / "Tictac.so");
         ASSERT_FALSE(m_OldModule.empty());
 
@@ -85,12 +76,10 @@ protected:
         // The trust key comes with the install, in the program folder's Trust folder that no
         // download reaches. The user data folder's settings naming another key (here the other
         // signer's, whose signature is refused below) change nothing.
-        fs::create_directories(m_Program / "Trust");
-        fs::copy_file(m_Keys->PublicKey(), m_Program / "Trust" / "service.pem");
-        std::ofstream(m_Program / "Trust" / "Trust.ini") << "[Frame]\nTrustKey=service.pem\n";
+        test::update::InstallTrustKey(m_Program, m_Keys->PublicKey());
         const fs::path other = m_Root / "other-pub.pem";
-        test::ChildProcess publicHalf({"/usr/bin/openssl", "pkey", "-in", (m_Root / "other.pem").string(), "-pubout",
-                                       "-out", other.string()},
+        test::ChildProcess publicHalf({"/usr/bin/openssl", "pkey", "-in", (m_Root / "other.pem").string(),
+                                       "-pubout", "-out", other.string()},
                                       test::ChildProcess::Output::Discarded);
         ASSERT_EQ(publicHalf.Wait(std::chrono::seconds(60)), 0);
         // The settings name paths as the system's code writes them.
@@ -108,44 +97,16 @@ protected:
         m_Environment.push_back("PLATFORM_DISPLAY=headless");
     }
     void TearDown() override {
-        m_Room.reset();
+        m_Room.Stop();
         m_Server.reset();
         std::error_code ignored;
         fs::remove_all(m_Root, ignored);
     }
 
-    // A room with the frame of the program folder on the sample game, the local user seated.
-    void Enter() {
-        m_Room.emplace();
-        ASSERT_TRUE(m_Room->Start({std::string(ZB_BIN_DIR) + "/frame_test_room", (m_Program / "frame").string(), "Tictac"},
-                                  test::ChildProcess::Output::Piped, &m_Environment));
-        std::string line;
-        ASSERT_TRUE(m_Room->WaitLine("started ", &line, 20000));
-        m_FramePid = std::stoi(line.substr(8));
-        ASSERT_TRUE(m_Room->WaitLine("keys ", &line, 30000));
-        ASSERT_NE(line, "keys -");
-        std::string self(95, '\0');
-        self[0] = 3;
-        self.replace(2, 2, "me");
-        Send(1, self.substr(0, 34));
-        ASSERT_TRUE(m_Room->WaitLine("data 86", nullptr, 10000));
-        Send(2, self);
-    }
-    void Leave() {
-        m_Room->WriteLine("close");
-        EXPECT_TRUE(m_Room->WaitLine("exited ", nullptr, 15000));
-        m_Room.reset();
-    }
-    void Send(int command, const std::string& payload) {
-        m_Room->WriteLine("send " + std::to_string(command) + " " + (payload.empty() ? "-" : Hex(payload)));
-        std::string line;
-        ASSERT_TRUE(m_Room->WaitLine("sent ", &line, 10000));
-        ASSERT_EQ(line, "sent 0");
-    }
-    // A game message of the frame's own range, from `chair` (255: the server).
-    void SendSub(int chair, int sub, const std::string& data = {}) {
-        Send(17, std::string{static_cast<char>(chair), static_cast<char>(sub)} + data);
-    }
+    void Enter() { m_Room.Enter(m_Program / "frame", m_Environment); }
+    void Leave() { m_Room.Leave(); }
+    void Send(int command, const std::string& payload) { m_Room.Send(command, payload); }
+    void SendSub(int chair, int sub, const std::string& data = {}) { m_Room.SendSub(chair, sub, data); }
     // Whether the server was asked for `path` within the time.
     bool Requested(const std::string& path, int limitMs = 20000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
@@ -171,7 +132,9 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_FALSE(fs::exists(beside));
     }
-    void Serve(const std::string& name, const std::string& bytes) { WriteFile(m_Root / "served" / name, bytes); }
+    void Serve(const std::string& name, const std::string& bytes) {
+        WriteFile(m_Root / "served" / name, bytes);
+    }
     void ClearRequests() { std::ofstream(m_Root / "requests.log", std::ios::trunc); }
 
     fs::path m_Root;
@@ -180,8 +143,7 @@ protected:
     std::optional<test::download::ServiceKeys> m_Keys;
     std::optional<test::download::DownloadServer> m_Server;
     std::vector<std::string> m_Environment;
-    std::optional<test::ChildProcess> m_Room;
-    int m_FramePid = 0;
+    test::update::UpdateRoom m_Room;
 };
 
 TEST_F(FrameUpdateRoadTest, OnlyASignedUpdateFromTheServerReplacesTheModuleAndTheNextStartRunsIt) {
@@ -195,7 +157,7 @@ TEST_F(FrameUpdateRoadTest, OnlyASignedUpdateFromTheServerReplacesTheModuleAndTh
     SendSub(0, 144);
     SendSub(1, 151, DownloadRecord(m_Server->Url("/files/Tictac.dll"), "Korrin.so"));
     Send(1, std::string("\3\0me", 4) + std::string(30, '\0')); // the frame answers after both
-    ASSERT_TRUE(m_Room->WaitLine("data 86", nullptr, 10000));
+    ASSERT_TRUE(m_Room.WaitLine("data 86", nullptr, 10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(m_Server->Requests().empty());
 
@@ -219,7 +181,8 @@ TEST_F(FrameUpdateRoadTest, OnlyASignedUpdateFromTheServerReplacesTheModuleAndTh
     }
 
     // Named like the program folder's libraries and its programs, unsigned bytes change nothing.
-    Serve("planted", "\x7f" "ELF planted");
+    Serve("planted", "\x7f"
+                     "ELF planted");
     for (const char* name : {"Korrin.so", "libplatform_user.so", "frame", "Fetchet.dll"}) {
         SCOPED_TRACE(name);
         const fs::path target = m_Program / name;
@@ -243,20 +206,8 @@ TEST_F(FrameUpdateRoadTest, OnlyASignedUpdateFromTheServerReplacesTheModuleAndTh
 
     // The next start loads the new file: the frame maps the module of that file's inode.
     Enter();
-    struct stat updated {};
-    ASSERT_EQ(::stat(module.c_str(), &updated), 0);
-    std::ifstream maps("/proc/" + std::to_string(m_FramePid) + "/maps");
-    bool mapped = false;
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find(module.string()) != std::string::npos) {
-            std::istringstream fields(line);
-            std::string range, mode, offset, device;
-            unsigned long inode = 0;
-            fields >> range >> mode >> offset >> device >> inode;
-            mapped = mapped || inode == updated.st_ino;
-        }
-    }
-    EXPECT_TRUE(mapped) << "the frame did not load the updated module";
+    EXPECT_TRUE(test::update::MapsFile(m_Room.FramePid(), module))
+        << "the frame did not load the updated module";
     Leave();
 }
 

@@ -256,6 +256,23 @@ TEST_F(FrameDialogOnX11, TheSkinnedFrameFoldsItsPanelAndKeepsTheSplitterInItsLim
         ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(BarX() - 30 * step), "100"}));
         poll(nullptr, 0, 80);
     }
+    // Held past the limit, the ghost stops half a bar left of the bar's place: drawn over the
+    // dialog, so over the game's edge too, where every other pixel of its face is inverted.
+    const unsigned inverted = ~kGameFace & 0xFFFFFF;
+    const auto ghostShows = [&](XImage* image) {
+        return Pixel(image, BarX() - 8, 100) == inverted || Pixel(image, BarX() - 7, 100) == inverted;
+    };
+    XImage* held = LookFor("zb-frame-ghost.png", ghostShows);
+    ASSERT_NE(held, nullptr);
+    int ghost = 0;
+    int face = 0;
+    for (int x = BarX() - 9; x <= BarX() - 6; ++x) {
+        ghost += Pixel(held, x, 100) == inverted ? 1 : 0;
+        face += Pixel(held, x, 100) == kGameFace ? 1 : 0;
+    }
+    XDestroyImage(held);
+    EXPECT_EQ(ghost, 2) << "no ghost over the game's edge while the bar is held";
+    EXPECT_EQ(face, 2);
     ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
     XImage* dropped = LookFor("zb-frame-dragged.png", [&](XImage* image) {
         return Pixel(image, BarX() - 3, 100) == barBefore && Pixel(image, BarX() - 100, 100) == kGameFace;
@@ -275,7 +292,8 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     // The frame writes the game's settings when it handles the click, later on a loaded machine.
     std::string text;
     for (const long until = test::xvfb::NowMs() + 15000;
-         text.find("EnableSound=0") == std::string::npos && test::xvfb::NowMs() < until; poll(nullptr, 0, 100)) {
+         text.find("EnableSound=0") == std::string::npos && test::xvfb::NowMs() < until;
+         poll(nullptr, 0, 100)) {
         std::ifstream ini(m_Ini);
         std::stringstream read;
         read << ini.rdbuf();
@@ -309,10 +327,12 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     ASSERT_EQ(before.size(), 4u);
     const int grabX = before[0] + 150;
     const int grabY = before[1] + kTitleHeight / 2;
-    ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(grabX), std::to_string(grabY), "mousedown", "1"}));
+    ASSERT_TRUE(
+        m_Session.Xdotool({"mousemove", std::to_string(grabX), std::to_string(grabY), "mousedown", "1"}));
     for (int step = 1; step <= 6; ++step) {
         poll(nullptr, 0, 80);
-        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(grabX + 10 * step), std::to_string(grabY + 8 * step)}));
+        ASSERT_TRUE(m_Session.Xdotool(
+            {"mousemove", std::to_string(grabX + 10 * step), std::to_string(grabY + 8 * step)}));
     }
     poll(nullptr, 0, 200);
     ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
@@ -332,10 +352,12 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     // And back, so that its title buttons are on the screen again.
     const int backX = grabX + 60;
     const int backY = grabY + 48;
-    ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(backX), std::to_string(backY), "mousedown", "1"}));
+    ASSERT_TRUE(
+        m_Session.Xdotool({"mousemove", std::to_string(backX), std::to_string(backY), "mousedown", "1"}));
     for (int step = 1; step <= 6; ++step) {
         poll(nullptr, 0, 80);
-        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(backX - 10 * step), std::to_string(backY - 8 * step)}));
+        ASSERT_TRUE(m_Session.Xdotool(
+            {"mousemove", std::to_string(backX - 10 * step), std::to_string(backY - 8 * step)}));
     }
     poll(nullptr, 0, 200);
     ASSERT_TRUE(m_Session.Xdotool({"mouseup", "1"}));
@@ -347,8 +369,8 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
     }
     ASSERT_EQ(after, before);
     Click(MaximiseX() - (m_W - right), kTitleHeight / 2);
-    XImage* maximised =
-        LookFor("zb-frame-maximised-again.png", [&](XImage* image) { return Pixel(image, m_W - 2, m_H / 2) == kBorder; });
+    XImage* maximised = LookFor("zb-frame-maximised-again.png",
+                                [&](XImage* image) { return Pixel(image, m_W - 2, m_H / 2) == kBorder; });
     ASSERT_NE(maximised, nullptr);
     EXPECT_EQ(Pixel(maximised, m_W - 2, m_H / 2), kBorder);
     XDestroyImage(maximised);

@@ -28,8 +28,8 @@ inline std::vector<Window> FrameWindows(Display* x) {
         unsigned long items = 0;
         unsigned long rest = 0;
         unsigned char* value = nullptr;
-        if (XGetWindowProperty(x, children[i], name, 0, 256, False, utf8, &type, &format, &items, &rest, &value) ==
-                Success &&
+        if (XGetWindowProperty(x, children[i], name, 0, 256, False, utf8, &type, &format, &items, &rest,
+                               &value) == Success &&
             value != nullptr) {
             if (std::string(reinterpret_cast<char*>(value), items).rfind(game, 0) == 0) {
                 frames.push_back(children[i]);

@@ -4,6 +4,7 @@
 
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ protected:
     test::xvfb::Lines& Enter(int slot) {
         const std::string data = m_Folders.Linux("data" + std::to_string(slot));
         std::filesystem::create_directories(data);
-        m_Session.SpawnReading({std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, data,
+        m_Session.SpawnReading({(m_Program / "room_test_lobby").string(), m_Program.Folder().string(), data,
                                 std::to_string(m_Server->Port()), std::to_string(20001 + slot), "x11"},
                                m_Lobbies[slot]);
         EXPECT_TRUE(m_Lobbies[slot]->Next("state 6", 30000)) << "lobby " << slot << " in the room";
@@ -47,7 +48,8 @@ protected:
     // Clicks at a point given from the window's bottom-right corner.
     void ClickFromCorner(Window window, int dx, int dy) {
         const std::vector<int> rect = m_Session.ScreenRect(window);
-        m_Session.Xdotool({"mousemove", std::to_string(rect[2] - dx), std::to_string(rect[3] - dy), "click", "1"});
+        m_Session.Xdotool(
+            {"mousemove", std::to_string(rect[2] - dx), std::to_string(rect[3] - dy), "click", "1"});
     }
     // Whether the face colour of the default avatars shows in the rectangle of the screen.
     bool FaceShows(int left, int top, int width, int height) {
@@ -72,6 +74,9 @@ protected:
     }
 
     test::TempFolders m_Folders;
+    // The lobbies and their frames run from a program folder of their own: the game's settings the
+    // frames write stay out of the build's.
+    test::ProgramFolderCopy m_Program{{"Tictac"}, {"room_test_lobby", "frame"}};
     test::xvfb::Session m_Session;
     std::unique_ptr<test::room::CTestRoomServer> m_Server;
     std::optional<test::xvfb::Lines> m_Lobbies[2];

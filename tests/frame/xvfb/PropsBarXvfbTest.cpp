@@ -120,7 +120,7 @@ TEST_F(PropsBarXvfbTest, ThePropsBarShowsThePropsAndOneIsUsedOnAPlayerPickedFrom
     Click(PanelLeft() + 40, opponentRow);
     const std::string bought = room.Sent(95);
     ASSERT_FALSE(bought.empty()) << "the prop was not bought";
-    EXPECT_EQ(bought.substr(0, 10), "0107000000"); // kind 1, prop 7
+    EXPECT_EQ(bought.substr(0, 10), "0107000000");                                  // kind 1, prop 7
     EXPECT_NE(bought.find(test::xvfb::Hex("\xb6\xd4\xca\xd6")), std::string::npos); // for "对手"
 }
 

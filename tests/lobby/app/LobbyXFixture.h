@@ -7,6 +7,7 @@
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Loopback.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@
 namespace test::lobbyx {
 
 namespace fs = std::filesystem;
-
 
 // Where the account field, the log-on button and the cancel button lie in their windows.
 constexpr int kAccountX = 150, kAccountY = 145;
@@ -50,7 +50,6 @@ protected:
         ::chmod(m_Folders.Linux("run").c_str(), 0700);
         ::setenv("XDG_RUNTIME_DIR", m_Folders.Linux("run").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", m_Folders.Linux("config").c_str(), 1);
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         ::setenv("PLATFORM_BROWSER_LAUNCHER", "/bin/true", 1);
         fs::create_directories(m_Folders.Linux("config/Vantorio"));
     }
@@ -66,9 +65,11 @@ protected:
     }
 
     std::unique_ptr<test::ChildProcess> StartServer(const std::vector<std::string>& extra, int& port) {
-        std::vector<std::string> argv = {ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py",
-                                         "--port", "0", "--log", m_Folders.Linux("server.log"), "--service-ini",
-                                         ServiceOptionsPath()};
+        std::vector<std::string> argv = {
+            ZB_PYTHON,       std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py",
+            "--port",        "0",
+            "--log",         m_Folders.Linux("server.log"),
+            "--service-ini", ServiceOptionsPath()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         auto server = std::make_unique<test::ChildProcess>(argv);
         const std::string first = server->NextLine();
@@ -81,8 +82,8 @@ protected:
         const long deadline = test::xvfb::NowMs() + limitMs;
         while (test::xvfb::NowMs() < deadline) {
             std::optional<test::xvfb::Lines> lines;
-            const pid_t pid = m_Session.SpawnReading({"/usr/bin/xdotool", "search", "--onlyvisible", "--name",
-                                                      "^" + name + "$"}, lines);
+            const pid_t pid = m_Session.SpawnReading(
+                {"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, lines);
             const std::optional<std::string> found = lines->Rest(3000);
             m_Session.End(pid);
             if (found && !found->empty()) {
@@ -116,7 +117,7 @@ protected:
         return false;
     }
 
-    pid_t StartLobby() { return m_Session.SpawnReading({std::string(ZB_BIN_DIR) + "/zebulo"}, m_LobbyLines); }
+    pid_t StartLobby() { return m_Session.SpawnReading({(m_Program / "zebulo").string()}, m_LobbyLines); }
 
     // A lobby started and its log-on window ("" when none). A lobby that ends at once found another
     // lobby of the user running (a test elsewhere); it is started again once that one is gone.
@@ -167,6 +168,8 @@ protected:
 
     test::xvfb::Session m_Session;
     test::TempFolders m_Folders;
+    // The lobby runs from a program folder of its own: its registry and settings stay out of the build's.
+    test::ProgramFolderCopy m_Program{{}, {"zebulo", "frame"}};
     std::optional<test::xvfb::Lines> m_LobbyLines;
 };
 

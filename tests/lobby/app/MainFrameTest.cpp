@@ -1,9 +1,14 @@
 #include "lobby/app/MainFrame.h"
 #include "lobby/app/TessivoApp.h"
+#include "lobby/core/link/SocketLine.h"
+#include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/DlgLogonEx.h"
+#include "lobby/logon/DlgPswCard.h"
 #include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -13,14 +18,21 @@
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/lobby/components/OutsideProbe.h"
+#include "tests/lobby/room/LoopbackServerItem.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
+#include "tests/support/TestWindow.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using lobby::CMainFrame;
 
 namespace {
 
@@ -217,6 +229,90 @@ TEST_F(MainFrameTest, ASwitchOfTheUserIsNotStartedAgainWhileItRuns) {
     Pump();
 }
 
+// After a log-on with a password card, switching the user leaves nothing of that account's secrets
+// in the logged-on record for the next account to carry: not the key, not the card's challenge or
+// answer.
+TEST_F(MainFrameTest, SwitchingTheUserWipesTheKeyAndTheCardTextsOfTheRecord) {
+    CMainFrame* frame = Create();
+    LogOn();
+    tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
+    std::strcpy(record.szLogonKey, "secret-key");
+    std::strcpy(record.szPasswordCard[0], "A3 C7 F1");
+    std::strcpy(record.szPasswordCard[1], "429617");
+    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDYES; });
+    EXPECT_TRUE(frame->ControlBar().SwitchUser(TRUE));
+    platform::SetMessageBoxResponder({});
+    EXPECT_FALSE(frame->ControlBar().IsLoggedOn());
+    EXPECT_EQ(std::string(record.szLogonKey), "");
+    EXPECT_EQ(std::string(record.szPasswordCard[0]), "");
+    EXPECT_EQ(std::string(record.szPasswordCard[1]), "");
+    Pump();
+}
+
+// The card window of the road's log-on, answered from inside its own modal loop by a timer of the
+// main window.
+CDlgPswCard* g_pCardToAnswer = nullptr;
+
+void AnswerTheCard(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_pCardToAnswer != nullptr && g_pCardToAnswer->m_hWnd != nullptr) {
+        g_pCardToAnswer->SetDlgItemText(IDC_PSWCARD_ANSWER, "123456");
+        g_pCardToAnswer->SendMessage(WM_COMMAND, IDOK, 0);
+    }
+}
+
+// The whole road against the test log-on server: a log-on that the server asks a password card for,
+// 切换用户帐号 through the bar, and the next account's log-on, which asks none. The next account's
+// record carries nothing of the card, nor does the lobby view's card window.
+TEST_F(MainFrameTest, AfterACardLogOnAndASwitchTheNextAccountCarriesNoCard) {
+    ASSERT_TRUE(CSocketLine::StartSockets());
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py",
+                               "--no-extras", "--log", m_folders.Linux("server.log")});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    CMainFrame* frame = Create();
+    CPlaceFormView* view = frame->ControlBar().GetPlaceView();
+    ASSERT_NE(view, nullptr);
+    view->GetLink().SetLogonPort(static_cast<WORD>(port));
+    const auto logOn = [&](LPCSTR account) {
+        ASSERT_TRUE(test::PumpUntil([&] {
+            CDlgLogonEx* window = view->GetLogonDialog();
+            return window != nullptr && window->m_hWnd != nullptr && window->IsWindowVisible();
+        }));
+        CDlgLogonEx& window = *view->GetLogonDialog();
+        window.GetDlgItem(IDC_LOGON_SERVER)->SetWindowText("127.0.0.1");
+        window.GetDlgItem(IDC_LOGON_ACCOUNT)->SetWindowText(account);
+        window.SetDlgItemText(IDC_LOGON_PASSWORD, "secret");
+        window.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(test::PumpUntil([&] { return frame->ControlBar().IsLoggedOn() != FALSE; }, 20000))
+            << account;
+    };
+    const tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
+
+    g_pCardToAnswer = &view->GetPswCard();
+    ::SetTimer(m_hwnd, 77, 20, &AnswerTheCard);
+    logOn("carduser");
+    ::KillTimer(m_hwnd, 77);
+    g_pCardToAnswer = nullptr;
+    EXPECT_EQ(record.dwUserID, 20004u);
+    EXPECT_EQ(std::string(record.szPasswordCard[0]), "A1B2C3") << "the card of this log-on";
+    EXPECT_EQ(std::string(record.szPasswordCard[1]), "123456");
+    EXPECT_EQ(std::string(view->GetPswCard().GetAnswer()), "") << "the card window keeps no answer";
+
+    ASSERT_TRUE(frame->ControlBar().SwitchUser(FALSE));
+    EXPECT_FALSE(frame->ControlBar().IsLoggedOn());
+    EXPECT_EQ(std::string(record.szPasswordCard[0]), "");
+    EXPECT_EQ(std::string(record.szPasswordCard[1]), "");
+    EXPECT_EQ(std::string(record.szLogonKey), "");
+
+    logOn("alice");
+    EXPECT_EQ(record.dwUserID, 20001u);
+    EXPECT_EQ(std::string(record.szPasswordCard[0]), "") << "the card of the account before";
+    EXPECT_EQ(std::string(record.szPasswordCard[1]), "");
+    EXPECT_EQ(std::string(view->GetPswCard().GetChallenge()), "");
+    EXPECT_EQ(std::string(view->GetPswCard().GetAnswer()), "");
+    Pump();
+}
+
 TEST_F(MainFrameTest, ANewInstantMessageFlashesTheMessageIconUntilTheDoubleClick) {
     CMainFrame* frame = Create();
     LogOn();
@@ -258,22 +354,74 @@ TEST_F(MainFrameTest, TheNavigationMenusTheDeferredDeleteAndTheDockingRequest) {
         menus.push_back(ids);
         return 0u;
     });
-    // WM_USER+162: the navigation bar's service menu at the message's point.
+    const auto clicks = [](LPCSTR key) {
+        return g_SettingsFiles.ReadDirIniInt("ClickStat.ini", "ClickInfo", key, 0, TRUE);
+    };
+    // WM_USER+162: the navigation bar's service menu at the message's point, counted as "A18".
     frame->SendMessage(WM_MAIN_SERVICE_MENU, 0, MAKELPARAM(100, 100));
     Pump();
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0], (std::vector<UINT>{32881, 32882, 32883, 32885}));
-    // WM_USER+161: the configurable menu (empty without NavigationV2.ini: nothing to choose).
+    EXPECT_EQ(clicks("A18"), 1);
+    EXPECT_EQ(clicks("A19"), 0);
+    // WM_USER+161: the configurable menu, counted as "A19".
+    m_folders.Write("config/Vantorio/NavigationV2.ini",
+                    "[Menu]\r\nMenuName0=Home\r\nMenuUrl0=http://a/0\r\n");
     frame->SendMessage(WM_MAIN_WEB_MENU, 0, MAKELPARAM(100, 100));
     Pump();
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1], std::vector<UINT>{1});
+    EXPECT_EQ(clicks("A19"), 1);
+    EXPECT_EQ(clicks("A18"), 1);
     platform::SetMenuResponder({});
     // WM_USER+501 with something that is no room: answered, nothing deleted.
     int notARoom = 0;
     EXPECT_EQ(1, frame->SendMessage(WM_ROOM_DELETE, reinterpret_cast<WPARAM>(&notARoom), 0));
     EXPECT_EQ(1, frame->SendMessage(WM_ROOM_DELETE, 0, 0));
+    // A room closed earlier goes with the message; the same message again finds no room and deletes
+    // nothing a second time.
+    CTreeServer server(test::room::LoopbackServerItem(1), 0, 0);
+    auto* room = new CRoomFormView(&server, "Tictac");
+    ASSERT_TRUE(CRoomFormView::IsValidRoom(room));
+    EXPECT_EQ(1, frame->SendMessage(WM_ROOM_DELETE, reinterpret_cast<WPARAM>(room), 0));
+    EXPECT_FALSE(CRoomFormView::IsValidRoom(room));
+    EXPECT_EQ(1, frame->SendMessage(WM_ROOM_DELETE, reinterpret_cast<WPARAM>(room), 0));
     // WM_USER+41 without the instant-messaging thread: nothing to dock, nothing breaks.
     frame->SendMessage(WM_MAIN_DOCK_FRIENDS, 0, 0);
     EXPECT_TRUE(::IsWindow(m_hwnd));
+}
+
+// WM_USER+41, which the bar sends once the instant-messaging module has logged on: the friend
+// window goes beside the page area, its right edge on the page's, its point 60 pixels below the
+// page's middle (the window's own placement puts that point 290 pixels below its top).
+TEST_F(MainFrameTest, TheDockingRequestPlacesTheFriendWindowBesideThePage) {
+    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/YixModule.so",
+                                    m_folders.Linux("program/YixModule.so"));
+    CMainFrame* frame = Create();
+    frame->SetWindowPos(nullptr, 40, 30, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    RECT page{};
+    frame->GetClientRect(&page);
+    RECT bar{};
+    frame->ControlBar().GetWindowRect(&bar);
+    page.top += bar.bottom - bar.top;
+    frame->ClientToScreen(&page);
+    const LONG middle = (page.bottom - page.top) / 2 + page.top + 60;
+
+    g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+    frame->ControlBar().StartYixThread();
+    ASSERT_TRUE(frame->ControlBar().IsYixThreadRunning());
+    RECT placed{};
+    const bool docked = test::PumpUntil([&] {
+        HWND friends = frame->ControlBar().GetYixFriendWindow();
+        return friends != nullptr && ::GetWindowRect(friends, &placed) && placed.right == page.right &&
+               placed.top == middle - 290;
+    });
+    EXPECT_TRUE(docked) << "placed at " << placed.left << "," << placed.top << "-" << placed.right << ","
+                        << placed.bottom << "; the page ends at x " << page.right << ", its point is at y "
+                        << middle;
+    frame->ControlBar().StopYixThread(2000);
+    EXPECT_FALSE(frame->ControlBar().IsYixThreadRunning());
 }
 
 TEST_F(MainFrameTest, AConfiguredSecondBossKeyActsBesideAltF12) {

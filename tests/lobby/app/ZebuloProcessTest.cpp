@@ -5,6 +5,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/user/User.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TempFolders.h"
 
 #include <csignal>
@@ -98,7 +99,9 @@ TEST(ZebuloProcessTest, OneLobbyAtATimeHiddenUntilLogOnAndTheResourceFailure) {
             << ReadFile(output);
     }
 
-    const std::string program = std::string(ZB_BIN_DIR) + "/zebulo";
+    // From a program folder of its own: the lobby writes its registry beside itself.
+    const test::ProgramFolderCopy copy({}, {"zebulo"});
+    const std::string program = (copy / "zebulo").string();
     auto first = StartLobby(program, output);
     HWND main = WaitForMainWindow(*first);
     ASSERT_NE(nullptr, main) << ReadFile(output);

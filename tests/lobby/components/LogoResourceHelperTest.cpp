@@ -8,6 +8,8 @@
 #include "tests/support/TempFolders.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
@@ -127,10 +129,39 @@ TEST(LogoResourceHelper, TheLibraryCarriesEachFaceAsABitmapAtItsIdPlus1026) {
         faces.push_back(BitmapPixels(face, 0, LOGO_AVATAR_SIZE));
         DeleteObject(face);
     }
-    EXPECT_EQ(std::set<std::vector<COLORREF>>(faces.begin(), faces.end()).size(), faces.size()) << "one face each";
+    EXPECT_EQ(std::set<std::vector<COLORREF>>(faces.begin(), faces.end()).size(), faces.size())
+        << "one face each";
     EXPECT_EQ(LoadBitmap(reinterpret_cast<HINSTANCE>(tamsel), MAKEINTRESOURCE(24 + 1026)), nullptr);
     EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(1026)), nullptr) << "the library's own, not everybody's";
     FreeLibrary(tamsel);
+}
+
+// The table position of a virtual operation: under the C++ ABI the builds use, a pointer to a
+// virtual member holds 1 + its byte offset in the table.
+template <typename Member> std::ptrdiff_t SlotOf(Member member) {
+    static_assert(sizeof(member) == 2 * sizeof(std::ptrdiff_t));
+    std::ptrdiff_t words[2] = {};
+    std::memcpy(words, &member, sizeof(words));
+    EXPECT_EQ(words[0] % static_cast<std::ptrdiff_t>(sizeof(void*)), 1) << "not a virtual operation";
+    return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+// Modules built apart (game modules, the frame's panels) call the component by position: the
+// pictures the service sent at 3, the glory count at 6 and the icon strip at 7.
+TEST(LogoResourceHelper, TheOperationsOthersCallByPositionAreAtTheirSlots) {
+    EXPECT_EQ(SlotOf(&ILogoResource::RefreshPictures), 3);
+    EXPECT_EQ(SlotOf(&ILogoResource::GetBadgeCount), 6);
+    EXPECT_EQ(SlotOf(&ILogoResource::GetListIconStrip), 7);
+    CLogoResourceHelper helper;
+    ASSERT_TRUE(helper.Create()) << helper.GetErrorText();
+    ILogoResource* logo = helper.GetInterface();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->GetBadgeCount(), 16);
+    BITMAP strip{};
+    ASSERT_NE(GetObject(logo->GetListIconStrip(), sizeof(strip), &strip), 0);
+    EXPECT_EQ(strip.bmWidth, LOGO_ICON_WIDTH * (logo->GetBadgeCount() + 1 + LOGO_LIST_MARK_CELLS));
+    EXPECT_EQ(strip.bmHeight, LOGO_ICON_HEIGHT);
+    helper.Release();
 }
 
 // The settings object's loaders fail when their file is absent, keep the text and leave their

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+using lobby::g_CrashReport;
+
 namespace {
 
 namespace fs = std::filesystem;

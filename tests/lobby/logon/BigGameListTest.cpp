@@ -71,7 +71,9 @@ protected:
         m_Server = std::make_unique<test::ChildProcess>(std::vector<std::string>{
             ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--list-flags",
             "0", "--servers", std::to_string(kServers), "--no-extras"});
-        const std::string first = m_Server->NextLine();
+        // The server makes its 100 000 records before it listens: seconds of Python on a machine
+        // busy with the other tests, beyond the usual wait for a first line.
+        const std::string first = m_Server->NextLine(60000);
         ASSERT_EQ(std::sscanf(first.c_str(), "PORT %d", &m_nPort), 1) << first;
         ASSERT_TRUE(
             m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));

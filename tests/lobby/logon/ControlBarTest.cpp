@@ -2,13 +2,13 @@
 // the room slots as a table of adds and closes, server-named programs and the argument vectors a
 // started program receives, the download addresses, and the mission tip's day key.
 
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/bar/ControlBarLayout.h"
-#include "lobby/logon/DlgGetMission.h"
+#include "lobby/bar/RoomSlots.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/DownloadTasks.h"
 #include "lobby/logon/ProgramLauncher.h"
-#include "lobby/bar/RoomSlots.h"
 #include "platform/base/Gbk.h"
 #include "tests/lobby/core/LobbyFixture.h"
 
@@ -51,9 +51,16 @@ TEST(ControlBarLayout, GrowthBarFillIsClampedAndComputedWithoutOverflow) {
     const struct {
         int width, base, upgrade, fill;
     } cases[] = {
-        {120, 0, 0, 0},         {120, 0, 50, 0},          {120, 100, 100, 0},   {120, 100, 25, 90},
-        {120, 100, 0, 120},     {120, 100, -50, 120},     {120, 100, 150, 0},   {120, -5, 3, 0},
-        {120, 2000000000, 1000000000, 60}, {120, 2147483647, -2147483647 - 1, 120},
+        {120, 0, 0, 0},
+        {120, 0, 50, 0},
+        {120, 100, 100, 0},
+        {120, 100, 25, 90},
+        {120, 100, 0, 120},
+        {120, 100, -50, 120},
+        {120, 100, 150, 0},
+        {120, -5, 3, 0},
+        {120, 2000000000, 1000000000, 60},
+        {120, 2147483647, -2147483647 - 1, 120},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GrowthBarFill(c.width, c.base, c.upgrade), c.fill) << c.base << " " << c.upgrade;
@@ -82,10 +89,10 @@ TEST(RoomSlots, AddsFirstWhenTwoOrThreeAreOpenAndCompactsOnClose) {
         int current;
         int result;
     } steps[] = {
-        {'+', &a, "A....", 0, 0},   {'+', &b, "AB...", 1, 1},  {'+', &c, "CAB..", 0, 0},
-        {'+', &d, "DCAB.", 0, 0},   {'+', &e, "DCABE", 0, -1}, // four open: the connecting room stays
-        {'-', &c, "DAB.E", 0, 1},   {'-', &c, "DAB.E", 0, -1}, {'-', &d, "AB..E", 0, 0},
-        {'-', &b, "A...E", 0, 1},   {'-', &a, "....E", 255, 0},
+        {'+', &a, "A....", 0, 0}, {'+', &b, "AB...", 1, 1},   {'+', &c, "CAB..", 0, 0},
+        {'+', &d, "DCAB.", 0, 0}, {'+', &e, "DCABE", 0, -1}, // four open: the connecting room stays
+        {'-', &c, "DAB.E", 0, 1}, {'-', &c, "DAB.E", 0, -1},  {'-', &d, "AB..E", 0, 0},
+        {'-', &b, "A...E", 0, 1}, {'-', &a, "....E", 255, 0},
     };
     for (const auto& step : steps) {
         int result = 0;
@@ -108,9 +115,9 @@ TEST(ServerPrograms, OnlyBareNamesAreTaken) {
         const char* name;
         bool bare;
     } cases[] = {
-        {"Chess.exe", true}, {"中国象棋.exe", true}, {"", false}, {".", false}, {"..", false},
-        {"..\\x.exe", false}, {"a/b.exe", false}, {"C:x.exe", false}, {"\\x.exe", false},
-        {"x\".exe", false}, {"x\n.exe", false},
+        {"Chess.exe", true}, {"中国象棋.exe", true}, {"", false},        {".", false},
+        {"..", false},       {"..\\x.exe", false},   {"a/b.exe", false}, {"C:x.exe", false},
+        {"\\x.exe", false},  {"x\".exe", false},     {"x\n.exe", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsBareProgramName(c.name), c.bare) << c.name;
@@ -156,8 +163,8 @@ TEST_F(ProgramLauncherTest, FindsServerProgramsInTheProgramOrTheirOwnFolder) {
 
 TEST_F(ProgramLauncherTest, EachArgumentArrivesAsItStands) {
     // Names a server sent stay one argument each, whatever they hold.
-    const std::vector<std::string> arguments{
-        "20001", "tok en", "a\"b", "back\\slash\\", "\\\"", "", "象棋 一区", "& del *", "$(x) `y`"};
+    const std::vector<std::string> arguments{"20001", "tok en",    "a\"b",    "back\\slash\\", "\\\"",
+                                             "",      "象棋 一区", "& del *", "$(x) `y`"};
     // The texts are GBK here; the started program receives them in UTF-8.
     std::vector<std::string> utf8;
     for (const std::string& argument : arguments) {
@@ -174,9 +181,9 @@ TEST_F(ProgramLauncherTest, EachArgumentArrivesAsItStands) {
 TEST(DownloadAddresses, SeedsAndValuesJoinTheQuery) {
     EXPECT_EQ(AppendSeed("https://h/p.exe", 42), "https://h/p.exe?seed=42");
     EXPECT_EQ(AppendSeed("https://h/p.exe?v=2", 9999), "https://h/p.exe?v=2&seed=9999");
-    EXPECT_EQ(AppendQueryValues("http://h/page", {{"userid", "7"}, {"gamename", "象棋"},
-                                                  {"roomname", "a&b=c d"}}),
-              "http://h/page?userid=7&gamename=%CF%F3%C6%E5&roomname=a%26b%3Dc+d");
+    EXPECT_EQ(
+        AppendQueryValues("http://h/page", {{"userid", "7"}, {"gamename", "象棋"}, {"roomname", "a&b=c d"}}),
+        "http://h/page?userid=7&gamename=%CF%F3%C6%E5&roomname=a%26b%3Dc+d");
     EXPECT_EQ(AppendQueryValues("http://h/page?x=1", {{"userid", "7"}, {"gamename", ""}}),
               "http://h/page?x=1&userid=7&gamename=");
     EXPECT_EQ(AppendQueryValues(std::string(250, 'a'), {{"userid", "123456"}}).size(), 259u);

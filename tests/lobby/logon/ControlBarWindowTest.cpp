@@ -3,10 +3,10 @@
 // messaging thread against the stand-in module (whose callbacks come from a thread of its own), and
 // shows the mission tip once a day.
 
-#include "lobby/core/navigation/NavigationDlg.h"
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/bar/ControlBarLayout.h"
 #include "lobby/bar/DlgControlBar.h"
+#include "lobby/core/navigation/NavigationDlg.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -16,11 +16,17 @@
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/ConnectionRecords.h"
 #include "lobby/services/DlgFirendManage.h"
+#include "lobby/services/DlgGlobalMessage.h"
+#include "lobby/services/DlgMessage.h"
+#include "lobby/services/DlgSafeBox.h"
+#include "lobby/services/DlgTransfer.h"
 #include "lobby/services/FriendThread.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/MenuApi.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/WindowShape.h"
@@ -44,8 +50,10 @@ protected:
         platform::SetProgramFolderForTest("");
         platform::display::InstallPresenter();
         platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_folders.Windows("data") + "\\");
-        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
-        ASSERT_TRUE(m_Main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder,
+                          platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+        ASSERT_TRUE(
+            m_Main.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
         ASSERT_TRUE(m_Navigation.Create(&m_Main));
         ASSERT_TRUE(m_Bar.CreateBar(&m_Main, &m_Navigation));
         m_Bar.SetWindowPos(nullptr, 0, 0, 1024, 64, SWP_NOZORDER);
@@ -98,8 +106,8 @@ TEST_F(ControlBarWindowTest, MakesTheLobbyViewAndLaysItsRowOut) {
     EXPECT_EQ(m_Navigation.GetParent(), m_Bar.GetPlaceView());
     // The seven buttons of the row at the formula's places; on the lobby page the quit button of
     // the lobby shows, the props button does not.
-    const int row[] = {IDC_CB_WEB1, IDC_CB_WEB2, IDC_CB_WEB3, IDC_CB_WEB4, IDC_CB_WEB5, IDC_CB_SWITCH_USER,
-                       IDC_CB_QUIT_LOBBY};
+    const int row[] = {IDC_CB_WEB1, IDC_CB_WEB2,        IDC_CB_WEB3,      IDC_CB_WEB4,
+                       IDC_CB_WEB5, IDC_CB_SWITCH_USER, IDC_CB_QUIT_LOBBY};
     const int width = ItemRect(IDC_CB_QUIT_LOBBY).right - ItemRect(IDC_CB_QUIT_LOBBY).left;
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(ItemRect(row[i]).left, ControlBarButtonX(1024, width, i)) << i;
@@ -157,6 +165,66 @@ TEST_F(ControlBarWindowTest, ShowsTheLoggedOnUser) {
     EXPECT_EQ(CDlgControlBar::GetMemberClassText(10, 0), "");
 }
 
+// The ID field and its label have no brush of their own: the bar's picture shows under their
+// yellow text, at first and after the field's text changes (the bar clips its children, so the
+// platform paints the bar under them).
+TEST_F(ControlBarWindowTest, TheIdFieldAndItsLabelShowTheBarsPictureUnderTheirText) {
+    tagLogonUserInfo& user = g_GlobalSettings.m_LogonUser;
+    user.dwUserID = 20001;
+    platform::CopyGbk(user.szAccount, "alice");
+    m_Bar.SetLoggedOn(TRUE);
+    const RECT areas[] = {ItemRect(IDC_CB_USER_ID), ItemRect(IDC_CB_ID_LABEL)};
+    const auto pixels = [this, &areas] {
+        m_Bar.UpdateWindow();
+        for (const int id : {IDC_CB_USER_ID, IDC_CB_ID_LABEL}) {
+            m_Bar.GetDlgItem(id)->UpdateWindow();
+        }
+        test::PumpPending();
+        std::vector<COLORREF> seen;
+        for (const RECT& area : areas) {
+            for (LONG y = area.top; y < area.bottom; ++y) {
+                for (LONG x = area.left; x < area.right; ++x) {
+                    seen.push_back(test::SurfacePixel(m_Main.m_hWnd, x, y));
+                }
+            }
+        }
+        return seen;
+    };
+    // Text in RGB(255,252,0), smoothed: its pixels lie between the picture's colour and the yellow.
+    const auto towardYellow = [](COLORREF c, COLORREF under) {
+        return GetRValue(c) >= GetRValue(under) && GetGValue(c) >= GetGValue(under) &&
+               GetBValue(c) <= GetBValue(under);
+    };
+    const auto compare = [&](const std::vector<COLORREF>& shown, const std::vector<COLORREF>& bar, int& ink) {
+        ink = 0;
+        int other = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] != bar[i]) {
+                ++(towardYellow(shown[i], bar[i]) ? ink : other);
+            }
+        }
+        return other;
+    };
+    const std::vector<COLORREF> withText = pixels();
+    for (const int id : {IDC_CB_USER_ID, IDC_CB_ID_LABEL}) {
+        m_Bar.GetDlgItem(id)->ShowWindow(SW_HIDE);
+    }
+    const std::vector<COLORREF> bar = pixels();
+    for (const int id : {IDC_CB_USER_ID, IDC_CB_ID_LABEL}) {
+        m_Bar.GetDlgItem(id)->ShowWindow(SW_SHOW);
+    }
+    int ink = 0;
+    EXPECT_EQ(compare(withText, bar, ink), 0) << "the bar's picture under the text, no fill";
+    EXPECT_GT(ink, 20) << "\"ID:\" and the digits in yellow";
+    const int before = ink;
+    m_Bar.SetDlgItemText(IDC_CB_USER_ID, "7");
+    m_Bar.GetDlgItem(IDC_CB_USER_ID)->UpdateWindow();
+    test::PumpPending();
+    EXPECT_EQ(compare(pixels(), bar, ink), 0);
+    EXPECT_LT(ink, before) << "the old digits went";
+    EXPECT_GT(ink, 0);
+}
+
 TEST_F(ControlBarWindowTest, InstantMessagingCallbacksComeFromTheModulesThread) {
     WriteModuleSettings("[Lists]\nFriends=11,12,13\nBlack=99\n[Club]\nSender=bob\nLine=hello\n");
     std::ofstream(m_folders.Linux("data/CorvaneRes.INI")) << "[YixOption]\nYix_FriendSort=1\n";
@@ -199,9 +267,18 @@ TEST_F(ControlBarWindowTest, AModuleSlowToStopIsLeftToEndByItselfWithANotice) {
     m_Bar.StartYixThread();
     ASSERT_TRUE(test::PumpUntil([&] { return m_Bar.IsYixOnline() != FALSE; }));
     const DWORD start = GetTickCount();
+    // The lobby's notice toast, as the program sets it up.
+    CDlgGlobalMessage toast;
+    g_GlobalSettings.SetNoticeToast(&toast);
     m_Bar.StopYixThread(200);
     EXPECT_LT(GetTickCount() - start, 3000u) << "the lobby waits no longer than its limit";
     EXPECT_FALSE(m_Bar.IsYixThreadRunning());
+    EXPECT_EQ(toast.GetText(), "好友系统没有及时关闭，它将在后台结束。");
+    EXPECT_EQ(toast.GetShowTime(), 5000u + 10000u);
+    EXPECT_TRUE(test::PumpUntil([&] { return toast.m_hWnd != nullptr && toast.IsWindowVisible(); }))
+        << "the notice shows";
+    toast.ClearMessages();
+    g_GlobalSettings.SetNoticeToast(nullptr);
     ASSERT_EQ(CDlgControlBar::AbandonedYixThreads().size(), 1u);
     // Once the module let go, the thread is joined and freed.
     EXPECT_TRUE(test::PumpUntil([&] { return CDlgControlBar::AbandonedYixThreads().empty(); }, 15000));
@@ -290,6 +367,7 @@ CMD_LS_ServerItemEx RoomServerItem(int port, DWORD serverID, const char* name) {
 
 class ControlBarRoomsTest : public ControlBarWindowTest {
 protected:
+    static constexpr DWORD kFirstServerID = 0x1012D;
     void SetUp() override {
         ControlBarWindowTest::SetUp();
         ASSERT_TRUE(CSocketLine::StartSockets());
@@ -299,14 +377,17 @@ protected:
             m_Boxes.push_back(box.text);
             return m_nAnswer;
         });
-        m_Server = std::make_unique<test::room::CTestRoomServer>(std::vector<std::string>{"--users", "8", "--tables", "4"});
+        m_Server = std::make_unique<test::room::CTestRoomServer>(
+            std::vector<std::string>{"--users", "8", "--tables", "4"});
         CMD_LS_KindItem kind{};
         kind.dwKindID = 11;
         std::strcpy(kind.szKindName, "井字棋");
         m_pKind = std::make_unique<CTreeKind>(kind, 0);
         const char* names[] = {"一区", "二区", "三区"};
+        // Server ids above 0xFFFF: the bar compares them whole.
         for (DWORD i = 0; i < 3; ++i) {
-            m_Servers.push_back(std::make_unique<CTreeServer>(RoomServerItem(m_Server->Port(), 301 + i, names[i]), 0, 0));
+            m_Servers.push_back(std::make_unique<CTreeServer>(
+                RoomServerItem(m_Server->Port(), kFirstServerID + i, names[i]), 0, 0));
         }
     }
     void TearDown() override {
@@ -375,14 +456,16 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     // The navigation bar has a tab per room (shown wherever the current page docks it), given the
     // width of a room page's top.
     m_Navigation.MoveWindow(0, 0, 1024, 22);
-    auto tabShown = [this](UINT id) { return (m_Navigation.GetDlgItem(static_cast<int>(id))->GetStyle() & WS_VISIBLE) != 0; };
+    auto tabShown = [this](UINT id) {
+        return (m_Navigation.GetDlgItem(static_cast<int>(id))->GetStyle() & WS_VISIBLE) != 0;
+    };
     for (UINT id = IDC_NAV_ROOM0; id < IDC_NAV_ROOM0 + 3; ++id) {
         EXPECT_TRUE(tabShown(id)) << id;
     }
     EXPECT_FALSE(tabShown(IDC_NAV_ROOM0 + 3));
     // Entering an open room's server shows that room.
     EXPECT_EQ(m_Bar.EnterServer(m_Servers[1].get(), m_pKind.get(), 0xFFFF, 255), 1);
-    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.FindRoomByServer(302));
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.FindRoomByServer(kFirstServerID + 1));
     EXPECT_EQ(m_Bar.GetRoomCount(), 3u);
 
     // A room tab's button makes it current through the bar's command.
@@ -407,6 +490,114 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     EXPECT_EQ(Tabs(), ". . . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 255);
     EXPECT_FALSE(tabShown(IDC_NAV_ROOM0));
+}
+
+// The bar's navigation bar opens its seat, options and service menus from the menu kit: owner-drawn
+// items that keep their texts, like the web and room menus.
+TEST_F(ControlBarWindowTest, TheSeatOptionsAndServiceMenusAreDrawnByTheMenuKit) {
+    const struct {
+        UINT command;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {IDC_NAV_SEAT_ARROW, {"加入游戏", "查找座位", "设置查找"}},
+        {IDC_NAV_OPTIONS_ARROW, {"同桌设置", "消息设置", "房间设置", "大厅设置", "个人设置"}},
+        {IDC_NAV_SERVICE_MENU, {"呼叫网管", "帐号服务", "客服中心", "错误报告"}},
+    };
+    std::vector<std::string> texts;
+    platform::SetMenuResponder([&](const platform::MenuRequest& request) {
+        for (const auto& item : request.items) {
+            texts.push_back(item.text);
+            EXPECT_NE(item.flags & MF_OWNERDRAW, 0u) << item.text << ": drawn by the menu kit";
+        }
+        return 0u; // dismissed
+    });
+    for (const auto& c : cases) {
+        texts.clear();
+        m_Navigation.SendMessage(WM_COMMAND, c.command, MAKELPARAM(10, 10));
+        EXPECT_EQ(texts, c.texts) << c.command;
+    }
+    platform::SetMenuResponder({});
+}
+
+// A room tab's menu (WM_USER+20 from the navigation bar) is the menu kit's: owner-drawn items that
+// keep their texts; its two entries show and close that room.
+TEST_F(ControlBarRoomsTest, ARoomTabsMenuShowsOrClosesItsRoom) {
+    ASSERT_TRUE(Enter(0));
+    ASSERT_TRUE(Enter(1));
+    std::vector<std::string> texts;
+    UINT choose = IDM_CB_SHOW_ROOM0 + 0;
+    platform::SetMenuResponder([&](const platform::MenuRequest& request) {
+        texts.clear();
+        for (const auto& item : request.items) {
+            texts.push_back(item.text);
+            EXPECT_NE(item.flags & MF_OWNERDRAW, 0u) << item.text;
+        }
+        EXPECT_NE(request.flags & TPM_RIGHTBUTTON, 0u);
+        return choose;
+    });
+    EXPECT_EQ(m_Bar.SendMessage(WM_USER + 20, 0, 0), 0);
+    test::PumpPending();
+    EXPECT_EQ(texts, (std::vector<std::string>{"房间：[ 一区 ]  ", "", "显示房间", "关闭房间"}));
+    EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetRoom(0)) << "显示房间";
+    texts.clear();
+    EXPECT_EQ(m_Bar.SendMessage(WM_USER + 20, 3, 0), 0);
+    EXPECT_TRUE(texts.empty()) << "an empty tab has no menu";
+    choose = IDM_CB_CLOSE_ROOM0 + 1;
+    CRoomFormView* second = m_Bar.GetRoom(1);
+    m_Closed.push_back(second);
+    m_Bar.SendMessage(WM_USER + 20, 1, 0);
+    test::PumpPending();
+    EXPECT_EQ(m_Bar.GetRoomCount(), 1u) << "关闭房间";
+    platform::SetMenuResponder({});
+}
+
+// The bar's coin buttons open the chosen room's own windows, on its link, while a room's tab is
+// chosen, whichever page shows; with no room open, the bar's own windows, which no room's link
+// serves.
+TEST_F(ControlBarRoomsTest, TheCoinWindowsAreTheChosenRoomsOwnAndWithoutARoomTheBars) {
+    const struct {
+        const char* caption;
+        void (*show)(CDlgControlBar&);
+        CWnd* (*roomsOwn)(const CRoomFormView&);
+    } cases[] = {
+        {"保险柜操作", [](CDlgControlBar& bar) { bar.ShowSafeBox(); },
+         [](const CRoomFormView& room) -> CWnd* { return room.GetServices().GetSafeBox(); }},
+        {"金币转帐", [](CDlgControlBar& bar) { bar.ShowTransfer(); },
+         [](const CRoomFormView& room) -> CWnd* { return room.GetServices().GetTransfer(); }},
+    };
+    std::vector<HWND> barsOwn;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        c.show(m_Bar);
+        HWND own = ::FindWindowEx(nullptr, nullptr, nullptr, c.caption);
+        ASSERT_NE(own, nullptr) << "no room open: the bar's own window";
+        EXPECT_TRUE(::IsWindowVisible(own));
+        ::ShowWindow(own, SW_HIDE);
+        barsOwn.push_back(own);
+    }
+    ASSERT_TRUE(Enter(0));
+    CRoomFormView* room = m_Bar.GetRoom(0);
+    // The room's tab stays chosen while the lobby's page shows: still the room's windows.
+    for (const bool lobbyPage : {false, true}) {
+        SCOPED_TRACE(lobbyPage ? "the lobby's page shown" : "the room shown");
+        if (lobbyPage) {
+            m_Bar.ShowPlaceView(0);
+            EXPECT_NE(m_Bar.GetCurrentView(), room);
+        }
+        ASSERT_NE(m_Bar.GetCurrentTab(), 255);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].caption);
+            if (CWnd* shown = cases[i].roomsOwn(*room)) {
+                shown->ShowWindow(SW_HIDE);
+            }
+            cases[i].show(m_Bar);
+            CWnd* roomsOwn = cases[i].roomsOwn(*room);
+            ASSERT_NE(roomsOwn, nullptr) << "the room's tab is chosen: the room's window";
+            EXPECT_TRUE(roomsOwn->IsWindowVisible());
+            EXPECT_NE(roomsOwn->GetSafeHwnd(), barsOwn[i]);
+            EXPECT_FALSE(::IsWindowVisible(barsOwn[i])) << "the bar's own window stays hidden";
+        }
+    }
 }
 
 TEST_F(ControlBarRoomsTest, ASecondRequestForTheConnectingServerOnlyAsksToCancel) {
@@ -471,7 +662,8 @@ TEST_F(ControlBarRoomsTest, ClubLinesOfTheIMServerReachEveryOpenRoom) {
     ASSERT_TRUE(Enter(1));
     auto shows = [](CRoomFormView* room, const std::string& text) {
         room->GetTalkBar().GetChatView()->SaveToFile(0);
-        std::ifstream saved(platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
+        std::ifstream saved(
+            platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
         return std::string(std::istreambuf_iterator<char>(saved), {}).find(text) != std::string::npos;
     };
     auto bothShow = [&](const std::string& text) {
@@ -487,7 +679,7 @@ TEST_F(ControlBarRoomsTest, ClubLinesOfTheIMServerReachEveryOpenRoom) {
     room->GetTalkBar().SendMessage(WM_TAB_SELECTED, TALK_CHANNEL_CLUB, 0);
     ASSERT_TRUE(room->GetTalkBar().IsClubChannel());
     room->GetTalkBar().GetInputWindow()->SetWindowText("今晚<i>开黑</i>");
-    EXPECT_EQ(room->SendChatMessage(), 1);
+    EXPECT_EQ(room->GetChat().SendChatMessage(), 1);
     EXPECT_TRUE(server.WaitLine("20001 CLUB 今晚<i>开黑</i>", nullptr, 10000));
     EXPECT_TRUE(bothShow("阿明: 今晚<i>开黑</i>"));
 }
@@ -495,8 +687,8 @@ TEST_F(ControlBarRoomsTest, ClubLinesOfTheIMServerReachEveryOpenRoom) {
 // Timer 2 re-reads, in every open room, the relation of each player on the instant-messaging
 // module's black list and friend list: the rooms' users become marked and unwelcome by those lists.
 TEST_F(ControlBarRoomsTest, TheModulesListsMarkTheirPlayersInEveryOpenRoom) {
-    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py", "--friend",
-                               "20001:30002", "--black", "20001:30003"});
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py",
+                               "--friend", "20001:30002", "--black", "20001:30003"});
     int port = 0;
     ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
     WriteModuleSettings("[Server]\nPort=" + std::to_string(port) + "\n");
@@ -563,6 +755,50 @@ protected:
     }
     std::vector<std::string> m_Boxes;
 };
+
+// The log-on server's update notice that asks: the lobby view starts its timer 15, and then the
+// question shows (the timer is running while it is asked); refused, nothing is fetched. The clock
+// stands still, so the timer cannot have come and gone before the question.
+TEST_F(ControlBarUpdateTest, TheLobbyUpdateQuestionComesAfterTheViewsTimer15) {
+    CPlaceFormView* view = m_Bar.GetPlaceView();
+    ASSERT_NE(view, nullptr);
+    std::string question;
+    bool timerRunning = false;
+    // Handled inside the question's own modal loop, once it is up.
+    HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
+    test::MessageLog::Instance().SetHandler(host, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message != WM_USER + 1) {
+            return false;
+        }
+        for (HWND top = FindWindowEx(nullptr, nullptr, nullptr, nullptr); top != nullptr;
+             top = FindWindowEx(nullptr, top, nullptr, nullptr)) {
+            char text[256]{};
+            HWND label = GetDlgItem(top, IDC_MESSAGE_TEXT);
+            if (IsWindowVisible(top) && label != nullptr && GetWindowText(label, text, sizeof text) > 0) {
+                question = text;
+                timerRunning = ::KillTimer(view->GetSafeHwnd(), IDT_PLACE_UPDATE_QUESTION) != FALSE;
+                SendMessage(top, WM_COMMAND, IDC_MESSAGE_NO, 0);
+                break;
+            }
+        }
+        result = 0;
+        return true;
+    });
+    PostMessage(host, WM_USER + 1, 0, 0);
+    tagUpdateNotice notice{};
+    notice.cbAsk = 1;
+    notice.strVersion = "2012.2.2";
+    notice.strAddress = "https://127.0.0.1:1/update/setup.exe";
+    {
+        platform::ManualClock clock;
+        const platform::ScopedClock installed(clock);
+        view->OnUpdateNotice(notice);
+    }
+    DestroyWindow(host);
+    EXPECT_EQ(question, "游戏大厅已经更新,是否升级为新版本:[2012.2.2]");
+    EXPECT_TRUE(timerRunning) << "timer 15 first, then the question";
+    EXPECT_FALSE(BrowserOpened());
+}
 
 TEST_F(ControlBarUpdateTest, APackageIsFetchedOnlyWhenAgreedAndOverHttps) {
     // Asked and refused: nothing fetched, nothing opened.

@@ -1,30 +1,31 @@
 // The log-on window on the headless display: its checks, its server list and accounts, the
 // requests it builds, the files it writes, and the road's filling of the logged-on user.
 
+#include "lobby/logon/DlgLogonEx.h"
 #include "lobby/core/loaders/DownServiceHelper.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
-#include "lobby/core/settings/CommandLineValues.h"
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
-#include "lobby/logon/DlgLogonEx.h"
-#include "lobby/logon/DlgPswCard.h"
+#include "lobby/core/settings/CommandLineValues.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/logon/DlgPswCard.h"
 #include "lobby/logon/LogonDownloads.h"
 #include "lobby/logon/LogonRoad.h"
+#include "lobby/logon/MissionLogon.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/gdi/GdiDc.h"
 #include "platform/mfc/MessageBoxResponder.h"
-#include "platform/user/StringTable.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Profile.h"
+#include "platform/user/StringTable.h"
 #include "platform/user/User.h"
-#include "tests/lobby/core/LobbyFixture.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/lobby/logon/FakeSocketLine.h"
 #include "tests/frame/downloads/ServiceKeys.h"
+#include "tests/lobby/core/LobbyFixture.h"
+#include "tests/lobby/logon/FakeSocketLine.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -96,28 +97,33 @@ struct tagCheckCase {
 
 TEST_F(DlgLogonExTest, CheckInputReportsTheFirstFaultInItsOrderAndFocusesItsControl) {
     const tagCheckCase cases[] = {
-        {"no server", 1, " ", "alice", "secret", false, "", "", false, "", "", IDS_LOGON_NO_SERVER, IDC_LOGON_SERVER},
-        {"no account", 1, "s1", "  ", "secret", false, "", "", false, "", "", IDS_LOGON_NO_ACCOUNT, IDC_LOGON_ACCOUNT},
-        {"no password", 1, "s1", "alice", "", false, "", "", false, "", "", IDS_LOGON_NO_PASSWORD, IDC_LOGON_PASSWORD},
-        {"game id 0", 2, "s1", "0", "secret", false, "", "", false, "", "", IDS_LOGON_BAD_GAMEID, IDC_LOGON_GAMEID},
+        {"no server", 1, " ", "alice", "secret", false, "", "", false, "", "", IDS_LOGON_NO_SERVER,
+         IDC_LOGON_SERVER},
+        {"no account", 1, "s1", "  ", "secret", false, "", "", false, "", "", IDS_LOGON_NO_ACCOUNT,
+         IDC_LOGON_ACCOUNT},
+        {"no password", 1, "s1", "alice", "", false, "", "", false, "", "", IDS_LOGON_NO_PASSWORD,
+         IDC_LOGON_PASSWORD},
+        {"game id 0", 2, "s1", "0", "secret", false, "", "", false, "", "", IDS_LOGON_BAD_GAMEID,
+         IDC_LOGON_GAMEID},
         {"game id letters", 2, "s1", "x12", "secret", false, "", "", false, "", "", IDS_LOGON_BAD_GAMEID,
          IDC_LOGON_GAMEID},
         {"game id above 32 bits", 2, "s1", "4294967296", "secret", false, "", "", false, "", "",
          IDS_LOGON_BAD_GAMEID, IDC_LOGON_GAMEID},
         {"game id at 32 bits", 2, "s1", "4294967295", "secret", false, "", "", false, "", "", 0, 0},
-        {"mobile empty", 0, "s1", "", "secret", false, "", "", false, "", "", IDS_LOGON_NO_ACCOUNT, IDC_LOGON_MOBILE},
+        {"mobile empty", 0, "s1", "", "secret", false, "", "", false, "", "", IDS_LOGON_NO_ACCOUNT,
+         IDC_LOGON_MOBILE},
         {"proxy host", 1, "s1", "alice", "secret", true, " ", "1080", false, "", "", IDS_LOGON_NO_PROXY_HOST,
          IDC_LOGON_PROXY_HOST},
-        {"proxy port empty", 1, "s1", "alice", "secret", true, "h", "", false, "", "", IDS_LOGON_NO_PROXY_PORT,
-         IDC_LOGON_PROXY_PORT},
+        {"proxy port empty", 1, "s1", "alice", "secret", true, "h", "", false, "", "",
+         IDS_LOGON_NO_PROXY_PORT, IDC_LOGON_PROXY_PORT},
         {"proxy port 0", 1, "s1", "alice", "secret", true, "h", "0", false, "", "", IDS_LOGON_NO_PROXY_PORT,
          IDC_LOGON_PROXY_PORT},
         {"proxy port above 65535", 1, "s1", "alice", "secret", true, "h", "65536", false, "", "",
          IDS_LOGON_NO_PROXY_PORT, IDC_LOGON_PROXY_PORT},
         {"proxy user", 1, "s1", "alice", "secret", true, "h", "1080", true, " ", "p", IDS_LOGON_NO_PROXY_USER,
          IDC_LOGON_PROXY_USER},
-        {"proxy password", 1, "s1", "alice", "secret", true, "h", "1080", true, "u", "", IDS_LOGON_NO_PROXY_PASSWORD,
-         IDC_LOGON_PROXY_PASSWORD},
+        {"proxy password", 1, "s1", "alice", "secret", true, "h", "1080", true, "u", "",
+         IDS_LOGON_NO_PROXY_PASSWORD, IDC_LOGON_PROXY_PASSWORD},
         {"complete with proxy", 1, "s1", "alice", "secret", true, "h", "65535", true, "u", "p", 0, 0},
     };
     for (const tagCheckCase& c : cases) {
@@ -338,6 +344,41 @@ TEST_F(DlgLogonExTest, EachLogonTypeSendsItsRequest) {
     EXPECT_FALSE(idle.SendLogonRequest(&m_Link));
 }
 
+// The log-on mission on the real window: "正在验证用户信息..." follows a request that went out, and
+// never a type that had nothing to send (no ticket, no web return address, no open-platform code)
+// or a request the link refused; the connecting status then stays.
+TEST_F(DlgLogonExTest, TheVerifyingStatusShowsOnlyWhenTheLogOnMissionSentARequest) {
+    const struct Case {
+        int type;
+        int linkState;
+        bool sent;
+    } cases[] = {
+        {LOGON_TYPE_ACCOUNT, LINK_STATE_CONNECTED, true}, {LOGON_TYPE_CMDLINE, LINK_STATE_CONNECTED, false},
+        {LOGON_TYPE_WEB, LINK_STATE_CONNECTED, false},    {LOGON_TYPE_OPEN, LINK_STATE_CONNECTED, false},
+        {LOGON_TYPE_ACCOUNT, LINK_STATE_IDLE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.linkState);
+        CDlgLogonEx& dialog = Open();
+        dialog.SetLogonType(c.type);
+        Combo(IDC_LOGON_SERVER).SetWindowText("s1");
+        Combo(IDC_LOGON_ACCOUNT).SetWindowText("alice");
+        TypePassword("secret");
+        if (c.type == LOGON_TYPE_ACCOUNT) {
+            ASSERT_TRUE(dialog.CheckInput(FALSE));
+        }
+        dialog.SetStatusText("正在连接服务器 [ s1 ]");
+        m_Link.m_nState = c.linkState;
+        m_Link.m_Sent.clear();
+        CMissionLogon mission(&m_Link, &dialog);
+        EXPECT_EQ(mission.Execute(), 1);
+        EXPECT_EQ(m_Link.m_Sent.size(), c.sent ? 1u : 0u);
+        EXPECT_STREQ(dialog.GetStatusText(), c.sent ? "正在验证用户信息..." : "正在连接服务器 [ s1 ]");
+        m_pDialog.reset();
+    }
+    m_Link.m_nState = LINK_STATE_IDLE;
+}
+
 TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
     CDlgLogonEx& dialog = Open();
     Combo(IDC_LOGON_SERVER).SetWindowText("本地服务器");
@@ -365,12 +406,15 @@ TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
         "a=configparser.ConfigParser(interpolation=None); a.read(sys.argv[2], encoding='gbk')\n"
         "s=configparser.ConfigParser(interpolation=None); s.read(sys.argv[3], encoding='gbk')\n"
         "o=u['OptionsLogon']\n"
-        "print('|'.join([o['LogonTypeV1'], o['LastServer'], o['LastUserID'], o['UserProxy'], o['ProxyServer'],"
-        " o['Socke5'], o['ProxyPort'], o['UserCheck'], o['ProxyName'], str(o['ProxyPass'].startswith('ZBP1:')),"
-        " str('proxy-secret' in o['ProxyPass']), a['20001']['UserAccount'], str(a['20001']['EData'].startswith('ZBP1:')),"
+        "print('|'.join([o['LogonTypeV1'], o['LastServer'], o['LastUserID'], o['UserProxy'], "
+        "o['ProxyServer'],"
+        " o['Socke5'], o['ProxyPort'], o['UserCheck'], o['ProxyName'], "
+        "str(o['ProxyPass'].startswith('ZBP1:')),"
+        " str('proxy-secret' in o['ProxyPass']), a['20001']['UserAccount'], "
+        "str(a['20001']['EData'].startswith('ZBP1:')),"
         " s['Connection']['RuboUser']]))\n";
     test::ChildProcess python({ZB_PYTHON, "-c", script, m_folders.Linux("data/UserData.ini"),
-                                   m_folders.Linux("data/Users.INI"), m_folders.Linux("data/UserSetup.INI")});
+                               m_folders.Linux("data/Users.INI"), m_folders.Linux("data/UserSetup.INI")});
     EXPECT_EQ(python.NextLine(), "1|本地服务器|20001|1|proxy.local|1|1090|1|pu|True|False|alice|True|0");
 
     // The next window reads the sealed secrets back.
@@ -379,6 +423,32 @@ TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
     char proxyPassword[32]{};
     next.GetDlgItemText(IDC_LOGON_PROXY_PASSWORD, proxyPassword, sizeof(proxyPassword));
     EXPECT_STREQ(proxyPassword, "proxy-secret");
+}
+
+// The progress strip: started with the window (hidden, at its place), shown and running while a
+// log-on goes, stopped by a refusal and by the success.
+TEST_F(DlgLogonExTest, TheProgressStripRunsFromTheStartUntilARefusalOrTheSuccess) {
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "CorvaneServerList", "s1", "IP");
+    CDlgLogonEx& dialog = Open();
+    CLoginProgress& strip = dialog.GetProgress();
+    EXPECT_TRUE(strip.IsRunning()) << "started at the window's start";
+    EXPECT_FALSE(strip.IsWindowVisible());
+    RECT place{};
+    strip.GetWindowRect(&place);
+    dialog.ScreenToClient(&place);
+    EXPECT_EQ(place.left, 4);
+    EXPECT_EQ(place.top, 88);
+    dialog.OnLogonFailed("");
+    EXPECT_FALSE(strip.IsRunning()) << "a refusal stops it";
+
+    Text(IDC_LOGON_ACCOUNT, "alice");
+    TypePassword("secret");
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(strip.IsRunning()) << "the log-on runs";
+    EXPECT_TRUE(strip.IsWindowVisible());
+    dialog.SetLoggedOnUser(20001, "alice");
+    dialog.OnLogonSuccess();
+    EXPECT_FALSE(strip.IsRunning());
 }
 
 TEST_F(DlgLogonExTest, TheCommandLineLogOnRunsOnlyBeforeTheFirstLogOn) {
@@ -393,7 +463,8 @@ TEST_F(DlgLogonExTest, TheCommandLineLogOnRunsOnlyBeforeTheFirstLogOn) {
     ASSERT_TRUE(dialog.CheckInput(FALSE));
     EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
     // The window took the password: the command line's copy lives no longer.
-    EXPECT_EQ(std::string(g_szCmdPassword, sizeof(g_szCmdPassword)), std::string(sizeof(g_szCmdPassword), '\0'));
+    EXPECT_EQ(std::string(g_szCmdPassword, sizeof(g_szCmdPassword)),
+              std::string(sizeof(g_szCmdPassword), '\0'));
     dialog.SetLoggedOnUser(20001, "alice");
     dialog.OnLogonSuccess();
 
@@ -528,8 +599,8 @@ TEST_F(DlgLogonExTest, ALogOnFetchesTheBannersAndTheFacesTakeTheServicesPictures
 
     const std::string logonBanner = m_folders.Linux("data/CorvaneRes/LogonTitleV1.bmp");
     const std::string enterBanner = m_folders.Linux("data/CorvaneRes/EnterTitleV1.bmp");
-    ASSERT_TRUE(test::PumpUntil([&] { return std::filesystem::exists(logonBanner) && std::filesystem::exists(enterBanner); },
-                                30000));
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return std::filesystem::exists(logonBanner) && std::filesystem::exists(enterBanner); }, 30000));
     EXPECT_EQ(m_folders.Read("data/CorvaneRes/LogonTitleV1.bmp").substr(0, 2), "BM");
     std::string line;
     while (pages.WaitLine("GET ", &line, 1500)) {
@@ -537,7 +608,8 @@ TEST_F(DlgLogonExTest, ALogOnFetchesTheBannersAndTheFacesTakeTheServicesPictures
     }
     // The next log-on window shows the banner that came down.
     CDlgLogonEx& next = Open();
-    const auto shown = reinterpret_cast<HBITMAP>(next.SendDlgItemMessage(IDC_LOGON_BANNER, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    const auto shown =
+        reinterpret_cast<HBITMAP>(next.SendDlgItemMessage(IDC_LOGON_BANNER, STM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP info{};
     ASSERT_NE(GetObject(shown, sizeof info, &info), 0);
     EXPECT_EQ(info.bmWidth, 334);
@@ -603,7 +675,8 @@ TEST_F(DlgLogonExTest, FetchedServiceOptionsReplaceTheFileOnlyWhenTheirSignature
             keys.Sign(copy, c.key);
         }
         if (c.altered) {
-            m_folders.Write("data/downLoads/CorvaneRes/CorvaneRes.ini", trust + "[Mark]\r\nWhich=new\r\n[AdLogon]\r\n");
+            m_folders.Write("data/downLoads/CorvaneRes/CorvaneRes.ini",
+                            trust + "[Mark]\r\nWhich=new\r\n[AdLogon]\r\n");
         }
         Open();
         char which[16]{};

@@ -1,10 +1,10 @@
 // The game search: the initials of GBK names as a table, the drop-down's rows and keys, and the
 // lobby view's search box listing the tree's kinds and selecting the chosen one.
 
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/DlgFindGame.h"
 #include "lobby/logon/GameNameMatch.h"
 #include "lobby/logon/GameTreeTypes.h"
-#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/display/Display.h"
@@ -24,12 +24,12 @@ TEST(GameNameMatch, InitialsOfGbkNames) {
         const char* initials;
     } cases[] = {
         {"象棋", "xq"},
-        {"中国 象棋", "zgxq"},          // the space adds nothing
-        {"斗地主2-ABC", "ddz2ABC"},     // '-' lies below '0'
-        {"阿八擦", "abc"},              // the first codes of a, b and c
-        {"座", "z"},                    // the last code of the table
-        {"象\xC6", "x"},                // a lead byte without its second byte ends them
-        {"象\x81\x40棋", "x"},          // a character outside the table ends them
+        {"中国 象棋", "zgxq"},      // the space adds nothing
+        {"斗地主2-ABC", "ddz2ABC"}, // '-' lies below '0'
+        {"阿八擦", "abc"},          // the first codes of a, b and c
+        {"座", "z"},                // the last code of the table
+        {"象\xC6", "x"},            // a lead byte without its second byte ends them
+        {"象\x81\x40棋", "x"},      // a character outside the table ends them
         {"一二三四五六七八九十一二三四五六", "yesswlqbjsyessw"}, // 15 at most
     };
     for (const auto& c : cases) {
@@ -43,7 +43,7 @@ TEST(GameNameMatch, NamesAndInitialsMatchCaseSensitivelyAtWholeCharacters) {
         const char* text;
         int match;
     } cases[] = {
-        {"中国象棋", "象棋", 1}, {"中国象棋", "xq", 1}, {"中国象棋", "XQ", 0},  {"中国 象棋", "gx", 1},
+        {"中国象棋", "象棋", 1}, {"中国象棋", "xq", 1}, {"中国象棋", "XQ", 0},       {"中国 象棋", "gx", 1},
         {"中国象棋", "围棋", 0}, {"Poker", "ok", 1},    {"中国象棋", "\xFA\xCF", 0}, // 国's trail, 象's lead
     };
     for (const auto& c : cases) {
@@ -61,7 +61,8 @@ class FindGameListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_Owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
         ASSERT_TRUE(m_List.CreateDropDown(&m_Owner));
         m_List.ShowWindow(SW_SHOWNOACTIVATE);
     }
@@ -125,13 +126,15 @@ class FindGameViewTest : public test::lobby::LobbyFixture {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
         ASSERT_TRUE(m_View.CreateView(&m_Parent));
         m_View.ShowWindow(SW_SHOW);
         m_View.SetWindowPos(nullptr, 0, 0, 1000, 600, SWP_NOZORDER | SWP_NOACTIVATE);
         std::vector<CMD_LS_TypeItem> types{{1, "棋类"}, {2, "牌类"}};
         Deliver(LS_SUB_LIST_TYPE, types);
-        std::vector<CMD_LS_KindItem> kinds{test::lobby::Kind(1, 11, "中国象棋"), test::lobby::Kind(1, 12, "围棋"),
+        std::vector<CMD_LS_KindItem> kinds{test::lobby::Kind(1, 11, "中国象棋"),
+                                           test::lobby::Kind(1, 12, "围棋"),
                                            test::lobby::Kind(2, 21, "斗地主")};
         for (DWORD n = 0; n < 17; ++n) {
             kinds.push_back(test::lobby::Kind(2, 30 + n, ("象棋变体" + std::to_string(n)).c_str()));
@@ -146,7 +149,8 @@ protected:
     }
     template <class Record> void Deliver(BYTE sub, const std::vector<Record>& records, BYTE flag = 0) {
         const DWORD command = LS_MAIN_SERVER_LIST | (sub << 8) | (DWORD(flag) << 16);
-        m_View.GetLink().OnSocketRead(command, records.data(), static_cast<WORD>(records.size() * sizeof(Record)),
+        m_View.GetLink().OnSocketRead(command, records.data(),
+                                      static_cast<WORD>(records.size() * sizeof(Record)),
                                       &m_View.GetSocketLine());
     }
     void Type(const char* text) { ::SetWindowText(m_Search, text); }

@@ -24,8 +24,8 @@ inline CMD_LS_KindItem Kind(DWORD typeID, DWORD kindID, const char* name, DWORD 
     return item;
 }
 
-inline CMD_LS_ServerItem Server(DWORD serverID, DWORD kindID, DWORD stationID, WORD online, WORD capacity = 100,
-                                DWORD address = 0x0100007F, DWORD port = 9000) {
+inline CMD_LS_ServerItem Server(DWORD serverID, DWORD kindID, DWORD stationID, WORD online,
+                                WORD capacity = 100, DWORD address = 0x0100007F, DWORD port = 9000) {
     CMD_LS_ServerItem item{};
     item.dwServerAddr = address;
     item.dwServerID = serverID;
@@ -46,8 +46,10 @@ protected:
         platform::display::InstallPresenter();
         platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_folders.Windows("data") + "\\");
         g_GlobalSettings.m_SubStation = {};
-        ASSERT_TRUE(m_Owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 400, nullptr, nullptr));
-        ASSERT_TRUE(m_Tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 300, 400), &m_Owner, 100));
+        ASSERT_TRUE(
+            m_Owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 400, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 300, 400), &m_Owner, 100));
         m_Tree.BuildRoot();
     }
     void TearDown() override {
@@ -71,7 +73,8 @@ protected:
     // The texts of the items below an item, in order.
     std::vector<std::string> ChildTexts(HTREEITEM parent) const {
         std::vector<std::string> texts;
-        for (HTREEITEM item = m_Tree.GetChildItem(parent); item != nullptr; item = m_Tree.GetNextSiblingItem(item)) {
+        for (HTREEITEM item = m_Tree.GetChildItem(parent); item != nullptr;
+             item = m_Tree.GetNextSiblingItem(item)) {
             texts.emplace_back(m_Tree.GetItemText(item).GetString()); // GBK, as the literals of the tests
         }
         return texts;

@@ -3,10 +3,10 @@
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/wire/LogonProtocol.h"
-#include "lobby/logon/LogonLink.h"
 #include "lobby/logon/GameTreeFeed.h"
-#include "tests/lobby/logon/RecordingLogonOwner.h"
+#include "lobby/logon/LogonLink.h"
 #include "tests/lobby/logon/GameTreeFixture.h"
+#include "tests/lobby/logon/RecordingLogonOwner.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
@@ -61,7 +61,8 @@ protected:
     void StartServer(const char* servers) {
         ASSERT_TRUE(CSocketLine::StartSockets());
         m_Server = std::make_unique<test::ChildProcess>(std::vector<std::string>{
-            ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--servers", servers});
+            ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--servers",
+            servers});
         int port = 0;
         const std::string first = m_Server->NextLine();
         ASSERT_EQ(std::sscanf(first.c_str(), "PORT %d", &port), 1) << first;

@@ -22,8 +22,15 @@ TEST(GlobalFindUser, TheGameIDReadsAsAnUnsigned32BitNumber) {
     const struct {
         const char* text;
         DWORD id;
-    } cases[] = {{"", 0},           {"0", 0},           {"10001", 10001},   {"2147483648", 2147483648u},
-                 {"4294967295", 4294967295u}, {"4294967296", 0}, {"12a", 0}, {"-5", 0}, {"00000000001", 0}};
+    } cases[] = {{"", 0},
+                 {"0", 0},
+                 {"10001", 10001},
+                 {"2147483648", 2147483648u},
+                 {"4294967295", 4294967295u},
+                 {"4294967296", 0},
+                 {"12a", 0},
+                 {"-5", 0},
+                 {"00000000001", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(CGlobalFindUser::ParseGameID(c.text), c.id) << c.text;
     }
@@ -38,7 +45,8 @@ protected:
             m_Boxes.push_back(box.text);
             return IDOK;
         });
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
     }
     void TearDown() override {
         if (m_Result.GetSafeHwnd() != nullptr) {
@@ -78,7 +86,8 @@ TEST_F(GlobalFindTest, ANameOrAGameIDIsEnoughAndNeitherSaysSo) {
         input.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         EXPECT_EQ(m_Boxes.empty(), c.ends) << c.name << "/" << c.id;
         if (!c.ends) {
-            EXPECT_EQ(m_Boxes, std::vector<std::string>{"输入错误，请输入需要寻找的玩家的用户名或者游戏 ID！"});
+            EXPECT_EQ(m_Boxes,
+                      std::vector<std::string>{"输入错误，请输入需要寻找的玩家的用户名或者游戏 ID！"});
             EXPECT_EQ(::GetFocus(), input.GetDlgItem(IDC_FIND_USER_GAMEID)->GetSafeHwnd());
         }
         input.DestroyWindow();

@@ -99,10 +99,14 @@ TEST_F(LogonLinkTest, TheRoadFromConnectToTheLastKindsPacket) {
     EXPECT_TRUE(m_Link.IsLoggedOn());
     EXPECT_EQ(m_Owner.m_nCompletes, 1);
     EXPECT_EQ(m_Owner.m_LogonWindow.m_nSuccesses, 1);
+    EXPECT_EQ(m_Owner.m_LobbyShownAfter, std::vector<int>{1})
+        << "the lobby shows after the log-on window closed";
+    EXPECT_EQ(m_Owner.m_LogonWindow.m_strStatus, "") << "the road's status is cleared";
     EXPECT_EQ(m_Owner.m_Timers[IDT_LOGON_IDLE_CLOSE], 10000u);
     EXPECT_EQ(m_Owner.m_Kinds.size(), 5u);
     Deliver(LS_MAIN_SERVER_LIST, LS_SUB_LIST_KIND, Kinds(1), 0);
     EXPECT_EQ(m_Owner.m_nCompletes, 1) << "the log-on completes once";
+    EXPECT_EQ(m_Owner.m_LobbyShownAfter.size(), 1u);
 }
 
 TEST_F(LogonLinkTest, QueuedMissionsConnectOnceWaitOrRunByLinkState) {
@@ -110,7 +114,8 @@ TEST_F(LogonLinkTest, QueuedMissionsConnectOnceWaitOrRunByLinkState) {
     m_Line.m_nState = LINK_STATE_IDLE;
     const tagSubStationInfo noSubStation{};
     m_Link.AddMission(new CMissionGetServer(&m_Line, 1, 101));
-    m_Link.AddMission(new CMissionGetSubStationOnline(&m_Line, noSubStation)); // id 0: sends nothing, result 0
+    m_Link.AddMission(
+        new CMissionGetSubStationOnline(&m_Line, noSubStation)); // id 0: sends nothing, result 0
     m_Link.AddMission(new CMissionGetOnline(&m_Line, 0xFFFFFFFF, 0xFFFF));
     EXPECT_EQ(m_Owner.m_Commands.size(), 1u) << "one connect for the three";
     RunCommands();

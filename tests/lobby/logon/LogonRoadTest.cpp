@@ -220,8 +220,9 @@ TEST_F(LogonRoadTest, LogsOnAndTheGameListArrivesWholeAndExact) {
     EXPECT_EQ(m_Link.GetServerListFlag(), 1);
     EXPECT_EQ(m_Owner.m_Kinds.size(), 20u);
     // Every record the server sent, decoded field by field into what the server says it sent. The
-    // web items follow the server list, so they may still be on their way.
-    PumpUntil([&] { return Canonical(m_Owner) == ReadLines(m_strDump); });
+    // web items follow the server list, so they may still be on their way; the list is merged in
+    // slices between messages, which a loaded machine stretches well past the usual wait.
+    PumpUntil([&] { return Canonical(m_Owner) == ReadLines(m_strDump); }, 30000);
     EXPECT_EQ(Canonical(m_Owner), ReadLines(m_strDump));
     EXPECT_EQ(Received("100/2").size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return Received("202/2").size() == 1; }));

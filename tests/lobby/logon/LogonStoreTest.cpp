@@ -1,9 +1,9 @@
 // The log-on window's secrets: sealed for the user, older forms read once and replaced.
 
-#include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/core/options/SettingsFiles.h"
-#include "lobby/core/settings/UserDataProtection.h"
 #include "lobby/logon/LogonStore.h"
+#include "lobby/core/options/SettingsFiles.h"
+#include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/UserDataProtection.h"
 #include "platform/sys/Registry.h"
 #include "tests/lobby/core/LobbyFixture.h"
 

@@ -40,7 +40,8 @@ public:
     int m_nLoggedOn = 0;
 
     BOOL EnterServer(CTreeServer* server, CTreeKind* kind, WORD table, BYTE chair) override {
-        m_Entered.push_back({server->m_ServerItem.ServerItem.dwServerID, kind->m_KindItem.dwKindID, table, chair});
+        m_Entered.push_back(
+            {server->m_ServerItem.ServerItem.dwServerID, kind->m_KindItem.dwKindID, table, chair});
         return TRUE;
     }
     BOOL RunProgram(LPCSTR, LPCSTR) override { return TRUE; }
@@ -61,7 +62,8 @@ protected:
             m_Boxes.push_back(box.text);
             return m_nAnswer;
         });
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
         ASSERT_TRUE(m_View.CreateView(&m_Parent));
         m_View.SetControlBar(&m_Bar);
         m_View.GetTree().SetRandomSource([](std::size_t) { return std::size_t{0}; });
@@ -75,7 +77,8 @@ protected:
 
     template <class Record> void Deliver(BYTE sub, const std::vector<Record>& records, BYTE flag = 0) {
         const DWORD command = LS_MAIN_SERVER_LIST | (sub << 8) | (DWORD(flag) << 16);
-        m_View.GetLink().OnSocketRead(command, records.data(), static_cast<WORD>(records.size() * sizeof(Record)),
+        m_View.GetLink().OnSocketRead(command, records.data(),
+                                      static_cast<WORD>(records.size() * sizeof(Record)),
                                       &m_View.GetSocketLine());
     }
     // Types 1 ("棋类") and 2 ("网页游戏"), kinds 11 and 12 of type 1 and 21 of type 2, station 51
@@ -200,7 +203,8 @@ TEST_F(PlaceFormEnterTest, AMissingAutoEnterKindIsForgottenWith57372) {
     EXPECT_EQ(view.GetPendingKind(), 55);
     const DWORD command = LS_MAIN_SERVER_LIST | (LS_SUB_LIST_KIND << 8);
     const std::vector<CMD_LS_KindItem> kinds{Kind(1, 11, "象棋")};
-    view.GetLink().OnSocketRead(command, kinds.data(), static_cast<WORD>(kinds.size() * sizeof(CMD_LS_KindItem)),
+    view.GetLink().OnSocketRead(command, kinds.data(),
+                                static_cast<WORD>(kinds.size() * sizeof(CMD_LS_KindItem)),
                                 &view.GetSocketLine());
     ASSERT_TRUE(view.IsLoggedOn());
     ASSERT_EQ(m_Boxes.size(), 1u);
@@ -269,8 +273,8 @@ TEST(PlaceFormView, OnlineCountsAreDueAfterAWholePeriodWhileLoggedOnAndShown) {
         bool due;
     };
     const Case cases[] = {
-        {TRUE, TRUE, 400000, 100000, true},    {TRUE, TRUE, 399999, 100000, false},
-        {FALSE, TRUE, 400000, 100000, false},  {TRUE, FALSE, 400000, 100000, false},
+        {TRUE, TRUE, 400000, 100000, true},     {TRUE, TRUE, 399999, 100000, false},
+        {FALSE, TRUE, 400000, 100000, false},   {TRUE, FALSE, 400000, 100000, false},
         {TRUE, TRUE, 200000, 0xFFFE0000, true}, // across the tick's wrap
     };
     for (const Case& c : cases) {

@@ -8,12 +8,16 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/CommandLineValues.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgLogonEx.h"
+#include "lobby/logon/DlgPswCard.h"
+#include "lobby/logon/LogonRoad.h"
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/sys/Time.h"
 #include "tests/lobby/core/LobbyFixture.h"
 #include "tests/platform/web/PageServer.h"
@@ -70,7 +74,8 @@ protected:
             "--list-flags", "0", "--servers", "60", "--no-extras", "--log", m_strLog});
         const std::string first = m_Server->NextLine();
         ASSERT_EQ(std::sscanf(first.c_str(), "PORT %d", &m_nPort), 1) << first;
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
         m_View = std::make_unique<CPlaceFormView>();
         m_View->GetLink().SetLogonPort(static_cast<WORD>(m_nPort));
         m_View->SetControlBar(&m_Bar);
@@ -113,7 +118,8 @@ protected:
 TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     LogOn();
     CServerTreeManage& tree = m_View->GetTree();
-    ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1906) != nullptr && tree.FindWeb(902) != nullptr; }));
+    ASSERT_TRUE(
+        test::PumpUntil([&] { return tree.FindServer(1906) != nullptr && tree.FindWeb(902) != nullptr; }));
     EXPECT_TRUE(tree.GetInside(0)->IsExpanded()) << "the root is open after the log-on";
     // Every kind of record found its place.
     EXPECT_NE(tree.FindType(9), nullptr) << "the web type";
@@ -151,9 +157,35 @@ TEST_F(PlaceFormRoadTest, TheFullListFillsTheTreeAndADoubleClickEntersAServer) {
     ASSERT_TRUE(test::PumpUntil([&] { return tree.FindServer(1904)->OnLine() != before; }, 20000));
     EXPECT_GE(Received("101/52"), 1u);
     EXPECT_EQ(Received("100/2"), 1u) << "no second log-on request";
-    EXPECT_NE(std::string(tree.GetItemText(tree.FindServer(1904)->m_hItem).GetString()).find(
-                  std::to_string(tree.FindServer(1904)->OnLine())),
+    EXPECT_NE(std::string(tree.GetItemText(tree.FindServer(1904)->m_hItem).GetString())
+                  .find(std::to_string(tree.FindServer(1904)->OnLine())),
               std::string::npos);
+}
+
+// The completed log-on closes the log-on window, shows the main window maximised and then ends the
+// connecting window. The view's WM_USER+502, which a room posts too whenever it is shown, only ends
+// the connecting window: the main window keeps the size the person gave it.
+TEST_F(PlaceFormRoadTest, TheLogOnShowsTheMainWindowMaximisedAndItsMessageOnlyEndsTheConnectingWindow) {
+    CWinApp app;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    EXPECT_FALSE(main.IsZoomed());
+    LogOn();
+    EXPECT_TRUE(main.IsZoomed());
+    EXPECT_STREQ(m_View->GetLogonDialog()->GetStatusText(), "");
+    CDlgConnect& connecting = m_View->GetConnectWindow();
+    EXPECT_TRUE(test::PumpUntil([&] { return connecting.m_hWnd == nullptr && g_pConnectOwner == nullptr; }));
+
+    main.ShowWindow(SW_RESTORE);
+    ASSERT_FALSE(main.IsZoomed());
+    connecting.ShowConnecting("正在读取房间信息 ...");
+    SetConnectOwner(m_View.get());
+    m_View->PostMessage(WM_END_CONNECT_WINDOW, 0, 0);
+    EXPECT_TRUE(test::PumpUntil([&] { return connecting.m_hWnd == nullptr && g_pConnectOwner == nullptr; }));
+    EXPECT_FALSE(main.IsZoomed()) << "the connecting window's end leaves the main window as it was";
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 // The auto-enter choice of the options is the log-on window's choice, log-on after log-on: the
@@ -197,6 +229,95 @@ TEST_F(PlaceFormRoadTest, ATicketLogOnEntersTheKindOfTheCommandLine) {
     CTreeServer* server = m_View->GetTree().FindServer(m_Bar.m_Entered[0]);
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->m_ServerItem.ServerItem.dwKindID, 101u);
+}
+
+// The fail-over round through the real log-on window. A server text the person edited, or a listed
+// name typed in another case, is no entry of the list; the round still goes once through the list
+// and ends with the log-on window back. "Beta" (127.0.0.2) is a log-on server that closes the link at
+// the log-on request; nothing listens at the other entries.
+TEST_F(PlaceFormRoadTest, AFailOverRoundFromAnEditedOrReCasedServerTextTriesEachEntryOnceAndEnds) {
+    const std::string failingLog = m_folders.Linux("failing.log");
+    test::ChildProcess failing({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py",
+                                "--host", "127.0.0.2", "--port", std::to_string(m_nPort), "--misbehave",
+                                "close-on-logon", "--no-extras", "--log", failingLog});
+    ASSERT_EQ(failing.NextLine(), "PORT " + std::to_string(m_nPort));
+    m_folders.Write("data/CorvaneRes.ini",
+                    "[CorvaneServerList]\r\nalpha=127.0.0.3\r\nBeta=127.0.0.2\r\ngamma=127.0.0.4\r\n");
+    const auto logOnsAtBeta = [&] {
+        std::size_t n = 0;
+        for (const std::string& line : Lines(failingLog)) {
+            n += line.find(" 100/2 ") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    struct Case {
+        const char* typed;
+        std::size_t betaLogOns; // the typed text's own try counts when it names Beta
+    } cases[] = {{"127.0.0.9", 1}, {"BETA", 2}};
+    std::size_t before = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(test::PumpUntil([&] {
+            CDlgLogonEx* window = m_View->GetLogonDialog();
+            return window != nullptr && window->m_hWnd != nullptr && window->IsWindowVisible();
+        }));
+        CDlgLogonEx& logon = *m_View->GetLogonDialog();
+        logon.GetDlgItem(IDC_LOGON_SERVER)->SetWindowText(c.typed);
+        logon.GetDlgItem(IDC_LOGON_ACCOUNT)->SetWindowText("alice");
+        logon.SetDlgItemText(IDC_LOGON_PASSWORD, "secret");
+        logon.SendMessage(WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(logon.GetProgress().IsRunning());
+        // The round ends: the log-on window is back, its strip stopped, and nothing more is tried.
+        ASSERT_TRUE(test::PumpUntil([&] { return !logon.GetProgress().IsRunning(); }, 20000));
+        const DWORD start = GetTickCount();
+        test::PumpUntil([&] { return GetTickCount() - start > 1500; }, 3000);
+        EXPECT_FALSE(logon.GetProgress().IsRunning()) << "a second round began";
+        EXPECT_FALSE(m_View->IsLoggedOn());
+        EXPECT_EQ(m_View->GetSocketLine().GetState(), LINK_STATE_IDLE);
+        EXPECT_EQ(logOnsAtBeta() - before, c.betaLogOns);
+        before = logOnsAtBeta();
+    }
+    EXPECT_EQ(Received("100/2"), 0u) << "the server outside the list is never reached";
+}
+
+// A card answer belongs to the log-on attempt it was typed for. The card user answers wrongly and
+// the server refuses with a closing system message; the next account, asked for no card, logs on
+// and its record carries nothing of that card, nor does the lobby view's card window.
+TEST_F(PlaceFormRoadTest, ARefusedCardAnswerIsNotCarriedIntoTheNextAccountsLogOn) {
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    });
+    static CDlgPswCard* card = nullptr;
+    card = &m_View->GetPswCard();
+    ::SetTimer(m_Parent.m_hWnd, 77, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (card != nullptr && card->m_hWnd != nullptr) {
+            card->SetDlgItemText(IDC_PSWCARD_ANSWER, "999999");
+            card->SendMessage(WM_COMMAND, IDOK, 0);
+        }
+    });
+    ASSERT_TRUE(test::PumpUntil([&] { return m_View->GetLogonDialog() != nullptr; }));
+    CDlgLogonEx& logon = *m_View->GetLogonDialog();
+    logon.GetDlgItem(IDC_LOGON_SERVER)->SetWindowText("127.0.0.1");
+    logon.GetDlgItem(IDC_LOGON_ACCOUNT)->SetWindowText("carduser");
+    logon.SetDlgItemText(IDC_LOGON_PASSWORD, "secret");
+    logon.SendMessage(WM_COMMAND, IDOK, 0);
+    const bool refused = test::PumpUntil([&] { return !logon.GetProgress().IsRunning(); }, 20000);
+    ::KillTimer(m_Parent.m_hWnd, 77);
+    card = nullptr;
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(Received("100/58"), 1u) << "the card was answered";
+    EXPECT_EQ(boxes, std::vector<std::string>{"帐号或密码错误，请重新输入！"});
+    EXPECT_FALSE(m_View->IsLoggedOn());
+    EXPECT_STREQ(m_View->GetPswCard().GetChallenge(), "") << "the refusal ended the attempt";
+    EXPECT_STREQ(m_View->GetPswCard().GetAnswer(), "");
+
+    LogOn("alice");
+    const tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
+    EXPECT_EQ(record.dwUserID, 20001u);
+    EXPECT_STREQ(record.szPasswordCard[0], "") << "the card of the attempt before";
+    EXPECT_STREQ(record.szPasswordCard[1], "");
 }
 
 // A log-on that gives the server's key stores the machine's cookie for the service's web site, and

@@ -1,7 +1,10 @@
+#include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/NavigationBarDock.h"
 #include "lobby/logon/PlaceFormLayout.h"
-#include "lobby/logon/PlaceFormView.h"
 #include "platform/display/Display.h"
+#include "platform/sys/Clock.h"
+#include "platform/user/Timers.h"
+#include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
 #include "tests/lobby/core/LobbyFixture.h"
 
@@ -19,14 +22,41 @@ TEST(PlaceFormLayout, PanesFollowTheSplitterAndTheNavigationBar) {
         RECT tree, web, webBar, search, lastServer, navigation;
     };
     const Case cases[] = {
-        {1000, 600, 250, 257, 22, {0, 47, 250, 600}, {258, 23, 999, 600}, {257, 0, 1000, 23}, {35, 30, 145, 42},
-         {185, 25, 244, 44}, {0, 0, 250, 22}},
+        {1000,
+         600,
+         250,
+         257,
+         22,
+         {0, 47, 250, 600},
+         {258, 23, 999, 600},
+         {257, 0, 1000, 23},
+         {35, 30, 145, 42},
+         {185, 25, 244, 44},
+         {0, 0, 250, 22}},
         // No navigation bar docked: the search strip moves up to the top.
-        {800, 500, 200, 207, 0, {0, 25, 200, 500}, {208, 23, 799, 500}, {207, 0, 800, 23}, {35, 8, 95, 20},
-         {135, 3, 194, 22}, {0, 0, 200, 0}},
+        {800,
+         500,
+         200,
+         207,
+         0,
+         {0, 25, 200, 500},
+         {208, 23, 799, 500},
+         {207, 0, 800, 23},
+         {35, 8, 95, 20},
+         {135, 3, 194, 22},
+         {0, 0, 200, 0}},
         // Collapsed: the left pane's controls get no room, never a negative size.
-        {800, 500, 0, 7, 22, {0, 47, 0, 500}, {8, 23, 799, 500}, {7, 0, 800, 23}, {35, 30, 35, 42},
-         {-65, 25, -6, 44}, {0, 0, 0, 22}},
+        {800,
+         500,
+         0,
+         7,
+         22,
+         {0, 47, 0, 500},
+         {8, 23, 799, 500},
+         {7, 0, 800, 23},
+         {35, 30, 35, 42},
+         {-65, 25, -6, 44},
+         {0, 0, 0, 22}},
     };
     for (const Case& c : cases) {
         const tagPlaceLayout l = ComputePlaceLayout(c.cx, c.cy, c.left, c.right, c.bar);
@@ -65,7 +95,8 @@ class PlaceFormViewTest : public test::lobby::LobbyFixture {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
         ASSERT_TRUE(m_View.CreateView(&m_Parent));
         Resize(1000, 600);
     }
@@ -122,6 +153,37 @@ TEST_F(PlaceFormViewTest, TheDockedNavigationBarSpansTheLeftPaneAboveTheSearchSt
     EXPECT_TRUE(Same(InView(m_View.GetTreePlace()), RECT{0, 47, 250, 600}));
     bar.m_Window.DestroyWindow();
     m_View.DockNavigationBar(nullptr); // the bar has no window any more: nothing to place
+}
+
+// Timer 15 runs while the update question is asked and does nothing but stop itself: it fires once,
+// and then there is no timer 15 left to kill.
+TEST_F(PlaceFormViewTest, TheUpdateQuestionsTimerFiresOnceAndStopsItself) {
+    platform::ManualClock clock;
+    const platform::ScopedClock installed(clock);
+    const auto pump = [] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessage(&msg);
+        }
+    };
+    tagUpdateNotice notice{};
+    notice.cbAsk = 0;
+    notice.strAddress = "https://127.0.0.1/update/setup.exe";
+    m_View.OnUpdateNotice(notice);
+    EXPECT_FALSE(::KillTimer(m_View.GetSafeHwnd(), IDT_PLACE_UPDATE_QUESTION)) << "no question, no timer";
+
+    notice.cbAsk = 1;
+    m_View.OnUpdateNotice(notice);
+    clock.Advance(100);
+    pump();
+    ASSERT_TRUE(::KillTimer(m_View.GetSafeHwnd(), IDT_PLACE_UPDATE_QUESTION)) << "set, not yet due";
+    m_View.OnUpdateNotice(notice);
+    clock.Advance(250);
+    pump();
+    EXPECT_FALSE(::KillTimer(m_View.GetSafeHwnd(), IDT_PLACE_UPDATE_QUESTION)) << "it stopped itself";
+    clock.Advance(1000);
+    pump();
+    EXPECT_FALSE(m_View.IsLoggedOn()) << "and did nothing else";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The lobby view on the display it is given, for the Xvfb test: it logs on to the test log-on
-// server at the port of argv[1] (settings below the folder of argv[2], the skin of argv[3]), opens the first type and the
-// hall kind, and prints where things are ("server X Y", "splitter X Y", "collapse X Y"), then
+// server at the port of argv[1] (settings below the folder of argv[2], the skin of argv[3]), opens the first
+// type and the hall kind, and prints where things are ("server X Y", "splitter X Y", "collapse X Y"), then
 // what the person's input made it do ("entered ID", "split LEFT").
 
 #include "lobby/core/link/SocketLine.h"
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     view.MoveWindow(0, 0, 1000, 700, FALSE);
     view.ShowWindow(SW_SHOW);
 
-    if (!Pump([&] { return view.GetLogonDialog() != nullptr && view.GetLogonDialog()->m_hWnd != nullptr; }, 10000)) {
+    if (!Pump([&] { return view.GetLogonDialog() != nullptr && view.GetLogonDialog()->m_hWnd != nullptr; },
+              10000)) {
         return 4;
     }
     CDlgLogonEx& logon = *view.GetLogonDialog();

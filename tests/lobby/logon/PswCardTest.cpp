@@ -58,24 +58,27 @@ TEST(PswCardTest, OnlyOkWithAnAnswerAccepts) {
     CDlgPswCard card;
     card.SetChallenge("A1B2");
     // Escape and the close box refuse, even with an answer typed.
-    EXPECT_NE(RunCard(card, [](HWND h) {
-                  SetWindowText(GetDlgItem(h, IDC_PSWCARD_ANSWER), "123");
-                  SendMessage(h, WM_COMMAND, IDCANCEL, 0);
-              }),
+    EXPECT_NE(RunCard(card,
+                      [](HWND h) {
+                          SetWindowText(GetDlgItem(h, IDC_PSWCARD_ANSWER), "123");
+                          SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+                      }),
               IDOK);
     EXPECT_FALSE(card.IsAccepted());
-    EXPECT_NE(RunCard(card, [](HWND h) {
-                  SetWindowText(GetDlgItem(h, IDC_PSWCARD_ANSWER), "123");
-                  SendMessage(h, WM_CLOSE, 0, 0);
-              }),
+    EXPECT_NE(RunCard(card,
+                      [](HWND h) {
+                          SetWindowText(GetDlgItem(h, IDC_PSWCARD_ANSWER), "123");
+                          SendMessage(h, WM_CLOSE, 0, 0);
+                      }),
               IDOK);
     EXPECT_FALSE(card.IsShowing());
     // OK without an answer asks for one and stays; with one it accepts.
-    EXPECT_EQ(RunCard(card, [](HWND h) {
-                  SendMessage(h, WM_COMMAND, IDOK, 0);
-                  SetWindowText(GetDlgItem(h, IDC_PSWCARD_ANSWER), "123456");
-                  SendMessage(h, WM_COMMAND, IDOK, 0);
-              }),
+    EXPECT_EQ(RunCard(card,
+                      [](HWND h) {
+                          SendMessage(h, WM_COMMAND, IDOK, 0);
+                          SetWindowText(GetDlgItem(h, IDC_PSWCARD_ANSWER), "123456");
+                          SendMessage(h, WM_COMMAND, IDOK, 0);
+                      }),
               IDOK);
     EXPECT_EQ(boxes, (std::vector<std::string>{"请输入您的密码卡号码!"}));
     EXPECT_TRUE(card.IsAccepted());

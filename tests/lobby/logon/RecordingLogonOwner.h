@@ -3,9 +3,9 @@
 // post commands into a list the test runs, and answer boxes and the password card as told.
 
 #include "lobby/core/link/LinkInterfaces.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/LogonLinkOwner.h"
-#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/LogonWindow.h"
 
 #include <deque>
@@ -61,6 +61,7 @@ public:
     BOOL m_bCardAnswers = TRUE;
     std::string m_strCardAnswer;
     BOOL m_bCardShown = FALSE;
+    int m_nCardsForgotten = 0;
     std::vector<tagLogonResult> m_Results;
     std::vector<CMD_LS_KindItem> m_Kinds;
     std::vector<CMD_LS_ServerItemEx> m_Servers;
@@ -72,6 +73,8 @@ public:
     std::vector<tagUpdateNotice> m_Updates;
     std::vector<CMD_LS_InfoChanged> m_InfoChanges;
     int m_nCompletes = 0;
+    // For each time the lobby was shown, how often the log-on window had been told of the success.
+    std::vector<int> m_LobbyShownAfter;
     std::size_t m_nServersAtComplete = 0;
 
     ILogonWindow* GetLogonWindow() override { return &m_LogonWindow; }
@@ -107,6 +110,7 @@ public:
     }
     BOOL IsPswCardShown() override { return m_bCardShown; }
     void EndPswCard() override { Note("end-card"); }
+    void ForgetPswCard() override { ++m_nCardsForgotten; }
     BOOL IsAnswerAwaited() override { return FALSE; }
     void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) override {
         Note(std::string("server-box ") + box.MessageBox.szTitle + (withCountdown ? " countdown" : ""));
@@ -135,6 +139,7 @@ public:
         ++m_nCompletes;
         m_nServersAtComplete = m_Servers.size();
     }
+    void OnLogonWindowClosed() override { m_LobbyShownAfter.push_back(m_LogonWindow.m_nSuccesses); }
 
     bool Called(const std::string& what) const {
         for (const std::string& call : m_Calls) {

@@ -11,9 +11,9 @@ TEST(ServerNameRulesTest, OnlyBareNamesStayInTheirFolder) {
     const struct {
         const char* name;
         bool local;
-    } cases[] = {{"Game.dll", true}, {"象棋", true},       {"", false},          {"..", false},
-                 {"a..b", false},    {"sub\\x.dll", false}, {"sub/x.dll", false}, {"/etc/passwd", false},
-                 {"C:x.dll", false}};
+    } cases[] = {{"Game.dll", true},   {"象棋", true},         {"", false},
+                 {"..", false},        {"a..b", false},        {"sub\\x.dll", false},
+                 {"sub/x.dll", false}, {"/etc/passwd", false}, {"C:x.dll", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(IsFolderLocalName(c.name), c.local) << c.name;
     }
@@ -30,9 +30,14 @@ TEST(ServerNameRulesTest, WebTypesAreFoundAtCharacterBoundaries) {
     const struct {
         const char* name;
         bool web;
-    } cases[] = {{"WEB游戏", true}, {"网页游戏", true}, {"休闲网页", true}, {"棋类", false}, {"web", false},
+    } cases[] = {{"WEB游戏", true},
+                 {"网页游戏", true},
+                 {"休闲网页", true},
+                 {"棋类", false},
+                 {"web", false},
                  // "\xB5W" is one character whose second byte is 'W': "EB" after it is no "WEB".
-                 {"\xB5WEB", false}, {"", false}};
+                 {"\xB5WEB", false},
+                 {"", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(IsWebTypeName(c.name), c.web) << c.name;
     }

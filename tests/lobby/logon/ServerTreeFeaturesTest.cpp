@@ -26,7 +26,8 @@ protected:
     }
     std::string UserKey(LPCSTR section, LPCSTR key) const {
         char value[16]{};
-        GetPrivateProfileString(section, key, "", value, sizeof value, g_SettingsFiles.GetIniPath(INI_KIND_USER));
+        GetPrivateProfileString(section, key, "", value, sizeof value,
+                                g_SettingsFiles.GetIniPath(INI_KIND_USER));
         return value;
     }
     std::vector<DWORD> Ids(const std::vector<tagCollectionInfo>& list) const {
@@ -61,8 +62,9 @@ TEST_F(ServerTreeFeaturesTest, RecentRoomsReplaceTheirOwnKindFirst) {
     CMD_LS_KindItem c = Kind(1, 13, "K13");
     m_Tree.AddKinds(&c, 1, FALSE, TRUE, FALSE);
     // Kinds A, B, A, C, A (11, 12, 11, 13, 11).
-    AddServers({Server(1, 11, 0, 1, 100, 1, 1), Server(2, 12, 0, 1, 100, 1, 2), Server(3, 11, 0, 1, 100, 1, 3),
-                Server(4, 13, 0, 1, 100, 1, 4), Server(5, 11, 0, 1, 100, 1, 5)});
+    AddServers({Server(1, 11, 0, 1, 100, 1, 1), Server(2, 12, 0, 1, 100, 1, 2),
+                Server(3, 11, 0, 1, 100, 1, 3), Server(4, 13, 0, 1, 100, 1, 4),
+                Server(5, 11, 0, 1, 100, 1, 5)});
     for (DWORD id = 1; id <= 4; ++id) {
         m_Tree.AddCollection(m_Tree.FindServer(id), FALSE);
     }
@@ -159,8 +161,8 @@ TEST_F(ServerTreeFeaturesTest, FastEnterChoosesInTheBandOrTheBestFallback) {
         std::vector<WORD> online; // of capacity 100
         WORD chosen;
     } cases[] = {
-        {"10", "90", {2, 1}, 2},       // all at most 3 %: the fullest
-        {"10", "40", {95, 50}, 50},    // above 3 %: the least loaded
+        {"10", "90", {2, 1}, 2},        // all at most 3 %: the fullest
+        {"10", "40", {95, 50}, 50},     // above 3 %: the least loaded
         {"10", "90", {10, 90, 30}, 30}, // the band's ends are outside it
     };
     for (const auto& c : cases) {
@@ -202,7 +204,8 @@ TEST_F(ServerTreeFeaturesTest, TheKindFileRoundTripsAndIgnoresATrailingPiece) {
     std::ifstream in(m_folders.Linux("data/ZebuloKind"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_EQ(bytes.size(), 60u);
-    std::ofstream(m_folders.Linux("data/ZebuloKind"), std::ios::binary | std::ios::trunc).write(bytes.data(), 45);
+    std::ofstream(m_folders.Linux("data/ZebuloKind"), std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), 45);
     CComboBox combo;
     ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_CHILD, CRect(0, 0, 100, 200), &m_Owner, 200));
     g_LobbyOptions.m_nAutoGameKind = 12;

@@ -26,8 +26,18 @@ TEST_F(ServerTreeMergeTest, ServersStandInDescendingOrderNewestFirstAmongEquals)
     AddBasicList();
     // Below the station: 5, 9, 5 stand as 9, the later 5, the earlier 5.
     AddServers({Server(1, 11, 51, 5), Server(2, 11, 51, 9), Server(3, 11, 51, 5)});
+    EXPECT_EQ(ChildTexts(m_Tree.FindStation(51)->m_hItem), (Texts{"[  9] - S2", "[  5] - S3", "[  5] - S1"}));
+}
+
+TEST_F(ServerTreeMergeTest, EachServerFindsItsPlaceAmongManyCountsAndTheirRepeats) {
+    AddBasicList();
+    // Counts that come again after lower and higher ones, and a count of four digits.
+    AddServers({Server(1, 11, 51, 5), Server(2, 11, 51, 9), Server(3, 11, 51, 5), Server(4, 11, 51, 7),
+                Server(5, 11, 51, 9), Server(6, 11, 51, 1), Server(7, 11, 51, 5), Server(8, 11, 51, 1234),
+                Server(9, 11, 51, 0), Server(10, 11, 51, 7)});
     EXPECT_EQ(ChildTexts(m_Tree.FindStation(51)->m_hItem),
-              (Texts{"[  9] - S2", "[  5] - S3", "[  5] - S1"}));
+              (Texts{"[1234] - S8", "[  9] - S5", "[  9] - S2", "[  7] - S10", "[  7] - S4", "[  5] - S7",
+                     "[  5] - S3", "[  5] - S1", "[  1] - S6", "[  0] - S9"}));
 }
 
 TEST_F(ServerTreeMergeTest, TheFirstChildOfAKindTakesOverThePlaceholder) {
@@ -54,11 +64,10 @@ TEST_F(ServerTreeMergeTest, OrphansAndRepeatsAreDropped) {
         CMD_LS_ServerItem server;
         bool shown;
     } cases[] = {
-        {Server(20, 11, 0, 1), true},
-        {Server(20, 12, 0, 1), false},  // a repeated server id
-        {Server(21, 99, 0, 1), false},  // a kind not in the tree
-        {Server(22, 11, 77, 1), false}, // a station not below its kind
-        {Server(23, 12, 51, 1), false}, // a station of another kind
+        {Server(20, 11, 0, 1), true},   {Server(20, 12, 0, 1), false}, // a repeated server id
+        {Server(21, 99, 0, 1), false},                                 // a kind not in the tree
+        {Server(22, 11, 77, 1), false},                                // a station not below its kind
+        {Server(23, 12, 51, 1), false},                                // a station of another kind
     };
     for (const auto& c : cases) {
         const std::size_t before = m_Tree.GetServerCount();
@@ -103,7 +112,8 @@ TEST_F(ServerTreeMergeTest, A32BitOnlineCountIsKeptWhole) {
 
 TEST_F(ServerTreeMergeTest, WebsStandBelowTheRootNewestFirstAndMergeById) {
     AddBasicList();
-    CMD_LS_WebItem webs[3] = {{901, 5, "W1", "http://a/", 0}, {902, 7, "W2", "http://b/", 1}, {901, 5, "W1", "", 0}};
+    CMD_LS_WebItem webs[3] = {
+        {901, 5, "W1", "http://a/", 0}, {902, 7, "W2", "http://b/", 1}, {901, 5, "W1", "", 0}};
     m_Tree.AddWebItems(webs, 3);
     const HTREEITEM second = m_Tree.GetNextSiblingItem(m_Tree.GetRootItem());
     EXPECT_EQ(std::string(m_Tree.GetItemText(second).GetString()), "W2 [ 7 人 ]");

@@ -23,9 +23,9 @@ std::string Encode(const std::string& code, int count = -1) {
 TEST(VerifyCodeTest, DecodesTheServersText) {
     EXPECT_EQ(CVerifyCode::Decode(Encode("A7kQ").c_str()), "A7kQ");
     EXPECT_EQ(CVerifyCode::Decode(Encode("0123456789abcdef").c_str()), "0123456789abcdef");
-    EXPECT_EQ(CVerifyCode::Decode(Encode("AB", 0).c_str()), "");          // a count of 0
-    EXPECT_EQ(CVerifyCode::Decode(Encode("AB", 17).c_str()), "");         // more than a block holds
-    EXPECT_EQ(CVerifyCode::Decode(Encode("AB").substr(0, 60).c_str()), ""); // too short
+    EXPECT_EQ(CVerifyCode::Decode(Encode("AB", 0).c_str()), "");                 // a count of 0
+    EXPECT_EQ(CVerifyCode::Decode(Encode("AB", 17).c_str()), "");                // more than a block holds
+    EXPECT_EQ(CVerifyCode::Decode(Encode("AB").substr(0, 60).c_str()), "");      // too short
     EXPECT_EQ(CVerifyCode::Decode(Encode(std::string("A\0B", 3)).c_str()), "A"); // a zero ends it
     EXPECT_EQ(CVerifyCode::Decode(nullptr), "");
     std::string bad = Encode("AB");

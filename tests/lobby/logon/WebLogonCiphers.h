@@ -23,21 +23,24 @@ inline std::vector<unsigned char> KeyBytes() {
 
 inline std::string Base64(const std::vector<unsigned char>& bytes) {
     std::string text(bytes.size() / 3 * 4 + 8, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+                                  static_cast<int>(bytes.size()));
     text.resize(static_cast<std::size_t>(n));
     return text;
 }
 
 inline std::vector<unsigned char> Unbase64(const std::string& text) {
     std::vector<unsigned char> bytes(text.size());
-    int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
     n -= static_cast<int>(text.size() - text.find_last_not_of('=') - 1); // the padding's zero bytes
     bytes.resize(static_cast<std::size_t>(n));
     return bytes;
 }
 
 inline std::vector<unsigned char> Cipher(bool encrypt, const EVP_CIPHER* cipher, const unsigned char* key,
-                                  const unsigned char* iv, const std::vector<unsigned char>& input, bool pad) {
+                                         const unsigned char* iv, const std::vector<unsigned char>& input,
+                                         bool pad) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_CipherInit_ex(ctx, cipher, nullptr, key, iv, encrypt ? 1 : 0);
     EVP_CIPHER_CTX_set_padding(ctx, pad ? 1 : 0);

@@ -45,16 +45,18 @@ TEST(MobileLogonAddress, BadSettingsLoadNothing) {
         with([](auto& s) { s.strLogonUrl.clear(); }),
         with([](auto& s) { s.strReturnKeyword.clear(); }),
         with([](auto& s) { s.strServerIP.clear(); }),
-        with([](auto& s) { s.strKeyHex.pop_back(); }),                 // 47 digits
-        with([](auto& s) { s.strKeyHex[5] = 'G'; }),                   // not a digit
+        with([](auto& s) { s.strKeyHex.pop_back(); }),                  // 47 digits
+        with([](auto& s) { s.strKeyHex[5] = 'G'; }),                    // not a digit
         with([](auto& s) { s.strLogonUrl += std::string(1000, 'a'); }), // over 1023 characters
     };
     for (const auto& settings : bad) {
-        EXPECT_EQ(BuildMobileLogonAddress(settings, "2026-12-16 02:45:07", address), MobileUrlResult::BadSettings);
+        EXPECT_EQ(BuildMobileLogonAddress(settings, "2026-12-16 02:45:07", address),
+                  MobileUrlResult::BadSettings);
         EXPECT_TRUE(address.empty());
     }
     const tagMobileLogonSettings tooLong = with([](auto& s) { s.strSignText = std::string(80, 's'); });
-    EXPECT_EQ(BuildMobileLogonAddress(tooLong, "2026-12-16 02:45:07", address), MobileUrlResult::PaddingTooLong);
+    EXPECT_EQ(BuildMobileLogonAddress(tooLong, "2026-12-16 02:45:07", address),
+              MobileUrlResult::PaddingTooLong);
     EXPECT_TRUE(address.empty());
 }
 
@@ -84,7 +86,7 @@ TEST(WebLogonReturn, CountsOnlyWebAddressesThatCarryTheKeyword) {
         {"http://h/done?mobileback=1", "MobileBack", true, false},  // the portal does not
         {"MobileBack://h/", "MobileBack", false, false},            // at position 0, no web address
         {"javascript:MobileBack()", "MobileBack", false, false},
-        {"http://h/done?x=MobileBac", "MobileBack", false, false},  // cut at the end
+        {"http://h/done?x=MobileBac", "MobileBack", false, false}, // cut at the end
         {"http://h/done?MobileBack=1", "", false, false},
     };
     for (const auto& c : cases) {
@@ -98,9 +100,9 @@ TEST(WebLogonReturn, TheOpenPlatformsCodeRunsToTheEnd) {
         const char* code; // null: none
     } cases[] = {
         {"http://h/back?yixlogincode=ABC123&x=1", "ABC123&x=1"},
-        {"http://h/back?yixlogincode=", nullptr},   // nothing after the word
-        {"http://h/back?yixlogincod", nullptr},     // the word cut at the end
-        {"yixlogincode=ABC", nullptr},              // at the start, and no web address
+        {"http://h/back?yixlogincode=", nullptr}, // nothing after the word
+        {"http://h/back?yixlogincod", nullptr},   // the word cut at the end
+        {"yixlogincode=ABC", nullptr},            // at the start, and no web address
         {"http://h/back?other=1", nullptr},
     };
     for (const auto& c : cases) {
@@ -119,27 +121,28 @@ const char kRegKey[] = "Q7ZP2MR9XN4TLC6VDH3JFB8G";
 std::string RegReturn(const std::string& plain) {
     std::vector<unsigned char> bytes(plain.begin(), plain.end());
     bytes.resize((bytes.size() + 8) / 8 * 8, 0); // zero padding, always a block
-    const auto cipher = Cipher(true, EVP_des_ede3_ecb(), reinterpret_cast<const unsigned char*>(kRegKey), nullptr,
-                               bytes, false);
+    const auto cipher = Cipher(true, EVP_des_ede3_ecb(), reinterpret_cast<const unsigned char*>(kRegKey),
+                               nullptr, bytes, false);
     return "http://127.0.0.1/reg/done?loginPara=" + Base64(cipher);
 }
 
 TEST(Registration, TheNumberGoesOutAndTheNewAccountComesBackUnderTheKey) {
     const std::string param = BuildRegistrationParam("12345678", kRegKey);
     EXPECT_EQ(param.size(), 24u);
-    const auto plain = Cipher(false, EVP_des_ede3_ecb(), reinterpret_cast<const unsigned char*>(kRegKey), nullptr,
-                              Unbase64(param), false);
+    const auto plain = Cipher(false, EVP_des_ede3_ecb(), reinterpret_cast<const unsigned char*>(kRegKey),
+                              nullptr, Unbase64(param), false);
     EXPECT_EQ(std::string(plain.begin(), plain.end()), std::string("12345678") + std::string(8, '\0'));
 
     tagRegistrationReturn result;
-    ASSERT_TRUE(ParseRegistrationReturn(RegReturn("newbie||$$||pa55word||$$||12345678").c_str(), kRegKey, result));
+    ASSERT_TRUE(
+        ParseRegistrationReturn(RegReturn("newbie||$$||pa55word||$$||12345678").c_str(), kRegKey, result));
     EXPECT_EQ(result.strAccount, "newbie");
     EXPECT_EQ(result.strPassword, "pa55word");
     EXPECT_EQ(result.strNumber, "12345678");
 
     for (const std::string& bad : {RegReturn("newbie||$$||pa55word"), RegReturn("no separators"),
-                                  std::string("http://127.0.0.1/reg/done?loginPara=QUJD"),
-                                  std::string("http://127.0.0.1/reg/done?other=1")}) {
+                                   std::string("http://127.0.0.1/reg/done?loginPara=QUJD"),
+                                   std::string("http://127.0.0.1/reg/done?other=1")}) {
         EXPECT_FALSE(ParseRegistrationReturn(bad.c_str(), kRegKey, result)) << bad;
     }
 }

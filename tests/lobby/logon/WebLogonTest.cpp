@@ -16,8 +16,8 @@
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "tests/lobby/core/LobbyFixture.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/lobby/logon/WebLogonCiphers.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,8 @@ protected:
         ASSERT_TRUE(CSocketLine::StartSockets());
         m_strLog = m_folders.Linux("server.log");
         m_Logon = std::make_unique<test::ChildProcess>(std::vector<std::string>{
-            ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--log", m_strLog});
+            ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py", "--log",
+            m_strLog});
         int port = 0;
         ASSERT_EQ(std::sscanf(m_Logon->NextLine().c_str(), "PORT %d", &port), 1);
         m_Pages = std::make_unique<test::ChildProcess>(std::vector<std::string>{
@@ -62,13 +63,16 @@ protected:
         ASSERT_EQ(std::sscanf(m_Pages->NextLine().c_str(), "PORT %d", &m_nPagePort), 1);
         WriteSettings();
 
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr));
         m_View = std::make_unique<CPlaceFormView>();
         m_View->GetLink().SetLogonPort(static_cast<WORD>(port));
         m_View->SetControlBar(&m_Bar);
         ASSERT_TRUE(m_View->CreateView(&m_Parent));
         m_View->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(test::PumpUntil([&] { return m_View->GetLogonDialog() != nullptr; }));
+        // The log-on window comes after the view's first timers; a loaded machine running the whole
+        // suite took longer than five seconds.
+        ASSERT_TRUE(test::PumpUntil([&] { return m_View->GetLogonDialog() != nullptr; }, 30000));
         Logon().GetDlgItem(IDC_LOGON_SERVER)->SetWindowText("127.0.0.1");
     }
     void TearDown() override {
@@ -85,16 +89,18 @@ protected:
     // one to use.
     void NoServerTyped() { Logon().GetDlgItem(IDC_LOGON_SERVER)->SetWindowText("127.0.0.2"); }
     void WriteSettings(const std::string& regPath = "/reg?p=") {
-        m_folders.Write("program/Mobile.ini", "[MobileLogon]\r\nUseWebLogin=1\r\nLogonUrl=" + Page("/mobile/logon?p=") +
-                                                  "\r\nReturnUrlKeyWord=mobileback\r\nMobileCorvaneServerIP=127.0.0.1\r\n"
-                                                  "DeviceNO=DEV-0042\r\nWebWidth=500\r\nWebHeight=360\r\nDK=" +
-                                                  CGlobalSettings::ScrambleText(kKeyHex) + "\r\n");
-        m_folders.Write("program/Quisp.ini", "[QuispLogonGD]\r\nLogonUrl=" + Page("/portal/logon") +
-                                                 "\r\nReturnUrlKeyWord=QuispBack\r\nQuispCorvaneServerIP=127.0.0.1\r\n");
-        m_folders.Write("data/CorvaneRes.ini", "[Service]\r\nWebSite=" + Page("/") +
-                                                   "\r\n[OpenLogin]\r\nUrl1=" + Page("/open/1") +
-                                                   "\r\nWidth1=480\r\nHeight1=360\r\n[RegOption]\r\nRegUrl=" +
-                                                   Page(regPath) + "\r\n");
+        m_folders.Write("program/Mobile.ini",
+                        "[MobileLogon]\r\nUseWebLogin=1\r\nLogonUrl=" + Page("/mobile/logon?p=") +
+                            "\r\nReturnUrlKeyWord=mobileback\r\nMobileCorvaneServerIP=127.0.0.1\r\n"
+                            "DeviceNO=DEV-0042\r\nWebWidth=500\r\nWebHeight=360\r\nDK=" +
+                            CGlobalSettings::ScrambleText(kKeyHex) + "\r\n");
+        m_folders.Write("program/Quisp.ini",
+                        "[QuispLogonGD]\r\nLogonUrl=" + Page("/portal/logon") +
+                            "\r\nReturnUrlKeyWord=QuispBack\r\nQuispCorvaneServerIP=127.0.0.1\r\n");
+        m_folders.Write("data/CorvaneRes.ini",
+                        "[Service]\r\nWebSite=" + Page("/") + "\r\n[OpenLogin]\r\nUrl1=" + Page("/open/1") +
+                            "\r\nWidth1=480\r\nHeight1=360\r\n[RegOption]\r\nRegUrl=" + Page(regPath) +
+                            "\r\n");
     }
     CDlgLogonEx& Logon() { return *m_View->GetLogonDialog(); }
     // The log-on requests the server received ("100/11").
@@ -108,6 +114,18 @@ protected:
     }
     bool LoggedOnWith(const std::string& command) {
         return test::PumpUntil([&] { return m_View->IsLoggedOn(); }, kLimitMs) && Received(command) == 1;
+    }
+
+    void ExpectOnlyThePagesOwnReturn(const std::string& returnRequest, const std::string& command) {
+        for (int frame = 0; frame < 2; ++frame) {
+            ASSERT_TRUE(
+                test::PumpUntil([&] { return m_Pages->WaitLine(returnRequest, nullptr, 10); }, kLimitMs))
+                << "frame " << frame << "'s navigation to the return did not go on";
+        }
+        EXPECT_FALSE(m_View->IsLoggedOn()) << "a frame's return was taken";
+        ASSERT_TRUE(LoggedOnWith(command)) << "the page's own return was not taken";
+        test::PumpUntil([] { return false; }, 300);
+        EXPECT_FALSE(m_Pages->WaitLine(returnRequest, nullptr, 10)) << "the page's return was fetched";
     }
 
     CWnd m_Parent;
@@ -137,7 +155,8 @@ TEST_F(WebLogonTest, TheMobilePageReturnsAndTheLobbyLogsOnWithItsAddress) {
 
     // The page's parameter: the time, the service's web site and the signature over the device,
     // the time and that site.
-    const std::string plain = test::weblogon::MobilePlainText(mobile->GetLogonAddress(), Page("/mobile/logon?p="));
+    const std::string plain =
+        test::weblogon::MobilePlainText(mobile->GetLogonAddress(), Page("/mobile/logon?p="));
     const std::size_t first = plain.find('$');
     const std::size_t second = plain.find('$', first + 1);
     ASSERT_NE(second, std::string::npos) << plain;
@@ -195,12 +214,32 @@ TEST_F(WebLogonTest, ARegistrationPageThatClosesItselfBringsTheLogOnWindowBack) 
     EXPECT_NE(std::string(reg->GetBrowser().GetLocationURL()).find("/reg/close"), std::string::npos);
 }
 
+// The registration and portal pages of /reg/framed and /frame/logon: their frames reach the return
+// address first, one navigating itself there and one redirected there by the server. Neither is
+// the return; the page's own navigation is, and only that one is cancelled, so the server sees the
+// frames' two requests and never the page's.
+TEST_F(WebLogonTest, ARegistrationReturnReachedByAFrameInsideIsNotTheReturn) {
+    WriteSettings("/reg/framed?p=");
+    Logon().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGON_REGISTER, BN_CLICKED), 0);
+    ExpectOnlyThePagesOwnReturn("GET /reg/done", "100/2");
+}
+
+TEST_F(WebLogonTest, APortalReturnReachedByAFrameInsideIsNotTheReturn) {
+    NoServerTyped();
+    m_folders.Write("program/Quisp.ini",
+                    "[QuispLogonGD]\r\nLogonUrl=" + Page("/frame/logon") +
+                        "\r\nReturnUrlKeyWord=QuispBack\r\nQuispCorvaneServerIP=127.0.0.1\r\n");
+    Logon().SetLogonType(LOGON_TYPE_QUISP);
+    ExpectOnlyThePagesOwnReturn("GET /portal/done", "100/5");
+}
+
 // With [AdLogon] AdUrl the log-on window shows that page where its banner was, and hides the banner.
 TEST_F(WebLogonTest, TheAdvertisingPageTakesTheBannersPlace) {
     EXPECT_EQ(Logon().GetAdWeb(), nullptr) << "no page without AdUrl";
     EXPECT_TRUE(Logon().GetDlgItem(IDC_LOGON_BANNER)->IsWindowVisible());
 
-    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "AdLogon", "AdUrl", Page("/CorvaneRes/LogonAd.htm").c_str());
+    g_SettingsFiles.WriteIniString(INI_KIND_SERVICE, "AdLogon", "AdUrl",
+                                   Page("/CorvaneRes/LogonAd.htm").c_str());
     CDlgLogonEx dialog(nullptr, nullptr);
     // A second window of the same object (switching the user) shows the page again.
     for (int window = 0; window < 2; ++window) {
@@ -218,8 +257,8 @@ TEST_F(WebLogonTest, TheAdvertisingPageTakesTheBannersPlace) {
         ASSERT_TRUE(test::PumpUntil([&] { return ad->GetReadyState() == READYSTATE_COMPLETE; }, kLimitMs));
         EXPECT_NE(std::string(ad->GetLocationURL()).find("/CorvaneRes/LogonAd.htm"), std::string::npos);
         // The page shows the banner picture of the service's site.
-        EXPECT_TRUE(test::PumpUntil([&] { return m_Pages->WaitLine("GET /CorvaneRes/LogonTitleV1.bmp", nullptr, 10); },
-                                    kLimitMs));
+        EXPECT_TRUE(test::PumpUntil(
+            [&] { return m_Pages->WaitLine("GET /CorvaneRes/LogonTitleV1.bmp", nullptr, 10); }, kLimitMs));
         dialog.DestroyWindow();
     }
 }

@@ -5,7 +5,11 @@
 
 #include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/room/DlgTalkBar.h"
+#include "platform/base/Hex.h"
 #include "platform/controls/ButtonTypes.h"
+#include "platform/controls/ComboBoxTypes.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/skin/SkinComboBox.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
 #include "tests/support/TestWindow.h"
@@ -76,7 +80,8 @@ TEST_F(ChatBarButtonsTest, PhrasesReplacesTheInputWithThePickedPhraseAndEscLeave
     const auto pick = [&](const std::function<void(HWND)>& act) {
         HWND host = test::CreateTestWindow(0, 0, 0, 10, 10);
         test::MessageLog::Instance().SetHandler(host, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& result) {
-            HWND list = m == WM_TIMER ? FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr) : nullptr;
+            HWND list =
+                m == WM_TIMER ? FindWindowEx(nullptr, nullptr, "KorrinPhrasePicker", nullptr) : nullptr;
             if (list == nullptr || !IsWindowVisible(list)) {
                 return false;
             }
@@ -97,6 +102,47 @@ TEST_F(ChatBarButtonsTest, PhrasesReplacesTheInputWithThePickedPhraseAndEscLeave
     EXPECT_EQ(Input(), "好牌！");
     pick([](HWND list) { SendMessage(list, WM_KEYDOWN, VK_ESCAPE, 0); });
     EXPECT_EQ(Input(), "") << "nothing picked: the input is emptied";
+}
+
+// The input 1051 is the skinned combo box; a line typed into its edit goes out with Enter, as the
+// program's loop hands the key to the bar, and with the send button; the input holds 250 characters.
+TEST_F(ChatBarButtonsTest, TheInputIsTheSkinnedComboAndATypedLineGoesOutOnEnterAndSend) {
+    CWnd* input = Bar().GetInputWindow();
+    ASSERT_EQ(input, Bar().GetDlgItem(IDC_TALK_INPUT));
+    EXPECT_TRUE(input->IsKindOf(RUNTIME_CLASS(CSkinComboBox)));
+    char kind[32]{};
+    GetClassName(input->m_hWnd, kind, sizeof kind);
+    EXPECT_STREQ(kind, "ComboBox");
+    HWND edit = GetDlgItem(input->m_hWnd, kComboEditId);
+    ASSERT_NE(edit, nullptr);
+    const auto type = [&](const std::string& text) {
+        for (const char c : text) {
+            SendMessage(edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+        }
+    };
+    const auto sent = [&] { return m_Server->Received("short/30"); };
+    const int before = sent();
+
+    type("hello room");
+    EXPECT_EQ(Input(), "hello room");
+    MSG enter{edit, WM_KEYDOWN, VK_RETURN, 0, GetTickCount(), {}};
+    if (!AfxPreTranslateMessage(&enter)) {
+        DispatchMessage(&enter);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return sent() == before + 1; }));
+    std::string payload;
+    m_Server->Received("short/30", &payload);
+    EXPECT_NE(payload.find(platform::HexEncode("hello room")), std::string::npos) << payload;
+    EXPECT_EQ(Input(), "") << "the sent line leaves the input";
+
+    type("second line");
+    Press(IDC_TALK_SEND);
+    ASSERT_TRUE(PumpUntil([&] { return sent() == before + 2; }));
+    m_Server->Received("short/30", &payload);
+    EXPECT_NE(payload.find(platform::HexEncode("second line")), std::string::npos) << payload;
+
+    type(std::string(260, 'x'));
+    EXPECT_EQ(Input().size(), 250u);
 }
 
 TEST_F(ChatBarButtonsTest, TheSpeakerSaysTheServiceHasNone) {

@@ -1,5 +1,6 @@
 // The room chat between two lobby processes in one room of the test room server: a line typed in
-// one shows in the other with its markup as text, and a private line reaches only its target.
+// one shows in the other with its markup as text, and a private line reaches only its target; the
+// user menu's private chat opens the chat component's window, whose lines go to that player alone.
 
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/support/ChildProcess.h"
@@ -19,7 +20,8 @@ using test::room::CTestRoomServer;
 class ChatRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Server = std::make_unique<CTestRoomServer>(std::vector<std::string>{"--users", "4", "--tables", "8"});
+        m_Server =
+            std::make_unique<CTestRoomServer>(std::vector<std::string>{"--users", "4", "--tables", "8"});
         ASSERT_NE(m_Server->Port(), 0);
     }
     void TearDown() override {
@@ -33,8 +35,9 @@ protected:
         const std::string data = "data" + std::to_string(userID);
         m_Folders.Write(data + "/.keep", "");
         auto& lobby = m_Lobbies.emplace_back(std::make_unique<test::ChildProcess>());
-        EXPECT_TRUE(lobby->Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux(data),
-                                  std::to_string(m_Server->Port()), std::to_string(userID)}));
+        EXPECT_TRUE(
+            lobby->Start({std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux(data),
+                          std::to_string(m_Server->Port()), std::to_string(userID)}));
         EXPECT_TRUE(lobby->WaitLine("state 6", nullptr, 20000)) << userID;
         return *lobby;
     }
@@ -49,6 +52,33 @@ protected:
             }
         }
         return lines;
+    }
+    // The lines an order reports, one "EACH TEXT" a line up to its "COUNT N".
+    static std::vector<std::string> Listed(test::ChildProcess& lobby, const std::string& order,
+                                           const std::string& each, const std::string& count) {
+        lobby.WriteLine(order);
+        std::vector<std::string> lines;
+        std::string line;
+        while (lobby.WaitLine("", &line, 10000) && line.rfind(count + " ", 0) != 0) {
+            if (line.rfind(each + " ", 0) == 0) {
+                lines.push_back(line.substr(each.size() + 1));
+            }
+        }
+        return lines;
+    }
+    static bool Holds(const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    // Waits until the lobby's private chat window shows a line holding `text`.
+    static bool PrivateShows(test::ChildProcess& lobby, const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            if (Holds(Listed(lobby, "privlines", "pline", "plines"), text)) {
+                return true;
+            }
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
     // Waits until the lobby's chat shows a line holding `text`.
     static bool Shows(test::ChildProcess& lobby, const std::string& text, int limitMs = 10000) {
@@ -119,6 +149,51 @@ TEST_F(ChatRoadTest, ALineShowsInTheOtherLobbyAsTextAndAPrivateLineOnlyAtItsTarg
         }
         EXPECT_EQ(shown, toggle.shown) << toggle.command;
     }
+}
+
+TEST_F(ChatRoadTest, ThePrivateChatWindowCarriesLinesToOnePlayerAndKeepsThemByTheOption) {
+    test::ChildProcess& alice = Enter(20001);
+    test::ChildProcess& bob = Enter(20002);
+    std::string line;
+    // "发送私聊信息..." on bob: the window with bob's name, its box holding the keys.
+    alice.WriteLine("private 20002");
+    ASSERT_TRUE(alice.WaitLine("private ", &line, 10000));
+    EXPECT_EQ(line, "private 1 1 与 [ bob ] 私聊");
+    alice.WriteLine("privsay 悄悄话一");
+    EXPECT_TRUE(PrivateShows(alice, "alice 对 bob 说：悄悄话一"));
+    EXPECT_TRUE(Shows(bob, "alice 对 bob 说：悄悄话一")) << "the other side sees it in his chat";
+    // Bob answers from his own window; the line joins alice's open conversation.
+    bob.WriteLine("private 20001");
+    ASSERT_TRUE(bob.WaitLine("private ", &line, 10000));
+    EXPECT_EQ(line, "private 1 1 与 [ alice ] 私聊");
+    bob.WriteLine("privsay 收到了");
+    EXPECT_TRUE(PrivateShows(alice, "bob 对 alice 说：收到了"));
+
+    // The option is on by default: both lines are kept; once the options dialog has it off, the
+    // next line is not (both lobbies run for one person here, with one user data folder: both
+    // switch it off), and once it has it on again, the next one is.
+    EXPECT_TRUE(Holds(Listed(alice, "saved", "saved", "saveds"), "alice 对 bob 说：悄悄话一"));
+    EXPECT_TRUE(Holds(Listed(alice, "saved", "saved", "saveds"), "bob 对 alice 说：收到了"));
+    for (test::ChildProcess* lobby : {&alice, &bob}) {
+        lobby->WriteLine("savemsgs 0");
+        ASSERT_TRUE(lobby->WaitLine("savemsgs ", &line, 10000));
+        EXPECT_EQ(line, "savemsgs 1 0") << "the dialog's box and 修改";
+    }
+    bob.WriteLine("privsay 不要存");
+    EXPECT_TRUE(PrivateShows(alice, "bob 对 alice 说：不要存"));
+    EXPECT_FALSE(Holds(Listed(alice, "saved", "saved", "saveds"), "不要存"));
+    for (test::ChildProcess* lobby : {&alice, &bob}) {
+        lobby->WriteLine("savemsgs 1");
+        ASSERT_TRUE(lobby->WaitLine("savemsgs ", &line, 10000));
+        EXPECT_EQ(line, "savemsgs 1 1");
+    }
+    bob.WriteLine("privsay 要存");
+    EXPECT_TRUE(PrivateShows(alice, "bob 对 alice 说：要存"));
+    EXPECT_TRUE(Holds(Listed(alice, "saved", "saved", "saveds"), "bob 对 alice 说：要存"));
+
+    // Bob leaves: alice's window says so, and his user index cannot carry her lines to somebody else.
+    bob.WriteLine("close");
+    EXPECT_TRUE(PrivateShows(alice, "[ bob ] 已经离开房间"));
 }
 
 } // namespace

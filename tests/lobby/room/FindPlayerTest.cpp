@@ -25,7 +25,7 @@ protected:
         Open();
         ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
         m_pRoom->SendMessage(WM_COMMAND, IDM_FIND_PLAYER, 0);
-        m_pFind = m_pRoom->GetFindPlayerWindow();
+        m_pFind = m_pRoom->GetUserCommands().GetFindPlayerWindow();
         ASSERT_NE(m_pFind, nullptr);
         ASSERT_NE(m_pFind->GetSafeHwnd(), nullptr);
     }
@@ -67,8 +67,8 @@ HWND ShownWindow(LPCSTR caption) {
 }
 
 TEST_F(FindPlayerTest, NamesMatchAsLowerCasePartsAndIdsExactlyBothListedOnce) {
-    EXPECT_EQ(Find("  玩家1 ", ""), (std::set<DWORD>{30002, 30011, 30012, 30013, 30014, 30015, 30016, 30017, 30018,
-                                                    30019, 30020}));
+    EXPECT_EQ(Find("  玩家1 ", ""),
+              (std::set<DWORD>{30002, 30011, 30012, 30013, 30014, 30015, 30016, 30017, 30018, 30019, 30020}));
     EXPECT_EQ(Find("ALI", ""), std::set<DWORD>{20001}) << "alice, found by upper-case letters";
     EXPECT_EQ(Find("", "30004"), std::set<DWORD>{30004});
     EXPECT_EQ(Find("玩家3", "30004"), std::set<DWORD>{30004}) << "found twice, listed once";
@@ -82,7 +82,8 @@ TEST_F(FindPlayerTest, AnEmptySearchIsRefusedAndNothingFoundOffersTheServiceSear
     }
     m_nAnswer = IDNO;
     Find("玩家1", "", true);
-    EXPECT_EQ(m_Boxes, std::vector<std::string>{"无法在此游戏房间中找到符合条件的玩家，是否使用“Pelloran”寻找？"})
+    EXPECT_EQ(m_Boxes,
+              std::vector<std::string>{"无法在此游戏房间中找到符合条件的玩家，是否使用“Pelloran”寻找？"})
         << "strangers only";
     EXPECT_NE(m_pFind->GetSafeHwnd(), nullptr);
     // "Yes" runs the user panel's service-wide search: its input window (modal) takes a game ID,
@@ -113,6 +114,14 @@ TEST_F(FindPlayerTest, AnEmptySearchIsRefusedAndNothingFoundOffersTheServiceSear
     EXPECT_EQ(found.GetFoundUser().dwGameID, 30004u);
     EXPECT_STREQ(found.GetFoundUser().szName, "玩家3");
     EXPECT_EQ(found.GetRoomCount(), 1);
+    // The window keeps the room's server id, never its link: it outlives the room.
+    const DWORD server = m_pRoom->GetServerID();
+    EXPECT_NE(server, 0u);
+    EXPECT_EQ(found.GetRoomServer(), server);
+    m_pRoom.reset();
+    EXPECT_EQ(found.GetRoomServer(), server);
+    found.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(found.IsWindowVisible()) << "closing the result after its room went";
     found.DestroyWindow();
 }
 

@@ -1,10 +1,10 @@
 // The room's channel payloads read back through the records the frame decodes them with, and the
 // rewrites of the frame's user indexes into the server's user keys.
 
-#include "lobby/core/channel/FrameUserRecords.h"
 #include "lobby/room/FrameCommands.h"
-#include "lobby/room/FrameProcess.h"
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/FrameProcess.h"
 #include "lobby/room/UserItem.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,8 @@ TEST(FrameCommandsTest, FixedRecordsHaveTheirLayout) {
     // A score relayed from the older family names its user, as the frame reads 22 bytes.
     const BYTE relayed[] = {9, 8, 7};
     const auto oldScore = CFrameCommands::EncodeOldUserScore(0x0203, relayed, sizeof(relayed));
-    EXPECT_EQ(std::vector<BYTE>(oldScore.begin(), oldScore.begin() + 6), (std::vector<BYTE>{3, 2, 9, 8, 7, 0}));
+    EXPECT_EQ(std::vector<BYTE>(oldScore.begin(), oldScore.begin() + 6),
+              (std::vector<BYTE>{3, 2, 9, 8, 7, 0}));
     EXPECT_EQ(oldScore[21], 0);
 
     const CUserItem user = Player();
@@ -108,7 +109,8 @@ TEST(FrameCommandsTest, PropListsReachTheFrameInTenByteEntries) {
     tagPropList shortList{GR_SUB_PROP_LIST, {1, 0, 0, 0, 5, 0, 2, 0, 0, 0, 6, 0}, 2};
     const std::vector<BYTE> widened = CFrameCommands::EncodePropList(shortList);
     ASSERT_EQ(widened.size(), 20u);
-    EXPECT_EQ(std::vector<BYTE>(widened.begin(), widened.begin() + 10), (std::vector<BYTE>{1, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(widened.begin(), widened.begin() + 10),
+              (std::vector<BYTE>{1, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
     EXPECT_EQ(widened[10], 2);
     tagPropList longList{GR_SUB_PROP_LIST_EX, std::vector<BYTE>(20, 3), 2};
     EXPECT_EQ(CFrameCommands::EncodePropList(longList), longList.Bytes);
@@ -145,11 +147,13 @@ TEST(FrameCommandsTest, UserIndexesBecomeKeysOrTheCommandIsDropped) {
     };
     for (const Case& c : {Case{{3, 0, 1, 0, 2, 0}, "a count the length does not hold"},
                           Case{{1, 0, 9, 0}, "an index nobody of the room has"}, Case{{1}, "no count"}}) {
-        EXPECT_FALSE(CFrameCommands::RewriteUserList(c.payload.data(), static_cast<int>(c.payload.size()), key))
+        EXPECT_FALSE(
+            CFrameCommands::RewriteUserList(c.payload.data(), static_cast<int>(c.payload.size()), key))
             << c.why;
     }
     const BYTE msg23[] = {2, 0, 7, 8};
-    EXPECT_EQ(*CFrameCommands::RewriteMsg23(msg23, sizeof(msg23), key), (std::vector<BYTE>{2, 0, 1, 0x5A, 7, 8}));
+    EXPECT_EQ(*CFrameCommands::RewriteMsg23(msg23, sizeof(msg23), key),
+              (std::vector<BYTE>{2, 0, 1, 0x5A, 7, 8}));
     const BYTE stranger[] = {5, 0, 7};
     EXPECT_FALSE(CFrameCommands::RewriteMsg23(stranger, sizeof(stranger), key));
 }
@@ -158,8 +162,8 @@ TEST(FrameCommandsTest, OnlyPlainModuleNamesStartAFrame) {
     for (const char* name : {"Tictac", "Tic.tac-1_x", "A"}) {
         EXPECT_TRUE(CFrameProcess::IsPlainModuleName(name)) << name;
     }
-    for (const char* name : {"", "..", "a..b", "..\\Tictac", "a\\b", "a/b", "C:x", "a b", "-x;rm", "游戏",
-                             "SixteenCharsLong"}) {
+    for (const char* name :
+         {"", "..", "a..b", "..\\Tictac", "a\\b", "a/b", "C:x", "a b", "-x;rm", "游戏", "SixteenCharsLong"}) {
         EXPECT_FALSE(CFrameProcess::IsPlainModuleName(name)) << name;
     }
     CFrameProcess process;

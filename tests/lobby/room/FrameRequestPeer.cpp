@@ -3,6 +3,9 @@
 // scrambled link and sends what its orders say; its standard input and output are the lobby's, so it
 // takes its orders from the file named by FRAME_PEER_ORDERS (a pipe the test writes), one a line:
 //   send CMD HEX    one command with that payload ("-" for none)
+//   window X Y W H  opens a visible top-level window there, as the frame's own, and reports
+//                   "window HANDLE"
+//   foreground      reports "foreground HANDLE" of its foreground window (0 for none)
 // and reports on standard output "data CMD HEX" for every command of the room (or, when
 // FRAME_PEER_REPORTS names a file, appends the lines to that file: for a room in the test's own
 // process, whose standard output the test cannot read).
@@ -11,6 +14,7 @@
 #include "frame/core/SafeLink.h"
 #include "platform/base/CurrentThread.h"
 #include "platform/user/Timers.h"
+#include "platform/user/User.h"
 #include "tests/platform/ipc/IpcHex.h"
 #include "tests/platform/ipc/IpcOwnerWindow.h"
 
@@ -34,6 +38,21 @@ void Report(const std::string& line) {
     }();
     std::fputs((line + "\n").c_str(), out);
     std::fflush(out);
+}
+
+// A window of the frame's own, as the frame's main window is to the room.
+HWND OpenWindow(int x, int y, int width, int height) {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "FrameRequestPeerWindow";
+        return RegisterClass(&wc) != 0;
+    }();
+    if (!registered) {
+        return nullptr;
+    }
+    return CreateWindow("FrameRequestPeerWindow", "", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr,
+                        nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -65,11 +84,21 @@ int main(int argc, char** argv) {
         if (msg.hwnd == nullptr && msg.message == WM_PEER_ORDER) {
             const std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(msg.lParam));
             std::istringstream words(*line);
-            std::string verb, hex;
-            int id = 0;
-            words >> verb >> id >> hex;
-            const std::vector<unsigned char> data = test::ipc::Unhex(hex);
-            link.Send(static_cast<BYTE>(id), data.data(), static_cast<int>(data.size()));
+            std::string verb;
+            words >> verb;
+            if (verb == "send") {
+                std::string hex;
+                int id = 0;
+                words >> id >> hex;
+                const std::vector<unsigned char> data = test::ipc::Unhex(hex);
+                link.Send(static_cast<BYTE>(id), data.data(), static_cast<int>(data.size()));
+            } else if (verb == "window") {
+                int x = 0, y = 0, width = 0, height = 0;
+                words >> x >> y >> width >> height;
+                Report("window " + std::to_string(HandleToDword(OpenWindow(x, y, width, height))));
+            } else if (verb == "foreground") {
+                Report("foreground " + std::to_string(HandleToDword(GetForegroundWindow())));
+            }
         } else {
             DispatchMessage(&msg);
         }

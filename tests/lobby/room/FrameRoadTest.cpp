@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -63,8 +63,8 @@ protected:
         auto lobby = std::make_unique<test::ChildProcess>();
         EXPECT_TRUE(lobby->Start({std::string(ZB_BIN_DIR) + "/room_test_lobby",
                                   program.empty() ? m_Program.Folder().string() : program,
-                                  m_Folders.Linux("data" + std::to_string(slot)), std::to_string(m_Server->Port()),
-                                  std::to_string(userID)}));
+                                  m_Folders.Linux("data" + std::to_string(slot)),
+                                  std::to_string(m_Server->Port()), std::to_string(userID)}));
         const auto reports = WaitAll(*lobby, {"channel ", "state 6"}, 15000);
         m_Channels[slot] = reports[0].empty() ? "" : reports[0].substr(8);
         m_Lobbies[slot] = std::move(lobby);
@@ -109,7 +109,8 @@ protected:
                                      int limitMs = 30000) {
         std::vector<std::string> found(prefixes.size());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (std::count(found.begin(), found.end(), "") > 0 && std::chrono::steady_clock::now() < deadline) {
+        while (std::count(found.begin(), found.end(), "") > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
             std::string line;
             if (!lobby.WaitLine("", &line, 100)) {
                 continue;
@@ -168,10 +169,11 @@ TEST_F(FrameRoadTest, TwoLobbiesPlayAWholeGameThroughTheirFramesAndStandUp) {
     for (int conn : {1, 2}) {
         // The game module's moves {1, cell} and its result {2, winner} reach the server unchanged.
         const std::vector<std::string> data = Logged(conn, "short/3");
-        const auto moves = std::count_if(data.begin(), data.end(), [](const std::string& d) { return d.rfind("2 01", 0) == 0; });
+        const auto moves = std::count_if(data.begin(), data.end(),
+                                         [](const std::string& d) { return d.rfind("2 01", 0) == 0; });
         EXPECT_GE(moves, 2) << "conn " << conn;
-        results += static_cast<int>(
-            std::count_if(data.begin(), data.end(), [](const std::string& d) { return d.rfind("2 02", 0) == 0; }));
+        results += static_cast<int>(std::count_if(
+            data.begin(), data.end(), [](const std::string& d) { return d.rfind("2 02", 0) == 0; }));
         EXPECT_EQ(FirstOrder(conn, {"150/2", "152/50", "129/28", "155/1", "short/4"}),
                   (std::vector<std::string>{"150/2", "152/50", "129/28", "155/1", "short/4"}))
             << "log-on, sit down, the frame's version, its entry, ready";

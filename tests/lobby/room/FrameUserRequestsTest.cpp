@@ -1,8 +1,9 @@
 // The frame's requests for a user's card and for a friend request, through a room's channel: the
 // room of a test lobby starts a stand-in frame (FrameRequestPeer.cpp) in the frame program's place,
-// which sends the requests with a window of this process as the frame's main window. The card shows for that
-// user, centred on the window; the friend request opens for him over it and its OK reaches the instant-
-// messaging module; a request for a user the room does not hold, or shorter than its six bytes, is
+// which sends the requests with one of its own windows as the frame's main window. The card shows for
+// that user, centred on the window; the friend request opens for him over it, its OK reaches the
+// instant-messaging module and the frame's window gets the foreground back; a window that is not the
+// frame's is not used; a request for a user the room does not hold, or shorter than its six bytes, is
 // dropped. (The real frame's own requests are sent by a person's clicks: FrameUserCardXTest.) The
 // instant-messaging module hears of the room entered and left.
 
@@ -100,10 +101,29 @@ protected:
     // it comes back (reported on the lobby's output) once the room has taken everything before it.
     void FromFrame(BYTE command, const std::vector<BYTE>& data) {
         const std::string marker = Hex(std::vector<BYTE>{static_cast<BYTE>(++m_nMarker)});
-        const std::string orders = "send " + std::to_string(command) + " " + Hex(data) + "\nsend " +
-                                   std::to_string(kKeepAlive) + " " + marker + "\n";
-        ASSERT_EQ(::write(m_nOrders, orders.data(), orders.size()), static_cast<ssize_t>(orders.size()));
+        Order("send " + std::to_string(command) + " " + Hex(data) + "\nsend " + std::to_string(kKeepAlive) +
+              " " + marker + "\n");
         ASSERT_TRUE(Wait("data " + std::to_string(kKeepAlive) + " " + marker, nullptr));
+    }
+    // A visible top-level window of the stand-in frame, there; null when it did not report one.
+    HWND FrameWindow(int x, int y, int width, int height) {
+        Order("window " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+              std::to_string(height) + "\n");
+        std::string line;
+        const std::vector<std::string> words =
+            Wait("window ", &line) ? Words(line) : std::vector<std::string>();
+        return words.size() == 2 ? DwordToHandle<HWND>(static_cast<DWORD>(std::stoul(words[1]))) : nullptr;
+    }
+    // The stand-in frame's foreground window, as its own process has it.
+    HWND FramesForeground() {
+        Order("foreground\n");
+        std::string line;
+        const std::vector<std::string> words =
+            Wait("foreground ", &line) ? Words(line) : std::vector<std::string>();
+        return words.size() == 2 ? DwordToHandle<HWND>(static_cast<DWORD>(std::stoul(words[1]))) : nullptr;
+    }
+    void Order(const std::string& lines) {
+        ASSERT_EQ(::write(m_nOrders, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     }
     std::vector<std::string> Ask(const std::string& order, const std::string& prefix) {
         m_Lobby.WriteLine(order);
@@ -111,8 +131,8 @@ protected:
         EXPECT_TRUE(Wait(prefix, &line)) << order;
         return Words(line);
     }
-    // A line of the lobby, while this thread's windows answer: the lobby hands the foreground back to
-    // the window it opened a request over, which this thread's queue handles.
+    // A line of the lobby (and of the stand-in frame, which writes to the lobby's output), while this
+    // thread's windows answer.
     bool Wait(const std::string& prefix, std::string* line) {
         return test::PumpUntil([&] { return m_Lobby.WaitLine(prefix, line, 20); }, 10000);
     }
@@ -131,8 +151,10 @@ protected:
 };
 
 TEST_F(FrameUserRequestsTest, TheCardAndTheFriendRequestOpenOverTheFramesWindowAndBadRecordsAreDropped) {
-    HWND first = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 0, 0, 800, 600);
-    HWND second = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 300, 150, 800, 600);
+    const HWND first = FrameWindow(0, 0, 800, 600);
+    const HWND second = FrameWindow(300, 150, 800, 600);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
     // A user the room does not hold, and records cut short: nothing opens.
     std::vector<BYTE> cut = Request(first, kUser30002);
     cut.pop_back();
@@ -156,6 +178,23 @@ TEST_F(FrameUserRequestsTest, TheCardAndTheFriendRequestOpenOverTheFramesWindowA
     EXPECT_EQ(std::stoi(overSecond[3]) - std::stoi(overFirst[3]), 300);
     EXPECT_EQ(std::stoi(overSecond[4]) - std::stoi(overFirst[4]), 150);
 
+    // A window that is not the frame's, here one of this process where the frame's second lies: the
+    // card opens as it does with no window, not over it.
+    FromFrame(kShowUserInfo, Request(nullptr, kUser30002));
+    const std::vector<std::string> withoutWindow = Ask("card", "card ");
+    ASSERT_EQ(withoutWindow.size(), 6u);
+    ASSERT_NE(withoutWindow[3] + " " + withoutWindow[4], overSecond[3] + " " + overSecond[4])
+        << "no window and that place would not tell apart";
+    HWND notTheFrames = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 300, 150, 800, 600);
+    FromFrame(kShowUserInfo, Request(first, kUser30002)); // away from where it opens without one
+    FromFrame(kShowUserInfo, Request(notTheFrames, kUser30002));
+    const std::vector<std::string> overNotTheFrames = Ask("card", "card ");
+    ASSERT_EQ(overNotTheFrames.size(), 6u);
+    EXPECT_EQ(overNotTheFrames[1], "1");
+    EXPECT_EQ(overNotTheFrames[2], "30002");
+    EXPECT_EQ(overNotTheFrames[3] + " " + overNotTheFrames[4], withoutWindow[3] + " " + withoutWindow[4]);
+    DestroyWindow(notTheFrames);
+
     // The friend request for him, centred on the window; its OK sends the request with the note.
     FromFrame(kAddFriend, Request(first, kUser30002));
     const std::vector<std::string> request = Ask("friend", "friend ");
@@ -164,15 +203,13 @@ TEST_F(FrameUserRequestsTest, TheCardAndTheFriendRequestOpenOverTheFramesWindowA
     EXPECT_EQ(request[2], "30002");
     EXPECT_NEAR((std::stoi(request[3]) + std::stoi(request[5])) / 2, 400, 1);
     EXPECT_NEAR((std::stoi(request[4]) + std::stoi(request[6])) / 2, 300, 1);
+    EXPECT_NE(FramesForeground(), first) << "the frame's other window was in front";
     m_Lobby.WriteLine("friendok 一起下棋");
     EXPECT_TRUE(test::PumpUntil([&] { return !Seen("AddFriend").empty(); }, 10000));
     EXPECT_EQ(Seen("AddFriend"), "30002,一起下棋");
     EXPECT_EQ(Ask("friend", "friend ").at(1), "0") << "closed by its OK";
-    EXPECT_EQ(GetForegroundWindow(), first) << "the frame's window has the foreground back";
-    DestroyWindow(second);
-    DestroyWindow(first);
+    EXPECT_EQ(FramesForeground(), first) << "the frame's window has the foreground back";
 }
-
 
 // The instant-messaging module hears of the room: entered when it connects, its own user read again
 // with his club when the room is ready, left when it closes.

@@ -2,9 +2,9 @@
 // "下一条", "加入", the mode menu and the countdown on the test clock.
 
 #include "lobby/core/options/RoomOptions.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/GameUserManage.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Clock.h"

@@ -29,19 +29,20 @@ TEST(PropBarXTest, APropClickedInTheStripThenOnAUsersRowIsUsedOnHim) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
     ASSERT_NE(session.X(), nullptr);
-    session.SetVariable("ASAN_OPTIONS=detect_leaks=0");
     test::room::CTestRoomServer server({"--users", "20", "--tables", "10"});
     ASSERT_NE(server.Port(), 0);
     test::TempFolders folders;
     folders.Write("data/.keep", "");
     test::ChildProcess lobby;
     ASSERT_TRUE(session.Start(lobby,
-                              {std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, folders.Linux("data"),
-                               std::to_string(server.Port()), "20001", "x11", "props"},
+                              {std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR,
+                               folders.Linux("data"), std::to_string(server.Port()), "20001", "x11", "props"},
                               test::ChildProcess::Output::Piped));
     ASSERT_TRUE(lobby.WaitLine("state 6", nullptr, 30000));
     // Props 293 x 2 and 300 x 1.
-    ASSERT_EQ(server.Order("send 154 22 250100000200" "2c0100000100"), "OK");
+    ASSERT_EQ(server.Order("send 154 22 250100000200"
+                           "2c0100000100"),
+              "OK");
 
     // The third row's user, as the lobby reports it.
     std::string line;
@@ -56,15 +57,16 @@ TEST(PropBarXTest, APropClickedInTheStripThenOnAUsersRowIsUsedOnHim) {
     ASSERT_FALSE(third.empty()) << line;
     char id[9];
     const unsigned user = static_cast<unsigned>(std::stoul(third));
-    std::snprintf(id, sizeof(id), "%02x%02x%02x%02x", user & 0xFF, user >> 8 & 0xFF, user >> 16 & 0xFF, user >> 24);
+    std::snprintf(id, sizeof(id), "%02x%02x%02x%02x", user & 0xFF, user >> 8 & 0xFF, user >> 16 & 0xFF,
+                  user >> 24);
 
     std::string used;
     // The list may still be filling on a loaded machine: a person tries again.
     for (int attempt = 0; attempt < 5 && server.Received("154/1", &used) < 1; ++attempt) {
-        ASSERT_TRUE(session.Xdotool({"mousemove", std::to_string(kFirstPropX), std::to_string(kPropY), "sleep",
-                                     "0.2", "click", "1"}));
-        ASSERT_TRUE(session.Xdotool({"sleep", "0.3", "mousemove", std::to_string(kRowX), std::to_string(kThirdRowY),
-                                     "sleep", "0.3", "click", "1"}));
+        ASSERT_TRUE(session.Xdotool({"mousemove", std::to_string(kFirstPropX), std::to_string(kPropY),
+                                     "sleep", "0.2", "click", "1"}));
+        ASSERT_TRUE(session.Xdotool({"sleep", "0.3", "mousemove", std::to_string(kRowX),
+                                     std::to_string(kThirdRowY), "sleep", "0.3", "click", "1"}));
         for (int i = 0; i < 40 && server.Received("154/1", &used) < 1; ++i) {
             ::usleep(50000);
         }

@@ -118,7 +118,9 @@ public:
         Note("relay-" + std::to_string(command));
         m_Relayed.emplace_back(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
     }
-    void OnOldUserRelay(BYTE type, CUserItem*, const void*, WORD) override { Note("old-user-" + std::to_string(type)); }
+    void OnOldUserRelay(BYTE type, CUserItem*, const void*, WORD) override {
+        Note("old-user-" + std::to_string(type));
+    }
     void OnSitResult(BYTE, DWORD code) override {
         Note("sit-result");
         m_dwSitCode = code;

@@ -1,8 +1,8 @@
 // The room's decoders fed short, long and malformed records, and the encoders' layouts.
 
 #include "lobby/room/RoomCodec.h"
-#include "tests/lobby/room/RecordBytes.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "tests/lobby/room/RecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +105,14 @@ TEST(RoomCodecTest, UserEnterFailsOrSkipsAsTheChecksSay) {
         {"an item running past the total", withItems(Bytes().Byte(4).Byte(9).Text("abc")), false},
         {"an item of total length 2", withItems(Bytes().Byte(4).Byte(2).Byte(0)), false},
         {"an item of total length 0", withItems(Bytes().Byte(4).Byte(0).Byte(0)), false},
-        {"two bytes left after the items", withItems(Bytes().Item(31, Bytes().Byte(1)).Byte(4).Byte(3)), false},
+        {"two bytes left after the items", withItems(Bytes().Item(31, Bytes().Byte(1)).Byte(4).Byte(3)),
+         false},
         {"a message longer than the total", withItems(Bytes()).Append(Bytes().Text("tail")), true},
         {"an item of an unknown type", withItems(Bytes().Item(99, Bytes().Text("zz"))), true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CRoomCodec::DecodeUserEnter(c.record.Data(), c.record.Size()).has_value(), c.decoded) << c.what;
+        EXPECT_EQ(CRoomCodec::DecodeUserEnter(c.record.Data(), c.record.Size()).has_value(), c.decoded)
+            << c.what;
     }
     EXPECT_FALSE(CRoomCodec::DecodeUserEnter(nullptr, 40));
 }
@@ -118,10 +120,10 @@ TEST(RoomCodecTest, UserEnterFailsOrSkipsAsTheChecksSay) {
 TEST(RoomCodecTest, ItemsOfTheWrongLengthAreSkippedAndTextsStayInsideTheirFields) {
     CRecordBytes items;
     items.Item(40, Bytes().Dword(70).Word(3).Byte(2).Dword(5).Dword(1).Dword(1)); // 21 bytes, not 22
-    items.Item(31, Bytes().Byte(1).Byte(2));                                        // t = 4
-    items.Item(4, Bytes().Text(std::string(127, 's')));                              // t = 129: kept
-    items.Item(6, Bytes().Text(std::string(32, 't')));                               // t = 34: skipped
-    items.Item(29, Bytes().Text(std::string(14, 'a') + "\xd6"));                     // a cut lead byte
+    items.Item(31, Bytes().Byte(1).Byte(2));                                      // t = 4
+    items.Item(4, Bytes().Text(std::string(127, 's')));                           // t = 129: kept
+    items.Item(6, Bytes().Text(std::string(32, 't')));                            // t = 34: skipped
+    items.Item(29, Bytes().Text(std::string(14, 'a') + "\xd6"));                  // a cut lead byte
     items.Item(30, Bytes().Text("..\\..\\secret.bmp"));
     const auto record = UserEnterRecord(5, "", "", {}, items);
     const auto user = CRoomCodec::DecodeUserEnter(record.Data(), record.Size());
@@ -134,6 +136,33 @@ TEST(RoomCodecTest, ItemsOfTheWrongLengthAreSkippedAndTextsStayInsideTheirFields
     EXPECT_STREQ(user->m_szTitle, "");
     EXPECT_EQ(std::string(user->m_szArea[0]), std::string(14, 'a'));
     EXPECT_STREQ(user->m_szAvatarUrl, "") << "a path is refused";
+}
+
+TEST(RoomCodecTest, ReceivedTextsEndAtTheirFirstZeroAndKeepWholeCharacters) {
+    struct Case {
+        const char* what;
+        std::string sent;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"double-byte text", "江苏", "江苏"},
+        {"a zero inside", std::string("ab\0cd", 5), "ab"},
+        {"a double-byte character ending at the field's last byte", std::string(13, 'a') + "中",
+         std::string(13, 'a') + "中"},
+        {"a lead byte cut at the end", std::string(14, 'a') + "\xd6", std::string(14, 'a')},
+        {"a zero right after a lead byte", std::string("a\xd6\0b", 4), "a"},
+    };
+    for (const Case& c : cases) {
+        CRecordBytes items;
+        items.Item(28, Bytes().Text(c.sent)).Item(30, Bytes().Text(c.sent));
+        const auto record = UserEnterRecord(5, c.sent, c.sent, {}, items);
+        const auto user = CRoomCodec::DecodeUserEnter(record.Data(), record.Size());
+        ASSERT_TRUE(user) << c.what;
+        EXPECT_EQ(std::string(user->m_szName), c.kept) << c.what;
+        EXPECT_EQ(std::string(user->m_szClubName), c.kept) << c.what;
+        EXPECT_EQ(std::string(user->m_szArea[1]), c.kept) << c.what;
+        EXPECT_EQ(std::string(user->m_szAvatarUrl), c.kept) << c.what;
+    }
 }
 
 TEST(RoomCodecTest, AvatarPathsAreAddressesOrBareNames) {
@@ -188,18 +217,27 @@ TEST(RoomCodecTest, FixedRecordsCheckTheirLengths) {
     };
     const Case cases[] = {
         {"room info", [&](WORD n) { return CRoomCodec::DecodeRoomInfo(buffer, n).has_value(); }, 42},
-        {"user status", [&](WORD n) { return CRoomCodec::DecodeFixed<CMD_GR_UserStatus>(buffer, n).has_value(); }, 10},
-        {"verify code 2", [&](WORD n) { return CRoomCodec::DecodeFixed<CMD_GR_VerifyCode2>(buffer, n).has_value(); }, 196},
-        {"voip answer", [&](WORD n) {
+        {"user status",
+         [&](WORD n) { return CRoomCodec::DecodeFixed<CMD_GR_UserStatus>(buffer, n).has_value(); }, 10},
+        {"verify code 2",
+         [&](WORD n) { return CRoomCodec::DecodeFixed<CMD_GR_VerifyCode2>(buffer, n).has_value(); }, 196},
+        {"voip answer",
+         [&](WORD n) {
              return CRoomCodec::DecodeFixed<CMD_GR_VoipAnswer>(buffer, n, GR_MIN_VOIP_ANSWER).has_value();
-         }, 91},
-        {"user extra 3", [&](WORD n) {
+         },
+         91},
+        {"user extra 3",
+         [&](WORD n) {
              return CRoomCodec::DecodeFixed<CMD_GR_UserExtra3>(buffer, n, GR_MIN_USER_EXTRA3).has_value();
-         }, 16},
+         },
+         16},
         {"gold table", [&](WORD n) { return CRoomCodec::DecodeGoldTable(buffer, n).has_value(); }, 35},
-        {"prop avatar", [&](WORD n) { return CRoomCodec::DecodePropAvatar(buffer, n, nullptr).has_value(); }, 62},
-        {"prop question", [&](WORD n) { return CRoomCodec::DecodePropQuestion(buffer, n).has_value(); }, 1028},
-        {"mail item", [&](WORD n) { return CRoomCodec::DecodeFixed<tagMailInfo>(buffer, n).has_value(); }, 704},
+        {"prop avatar", [&](WORD n) { return CRoomCodec::DecodePropAvatar(buffer, n, nullptr).has_value(); },
+         62},
+        {"prop question", [&](WORD n) { return CRoomCodec::DecodePropQuestion(buffer, n).has_value(); },
+         1028},
+        {"mail item", [&](WORD n) { return CRoomCodec::DecodeFixed<tagMailInfo>(buffer, n).has_value(); },
+         704},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.decodes(static_cast<WORD>(c.least - 1))) << c.what;
@@ -256,7 +294,8 @@ TEST(RoomCodecTest, TheOlderFamilysAnswersAndRecords) {
     const auto answer = CRoomCodec::AnswerEcho(echo, sizeof(echo));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, (std::vector<BYTE>{2, 9, 8, 7, 6, 5, 4, 3, 2, 0}));
-    EXPECT_EQ(*CRoomCodec::AnswerEcho(echo, 1), (std::vector<BYTE>{2})) << "the same length n, also for n = 1";
+    EXPECT_EQ(*CRoomCodec::AnswerEcho(echo, 1), (std::vector<BYTE>{2}))
+        << "the same length n, also for n = 1";
     const BYTE notEcho[] = {3, 0};
     EXPECT_FALSE(CRoomCodec::AnswerEcho(notEcho, 2));
 
@@ -301,7 +340,8 @@ TEST(RoomCodecTest, RequestsHaveTheirLayoutsAndNoStrayBytes) {
     const DWORD version[2] = {0x00010002, 3};
     tagMachineIdentity mi{};
     mi.szComputerName[0] = 'm';
-    const auto logon = CRoomCodec::EncodeLogon(20001, "0123456789abcdefXYZ", version, 70000, mi, LOBBY_CLIENT_VERSION);
+    const auto logon =
+        CRoomCodec::EncodeLogon(20001, "0123456789abcdefXYZ", version, 70000, mi, LOBBY_CLIENT_VERSION);
     const auto* bytes = reinterpret_cast<const BYTE*>(&logon);
     EXPECT_EQ(std::string(logon.szPassword), "0123456789abcde") << "15 characters and the zero";
     EXPECT_EQ(bytes[20], 14);

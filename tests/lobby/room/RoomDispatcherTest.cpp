@@ -1,10 +1,10 @@
 // The dispatcher of a room's link: length checks before reading, the effects of each record on the
 // user model, and what reaches the sink, by main id.
 
-#include "lobby/core/wire/LogonProtocol.h"
-#include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomDispatcher.h"
+#include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/GameUserManage.h"
 #include "platform/sys/Time.h"
 #include "tests/lobby/room/RecordBytes.h"
 #include "tests/lobby/room/RecordingRoomSink.h"
@@ -29,7 +29,9 @@ protected:
     BOOL Send(BYTE main, BYTE sub, WORD size) {
         return m_Dispatcher.OnSocketRead(Command(main, sub), m_Zeros, size);
     }
-    BOOL Short(BYTE command, const CRecordBytes& r) { return m_Dispatcher.OnSocketReadShort(command, r.Data(), r.Size()); }
+    BOOL Short(BYTE command, const CRecordBytes& r) {
+        return m_Dispatcher.OnSocketReadShort(command, r.Data(), r.Size());
+    }
     CUserItem* Enter(DWORD id, const std::string& name, WORD index) {
         auto record = UserEnterRecord(id, name, "", {}, CRecordBytes());
         record.PutWord(6, index);
@@ -270,9 +272,11 @@ TEST_F(RoomDispatcherTest, TheOlderFamilyRelaysAnswersAndSetsTheOwnUser) {
     Enter(30001, "bob", 2);
     EXPECT_TRUE(Short(GR_OLD_GAME_DATA, CRecordBytes().Byte(255).Byte(131)));
     EXPECT_EQ(m_Sink.m_Relayed.back(), (std::vector<BYTE>{255, 131}));
-    EXPECT_TRUE(Short(GR_OLD_ROOM_CHAT, CRecordBytes().Word(2).Word(0xFFFF).Byte(1).Byte(2).Byte(3).Text("hi")));
+    EXPECT_TRUE(
+        Short(GR_OLD_ROOM_CHAT, CRecordBytes().Word(2).Word(0xFFFF).Byte(1).Byte(2).Byte(3).Text("hi")));
     EXPECT_EQ(m_Sink.m_strText, "bob:hi");
-    EXPECT_TRUE(Short(GR_OLD_ROOM_CHAT, CRecordBytes().Word(9).Word(0xFFFF).Byte(1).Byte(2).Byte(3).Text("x")));
+    EXPECT_TRUE(
+        Short(GR_OLD_ROOM_CHAT, CRecordBytes().Word(9).Word(0xFFFF).Byte(1).Byte(2).Byte(3).Text("x")));
     EXPECT_EQ(m_Sink.Count("room-chat"), 1) << "a sender not in the room says nothing";
     EXPECT_TRUE(Short(GR_OLD_NOTICE, CRecordBytes().Byte(3).Text("<b>t</b>")));
     EXPECT_EQ(m_Sink.Count("notice-3"), 1);

@@ -3,8 +3,8 @@
 // settings object, the logged-on user 20001, a recording marked-players store and the room context.
 
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/services/ConnectionManage.h"
 #include "lobby/room/RoomContext.h"
+#include "lobby/services/ConnectionManage.h"
 #include "platform/base/Gbk.h"
 #include "tests/support/TempFolders.h"
 

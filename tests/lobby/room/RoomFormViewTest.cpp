@@ -2,9 +2,9 @@
 // connects once its window is up, logs on, is added to its owner's tabs, becomes ready, and closes
 // in its steps.
 
+#include "lobby/room/RoomFormView.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/logon/TreeServer.h"
-#include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
 #include "platform/base/Hex.h"
 #include "platform/gdi/GdiDraw.h"
@@ -92,7 +92,8 @@ TEST_F(RoomFormViewTest, AClosedLinkAsksOrTellsAndClosesByTheAnswer) {
 TEST_F(RoomFormViewTest, SendChatMessageChecksRightsTrimsAndSendsTheChannelData) {
     // The chat component, from the program folder.
     std::filesystem::create_directories(m_Folders.Linux("program"));
-    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/Korrin.so", m_Folders.Linux("program/Korrin.so"));
+    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/Korrin.so",
+                                    m_Folders.Linux("program/Korrin.so"));
     Open({"--users", "4"});
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
     CWnd* input = m_pRoom->GetTalkBar().GetInputWindow();
@@ -100,13 +101,13 @@ TEST_F(RoomFormViewTest, SendChatMessageChecksRightsTrimsAndSendsTheChannelData)
     ASSERT_NE(m_pRoom->GetTalkBar().GetChannel(), nullptr) << "the room made its chat channel";
     auto sent = [&] { return m_Server->Received("short/30"); };
     input->SetWindowText(" \r\n  ");
-    EXPECT_EQ(m_pRoom->SendChatMessage(), 0) << "only blanks";
+    EXPECT_EQ(m_pRoom->GetChat().SendChatMessage(), 0) << "only blanks";
     char left[16] = "?";
     input->GetWindowText(left, sizeof left);
     EXPECT_STREQ(left, "") << "the input is emptied";
 
     input->SetWindowText("  你好\r\n世界  ");
-    EXPECT_EQ(m_pRoom->SendChatMessage(), 1);
+    EXPECT_EQ(m_pRoom->GetChat().SendChatMessage(), 1);
     ASSERT_TRUE(PumpUntil([&] { return sent() == 1; }));
     std::string payload;
     m_Server->Received("short/30", &payload);
@@ -114,20 +115,20 @@ TEST_F(RoomFormViewTest, SendChatMessageChecksRightsTrimsAndSendsTheChannelData)
 
     m_pRoom->GetContext().pOwnUser->m_dwRight = 0;
     input->SetWindowText("no rights");
-    EXPECT_EQ(m_pRoom->SendChatMessage(), 0);
+    EXPECT_EQ(m_pRoom->GetChat().SendChatMessage(), 0);
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0], "对不起，您现在没有发聊天消息的权限！");
     EXPECT_EQ(sent(), 1);
 }
 
 TEST(RoomChatLine, BreaksBecomeSpacesEndsAreTrimmedAndTheCutCountsCharacters) {
-    EXPECT_EQ(CRoomFormView::PrepareChatLine("\r\n a\rb\n "), "a b");
-    EXPECT_EQ(CRoomFormView::PrepareChatLine(" \r\n "), "");
+    EXPECT_EQ(CRoomChat::PrepareChatLine("\r\n a\rb\n "), "a b");
+    EXPECT_EQ(CRoomChat::PrepareChatLine(" \r\n "), "");
     std::string wide;
     for (int i = 0; i < 4000; ++i) {
         wide += i % 2 == 0 ? "字" : "a";
     }
-    const std::string cut = CRoomFormView::PrepareChatLine(wide);
+    const std::string cut = CRoomChat::PrepareChatLine(wide);
     EXPECT_EQ(cut.size(), 3936u / 2 * 3) << "3936 characters, half of them two bytes";
 }
 
@@ -141,8 +142,8 @@ TEST_F(RoomFormViewTest, TheTablesScrollWithTheSkinsBarInTheTableArea) {
     Open({"--users", "4", "--tables", "2"});
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
     test::PumpPending(); // the frame lays out again after the view's bar went
-    CTableFrameView& tables = m_pRoom->GetTableFrame();
-    CWnd* placed = &m_pRoom->GetTablePlace();
+    CTableFrameView& tables = m_pRoom->GetTables().GetTableFrame();
+    CWnd* placed = &m_pRoom->GetTables().GetTablePlace();
     ASSERT_TRUE(placed->IsKindOf(RUNTIME_CLASS(CSkinScrollWnd)));
     auto& frame = static_cast<CSkinScrollWnd&>(*placed);
     EXPECT_EQ(frame.GetTarget(), tables.m_hWnd);
@@ -219,7 +220,7 @@ TEST_F(RoomFormViewTest, TheTablesScrollWithTheSkinsBarInTheTableArea) {
 TEST_F(RoomFormViewTest, TheSplitterBoundsTheTablesAndFoldsTheRightPane) {
     Open({"--users", "4", "--tables", "2"});
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
-    CSkinSplitter& splitter = m_pRoom->GetPaneSplitter();
+    CSkinSplitter& splitter = m_pRoom->GetPane().GetPaneSplitter();
     const auto inRoom = [&](CWnd& child) {
         CRect rect;
         child.GetWindowRect(&rect);
@@ -229,7 +230,7 @@ TEST_F(RoomFormViewTest, TheSplitterBoundsTheTablesAndFoldsTheRightPane) {
     const auto mouse = [&](UINT message, int x) { splitter.SendMessage(message, 0, MAKELPARAM(x, 40)); };
     const auto expectPaneRightOf = [&](int splitterLeft, int cx, int cy) {
         EXPECT_EQ(inRoom(splitter), CRect(splitterLeft, 24, splitterLeft + 7, cy));
-        EXPECT_EQ(inRoom(m_pRoom->GetTablePlace()), CRect(1, 24, splitterLeft - 1, cy - 1));
+        EXPECT_EQ(inRoom(m_pRoom->GetTables().GetTablePlace()), CRect(1, 24, splitterLeft - 1, cy - 1));
         EXPECT_EQ(inRoom(m_pRoom->GetUserList()).left, splitterLeft + 7);
         EXPECT_EQ(inRoom(m_pRoom->GetUserList()).right, cx);
     };
@@ -261,15 +262,15 @@ TEST_F(RoomFormViewTest, TheSplitterBoundsTheTablesAndFoldsTheRightPane) {
         // The button folds the pane: only the splitter stays, at the right edge, and cannot be
         // dragged; pressed again, the pane comes back in its width by the rule.
         splitter.SendMessage(WM_COMMAND, CSkinSplitter::IDC_COLLAPSE_BUTTON, 0);
-        EXPECT_FALSE(m_pRoom->IsRightPaneShown());
+        EXPECT_FALSE(m_pRoom->GetPane().IsRightPaneShown());
         EXPECT_EQ(inRoom(splitter), CRect(width.cx - 7, 24, width.cx, client.Height()));
-        EXPECT_EQ(inRoom(m_pRoom->GetTablePlace()).right, width.cx - 8);
+        EXPECT_EQ(inRoom(m_pRoom->GetTables().GetTablePlace()).right, width.cx - 8);
         EXPECT_FALSE(m_pRoom->GetUserList().IsWindowVisible());
         EXPECT_FALSE(m_pRoom->GetTalkBar().IsWindowVisible());
         mouse(WM_LBUTTONDOWN, 3);
         EXPECT_FALSE(splitter.IsDragging());
         splitter.SendMessage(WM_COMMAND, CSkinSplitter::IDC_COLLAPSE_BUTTON, 0);
-        EXPECT_TRUE(m_pRoom->IsRightPaneShown());
+        EXPECT_TRUE(m_pRoom->GetPane().IsRightPaneShown());
         EXPECT_TRUE(m_pRoom->GetUserList().IsWindowVisible());
         expectPaneRightOf(width.cx - width.pane - 7, width.cx, client.Height());
     }
@@ -289,11 +290,11 @@ TEST_F(RoomFormViewTest, ThePagePaintsWhiteBehindTheTablesAndFramesTablesAndTalk
         int y;
         COLORREF colour;
     } points[] = {
-        {5, 16, RGB(255, 255, 255)},                 // beside the title, above the tables
-        {0, 23, 0xE6B965},                          // the table area's frame, top left
-        {splitterLeft - 1, 300, 0xE6B965},          // its right side by the splitter
-        {200, 649, 0xE6B965},                       // its bottom
-        {talk.left - 1, talk.top + 20, 0xDD8B2C},   // the talk bar's frame
+        {5, 16, RGB(255, 255, 255)},              // beside the title, above the tables
+        {0, 23, 0xE6B965},                        // the table area's frame, top left
+        {splitterLeft - 1, 300, 0xE6B965},        // its right side by the splitter
+        {200, 649, 0xE6B965},                     // its bottom
+        {talk.left - 1, talk.top + 20, 0xDD8B2C}, // the talk bar's frame
         {talk.right, talk.bottom - 20, 0xDD8B2C},
     };
     HDC dc = ::GetDC(m_pRoom->m_hWnd);
@@ -325,7 +326,7 @@ TEST_F(RoomFormViewTest, TheStripShowsTheRoomNoticesOnlyWhenTheServiceOptionsEna
         m_Folders.Write("data/CorvaneRes.ini", enabled ? "[RoomOpt]\r\nShowTopAd=1\r\n" : "[RoomOpt]\r\n");
         Open();
         ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
-        CDlgAdBar& strip = m_pRoom->GetAdBar();
+        CDlgAdBar& strip = m_pRoom->GetPageTop().GetAdBar();
         ASSERT_EQ(strip.GetSafeHwnd() != nullptr, enabled);
         EXPECT_EQ(m_Server->Order("system notice1"), "OK");
         if (!enabled) {

@@ -3,8 +3,8 @@
 
 #include "components/Jarnic/RoomGameControl.h"
 #include "lobby/room/RoomUserMenu.h"
-#include "platform/sys/Library.h"
 #include "platform/skin/IPCSendCopyData.h"
+#include "platform/sys/Library.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
 #include "tests/support/TestWindow.h"
 
@@ -29,16 +29,18 @@ protected:
     void SetUp() override {
         RoomWindowFixture::SetUp();
         m_hSender = test::CreateTestWindow(0, 0, 0, 10, 10);
-        test::MessageLog::Instance().SetHandler(m_hSender, [this](HWND, UINT m, WPARAM, LPARAM l, LRESULT& result) {
-            if (m != WM_COPYDATA) {
-                return false;
-            }
-            const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(l);
-            const BYTE* bytes = static_cast<const BYTE*>(copy->lpData);
-            m_Replies.push_back({static_cast<DWORD>(copy->dwData), std::vector<BYTE>(bytes + 2, bytes + copy->cbData)});
-            result = TRUE;
-            return true;
-        });
+        test::MessageLog::Instance().SetHandler(
+            m_hSender, [this](HWND, UINT m, WPARAM, LPARAM l, LRESULT& result) {
+                if (m != WM_COPYDATA) {
+                    return false;
+                }
+                const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(l);
+                const BYTE* bytes = static_cast<const BYTE*>(copy->lpData);
+                m_Replies.push_back(
+                    {static_cast<DWORD>(copy->dwData), std::vector<BYTE>(bytes + 2, bytes + copy->cbData)});
+                result = TRUE;
+                return true;
+            });
         Open();
         ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
     }
@@ -48,8 +50,9 @@ protected:
     }
     LRESULT Send(WORD sub, const std::vector<BYTE>& data, WORD version = 1, WORD main = 300) {
         m_Replies.clear();
-        return CIPCSendCopyData::Send(m_hSender, m_pRoom->GetSafeHwnd(), CIPCSendCopyData::MakeCommand(main, sub),
-                                      data.data(), static_cast<DWORD>(data.size()), version);
+        return CIPCSendCopyData::Send(m_hSender, m_pRoom->GetSafeHwnd(),
+                                      CIPCSendCopyData::MakeCommand(main, sub), data.data(),
+                                      static_cast<DWORD>(data.size()), version);
     }
     // The one answer 300/102 to the last record: the number invited, -1 without one.
     int Invited() const {
@@ -110,7 +113,7 @@ TEST_F(RoomHooksTest, InvitationsCountOnlyThoseSent) {
     Send(4, Bytes(30011, 4));
     EXPECT_EQ(Invited(), 0) << "the own user has no table yet";
 
-    m_pRoom->GetSeatLogic().SitAtChair(7, 0);
+    m_pRoom->GetTables().GetSeatLogic().SitAtChair(7, 0);
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetContext().pOwnUser->m_wTableID == 7; }));
     Send(4, Bytes(30011, 4));
     EXPECT_EQ(Invited(), 1);
@@ -174,7 +177,7 @@ TEST_F(RoomHooksTest, TheGameControlAsksTheRoomForItsNameAndInvitations) {
 }
 
 TEST_F(RoomHooksTest, WithoutTheComplaintFormTheRoomSaysWhereToCall) {
-    m_pRoom->CallNetAdmin();
+    m_pRoom->GetComplaint().CallNetAdmin();
     ASSERT_FALSE(m_Boxes.empty());
     EXPECT_EQ(m_Boxes.back(), "请于在线寻呼->服务热线->在线主持呼叫网管，直接呼叫网管！");
 }

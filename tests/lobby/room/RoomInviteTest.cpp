@@ -43,18 +43,18 @@ TEST_F(RoomInviteTest, TheModeTheInvitersSeatAndStaffRightsDecide) {
         bool shown;
     };
     const Case cases[] = {
-        {0, 30003, 0, true},  // seated at table 1
-        {0, 30001, 0, false}, // playing
-        {0, 30011, 0, false}, // no table
-        {2, 30003, 1, false}, // nobody
-        {1, 30003, 0, false}, // friends only
-        {1, 30003, 1, true},
-        {1, 30004, 0, true},  // staff rights pass every mode
+        {0, 30003, 0, true},                       // seated at table 1
+        {0, 30001, 0, false},                      // playing
+        {0, 30011, 0, false},                      // no table
+        {2, 30003, 1, false},                      // nobody
+        {1, 30003, 0, false},                      // friends only
+        {1, 30003, 1, true},  {1, 30004, 0, true}, // staff rights pass every mode
     };
     Open();
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
     for (const Case& c : cases) {
-        if (CDlgInvite* invite = m_pRoom->GetInviteWindow(); invite != nullptr && invite->GetSafeHwnd() != nullptr) {
+        if (CDlgInvite* invite = m_pRoom->GetInviteWindow();
+            invite != nullptr && invite->GetSafeHwnd() != nullptr) {
             invite->DestroyWindow();
         }
         g_RoomOptions.cbInviteMode = c.mode;

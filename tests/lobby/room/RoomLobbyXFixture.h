@@ -7,6 +7,7 @@
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
         ASSERT_NE(m_Session.X(), nullptr);
-        m_Session.SetVariable("ASAN_OPTIONS=detect_leaks=0");
         m_Server = std::make_unique<CTestRoomServer>(serverArgs);
         ASSERT_NE(m_Server->Port(), 0);
         ASSERT_TRUE(m_Session.Start(m_Lobby, Arguments(20001, {"x11"}), test::ChildProcess::Output::Piped));
@@ -77,6 +77,9 @@ protected:
     }
 
     test::TempFolders m_Folders;
+    // The lobbies and their frames run from a program folder of their own: the game's settings the
+    // frames write stay out of the build's.
+    test::ProgramFolderCopy m_Program{{"Tictac"}, {"room_test_lobby", "frame"}};
     test::xvfb::Session m_Session;
     std::unique_ptr<CTestRoomServer> m_Server;
     test::ChildProcess m_Lobby;
@@ -86,7 +89,8 @@ private:
     std::vector<std::string> Arguments(int userID, std::vector<std::string> more) {
         const std::string data = "data" + std::to_string(userID);
         m_Folders.Write(data + "/.keep", "");
-        std::vector<std::string> args = {std::string(ZB_BIN_DIR) + "/room_test_lobby", ZB_BIN_DIR, m_Folders.Linux(data),
+        std::vector<std::string> args = {(m_Program / "room_test_lobby").string(),
+                                         m_Program.Folder().string(), m_Folders.Linux(data),
                                          std::to_string(m_Server->Port()), std::to_string(userID)};
         args.insert(args.end(), more.begin(), more.end());
         return args;

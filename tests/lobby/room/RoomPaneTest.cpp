@@ -25,9 +25,8 @@ TEST(RoomPaneRules, ThePaneIsWideInWideRoomsAndOneMoreWhenItWouldBeTheSplittersW
         int splitterWidth; // the horizontal splitters' present width
         int pane;
     } cases[] = {
-        {800, 335, 335},   {1023, 0, 335},  {1024, 0, 421}, {1600, 421, 421},
-        {1100, 414, 422},  {800, 328, 336}, {1100, 415, 421},
-        {300, 0, 300}, // never wider than the room
+        {800, 335, 335},  {1023, 0, 335},  {1024, 0, 421},   {1600, 421, 421},
+        {1100, 414, 422}, {800, 328, 336}, {1100, 415, 421}, {300, 0, 300}, // never wider than the room
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RightPaneWidth(c.cx, c.splitterWidth), c.pane) << c.cx << " " << c.splitterWidth;
@@ -51,19 +50,20 @@ protected:
     }
     // Centre lines of the lists' and the talk splitter.
     std::array<int, 2> Centres() {
-        return {InRoom(m_pRoom->GetListsSplitter()).top + 2, InRoom(m_pRoom->GetTalkSplitter()).top + 2};
+        return {InRoom(m_pRoom->GetPane().GetListsSplitter()).top + 2,
+                InRoom(m_pRoom->GetPane().GetTalkSplitter()).top + 2};
     }
     // The lists, the prop strip and the talk bar stand between the splitters.
     void ExpectPaneAroundSplitters(int cx, int cy) {
-        const CRect lists = InRoom(m_pRoom->GetListsSplitter());
-        const CRect talk = InRoom(m_pRoom->GetTalkSplitter());
-        const int left = InRoom(m_pRoom->GetPaneSplitter()).right;
+        const CRect lists = InRoom(m_pRoom->GetPane().GetListsSplitter());
+        const CRect talk = InRoom(m_pRoom->GetPane().GetTalkSplitter());
+        const int left = InRoom(m_pRoom->GetPane().GetPaneSplitter()).right;
         EXPECT_EQ(lists, CRect(left, lists.top, cx, lists.top + 4));
         EXPECT_EQ(talk, CRect(left, talk.top, cx, talk.top + 4));
         EXPECT_GE(talk.top, lists.bottom);
         EXPECT_EQ(InRoom(m_pRoom->GetUserList()), CRect(left, 24, cx, lists.top));
         EXPECT_EQ(InRoom(m_pRoom->GetTalkBar()), CRect(left + 1, talk.bottom + 1, cx - 1, cy - 1));
-        const RECT& strip = m_pRoom->GetPropPanelRect();
+        const RECT& strip = m_pRoom->GetProps().GetPanelRect();
         EXPECT_EQ(CRect(strip), CRect(left, lists.bottom, cx, talk.top));
     }
 };
@@ -71,21 +71,21 @@ protected:
 TEST_F(RoomPaneTest, TheSplittersAcrossThePaneStayInTheirRangesAndTheStripBetweenThemFollows) {
     Open({"--users", "4", "--tables", "2"});
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
-    CSkinSplitter& lists = m_pRoom->GetListsSplitter();
-    CSkinSplitter& talk = m_pRoom->GetTalkSplitter();
+    CSkinSplitter& lists = m_pRoom->GetPane().GetListsSplitter();
+    CSkinSplitter& talk = m_pRoom->GetPane().GetTalkSplitter();
     CRect client;
     m_pRoom->GetClientRect(&client);
     // First laid out: the lists take the upper half; without a props client no strip opens.
     EXPECT_EQ(Centres(), (std::array<int, 2>{client.Height() / 2, client.Height() / 2 + 4}));
-    EXPECT_TRUE(m_pRoom->IsPropPaneShown());
+    EXPECT_TRUE(m_pRoom->GetProps().IsPaneShown());
 
     // The toggle of a shown pane closes the strip (here it was closed already), of a hidden one
     // opens it 48 pixels high below the lists' splitter.
-    m_pRoom->TogglePropPane();
-    EXPECT_FALSE(m_pRoom->IsPropPaneShown());
+    m_pRoom->GetPane().TogglePropPane();
+    EXPECT_FALSE(m_pRoom->GetProps().IsPaneShown());
     EXPECT_EQ(Centres()[1] - Centres()[0], 4);
-    m_pRoom->TogglePropPane();
-    EXPECT_TRUE(m_pRoom->IsPropPaneShown());
+    m_pRoom->GetPane().TogglePropPane();
+    EXPECT_TRUE(m_pRoom->GetProps().IsPaneShown());
     EXPECT_EQ(Centres()[1] - Centres()[0], 52);
     ExpectPaneAroundSplitters(client.Width(), client.Height());
 
@@ -126,15 +126,15 @@ TEST_F(RoomPaneTest, TheSplittersAcrossThePaneStayInTheirRangesAndTheStripBetwee
     // A shown strip closes: the talk splitter moves up to the lists' splitter, the talk bar takes
     // the room, and the panel's rectangle is empty.
     const CRect before = InRoom(talk);
-    m_pRoom->TogglePropPane();
-    EXPECT_FALSE(m_pRoom->IsPropPaneShown());
+    m_pRoom->GetPane().TogglePropPane();
+    EXPECT_FALSE(m_pRoom->GetProps().IsPaneShown());
     EXPECT_EQ(InRoom(talk), CRect(before.left, InRoom(lists).bottom, before.right, InRoom(lists).bottom + 4));
     ExpectPaneAroundSplitters(client.Width(), client.Height());
-    EXPECT_EQ(m_pRoom->GetPropPanelRect().bottom, m_pRoom->GetPropPanelRect().top);
+    EXPECT_EQ(m_pRoom->GetProps().GetPanelRect().bottom, m_pRoom->GetProps().GetPanelRect().top);
 
     // Folded and unfolded, the splitters go and come back where they stood.
     const std::array<int, 2> standing = Centres();
-    CSkinSplitter& pane = m_pRoom->GetPaneSplitter();
+    CSkinSplitter& pane = m_pRoom->GetPane().GetPaneSplitter();
     pane.SendMessage(WM_COMMAND, CSkinSplitter::IDC_COLLAPSE_BUTTON, 0);
     EXPECT_FALSE(lists.IsWindowVisible());
     EXPECT_FALSE(talk.IsWindowVisible());
@@ -148,18 +148,18 @@ TEST_F(RoomPaneTest, APaneSevenNarrowerThanTheRuleComesBackOneWider) {
     Open({"--users", "4", "--tables", "2"});
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
     m_pRoom->MoveWindow(0, 0, 1100, 650);
-    CSkinSplitter& pane = m_pRoom->GetPaneSplitter();
+    CSkinSplitter& pane = m_pRoom->GetPane().GetPaneSplitter();
     ASSERT_EQ(InRoom(pane).left, 1100 - 421 - 7);
     // Dragged so that the pane is 414 wide: its centre line at 1100 - 414 - 7 + 3.
     const int left = InRoom(pane).left;
     pane.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 40));
     pane.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(1100 - 414 - 7 + 3 - left), 40));
-    ASSERT_EQ(InRoom(m_pRoom->GetTalkSplitter()).Width(), 414);
+    ASSERT_EQ(InRoom(m_pRoom->GetPane().GetTalkSplitter()).Width(), 414);
     m_pRoom->MoveWindow(0, 0, 1100, 700);
     EXPECT_EQ(InRoom(pane).left, 1100 - 422 - 7);
-    EXPECT_EQ(InRoom(m_pRoom->GetTalkSplitter()).Width(), 422);
+    EXPECT_EQ(InRoom(m_pRoom->GetPane().GetTalkSplitter()).Width(), 422);
     m_pRoom->MoveWindow(0, 0, 1100, 650);
-    EXPECT_EQ(InRoom(m_pRoom->GetTalkSplitter()).Width(), 421);
+    EXPECT_EQ(InRoom(m_pRoom->GetPane().GetTalkSplitter()).Width(), 421);
 }
 
 TEST_F(RoomPaneTest, ThePageDrawsItsCornersAndOpensItsFrameUnderTheActiveButton) {
@@ -169,7 +169,7 @@ TEST_F(RoomPaneTest, ThePageDrawsItsCornersAndOpensItsFrameUnderTheActiveButton)
     Open({"--users", "4", "--tables", "2"});
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
     m_pRoom->MoveWindow(0, 0, 900, 650);
-    m_pRoom->DockNavigationBar();
+    m_pRoom->GetPageTop().DockNavigationBar();
     int other = 0;
     std::array<tagNavigationRoomTab, 4> tabs;
     tabs[0] = {m_pRoom.get(), "井字棋", "新手房间"};
@@ -197,15 +197,19 @@ TEST_F(RoomPaneTest, ThePageDrawsItsCornersAndOpensItsFrameUnderTheActiveButton)
     };
     // The frame's top edge, white across the active button, and its top corners' pictures: the
     // frame's colour in the corner, white inside.
-    expectRow({{first.left - 1, kFrame}, {first.left, kWhite}, {first.right - 1, kWhite}, {first.right, kFrame},
-               {second.left + 2, kFrame}, {right - 20, kFrame}});
+    expectRow({{first.left - 1, kFrame},
+               {first.left, kWhite},
+               {first.right - 1, kWhite},
+               {first.right, kFrame},
+               {second.left + 2, kFrame},
+               {right - 20, kFrame}});
     const struct {
         int x;
         int y;
         COLORREF colour;
     } corners[] = {
-        {1, top + 1, kFrame},          {6, top + 6, kWhite},          {1, top + 6, kWhite},
-        {right - 2, top + 1, kFrame},  {right - 7, top + 6, kWhite},  {right - 7, top + 1, kWhite},
+        {1, top + 1, kFrame},         {6, top + 6, kWhite},         {1, top + 6, kWhite},
+        {right - 2, top + 1, kFrame}, {right - 7, top + 6, kWhite}, {right - 7, top + 1, kWhite},
     };
     for (const auto& corner : corners) {
         EXPECT_EQ(GetPixel(dc, corner.x, corner.y), corner.colour) << corner.x << "," << corner.y;
@@ -214,7 +218,10 @@ TEST_F(RoomPaneTest, ThePageDrawsItsCornersAndOpensItsFrameUnderTheActiveButton)
     // Another button becomes the active one: the page repaints its top edge, the opening follows.
     bar.SetRoomTabs(&other, tabs);
     m_pRoom->UpdateWindow();
-    expectRow({{first.left + 2, kFrame}, {second.left, kWhite}, {second.right - 1, kWhite}, {second.right, kFrame}});
+    expectRow({{first.left + 2, kFrame},
+               {second.left, kWhite},
+               {second.right - 1, kWhite},
+               {second.right, kFrame}});
     ::ReleaseDC(m_pRoom->m_hWnd, dc);
 }
 

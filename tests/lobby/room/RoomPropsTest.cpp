@@ -4,11 +4,14 @@
 // boxes it shows instead, the web window's prop pages, and the file-transfer plug-in's loader.
 
 #include "components/Zallit/PropertyOperate.h"
+#include "components/Zallit/PropsClient.h"
+#include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/room/FileTransferHolder.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "platform/base/Hex.h"
+#include "platform/controls/MenuApi.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowGeometry.h"
@@ -41,6 +44,12 @@ std::vector<BYTE> Le(DWORD value, std::size_t size) {
     return bytes;
 }
 
+// The target the props client was last given, as the stand-in keeps it. Its class lives in the
+// component's library, whose type information the sanitizer's type check cannot reach from here.
+__attribute__((no_sanitize("vptr"))) std::string ClientTarget(IPropertyOperate* props) {
+    return static_cast<CPropsClient*>(props)->Target();
+}
+
 class RoomPropsTest : public test::room::RoomWindowFixture {
 protected:
     void SetUp() override {
@@ -56,7 +65,7 @@ protected:
         ASSERT_NE(m_pProps, nullptr);
         Open();
         ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
-        m_pRoom->AttachPropPanel();
+        m_pRoom->GetProps().AttachPanel();
     }
     void TearDown() override {
         if (m_pRoom) {
@@ -75,6 +84,30 @@ protected:
     int ReceivedNow(const std::string& command) {
         test::link::PumpUntil([] { return false; }, 200);
         return m_Server->Received(command);
+    }
+    // The player holds two roses (prop 293), shown in the client's bar.
+    void HoldTwoRoses() {
+        std::vector<BYTE> list = Le(293, 4);
+        const std::vector<BYTE> two = Le(2, 2);
+        list.insert(list.end(), two.begin(), two.end());
+        m_Server->Order("send 154 22 " + Hex(list));
+        ASSERT_TRUE(PumpUntil([&] { return ClientProps().size() == 1; }));
+    }
+    // A click on the first prop of the bar in the room's prop strip, with the cursor there; the
+    // bar's window, or null when the strip shows none.
+    HWND ClickFirstProp() {
+        const RECT strip = m_pRoom->GetProps().GetPanelRect();
+        POINT inBar{strip.left + 10, strip.top + 20};
+        ::ClientToScreen(m_pRoom->GetSafeHwnd(), &inBar);
+        HWND bar = ::WindowFromPoint(inBar);
+        if (bar == nullptr || bar == m_pRoom->GetSafeHwnd()) {
+            return nullptr;
+        }
+        POINT barPoint = inBar;
+        ::ScreenToClient(bar, &barPoint);
+        SetCursorPos(inBar.x, inBar.y);
+        ::SendMessage(bar, WM_LBUTTONDOWN, 0, MAKELPARAM(barPoint.x, barPoint.y));
+        return bar;
     }
     std::vector<tagPropertyItem> ClientProps() {
         tagPropertyItem items[32]{};
@@ -114,24 +147,13 @@ TEST_F(RoomPropsTest, TheServersListsLevelAndChecksReachTheClient) {
 }
 
 TEST_F(RoomPropsTest, APropClickedInTheStripThenAUsersRowIsUsedOnHim) {
-    std::vector<BYTE> list = Le(293, 4);
-    const std::vector<BYTE> two = Le(2, 2);
-    list.insert(list.end(), two.begin(), two.end());
-    m_Server->Order("send 154 22 " + Hex(list));
-    ASSERT_TRUE(PumpUntil([&] { return ClientProps().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(HoldTwoRoses());
 
     // The strip lies between the lists and the talk bar, 48 pixels high; the bar fills it.
-    const RECT strip = m_pRoom->GetPropPanelRect();
+    const RECT strip = m_pRoom->GetProps().GetPanelRect();
     EXPECT_EQ(strip.bottom - strip.top, 48);
-    POINT inBar{strip.left + 10, strip.top + 20};
-    ::ClientToScreen(m_pRoom->GetSafeHwnd(), &inBar);
-    HWND bar = ::WindowFromPoint(inBar);
+    HWND bar = ClickFirstProp();
     ASSERT_NE(bar, nullptr);
-    ASSERT_NE(bar, m_pRoom->GetSafeHwnd());
-    POINT barPoint = inBar;
-    ::ScreenToClient(bar, &barPoint);
-    SetCursorPos(inBar.x, inBar.y);
-    ::SendMessage(bar, WM_LBUTTONDOWN, 0, MAKELPARAM(barPoint.x, barPoint.y));
     ASSERT_TRUE(m_pProps->IsPickingTarget());
 
     // The third row of the online list.
@@ -153,11 +175,49 @@ TEST_F(RoomPropsTest, APropClickedInTheStripThenAUsersRowIsUsedOnHim) {
     EXPECT_EQ(use.size(), 120u);
 }
 
+// While the props client waits for a prop's target, a user's row chosen in the room's list only
+// names him to the client: the row's own action (here the user menu) does not run.
+TEST_F(RoomPropsTest, ARowChosenWhileAPropWaitsForItsTargetOnlyNamesTheUser) {
+    ASSERT_NO_FATAL_FAILURE(HoldTwoRoses());
+    int menus = 0;
+    platform::SetMenuResponder([&](const platform::MenuRequest&) {
+        ++menus;
+        return 0;
+    });
+    const int action = g_RoomOptions.nActionLeftClickList;
+    g_RoomOptions.nActionLeftClickList = 2;
+    CRoomUserListCtrl& online = m_pRoom->GetUserList().OnlineList();
+    auto clickRow = [&](int row) {
+        RECT rowRect{};
+        ASSERT_TRUE(online.GetItemRect(row, &rowRect, LVIR_BOUNDS));
+        const LPARAM at = MAKELPARAM(rowRect.left + 30, (rowRect.top + rowRect.bottom) / 2);
+        online.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        online.SendMessage(WM_LBUTTONUP, 0, at);
+    };
+    clickRow(1);
+    EXPECT_EQ(menus, 1) << "not picking: the click's own action";
+
+    // A prop clicked in the strip: the client now waits for its target.
+    ASSERT_NE(ClickFirstProp(), nullptr);
+    ASSERT_TRUE(m_pProps->IsPickingTarget());
+    // The bar holds the mouse while it waits, so the row's action comes as the list gives it.
+    CUserItem* target = online.GetUserAt(2);
+    ASSERT_NE(target, nullptr);
+    m_pRoom->GetUserCommands().OnUserListAction(*target, g_RoomOptions.nActionLeftClickList);
+    EXPECT_EQ(menus, 1) << "no menu while picking";
+    EXPECT_EQ(ClientTarget(m_pProps), target->m_szName);
+    EXPECT_EQ(m_pRoom->GetUserCommands().GetSelectedUserID(), target->m_dwUserID);
+    g_RoomOptions.nActionLeftClickList = action;
+    platform::SetMenuResponder({});
+}
+
 TEST_F(RoomPropsTest, TheSinksSlotsSendTheirRecordsOrShowTheirBoxes) {
-    IPropertySink* sink = m_pRoom->GetPropertySink();
+    IPropertySink* sink = &m_pRoom->GetProps();
     // Named users: the room's user of that name.
     EXPECT_TRUE(sink->UseProperty(300, "玩家12", 0x101, 0x102, nullptr));
-    EXPECT_EQ(AwaitReceived("154/1", 1).substr(0, 20), "2c010000" "3d750000" "0102");
+    EXPECT_EQ(AwaitReceived("154/1", 1).substr(0, 20), "2c010000"
+                                                       "3d750000"
+                                                       "0102");
     EXPECT_EQ(sink->GiveProperty(300, "玩家12"), TRUE);
     EXPECT_EQ(AwaitReceived("154/7", 1), "2c0100003d750000");
     EXPECT_EQ(sink->BuyProperty(300), 1);
@@ -203,7 +263,7 @@ TEST_F(RoomPropsTest, TheSinksSlotsSendTheirRecordsOrShowTheirBoxes) {
 }
 
 TEST_F(RoomPropsTest, TheWebWindowsPropPagesAreToldByTheKeyword) {
-    IVistalSink* sink = m_pRoom->GetVistalSink();
+    IVistalSink* sink = &m_pRoom->GetPlugIns();
     // No keyword set: every page is a prop page.
     EXPECT_NE(sink->OnNavigate("https://127.0.0.1/any"), 0);
     AwaitReceived("154/10", 1);
@@ -212,19 +272,20 @@ TEST_F(RoomPropsTest, TheWebWindowsPropPagesAreToldByTheKeyword) {
     EXPECT_EQ(sink->OnNavigate("https://127.0.0.1/other"), 0);
     EXPECT_NE(sink->OnNavigate("https://127.0.0.1/道具/buy"), 0);
     EXPECT_EQ(AwaitReceived("154/10", 2), "-");
-    EXPECT_EQ(sink->OnNavigate("https://127.0.0.1/\xc4\xb5\xc0\xbe\xdf\xa1"), 0) << "half characters do not match";
+    EXPECT_EQ(sink->OnNavigate("https://127.0.0.1/\xc4\xb5\xc0\xbe\xdf\xa1"), 0)
+        << "half characters do not match";
     g_SettingsFiles.SetFolders("", "");
 }
 
 TEST_F(RoomPropsTest, ThePropStripOpensAndClosesAndTheRoomThatGoesTakesTheBarBack) {
-    const RECT open = m_pRoom->GetPropPanelRect();
-    m_pRoom->TogglePropPane();
-    const RECT closed = m_pRoom->GetPropPanelRect();
+    const RECT open = m_pRoom->GetProps().GetPanelRect();
+    m_pRoom->GetPane().TogglePropPane();
+    const RECT closed = m_pRoom->GetProps().GetPanelRect();
     EXPECT_EQ(closed.top, open.top);
     EXPECT_EQ(closed.bottom, closed.top);
     // The user panel's prop button opens it again.
     m_pRoom->GetUserList().SendMessage(WM_COMMAND, IDC_USER_LIST_PROPS, 0);
-    EXPECT_EQ(m_pRoom->GetPropPanelRect().bottom, open.bottom);
+    EXPECT_EQ(m_pRoom->GetProps().GetPanelRect().bottom, open.bottom);
 
     m_pRoom->CloseRoom();
     // The client no longer calls the room: a seat effect has no sink to tell.
@@ -273,4 +334,3 @@ TEST(FileTransferHolder, LoadsOnlyAPlugInThatTakesTheRoomAndRelaysThroughIt) {
 }
 
 } // namespace
-

@@ -3,10 +3,10 @@
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomDispatcher.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/RecordingRoomSink.h"
 #include "tests/lobby/room/RoomFixture.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-using test::room::CTestRoomServer;
 using test::link::PumpUntil;
+using test::room::CTestRoomServer;
 
 // The room as far as its protocol goes: logs on once connected, answers what the room answers at
 // once, and hands every packet to the dispatcher.
@@ -52,16 +52,18 @@ public:
         const DWORD version[2] = {1, 2};
         tagMachineIdentity mi{};
         if (!m_strToken.empty()) {
-            const auto r = CRoomCodec::EncodeLogonToken(20001, m_strToken.c_str(), version, m_Link.GetSendIdleTime(),
-                                                        mi, LOBBY_CLIENT_VERSION);
+            const auto r = CRoomCodec::EncodeLogonToken(20001, m_strToken.c_str(), version,
+                                                        m_Link.GetSendIdleTime(), mi, LOBBY_CLIENT_VERSION);
             m_Link.SendCommand(&r, sizeof(r), GR_MAIN_LOGON, GR_SUB_LOGON_TOKEN, 0);
         } else {
-            const auto r = CRoomCodec::EncodeLogon(20001, m_strPassword.c_str(), version, m_Link.GetSendIdleTime(),
-                                                   mi, LOBBY_CLIENT_VERSION);
+            const auto r = CRoomCodec::EncodeLogon(20001, m_strPassword.c_str(), version,
+                                                   m_Link.GetSendIdleTime(), mi, LOBBY_CLIENT_VERSION);
             m_Link.SendCommand(&r, sizeof(r), GR_MAIN_LOGON, GR_SUB_LOGON_ACCOUNT, 0);
         }
     }
-    void Send(BYTE main, BYTE sub, const void* data, WORD size) { m_Link.SendCommand(data, size, main, sub, 0); }
+    void Send(BYTE main, BYTE sub, const void* data, WORD size) {
+        m_Link.SendCommand(data, size, main, sub, 0);
+    }
     void SendOld(const tagOldPacket& p) {
         m_Link.SendShort(p.cbCommand, p.Payload.data(), static_cast<WORD>(p.Payload.size()));
     }
@@ -113,7 +115,8 @@ protected:
     }
     void Enter(const std::vector<std::string>& args = {"--users", "40", "--tables", "20"}) {
         Start(args);
-        ASSERT_TRUE(PumpUntil([&] { return m_Room.Count("logon-finish") == 1; })) << m_Room.Count("user-enter");
+        ASSERT_TRUE(PumpUntil([&] { return m_Room.Count("logon-finish") == 1; }))
+            << m_Room.Count("user-enter");
     }
     bool Until(const std::function<bool()>& done) { return PumpUntil(done, 10000); }
 
@@ -160,7 +163,9 @@ TEST_F(RoomRoadTest, TheRoomLogsOnAndReceivesConfigurationFiveHundredUsersAndTwo
     std::vector<CUserItem*> atTable;
     EXPECT_EQ(m_Room.m_Users.GetTableUsers(0, atTable), 2);
 
-    // What the server heard: one log-on, the module report and the password-card texts.
+    // What the server heard: one log-on, the module report and the password-card texts. The last
+    // two leave after the log-on's success and may reach the server after the room data is in.
+    EXPECT_TRUE(Until([&] { return m_Server->Received("202/2") == 1 && m_Server->Received("150/4") == 1; }));
     EXPECT_EQ(m_Server->Received("150/2"), 1);
     EXPECT_EQ(m_Server->Received("202/2"), 1);
     std::string extra;
@@ -211,13 +216,16 @@ TEST_F(RoomRoadTest, EverySystemMessageKindArrivesWithItsEffect) {
         const char* call;
     };
     const Case cases[] = {
-        {"message", "sys-message"},      {"actionbox", "action-box"},     {"timed", "timed-message"},
-        {"web", "sys-web"},              {"dialog", "sys-dialog"},        {"roombox", "room-msgbox"},
-        {"question", "sys-question"},    {"msgbox", "msgbox"},            {"update", "update-notice"},
-        {"notice1", "notice-1"},         {"notice2", "notice-2"},         {"notice3", "notice-3"},
-        {"notice4", "notice-4"},         {"admincheck", "admin-check"},   {"admintext", "admin-text"},
-        {"usertext", "admin-user-text"}, {"rights", "own-rights"},        {"chat", "room-chat"},
-        {"mobile", "mobile-message"},    {"mailnotice", "mail-notice"},
+        {"message", "sys-message"},   {"actionbox", "action-box"},
+        {"timed", "timed-message"},   {"web", "sys-web"},
+        {"dialog", "sys-dialog"},     {"roombox", "room-msgbox"},
+        {"question", "sys-question"}, {"msgbox", "msgbox"},
+        {"update", "update-notice"},  {"notice1", "notice-1"},
+        {"notice2", "notice-2"},      {"notice3", "notice-3"},
+        {"notice4", "notice-4"},      {"admincheck", "admin-check"},
+        {"admintext", "admin-text"},  {"usertext", "admin-user-text"},
+        {"rights", "own-rights"},     {"chat", "room-chat"},
+        {"mobile", "mobile-message"}, {"mailnotice", "mail-notice"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m_Server->Order(std::string("system ") + c.kind), "OK") << c.kind;

@@ -1,7 +1,7 @@
+#include "lobby/room/RoomSeatLogic.h"
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/wire/RoomProtocol.h"
-#include "lobby/room/RoomSeatLogic.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/sys/Clock.h"
 #include "tests/lobby/room/TableFixture.h"
@@ -78,11 +78,19 @@ TEST_F(SeatLogicTest, SitDownRulesStepByStep) {
         {"sit on a taken chair", [] {}, 1, 0, 0, FALSE, nullptr},
         {"look on at a free chair", [] {}, 0, 1, 1, FALSE, nullptr},
         {"seat allocation while seated",
-         [&] { m_Seats.m_bSeatAllocation = TRUE; m_Own->m_cbStatus = US_SIT; }, 0, 1, 0, FALSE,
-         "对不起，你必须首先关闭游戏才能再次寻找位子"},
-        {"pending", [&] { m_Seats.SitAtChair(0, 2); m_Room.m_Messages.clear(); }, 0, 1, 0, FALSE,
-         "上次请求还没有收到服务器回应,请稍候！"},
-        {"no look-on room", [&] { m_Room.m_Info.cbAllowLookOn = 0; }, 6, 0, 1, FALSE, "对不起，此游戏房间不允许旁观！"},
+         [&] {
+             m_Seats.m_bSeatAllocation = TRUE;
+             m_Own->m_cbStatus = US_SIT;
+         },
+         0, 1, 0, FALSE, "对不起，你必须首先关闭游戏才能再次寻找位子"},
+        {"pending",
+         [&] {
+             m_Seats.SitAtChair(0, 2);
+             m_Room.m_Messages.clear();
+         },
+         0, 1, 0, FALSE, "上次请求还没有收到服务器回应,请稍候！"},
+        {"no look-on room", [&] { m_Room.m_Info.cbAllowLookOn = 0; }, 6, 0, 1, FALSE,
+         "对不起，此游戏房间不允许旁观！"},
         {"playing myself", [&] { m_Own->m_cbStatus = US_OFFLINE; }, 0, 1, 0, FALSE,
          "你正在游戏中，不能换位置，请先结束游戏！"},
         {"sit at a playing table", [] {}, 6, 1, 0, FALSE, "此桌游戏已经开始了，暂时不能加入！"},
@@ -92,22 +100,50 @@ TEST_F(SeatLogicTest, SitDownRulesStepByStep) {
          "此游戏桌设置了密码，你现在是否填写密码进入？"},
         {"locked with the carry flag", [&] { m_Seats.m_bCarryPassword = TRUE; }, 7, 0, 0, TRUE, nullptr},
         {"slow player, rule off", [] {}, 1, 1, 0, TRUE, nullptr},
-        {"slow player", [] { g_RuleOptions.bLimitNetDelay = TRUE; g_RuleOptions.nMaxNetDelay = 500; }, 1, 1, 0, FALSE,
-         "[ p10 ] 的网络延时太高了，与你的设置不符！"},
+        {"slow player",
+         [] {
+             g_RuleOptions.bLimitNetDelay = TRUE;
+             g_RuleOptions.nMaxNetDelay = 500;
+         },
+         1, 1, 0, FALSE, "[ p10 ] 的网络延时太高了，与你的设置不符！"},
         {"disliked player", [] { g_RuleOptions.bLimitDetest = TRUE; }, 2, 1, 0, FALSE,
          "你设置了不与不受欢迎的玩家游戏，此桌有你不欢迎的玩家 [ p11 ] ！"},
-        {"flee rate above", [] { g_RuleOptions.bLimitFleeRate = TRUE; g_RuleOptions.wEscapeRate = 600; }, 3, 1, 0, FALSE,
-         "[ p12 ] 的逃跑率太高了，与你的设置不符！"},
-        {"flee rate below", [] { g_RuleOptions.bLimitFleeRate = TRUE; g_RuleOptions.wEscapeRate = 700; }, 3, 1, 0, TRUE,
-         nullptr},
-        {"player without games", [] { g_RuleOptions.bLimitFleeRate = TRUE; g_RuleOptions.wEscapeRate = 0; }, 5, 1, 0,
-         TRUE, nullptr},
-        {"score too high", [] { g_RuleOptions.bLimitScore = TRUE; g_RuleOptions.nScoreHigh = 4000; }, 4, 1, 0, FALSE,
-         "[ p13 ] 的积分太高了，与你的设置不符！"},
-        {"score too low", [] { g_RuleOptions.bLimitScore = TRUE; g_RuleOptions.nScoreLow = 6000; }, 4, 1, 0, FALSE,
-         "[ p13 ] 的积分太低了，与你的设置不符！"},
+        {"flee rate above",
+         [] {
+             g_RuleOptions.bLimitFleeRate = TRUE;
+             g_RuleOptions.wEscapeRate = 600;
+         },
+         3, 1, 0, FALSE, "[ p12 ] 的逃跑率太高了，与你的设置不符！"},
+        {"flee rate below",
+         [] {
+             g_RuleOptions.bLimitFleeRate = TRUE;
+             g_RuleOptions.wEscapeRate = 700;
+         },
+         3, 1, 0, TRUE, nullptr},
+        {"player without games",
+         [] {
+             g_RuleOptions.bLimitFleeRate = TRUE;
+             g_RuleOptions.wEscapeRate = 0;
+         },
+         5, 1, 0, TRUE, nullptr},
+        {"score too high",
+         [] {
+             g_RuleOptions.bLimitScore = TRUE;
+             g_RuleOptions.nScoreHigh = 4000;
+         },
+         4, 1, 0, FALSE, "[ p13 ] 的积分太高了，与你的设置不符！"},
+        {"score too low",
+         [] {
+             g_RuleOptions.bLimitScore = TRUE;
+             g_RuleOptions.nScoreLow = 6000;
+         },
+         4, 1, 0, FALSE, "[ p13 ] 的积分太低了，与你的设置不符！"},
         {"seat allocation skips the rules",
-         [&] { m_Seats.m_bSeatAllocation = TRUE; g_RuleOptions.bLimitNetDelay = TRUE; g_RuleOptions.nMaxNetDelay = 1; },
+         [&] {
+             m_Seats.m_bSeatAllocation = TRUE;
+             g_RuleOptions.bLimitNetDelay = TRUE;
+             g_RuleOptions.nMaxNetDelay = 1;
+         },
          1, 1, 0, TRUE, nullptr},
     };
     for (const Case& c : cases) {
@@ -120,7 +156,8 @@ TEST_F(SeatLogicTest, SitDownRulesStepByStep) {
         g_RuleOptions = tagRuleOptions{};
         g_RuleOptions.bLimitDetest = FALSE;
         c.setUp();
-        EXPECT_EQ(m_Seats.CheckSitDown(c.table, c.chair, c.mode, m_Seats.m_bCarryPassword, TRUE), c.expected) << c.name;
+        EXPECT_EQ(m_Seats.CheckSitDown(c.table, c.chair, c.mode, m_Seats.m_bCarryPassword, TRUE), c.expected)
+            << c.name;
         EXPECT_EQ(LastMessage(), c.message ? c.message : "") << c.name;
         // Silent checks never show anything.
         m_Room.m_Messages.clear();
@@ -173,9 +210,12 @@ TEST_F(SeatLogicTest, RefusalCodesToTexts) {
     EXPECT_STREQ(CRoomSeatLogic::SitRefusalText(0x4020E00), "本桌有两玩家的IP地址相同，与您的设置不符");
     EXPECT_EQ(CRoomSeatLogic::SitRefusalText(0x4020300), nullptr);
     EXPECT_STREQ(CRoomSeatLogic::LookOnRefusalText(0x4080100, FALSE), "您不能进行旁观,此桌已禁止旁观");
-    EXPECT_STREQ(CRoomSeatLogic::LookOnRefusalText(0x4080400, FALSE), "不能旁观这桌游戏，请旁观其它已经开始游戏的桌子");
-    EXPECT_STREQ(CRoomSeatLogic::LookOnRefusalText(0x4080400, TRUE), "您好，此游戏房间为防作弊房间，不能进行旁观");
-    EXPECT_STREQ(CRoomSeatLogic::LookOnRefusalText(0x4080700, TRUE), "密码不正确，请在“设置”中设定您携带的密码");
+    EXPECT_STREQ(CRoomSeatLogic::LookOnRefusalText(0x4080400, FALSE),
+                 "不能旁观这桌游戏，请旁观其它已经开始游戏的桌子");
+    EXPECT_STREQ(CRoomSeatLogic::LookOnRefusalText(0x4080400, TRUE),
+                 "您好，此游戏房间为防作弊房间，不能进行旁观");
+    EXPECT_STREQ(CRoomSeatLogic::LookOnRefusalText(0x4080700, TRUE),
+                 "密码不正确，请在“设置”中设定您携带的密码");
     EXPECT_EQ(CRoomSeatLogic::LookOnRefusalText(0x4080800, FALSE), nullptr);
 }
 
@@ -258,7 +298,8 @@ TEST_F(SeatLogicTest, RightClicksOpenTheTableAndChairMenus) {
     ASSERT_FALSE(m_Room.m_MenuItems.empty());
     EXPECT_EQ(m_Room.m_MenuItems[0], "【 游戏桌子菜单 】");
     EXPECT_EQ(m_Room.m_MenuItems.back(), "游戏桌号码：[ - 3 - ]  ");
-    EXPECT_NE(std::find(m_Room.m_MenuItems.begin(), m_Room.m_MenuItems.end(), "自动寻位"), m_Room.m_MenuItems.end());
+    EXPECT_NE(std::find(m_Room.m_MenuItems.begin(), m_Room.m_MenuItems.end(), "自动寻位"),
+              m_Room.m_MenuItems.end());
     m_Seats.OnChairRightClick(TABLE_NO_TABLE, TABLE_NO_CHAIR, FALSE);
     EXPECT_NE(m_Room.m_MenuItems.back(), "游戏桌号码：[ - 3 - ]  ");
 
@@ -275,9 +316,9 @@ TEST_F(SeatLogicTest, RightClicksOpenTheTableAndChairMenus) {
 }
 
 TEST_F(SeatLogicTest, TableSearchWrapsOnceAndSkipsWhatItMust) {
-    Seat(1, 0, 60);          // one taken: three free
+    Seat(1, 0, 60); // one taken: three free
     Seat(2, 0, 61);
-    Seat(2, 1, 62);          // two free
+    Seat(2, 1, 62); // two free
     Seat(3, 0, 63, US_PLAYING);
     m_Tables.SetTablePlaying(3, TRUE);
     Seat(4, 0, 64);

@@ -1,7 +1,8 @@
 // A lobby process that holds one room, created as the control bar creates it, for the end-to-end
 // tests: the room connects to a room server, and the orders below sit it down, stand it up and close
 // it; its frames are the real frame program of the program folder.
-//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props] [im] [socks5=HOST:PORT:USER:PASSWORD]
+//   room_test_lobby PROGRAM_FOLDER DATA_FOLDER PORT USER_ID [x11] [props] [im]
+//   [socks5=HOST:PORT:USER:PASSWORD]
 // With "x11" the windows show on $DISPLAY (a person's look at the room); else they stay headless.
 // With "props" the props client of the program folder is loaded as the lobby loads it at log-on,
 // and its bar shows in the room's prop strip. With "im" the instant-messaging module of the program
@@ -34,8 +35,16 @@
 // RIGHT BOTTOM", the card's window), "face" (reports "face N", the face
 // its own profile page holds), "glory" (reports "glory SHOWN RIGHT TOP TITLE" of the glory pop-up),
 // "friend" (reports "friend SHOWN USER_ID LEFT TOP RIGHT BOTTOM" of the friend request opened for a
-// frame), "friendok NOTE" (the note typed into that request and OK pressed), "quit".
+// frame), "friendok NOTE" (the note typed into that request and OK pressed), "private USER_ID" (the
+// user menu's "发送私聊信息..." for him; reports "private SHOWN FOCUSED TITLE" of the private chat
+// window it opens), "privsay TEXT" (typed into the shown private chat window and 发送 pressed),
+// "privlines" (reports "pline TEXT" for each line that window shows, then "plines N"), "saved"
+// (reports "saved TEXT" for each private line kept in the user data folder, then "saveds N"),
+// "savemsgs 0|1" (the room's options dialog opened on its message page, the box "自动保存私聊消息"
+// clicked where it is not as asked, then 修改; reports "savemsgs PRESSED SAVE": whether the dialog
+// came up and was pressed, and the option after it), "quit".
 
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/navigation/NavigationDlg.h"
@@ -43,21 +52,25 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
-#include "lobby/bar/DlgControlBar.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/logon/GlobalFindResult.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
-#include "lobby/core/wire/RoomProtocol.h"
+#include "lobby/room/RoomUserMenu.h"
 #include "lobby/room/UserItem.h"
 #include "lobby/services/DlgAddFriend.h"
 #include "lobby/services/DlgGloryShow.h"
+#include "lobby/services/DlgRoomOptions.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/MenuApi.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/mfc/WinThread.h"
+#include "platform/sys/FileOps.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Time.h"
@@ -106,6 +119,39 @@ public:
 CReportingOwner g_Owner;
 int g_nAnswer = 0; // 0: the box's default button
 
+// "savemsgs": the box the options dialog's message page keeps the option in, and what is wanted.
+int g_nSaveWanted = 0;
+bool g_bSavePressed = false;
+
+BOOL CALLBACK FindSaveBox(HWND child, LPARAM found) {
+    char text[64] = {};
+    GetWindowText(child, text, sizeof(text));
+    if (std::strcmp(text, "自动保存私聊消息") != 0) {
+        return TRUE;
+    }
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// Once the options dialog shows its message page: the box clicked when it is not as wanted, then 修改.
+void CALLBACK PressSaveMessages(HWND, UINT, UINT_PTR, DWORD) {
+    const HWND dialog = FindWindow(nullptr, "系统设置");
+    HWND box = nullptr;
+    if (g_bSavePressed || dialog == nullptr || !IsWindowVisible(dialog)) {
+        return;
+    }
+    EnumChildWindows(dialog, FindSaveBox, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr || !IsWindowVisible(box)) {
+        return;
+    }
+    g_bSavePressed = true;
+    if ((SendMessage(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != (g_nSaveWanted != 0)) {
+        SendMessage(box, BM_CLICK, 0, 0);
+    }
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
 std::string FolderOf(const char* linuxPath) {
     return platform::ToWindowsPath(linuxPath) + "\\";
 }
@@ -116,12 +162,45 @@ void ReportChat(CRoomFormView& room) {
     int count = 0;
     if (view != nullptr) {
         view->SaveToFile(0);
-        std::ifstream saved(platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
+        std::ifstream saved(
+            platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\ChatView.txt"));
         for (std::string text; std::getline(saved, text); ++count) {
             Report("line " + text);
         }
     }
     Report("lines " + std::to_string(count));
+}
+
+// The private chat window shown now, its box and its conversation.
+struct PrivateChat {
+    HWND window = nullptr;
+    HWND input = nullptr;
+    HWND view = nullptr;
+};
+constexpr int kPrivateInput = 201; // the chat component's ids
+constexpr int kPrivateSend = 202;
+
+PrivateChat ShownPrivateChat() {
+    PrivateChat chat;
+    for (HWND window = ::FindWindow("KorrinPrivateChat", nullptr); window != nullptr;
+         window = ::FindWindowEx(nullptr, window, "KorrinPrivateChat", nullptr)) {
+        if (::IsWindowVisible(window)) {
+            chat.window = window;
+            chat.input = ::GetDlgItem(window, kPrivateInput);
+            chat.view = ::FindWindowEx(window, nullptr, "KorrinChatView", nullptr);
+            break;
+        }
+    }
+    return chat;
+}
+
+void ReportLines(const std::string& text, const std::string& each, const std::string& count) {
+    std::istringstream lines(text);
+    int counted = 0;
+    for (std::string line; std::getline(lines, line); ++counted) {
+        Report(each + " " + line);
+    }
+    Report(count + " " + std::to_string(counted));
 }
 
 // The pixels of about a colour the chat view shows now.
@@ -161,12 +240,14 @@ void Order(CRoomFormView& room, const std::string& line) {
         int table = 0, chair = 0;
         words >> table >> chair;
         // As a click on the chair: the seat logic checks the rules and sends the request.
-        room.GetSeatLogic().OnChairClick(static_cast<WORD>(table), static_cast<BYTE>(chair), FALSE);
+        room.GetTables().GetSeatLogic().OnChairClick(static_cast<WORD>(table), static_cast<BYTE>(chair),
+                                                     FALSE);
     } else if (verb == "table") {
         int table = 0;
         words >> table;
-        CTableFrameView& tables = room.GetTableFrame();
-        std::string users = "table " + std::to_string(table) + " of " + std::to_string(tables.GetTableCount());
+        CTableFrameView& tables = room.GetTables().GetTableFrame();
+        std::string users =
+            "table " + std::to_string(table) + " of " + std::to_string(tables.GetTableCount());
         for (BYTE chair = 0; chair < tables.GetChairCount(); ++chair) {
             const CUserItem* user = tables.GetChairUser(static_cast<WORD>(table), chair);
             users += " " + (user != nullptr ? std::to_string(user->m_dwUserID) : std::string("-"));
@@ -178,8 +259,9 @@ void Order(CRoomFormView& room, const std::string& line) {
         g_Owner.CloseRoom(&room);
     } else if (verb == "say") {
         const std::size_t text = line.find(' ');
-        room.GetTalkBar().GetInputWindow()->SetWindowText(text == std::string::npos ? "" : line.c_str() + text + 1);
-        room.SendChatMessage();
+        room.GetTalkBar().GetInputWindow()->SetWindowText(
+            text == std::string::npos ? "" : line.c_str() + text + 1);
+        room.GetChat().SendChatMessage();
     } else if (verb == "sayto") {
         unsigned long userID = 0;
         words >> userID;
@@ -188,7 +270,7 @@ void Order(CRoomFormView& room, const std::string& line) {
         const CUserItem* user = room.GetUserManage().FindUserById(static_cast<DWORD>(userID));
         room.GetTalkBar().SetPrivateTarget(user != nullptr ? user->m_wUserIndex : -1);
         room.GetTalkBar().GetInputWindow()->SetWindowText(text.c_str());
-        room.SendChatMessage();
+        room.GetChat().SendChatMessage();
         room.GetTalkBar().SetPrivateTarget(-1);
     } else if (verb == "rows") {
         int count = 0;
@@ -229,20 +311,22 @@ void Order(CRoomFormView& room, const std::string& line) {
         std::string hex;
         words >> hex;
         const unsigned long rgb = std::stoul(hex, nullptr, 16);
-        Report("ink " + std::to_string(CountChatInk(room, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF))));
+        Report("ink " +
+               std::to_string(CountChatInk(room, RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF))));
     } else if (verb == "target") {
         CDlgTalkBar& bar = room.GetTalkBar();
         char text[64]{};
         bar.GetDlgItemText(IDC_TALK_CHANNEL, text, sizeof text);
-        Report("target " + std::to_string(bar.GetPrivateTarget() == -1 ? -1 : bar.GetPrivateTarget() & 0xFFFF) + " " +
+        Report("target " +
+               std::to_string(bar.GetPrivateTarget() == -1 ? -1 : bar.GetPrivateTarget() & 0xFFFF) + " " +
                text);
     } else if (verb == "command") {
         UINT id = 0;
         words >> id;
         CDlgTalkBar& bar = room.GetTalkBar();
         bar.SendMessage(WM_COMMAND, id, 0);
-        Report("blocks " + std::to_string(bar.IsBlockPublic()) + " " + std::to_string(bar.IsBlockToMe()) + " " +
-               std::to_string(bar.IsBlockPrivate()));
+        Report("blocks " + std::to_string(bar.IsBlockPublic()) + " " + std::to_string(bar.IsBlockToMe()) +
+               " " + std::to_string(bar.IsBlockPrivate()));
     } else if (verb == "tab") {
         CDlgTalkBar& bar = room.GetTalkBar();
         Report("tab " + std::to_string(bar.GetChannelTab()) + " " + std::to_string(bar.IsClubChannel()));
@@ -252,10 +336,11 @@ void Order(CRoomFormView& room, const std::string& line) {
         if (found.GetSafeHwnd() != nullptr) {
             found.GetDlgItemText(IDC_FIND_RESULT_NAME, name, sizeof name);
         }
-        Report(std::string("found ") + (name[0] != 0 ? name : "-") + " " + std::to_string(found.GetRoomCount()) + " " +
+        Report(std::string("found ") + (name[0] != 0 ? name : "-") + " " +
+               std::to_string(found.GetRoomCount()) + " " +
                std::to_string(found.GetSafeHwnd() != nullptr && found.IsWindowVisible()));
     } else if (verb == "card") {
-        CDlgUserInfo* card = room.GetUserInfoCard();
+        CDlgUserInfo* card = room.GetUserCommands().GetUserInfoCard();
         const bool shown = card != nullptr && card->GetSafeHwnd() != nullptr && card->IsWindowVisible();
         RECT rect{};
         if (shown) {
@@ -269,7 +354,7 @@ void Order(CRoomFormView& room, const std::string& line) {
         // As the options dialog's room page: the users who come and go are told in the chat.
         g_RoomOptions.bShowUserMessage = TRUE;
     } else if (verb == "cardrect") {
-        CDlgUserInfo* card = room.GetUserInfoCard();
+        CDlgUserInfo* card = room.GetUserCommands().GetUserInfoCard();
         RECT rect{};
         if (card != nullptr && card->GetSafeHwnd() != nullptr) {
             card->GetWindowRect(&rect);
@@ -277,8 +362,9 @@ void Order(CRoomFormView& room, const std::string& line) {
         Report("cardrect " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
                std::to_string(rect.right) + " " + std::to_string(rect.bottom));
     } else if (verb == "face") {
-        CDlgUserInfo* card = room.GetUserInfoCard();
-        Report("face " + (card != nullptr ? std::to_string(card->GetModifyPage().GetChosenFace()) : std::string("-")));
+        CDlgUserInfo* card = room.GetUserCommands().GetUserInfoCard();
+        Report("face " +
+               (card != nullptr ? std::to_string(card->GetModifyPage().GetChosenFace()) : std::string("-")));
     } else if (verb == "glory") {
         CDlgGloryShow& popup = CDlgGloryShow::Instance();
         RECT rect{};
@@ -307,6 +393,60 @@ void Order(CRoomFormView& room, const std::string& line) {
             request.SetDlgItemText(IDC_ADD_FRIEND_NOTE, note.c_str());
             request.SendMessage(WM_COMMAND, IDOK, 0);
         }
+    } else if (verb == "private") {
+        unsigned long userID = 0;
+        words >> userID;
+        // The user menu as a person opens it on his row, and its first item chosen.
+        const platform::MenuResponder previous =
+            platform::SetMenuResponder([](const platform::MenuRequest&) { return IDM_SEND_PRIVATE; });
+        room.GetUserCommands().ShowUserMenuById(static_cast<DWORD>(userID), 0, 10, 10);
+        platform::SetMenuResponder(previous);
+        // The chosen command arrives posted; the orders that follow wait (they are past WM_APP).
+        MSG message;
+        while (::PeekMessage(&message, nullptr, 0, WM_APP, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessage(&message);
+        }
+        const PrivateChat chat = ShownPrivateChat();
+        char title[128]{};
+        if (chat.window != nullptr) {
+            ::GetWindowText(chat.window, title, sizeof title);
+        }
+        Report("private " + std::to_string(chat.window != nullptr) + " " +
+               std::to_string(chat.input != nullptr && ::GetFocus() == chat.input) + " " + title);
+    } else if (verb == "privsay") {
+        const PrivateChat chat = ShownPrivateChat();
+        const std::size_t text = line.find(' ');
+        if (chat.input != nullptr) {
+            ::SetWindowText(chat.input, text == std::string::npos ? "" : line.c_str() + text + 1);
+            ::SendMessage(chat.window, WM_COMMAND, MAKEWPARAM(kPrivateSend, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(::GetDlgItem(chat.window, kPrivateSend)));
+        }
+    } else if (verb == "privlines") {
+        const PrivateChat chat = ShownPrivateChat();
+        std::string text;
+        if (chat.view != nullptr) {
+            text.resize(static_cast<std::size_t>(::GetWindowTextLength(chat.view)) + 1);
+            text.resize(static_cast<std::size_t>(
+                ::GetWindowText(chat.view, text.data(), static_cast<int>(text.size()))));
+        }
+        ReportLines(text, "pline", "plines");
+    } else if (verb == "saved") {
+        std::string text;
+        platform::ReadWholeFile(
+            platform::ResolvePath(platform::UserDataFolder() + "\\ChatHistory\\PrivateChat.txt"), text);
+        ReportLines(text, "saved", "saveds");
+    } else if (verb == "savemsgs") {
+        int save = 0;
+        words >> save;
+        g_nSaveWanted = save;
+        g_bSavePressed = false;
+        // The person's clicks come from a timer of this thread while the dialog runs modally.
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, PressSaveMessages);
+        room.ShowRoomOptions(IDM_OPTIONS_MESSAGE);
+        KillTimer(nullptr, timer);
+        Report("savemsgs " + std::to_string(g_bSavePressed ? 1 : 0) + " " +
+               std::to_string(g_RoomOptions.bSaveShortMessage ? 1 : 0));
     } else if (verb == "answer") {
         std::string answer;
         words >> answer;
@@ -324,7 +464,8 @@ void ReadOrders(DWORD loopThread) {
     for (ssize_t got; (got = read(0, chunk, sizeof(chunk))) > 0;) {
         pending.append(chunk, static_cast<std::size_t>(got));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            PostThreadMessage(loopThread, WM_ORDER, 0, reinterpret_cast<LPARAM>(new std::string(pending, 0, end)));
+            PostThreadMessage(loopThread, WM_ORDER, 0,
+                              reinterpret_cast<LPARAM>(new std::string(pending, 0, end)));
         }
     }
     PostThreadMessage(loopThread, WM_ORDER, 0, 0);
@@ -342,14 +483,16 @@ public:
             Report("state " + std::to_string(m_lState));
         }
         if (const CUserItem* own = room->GetContext().pOwnUser) {
-            const std::string seat = std::to_string(own->m_cbStatus) + " " + std::to_string(own->m_wTableID) + " " +
-                                     std::to_string(own->m_cbChairID);
+            const std::string seat = std::to_string(own->m_cbStatus) + " " + std::to_string(own->m_wTableID) +
+                                     " " + std::to_string(own->m_cbChairID);
             if (seat != m_strSeat) {
                 m_strSeat = seat;
                 Report("own " + seat);
             }
         }
-        const DWORD frame = room->GetFrameProcess().IsRunning() ? room->GetFrameProcess().GetProcessId() : 0;
+        const DWORD frame = room->GetFrameLink().GetFrameProcess().IsRunning()
+                                ? room->GetFrameLink().GetFrameProcess().GetProcessId()
+                                : 0;
         if (frame != m_dwFrame) {
             m_dwFrame = frame;
             Report(frame != 0 ? "frame " + std::to_string(frame) : "frame -");
@@ -498,9 +641,9 @@ int main(int argc, char** argv) {
             imReported = true;
             Report("im");
         }
-        if (!channelReported && room->GetChannelName()[0] != 0) {
+        if (!channelReported && room->GetFrameLink().GetChannelName()[0] != 0) {
             channelReported = true;
-            Report(std::string("channel ") + room->GetChannelName());
+            Report(std::string("channel ") + room->GetFrameLink().GetChannelName());
         }
         // Every message is looked after, so that no passing state goes unreported.
         watch.Look(room.get());
@@ -508,6 +651,14 @@ int main(int argc, char** argv) {
     room.reset();
     controlBar.reset();
     page.DestroyWindow();
+    // The lobby's one-per-process windows end here, as at the lobby's own end (CTessivoApp::ExitInstance):
+    // past main their controls could no longer be reached to free their state.
+    if (GlobalFindResult().GetSafeHwnd() != nullptr) {
+        GlobalFindResult().DestroyWindow();
+    }
+    if (CDlgGloryShow::Instance().GetSafeHwnd() != nullptr) {
+        CDlgGloryShow::Instance().DestroyWindow();
+    }
     components.ReleaseComponents();
     g_GlobalSettings.SetComponents(nullptr);
     return 0;

@@ -3,9 +3,9 @@
 
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/GameUserManage.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/RoomUserListCtrl.h"
 #include "lobby/room/RoomUserRows.h"
 #include "tests/lobby/room/TableFixture.h"
@@ -63,7 +63,8 @@ protected:
             const CUserItem* user = m_List.GetUserAt(row);
             ids.push_back(user == nullptr ? 0 : user->m_dwUserID);
             // The list's own rows and the row order agree.
-            EXPECT_EQ(reinterpret_cast<const CUserItem*>(m_List.GetItemData(row)) == user || user == nullptr, true);
+            EXPECT_EQ(reinterpret_cast<const CUserItem*>(m_List.GetItemData(row)) == user || user == nullptr,
+                      true);
             if (user != nullptr) {
                 EXPECT_EQ(m_List.FindUser(user), row);
             }
@@ -111,11 +112,11 @@ TEST(RoomUserListCells, TextsByColumnType) {
     u.m_cbAge = 0;
     u.m_lGloryScore = 77;
     const std::pair<BYTE, const char*> cases[] = {
-        {0, "70001"}, {1, "12"},       {2, "3"},        {3, "<b>x</b>"}, {4, "sig"},     {6, "title"},
-        {7, "--"},    {8, "-5"},       {9, ""},         {10, "3"},       {12, "3"},      {13, "1"},
-        {17, "75.00%"}, {18, "4"},     {19, "40"},      {21, "512"},     {22, "9"},      {23, "club"},
-        {25, "厌恶"}, {27, "city"},    {28, "province"}, {29, "region"}, {31, "--"},     {39, "77"},
-        {5, ""},      {200, ""},
+        {0, "70001"},   {1, "12"},    {2, "3"},         {3, "<b>x</b>"}, {4, "sig"}, {6, "title"},
+        {7, "--"},      {8, "-5"},    {9, ""},          {10, "3"},       {12, "3"},  {13, "1"},
+        {17, "75.00%"}, {18, "4"},    {19, "40"},       {21, "512"},     {22, "9"},  {23, "club"},
+        {25, "厌恶"},   {27, "city"}, {28, "province"}, {29, "region"},  {31, "--"}, {39, "77"},
+        {5, ""},        {200, ""},
     };
     for (const auto& [type, text] : cases) {
         EXPECT_STREQ(list.GetCellText(u, type), text) << "type " << int(type);

@@ -2,8 +2,11 @@
 // menu responder sees them, and what choosing them sends, shows and stores.
 
 #include "lobby/room/RoomUserMenu.h"
+#include "lobby/services/DlgSafeBox.h"
+#include "lobby/services/DlgTransfer.h"
 #include "platform/controls/MenuApi.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
+#include "tests/platform/ipc/IpcHex.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +52,12 @@ protected:
     // Shows the menu for the user and chooses `choice` (0: none), then lets the command arrive.
     void Menu(DWORD id, UINT choice = 0) {
         m_nChoice = choice;
-        m_pRoom->ShowUserMenuById(id, 0, 10, 10);
+        m_pRoom->GetUserCommands().ShowUserMenuById(id, 0, 10, 10);
         test::link::PumpUntil([] { return false; }, 50);
     }
     const platform::MenuRequest::Item* Find(const std::string& text) const {
-        const auto found = std::find_if(m_Items.begin(), m_Items.end(), [&](const auto& i) { return i.text == text; });
+        const auto found =
+            std::find_if(m_Items.begin(), m_Items.end(), [&](const auto& i) { return i.text == text; });
         return found != m_Items.end() ? &*found : nullptr;
     }
     std::vector<UINT> Ids() const {
@@ -66,7 +70,7 @@ protected:
         return ids;
     }
     void SitOwnAt(WORD table) {
-        m_pRoom->GetSeatLogic().SitAtChair(table, 0);
+        m_pRoom->GetTables().GetSeatLogic().SitAtChair(table, 0);
         ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetContext().pOwnUser->m_wTableID == table; }));
     }
 
@@ -98,7 +102,7 @@ TEST_F(RoomUserMenuTest, AnotherUsersMenuFollowsHerGenderStatusAndRelation) {
     EXPECT_NE(Find("坐在 [ 1 ] 号游戏桌"), nullptr);
     EXPECT_NE(Find("设为 [ 喜爱 ] 玩家")->flags & MF_CHECKED, 0u);
     EXPECT_EQ(Find("设为 [ 厌恶 ] 玩家")->flags & MF_CHECKED, 0u);
-    EXPECT_EQ(m_pRoom->GetSelectedUserID(), 30001u);
+    EXPECT_EQ(m_pRoom->GetUserCommands().GetSelectedUserID(), 30001u);
 
     // Once the own user sits, a free player can be invited and sat with; one at a full table not.
     SitOwnAt(7);
@@ -117,11 +121,11 @@ TEST_F(RoomUserMenuTest, InvitingFromTheMenuSendsHisKeyAndSaysSo) {
     ASSERT_TRUE(PumpUntil([&] { return m_Server->Received("152/53", &payload) == 1; }));
     char expected[9];
     const DWORD key = him.GetUserKey();
-    std::snprintf(expected, sizeof(expected), "%02x%02x%02x%02x", key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF,
-                  key >> 24);
+    std::snprintf(expected, sizeof(expected), "%02x%02x%02x%02x", key & 0xFF, (key >> 8) & 0xFF,
+                  (key >> 16) & 0xFF, key >> 24);
     EXPECT_EQ(payload, expected);
-    ASSERT_FALSE(m_pRoom->GetChatNotices().empty());
-    EXPECT_EQ(m_pRoom->GetChatNotices().back(), "已经成功发送邀请&nbsp玩家10&nbsp的请求。");
+    ASSERT_FALSE(m_pRoom->GetUserCommands().GetChatNotices().empty());
+    EXPECT_EQ(m_pRoom->GetUserCommands().GetChatNotices().back(), "已经成功发送邀请&nbsp玩家10&nbsp的请求。");
 }
 
 TEST_F(RoomUserMenuTest, SittingWithAPlayerAtAFullTableIsRefusedWithItsNumber) {
@@ -145,15 +149,15 @@ TEST_F(RoomUserMenuTest, MarksToggleInTheStoreAndAGoneUserGetsNoMenu) {
     const int menus = m_nMenus;
     Menu(30011);
     EXPECT_EQ(m_nMenus, menus);
-    EXPECT_EQ(m_pRoom->GetChatNotices().back(), "此用户已经离开房间了 ");
+    EXPECT_EQ(m_pRoom->GetUserCommands().GetChatNotices().back(), "此用户已经离开房间了 ");
 }
 
 TEST_F(RoomUserMenuTest, ListActionsOpenTheMenuAndOthersDoNothing) {
     CUserItem& him = User(30011);
-    m_pRoom->OnUserListAction(him, 2);
+    m_pRoom->GetUserCommands().OnUserListAction(him, 2);
     EXPECT_EQ(m_nMenus, 1);
-    m_pRoom->OnUserListAction(him, 4);
-    m_pRoom->OnUserListAction(him, 6);
+    m_pRoom->GetUserCommands().OnUserListAction(him, 4);
+    m_pRoom->GetUserCommands().OnUserListAction(him, 6);
     EXPECT_EQ(m_nMenus, 1);
 }
 
@@ -173,11 +177,34 @@ TEST_F(RoomUserMenuTest, ARoomWithoutTheBankRefusesTheCoinWindows) {
     m_pRoom.reset();
     Open({"--users", "4", "--tables", "4", "--no-bank"});
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
-    m_pRoom->ShowTransfer();
-    m_pRoom->ShowSafeBox();
+    m_pRoom->GetServices().ShowTransfer();
+    m_pRoom->GetServices().ShowSafeBox();
     EXPECT_EQ(m_Boxes, (std::vector<std::string>{"本游戏房间不支持金币转账", "本游戏房间不支持保险柜操作"}));
-    EXPECT_EQ(m_pRoom->GetTransfer(), nullptr);
-    EXPECT_EQ(m_pRoom->GetSafeBox(), nullptr);
+    EXPECT_EQ(m_pRoom->GetServices().GetTransfer(), nullptr);
+    EXPECT_EQ(m_pRoom->GetServices().GetSafeBox(), nullptr);
+}
+
+// Closing the room takes its coin windows and its own gold table with it.
+TEST_F(RoomUserMenuTest, ClosingTheRoomTakesItsCoinWindowsAndItsGoldTable) {
+    std::vector<unsigned char> owner{'a', 'l', 'i', 'c', 'e'};
+    owner.resize(32, 0);
+    ASSERT_EQ(m_Server->Order("send 153 4 0200" + test::ipc::Hex(owner) + "01"), "OK");
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetTables().GetOwnGoldTable() == 2; }));
+    m_pRoom->GetServices().ShowTransfer();
+    m_pRoom->GetServices().ShowSafeBox();
+    ASSERT_NE(m_pRoom->GetServices().GetTransfer(), nullptr);
+    ASSERT_NE(m_pRoom->GetServices().GetSafeBox(), nullptr);
+    const HWND windows[] = {m_pRoom->GetServices().GetTransfer()->GetSafeHwnd(),
+                            m_pRoom->GetServices().GetSafeBox()->GetSafeHwnd()};
+    ASSERT_NE(windows[0], nullptr);
+    ASSERT_NE(windows[1], nullptr);
+
+    ASSERT_EQ(m_pRoom->CloseRoom(), 1);
+    EXPECT_EQ(m_pRoom->GetServices().GetTransfer(), nullptr);
+    EXPECT_EQ(m_pRoom->GetServices().GetSafeBox(), nullptr);
+    EXPECT_FALSE(IsWindow(windows[0]));
+    EXPECT_FALSE(IsWindow(windows[1]));
+    EXPECT_EQ(m_pRoom->GetTables().GetOwnGoldTable(), 0xFFFF);
 }
 
 } // namespace

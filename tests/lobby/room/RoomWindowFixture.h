@@ -11,11 +11,13 @@
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomFixture.h"
+#include "tests/lobby/room/TestGameTree.h"
 #include "tests/lobby/room/TestRoomServer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +60,13 @@ class RoomWindowFixture : public RoomFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CSocketLine::StartSockets());
-        ASSERT_TRUE(m_Page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Page.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 700, nullptr, nullptr));
         std::strcpy(g_GlobalSettings.m_LogonUser.szLogonKey, "secret");
         g_pRoomOwner = &m_Owner;
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             m_Boxes.push_back(box.text);
+            m_BoxFlags.push_back(box.flags);
             return m_nAnswer;
         });
     }
@@ -85,15 +89,38 @@ protected:
         m_pRoom->ShowWindow(SW_SHOW);
     }
 
+    // The chat component from the program folder, so that the chat's lines and links are real.
+    void UseChatComponent() {
+        std::filesystem::create_directories(m_Folders.Linux("program"));
+        std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/Korrin.so",
+                                        m_Folders.Linux("program/Korrin.so"));
+    }
+
+    // The talk bar's channel choice offers an entry of that text.
+    bool TargetListed(const std::string& name) {
+        HWND combo = GetDlgItem(m_pRoom->GetTalkBar().GetSafeHwnd(), IDC_TALK_CHANNEL);
+        const int count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[64]{};
+            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            if (name == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The room loads its pictures from the default skin the build drew.
     static void UseDefaultSkin() {
-        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+        platform::CopyGbk(g_GlobalSettings.m_szSkinFolder,
+                          platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
     }
 
     int m_nAnswer = IDYES;
     CWnd m_Page; // the owner's page area
     CTestRoomOwner m_Owner;
     std::vector<std::string> m_Boxes;
+    std::vector<UINT> m_BoxFlags; // the flags of each box of m_Boxes
     std::unique_ptr<test::room::CTestRoomServer> m_Server;
     std::unique_ptr<CTreeServer> m_pServerNode;
     std::unique_ptr<CRoomFormView> m_pRoom;

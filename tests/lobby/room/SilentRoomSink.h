@@ -18,7 +18,8 @@ public:
     void OnRoomFlag(BYTE /*subCmdID*/, BYTE /*value*/) override {}
     void OnUserEnter(CUserItem&) override {}
     void OnOwnWealth(const CMD_GR_UserWealth&) override {}
-    void OnUserLeave(CUserItem& /*user*/, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) override {}
+    void OnUserLeave(CUserItem& /*user*/, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) override {
+    }
     void OnUserStatus(CUserItem&, WORD /*oldTable*/, BYTE /*oldChair*/, BYTE /*oldStatus*/) override {}
     void OnUserScore(CUserItem&, const std::vector<BYTE>& /*score*/) override {}
     void OnUserChanged(CUserItem&, BYTE /*subCmdID*/) override {}
@@ -46,7 +47,8 @@ public:
     void OnPropCheck(DWORD /*propID*/) override {}
     void OnPropList(const tagPropList&) override {}
     void OnPropLevel(BYTE) override {}
-    void OnPropAvatar(BYTE /*subCmdID*/, const tagPropAvatarRecord&, CUserItem& /*source*/, CUserItem& /*target*/) override {}
+    void OnPropAvatar(BYTE /*subCmdID*/, const tagPropAvatarRecord&, CUserItem& /*source*/,
+                      CUserItem& /*target*/) override {}
     void OnPropQuestion(const CMD_GR_PropQuestion&) override {}
     void OnPropService(const CMD_GR_PropService&) override {}
     void OnFrameDialog(const void* /*data*/, WORD /*size*/) override {}

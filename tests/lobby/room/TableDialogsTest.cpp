@@ -1,7 +1,7 @@
 #include "lobby/core/options/SettingsFiles.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/DlgFindTable.h"
 #include "lobby/room/DlgTablePass.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -153,8 +153,9 @@ TEST_F(FindTableTest, ClosingWritesTheConditionsOfTheLastSearch) {
         "s=c['UserCookie']\n"
         "print(' '.join(s[k] for k in ['FindTableOneNull','FindTableTwoNull','FindTableNotFull',"
         "'FindTableAllNull','FindTableFilterPass']))\n";
-    test::ChildProcess python({ZB_PYTHON, "-c", script, platform::ResolvePath(g_SettingsFiles.GetIniPath(INI_KIND_USER))},
-                              test::ChildProcess::Output::Piped);
+    test::ChildProcess python(
+        {ZB_PYTHON, "-c", script, platform::ResolvePath(g_SettingsFiles.GetIniPath(INI_KIND_USER))},
+        test::ChildProcess::Output::Piped);
     std::string line;
     ASSERT_TRUE(python.WaitLine("", &line, 10000));
     EXPECT_EQ(line, "1 0 1 0 0");

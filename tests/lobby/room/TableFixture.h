@@ -65,8 +65,12 @@ private:
 // What the table view told the room.
 struct CRecordingHandle : ITableFrameHandle {
     using Report = std::tuple<char, WORD, BYTE, BOOL>; // 'c' click, 'r' right click, 'd' double click
-    void OnTableDblClick(WORD table, BOOL mirror) override { m_Reports.emplace_back('d', table, 255, mirror); }
-    void OnChairClick(WORD table, BYTE chair, BOOL mirror) override { m_Reports.emplace_back('c', table, chair, mirror); }
+    void OnTableDblClick(WORD table, BOOL mirror) override {
+        m_Reports.emplace_back('d', table, 255, mirror);
+    }
+    void OnChairClick(WORD table, BYTE chair, BOOL mirror) override {
+        m_Reports.emplace_back('c', table, chair, mirror);
+    }
     void OnChairRightClick(WORD table, BYTE chair, BOOL mirror) override {
         m_Reports.emplace_back('r', table, chair, mirror);
     }
@@ -147,7 +151,8 @@ public:
         return m_nAnswer;
     }
     BOOL SendUserData(BYTE sub, const void* data, WORD size) override {
-        m_Sent.push_back({sub, std::vector<BYTE>(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size)});
+        m_Sent.push_back(
+            {sub, std::vector<BYTE>(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size)});
         return TRUE;
     }
     void PostTablePassword() override { ++m_nPasswordPosts; }
@@ -171,7 +176,9 @@ public:
         }
         view.Detach();
     }
-    void OnUserListAction(CUserItem& user, int action) override { m_Actions.emplace_back(user.m_dwUserID, action); }
+    void OnUserListAction(CUserItem& user, int action) override {
+        m_Actions.emplace_back(user.m_dwUserID, action);
+    }
 
     struct Packet {
         BYTE sub;

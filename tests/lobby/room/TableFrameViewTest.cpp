@@ -18,8 +18,8 @@ TEST(TableGrid, LaysOutColumnsRowsMarginAndClampsTheScroll) {
         int columns, rows, visibleRows, margin;
     };
     const Case cases[] = {
-        {10, 650, 400, 3, 4, 2, 25},  // 10 tables in 3 columns: 4 rows
-        {10, 150, 400, 1, 10, 2, 0},  // narrower than a table: one column, no margin
+        {10, 650, 400, 3, 4, 2, 25}, // 10 tables in 3 columns: 4 rows
+        {10, 150, 400, 1, 10, 2, 0}, // narrower than a table: one column, no margin
         {500, 1280, 800, 6, 84, 4, 40},
         {1, 1280, 800, 6, 1, 4, 40},
     };
@@ -130,7 +130,8 @@ TEST_F(TableMouseTest, HoverFollowsTheCursorAndClickAtSeatsAUser) {
     EXPECT_EQ(m_View.GetTableView(2)->GetHoverChair(), TABLE_NO_CHAIR);
 
     std::vector<std::tuple<DWORD, WORD, BYTE>> seats;
-    m_View.SetSeatForUserHandler([&](DWORD user, WORD table, BYTE chair) { seats.emplace_back(user, table, chair); });
+    m_View.SetSeatForUserHandler(
+        [&](DWORD user, WORD table, BYTE chair) { seats.emplace_back(user, table, chair); });
     const POINT chair = ChairPoint(4, 1);
     m_View.ClickAt(777, chair.x, chair.y);
     ASSERT_EQ(seats.size(), 1u);
@@ -238,7 +239,8 @@ TEST_F(TableMouseTest, PlaceholdersFillFromTableOneEvenWhileFrozen) {
     }
     EXPECT_GT(filled, 0);
     EXPECT_LE(filled, 6);
-    EXPECT_TRUE(m_View.GetChairUser(1, 0) == m_View.GetPlaceholderUser() || m_View.GetChairUser(2, 0) == m_View.GetPlaceholderUser() || filled < 6);
+    EXPECT_TRUE(m_View.GetChairUser(1, 0) == m_View.GetPlaceholderUser() ||
+                m_View.GetChairUser(2, 0) == m_View.GetPlaceholderUser() || filled < 6);
     EXPECT_STREQ(m_View.GetPlaceholderUser()->m_szName, "游戏玩家");
     m_View.ShowPlaceholderUsers(0);
     for (WORD t = 1; t < m_View.GetTableCount(); ++t) {

@@ -1,6 +1,6 @@
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/GameTable.h"
 #include "lobby/room/GameTableLayout.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "tests/lobby/room/TableFixture.h"
 #include "tests/support/Canvas.h"
 
@@ -176,7 +176,8 @@ protected:
         m_Table->ReleaseResource(canvas.dc());
     }
     static bool Near(COLORREF a, COLORREF b, int tolerance = 24) {
-        return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+        return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
+               std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
                std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
     }
     ITableView* m_Table = nullptr;

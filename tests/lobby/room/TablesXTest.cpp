@@ -25,8 +25,9 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
         ASSERT_NE(m_Session.X(), nullptr);
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_GT(m_Session.SpawnReading({std::string(ZB_BIN_DIR) + "/table_gallery", "--tables", "500"}, m_Lines), 0);
+        ASSERT_GT(
+            m_Session.SpawnReading({std::string(ZB_BIN_DIR) + "/table_gallery", "--tables", "500"}, m_Lines),
+            0);
         const auto ready = m_Lines->Next("ready ", 20000);
         ASSERT_TRUE(ready.has_value());
         std::istringstream in(ready->substr(6));
@@ -44,7 +45,8 @@ protected:
 
     // A click as a person makes it: move there, press, release.
     void Click(int x, int y, const char* button = "1") {
-        ASSERT_TRUE(m_Session.Xdotool({"mousemove", std::to_string(m_OriginX + x), std::to_string(m_OriginY + y)}));
+        ASSERT_TRUE(
+            m_Session.Xdotool({"mousemove", std::to_string(m_OriginX + x), std::to_string(m_OriginY + y)}));
         ASSERT_TRUE(m_Session.Xdotool({"click", button}));
     }
     void ClickChair(int table, int chair, const char* button = "1") {
@@ -71,7 +73,8 @@ TEST_F(TablesXTest, SitScrollRefuseAndOpenTheMenu) {
     ClickChair(0, 0);
     EXPECT_EQ(Next("send "), "send 50 0 0");
     m_Session.Xdotool({"sleep", "0.4"});
-    EXPECT_NE(m_Session.Pixels(m_OriginX + cx, m_OriginY + cy, 1, 1)[0], 0x5A96C8u) << "his face is on the chair";
+    EXPECT_NE(m_Session.Pixels(m_OriginX + cx, m_OriginY + cy, 1, 1)[0], 0x5A96C8u)
+        << "his face is on the chair";
 
     // His own chair again: he stands up.
     ClickChair(0, 0);

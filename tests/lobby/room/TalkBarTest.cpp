@@ -2,12 +2,12 @@
 // record, and the links it follows; the chat options dialog's values.
 
 #include "lobby/core/options/RoomOptions.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/ChatLinkDispatch.h"
 #include "lobby/room/DlgChatColor.h"
 #include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/GameUserManage.h"
 #include "lobby/room/RoomContext.h"
-#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/UserItem.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ComboBoxTypes.h"
@@ -94,7 +94,8 @@ public:
     void SelectSpecialProp(int kind) override { m_Calls.push_back("prop " + std::to_string(kind)); }
     void UseSpeaker() override { m_Calls.push_back("speaker"); }
     void ShowUserMenu(DWORD userID, int x, int y) override {
-        m_Calls.push_back("menu " + std::to_string(userID) + " " + std::to_string(x) + "," + std::to_string(y));
+        m_Calls.push_back("menu " + std::to_string(userID) + " " + std::to_string(x) + "," +
+                          std::to_string(y));
     }
 };
 
@@ -126,8 +127,10 @@ TEST(ChatLinks, EachKeywordHasItsActionAndBadValuesDoNothing) {
     for (const Case& c : cases) {
         CRecordingLinks links;
         DispatchChatLink(c.keyword, c.value, links);
-        const std::vector<std::string> expected = c.call[0] == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.call};
-        EXPECT_EQ(links.m_Calls, expected) << (c.keyword ? c.keyword : "(null)") << " " << (c.value ? c.value : "(null)");
+        const std::vector<std::string> expected =
+            c.call[0] == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.call};
+        EXPECT_EQ(links.m_Calls, expected)
+            << (c.keyword ? c.keyword : "(null)") << " " << (c.value ? c.value : "(null)");
     }
     // The menu is only for "user" exactly.
     CRecordingLinks links;
@@ -155,7 +158,8 @@ TEST(ChatOptions, DefaultsResetTheFontAndColoursAndKeepTheEffects) {
 
 TEST(ChatOptions, TheDialogShowsTheValuesAndOkGivesWhatIsChecked) {
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, CWnd::AfxRegisterWndClass(0), "room", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        parent.CreateEx(0, CWnd::AfxRegisterWndClass(0), "room", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
     CDlgChatColor dialog(&parent);
     tagChatOptions options;
     options.style.bItalic = TRUE;
@@ -200,7 +204,8 @@ TEST(TalkBar, OkOfTheOptionsStoresTheColoursTheLinesAreSentIn) {
 TEST(TalkBar, TheChannelChoiceFollowsTheChatTargetAndTheClubChannelLosesItsButtons) {
     tagRoomContext context;
     CWnd room;
-    ASSERT_TRUE(room.CreateEx(0, CWnd::AfxRegisterWndClass(0), "room", WS_POPUP, 0, 0, 421, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        room.CreateEx(0, CWnd::AfxRegisterWndClass(0), "room", WS_POPUP, 0, 0, 421, 300, nullptr, nullptr));
     CDlgTalkBar bar(&context);
     ASSERT_TRUE(bar.CreateBar(&room));
     const DWORD bobKey = 0x5A000006;
@@ -225,7 +230,9 @@ TEST(TalkBar, TheChannelChoiceFollowsTheChatTargetAndTheClubChannelLosesItsButto
     }
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(bar.m_hWnd, IDC_TALK_SPEAKER)));
     // The compact toolbar hides phrases and font.
-    auto shown = [&](int id) { return (::GetWindowLong(::GetDlgItem(bar.m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    auto shown = [&](int id) {
+        return (::GetWindowLong(::GetDlgItem(bar.m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
     bar.SetToolbarMode(FALSE);
     EXPECT_FALSE(shown(IDC_TALK_PHRASES));
     EXPECT_FALSE(shown(IDC_TALK_FONT));

@@ -11,7 +11,8 @@
 namespace test::room {
 
 CTestRoomServer::CTestRoomServer(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/room_server/room_server.py"};
+    std::vector<std::string> argv{ZB_PYTHON,
+                                  std::string(ZB_SOURCE_DIR) + "/tools/room_server/room_server.py"};
     argv.insert(argv.end(), args.begin(), args.end());
     m_Process = std::make_unique<test::ChildProcess>(argv);
     const std::string first = m_Process->NextLine();

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,84 @@ TEST_F(UserModelTest, AddingAKnownIdOverwritesInPlaceAndRemovedRecordsAreReusedL
     EXPECT_EQ(users->GetUserAt(3), nullptr);
 }
 
+// Users come and go at random, the room filling to hundreds and emptying again, the way out sometimes
+// in arrival order, sometimes against it: after every step the manager holds exactly the users of
+// a plain list kept beside it, in arrival order, by position, id, index, name and table.
+TEST_F(UserModelTest, ComingsAndGoingsKeepTheArrivalOrderAndEveryLookUp) {
+    struct Run {
+        const char* what;
+        int steps;
+        int leaveChance; // of 100
+    } runs[] = {{"filling", 3000, 30}, {"emptying", 3000, 70}, {"balanced", 3000, 50}};
+    std::mt19937 random(46);
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        auto users = NewManager();
+        std::vector<DWORD> model; // the ids in arrival order
+        DWORD next = 1000;
+        const auto check = [&](int step) {
+            ASSERT_EQ(users->GetUserCount(), static_cast<int>(model.size())) << step;
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                const CUserItem* user = users->GetUserAt(static_cast<WORD>(i));
+                ASSERT_NE(user, nullptr) << step << " at " << i;
+                ASSERT_EQ(user->m_dwUserID, model[i]) << step << " at " << i;
+            }
+            ASSERT_EQ(users->GetUserAt(static_cast<WORD>(model.size())), nullptr) << step;
+        };
+        for (int step = 0; step < run.steps; ++step) {
+            const bool leave = !model.empty() && static_cast<int>(random() % 100) < run.leaveChance;
+            if (leave) {
+                // The first, the last or any one goes.
+                const std::size_t at = step % 3 == 0   ? 0
+                                       : step % 3 == 1 ? model.size() - 1
+                                                       : random() % model.size();
+                ASSERT_TRUE(users->RemoveUser(model[at])) << step;
+                ASSERT_EQ(users->FindUserById(model[at]), nullptr) << step;
+                ASSERT_FALSE(users->RemoveUser(model[at])) << step;
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            } else {
+                const DWORD id = next++;
+                const std::string name = "p" + std::to_string(id);
+                CUserItem user = MakeUser(id, name.c_str(), static_cast<WORD>(id));
+                user.m_wTableID = static_cast<WORD>(id % 7);
+                ASSERT_NE(users->AddUser(user), nullptr) << step;
+                model.push_back(id);
+            }
+            ASSERT_EQ(users->GetUserCount(), static_cast<int>(model.size())) << step;
+            if (model.empty()) {
+                continue;
+            }
+            const DWORD probe = model[random() % model.size()];
+            ASSERT_NE(users->FindUserById(probe), nullptr) << step;
+            // The look-ups that walk the users now and then, so that removals pile up between them.
+            if (step % 13 == 0) {
+                const CUserItem* byIndex = users->FindUserByIndex(static_cast<WORD>(probe));
+                ASSERT_NE(byIndex, nullptr) << step;
+                EXPECT_EQ(byIndex->m_dwUserID, probe) << step;
+                const std::string name = "p" + std::to_string(probe);
+                const CUserItem* byName = users->FindUserByName(name.c_str());
+                ASSERT_NE(byName, nullptr) << step;
+                EXPECT_EQ(byName->m_dwUserID, probe) << step;
+                std::vector<CUserItem*> atTable;
+                users->GetTableUsers(static_cast<WORD>(probe % 7), atTable);
+                const auto seated =
+                    std::count_if(model.begin(), model.end(), [&](DWORD id) { return id % 7 == probe % 7; });
+                EXPECT_EQ(static_cast<long>(atTable.size()), static_cast<long>(seated)) << step;
+            }
+            if (step % 97 == 0) {
+                ASSERT_NO_FATAL_FAILURE(check(step));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(check(run.steps));
+        // The room empties whole, the first comer first.
+        for (const DWORD id : model) {
+            ASSERT_TRUE(users->RemoveUser(id));
+        }
+        EXPECT_EQ(users->GetUserCount(), 0);
+        EXPECT_EQ(users->GetUserAt(0), nullptr);
+    }
+}
+
 TEST_F(UserModelTest, RelationAndNoteComeFromTheStoreWhenNoOldListNamesTheUser) {
     m_Store.m_Entries[11] = {USER_RELATION_FRIEND, "老同学"};
     m_Store.m_Entries[12] = {USER_RELATION_DISLIKED, ""};
@@ -91,7 +173,8 @@ TEST_F(UserModelTest, OldListsHandEachNameToTheStoreOnceAndMigrateToTheDataFolde
     m_Folders.Write("program/Enemy.txt", "xyz\r\nmno");
     {
         auto users = NewManager();
-        EXPECT_EQ(users->AddUser(MakeUser(1, "ab"))->m_cbRelation, USER_RELATION_NONE) << "a prefix is no match";
+        EXPECT_EQ(users->AddUser(MakeUser(1, "ab"))->m_cbRelation, USER_RELATION_NONE)
+            << "a prefix is no match";
         CUserItem* xyz = users->AddUser(MakeUser(2, "xyz"));
         // Listed in both: the store hears friend, then disliked, and the user is what it then holds.
         EXPECT_EQ(m_Store.m_Calls, (std::vector<std::string>{"xyz=1", "xyz=2"}));

@@ -104,8 +104,8 @@ protected:
 
 TEST_F(CoinWindowsTest, TheSafeBoxDepositsAndWithdrawsThroughTheRoom) {
     OpenRoom({"--users", "4", "--tables", "4"});
-    m_pRoom->ShowSafeBox();
-    CDlgSafeBox* box = m_pRoom->GetSafeBox();
+    m_pRoom->GetServices().ShowSafeBox();
+    CDlgSafeBox* box = m_pRoom->GetServices().GetSafeBox();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->IsWindowVisible());
     ASSERT_TRUE(
@@ -118,7 +118,8 @@ TEST_F(CoinWindowsTest, TheSafeBoxDepositsAndWithdrawsThroughTheRoom) {
               static_cast<DWORD>(ES_PASSWORD));
     // 存入/取出, 退出 and 继续 are the skin's buttons.
     for (const int id : {IDOK, IDCANCEL, static_cast<int>(CDlgSafeBox::kContinue)}) {
-        EXPECT_NE(dynamic_cast<CCoolButtonEx*>(CWnd::FromHandlePermanent(box->GetDlgItem(id)->m_hWnd)), nullptr)
+        EXPECT_NE(dynamic_cast<CCoolButtonEx*>(CWnd::FromHandlePermanent(box->GetDlgItem(id)->m_hWnd)),
+                  nullptr)
             << id;
     }
 
@@ -185,16 +186,16 @@ TEST_F(CoinWindowsTest, TheSafeBoxDepositsAndWithdrawsThroughTheRoom) {
     Press(*box, IDCANCEL);
     EXPECT_EQ(box->GetSafeHwnd(), nullptr);
     EXPECT_NE(g_SettingsFiles.ReadIniInt(INI_KIND_USER, "WindowPos", "DlgSafeBox", -1), -1);
-    m_pRoom->ShowSafeBox();
-    EXPECT_EQ(m_pRoom->GetSafeBox(), box);
+    m_pRoom->GetServices().ShowSafeBox();
+    EXPECT_EQ(m_pRoom->GetServices().GetSafeBox(), box);
     EXPECT_NE(box->GetSafeHwnd(), nullptr);
     EXPECT_EQ(box->GetPage(), CDlgSafeBox::kDeposit);
 }
 
 TEST_F(CoinWindowsTest, TheTransferSendsToAUserOfTheRoom) {
     OpenRoom({"--users", "4", "--tables", "4"});
-    m_pRoom->ShowTransferTo(30002, "玩家1");
-    CDlgTransfer* transfer = m_pRoom->GetTransfer();
+    m_pRoom->GetServices().ShowTransferTo(30002, "玩家1");
+    CDlgTransfer* transfer = m_pRoom->GetServices().GetTransfer();
     ASSERT_NE(transfer, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return transfer->GetCarriedCoins() == 1000000; }));
     EXPECT_EQ(Text(*transfer, CDlgTransfer::kGameID), "30002");
@@ -257,17 +258,17 @@ TEST_F(CoinWindowsTest, TheTransferSendsToAUserOfTheRoom) {
 
 TEST_F(CoinWindowsTest, ARoomWithoutABankAndAnAccountWithoutProtection) {
     OpenRoom({"--users", "4", "--no-bank"});
-    m_pRoom->ShowSafeBox();
-    m_pRoom->ShowTransfer();
+    m_pRoom->GetServices().ShowSafeBox();
+    m_pRoom->GetServices().ShowTransfer();
     EXPECT_EQ(m_Boxes, (std::vector<std::string>{"本游戏房间不支持保险柜操作", "本游戏房间不支持金币转账"}));
-    EXPECT_EQ(m_pRoom->GetSafeBox(), nullptr);
-    EXPECT_EQ(m_pRoom->GetTransfer(), nullptr);
+    EXPECT_EQ(m_pRoom->GetServices().GetSafeBox(), nullptr);
+    EXPECT_EQ(m_pRoom->GetServices().GetTransfer(), nullptr);
     m_pRoom.reset();
 
     m_Boxes.clear();
     OpenRoom({"--users", "4"}, {"bank unguarded"});
-    m_pRoom->ShowSafeBox();
-    CDlgSafeBox* box = m_pRoom->GetSafeBox();
+    m_pRoom->GetServices().ShowSafeBox();
+    CDlgSafeBox* box = m_pRoom->GetServices().GetSafeBox();
     ASSERT_TRUE(PumpUntil([&] { return box->GetSafeHwnd() == nullptr; }));
     EXPECT_EQ(m_Boxes,
               std::vector<std::string>{"你没有申请帐号保护,不能进行保险柜相关的操作，请先申请帐号保护"});
@@ -291,7 +292,7 @@ TEST_F(CoinWindowsTest, ARoomClosedWhileTheUnguardedNoticeIsOpenIsLeftAlone) {
         PumpUntil([this] { return m_pRoom == nullptr; }, 5000);
         return IDOK;
     });
-    m_pRoom->ShowSafeBox();
+    m_pRoom->GetServices().ShowSafeBox();
     ASSERT_TRUE(PumpUntil([&] { return m_pRoom == nullptr; }));
     test::link::PumpUntil([] { return false; }, 200); // whatever was still posted
     EXPECT_EQ(m_Boxes,

@@ -2,8 +2,8 @@
 // rows: their controls, starting and stopping, a refused day, the repeat tick, saving, scrolling
 // and the close question.
 
-#include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/services/DlgManager.h"
+#include "lobby/core/link/LinkInterfaces.h"
 #include "lobby/services/DlgManagerMessage.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/display/Display.h"
@@ -117,11 +117,14 @@ TEST_F(DlgManagerTest, TimedRowsStartStopTickSaveScrollAndAskBeforeClosing) {
     set(CDlgManagerMessage::kFirstDay, "2012-2-29");
     form.CheckDlgButton(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kScope3), BST_CHECKED);
     form.CheckDlgButton(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kScope1), BST_UNCHECKED);
-    form.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kSend), BN_CLICKED));
+    form.SendMessage(WM_COMMAND,
+                     MAKEWPARAM(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kSend), BN_CLICKED));
     ASSERT_TRUE(form.IsRunning(0));
-    EXPECT_FALSE(form.GetDlgItem(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kText))->IsWindowEnabled());
+    EXPECT_FALSE(
+        form.GetDlgItem(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kText))->IsWindowEnabled());
     char caption[32] = {};
-    form.GetDlgItemText(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kSend), caption, sizeof(caption));
+    form.GetDlgItemText(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kSend), caption,
+                        sizeof(caption));
     EXPECT_STREQ(caption, "取消发布");
     const tagManagerMsg& row = form.RowMessage(0);
     EXPECT_STREQ(row.szMessage, "服务器维护");
@@ -141,7 +144,8 @@ TEST_F(DlgManagerTest, TimedRowsStartStopTickSaveScrollAndAskBeforeClosing) {
 
     form.ToggleRow(0);
     EXPECT_FALSE(form.IsRunning(0));
-    EXPECT_TRUE(form.GetDlgItem(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kText))->IsWindowEnabled());
+    EXPECT_TRUE(
+        form.GetDlgItem(CDlgManagerMessage::RowControlId(0, CDlgManagerMessage::kText))->IsWindowEnabled());
 
     tagManagerMsg saved{};
     // Every row is saved; the empty ones stay all zero and raise no message.

@@ -100,9 +100,9 @@ TEST(RecentRowsCut, AnItemIsCutAtAWholeCharacter) {
         std::size_t limit;
         const char* cut;
     } cases[] = {
-        {"7001,ab%2Ccd", 9, "7001,ab"},     {"7001,ab%2Ccd", 10, "7001,ab%2C"},
-        {"7001,\xc5\xc6x", 6, "7001,"},     {"7001,\xc5\xc6x", 7, "7001,\xc5\xc6"},
-        {"7001,ab%25", 8, "7001,ab"},       {"short", 255, "short"},
+        {"7001,ab%2Ccd", 9, "7001,ab"}, {"7001,ab%2Ccd", 10, "7001,ab%2C"},
+        {"7001,\xc5\xc6x", 6, "7001,"}, {"7001,\xc5\xc6x", 7, "7001,\xc5\xc6"},
+        {"7001,ab%25", 8, "7001,ab"},   {"short", 255, "short"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(recent_rows::CutItem(c.item, c.limit), c.cut) << c.item << " " << c.limit;

@@ -2,12 +2,12 @@
 // the configured host, the window's place and size, Enter and Escape, the one that goes with its
 // window; the host's round region and the panel placed in it.
 
+#include "lobby/services/DlgStartLirr.h"
 #include "components/Zallit/PropertyOperate.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
 #include "lobby/services/DlgPropContainer.h"
-#include "lobby/services/DlgStartLirr.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 #include "tests/support/TempFolders.h"

@@ -3,10 +3,10 @@
 // and after the own log-on, refusal, cancel, hang-up from either side, the close questions, the
 // standing answer types, the auto-started call, a telephone call, and the keypad.
 
+#include "lobby/services/DlgVoip.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/DlgPhoneNum.h"
-#include "lobby/services/DlgVoip.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/display/Display.h"
@@ -38,7 +38,9 @@ public:
     SHORT Logon(LPCSTR account, LPCSTR password, LPCSTR proxy, LPCSTR path) override {
         return Log(std::string("19 ") + account + " " + password + " " + proxy + " " + path), 0;
     }
-    SHORT PlaceCall(LPCSTR target, LPCSTR extra) override { return Log(std::string("5 ") + target + extra), 0; }
+    SHORT PlaceCall(LPCSTR target, LPCSTR extra) override {
+        return Log(std::string("5 ") + target + extra), 0;
+    }
     SHORT CallStartedPartner(LPCSTR target) override { return Log(std::string("25 ") + target), 0; }
     LONG Answer() override { return Log("4"), 0; }
     SHORT HangUp() override { return Log("6"), 0; }
@@ -134,7 +136,8 @@ protected:
     // The buttons shown, in the order answer, hang up, refuse, cancel, close.
     std::string Shown() {
         std::string shown;
-        for (int id : {CDlgVoip::kAnswer, CDlgVoip::kHangUp, CDlgVoip::kRefuse, CDlgVoip::kCancel, CDlgVoip::kClose}) {
+        for (int id :
+             {CDlgVoip::kAnswer, CDlgVoip::kHangUp, CDlgVoip::kRefuse, CDlgVoip::kCancel, CDlgVoip::kClose}) {
             CWnd* button = m_Voip.GetDlgItem(id);
             shown += button != nullptr && (button->GetStyle() & WS_VISIBLE) != 0 ? '1' : '0';
         }
@@ -251,7 +254,8 @@ TEST_F(DlgVoipTest, TheInvitedSideAnswersWithConsentAndOnlyThePartnersCall) {
     EXPECT_EQ(m_Voip.GetState(), CDlgVoip::kTalking);
     m_nAnswer = IDYES;
     m_Voip.SendMessage(WM_CLOSE);
-    EXPECT_EQ(m_Boxes, (Calls{"关闭此窗口将结束语聊通话,确实要关闭吗?", "关闭此窗口将结束语聊通话,确实要关闭吗?"}));
+    EXPECT_EQ(m_Boxes,
+              (Calls{"关闭此窗口将结束语聊通话,确实要关闭吗?", "关闭此窗口将结束语聊通话,确实要关闭吗?"}));
     EXPECT_EQ(m_Signals.Take(), Calls{"hangup 1"});
     EXPECT_EQ(m_Agent.Take(), (Calls{"6", "11"}));
     EXPECT_EQ(m_Voip.GetState(), CDlgVoip::kIdle);
@@ -304,7 +308,8 @@ TEST_F(DlgVoipTest, TheCallersCloseQuestionCancelBusyCancelledAndStatus) {
     Click(CDlgVoip::kClose);
     ASSERT_TRUE(m_Voip.StartSession(TRUE, TRUE, FALSE));
     CMD_GR_VoipInvite status{};
-    platform::CopyGbk(reinterpret_cast<char*>(status.cbRest), sizeof status.cbRest, "对方不在线,无法进行语聊");
+    platform::CopyGbk(reinterpret_cast<char*>(status.cbRest), sizeof status.cbRest,
+                      "对方不在线,无法进行语聊");
     m_Agent.Take();
     m_Voip.OnInviteStatus(status);
     EXPECT_EQ(Status(), "对方不在线,无法进行语聊");
@@ -384,10 +389,12 @@ TEST_F(DlgVoipTest, ATelephoneCall) {
     m_Voip.OnAnswer(Answer(0, TRUE, TRUE, "pw123456"));
     Event(SIP_STATE_REGISTERED);
     EXPECT_TRUE(m_Signals.Take().empty());
-    ASSERT_TRUE(test::PumpUntil([&] {
-        const Calls calls = m_Agent.Take();
-        return std::find(calls.begin(), calls.end(), "5 13800138000") != calls.end();
-    }, 5000));
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+            const Calls calls = m_Agent.Take();
+            return std::find(calls.begin(), calls.end(), "5 13800138000") != calls.end();
+        },
+        5000));
     Event(SIP_STATE_TALKING);
     Event(SIP_STATE_DISCONNECTED);
     ASSERT_TRUE(WaitState(CDlgVoip::kEnded));

@@ -2,8 +2,8 @@
 // background's pieces are drawn (also for a narrow bar and a skin without the middle piece), and
 // what each button asks of the control bar.
 
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/services/DlgWebNaviage.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/user/User.h"
@@ -20,7 +20,8 @@
 namespace {
 
 TEST(DlgWebNaviageLayout, ButtonsStandInOneRowSixteenPixelsApart) {
-    const std::array<SIZE, 6> sizes = {SIZE{18, 15}, SIZE{18, 15}, SIZE{18, 15}, SIZE{18, 15}, SIZE{36, 15}, SIZE{36, 15}};
+    const std::array<SIZE, 6> sizes = {SIZE{18, 15}, SIZE{18, 15}, SIZE{18, 15},
+                                       SIZE{18, 15}, SIZE{36, 15}, SIZE{36, 15}};
     const auto places = CDlgWebNaviage::ButtonPlaces(sizes);
     const int expected[] = {10, 44, 78, 112, 146, 198};
     for (int i = 0; i < 6; ++i) {
@@ -67,7 +68,8 @@ protected:
         g_GlobalSettings.m_szDataFolder[0] = 0;
     }
     void Piece(const std::string& name, int width, COLORREF colour) {
-        m_Folders.Write("skin/Orbel/" + name, test::skin::Bmp24(width, 23, [colour](int, int) { return colour; }));
+        m_Folders.Write("skin/Orbel/" + name,
+                        test::skin::Bmp24(width, 23, [colour](int, int) { return colour; }));
     }
     // The bar at `width` pixels in a dark parent, painted.
     void Make(int width) {
@@ -76,7 +78,8 @@ protected:
         ASSERT_TRUE(m_Bar.CreateBar(&m_Parent));
         m_Bar.SetHost(&m_Host);
         m_Bar.MoveWindow(0, 0, width, 23);
-        ::RedrawWindow(m_Parent.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::RedrawWindow(m_Parent.GetSafeHwnd(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         test::PumpPending();
     }
     COLORREF At(int x) { return test::SurfacePixel(m_Parent.GetSafeHwnd(), x, 1); }
@@ -138,7 +141,7 @@ TEST_F(DlgWebNaviageTest, ButtonsGoInTheirRowAndTheirCommandsReachTheControlBar)
     }
     // The club's key is missing: its empty address is passed on as it is.
     EXPECT_EQ(m_Host.calls, (std::vector<std::string>{"PlaceWeb 0", "PlaceWeb 1", "PlaceWeb 2", "PlaceWeb 3",
-                                                       "Web http://127.0.0.1/bbs", "Web "}));
+                                                      "Web http://127.0.0.1/bbs", "Web "}));
 }
 
 } // namespace

@@ -38,10 +38,15 @@ protected:
         g_GlobalSettings.m_szDataFolder[0] = 0;
     }
 
-    static std::string Script() { return std::string(ZB_SOURCE_DIR) + "/tests/lobby/services/connection_file.py"; }
-    std::string File(const char* folder = "data") const { return m_Folders.Linux(std::string(folder) + "/UserConnection.REC"); }
+    static std::string Script() {
+        return std::string(ZB_SOURCE_DIR) + "/tests/lobby/services/connection_file.py";
+    }
+    std::string File(const char* folder = "data") const {
+        return m_Folders.Linux(std::string(folder) + "/UserConnection.REC");
+    }
     void Make(const char* kind, const std::string& path) const {
-        test::ChildProcess maker({ZB_PYTHON, Script(), "make", kind, path}, test::ChildProcess::Output::Inherited);
+        test::ChildProcess maker({ZB_PYTHON, Script(), "make", kind, path},
+                                 test::ChildProcess::Output::Inherited);
         ASSERT_EQ(maker.Wait(std::chrono::seconds(60)), 0);
     }
     // The header line and the records as Python reads them.
@@ -96,8 +101,8 @@ TEST_F(FirendManageTest, MissingFileIsAnEmptyStoreThatCreatesTheFileOnSave) {
     ASSERT_TRUE(g_FirendManage.SetConnection(7001, "阿明", 1, "牌技好"));
     ASSERT_TRUE(g_FirendManage.SetConnection(7002, "小黑", 2, nullptr));
     ASSERT_TRUE(g_FirendManage.SaveConnectionFile());
-    EXPECT_EQ(ReadBack(), (std::vector<std::string>{"version=1 count=2 length=628 size=628", "7001 1 阿明|牌技好",
-                                                    "7002 2 小黑|"}));
+    EXPECT_EQ(ReadBack(), (std::vector<std::string>{"version=1 count=2 length=628 size=628",
+                                                    "7001 1 阿明|牌技好", "7002 2 小黑|"}));
     ASSERT_TRUE(g_FirendManage.RemoveConnection(7001));
     ASSERT_TRUE(g_FirendManage.RemoveConnection(7002));
     ASSERT_TRUE(g_FirendManage.SaveConnectionFile());
@@ -109,7 +114,8 @@ TEST_F(FirendManageTest, ACountThatDisagreesWithTheSizeIsRejectedSilentlyAndRetr
     Make("claims-one", File());
     EXPECT_FALSE(g_FirendManage.LoadConnectionFile());
     EXPECT_FALSE(g_FirendManage.IsLoaded());
-    EXPECT_FALSE(g_FirendManage.SetConnection(7001, "阿明", 1, nullptr)) << "an unloaded store refuses changes";
+    EXPECT_FALSE(g_FirendManage.SetConnection(7001, "阿明", 1, nullptr))
+        << "an unloaded store refuses changes";
     EXPECT_FALSE(g_FirendManage.RemoveConnection(7001));
     EXPECT_TRUE(m_Boxes.empty());
     Make("two", File());
@@ -161,7 +167,8 @@ TEST_F(FirendManageTest, AnUnwritableFolderShowsTheErrorAndKeepsTheChanges) {
     m_Folders.Write("blocked", "a file");
     platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_Folders.Windows("blocked") + "\\");
     EXPECT_FALSE(g_FirendManage.SaveConnectionFile());
-    EXPECT_EQ(m_Boxes, std::vector<std::string>{"文件系统：|标注玩家信息文件写入失败，请确认是否有对磁盘读写的权限！"});
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{
+                           "文件系统：|标注玩家信息文件写入失败，请确认是否有对磁盘读写的权限！"});
     EXPECT_TRUE(g_FirendManage.IsModified());
     EXPECT_EQ(g_FirendManage.GetPlayerCount(), 1u);
 }

@@ -7,12 +7,14 @@
 #include "lobby/logon/LogonWindow.h"
 #include "lobby/logon/YixProxy.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/ControlWindow.h"
+#include "platform/controls/ListBoxTypes.h"
 #include "platform/display/Display.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Path.h"
 #include "platform/sys/Profile.h"
-#include "platform/controls/ButtonTypes.h"
-#include "platform/controls/ListBoxTypes.h"
+#include "platform/user/Presenter.h"
 #include "platform/user/User.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/support/ChildProcess.h"
@@ -30,6 +32,11 @@
 #include <vector>
 
 namespace {
+
+// How long a wait for the friend thread may take before it counts as a hang: its first caption
+// lays out text, and the font library's first set-up alone took seconds under the thread checker
+// on a loaded machine.
+constexpr int kThreadWaitMs = 30000;
 
 class RecordingNotify : public IYixModuleNotify {
 public:
@@ -140,7 +147,7 @@ TEST_F(FriendThreadTest, WithoutTheModuleTheWindowObeysAndTheModuleRequestsAreDr
     EXPECT_EQ(start.right - start.left, 0) << "sizeless until placed";
 
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, (700u << 16) | 1000u, 1));
-    ASSERT_TRUE(test::PumpUntil([&] { return WindowRect().left == 800; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return WindowRect().left == 800; }, kThreadWaitMs));
     EXPECT_EQ(WindowRect().top, 410);
     EXPECT_EQ(WindowRect().right - WindowRect().left, 200);
     EXPECT_EQ(WindowRect().bottom - WindowRect().top, 500);
@@ -148,19 +155,19 @@ TEST_F(FriendThreadTest, WithoutTheModuleTheWindowObeysAndTheModuleRequestsAreDr
     // A point left of and above the first screen is negative, not 65000-odd.
     const WPARAM negative = (static_cast<WPARAM>(static_cast<WORD>(-10)) << 16) | static_cast<WORD>(-50);
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, negative, 1));
-    ASSERT_TRUE(test::PumpUntil([&] { return WindowRect().left == -250; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return WindowRect().left == -250; }, kThreadWaitMs));
     EXPECT_EQ(WindowRect().top, -300);
 
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 3, 0));
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_OPEN_CHAT, 7001, 0));
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW_MESSAGE, 0, 0));
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 5, 0));
-    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) != FALSE; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) != FALSE; }, kThreadWaitMs));
     EXPECT_NE(::GetWindowLong(m_hWindow, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     // Escape never closes it.
     ::PostMessage(m_hWindow, WM_KEYDOWN, VK_ESCAPE, 0);
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 0, 0));
-    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) == FALSE; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) == FALSE; }, kThreadWaitMs));
     EXPECT_TRUE(::IsWindow(m_hWindow));
 }
 
@@ -180,19 +187,19 @@ TEST_F(FriendThreadTest, TheModuleGetsTheChatWithItsNameTheRequestsAndTheEnterKe
 
     ASSERT_TRUE(m_pThread->PostOpenChat(7002, "小黑"));
     ASSERT_TRUE(m_pThread->PostOpenChat(7001, "阿明"));
-    ASSERT_TRUE(test::PumpUntil([&] { return Seen("OpenChat") == "7001,阿明"; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("OpenChat") == "7001,阿明"; }, kThreadWaitMs));
     EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) { module.AddFriend(7003, 0, "一起玩"); }));
     EXPECT_EQ(Seen("AddFriend"), "7003,一起玩");
 
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW_MESSAGE, 0, 0));
-    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Waiting") == "1"; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Waiting") == "1"; }, kThreadWaitMs));
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, (700u << 16) | 1000u, 1));
-    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Move").rfind("0,-24,", 0) == 0; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Move").rfind("0,-24,", 0) == 0; }, kThreadWaitMs));
 
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_SHOW, 5, 0));
-    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) != FALSE; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(m_hWindow) != FALSE; }, kThreadWaitMs));
     ::PostMessage(m_hWindow, WM_KEYDOWN, VK_RETURN, 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Enter") == "1"; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return Seen("Enter") == "1"; }, kThreadWaitMs));
     EXPECT_TRUE(::IsWindowVisible(m_hWindow)) << "Enter never reaches the dialog";
 }
 
@@ -228,9 +235,10 @@ TEST_F(FriendThreadTest, AFriendRequestAndAChatLinePassThroughTheIMServer) {
 // The module's window in the friend window: the server's lists with their on-line state, and a
 // conversation opened by a double-click whose typed line reaches the other player's window.
 TEST_F(FriendThreadTest, TheFriendWindowListsTheServersFriendsAndCarriesAConversation) {
-    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py", "--friend",
-                               "20001:20002", "--friend", "20001:30007", "--friend", "20002:20001", "--black",
-                               "20001:30005", "--name", "20001=阿明", "--name", "20002=小黑", "--name", "30007=老王"});
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py",
+                               "--friend", "20001:20002", "--friend", "20001:30007", "--friend",
+                               "20002:20001", "--black", "20001:30005", "--name", "20001=阿明", "--name",
+                               "20002=小黑", "--name", "30007=老王"});
     int port = 0;
     ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
     std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini"))
@@ -243,7 +251,9 @@ TEST_F(FriendThreadTest, TheFriendWindowListsTheServersFriendsAndCarriesAConvers
     Start(true);
     EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, (700u << 16) | 1000u, 1));
-    const auto panelOf = [](HWND friendWindow) { return ::FindWindowEx(friendWindow, nullptr, "YixFriendPanel", nullptr); };
+    const auto panelOf = [](HWND friendWindow) {
+        return ::FindWindowEx(friendWindow, nullptr, "YixFriendPanel", nullptr);
+    };
     const auto rows = [](HWND panel, int id) {
         std::vector<std::string> texts;
         const HWND list = ::GetDlgItem(panel, id);
@@ -257,7 +267,8 @@ TEST_F(FriendThreadTest, TheFriendWindowListsTheServersFriendsAndCarriesAConvers
     const HWND mine = panelOf(m_hWindow);
     ASSERT_NE(mine, nullptr);
     const std::vector<std::string> expected{"● 小黑 (在线)", "○ 老王 (离线)", "—— 黑名单 ——", "  30005"};
-    EXPECT_TRUE(test::PumpUntil([&] { return rows(mine, IDC_YIX_LIST) == expected; }, 10000)) << rows(mine, IDC_YIX_LIST).size();
+    EXPECT_TRUE(test::PumpUntil([&] { return rows(mine, IDC_YIX_LIST) == expected; }, 10000))
+        << rows(mine, IDC_YIX_LIST).size();
     EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) {
         EXPECT_TRUE(module.IsFriend(30007)) << "the server's list, not the settings'";
     }));
@@ -274,13 +285,93 @@ TEST_F(FriendThreadTest, TheFriendWindowListsTheServersFriendsAndCarriesAConvers
     // The other player's window opens the conversation with the line under the sender's name.
     const HWND theirs = panelOf(other.GetFriendWindow());
     ASSERT_NE(theirs, nullptr);
-    EXPECT_TRUE(test::PumpUntil([&] { return rows(theirs, IDC_YIX_HISTORY) == std::vector<std::string>{"阿明：今晚来一局？"}; },
-                                10000));
+    EXPECT_TRUE(test::PumpUntil(
+        [&] { return rows(theirs, IDC_YIX_HISTORY) == std::vector<std::string>{"阿明：今晚来一局？"}; },
+        10000));
     // The other player goes: his friend sees him off line.
     other.PostThreadMessage(WM_QUIT, 0, 0);
     other.Join();
-    EXPECT_TRUE(test::PumpUntil([&] { return !rows(mine, IDC_YIX_LIST).empty() && rows(mine, IDC_YIX_LIST)[0] == "○ 小黑 (离线)"; },
-                                10000));
+    EXPECT_TRUE(test::PumpUntil(
+        [&] { return !rows(mine, IDC_YIX_LIST).empty() && rows(mine, IDC_YIX_LIST)[0] == "○ 小黑 (离线)"; },
+        10000));
+}
+
+// A friend's line opens the conversation in a friend window that is hidden: the lobby keeps the
+// keys meanwhile, and once the window shows, a plain click into the box gives them to it.
+TEST_F(FriendThreadTest, AConversationAFriendsLineOpenedTakesTheKeysOfAClickIntoItsBox) {
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py",
+                               "--friend", "20001:20002", "--friend", "20002:20001", "--name", "20001=阿明",
+                               "--name", "20002=小黑"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini"))
+        << "[Server]\nPort=" << port << "\n";
+    // The lobby's window, active with the keys in a box of its own.
+    platform::EnsureControlClasses();
+    const HWND lobby = test::CreateTestWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    const HWND lobbyBox = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 22, lobby,
+                                           nullptr, nullptr, nullptr);
+    ::SetFocus(lobbyBox);
+    ASSERT_NE(lobbyBox, nullptr);
+    ASSERT_EQ(::GetFocus(), lobbyBox);
+    platform::SetProgramFolderForTest("");
+    RecordingNotify otherNotify;
+    CFriendThread other(20002, "secret", &otherNotify);
+    ASSERT_TRUE(other.CreateThread());
+    EXPECT_TRUE(server.WaitLine("- LOGON 20002", nullptr, 20000));
+    ASSERT_TRUE(test::PumpUntil([&] { return other.GetFriendWindow() != nullptr; }, 10000));
+    Start(true);
+    EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
+    const HWND mine = ::FindWindowEx(m_hWindow, nullptr, "YixFriendPanel", nullptr);
+    const HWND friendWindow = other.GetFriendWindow();
+    const HWND theirs = ::FindWindowEx(friendWindow, nullptr, "YixFriendPanel", nullptr);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_TRUE(m_pThread->PostOpenChat(20002, "小黑"));
+    // The open is posted to the friend thread: the line is typed once the conversation is there.
+    char title[64]{};
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+            ::GetWindowText(::GetDlgItem(mine, IDC_YIX_CHAT_TITLE), title, sizeof title);
+            return std::string(title).find("小黑") != std::string::npos;
+        },
+        10000));
+    ::SetWindowText(::GetDlgItem(mine, IDC_YIX_INPUT), "在吗");
+    ::SendMessage(mine, WM_COMMAND, MAKEWPARAM(IDC_YIX_SEND, BN_CLICKED), 0);
+    EXPECT_TRUE(server.WaitLine("20001 CHAT 20002 在吗", nullptr, 10000));
+    EXPECT_TRUE(test::PumpUntil(
+        [&] {
+            ::GetWindowText(::GetDlgItem(theirs, IDC_YIX_CHAT_TITLE), title, sizeof title);
+            return std::string(title) == "与 阿明 聊天";
+        },
+        10000))
+        << title;
+    test::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(::GetActiveWindow(), lobby) << "a hidden window took the activation";
+    EXPECT_EQ(::GetFocus(), lobbyBox) << "a hidden window took the keys";
+
+    // The player shows his friend window and clicks into the box once.
+    ASSERT_TRUE(other.PostRequest(WM_FRIEND_MOVE, (600u << 16) | 900u, 1));
+    ASSERT_TRUE(other.PostRequest(WM_FRIEND_SHOW, 5, 0));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(friendWindow) != FALSE; }, 10000));
+    const HWND box = ::GetDlgItem(theirs, IDC_YIX_INPUT);
+    RECT rect{};
+    ::GetWindowRect(box, &rect);
+    const POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    platform::user::InjectMouse(WM_MOUSEMOVE, at);
+    platform::user::InjectMouse(WM_LBUTTONDOWN, at);
+    platform::user::InjectMouse(WM_LBUTTONUP, at);
+    EXPECT_TRUE(test::PumpUntil([&] { return ::GetFocus() == box; }, 5000))
+        << "the click left the keys elsewhere";
+    platform::user::InjectText("好的");
+    platform::user::InjectKey(VK_RETURN, true);
+    platform::user::InjectKey(VK_RETURN, false);
+    EXPECT_TRUE(server.WaitLine("20002 CHAT 20001 好的", nullptr, 10000));
+    // Its hidden window hands the activation back to the lobby's, on this thread: pumped meanwhile.
+    other.PostThreadMessage(WM_QUIT, 0, 0);
+    EXPECT_TRUE(test::PumpUntil([&] { return other.HasEnded(); }, 10000));
+    other.Join();
+    ::DestroyWindow(lobby);
 }
 
 TEST_F(FriendThreadTest, ThreadsStartAndStopBackToBack) {

@@ -4,8 +4,8 @@
 // all with scripted answers, and the compose window's checks and the record it builds, byte for
 // byte against Python's struct.
 
-#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/bar/DlgControlBar.h"
+#include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgMailGet.h"

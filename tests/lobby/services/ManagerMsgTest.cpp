@@ -72,7 +72,7 @@ TEST(ManagerMsgTest, DaysOutsideTheRangeAreRefusedNotMoved) {
     const struct {
         const char* text;
         bool ok;
-    } cases[] = {{"2012-2-29", true}, {"2007-1-1", true}, {"2027-12-31", true}, {"2006-12-31", false},
+    } cases[] = {{"2012-2-29", true}, {"2007-1-1", true},   {"2027-12-31", true}, {"2006-12-31", false},
                  {"2028-1-1", false}, {"2012-13-1", false}, {"2013-2-29", false}, {"2012-2-0", false},
                  {"2012-2", false},   {"abc", false},       {"2012-2-3x", false}};
     for (const auto& c : cases) {

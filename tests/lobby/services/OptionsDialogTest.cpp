@@ -8,19 +8,19 @@
 #include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/services/DlgOptionVoip.h"
 #include "lobby/services/DlgRoomOptions.h"
 #include "lobby/services/HandCursor.h"
 #include "platform/base/Gbk.h"
-#include "lobby/services/DlgOptionVoip.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ComboBoxTypes.h"
 #include "platform/controls/HotKeyTypes.h"
 #include "platform/display/Display.h"
-#include "platform/user/Cursors.h"
-#include "platform/user/Input.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/sys/Path.h"
+#include "platform/user/Cursors.h"
+#include "platform/user/Input.h"
 #include "platform/user/User.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
@@ -131,8 +131,8 @@ TEST(OptionsRulesTest, ThePageBarHitsItsRowsBelowItsTopAndInsideItsSides) {
     const struct {
         POINT at;
         int row;
-    } cases[] = {{{50, 12}, -1}, {{50, 13}, 0},   {{2, 20}, -1},  {{3, 20}, 0},  {{112, 20}, 0},
-                 {{113, 20}, -1}, {{50, 36}, 0},  {{50, 37}, 1},  {{50, 86}, 2}, {{50, 87}, -1}};
+    } cases[] = {{{50, 12}, -1},  {{50, 13}, 0}, {{2, 20}, -1}, {{3, 20}, 0},  {{112, 20}, 0},
+                 {{113, 20}, -1}, {{50, 36}, 0}, {{50, 37}, 1}, {{50, 86}, 2}, {{50, 87}, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(bar.HitTest(c.at), c.row) << c.at.x << "," << c.at.y;
     }
@@ -258,7 +258,8 @@ TEST_F(OptionsDialogTest, TheRowsShowTheProgramsHand) {
         bar.ClientToScreen(&at);
         SetCursorPos(at.x, at.y);
         SetCursor(nullptr);
-        bar.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        bar.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(bar.m_hWnd),
+                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(GetCursor() == hand, over) << y;
     }
 }
@@ -394,7 +395,8 @@ TEST_F(OptionsDialogTest, TheSkinPageStoresItsSchemeAndColours) {
 }
 
 TEST_F(OptionsDialogTest, TheVoicePageReadsAndWritesTheAnswerType) {
-    const int radios[3] = {CDlgOptionVoip::kAnswerAny, CDlgOptionVoip::kAnswerAsk, CDlgOptionVoip::kAnswerNone};
+    const int radios[3] = {CDlgOptionVoip::kAnswerAny, CDlgOptionVoip::kAnswerAsk,
+                           CDlgOptionVoip::kAnswerNone};
     EXPECT_EQ(CDlgOptionVoip::ReadAnswerType(), 1) << "asks by default";
     for (int stored : {0, 1, 2}) {
         g_SettingsFiles.WriteIniInt(INI_KIND_USER, "OptionsVoip", "AnswerType", stored);
@@ -427,13 +429,15 @@ TEST_F(OptionsDialogTest, TheSecurityPageChecksANewPasswordAndReportsChanges) {
         int answer;
         const char* box; // null: accepted
     };
-    for (const Case& c : {Case{"wrong", "abcdefg", "abcdefg", IDOK, "帐号密码错误，请重新输入！"},
-                          Case{"secret77", "abcdefg", "abcdefx", IDOK, "新密码与确认密码不相同，请重新输入！"},
-                          Case{"secret77", "", "", IDOK, "密码不能为空，请输入新密码和确认密码！"},
-                          Case{"secret77", "abc", "abc", IDYES, "您的密码太简单,建议使用5位以上的英文,数字和符号组合。"
-                                                               "点“是”重新输入,点“否”使用当前输入的密码！"},
-                          Case{"secret77", "abc", "abc", IDNO, nullptr},
-                          Case{"secret77", "abcdefg", "abcdefg", IDOK, nullptr}}) {
+    for (const Case& c :
+         {Case{"wrong", "abcdefg", "abcdefg", IDOK, "帐号密码错误，请重新输入！"},
+          Case{"secret77", "abcdefg", "abcdefx", IDOK, "新密码与确认密码不相同，请重新输入！"},
+          Case{"secret77", "", "", IDOK, "密码不能为空，请输入新密码和确认密码！"},
+          Case{"secret77", "abc", "abc", IDYES,
+               "您的密码太简单,建议使用5位以上的英文,数字和符号组合。"
+               "点“是”重新输入,点“否”使用当前输入的密码！"},
+          Case{"secret77", "abc", "abc", IDNO, nullptr},
+          Case{"secret77", "abcdefg", "abcdefg", IDOK, nullptr}}) {
         m_Boxes.clear();
         m_nAnswer = c.answer;
         CDlgRoomOptions options(nullptr);

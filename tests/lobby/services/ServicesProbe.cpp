@@ -6,19 +6,20 @@
 // "transfer GAMEID NAME", "options COMMAND" (modal), "optionpage individual|security" (that page in
 // an options dialog of its own), "mailbox" (the bar's receive-mail button),
 // "mailstate" ("mail COUNT page P/N"), "mail NAME COINS TITLE" (the compose window filled and
-// sent), "compose" (the bar's send-mail button), "composetitle [clear]" ("title TEXT"), "card" (the player's own card), "relations" (the marked players' manager), "relation GAMEID"
-// (reports "relation GAMEID R" of the room's user), "partners NAME..." (recent partners 7001... on the user
-// panel's last page), "sms ID" (an SMS window), "yes" (the next box is answered Yes), "quit". The room is the
-// control bar's current room for the mail windows. The props client of the program folder is loaded as the
-// lobby loads it at log-on, its bar in the room.
+// sent), "compose" (the bar's send-mail button), "composetitle [clear]" ("title TEXT"), "card" (the player's
+// own card), "relations" (the marked players' manager), "relation GAMEID" (reports "relation GAMEID R" of the
+// room's user), "partners NAME..." (recent partners 7001... on the user panel's last page), "sms ID" (an SMS
+// window), "yes" (the next box is answered Yes), "quit". The room is the control bar's current room for the
+// mail windows. The props client of the program folder is loaded as the lobby loads it at log-on, its bar in
+// the room.
 
 #include "lobby/app/LobbyResources.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/settings/SettingsComponents.h"
-#include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -82,12 +83,12 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
     std::string verb;
     words >> verb;
     if (verb == "safebox") {
-        room.ShowSafeBox();
+        room.GetServices().ShowSafeBox();
     } else if (verb == "transfer") {
         DWORD gameID = 0;
         std::string name;
         words >> gameID >> name;
-        room.ShowTransferTo(gameID, platform::Utf8ToGbk(name).c_str());
+        room.GetServices().ShowTransferTo(gameID, platform::Utf8ToGbk(name).c_str());
     } else if (verb == "options") {
         UINT command = 0;
         words >> command;

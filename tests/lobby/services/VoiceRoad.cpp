@@ -32,7 +32,8 @@ protected:
     }
     // A lobby of `userID` in the room; its microphone reads `microphone`, its loudspeaker writes
     // `speaker` in the test's folder.
-    void Start(test::ChildProcess& lobby, DWORD userID, const std::string& microphone, const std::string& speaker) {
+    void Start(test::ChildProcess& lobby, DWORD userID, const std::string& microphone,
+               const std::string& speaker) {
         const std::string data = "data" + std::to_string(userID);
         m_Folders.Write(data + "/.keep", "");
         std::vector<std::string> environment;
@@ -89,7 +90,10 @@ TEST_F(VoiceRoadTest, TwoLobbiesTalkAndHangUp) {
     EXPECT_LT(delays / 2, 0.2) << "mouth to ear";
 
     // A hang-up record from somebody who is not the partner ends nothing.
-    ASSERT_EQ(m_Server->Order("send 152 73 31750000" "22750000" "01"), "OK");
+    ASSERT_EQ(m_Server->Order("send 152 73 31750000"
+                              "22750000"
+                              "01"),
+              "OK");
     EXPECT_FALSE(bob.WaitLine("voice 0", nullptr, 1500));
 
     bob.WriteLine("click hangup");
@@ -98,7 +102,8 @@ TEST_F(VoiceRoadTest, TwoLobbiesTalkAndHangUp) {
     ASSERT_GE(m_Server->Received("152/73", &hangUp), 1);
     ASSERT_EQ(hangUp.size(), 18u);
     EXPECT_EQ(hangUp.substr(16), "01") << "byte 8 = 1: the partner ends the call";
-    ASSERT_TRUE(alice.WaitLine("voice 0 ", nullptr, 10000)) << "the partner's hang-up ended the caller's call";
+    ASSERT_TRUE(alice.WaitLine("voice 0 ", nullptr, 10000))
+        << "the partner's hang-up ended the caller's call";
     EXPECT_TRUE(m_Proxy.Saw("dialog end", 10000));
     alice.WriteLine("quit");
     bob.WriteLine("quit");

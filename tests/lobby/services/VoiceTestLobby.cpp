@@ -12,11 +12,11 @@
 // hangup|refuse|cancel|close" (a button of the voice window), "phone DIGITS" (the user list's
 // telephone call: the keypad's digit buttons and OK pressed), "quit".
 
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
-#include "lobby/bar/DlgControlBar.h"
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
@@ -50,7 +50,8 @@ std::string FolderOf(const char* linuxPath) {
     return platform::ToWindowsPath(linuxPath) + "\\";
 }
 
-const int kButtons[] = {CDlgVoip::kAnswer, CDlgVoip::kHangUp, CDlgVoip::kRefuse, CDlgVoip::kCancel, CDlgVoip::kClose};
+const int kButtons[] = {CDlgVoip::kAnswer, CDlgVoip::kHangUp, CDlgVoip::kRefuse, CDlgVoip::kCancel,
+                        CDlgVoip::kClose};
 
 std::string Look(CDlgVoip& voice) {
     std::string line = "voice " + std::to_string(voice.GetState()) + " ";
@@ -97,12 +98,14 @@ bool Obey(CDlgControlBar& bar, CKeypadPresser& presser, const std::string& line)
     if (verb == "invite" && room != nullptr) {
         DWORD userID = 0;
         words >> userID;
-        room->InviteVoip(userID);
+        room->GetVoip().InviteVoip(userID);
     } else if (verb == "click") {
         std::string which;
         words >> which;
-        const std::pair<const char*, int> buttons[] = {{"answer", CDlgVoip::kAnswer}, {"hangup", CDlgVoip::kHangUp},
-                                                       {"refuse", CDlgVoip::kRefuse}, {"cancel", CDlgVoip::kCancel},
+        const std::pair<const char*, int> buttons[] = {{"answer", CDlgVoip::kAnswer},
+                                                       {"hangup", CDlgVoip::kHangUp},
+                                                       {"refuse", CDlgVoip::kRefuse},
+                                                       {"cancel", CDlgVoip::kCancel},
                                                        {"close", CDlgVoip::kClose}};
         CDlgVoip& voice = bar.GetVoipWindow();
         for (const auto& [name, id] : buttons) {
@@ -114,7 +117,7 @@ bool Obey(CDlgControlBar& bar, CKeypadPresser& presser, const std::string& line)
     } else if (verb == "phone" && room != nullptr) {
         words >> presser.m_strDigits;
         presser.PostMessage(WM_PRESS_KEYPAD);
-        room->CallPhone();
+        room->GetVoip().CallPhone();
     } else if (verb == "quit") {
         return false;
     }

@@ -358,7 +358,7 @@ TEST_F(CommonControlsTest, ASubclassingToolTipWatchesItsToolsMouseItself) {
 }
 
 TEST(StringTable, CStringLoadsByNumber) {
-    platform::RegisterStrings({{128, "游戏广场"}});
+    platform::user::RegisterStrings({{128, "游戏广场"}});
     CString title("old");
     EXPECT_FALSE(title.LoadString(129));
     EXPECT_EQ(CString("old"), title);

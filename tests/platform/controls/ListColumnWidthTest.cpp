@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         platform::display::InstallPresenter();
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(0, 0, 300, 200),
-                                &owner, 1210));
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER,
+                                CRect(0, 0, 300, 200), &owner, 1210));
         list.InsertColumn(0, "", LVCFMT_LEFT, 500);
         list.InsertColumn(1, "", LVCFMT_LEFT, 40);
     }

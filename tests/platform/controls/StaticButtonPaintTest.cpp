@@ -6,6 +6,7 @@
 #include "platform/mfc/MessageBoxDialog.h"
 #include "platform/mfc/Static.h"
 
+#include "platform/controls/EditTypes.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImages.h"
@@ -241,6 +242,42 @@ TEST_F(StaticButtonPaintTest, ASeeThroughControlsOldTextGoesWhenItChanges) {
         control.DestroyWindow();
     }
     parent.brush = nullptr;
+}
+
+// A parent that clips its children never paints under them: a control it gives a hollow brush
+// has the parent's drawing put under it when it paints, at first and after a change of its own.
+TEST_F(StaticButtonPaintTest, ASeeThroughControlShowsItsClippingParentsDrawing) {
+    parent.ModifyStyle(0, WS_CLIPCHILDREN);
+    parent.brush = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    const struct {
+        const char* className;
+        DWORD style;
+        int textLeft;
+    } controls[] = {
+        {"Static", SS_LEFT, 0},
+        {"Button", BS_AUTOCHECKBOX, 17},
+        {"Edit", ES_READONLY | ES_AUTOHSCROLL, 0},
+        {"Edit", ES_AUTOHSCROLL, 0},
+    };
+    for (const auto& c : controls) {
+        CWnd control;
+        ASSERT_TRUE(control.CreateEx(0, c.className, "WWWWWWWWWW", WS_CHILD | WS_VISIBLE | c.style, 10, 10,
+                                     200, 30, parent, nullptr));
+        PaintAll();
+        EXPECT_EQ(kParentColour, PixelOf(control, 190, 15)) << c.className << c.style;
+        const Ink first = InkOf(control, kParentColour);
+        EXPECT_GT(first.box.right, c.textLeft + 60) << c.className << c.style;
+        EXPECT_TRUE(first.Has(RGB(0, 0, 200))) << c.className << c.style << ": the parent's text colour";
+        control.SetWindowText("i");
+        control.UpdateWindow(); // the parent is not painted again
+        const RECT text{c.textLeft, 0, 200, 30};
+        const Ink ink = InkOf(control, kParentColour, &text);
+        EXPECT_GT(ink.count, 0) << c.className << c.style << ": the new text";
+        EXPECT_LT(ink.box.right, c.textLeft + 15) << c.className << c.style << ": the old text went";
+        control.DestroyWindow();
+    }
+    parent.brush = nullptr;
+    parent.ModifyStyle(WS_CLIPCHILDREN, 0);
 }
 
 TEST_F(StaticButtonPaintTest, DisabledStaticIsGreyAndRepaintsOnTextAndEnable) {

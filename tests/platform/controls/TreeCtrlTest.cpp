@@ -299,6 +299,37 @@ TEST_F(TreeCtrlTest, ReflectedClickReachesTheTreeBeforeItsParent) {
     }
 }
 
+TEST_F(TreeCtrlTest, HandlesOfNoItemOfTheTreeAreRefused) {
+    CTreeCtrl tree;
+    CTreeCtrl other;
+    Create(tree);
+    Create(other);
+    const HTREEITEM root = tree.InsertItem("root");
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 1200; ++i) { // more than one block of items
+        items.push_back(tree.InsertItem(("item" + std::to_string(i)).c_str(), root));
+    }
+    const HTREEITEM foreign = other.InsertItem("elsewhere");
+    const HTREEITEM gone = items[700];
+    ASSERT_TRUE(tree.DeleteItem(gone));
+    EXPECT_EQ(1200u, tree.GetCount());
+    // A deleted item, an item of another tree, an address inside an item and one of no item.
+    const HTREEITEM inside = reinterpret_cast<HTREEITEM>(reinterpret_cast<char*>(items[5]) + 1);
+    std::vector<char> elsewhere(256);
+    const HTREEITEM none = reinterpret_cast<HTREEITEM>(elsewhere.data());
+    for (const HTREEITEM bad : {gone, foreign, inside, none}) {
+        EXPECT_EQ(CString(), tree.GetItemText(bad));
+        EXPECT_FALSE(tree.SetItemText(bad, "x"));
+        EXPECT_EQ(nullptr, tree.InsertItem("child", bad));
+    }
+    // The slot of the deleted item is reused, and its new item is one of the tree again.
+    const HTREEITEM again = tree.InsertItem("again", root);
+    EXPECT_EQ(CString("again"), tree.GetItemText(again));
+    EXPECT_EQ(1201u, tree.GetCount());
+    EXPECT_EQ(CString("item1199"), tree.GetItemText(items[1199]));
+    EXPECT_EQ(CString("elsewhere"), other.GetItemText(foreign));
+}
+
 TEST_F(TreeCtrlTest, AHundredThousandItemsStayQuickToShowAndFind) {
     CTreeCtrl tree;
     Create(tree);

@@ -52,15 +52,15 @@ const POINT kSecondSubItem{175, 110};
 class GalleryOnX : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!session_.Start()) {
+        if (!m_session.Start()) {
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
-        ASSERT_NE(session_.X(), nullptr) << "Xvfb did not start";
-        ASSERT_GT(session_.SpawnReading({std::string(ZB_BIN_DIR) + "/gallery", "--controls", "--menu-delay",
-                                         std::to_string(kMenuDelayMs)},
-                                        lines_),
+        ASSERT_NE(m_session.X(), nullptr) << "Xvfb did not start";
+        ASSERT_GT(m_session.SpawnReading({std::string(ZB_BIN_DIR) + "/gallery", "--controls", "--menu-delay",
+                                          std::to_string(kMenuDelayMs)},
+                                         m_lines),
                   0);
-        const auto ready = lines_->Next("ready ");
+        const auto ready = m_lines->Next("ready ");
         ASSERT_TRUE(ready) << "the gallery did not show its window";
         ReadOrigin(*ready);
         Settle(); // the children paint after the window reports
@@ -69,32 +69,32 @@ protected:
     void ReadOrigin(const std::string& line) {
         std::istringstream in(line.substr(line.find(' ') + 1));
         unsigned hwnd = 0;
-        in >> hwnd >> originX_ >> originY_;
+        in >> hwnd >> m_originX >> m_originY;
     }
     POINT Centre(const RECT& client) const {
-        return {originX_ + (client.left + client.right) / 2, originY_ + (client.top + client.bottom) / 2};
+        return {m_originX + (client.left + client.right) / 2, m_originY + (client.top + client.bottom) / 2};
     }
     // (xdotool's --sync waits for a motion, which a move to where the pointer is never makes.)
     void MoveTo(POINT at) {
-        if (at.x != pointer_.x || at.y != pointer_.y) {
+        if (at.x != m_pointer.x || at.y != m_pointer.y) {
             ASSERT_TRUE(
-                session_.Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
-            pointer_ = at;
+                m_session.Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
+            m_pointer = at;
         }
     }
     // A plain click: press and release with no delay between them.
     void ClickAt(POINT at, const char* button = "1") {
         MoveTo(at);
-        ASSERT_TRUE(session_.Xdotool({"click", button}));
+        ASSERT_TRUE(m_session.Xdotool({"click", button}));
     }
-    void Key(const char* key) { ASSERT_TRUE(session_.Xdotool({"key", key})); }
+    void Key(const char* key) { ASSERT_TRUE(m_session.Xdotool({"key", key})); }
     std::string Next(const std::string& prefix, long limitMs = 5000) {
-        return lines_->Next(prefix, limitMs).value_or("none");
+        return m_lines->Next(prefix, limitMs).value_or("none");
     }
     // The screen's distinct colours in a client rectangle of the gallery.
     int Colours(const RECT& client) const {
-        const auto pixels = session_.Pixels(originX_ + client.left, originY_ + client.top,
-                                            client.right - client.left, client.bottom - client.top);
+        const auto pixels = m_session.Pixels(m_originX + client.left, m_originY + client.top,
+                                             client.right - client.left, client.bottom - client.top);
         return static_cast<int>(std::set<unsigned>(pixels.begin(), pixels.end()).size());
     }
     // A control's vertical scroll bar inside its one-pixel border, in client coordinates.
@@ -111,8 +111,8 @@ protected:
         return {bar.left, bar.top, bar.right, bar.top + GetSystemMetrics(SM_CYVSCROLL)};
     }
     std::vector<unsigned> Shot(const RECT& client) const {
-        return session_.Pixels(originX_ + client.left, originY_ + client.top, client.right - client.left,
-                               client.bottom - client.top);
+        return m_session.Pixels(m_originX + client.left, m_originY + client.top, client.right - client.left,
+                                client.bottom - client.top);
     }
     // A caption button of the main window on the screen, restored or maximised (over the screen's
     // whole width).
@@ -145,11 +145,11 @@ protected:
         }
     }
 
-    test::xvfb::Session session_;
-    std::optional<test::xvfb::Lines> lines_;
-    LONG originX_ = 0;
-    LONG originY_ = 0;
-    POINT pointer_{-1, -1};
+    test::xvfb::Session m_session;
+    std::optional<test::xvfb::Lines> m_lines;
+    LONG m_originX = 0;
+    LONG m_originY = 0;
+    POINT m_pointer{-1, -1};
 };
 
 // A window's name as the X server holds it (this file's narrow literals are GBK).
@@ -194,14 +194,14 @@ TEST_F(GalleryOnX, MaximisingKeepsEveryChildsScrollBar) {
                          VerticalBar(kMultiEdit)};
     const POINT maximise = CaptionButton(platform::user::CaptionButton::Maximize);
     ClickAt(maximise);
-    const auto client = lines_->Next("client ");
+    const auto client = m_lines->Next("client ");
     ASSERT_TRUE(client) << "a plain click on the maximise button at " << maximise.x << "," << maximise.y
                         << " did nothing";
     ReadOrigin(*client);
     ExpectBarsShown(bars);
     // And restoring again.
     ClickAt(CaptionButton(platform::user::CaptionButton::Maximize, true));
-    const auto restored = lines_->Next("client ");
+    const auto restored = m_lines->Next("client ");
     ASSERT_TRUE(restored);
     ReadOrigin(*restored);
     ExpectBarsShown(bars);
@@ -210,10 +210,10 @@ TEST_F(GalleryOnX, MaximisingKeepsEveryChildsScrollBar) {
 TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
     // Below the button, where it hangs over the bare screen: the menu's face, its texts and the
     // owner-drawn item's orange swatch.
-    const int left = originX_ + kMenuButton.left;
-    const int top = originY_ + kMenuButton.bottom;
+    const int left = m_originX + kMenuButton.left;
+    const int top = m_originY + kMenuButton.bottom;
     const auto menuArea = [&] {
-        const auto pixels = session_.Pixels(left, kWindowY + kWindowHeight + 2, 120, 80);
+        const auto pixels = m_session.Pixels(left, kWindowY + kWindowHeight + 2, 120, 80);
         return std::set<unsigned>(pixels.begin(), pixels.end());
     };
     EXPECT_LE(menuArea().size(), 2u);
@@ -290,11 +290,11 @@ TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
 // closes it after the delay.
 TEST_F(GalleryOnX, ASubMenuWaitsForTheDelayToOpenAndToClose) {
     const auto at = [&](POINT offset) {
-        return POINT{originX_ + kMenuButton.left + offset.x, originY_ + kMenuButton.bottom + offset.y};
+        return POINT{m_originX + kMenuButton.left + offset.x, m_originY + kMenuButton.bottom + offset.y};
     };
     const auto subMenuArea = [&] {
         const POINT corner = at(POINT{kSecondSubItem.x - 20, kSecondSubItem.y - 5});
-        const auto pixels = session_.Pixels(corner.x, corner.y, 40, 10);
+        const auto pixels = m_session.Pixels(corner.x, corner.y, 40, 10);
         return std::set<unsigned>(pixels.begin(), pixels.end()).size();
     };
     ClickAt(Centre(kMenuButton));
@@ -332,7 +332,7 @@ TEST_F(GalleryOnX, ASubMenuWaitsForTheDelayToOpenAndToClose) {
 TEST_F(GalleryOnX, TheToolTipShowsOnHoverAndGoesWhenThePointerLeaves) {
     const POINT over = Centre(kPush);
     const auto tipColour = [&] {
-        const auto pixels = session_.Pixels(over.x, over.y, 60, 40);
+        const auto pixels = m_session.Pixels(over.x, over.y, 60, 40);
         return std::count(pixels.begin(), pixels.end(), 0xFFFFE1u);
     };
     MoveTo(POINT{over.x - 5, over.y});
@@ -348,7 +348,7 @@ TEST_F(GalleryOnX, TheToolTipShowsOnHoverAndGoesWhenThePointerLeaves) {
 TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
     // The modal dialog keeps the main window from the mouse until it ends.
     ClickAt(Centre(kModalButton));
-    ASSERT_NE(session_.WaitViewable(Utf8(u8"模态对话框"), 5000), 0u);
+    ASSERT_NE(m_session.WaitViewable(Utf8(u8"模态对话框"), 5000), 0u);
     ClickAt(Centre(kPush));
     EXPECT_EQ(Next("clicked 1101", 800), "none") << "the main window took a click under a modal dialog";
     Key("Escape");
@@ -356,7 +356,7 @@ TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
 
     // The message box carries the application's name as its caption.
     ClickAt(Centre(kBoxButton));
-    const unsigned long box = session_.WaitViewable(Utf8(u8"控件画廊"), 5000);
+    const unsigned long box = m_session.WaitViewable(Utf8(u8"控件画廊"), 5000);
     ASSERT_NE(box, 0u) << "the message box has no caption";
     Key("Return");
     EXPECT_EQ(Next("answer "), "answer 6");
@@ -364,9 +364,9 @@ TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
     // The modeless dialog lies on the screen, caption and all; a plain click on its close button
     // closes it.
     ClickAt(Centre(kModelessButton));
-    const unsigned long modeless = session_.WaitViewable(Utf8(u8"非模态对话框"), 5000);
+    const unsigned long modeless = m_session.WaitViewable(Utf8(u8"非模态对话框"), 5000);
     ASSERT_NE(modeless, 0u);
-    const std::vector<int> rect = session_.ScreenRect(modeless);
+    const std::vector<int> rect = m_session.ScreenRect(modeless);
     EXPECT_GE(rect[0], 0);
     EXPECT_GE(rect[1], 0);
     RECT close{};
@@ -374,7 +374,7 @@ TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
                                                   platform::user::CaptionButton::Close, close));
     ClickAt(POINT{rect[0] + (close.left + close.right) / 2, rect[1] + (close.top + close.bottom) / 2});
     Settle();
-    EXPECT_FALSE(session_.Viewable(modeless)) << "a plain click on the close button did nothing";
+    EXPECT_FALSE(m_session.Viewable(modeless)) << "a plain click on the close button did nothing";
 }
 
 // Chinese typed through the X input method: xdotool types 你好 as keys bound to the characters'
@@ -383,9 +383,9 @@ TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
 TEST_F(GalleryOnX, ChineseTypedThroughTheInputMethodReachesTheEdit) {
     ClickAt(Centre(kSingleLineEdit));
     Key("End");
-    ASSERT_TRUE(session_.Xdotool({"type", "--delay", "80", "a"}));
+    ASSERT_TRUE(m_session.Xdotool({"type", "--delay", "80", "a"}));
     EXPECT_EQ(Next("edit-single ", 3000), "edit-single " + kSingleLineText + "61");
-    ASSERT_TRUE(session_.Xdotool({"type", "--delay", "80", Utf8(u8"你好")}));
+    ASSERT_TRUE(m_session.Xdotool({"type", "--delay", "80", Utf8(u8"你好")}));
     EXPECT_EQ(Next("edit-single ", 3000), "edit-single " + kSingleLineText + "61C4E3");
     EXPECT_EQ(Next("edit-single ", 3000), "edit-single " + kSingleLineText + "61C4E3BAC3");
 }

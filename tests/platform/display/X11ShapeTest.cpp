@@ -43,27 +43,27 @@ bool Same(const std::vector<RECT>& a, const std::vector<RECT>& b) {
 class X11Shape : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!session_.Start()) {
+        if (!m_session.Start()) {
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
-        ASSERT_NE(session_.X(), nullptr) << "Xvfb did not start";
+        ASSERT_NE(m_session.X(), nullptr) << "Xvfb did not start";
         int event = 0;
         int error = 0;
-        ASSERT_TRUE(XShapeQueryExtension(session_.X(), &event, &error)) << "Xvfb has no shape extension";
-        presenter_ = platform::display::X11Presenter::Open(session_.DisplayName().c_str());
-        ASSERT_NE(presenter_, nullptr);
-        platform::user::SetPresenter(presenter_.get());
+        ASSERT_TRUE(XShapeQueryExtension(m_session.X(), &event, &error)) << "Xvfb has no shape extension";
+        m_presenter = platform::display::X11Presenter::Open(m_session.DisplayName().c_str());
+        ASSERT_NE(m_presenter, nullptr);
+        platform::user::SetPresenter(m_presenter.get());
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "ZbShapeTest";
         RegisterClass(&wc);
-        hwnd_ = CreateWindowEx(0, "ZbShapeTest", "shape", WS_POPUP | WS_VISIBLE, kX, kY, kWidth, kHeight,
-                               nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(hwnd_, nullptr);
+        m_hwnd = CreateWindowEx(0, "ZbShapeTest", "shape", WS_POPUP | WS_VISIBLE, kX, kY, kWidth, kHeight,
+                                nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_hwnd, nullptr);
     }
     void TearDown() override {
-        if (hwnd_ != nullptr) {
-            DestroyWindow(hwnd_);
+        if (m_hwnd != nullptr) {
+            DestroyWindow(m_hwnd);
         }
         platform::user::SetPresenter(nullptr);
     }
@@ -75,10 +75,10 @@ protected:
         Window* children = nullptr;
         unsigned count = 0;
         Window found = 0;
-        XQueryTree(session_.X(), DefaultRootWindow(session_.X()), &root, &parent, &children, &count);
+        XQueryTree(m_session.X(), DefaultRootWindow(m_session.X()), &root, &parent, &children, &count);
         for (unsigned i = 0; i < count && found == 0; ++i) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(session_.X(), children[i], &attributes) && attributes.x == kX &&
+            if (XGetWindowAttributes(m_session.X(), children[i], &attributes) && attributes.x == kX &&
                 attributes.y == kY && attributes.width == kWidth && attributes.height == kHeight) {
                 found = children[i];
             }
@@ -92,7 +92,7 @@ protected:
     std::vector<RECT> ServerShape(Window xid) const {
         int count = 0;
         int ordering = 0;
-        XRectangle* rects = XShapeGetRectangles(session_.X(), xid, ShapeBounding, &count, &ordering);
+        XRectangle* rects = XShapeGetRectangles(m_session.X(), xid, ShapeBounding, &count, &ordering);
         std::vector<RECT> out;
         for (int i = 0; i < count; ++i) {
             out.push_back(
@@ -108,7 +108,7 @@ protected:
         Bool clip = False;
         int x = 0, y = 0, cx = 0, cy = 0;
         unsigned w = 0, h = 0, cw = 0, ch = 0;
-        XShapeQueryExtents(session_.X(), xid, &bounding, &x, &y, &w, &h, &clip, &cx, &cy, &cw, &ch);
+        XShapeQueryExtents(m_session.X(), xid, &bounding, &x, &y, &w, &h, &clip, &cx, &cy, &cw, &ch);
         return bounding != False;
     }
     // The presenter's requests travel on its own connection: wait, bounded, until the server shows them.
@@ -123,9 +123,9 @@ protected:
         return true;
     }
 
-    test::xvfb::Session session_;
-    std::unique_ptr<platform::display::X11Presenter> presenter_;
-    HWND hwnd_ = nullptr;
+    test::xvfb::Session m_session;
+    std::unique_ptr<platform::display::X11Presenter> m_presenter;
+    HWND m_hwnd = nullptr;
 };
 
 TEST_F(X11Shape, TheWindowRegionIsTheShapeOnTheServer) {
@@ -138,7 +138,7 @@ TEST_F(X11Shape, TheWindowRegionIsTheShapeOnTheServer) {
     HRGN stem = CreateRectRgn(40, 30, 80, kHeight);
     CombineRgn(shape, shape, stem, RGN_OR);
     DeleteObject(stem);
-    ASSERT_NE(SetWindowRgn(hwnd_, shape, TRUE), 0); // the window owns the region now
+    ASSERT_NE(SetWindowRgn(m_hwnd, shape, TRUE), 0); // the window owns the region now
     const std::vector<RECT> tee{RECT{0, 0, kWidth, 30}, RECT{40, 30, 80, kHeight}};
     EXPECT_TRUE(Eventually([&] { return Same(ServerShape(xid), tee); }));
     EXPECT_TRUE(BoundingShaped(xid));
@@ -148,11 +148,11 @@ TEST_F(X11Shape, TheWindowRegionIsTheShapeOnTheServer) {
     const std::vector<RECT> expected =
         Sorted(platform::gdi::Region::Ellipse(RECT{0, 0, kWidth, kHeight}).Rects());
     ASSERT_GT(expected.size(), 10u);
-    ASSERT_NE(SetWindowRgn(hwnd_, ellipse, TRUE), 0);
+    ASSERT_NE(SetWindowRgn(m_hwnd, ellipse, TRUE), 0);
     EXPECT_TRUE(Eventually([&] { return Same(ServerShape(xid), expected); }));
 
     // No region: the whole rectangle again.
-    ASSERT_NE(SetWindowRgn(hwnd_, nullptr, TRUE), 0);
+    ASSERT_NE(SetWindowRgn(m_hwnd, nullptr, TRUE), 0);
     EXPECT_TRUE(Eventually([&] { return !BoundingShaped(xid); }));
 }
 

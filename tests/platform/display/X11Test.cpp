@@ -26,14 +26,14 @@ namespace {
 class X11Gallery : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!session_.Start()) {
+        if (!m_session.Start()) {
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         }
-        ASSERT_NE(session_.X(), nullptr) << "Xvfb did not start";
+        ASSERT_NE(m_session.X(), nullptr) << "Xvfb did not start";
     }
-    void Xdotool(std::vector<std::string> args) { ASSERT_TRUE(session_.Xdotool(std::move(args))); }
+    void Xdotool(std::vector<std::string> args) { ASSERT_TRUE(m_session.Xdotool(std::move(args))); }
 
-    test::xvfb::Session session_;
+    test::xvfb::Session m_session;
 };
 
 } // namespace
@@ -41,7 +41,7 @@ protected:
 TEST_F(X11Gallery, InputArrivesAsMessagesAndTheScreenMatchesTheSnapshot) {
     std::string gallery = std::string(ZB_BIN_DIR) + "/gallery";
     std::optional<test::xvfb::Lines> reading;
-    ASSERT_GT(session_.SpawnReading({gallery}, reading), 0);
+    ASSERT_GT(m_session.SpawnReading({gallery}, reading), 0);
     test::xvfb::Lines& lines = *reading;
     auto ready = lines.Next("ready ");
     ASSERT_TRUE(ready) << "the gallery did not show its window";
@@ -75,7 +75,7 @@ TEST_F(X11Gallery, InputArrivesAsMessagesAndTheScreenMatchesTheSnapshot) {
         (std::filesystem::temp_directory_path() / ("zb-gallery-" + std::to_string(getpid()) + ".png"))
             .string();
     test::ChildProcess headless;
-    ASSERT_TRUE(session_.Start(headless, {gallery, "--snapshot", png}));
+    ASSERT_TRUE(m_session.Start(headless, {gallery, "--snapshot", png}));
     ASSERT_EQ(headless.Wait(std::chrono::minutes(2)), 0);
     cairo_surface_t* snapshot = cairo_image_surface_create_from_png(png.c_str());
     std::filesystem::remove(png);
@@ -84,9 +84,9 @@ TEST_F(X11Gallery, InputArrivesAsMessagesAndTheScreenMatchesTheSnapshot) {
     int height = cairo_image_surface_get_height(snapshot);
     EXPECT_GT(width, 100);
     // The window rectangle on the screen: the client origin less the frame the gallery reported.
-    XSync(session_.X(), False);
+    XSync(m_session.X(), False);
     XImage* screen =
-        XGetImage(session_.X(), DefaultRootWindow(session_.X()), 60, 40, static_cast<unsigned>(width),
+        XGetImage(m_session.X(), DefaultRootWindow(m_session.X()), 60, 40, static_cast<unsigned>(width),
                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
     ASSERT_NE(screen, nullptr);
     cairo_surface_flush(snapshot);

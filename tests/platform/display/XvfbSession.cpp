@@ -30,14 +30,14 @@ long NowMs() {
 
 std::optional<std::string> Lines::Next(const std::string& prefix, long limitMs) {
     std::string line;
-    if (!program_->WaitLine(prefix, &line, static_cast<int>(limitMs))) {
+    if (!m_program->WaitLine(prefix, &line, static_cast<int>(limitMs))) {
         return std::nullopt;
     }
     return line;
 }
 
 std::optional<std::string> Lines::Rest(long limitMs) {
-    return program_->ReadToEnd(static_cast<int>(limitMs));
+    return m_program->ReadToEnd(static_cast<int>(limitMs));
 }
 
 // The test looks at windows of other programs, which may go between a query and the next: such
@@ -53,34 +53,42 @@ bool Session::Start() {
     XSetErrorHandler(IgnoreGoneWindows);
     // Xvfb picks a free display number itself and tells it on its output: two tests starting at once
     // can never meet on one server, as a number chosen here by looking for lock files could.
-    if (!Start(xvfb_, {kXvfb, "-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
+    if (!Start(m_xvfb, {kXvfb, "-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
                test::ChildProcess::Output::Piped)) {
         return true;
     }
     std::string number;
-    if (!xvfb_.WaitLine("", &number, 15000) || number.empty()) {
-        xvfb_.End();
+    if (!m_xvfb.WaitLine("", &number, 15000) || number.empty()) {
+        m_xvfb.End();
         return true;
     }
-    display_ = ":" + number;
+    m_display = ":" + number;
     long deadline = NowMs() + 15000;
-    while (NowMs() < deadline && (x_ = XOpenDisplay(display_.c_str())) == nullptr && xvfb_.Running()) {
+    while (NowMs() < deadline && (m_x = XOpenDisplay(m_display.c_str())) == nullptr && m_xvfb.Running()) {
         poll(nullptr, 0, 50); // until it takes connections
     }
-    if (x_ == nullptr) {
-        xvfb_.End();
+    if (m_x == nullptr) {
+        m_xvfb.End();
     }
     return true;
 }
 
 Session::~Session() {
-    while (!children_.empty()) {
-        children_.pop_back(); // the last started ends first
+    while (!m_children.empty()) {
+        m_children.pop_back(); // the last started ends first
     }
-    if (x_ != nullptr) {
-        XCloseDisplay(x_);
+    if (m_x != nullptr) {
+        XCloseDisplay(m_x);
     }
-    xvfb_.End();
+    m_xvfb.End();
+}
+
+void Session::KillServer() {
+    if (m_x != nullptr) {
+        XCloseDisplay(m_x);
+        m_x = nullptr;
+    }
+    m_xvfb.Kill();
 }
 
 std::vector<std::string> Session::Environment() const {
@@ -90,8 +98,8 @@ std::vector<std::string> Session::Environment() const {
             env.emplace_back(*e);
         }
     }
-    env.push_back("DISPLAY=" + display_);
-    env.insert(env.end(), variables_.begin(), variables_.end());
+    env.push_back("DISPLAY=" + m_display);
+    env.insert(env.end(), m_variables.begin(), m_variables.end());
     return env;
 }
 
@@ -107,12 +115,12 @@ pid_t Session::SpawnReading(const std::vector<std::string>& args, std::optional<
         return -1;
     }
     lines.emplace(*program);
-    children_.push_back(std::move(program));
-    return children_.back()->Pid();
+    m_children.push_back(std::move(program));
+    return m_children.back()->Pid();
 }
 
 void Session::End(pid_t pid) {
-    std::erase_if(children_, [pid](const auto& program) { return program->Pid() == pid; });
+    std::erase_if(m_children, [pid](const auto& program) { return program->Pid() == pid; });
 }
 
 bool Session::Xdotool(std::vector<std::string> args) const {
@@ -169,7 +177,7 @@ Window FindBelow(Display* x, Window top, const std::string& name, Window& parent
 
 unsigned long Session::FindNamed(const std::string& name, unsigned long* parent) const {
     Window up = 0;
-    const Window found = FindBelow(x_, DefaultRootWindow(x_), name, up);
+    const Window found = FindBelow(m_x, DefaultRootWindow(m_x), name, up);
     if (parent != nullptr) {
         *parent = up;
     }
@@ -178,7 +186,8 @@ unsigned long Session::FindNamed(const std::string& name, unsigned long* parent)
 
 bool Session::Viewable(unsigned long window) const {
     XWindowAttributes attributes{};
-    return window != 0 && XGetWindowAttributes(x_, window, &attributes) && attributes.map_state == IsViewable;
+    return window != 0 && XGetWindowAttributes(m_x, window, &attributes) &&
+           attributes.map_state == IsViewable;
 }
 
 unsigned long Session::WaitViewable(const std::string& name, long limitMs, bool embedded) const {
@@ -186,7 +195,7 @@ unsigned long Session::WaitViewable(const std::string& name, long limitMs, bool 
     do {
         unsigned long parent = 0;
         const unsigned long window = FindNamed(name, &parent);
-        if (Viewable(window) && (!embedded || parent != DefaultRootWindow(x_))) {
+        if (Viewable(window) && (!embedded || parent != DefaultRootWindow(m_x))) {
             return window;
         }
         poll(nullptr, 0, 50);
@@ -196,19 +205,19 @@ unsigned long Session::WaitViewable(const std::string& name, long limitMs, bool 
 
 std::vector<int> Session::ScreenRect(unsigned long window) const {
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(x_, window, &attributes)) {
+    if (!XGetWindowAttributes(m_x, window, &attributes)) {
         return {0, 0, 0, 0};
     }
     int x = 0;
     int y = 0;
     Window child = 0;
-    XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
+    XTranslateCoordinates(m_x, window, DefaultRootWindow(m_x), 0, 0, &x, &y, &child);
     return {x, y, x + attributes.width, y + attributes.height};
 }
 
 std::vector<unsigned> Session::Pixels(int left, int top, int width, int height) const {
-    XSync(x_, False);
-    XImage* image = XGetImage(x_, DefaultRootWindow(x_), left, top, static_cast<unsigned>(width),
+    XSync(m_x, False);
+    XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), left, top, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     std::vector<unsigned> pixels;
     if (image == nullptr) {

@@ -33,16 +33,16 @@ inline std::pair<int, int> PointOf(const std::string& line) {
 // The lines a program started by the session prints, read as they come.
 class Lines {
 public:
-    explicit Lines(test::ChildProcess& program) : program_(&program) {}
+    explicit Lines(test::ChildProcess& program) : m_program(&program) {}
     // The next line starting with `prefix`, waiting at most `limitMs`.
     std::optional<std::string> Next(const std::string& prefix, long limitMs = 10000);
     // Everything up to the end of the output (lines or not); nothing when it does not end in time.
     std::optional<std::string> Rest(long limitMs = 10000);
     // The program, to write to its input or to kill it.
-    test::ChildProcess& Program() const { return *program_; }
+    test::ChildProcess& Program() const { return *m_program; }
 
 private:
-    test::ChildProcess* program_;
+    test::ChildProcess* m_program;
 };
 
 class Session {
@@ -51,13 +51,13 @@ public:
     bool Start();
     ~Session();
 
-    const std::string& DisplayName() const { return display_; }
-    _XDisplay* X() const { return x_; }
+    const std::string& DisplayName() const { return m_display; }
+    _XDisplay* X() const { return m_x; }
     // The environment with DISPLAY set and PLATFORM_DISPLAY removed (tests run headless otherwise),
     // and the variables set here.
     std::vector<std::string> Environment() const;
     // A variable ("NAME=value") for the programs started from now on.
-    void SetVariable(const std::string& assignment) { variables_.push_back(assignment); }
+    void SetVariable(const std::string& assignment) { m_variables.push_back(assignment); }
     // Starts a program on the display in `program`, which the caller keeps; false on failure.
     bool Start(test::ChildProcess& program, std::vector<std::string> args,
                test::ChildProcess::Output output = test::ChildProcess::Output::Inherited) const;
@@ -78,15 +78,18 @@ public:
     bool Viewable(unsigned long window) const;
     // A window's rectangle on the screen: left, top, right, bottom.
     std::vector<int> ScreenRect(unsigned long window) const;
+    // Ends the X server at once (SIGKILL), as a display that goes away; the session's own
+    // connection is closed first.
+    void KillServer();
     // The screen's pixels (0xRRGGBB, row by row) in the rectangle.
     std::vector<unsigned> Pixels(int left, int top, int width, int height) const;
 
 private:
-    std::string display_;
-    test::ChildProcess xvfb_;
-    _XDisplay* x_ = nullptr;
-    std::vector<std::unique_ptr<test::ChildProcess>> children_;
-    std::vector<std::string> variables_;
+    std::string m_display;
+    test::ChildProcess m_xvfb;
+    _XDisplay* m_x = nullptr;
+    std::vector<std::unique_ptr<test::ChildProcess>> m_children;
+    std::vector<std::string> m_variables;
 };
 
 } // namespace test::xvfb

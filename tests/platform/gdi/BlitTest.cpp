@@ -159,7 +159,8 @@ TEST(Blit, SelfOverlapAndSourceEdges) {
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 5; ++x) {
                 ASSERT_EQ(c.At(m.dx + x, m.dy + y), original(m.sx + x, m.sy + y))
-                    << "move " << m.dx << "," << m.dy << " from " << m.sx << "," << m.sy << " at " << x << "," << y;
+                    << "move " << m.dx << "," << m.dy << " from " << m.sx << "," << m.sy << " at " << x << ","
+                    << y;
             }
         }
     }

@@ -26,15 +26,15 @@ using platform::gdi::ResourceStore;
 class Fixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::temp_directory_path() / ("zb-gdi-images-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
+        m_dir = std::filesystem::temp_directory_path() / ("zb-gdi-images-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_dir);
         std::string script = std::string(ZB_SOURCE_DIR) + "/tests/platform/gdi/make_images.py";
-        std::string out = dir_.string();
+        std::string out = m_dir.string();
         test::ChildProcess writer({ZB_PYTHON, script, out}, test::ChildProcess::Output::Inherited);
         ASSERT_EQ(writer.Wait(std::chrono::minutes(2)), 0);
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
-    static std::string Path(const char* name) { return (dir_ / name).string(); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(m_dir); }
+    static std::string Path(const char* name) { return (m_dir / name).string(); }
     static std::vector<BYTE> Bytes(const char* name) {
         std::ifstream in(Path(name), std::ios::binary);
         return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
@@ -48,9 +48,9 @@ protected:
         DeleteDC(dc);
         return c;
     }
-    static std::filesystem::path dir_;
+    static std::filesystem::path m_dir;
 };
-std::filesystem::path Fixtures::dir_;
+std::filesystem::path Fixtures::m_dir;
 
 } // namespace
 
@@ -144,10 +144,40 @@ TEST_F(Fixtures, AnimatedGifGivesEveryFrameWithItsDelay) {
 
 // A GIF of one 1 by 1 frame on a screen of the given size, the frame of the given size.
 std::vector<BYTE> TinyGif(WORD screenWidth, WORD screenHeight, WORD frameWidth, WORD frameHeight) {
-    return {'G', 'I', 'F', '8', '9', 'a', LOBYTE(screenWidth), HIBYTE(screenWidth), LOBYTE(screenHeight),
-            HIBYTE(screenHeight), 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, // screen, two colours
-            0x2C, 0, 0, 0, 0, LOBYTE(frameWidth), HIBYTE(frameWidth), LOBYTE(frameHeight), HIBYTE(frameHeight), 0,
-            2, 2, 0x44, 0x01, 0, // one pixel, LZW coded
+    return {'G',
+            'I',
+            'F',
+            '8',
+            '9',
+            'a',
+            LOBYTE(screenWidth),
+            HIBYTE(screenWidth),
+            LOBYTE(screenHeight),
+            HIBYTE(screenHeight),
+            0x80,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0xFF,
+            0xFF,
+            0xFF, // screen, two colours
+            0x2C,
+            0,
+            0,
+            0,
+            0,
+            LOBYTE(frameWidth),
+            HIBYTE(frameWidth),
+            LOBYTE(frameHeight),
+            HIBYTE(frameHeight),
+            0,
+            2,
+            2,
+            0x44,
+            0x01,
+            0, // one pixel, LZW coded
             0x3B};
 }
 
@@ -156,7 +186,8 @@ std::vector<BYTE> TinyGif(WORD screenWidth, WORD screenHeight, WORD frameWidth, 
 TEST(ImageDecoderTest, AGifClaimingAScreenOrFrameBeyondTheBitmapLimitsIsRefused) {
     const std::vector<BYTE> plain = TinyGif(1, 1, 1, 1);
     EXPECT_EQ(ImageDecoder::Decode(plain.data(), plain.size()).frames.size(), 1u) << "the fixture decodes";
-    for (const auto& gif : {TinyGif(60000, 60000, 1, 1), TinyGif(1, 1, 60000, 60000), TinyGif(16384, 16384, 1, 1)}) {
+    for (const auto& gif :
+         {TinyGif(60000, 60000, 1, 1), TinyGif(1, 1, 60000, 60000), TinyGif(16384, 16384, 1, 1)}) {
         const ImageDecoder::Image image = ImageDecoder::Decode(gif.data(), gif.size());
         EXPECT_TRUE(image.frames.empty());
     }

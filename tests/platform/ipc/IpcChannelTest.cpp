@@ -56,14 +56,26 @@ protected:
 
     // Waits until the server-to-client buffer shows the flag and the length.
     ::testing::AssertionResult WaitServerBuffer(int full, int length) {
-        if (m_Owner.Pump([&] {
-                return m_pShare->ServerSend.cbFull == full && m_pShare->ServerSend.wLength == length;
-            })) {
+        // The channel's worker writes the buffer under its mutex: it is read under it too.
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, (m_Name + "_ServerBufMutex").c_str());
+        int shownFull = -1;
+        int shownLength = -1;
+        const auto look = [&] {
+            if (WaitForSingleObject(mutex, 2000) != WAIT_OBJECT_0) {
+                return false;
+            }
+            shownFull = m_pShare->ServerSend.cbFull;
+            shownLength = m_pShare->ServerSend.wLength;
+            ReleaseMutex(mutex);
+            return shownFull == full && shownLength == length;
+        };
+        const bool shown = m_Owner.Pump(look);
+        CloseHandle(mutex);
+        if (shown) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure()
-               << "the buffer holds full " << int{m_pShare->ServerSend.cbFull} << " length "
-               << int{m_pShare->ServerSend.wLength} << ", connected " << m_Server.IsConnected();
+        return ::testing::AssertionFailure() << "the buffer holds full " << shownFull << " length "
+                                             << shownLength << ", connected " << m_Server.IsConnected();
     }
 
     // Leaves a batch in the client's buffer and signals it, as a client's worker would.
@@ -87,9 +99,14 @@ protected:
         CloseHandle(mapping);
     }
 
+    // Read as a client reads it, without a lock: byte by byte, each byte atomically (the field is
+    // unaligned).
     DWORD ConnectCount() const {
-        DWORD count;
-        std::memcpy(&count, reinterpret_cast<const BYTE*>(m_pShare) + 2, sizeof(count));
+        const BYTE* field = reinterpret_cast<const BYTE*>(m_pShare) + 2;
+        DWORD count = 0;
+        for (int i = 0; i < 4; ++i) {
+            count |= static_cast<DWORD>(__atomic_load_n(field + i, __ATOMIC_ACQUIRE)) << (8 * i);
+        }
         return count;
     }
 
@@ -179,6 +196,41 @@ TEST_F(IpcChannelTest, APacketThatDoesNotFitGoesOnceThePeerHasRead) {
     EXPECT_TRUE(peer.WaitLine("data 1 1111", nullptr, kPeerWaitMs));
     EXPECT_TRUE(peer.WaitLine("data 2 2222", nullptr, kPeerWaitMs));
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Server.HasPendingOutput() == FALSE; }));
+}
+
+TEST_F(IpcChannelTest, ASendWhileTheBufferIsLockedElsewhereReturnsAtOnceAndKeepsTheOrder) {
+    test::ChildProcess peer;
+    ASSERT_NO_FATAL_FAILURE(Connect(peer));
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    // Another thread holds the buffer's mutex, as the worker or the peer may while the owner sends.
+    std::thread holder([&] {
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, (m_Name + "_ServerBufMutex").c_str());
+        const bool taken = WaitForSingleObject(mutex, 5000) == WAIT_OBJECT_0;
+        held = true;
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (taken) {
+            ReleaseMutex(mutex);
+        }
+        CloseHandle(mutex);
+    });
+    while (!held) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_Server.Send(1, "a", 1), 0);
+    EXPECT_EQ(m_Server.Send(2, "b", 1), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+        << "the sending thread waited for the mutex";
+    EXPECT_TRUE(m_Server.HasPendingOutput());
+    release = true;
+    holder.join();
+    EXPECT_EQ(m_Server.Send(3, "c", 1), 0);
+    EXPECT_TRUE(peer.WaitLine("data 1 61", nullptr, kPeerWaitMs));
+    EXPECT_TRUE(peer.WaitLine("data 2 62", nullptr, kPeerWaitMs));
+    EXPECT_TRUE(peer.WaitLine("data 3 63", nullptr, kPeerWaitMs));
 }
 
 TEST_F(IpcChannelTest, ClientCloseLetsTheSameChannelBeConnectedAgain) {
@@ -297,8 +349,10 @@ TEST_F(IpcChannelTest, ABrokenBatchEndsTheConversationAndTellsBothEnds) {
 
 TEST_F(IpcChannelTest, PacketsBehindAFirstConnectInOneBatchAreDelivered) {
     // A client's life sign, as its worker holds it, so that the server does not take it for dead.
-    HANDLE alive = CreateMutexA(nullptr, TRUE, (m_Name + "_ClientAlive").c_str());
+    // The server made the mutex already, so creating it again does not take it: it is taken here.
+    HANDLE alive = CreateMutexA(nullptr, FALSE, (m_Name + "_ClientAlive").c_str());
     ASSERT_NE(alive, nullptr);
+    ASSERT_EQ(WaitForSingleObject(alive, 0), WAIT_OBJECT_0);
     ASSERT_NO_FATAL_FAILURE(WriteClientBatch({0xAA, 0, 0, IPC_CMD_CONNECT, 0xAA, 2, 0, 7, 'h', 'i'}));
     EXPECT_TRUE(m_Owner.Pump([&] { return m_Server.IsConnected() != FALSE; }));
     EXPECT_EQ(ReceiveOne(7), (std::vector<BYTE>{'h', 'i'}));
@@ -311,7 +365,7 @@ TEST_F(IpcChannelTest, PacketsBehindASecondConnectAreIgnored) {
     test::ChildProcess peer;
     ASSERT_NO_FATAL_FAILURE(Connect(peer));
     ASSERT_NO_FATAL_FAILURE(WriteClientBatch({0xAA, 0, 0, IPC_CMD_CONNECT, 0xAA, 1, 0, 7, 'x'}));
-    ASSERT_TRUE(m_Owner.Pump([&] { return m_pShare->ClientSend.cbFull == 0; })); // taken
+    ASSERT_TRUE(m_Owner.Pump([&] { return !platform::ipc::IsBufferFull(m_pShare->ClientSend); })); // taken
     peer.WriteLine("send 8 abcd");
     EXPECT_EQ(ReceiveOne(8), (std::vector<BYTE>{0xab, 0xcd}));
     EXPECT_EQ(ConnectCount(), 1u);

@@ -1,8 +1,8 @@
+#include "platform/mfc/Dialog.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/mfc/DataExchange.h"
-#include "platform/mfc/Dialog.h"
 #include "platform/mfc/MessageBox.h"
 #include "platform/mfc/MessageBoxResponder.h"
 

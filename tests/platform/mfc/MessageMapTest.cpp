@@ -222,7 +222,8 @@ HWND CreatePlainWindow() {
     wc.lpfnWndProc = &PlainProc;
     wc.lpszClassName = "MfcPlainTestClass";
     ::RegisterClass(&wc);
-    return ::CreateWindowEx(0, "MfcPlainTestClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return ::CreateWindowEx(0, "MfcPlainTestClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                            nullptr);
 }
 
 TEST(CWnd, SubclassedWindowSeesMessagesFirstAndDefaultIsTheOldProcedure) {

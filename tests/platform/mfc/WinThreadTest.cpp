@@ -45,11 +45,11 @@ class CTestThread : public CWinThread {
 
 public:
     BOOL InitInstance() override {
-        m_pMainWnd = new CMainOfThread;
+        m_pMainWnd = &m_Main;
         return m_pMainWnd->CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     }
     int ExitInstance() override {
-        delete m_pMainWnd;
+        // The main window's end has already let go of m_pMainWnd: the object is the thread's own.
         m_pMainWnd = nullptr;
         g_exited = 1;
         return 9;
@@ -63,6 +63,9 @@ protected:
     }
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    CMainOfThread m_Main;
 };
 
 IMPLEMENT_DYNCREATE(CTestThread, CWinThread)

@@ -69,22 +69,22 @@ class SkinButton : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        folders_.Write("skin/corner.bmp", Bmp24(12, 8, Corner));
-        folders_.Write("skin/states.bmp", Bmp24(40, 6, States));
+        m_folders.Write("skin/corner.bmp", Bmp24(12, 8, Corner));
+        m_folders.Write("skin/states.bmp", Bmp24(40, 6, States));
         Move(POINT{1300, 700});
-        ASSERT_TRUE(parent_.CreateEx(0, nullptr, "buttons", WS_POPUP | WS_VISIBLE, kParentAt.x, kParentAt.y,
-                                     200, 120, nullptr, nullptr));
+        ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "buttons", WS_POPUP | WS_VISIBLE, kParentAt.x, kParentAt.y,
+                                      200, 120, nullptr, nullptr));
     }
-    void TearDown() override { parent_.DestroyWindow(); }
+    void TearDown() override { m_parent.DestroyWindow(); }
 
     // The parent's pixel at a client point, after every pending paint.
     COLORREF At(int x, int y) {
         PumpMessages();
-        parent_.UpdateWindow();
+        m_parent.UpdateWindow();
         PumpMessages();
-        HDC dc = GetDC(parent_.m_hWnd);
+        HDC dc = GetDC(m_parent.m_hWnd);
         const COLORREF colour = GetPixel(dc, x, y);
-        ReleaseDC(parent_.m_hWnd, dc);
+        ReleaseDC(m_parent.m_hWnd, dc);
         return colour;
     }
     static POINT Screen(int x, int y) { return POINT{kParentAt.x + x, kParentAt.y + y}; }
@@ -99,15 +99,15 @@ protected:
         PumpMessages();
     }
 
-    test::TempFolders folders_;
-    ScopedBitmapResource resource_{kModule, kResourceId, Bmp24(12, 8, Corner)};
-    CParent parent_;
+    test::TempFolders m_folders;
+    ScopedBitmapResource m_resource{kModule, kResourceId, Bmp24(12, 8, Corner)};
+    CParent m_parent;
 };
 
 TEST_F(SkinButton, RegionButtonTakesItsBitmapsShapeAndOnlyItsShapeIsClicked) {
     CRgnButton button;
-    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), &parent_, 1222));
-    ASSERT_TRUE(button.LoadRgnImage(folders_.Windows("skin/corner.bmp").c_str(), kKey));
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), &m_parent, 1222));
+    ASSERT_TRUE(button.LoadRgnImage(m_folders.Windows("skin/corner.bmp").c_str(), kKey));
     CRect window;
     button.GetWindowRect(&window);
     EXPECT_EQ(12, window.Width());
@@ -131,24 +131,24 @@ TEST_F(SkinButton, RegionButtonTakesItsBitmapsShapeAndOnlyItsShapeIsClicked) {
 
     // A click on the shape is the button's; one on the cut-out corner reaches the parent.
     Click(Screen(50 + 8, 40 + 2));
-    EXPECT_EQ(std::vector<UINT>{1222}, parent_.clicked);
-    EXPECT_EQ(0, parent_.mouseDowns);
+    EXPECT_EQ(std::vector<UINT>{1222}, m_parent.clicked);
+    EXPECT_EQ(0, m_parent.mouseDowns);
     Click(Screen(50 + 1, 40 + 1));
-    EXPECT_EQ(std::vector<UINT>{1222}, parent_.clicked);
-    EXPECT_EQ(1, parent_.mouseDowns);
+    EXPECT_EQ(std::vector<UINT>{1222}, m_parent.clicked);
+    EXPECT_EQ(1, m_parent.mouseDowns);
 }
 
 TEST_F(SkinButton, RegionPictureLoadedBeforeTheWindowShapesItOnCreation) {
     CRgnButton button;
     ASSERT_TRUE(button.LoadRgnImage(kModule, kResourceId, kKey));
-    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(20, 10, 21, 11), &parent_, 100));
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(20, 10, 21, 11), &m_parent, 100));
     CRect window;
     button.GetWindowRect(&window);
     EXPECT_EQ(CRect(Screen(20, 10).x, Screen(20, 10).y, Screen(32, 18).x, Screen(32, 18).y), window);
     EXPECT_EQ(kWhite, At(20 + 1, 10 + 1));
     EXPECT_EQ(kBlue, At(20 + 11, 10 + 7));
     // Without a picture the button is an ordinary rectangle again.
-    EXPECT_FALSE(button.LoadRgnImage(folders_.Windows("skin/none.bmp").c_str(), kKey));
+    EXPECT_FALSE(button.LoadRgnImage(m_folders.Windows("skin/none.bmp").c_str(), kKey));
     HRGN shape = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(ERROR, GetWindowRgn(button.m_hWnd, shape));
     DeleteObject(shape);
@@ -157,9 +157,9 @@ TEST_F(SkinButton, RegionPictureLoadedBeforeTheWindowShapesItOnCreation) {
 TEST_F(SkinButton, ImageButtonShowsTheStatePictureOfEachState) {
     CStateButton button;
     ASSERT_TRUE(
-        button.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 50, 30), &parent_, 1323));
+        button.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 50, 30), &m_parent, 1323));
     EXPECT_EQ(static_cast<UINT>(BS_OWNERDRAW), button.GetButtonStyle() & BS_TYPEMASK);
-    ASSERT_TRUE(button.SetButtonImage(folders_.Windows("skin/states.bmp").c_str(), 0));
+    ASSERT_TRUE(button.SetButtonImage(m_folders.Windows("skin/states.bmp").c_str(), 0));
     // Stretched over the whole button.
     EXPECT_EQ(kStates[0], At(10, 10));
     EXPECT_EQ(kStates[0], At(49, 29));
@@ -172,7 +172,7 @@ TEST_F(SkinButton, ImageButtonShowsTheStatePictureOfEachState) {
     EXPECT_NE(0u, button.states.back() & ODS_SELECTED);
     platform::user::InjectMouse(WM_LBUTTONUP, Screen(30, 20));
     EXPECT_EQ(kStates[1], At(12, 12));
-    EXPECT_EQ(std::vector<UINT>{1323}, parent_.clicked);
+    EXPECT_EQ(std::vector<UINT>{1323}, m_parent.clicked);
     // The pointer leaves.
     Move(Screen(150, 100));
     EXPECT_EQ(kStates[0], At(12, 12));
@@ -181,7 +181,7 @@ TEST_F(SkinButton, ImageButtonShowsTheStatePictureOfEachState) {
     EXPECT_NE(0u, button.states.back() & ODS_DISABLED);
 
     // Fitted to one state picture when asked.
-    ASSERT_TRUE(button.SetButtonImage(folders_.Windows("skin/states.bmp").c_str(), 1));
+    ASSERT_TRUE(button.SetButtonImage(m_folders.Windows("skin/states.bmp").c_str(), 1));
     CRect window;
     button.GetWindowRect(&window);
     EXPECT_EQ(10, window.Width());
@@ -190,8 +190,8 @@ TEST_F(SkinButton, ImageButtonShowsTheStatePictureOfEachState) {
 
 TEST_F(SkinButton, ImageButtonWithoutPictureDrawsARaisedFace) {
     CCoolButtonEx button;
-    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 30), &parent_, 1));
-    EXPECT_FALSE(button.SetButtonImage(folders_.Windows("skin/none.bmp").c_str(), 0));
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 30), &m_parent, 1));
+    EXPECT_FALSE(button.SetButtonImage(m_folders.Windows("skin/none.bmp").c_str(), 0));
     EXPECT_FALSE(button.HasButtonImage());
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), At(30, 20));
     EXPECT_EQ(GetSysColor(COLOR_3DLIGHT), At(10, 10));

@@ -23,30 +23,30 @@ class SkinControl : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(parent_.CreateEx(0, nullptr, "controls", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120,
-                                     nullptr, nullptr));
+        ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "controls", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120,
+                                      nullptr, nullptr));
     }
-    void TearDown() override { parent_.DestroyWindow(); }
+    void TearDown() override { m_parent.DestroyWindow(); }
 
-    test::TempFolders folders_;
-    CWnd parent_;
+    test::TempFolders m_folders;
+    CWnd m_parent;
 };
 
 TEST_F(SkinControl, EditGivesItsColoursOfEachStateThroughItsParent) {
     CSkinEdit edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 110, 30), &parent_, 1243));
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 110, 30), &m_parent, 1243));
     edit.SetBKColor(RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3));
     edit.SetTextColor(RGB(11, 11, 11), RGB(12, 12, 12), RGB(13, 13, 13));
     Canvas canvas(4, 4);
     // What the edit control gets back when it asks its parent, as it paints.
     auto ask = [&](UINT message) {
-        const auto brush = reinterpret_cast<HBRUSH>(parent_.SendMessage(
+        const auto brush = reinterpret_cast<HBRUSH>(m_parent.SendMessage(
             message, reinterpret_cast<WPARAM>(canvas.dc()), reinterpret_cast<LPARAM>(edit.m_hWnd)));
         RECT all{0, 0, 4, 4};
         FillRect(canvas.dc(), &all, brush);
         return std::tuple(canvas.At(0, 0), GetBkColor(canvas.dc()), GetTextColor(canvas.dc()));
     };
-    parent_.SetFocus();
+    m_parent.SetFocus();
     EXPECT_EQ(std::tuple(RGB(1, 1, 1), RGB(1, 1, 1), RGB(11, 11, 11)), ask(WM_CTLCOLOREDIT));
     edit.SetFocus();
     EXPECT_EQ(CSkinEdit::kFocus, edit.GetColorState());
@@ -62,7 +62,7 @@ TEST_F(SkinControl, EditGivesItsColoursOfEachStateThroughItsParent) {
 // state, and text that is nearer to the state's text colour than to its background.
 TEST_F(SkinControl, EditShowsTheColoursOfEachStateOnScreen) {
     CSkinEdit edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 130, 32), &parent_, 1243));
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 130, 32), &m_parent, 1243));
     edit.SetBKColor(RGB(200, 230, 250), RGB(250, 250, 200), RGB(220, 220, 220));
     edit.SetTextColor(RGB(200, 0, 0), RGB(0, 0, 200), RGB(0, 160, 0));
     edit.SetWindowText("WWWW");
@@ -84,12 +84,12 @@ TEST_F(SkinControl, EditShowsTheColoursOfEachStateOnScreen) {
         EXPECT_GT(textPixels, 10) << state << ": the text in its colour";
         ReleaseDC(edit.m_hWnd, dc);
     };
-    parent_.SetFocus();
+    m_parent.SetFocus();
     shows(RGB(200, 230, 250), RGB(200, 0, 0), "normal");
     edit.SetFocus();
     edit.SetSel(-1, 0); // the caret only, no selection over the text
     shows(RGB(250, 250, 200), RGB(0, 0, 200), "focused");
-    parent_.SetFocus();
+    m_parent.SetFocus();
     edit.SendMessage(EM_SETREADONLY, TRUE);
     shows(RGB(220, 220, 220), RGB(0, 160, 0), "read-only");
     edit.SendMessage(EM_SETREADONLY, FALSE);
@@ -98,23 +98,23 @@ TEST_F(SkinControl, EditShowsTheColoursOfEachStateOnScreen) {
 }
 
 TEST_F(SkinControl, ComboBoxDrawsItsBorderAndDropButtonPicture) {
-    folders_.Write("skin/drop.bmp", Bmp24(6, 4, [](int x, int) { return x < 3 ? kRed : kBlue; }));
+    m_folders.Write("skin/drop.bmp", Bmp24(6, 4, [](int x, int) { return x < 3 ? kRed : kBlue; }));
     CSkinComboBox combo;
     ASSERT_TRUE(
-        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 110, 30), &parent_, 1008));
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 110, 30), &m_parent, 1008));
     combo.SetBorderColor(RGB(24, 164, 230));
-    ASSERT_TRUE(combo.SetButtonImage(folders_.Windows("skin/drop.bmp").c_str()));
+    ASSERT_TRUE(combo.SetButtonImage(m_folders.Windows("skin/drop.bmp").c_str()));
     EXPECT_EQ(CRect(93, 1, 99, 19), combo.GetButtonRect());
     combo.UpdateWindow();
-    HDC dc = GetDC(parent_.m_hWnd);
+    HDC dc = GetDC(m_parent.m_hWnd);
     EXPECT_EQ(RGB(24, 164, 230), GetPixel(dc, 10, 10));
     EXPECT_EQ(RGB(24, 164, 230), GetPixel(dc, 109, 29));
     EXPECT_EQ(kWhite, GetPixel(dc, 50, 12));
     // The drop button picture stretched over the inner height at the right.
     EXPECT_EQ(kRed, GetPixel(dc, 10 + 93, 11));
     EXPECT_EQ(kBlue, GetPixel(dc, 10 + 98, 28));
-    ReleaseDC(parent_.m_hWnd, dc);
-    EXPECT_FALSE(combo.SetButtonImage(folders_.Windows("skin/none.bmp").c_str()));
+    ReleaseDC(m_parent.m_hWnd, dc);
+    EXPECT_FALSE(combo.SetButtonImage(m_folders.Windows("skin/none.bmp").c_str()));
     EXPECT_EQ(CRect(83, 1, 99, 19), combo.GetButtonRect());
 }
 

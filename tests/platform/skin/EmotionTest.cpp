@@ -23,14 +23,14 @@ TEST(EmotionTest, LinesAsATable) {
         {"阿花", "/微笑", TRUE, "阿花 微笑着看着大家。"},
         {"阿花", "/微笑 老王", TRUE, "阿花 对着 老王 微笑。"},
         {"阿花", "/SMILE  老王  ", TRUE, "阿花 对着 老王 微笑。"}, // any case, blanks around the target
-        {"阿花", "/hug 小明", TRUE, "阿花 紧紧地拥抱了 你。"},      // aimed at the player
-        {"小明", "/clap", TRUE, "你 热烈地鼓起掌来！"},           // the player's own line
-        {"阿花", "/微笑 ", TRUE, "阿花 微笑着看着大家。"},          // a blank but nobody after it
-        {"阿花", "/跳舞", FALSE, ""},                            // no such emotion
+        {"阿花", "/hug 小明", TRUE, "阿花 紧紧地拥抱了 你。"},     // aimed at the player
+        {"小明", "/clap", TRUE, "你 热烈地鼓起掌来！"},            // the player's own line
+        {"阿花", "/微笑 ", TRUE, "阿花 微笑着看着大家。"},         // a blank but nobody after it
+        {"阿花", "/跳舞", FALSE, ""},                              // no such emotion
         {"阿花", "/", FALSE, ""},
-        {"阿花", "微笑", FALSE, ""},                              // no slash
+        {"阿花", "微笑", FALSE, ""}, // no slash
         {"阿花", " /微笑", FALSE, ""},
-        {"阿花", "/微笑了", FALSE, ""},                           // a longer word is another word
+        {"阿花", "/微笑了", FALSE, ""}, // a longer word is another word
         {"", "/微笑", FALSE, ""},
         {nullptr, "/微笑", FALSE, ""},
         {"阿花", nullptr, FALSE, ""},
@@ -38,7 +38,8 @@ TEST(EmotionTest, LinesAsATable) {
     };
     for (const Case& c : cases) {
         char out[128] = "stale";
-        EXPECT_EQ(emotion.GetEmotion(c.sender, c.line, out, sizeof(out)), c.found) << (c.line ? c.line : "null");
+        EXPECT_EQ(emotion.GetEmotion(c.sender, c.line, out, sizeof(out)), c.found)
+            << (c.line ? c.line : "null");
         EXPECT_STREQ(out, c.sentence) << (c.line ? c.line : "null");
     }
 }

@@ -1,5 +1,5 @@
-#include "platform/skin/AnimatedPicture.h"
 #include "platform/skin/Image.h"
+#include "platform/skin/AnimatedPicture.h"
 #include "platform/skin/ImageHandle.h"
 #include "tests/platform/skin/SkinImages.h"
 #include "tests/support/Canvas.h"
@@ -31,11 +31,11 @@ COLORREF Quad(int x, int y) {
 class SkinImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        folders_.Write("skin/quad.bmp", Bmp24(4, 2, Quad));
-        ASSERT_TRUE(WritePng(folders_.Linux("skin/quad.png"), 4, 2, Quad));
+        m_folders.Write("skin/quad.bmp", Bmp24(4, 2, Quad));
+        ASSERT_TRUE(WritePng(m_folders.Linux("skin/quad.png"), 4, 2, Quad));
     }
     // The Windows form of a path below the fixture, in the case the system's code may write it.
-    std::string Path(const std::string& relative) const { return folders_.Windows(relative); }
+    std::string Path(const std::string& relative) const { return m_folders.Windows(relative); }
 
     // Every pixel of the canvas: `expected` inside the rectangle, white outside.
     static void ExpectPixels(const Canvas& canvas, const RECT& area, const PixelFn& expected) {
@@ -48,8 +48,8 @@ protected:
         }
     }
 
-    test::TempFolders folders_;
-    ScopedBitmapResource resource_{kModule, kResourceId, Bmp24(4, 2, Quad)};
+    test::TempFolders m_folders;
+    ScopedBitmapResource m_resource{kModule, kResourceId, Bmp24(4, 2, Quad)};
 };
 
 TEST_F(SkinImage, LoadsFromBmpAndPngFilesAndFromResources) {
@@ -150,7 +150,7 @@ TEST_F(SkinImage, LoadInformationWaitsForTheFirstUseAndHandlesHoldTheImage) {
     // The file does not exist yet when the image is told where it is.
     ASSERT_TRUE(image.SetLoadInfo(Path("skin/later.bmp").c_str(), TRUE));
     EXPECT_TRUE(image.IsSetLoadInfo());
-    folders_.Write("skin/later.bmp", Bmp24(3, 3, [](int, int) { return kRed; }));
+    m_folders.Write("skin/later.bmp", Bmp24(3, 3, [](int, int) { return kRed; }));
     {
         CImageHandle handle(&image);
         ASSERT_TRUE(handle.IsOpenHandle());
@@ -161,7 +161,7 @@ TEST_F(SkinImage, LoadInformationWaitsForTheFirstUseAndHandlesHoldTheImage) {
             EXPECT_EQ(2, image.GetReferenceCount());
         }
         // Still held by the first handle: a changed file is not read again.
-        folders_.Write("skin/later.bmp", Bmp24(3, 3, [](int, int) { return kBlue; }));
+        m_folders.Write("skin/later.bmp", Bmp24(3, 3, [](int, int) { return kBlue; }));
         Canvas canvas(3, 3);
         CDC dc(canvas.dc());
         ASSERT_TRUE(handle->DrawImage(&dc, 0, 0));
@@ -185,7 +185,7 @@ TEST_F(SkinImage, LoadInformationWaitsForTheFirstUseAndHandlesHoldTheImage) {
     // Loaded at once when asked: the file may go afterwards.
     CImageEx now;
     ASSERT_TRUE(now.SetLoadInfo(Path("skin/quad.bmp").c_str(), FALSE));
-    std::filesystem::remove(folders_.Linux("skin/quad.bmp"));
+    std::filesystem::remove(m_folders.Linux("skin/quad.bmp"));
     EXPECT_EQ(4, now.GetWidth());
     now.DestroyImage();
     EXPECT_FALSE(now.IsSetLoadInfo());

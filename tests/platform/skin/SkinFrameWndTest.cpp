@@ -58,28 +58,28 @@ class SkinFrameCaption : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        folders_.Write("skin/Caption/CAPTION_BACK.BMP", Bmp24(16, kCaption, [](int, int) { return kBack; }));
+        m_folders.Write("skin/Caption/CAPTION_BACK.BMP", Bmp24(16, kCaption, [](int, int) { return kBack; }));
         for (int button = 0; button < CSkinFrameWnd::CAPTION_BUTTON_COUNT; ++button) {
             const RECT rect = CSkinFrameWnd::CaptionButtonRect(button, kWidth);
             const int cx = rect.right - rect.left;
-            folders_.Write(
+            m_folders.Write(
                 std::string("skin/Caption/BTN_CAPTION_") + kButtonFiles[button] + ".BMP",
                 Bmp24(4 * cx, rect.bottom - rect.top, [cx](int x, int) { return kStates[x / cx]; }));
         }
         const int cx =
             Button(CSkinFrameWnd::CAPTION_MAXIMIZE).right - Button(CSkinFrameWnd::CAPTION_MAXIMIZE).left;
-        folders_.Write("skin/Caption/BTN_CAPTION_RESTORE.BMP",
-                       Bmp24(4 * cx, 20, [cx](int x, int) { return kRestoreStates[x / cx]; }));
+        m_folders.Write("skin/Caption/BTN_CAPTION_RESTORE.BMP",
+                        Bmp24(4 * cx, 20, [cx](int x, int) { return kRestoreStates[x / cx]; }));
         Move(POINT{1300, 700});
-        frame_ = new CCaptionFrame;
-        ASSERT_TRUE(frame_->CreateEx(0, nullptr, "Vantorio", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kAt.x, kAt.y,
-                                     kWidth, kHeight, nullptr, nullptr));
-        frame_->LoadCaptionSkin(folders_.Windows("skin").c_str());
+        m_frame = new CCaptionFrame;
+        ASSERT_TRUE(m_frame->CreateEx(0, nullptr, "Vantorio", WS_OVERLAPPEDWINDOW | WS_VISIBLE, kAt.x, kAt.y,
+                                      kWidth, kHeight, nullptr, nullptr));
+        m_frame->LoadCaptionSkin(m_folders.Windows("skin").c_str());
         PumpMessages();
     }
     void TearDown() override {
-        if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
-            frame_->DestroyWindow();
+        if (m_frame != nullptr && ::IsWindow(m_frame->m_hWnd)) {
+            m_frame->DestroyWindow();
         }
     }
 
@@ -93,7 +93,8 @@ protected:
     COLORREF Shown(int button) {
         PumpMessages();
         const RECT rect = Button(button);
-        return test::SurfacePixel(frame_->m_hWnd, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return test::SurfacePixel(m_frame->m_hWnd, (rect.left + rect.right) / 2,
+                                  (rect.top + rect.bottom) / 2);
     }
     static void Move(POINT screen) {
         platform::user::InjectMouse(WM_MOUSEMOVE, screen);
@@ -114,17 +115,17 @@ protected:
         Release(screen);
     }
 
-    test::TempFolders folders_;
-    CCaptionFrame* frame_ = nullptr; // deletes itself with its window
+    test::TempFolders m_folders;
+    CCaptionFrame* m_frame = nullptr; // deletes itself with its window
 };
 
 TEST_F(SkinFrameCaption, CaptionLiesAboveTheClientAreaAndItsPartsAreHit) {
     RECT client{};
-    frame_->GetClientRect(&client);
+    m_frame->GetClientRect(&client);
     EXPECT_EQ(kWidth, client.right);
     EXPECT_EQ(kHeight - kCaption, client.bottom);
     POINT origin{0, 0};
-    frame_->ClientToScreen(&origin);
+    m_frame->ClientToScreen(&origin);
     EXPECT_EQ(kAt.y + kCaption, origin.y);
 
     // Right to left: close, maximise, minimise, a gap, service, menu; all within the caption.
@@ -135,7 +136,7 @@ TEST_F(SkinFrameCaption, CaptionLiesAboveTheClientAreaAndItsPartsAreHit) {
     EXPECT_GT(Button(CSkinFrameWnd::CAPTION_MINIMIZE).left, Button(CSkinFrameWnd::CAPTION_SERVICE).right);
 
     auto hit = [this](POINT screen) {
-        return frame_->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        return m_frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     };
     const std::pair<POINT, LRESULT> cases[] = {
         {{kAt.x + 300, kAt.y + 10}, HTCAPTION},
@@ -153,7 +154,7 @@ TEST_F(SkinFrameCaption, CaptionLiesAboveTheClientAreaAndItsPartsAreHit) {
 
     // Painted: the background across, the buttons in their normal state.
     PumpMessages();
-    EXPECT_EQ(kBack, test::SurfacePixel(frame_->m_hWnd, 300, 1));
+    EXPECT_EQ(kBack, test::SurfacePixel(m_frame->m_hWnd, 300, 1));
     EXPECT_EQ(kStates[0], Shown(CSkinFrameWnd::CAPTION_MENU));
     EXPECT_EQ(kStates[0], Shown(CSkinFrameWnd::CAPTION_CLOSE));
 }
@@ -168,7 +169,7 @@ TEST_F(SkinFrameCaption, ButtonsShowThePointerAndThePressAndActOnlyWhenReleasedO
     Move(POINT{kAt.x + 300, kAt.y + 10});
     EXPECT_EQ(kStates[0], Shown(close));
     Release(POINT{kAt.x + 300, kAt.y + 10});
-    EXPECT_TRUE(frame_->asked.empty());
+    EXPECT_TRUE(m_frame->asked.empty());
     EXPECT_EQ(kStates[0], Shown(close));
 
     // The menu and service buttons ask for their menus at the point under the button's left edge.
@@ -183,16 +184,16 @@ TEST_F(SkinFrameCaption, ButtonsShowThePointerAndThePressAndActOnlyWhenReleasedO
         {WM_SKINFRAME_SERVICE, under(CSkinFrameWnd::CAPTION_SERVICE)},
         {WM_SKINFRAME_QUIT, 0},
     };
-    EXPECT_EQ(expected, frame_->asked);
-    EXPECT_TRUE(::IsWindow(frame_->m_hWnd)); // this frame answers the close request itself
+    EXPECT_EQ(expected, m_frame->asked);
+    EXPECT_TRUE(::IsWindow(m_frame->m_hWnd)); // this frame answers the close request itself
 }
 
 TEST_F(SkinFrameCaption, WindowButtonsAndTheCaptionMaximiseRestoreMinimiseAndMove) {
     const int maximise = CSkinFrameWnd::CAPTION_MAXIMIZE;
     Click(Centre(maximise));
-    ASSERT_TRUE(frame_->IsZoomed());
+    ASSERT_TRUE(m_frame->IsZoomed());
     RECT window{};
-    frame_->GetWindowRect(&window);
+    m_frame->GetWindowRect(&window);
     EXPECT_EQ(0, window.left);
     EXPECT_EQ(0, window.top);
     // Maximised, the button shows the restore picture, where the maximised caption has it.
@@ -200,10 +201,10 @@ TEST_F(SkinFrameCaption, WindowButtonsAndTheCaptionMaximiseRestoreMinimiseAndMov
     const RECT restore = CSkinFrameWnd::CaptionButtonRect(maximise, zoomedWidth);
     const POINT restoreAt{(restore.left + restore.right) / 2, (restore.top + restore.bottom) / 2};
     Move(POINT{300, 10});
-    EXPECT_EQ(kRestoreStates[0], test::SurfacePixel(frame_->m_hWnd, restoreAt.x, restoreAt.y));
+    EXPECT_EQ(kRestoreStates[0], test::SurfacePixel(m_frame->m_hWnd, restoreAt.x, restoreAt.y));
     Click(restoreAt);
-    EXPECT_FALSE(frame_->IsZoomed());
-    frame_->GetWindowRect(&window);
+    EXPECT_FALSE(m_frame->IsZoomed());
+    m_frame->GetWindowRect(&window);
     EXPECT_EQ(Edges(RECT{kAt.x, kAt.y, kAt.x + kWidth, kAt.y + kHeight}), Edges(window));
 
     // Dragging the caption moves the window; a double click on it maximises, another restores.
@@ -212,20 +213,20 @@ TEST_F(SkinFrameCaption, WindowButtonsAndTheCaptionMaximiseRestoreMinimiseAndMov
     Move(POINT{grip.x + 20, grip.y + 10});
     Move(POINT{grip.x + 40, grip.y + 30});
     Release(POINT{grip.x + 40, grip.y + 30});
-    frame_->GetWindowRect(&window);
+    m_frame->GetWindowRect(&window);
     EXPECT_EQ(Edges(RECT{kAt.x + 40, kAt.y + 30, kAt.x + 40 + kWidth, kAt.y + 30 + kHeight}), Edges(window));
     const POINT moved{grip.x + 40, grip.y + 30};
     Click(moved);
     Click(moved);
-    EXPECT_TRUE(frame_->IsZoomed());
+    EXPECT_TRUE(m_frame->IsZoomed());
     Click(POINT{300, 10});
     Click(POINT{300, 10});
-    EXPECT_FALSE(frame_->IsZoomed());
+    EXPECT_FALSE(m_frame->IsZoomed());
 
-    frame_->GetWindowRect(&window);
+    m_frame->GetWindowRect(&window);
     const RECT minimise = CSkinFrameWnd::CaptionButtonRect(CSkinFrameWnd::CAPTION_MINIMIZE, kWidth);
     Click(POINT{window.left + (minimise.left + minimise.right) / 2, window.top + 10});
-    EXPECT_TRUE(frame_->IsIconic());
+    EXPECT_TRUE(m_frame->IsIconic());
 }
 
 TEST(SkinFrameWnd, CloseButtonClosesAFrameThatDoesNotAnswerTheRequest) {

@@ -90,21 +90,21 @@ inline void PumpMessages() {
 // A bitmap resource of the store, as file bytes, for the life of the object.
 class ScopedBitmapResource {
 public:
-    ScopedBitmapResource(HINSTANCE module, UINT id, const std::string& bytes) : module_(module), id_(id) {
-        platform::gdi::ResourceStore::Instance().Add(module_, platform::gdi::ResourceStore::Kind::Bitmap,
-                                                     MAKEINTRESOURCE(id_),
+    ScopedBitmapResource(HINSTANCE module, UINT id, const std::string& bytes) : m_module(module), m_id(id) {
+        platform::gdi::ResourceStore::Instance().Add(m_module, platform::gdi::ResourceStore::Kind::Bitmap,
+                                                     MAKEINTRESOURCE(m_id),
                                                      std::vector<BYTE>(bytes.begin(), bytes.end()));
     }
     ~ScopedBitmapResource() {
-        platform::gdi::ResourceStore::Instance().Remove(module_, platform::gdi::ResourceStore::Kind::Bitmap,
-                                                        MAKEINTRESOURCE(id_));
+        platform::gdi::ResourceStore::Instance().Remove(m_module, platform::gdi::ResourceStore::Kind::Bitmap,
+                                                        MAKEINTRESOURCE(m_id));
     }
     ScopedBitmapResource(const ScopedBitmapResource&) = delete;
     ScopedBitmapResource& operator=(const ScopedBitmapResource&) = delete;
 
 private:
-    HINSTANCE module_;
-    UINT id_;
+    HINSTANCE m_module;
+    UINT m_id;
 };
 
 } // namespace test::skin

@@ -61,32 +61,33 @@ class SkinScrollTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
-        folders_.Write("scroll.bmp", TestPicture(4 * kSide, CSkinScrollBar::kCellCount * kSide));
-        ASSERT_TRUE(parent_.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, kParentAt.x, kParentAt.y,
-                                     320, 240, nullptr, nullptr));
-        ASSERT_TRUE(list_.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, kListPlace, &parent_, kListId));
-        list_.InsertColumn(0, "name", LVCFMT_LEFT, 150);
+        m_folders.Write("scroll.bmp", TestPicture(4 * kSide, CSkinScrollBar::kCellCount * kSide));
+        ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, kParentAt.x, kParentAt.y,
+                                      320, 240, nullptr, nullptr));
+        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, kListPlace, &m_parent, kListId));
+        m_list.InsertColumn(0, "name", LVCFMT_LEFT, 150);
         AddRows(100);
     }
     void TearDown() override {
         ReleaseCapture();
-        parent_.DestroyWindow();
+        m_parent.DestroyWindow();
     }
     void AddRows(int count) {
         for (int i = 0; i < count; ++i) {
-            list_.InsertItem(list_.GetItemCount(), ("row " + std::to_string(list_.GetItemCount())).c_str());
+            m_list.InsertItem(m_list.GetItemCount(),
+                              ("row " + std::to_string(m_list.GetItemCount())).c_str());
         }
         test::PumpPending();
-        list_.UpdateWindow();
+        m_list.UpdateWindow();
         test::PumpPending();
     }
     void Wrap(const char* picture = "scroll.bmp") {
-        ASSERT_TRUE(scroll_.SkinWindow(&list_, folders_.Windows(picture).c_str()));
+        ASSERT_TRUE(m_scroll.SkinWindow(&m_list, m_folders.Windows(picture).c_str()));
         test::PumpPending();
-        list_.UpdateWindow();
+        m_list.UpdateWindow();
         test::PumpPending();
     }
-    CSkinScrollBar& Bar() { return scroll_.GetScrollBar(SB_VERT); }
+    CSkinScrollBar& Bar() { return m_scroll.GetScrollBar(SB_VERT); }
     // The vertical bar's place in screen coordinates.
     RECT BarOnScreen() {
         RECT rect{};
@@ -106,66 +107,66 @@ protected:
     COLORREF BarPixel(int along) {
         Bar().UpdateWindow();
         const POINT at = OnBar(along);
-        return test::SurfacePixel(parent_.m_hWnd, at.x - kParentAt.x, at.y - kParentAt.y);
+        return test::SurfacePixel(m_parent.m_hWnd, at.x - kParentAt.x, at.y - kParentAt.y);
     }
     SIZE ListClient() {
         RECT client{};
-        list_.GetClientRect(&client);
+        m_list.GetClientRect(&client);
         return SIZE{client.right, client.bottom};
     }
 
-    test::TempFolders folders_;
-    Parent parent_;
-    CListCtrl list_;
-    CSkinScrollWnd scroll_;
+    test::TempFolders m_folders;
+    Parent m_parent;
+    CListCtrl m_list;
+    CSkinScrollWnd m_scroll;
 };
 
 TEST_F(SkinScrollTest, TheFrameTakesTheListsPlaceAndItsBarsStandInForTheListsOwn) {
     Wrap();
     RECT frame{};
-    scroll_.GetWindowRect(&frame);
+    m_scroll.GetWindowRect(&frame);
     EXPECT_EQ(frame.left, kParentAt.x + kListPlace.left);
     EXPECT_EQ(frame.right - frame.left, 200);
     EXPECT_EQ(frame.bottom - frame.top, 160);
-    EXPECT_EQ(::GetParent(list_.m_hWnd), scroll_.GetView());
+    EXPECT_EQ(::GetParent(m_list.m_hWnd), m_scroll.GetView());
     // The list shows as much as the frame leaves beside the skinned bar, its own bar cut off.
     ASSERT_TRUE(Bar().IsWindowVisible());
     EXPECT_EQ(Bar().GetThickness(), kSide);
     EXPECT_EQ(ListClient().cx, 200 - kSide);
     RECT view{};
-    ::GetClientRect(scroll_.GetView(), &view);
+    ::GetClientRect(m_scroll.GetView(), &view);
     EXPECT_EQ(view.right, 200 - kSide);
     RECT own{};
-    list_.GetWindowRect(&own);
+    m_list.GetWindowRect(&own);
     EXPECT_EQ(own.right - own.left, 200 - kSide + kOwnBar);
-    EXPECT_FALSE(scroll_.GetScrollBar(SB_HORZ).IsWindowVisible());
+    EXPECT_FALSE(m_scroll.GetScrollBar(SB_HORZ).IsWindowVisible());
     EXPECT_EQ(BarPixel(kSide / 2), CellColour(CSkinScrollBar::kUp, CSkinScrollBar::kNormal));
     EXPECT_EQ(BarPixel(160 - kSide / 2), CellColour(CSkinScrollBar::kDown, CSkinScrollBar::kNormal));
 
     // A click on a row reaches the list; its notification reaches the old parent.
     RECT client{};
-    list_.GetWindowRect(&client);
+    m_list.GetWindowRect(&client);
     Mouse(WM_LBUTTONDOWN, POINT{client.left + 30, client.top + 40});
     Mouse(WM_LBUTTONUP, POINT{client.left + 30, client.top + 40});
-    EXPECT_NE(std::find(parent_.codes.begin(), parent_.codes.end(), static_cast<UINT>(NM_CLICK)),
-              parent_.codes.end());
+    EXPECT_NE(std::find(m_parent.codes.begin(), m_parent.codes.end(), static_cast<UINT>(NM_CLICK)),
+              m_parent.codes.end());
 
     // The list's bars come and go with its rows: so do the skinned ones, and the list gets the room.
-    list_.InsertColumn(1, "wide", LVCFMT_LEFT, 300);
-    list_.Invalidate();
-    list_.UpdateWindow();
+    m_list.InsertColumn(1, "wide", LVCFMT_LEFT, 300);
+    m_list.Invalidate();
+    m_list.UpdateWindow();
     test::PumpPending();
-    ASSERT_TRUE(scroll_.GetScrollBar(SB_HORZ).IsWindowVisible());
+    ASSERT_TRUE(m_scroll.GetScrollBar(SB_HORZ).IsWindowVisible());
     EXPECT_EQ(ListClient().cy, 160 - kSide);
-    list_.DeleteColumn(1);
-    list_.DeleteAllItems();
+    m_list.DeleteColumn(1);
+    m_list.DeleteAllItems();
     AddRows(2);
     EXPECT_FALSE(Bar().IsWindowVisible());
-    EXPECT_FALSE(scroll_.GetScrollBar(SB_HORZ).IsWindowVisible());
+    EXPECT_FALSE(m_scroll.GetScrollBar(SB_HORZ).IsWindowVisible());
     EXPECT_EQ(ListClient().cx, 200);
 
-    scroll_.ShowWindow(SW_HIDE);
-    EXPECT_FALSE(list_.IsWindowVisible());
+    m_scroll.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(m_list.IsWindowVisible());
 }
 
 TEST_F(SkinScrollTest, PicturesOfAnotherShapeGiveTheSystemLook) {
@@ -182,9 +183,9 @@ TEST_F(SkinScrollTest, PicturesOfAnotherShapeGiveTheSystemLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        folders_.Write("other.bmp", TestPicture(c.width, c.height));
+        m_folders.Write("other.bmp", TestPicture(c.width, c.height));
         CImageEx picture;
-        ASSERT_TRUE(picture.LoadImage(folders_.Windows("other.bmp").c_str()));
+        ASSERT_TRUE(picture.LoadImage(m_folders.Windows("other.bmp").c_str()));
         EXPECT_EQ(CSkinScrollBar::ThicknessOf(&picture), c.thickness);
     }
     Wrap("missing.bmp");
@@ -194,9 +195,9 @@ TEST_F(SkinScrollTest, PicturesOfAnotherShapeGiveTheSystemLook) {
 
 TEST_F(SkinScrollTest, TheMouseOnTheBarScrollsTheListAndTheBarFollowsTheList) {
     Wrap();
-    const int page = list_.GetCountPerPage();
+    const int page = m_list.GetCountPerPage();
     ASSERT_GT(page, 2);
-    ASSERT_EQ(list_.GetTopIndex(), 0);
+    ASSERT_EQ(m_list.GetTopIndex(), 0);
 
     // The pointer over an arrow lights it; a press shows it pressed and scrolls a row.
     Mouse(WM_MOUSEMOVE, OnBar(160 - 4));
@@ -205,7 +206,7 @@ TEST_F(SkinScrollTest, TheMouseOnTheBarScrollsTheListAndTheBarFollowsTheList) {
     Mouse(WM_LBUTTONDOWN, OnBar(160 - 4));
     EXPECT_EQ(Bar().GetPressedPart(), ScrollPart::LineForward);
     EXPECT_EQ(BarPixel(160 - 4), CellColour(CSkinScrollBar::kDown, CSkinScrollBar::kPressed));
-    EXPECT_EQ(list_.GetTopIndex(), 1);
+    EXPECT_EQ(m_list.GetTopIndex(), 1);
     Mouse(WM_LBUTTONUP, OnBar(160 - 4));
     EXPECT_EQ(Bar().GetPressedPart(), ScrollPart::None);
     EXPECT_EQ(Bar().GetShownInfo().nPos, 1);
@@ -216,7 +217,7 @@ TEST_F(SkinScrollTest, TheMouseOnTheBarScrollsTheListAndTheBarFollowsTheList) {
     platform::user::ScrollLayout layout = Bar().GetLayout();
     Mouse(WM_LBUTTONDOWN, OnBar(layout.thumbStart + layout.thumbLength + 5));
     Mouse(WM_LBUTTONUP, OnBar(layout.thumbStart + layout.thumbLength + 5));
-    EXPECT_EQ(list_.GetTopIndex(), 1 + page);
+    EXPECT_EQ(m_list.GetTopIndex(), 1 + page);
 
     // The thumb dragged with the button held: the list follows while it moves, and stays.
     layout = Bar().GetLayout();
@@ -226,19 +227,19 @@ TEST_F(SkinScrollTest, TheMouseOnTheBarScrollsTheListAndTheBarFollowsTheList) {
     Mouse(WM_MOUSEMOVE, OnBar(grab + 30));
     const int dragged = layout.PositionAt(layout.thumbStart + 30, Bar().GetShownInfo());
     EXPECT_GT(dragged, 1 + page);
-    EXPECT_EQ(list_.GetTopIndex(), dragged);
+    EXPECT_EQ(m_list.GetTopIndex(), dragged);
     EXPECT_EQ(Bar().GetLayout().thumbStart, layout.thumbStart + 30);
     Mouse(WM_LBUTTONUP, OnBar(grab + 30));
-    EXPECT_EQ(list_.GetTopIndex(), dragged);
+    EXPECT_EQ(m_list.GetTopIndex(), dragged);
 
     // The wheel (the focus's) and the keys scroll the list by itself: the bar follows.
-    list_.SetFocus();
+    m_list.SetFocus();
     platform::user::InjectMouse(WM_MOUSEWHEEL, OnBar(80), WHEEL_DELTA);
     test::PumpPending();
-    EXPECT_LT(list_.GetTopIndex(), dragged);
-    EXPECT_EQ(Bar().GetShownInfo().nPos, list_.GetTopIndex());
-    list_.SendMessage(WM_KEYDOWN, VK_END, 0);
-    list_.UpdateWindow();
+    EXPECT_LT(m_list.GetTopIndex(), dragged);
+    EXPECT_EQ(Bar().GetShownInfo().nPos, m_list.GetTopIndex());
+    m_list.SendMessage(WM_KEYDOWN, VK_END, 0);
+    m_list.UpdateWindow();
     test::PumpPending();
     EXPECT_EQ(Bar().GetShownInfo().nPos, 100 - page);
     layout = Bar().GetLayout();
@@ -255,39 +256,39 @@ TEST_F(SkinScrollTest, AHeldArrowRepeatsUntilReleasedAndALostCaptureEndsThePress
     Wrap();
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
-    list_.SendMessage(WM_KEYDOWN, VK_END, 0);
-    list_.UpdateWindow();
+    m_list.SendMessage(WM_KEYDOWN, VK_END, 0);
+    m_list.UpdateWindow();
     test::PumpPending();
-    const int end = list_.GetTopIndex();
+    const int end = m_list.GetTopIndex();
     ASSERT_GT(end, 10);
     Mouse(WM_LBUTTONDOWN, OnBar(4));
-    EXPECT_EQ(list_.GetTopIndex(), end - 1);
+    EXPECT_EQ(m_list.GetTopIndex(), end - 1);
     clock.Advance(platform::user::kScrollRepeatDelayMs);
     test::PumpPending();
-    EXPECT_EQ(list_.GetTopIndex(), end - 2);
+    EXPECT_EQ(m_list.GetTopIndex(), end - 2);
     for (int i = 0; i < 3; ++i) {
         clock.Advance(platform::user::kScrollRepeatIntervalMs);
         test::PumpPending();
     }
-    EXPECT_EQ(list_.GetTopIndex(), end - 5);
+    EXPECT_EQ(m_list.GetTopIndex(), end - 5);
     // Off the arrow it holds still, back on it goes on.
     Mouse(WM_MOUSEMOVE, OnBar(80));
     clock.Advance(platform::user::kScrollRepeatIntervalMs);
     test::PumpPending();
-    EXPECT_EQ(list_.GetTopIndex(), end - 5);
+    EXPECT_EQ(m_list.GetTopIndex(), end - 5);
     Mouse(WM_LBUTTONUP, OnBar(80));
     clock.Advance(platform::user::kScrollRepeatDelayMs);
     test::PumpPending();
-    EXPECT_EQ(list_.GetTopIndex(), end - 5) << "nothing repeats after the release";
+    EXPECT_EQ(m_list.GetTopIndex(), end - 5) << "nothing repeats after the release";
 
     // Another window takes the mouse while the arrow is held: the press is over.
     Mouse(WM_LBUTTONDOWN, OnBar(4));
-    parent_.SetCapture();
+    m_parent.SetCapture();
     EXPECT_EQ(Bar().GetPressedPart(), ScrollPart::None);
-    const int top = list_.GetTopIndex();
+    const int top = m_list.GetTopIndex();
     clock.Advance(platform::user::kScrollRepeatDelayMs);
     test::PumpPending();
-    EXPECT_EQ(list_.GetTopIndex(), top);
+    EXPECT_EQ(m_list.GetTopIndex(), top);
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 // The path label headless: one line, vertically centred, no prefixes, the path ellipsis for a path
 // and the end ellipsis otherwise; it paints its own text.
 
+#include "platform/skin/StaticFilespec.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Wnd.h"
-#include "platform/skin/StaticFilespec.h"
 #include "platform/user/User.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 

@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         platform::display::InstallPresenter();
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
-        ASSERT_TRUE(parent_.CreateEx(0, nullptr, "views", WS_POPUP | WS_VISIBLE, kParentAt.x, kParentAt.y,
-                                     220, 160, nullptr, nullptr));
+        ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "views", WS_POPUP | WS_VISIBLE, kParentAt.x, kParentAt.y,
+                                      220, 160, nullptr, nullptr));
     }
-    void TearDown() override { parent_.DestroyWindow(); }
+    void TearDown() override { m_parent.DestroyWindow(); }
 
     // How many pixels of the rectangle of the parent's client area, painted, are near the colour
     // (text is smoothed), or with `kInk` not white.
@@ -42,14 +42,14 @@ protected:
         };
         PumpMessages();
         view.UpdateWindow();
-        HDC dc = GetDC(parent_.m_hWnd);
+        HDC dc = GetDC(m_parent.m_hWnd);
         int n = 0;
         for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
                 n += near(GetPixel(dc, x, y));
             }
         }
-        ReleaseDC(parent_.m_hWnd, dc);
+        ReleaseDC(m_parent.m_hWnd, dc);
         return n;
     }
     // An item's row in the parent's client coordinates.
@@ -61,12 +61,12 @@ protected:
         return row;
     }
 
-    CWnd parent_;
+    CWnd m_parent;
 };
 
 TEST_F(SkinView, TreeItemsTakeTheirOwnColoursAndTheHotColourUnderThePointer) {
     CSkinTreeCtrl tree;
-    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 150), &parent_, 1100));
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 150), &m_parent, 1100));
     tree.SetBkColor(kWhite);
     tree.SetItemHeight(20);
     const HTREEITEM hot = tree.InsertItem("热点推荐 Hot games");
@@ -104,7 +104,7 @@ TEST_F(SkinView, TreeItemsTakeTheirOwnColoursAndTheHotColourUnderThePointer) {
 
 TEST_F(SkinView, ListInitialisationGivesTheSkinsLook) {
     CSkinListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 210, 150), &parent_, 1273));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 210, 150), &m_parent, 1273));
     list.InitListCtrl();
     const tagSkinResource& skin = CSkinResource::m_SkinResource;
     EXPECT_EQ(skin.crControlBack, list.GetBkColor());

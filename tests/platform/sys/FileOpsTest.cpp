@@ -135,22 +135,28 @@ private:
 TEST_F(FileOpsTest, AFullDiskFailsEverySettingsWriteAndLeavesTheOldFileAsItWas) {
     const std::string big(64 * 1024, 'v');
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vantorio\\Full", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vantorio\\Full", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const struct {
         const char* file; // below the temporary root
         std::function<bool()> write;
     } writers[] = {
-        {"full/store.txt", [&] { return WriteFileAtomically(m_folders.Linux("full/store.txt"), big) != FALSE; }},
+        {"full/store.txt",
+         [&] { return WriteFileAtomically(m_folders.Linux("full/store.txt"), big) != FALSE; }},
         {"full/Settings.ini",
-         [&] { return WritePrivateProfileStringA("a", "b", big.c_str(), W("full\\Settings.ini").c_str()) != FALSE; }},
-        {"config/Vantorio/Registry.txt", [&] {
+         [&] {
+             return WritePrivateProfileStringA("a", "b", big.c_str(), W("full\\Settings.ini").c_str()) !=
+                    FALSE;
+         }},
+        {"config/Vantorio/Registry.txt",
+         [&] {
              return RegSetValueExA(key, "Big", 0, REG_SZ, reinterpret_cast<const BYTE*>(big.c_str()),
                                    static_cast<DWORD>(big.size() + 1)) == ERROR_SUCCESS;
          }},
     };
-    ASSERT_EQ(RegSetValueExA(key, "Small", 0, REG_SZ, reinterpret_cast<const BYTE*>("kept"), 5), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Small", 0, REG_SZ, reinterpret_cast<const BYTE*>("kept"), 5),
+              ERROR_SUCCESS);
     m_folders.Write("full/store.txt", "kept");
     m_folders.Write("full/Settings.ini", "[a]\r\nb=kept\r\n");
     for (const auto& writer : writers) {

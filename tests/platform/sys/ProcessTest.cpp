@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,10 +97,29 @@ TEST_F(ProcessTest, UnquotedProgramPathWithBlanksAndWorkingFolder) {
     std::string line = "peer.exe argv out.txt y";
     PROCESS_INFORMATION info{};
     STARTUPINFO startup{};
-    EXPECT_FALSE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    EXPECT_FALSE(
+        CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(WinExec("peer.exe argv out.txt y", 1), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(Received(m_folders.Linux("with space/sub/out.txt")), std::vector<std::string>{"x"});
+}
+
+// A started program inherits nothing but its standard streams: a socket or pipe this process holds
+// (made without close-on-exec by code that never thought of children) would otherwise stay open in
+// it, and a server would never see the connection end when this process closes its end.
+TEST_F(ProcessTest, AStartedProgramInheritsNoDescriptorButItsStandardStreams) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    const std::string out = m_folders.Linux("fds.txt");
+    EXPECT_EQ(Run(nullptr, "\"" + m_peer + "\" fds \"" + out + "\""), 0u);
+    std::ifstream listed(out);
+    std::string text((std::istreambuf_iterator<char>(listed)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "") << "descriptors the program was started with";
+    ::close(socketFd);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
 
 TEST_F(ProcessTest, FailuresAreReported) {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace platform;
 
@@ -153,14 +153,11 @@ TEST(RegistryStoreText, OddNamesAndTextsSurviveAndDamageStaysLocal) {
     EXPECT_EQ(damaged.FindValue({"c"}, "")->data, "kept");
 }
 
-
 // A write over a damaged store keeps what it could not read beside it; a sound store keeps no copy.
 TEST_F(RegistryTest, AWriteOverADamagedStoreKeepsTheDamagedText) {
     const std::string damagedText = "[Software]\n\"good\"=sz:1\n\"bad\"=dword:zz\n[Half\n";
     std::filesystem::create_directories(m_folders.Linux("config/Vantorio"));
-    {
-        std::ofstream(m_folders.Linux("config/Vantorio/Registry.txt"), std::ios::binary) << damagedText;
-    }
+    { std::ofstream(m_folders.Linux("config/Vantorio/Registry.txt"), std::ios::binary) << damagedText; }
     HKEY key = Create(HKEY_CURRENT_USER, "Software");
     EXPECT_EQ(QueryString(key, "good"), "1");
     ASSERT_EQ(SetString(key, "new", "2"), ERROR_SUCCESS);

@@ -4,8 +4,8 @@
 
 #include "tests/support/UniqueName.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -157,7 +157,9 @@ public:
         }
         name != nullptr ? ::setenv("PLATFORM_SESSION", name, 1) : ::unsetenv("PLATFORM_SESSION");
     }
-    ~SessionScope() { m_old ? ::setenv("PLATFORM_SESSION", m_old->c_str(), 1) : ::unsetenv("PLATFORM_SESSION"); }
+    ~SessionScope() {
+        m_old ? ::setenv("PLATFORM_SESSION", m_old->c_str(), 1) : ::unsetenv("PLATFORM_SESSION");
+    }
 
 private:
     std::optional<std::string> m_old;

@@ -30,34 +30,34 @@ protected:
 class WindowThread {
 public:
     explicit WindowThread(test::Handler handler = {}) {
-        thread_ = std::thread([this, handler] {
+        m_thread = std::thread([this, handler] {
             HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 10, 10);
             if (handler) {
                 MessageLog::Instance().SetHandler(hwnd, handler);
             }
-            threadId_ = GetCurrentThreadId();
-            hwnd_ = hwnd;
+            m_threadId = GetCurrentThreadId();
+            m_hwnd = hwnd;
             MSG msg{};
             while (GetMessage(&msg, nullptr, 0, 0) > 0) {
                 DispatchMessage(&msg);
             }
             DestroyWindow(hwnd);
         });
-        while (hwnd_.load() == nullptr) {
+        while (m_hwnd.load() == nullptr) {
             std::this_thread::yield();
         }
     }
     ~WindowThread() {
-        PostThreadMessage(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
+        PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
     }
-    HWND Hwnd() const { return hwnd_; }
-    DWORD ThreadId() const { return threadId_; }
+    HWND Hwnd() const { return m_hwnd; }
+    DWORD ThreadId() const { return m_threadId; }
 
 private:
-    std::thread thread_;
-    std::atomic<HWND> hwnd_{nullptr};
-    std::atomic<DWORD> threadId_{0};
+    std::thread m_thread;
+    std::atomic<HWND> m_hwnd{nullptr};
+    std::atomic<DWORD> m_threadId{0};
 };
 
 TEST_F(MessageLoopTest, CreationAndDestructionSendTheirMessagesInWindowsOrder) {
@@ -420,7 +420,7 @@ TEST_F(MessageLoopTest, NestedLoopRunsPostedMessagesAndTimersUntilEndedFromInsid
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
     HWND hwnd = test::CreateTestWindow(WS_POPUP, 0, 0, 1, 1);
-    platform::NestedLoop loop;
+    platform::user::NestedLoop loop;
     int timers = 0;
     MessageLog::Instance().SetHandler(hwnd, [&](HWND h, UINT message, WPARAM, LPARAM, LRESULT&) {
         if (message == WM_PING) {
@@ -441,7 +441,7 @@ TEST_F(MessageLoopTest, NestedLoopRunsPostedMessagesAndTimersUntilEndedFromInsid
     EXPECT_FALSE(loop.IsRunning());
 
     // A quit inside ends the nested run and is passed on to the outer loop.
-    platform::NestedLoop inner;
+    platform::user::NestedLoop inner;
     PostQuitMessage(9);
     EXPECT_EQ(inner.Run({}, -5), -5);
     MSG msg{};
@@ -536,7 +536,7 @@ TEST_F(MessageLoopTest, WatchedDescriptorsCallBackOnTheWatchingThread) {
     ASSERT_EQ(::pipe(fds), 0);
     std::vector<char> got;
     DWORD callbackThread = 0;
-    const int token = platform::WatchFd(fds[0], POLLIN, [&](short revents) {
+    const int token = platform::user::WatchFd(fds[0], POLLIN, [&](short revents) {
         EXPECT_TRUE(revents & POLLIN);
         char c = 0;
         if (::read(fds[0], &c, 1) == 1) {
@@ -554,7 +554,7 @@ TEST_F(MessageLoopTest, WatchedDescriptorsCallBackOnTheWatchingThread) {
     EXPECT_EQ(got, std::vector<char>{'x'});
     EXPECT_EQ(callbackThread, GetCurrentThreadId());
 
-    platform::UnwatchFd(token);
+    platform::user::UnwatchFd(token);
     EXPECT_EQ(::write(fds[1], "y", 1), 1);
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(got.size(), 1u);

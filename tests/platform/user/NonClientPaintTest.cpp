@@ -29,7 +29,7 @@ protected:
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
     }
     void TearDown() override {
-        for (HWND hwnd : windows_) {
+        for (HWND hwnd : m_windows) {
             DestroyWindow(hwnd);
         }
         ReleaseCapture();
@@ -37,7 +37,7 @@ protected:
     HWND Make(DWORD style, DWORD exStyle, LPCSTR text = "") {
         const HWND hwnd =
             test::CreateTestWindow(style | WS_VISIBLE, 100, 100, kWidth, kHeight, nullptr, 0, exStyle, text);
-        windows_.push_back(hwnd);
+        m_windows.push_back(hwnd);
         MessageLog::Instance().SetHandler(hwnd, [](HWND h, UINT message, WPARAM, LPARAM, LRESULT& result) {
             if (message == WM_CLOSE || message == WM_SYSCOMMAND) {
                 result = 0;
@@ -73,7 +73,7 @@ protected:
         }
         return out;
     }
-    std::vector<HWND> windows_;
+    std::vector<HWND> m_windows;
 };
 
 TEST_F(NonClientPaintTest, EachStyleDrawsItsFrameEdges) {
@@ -158,7 +158,7 @@ TEST_F(NonClientPaintTest, TheCaptionShowsTheActiveStateAndTheText) {
         EXPECT_TRUE(Shows(hwnd, close, kBlack));
     }
     // Activation moves: the caption follows at once.
-    const HWND hwnd = windows_.back();
+    const HWND hwnd = m_windows.back();
     SetActiveWindow(other);
     EXPECT_EQ(test::SurfacePixel(hwnd, 100, 3), kInactive);
     SetActiveWindow(hwnd);
@@ -212,6 +212,15 @@ TEST_F(NonClientPaintTest, CaptionButtonsHitTestAndSendTheirCommandOnARelease) {
     EXPECT_EQ(test::SurfacePixel(hwnd, 180, 7), kWhite);
     Mouse(WM_LBUTTONUP, 100, 60);
     EXPECT_TRUE(Commands(hwnd).empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+    // A quick click whose release came before the window's thread took the press (a thread busy
+    // elsewhere) still presses the button: both wait in the queue when the thread gets to them.
+    MessageLog::Instance().Clear();
+    for (const UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+        platform::user::InjectMouse(message, POINT{100 + 187, 100 + 12});
+    }
+    test::PumpPending();
+    EXPECT_EQ(Commands(hwnd), std::vector<WPARAM>{SC_CLOSE});
     EXPECT_EQ(GetCapture(), nullptr);
     // A maximised window's maximise button restores it.
     ShowWindow(hwnd, SW_MAXIMIZE);

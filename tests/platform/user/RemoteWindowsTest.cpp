@@ -1,5 +1,7 @@
 #include "platform/user/RemoteWindows.h"
+#include "platform/base/CurrentThread.h"
 #include "platform/user/RemoteRecords.h"
+#include "platform/user/WindowApi.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
@@ -19,16 +21,25 @@ public:
     Peer(const std::string& className, const std::string& title)
         : m_Process({std::string(ZB_BIN_DIR) + "/zb_window_peer", className, title}) {
         // Its handle, or nothing within a bounded wait.
-        const std::string line = m_Process.NextLine(10'000);
-        m_hWnd = DwordToHandle<HWND>(static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 10)));
+        m_hWnd = NextHandle();
+        m_hChild = NextHandle();
     }
     HWND Hwnd() const { return m_hWnd; }
+    HWND Child() const { return m_hChild; }
+    DWORD ProcessId() const { return static_cast<DWORD>(m_Process.Pid()); }
     // Waits (bounded) for the peer to end; its exit status, -2 when it did not end.
     int Wait() { return m_Process.Wait(std::chrono::seconds(10)).value_or(-2); }
 
 private:
+    // A handle the peer prints, or nothing within a bounded wait.
+    HWND NextHandle() {
+        const std::string line = m_Process.NextLine(10'000);
+        return DwordToHandle<HWND>(static_cast<DWORD>(std::strtoul(line.c_str(), nullptr, 10)));
+    }
+
     test::ChildProcess m_Process;
     HWND m_hWnd = nullptr;
+    HWND m_hChild = nullptr;
 };
 
 LRESULT Copy(HWND to, HWND from, ULONG_PTR dwData, const std::string& data) {
@@ -40,6 +51,7 @@ TEST(RemoteWindowsTest, AnotherProcessesWindowIsFoundShownAndReceivesCopyData) {
     const std::string className = "ZbPeer" + std::to_string(::getpid());
     Peer peer(className, "对局窗口");
     ASSERT_NE(peer.Hwnd(), nullptr);
+    ASSERT_NE(peer.Child(), nullptr);
     EXPECT_FALSE(platform::user::RemoteWindows::EndpointFolder().empty());
 
     EXPECT_EQ(FindWindow(className.c_str(), nullptr), peer.Hwnd());
@@ -51,6 +63,18 @@ TEST(RemoteWindowsTest, AnotherProcessesWindowIsFoundShownAndReceivesCopyData) {
     EXPECT_TRUE(IsWindowVisible(peer.Hwnd()));
     EXPECT_TRUE(SetForegroundWindow(peer.Hwnd()));
     EXPECT_FALSE(IsWindow(DwordToHandle<HWND>(0x7FF00000))); // nobody's
+
+    // Its windows, the child too, name the peer's process; its main thread, whose id is the
+    // process's, stands for their thread. A handle nobody owns names nothing.
+    for (const HWND window : {peer.Hwnd(), peer.Child()}) {
+        DWORD process = 0;
+        EXPECT_EQ(GetWindowThreadProcessId(window, &process), peer.ProcessId());
+        EXPECT_EQ(process, peer.ProcessId());
+    }
+    EXPECT_NE(peer.ProcessId(), GetCurrentProcessId());
+    DWORD nobodys = 12345;
+    EXPECT_EQ(GetWindowThreadProcessId(DwordToHandle<HWND>(0x7FF00000), &nobodys), 0u);
+    EXPECT_EQ(nobodys, 12345u) << "left as it was";
 
     // Its place, as its owner has it: a window of this process centres on it.
     RECT rect{};
@@ -83,6 +107,7 @@ TEST(RemoteWindowsTest, AnotherProcessesWindowIsFoundShownAndReceivesCopyData) {
     EXPECT_EQ(peer.Wait(), 0);
     EXPECT_FALSE(IsWindow(peer.Hwnd()));
     EXPECT_FALSE(GetWindowRect(peer.Hwnd(), &rect));
+    EXPECT_EQ(GetWindowThreadProcessId(peer.Hwnd(), nullptr), 0u) << "a window that is gone";
     EXPECT_EQ(Copy(peer.Hwnd(), mine, 7, data), 0);
     DestroyWindow(mine);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(StringTable, LoadsRegisteredTextsAndCutsAtCharacterBoundary) {
-    platform::RegisterStrings({{60001, "请输入您的密码卡号码!"}, {60002, "abc"}});
+    platform::user::RegisterStrings({{60001, "请输入您的密码卡号码!"}, {60002, "abc"}});
     char buffer[64];
     EXPECT_EQ(3, LoadString(nullptr, 60002, buffer, sizeof buffer));
     EXPECT_STREQ("abc", buffer);
@@ -13,7 +13,7 @@ TEST(StringTable, LoadsRegisteredTextsAndCutsAtCharacterBoundary) {
     char small[6];
     EXPECT_EQ(4, LoadString(nullptr, 60001, small, sizeof small));
     EXPECT_EQ(std::string("请输"), small);
-    platform::RegisterString(60002, "new");
+    platform::user::RegisterString(60002, "new");
     EXPECT_EQ(3, LoadString(nullptr, 60002, buffer, sizeof buffer));
     EXPECT_STREQ("new", buffer);
 }
@@ -23,7 +23,7 @@ TEST(StringTable, UnknownIdGivesEmptyTextAndZero) {
     EXPECT_EQ(0, LoadString(nullptr, 65535, buffer, sizeof buffer));
     EXPECT_STREQ("", buffer);
     EXPECT_EQ(0, LoadString(nullptr, 60002, buffer, 0));
-    EXPECT_FALSE(platform::FindString(65535).has_value());
+    EXPECT_FALSE(platform::user::FindString(65535).has_value());
 }
 
 } // namespace

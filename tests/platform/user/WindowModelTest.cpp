@@ -24,7 +24,7 @@ protected:
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
     }
     void TearDown() override {
-        for (HWND h : created_) {
+        for (HWND h : m_created) {
             if (IsWindow(h)) {
                 DestroyWindow(h);
             }
@@ -33,7 +33,7 @@ protected:
     }
     HWND Top(int x, int y, int w, int h, DWORD style = WS_POPUP | WS_VISIBLE, DWORD exStyle = 0) {
         HWND hwnd = test::CreateTestWindow(style, x, y, w, h, nullptr, 0, exStyle);
-        created_.push_back(hwnd);
+        m_created.push_back(hwnd);
         return hwnd;
     }
     static HWND Child(HWND parent, int id, int x, int y, int w, int h, DWORD style = WS_CHILD | WS_VISIBLE) {
@@ -56,7 +56,7 @@ protected:
         platform::user::InjectMouse(down + 1, pt);
         test::PumpPending();
     }
-    std::vector<HWND> created_;
+    std::vector<HWND> m_created;
 };
 
 TEST_F(WindowModelTest, GeometryFrameAndCoordinateMapping) {

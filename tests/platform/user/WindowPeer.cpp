@@ -1,6 +1,6 @@
 // A second process for the cross-process window tests: it opens a hidden top-level window of the
-// class and title it is given, prints the window's handle, and answers WM_COPYDATA until told to end
-// (or a minute has passed).
+// class and title it is given with a child window in it, prints the two windows' handles (a line
+// each), and answers WM_COPYDATA until told to end (or a minute has passed).
 
 #include "platform/user/User.h"
 
@@ -47,8 +47,12 @@ int main(int argc, char** argv) {
     if (hwnd == nullptr) {
         return 3;
     }
+    HWND child = CreateWindowEx(0, argv[1], "", WS_CHILD, 5, 5, 10, 10, hwnd, nullptr, nullptr, nullptr);
+    if (child == nullptr) {
+        return 3;
+    }
     SetTimer(hwnd, 1, 60'000, nullptr);
-    std::printf("%u\n", HandleToDword(hwnd));
+    std::printf("%u\n%u\n", HandleToDword(hwnd), HandleToDword(child));
     std::fflush(stdout);
     MSG msg{};
     while (GetMessage(&msg, nullptr, 0, 0) > 0) {

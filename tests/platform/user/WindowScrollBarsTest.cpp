@@ -23,32 +23,32 @@ protected:
     void SetUp() override {
         MessageLog::Instance().Clear();
         platform::user::InjectMouse(WM_MOUSEMOVE, POINT{1300, 700});
-        hwnd_ = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
-        MessageLog::Instance().SetHandler(hwnd_,
+        m_hwnd = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
+        MessageLog::Instance().SetHandler(m_hwnd,
                                           [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
                                               return test::PaintWhite(hwnd, message, result);
                                           });
     }
     void TearDown() override {
-        DestroyWindow(hwnd_);
+        DestroyWindow(m_hwnd);
         ReleaseCapture();
     }
     void SetBar(int bar, int max, UINT page, int pos, UINT extra = 0) {
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | extra, 0, max, page, pos, 0};
-        SetScrollInfo(hwnd_, bar, &info, TRUE);
+        SetScrollInfo(m_hwnd, bar, &info, TRUE);
     }
     SIZE Client() const {
         RECT client{};
-        GetClientRect(hwnd_, &client);
+        GetClientRect(m_hwnd, &client);
         return SIZE{client.right, client.bottom};
     }
     // A pixel of the window's surface, in window coordinates.
-    COLORREF Pixel(int x, int y) const { return test::SurfacePixel(hwnd_, x, y); }
+    COLORREF Pixel(int x, int y) const { return test::SurfacePixel(m_hwnd, x, y); }
     // The scroll requests the window got: (message, code, position).
     std::vector<std::tuple<UINT, int, int>> Requests() const {
         std::vector<std::tuple<UINT, int, int>> out;
         for (const auto& e : MessageLog::Instance().Entries()) {
-            if (e.hwnd == hwnd_ && (e.message == WM_VSCROLL || e.message == WM_HSCROLL)) {
+            if (e.hwnd == m_hwnd && (e.message == WM_VSCROLL || e.message == WM_HSCROLL)) {
                 out.emplace_back(e.message, LOWORD(e.wParam), static_cast<short>(HIWORD(e.wParam)));
             }
         }
@@ -57,13 +57,13 @@ protected:
     // Mouse messages that reached the window procedure's client side.
     std::vector<UINT> ClientMouse() const {
         return MessageLog::Instance().Messages(
-            hwnd_, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+            m_hwnd, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
     }
     static void Mouse(UINT message, int x, int y) {
         platform::user::InjectMouse(message, POINT{100 + x, 100 + y});
         test::PumpPending();
     }
-    HWND hwnd_ = nullptr;
+    HWND m_hwnd = nullptr;
 };
 
 TEST_F(WindowScrollBarsTest, BarsShowWhileTheRangeExceedsThePageAndTakeTheirRoomFromTheClient) {
@@ -72,12 +72,12 @@ TEST_F(WindowScrollBarsTest, BarsShowWhileTheRangeExceedsThePageAndTakeTheirRoom
     // Setting a range larger than the page shows the bar; the window hears of its smaller client area.
     MessageLog::Instance().Clear();
     SetBar(SB_VERT, 99, 10, 0);
-    EXPECT_NE(GetWindowLong(hwnd_, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_NE(GetWindowLong(m_hwnd, GWL_STYLE) & WS_VSCROLL, 0);
     EXPECT_EQ(Client().cx, 200 - kBar);
     EXPECT_EQ(Client().cy, 150);
     bool toldSize = false;
     for (const auto& e : MessageLog::Instance().Entries()) {
-        toldSize |= e.hwnd == hwnd_ && e.message == WM_SIZE && LOWORD(e.lParam) == 200 - kBar;
+        toldSize |= e.hwnd == m_hwnd && e.message == WM_SIZE && LOWORD(e.lParam) == 200 - kBar;
     }
     EXPECT_TRUE(toldSize);
     SetBar(SB_HORZ, 399, 183, 0);
@@ -101,14 +101,14 @@ TEST_F(WindowScrollBarsTest, BarsShowWhileTheRangeExceedsThePageAndTakeTheirRoom
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetBar(SB_VERT, c.max, c.page, 0, c.extra);
-        EXPECT_EQ((GetWindowLong(hwnd_, GWL_STYLE) & WS_VSCROLL) != 0, c.shown);
+        EXPECT_EQ((GetWindowLong(m_hwnd, GWL_STYLE) & WS_VSCROLL) != 0, c.shown);
         EXPECT_EQ(Client().cx, c.shown ? 200 - kBar : 200);
     }
     // Only a range or page decides: a position alone leaves the bar as it is.
     SCROLLINFO pos{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 3, 0};
-    SetScrollInfo(hwnd_, SB_VERT, &pos, TRUE);
-    EXPECT_NE(GetWindowLong(hwnd_, GWL_STYLE) & WS_VSCROLL, 0);
-    EXPECT_TRUE(ShowScrollBar(hwnd_, SB_BOTH, FALSE));
+    SetScrollInfo(m_hwnd, SB_VERT, &pos, TRUE);
+    EXPECT_NE(GetWindowLong(m_hwnd, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_TRUE(ShowScrollBar(m_hwnd, SB_BOTH, FALSE));
     EXPECT_EQ(Client().cx, 200);
     EXPECT_EQ(Client().cy, 150);
 }
@@ -128,15 +128,15 @@ TEST_F(WindowScrollBarsTest, BarsAreDrawnInTheFrameFromTheScrollState) {
     EXPECT_EQ(Pixel(100, 150 - kBar / 2), kTrack);           // the horizontal track
 
     // Moving the position redraws the bar: the thumb is at the end now.
-    SetScrollPos(hwnd_, SB_VERT, 90, TRUE);
+    SetScrollPos(m_hwnd, SB_VERT, 90, TRUE);
     test::PumpPending();
     EXPECT_EQ(Pixel(x, kBar + 5), kTrack);
     EXPECT_EQ(Pixel(x, 150 - 2 * kBar - 3), kFace);
 
     // A change made without redrawing shows at the window's next paint.
-    SetScrollPos(hwnd_, SB_VERT, 0, FALSE);
+    SetScrollPos(m_hwnd, SB_VERT, 0, FALSE);
     EXPECT_EQ(Pixel(x, kBar + 5), kTrack);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    InvalidateRect(m_hwnd, nullptr, TRUE);
     test::PumpPending();
     EXPECT_EQ(Pixel(x, kBar + 5), kFace);
 }
@@ -144,11 +144,11 @@ TEST_F(WindowScrollBarsTest, BarsAreDrawnInTheFrameFromTheScrollState) {
 // A window given its bar while hidden (as a pop-up sets its range before it first shows) draws the
 // bar when it shows.
 TEST_F(WindowScrollBarsTest, ABarSetWhileHiddenIsDrawnWhenTheWindowShows) {
-    ShowWindow(hwnd_, SW_HIDE);
+    ShowWindow(m_hwnd, SW_HIDE);
     test::PumpPending();
     SetBar(SB_VERT, 99, 10, 0);
     test::PumpPending();
-    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
     test::PumpPending();
     const int x = 200 - kBar / 2;
     EXPECT_EQ(Pixel(x, 3), kFace);
@@ -182,7 +182,7 @@ TEST_F(WindowScrollBarsTest, PressesOnArrowsAndPagesSendTheirRequests) {
         MessageLog::Instance().Clear();
         Mouse(WM_MOUSEMOVE, c.x, c.y);
         Mouse(WM_LBUTTONDOWN, c.x, c.y);
-        EXPECT_EQ(GetCapture(), hwnd_);
+        EXPECT_EQ(GetCapture(), m_hwnd);
         Mouse(WM_LBUTTONUP, c.x, c.y);
         EXPECT_EQ(GetCapture(), nullptr);
         using R = std::tuple<UINT, int, int>;
@@ -210,7 +210,7 @@ TEST_F(WindowScrollBarsTest, DraggingTheThumbTracksAndEndsWhereItIsLetGo) {
     // Outside the bar the drag goes on.
     Mouse(WM_MOUSEMOVE, x - 100, kBar + 2 + 42);
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-    ASSERT_TRUE(GetScrollInfo(hwnd_, SB_VERT, &info));
+    ASSERT_TRUE(GetScrollInfo(m_hwnd, SB_VERT, &info));
     Mouse(WM_LBUTTONUP, x - 100, kBar + 2 + 42);
     // The track is 150 - 2 arrows - an 11 pixel thumb = 105 pixels for positions 0 .. 90: 21 pixels
     // are position 18, 42 pixels 36. The window moves the position itself, as it would on Windows.
@@ -219,7 +219,7 @@ TEST_F(WindowScrollBarsTest, DraggingTheThumbTracksAndEndsWhereItIsLetGo) {
               (std::vector<R>{R{WM_VSCROLL, SB_THUMBTRACK, 18}, R{WM_VSCROLL, SB_THUMBTRACK, 36},
                               R{WM_VSCROLL, SB_THUMBPOSITION, 36}, R{WM_VSCROLL, SB_ENDSCROLL, 0}}));
     EXPECT_EQ(info.nTrackPos, 36);
-    EXPECT_EQ(GetScrollPos(hwnd_, SB_VERT), 0);
+    EXPECT_EQ(GetScrollPos(m_hwnd, SB_VERT), 0);
     EXPECT_TRUE(ClientMouse().empty());
     EXPECT_EQ(GetCapture(), nullptr);
 
@@ -232,7 +232,7 @@ TEST_F(WindowScrollBarsTest, DraggingTheThumbTracksAndEndsWhereItIsLetGo) {
 TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheThumbReachesThePointer) {
     SetBar(SB_VERT, 99, 10, 0); // no horizontal bar: the vertical one is 150 long
     // The window moves its position a page at a time, as a window showing a document would.
-    MessageLog::Instance().SetHandler(hwnd_,
+    MessageLog::Instance().SetHandler(m_hwnd,
                                       [](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
                                           if (message != WM_VSCROLL || LOWORD(wParam) != SB_PAGEDOWN) {
                                               return false;
@@ -278,11 +278,11 @@ TEST_F(WindowScrollBarsTest, AHeldArrowRepeatsUntilReleasedAndAHeldPageUntilTheT
     MessageLog::Instance().Clear();
     Mouse(WM_MOUSEMOVE, x, 100);
     Mouse(WM_LBUTTONDOWN, x, 100);
-    EXPECT_TRUE(test::PumpUntil([&] { return GetScrollPos(hwnd_, SB_VERT) >= 70; }, 3000));
+    EXPECT_TRUE(test::PumpUntil([&] { return GetScrollPos(m_hwnd, SB_VERT) >= 70; }, 3000));
     pumpFor(150);
-    EXPECT_EQ(GetScrollPos(hwnd_, SB_VERT), 70);
+    EXPECT_EQ(GetScrollPos(m_hwnd, SB_VERT), 70);
     EXPECT_EQ(count(SB_PAGEDOWN), 7);
-    EXPECT_EQ(GetCapture(), hwnd_) << "still held";
+    EXPECT_EQ(GetCapture(), m_hwnd) << "still held";
     Mouse(WM_LBUTTONUP, x, 100);
     EXPECT_EQ(Requests().back(), (R{WM_VSCROLL, SB_ENDSCROLL, 0}));
     EXPECT_EQ(GetCapture(), nullptr);

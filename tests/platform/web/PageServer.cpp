@@ -8,28 +8,29 @@
 namespace test::web {
 
 PageServer::PageServer()
-    : log_((std::filesystem::temp_directory_path() /
-            ("zb-pages-" + std::to_string(getpid()) + "-" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
-               .string()) {
+    : m_log((std::filesystem::temp_directory_path() /
+             ("zb-pages-" + std::to_string(getpid()) + "-" +
+              std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".log"))
+                .string()) {
     std::string line;
-    if (process_.Start({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/web/page_server.py", log_}) &&
-        process_.WaitLine("port ", &line, 10000)) {
-        port_ = std::stoi(line.substr(5));
+    if (m_process.Start(
+            {ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tests/platform/web/page_server.py", m_log}) &&
+        m_process.WaitLine("port ", &line, 10000)) {
+        m_port = std::stoi(line.substr(5));
     }
 }
 
 PageServer::~PageServer() {
-    process_.End();
-    std::filesystem::remove(log_);
+    m_process.End();
+    std::filesystem::remove(m_log);
 }
 
 std::string PageServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 bool PageServer::Saw(const std::string& part) const {
-    std::ifstream in(log_);
+    std::ifstream in(m_log);
     std::string line;
     while (std::getline(in, line)) {
         if (line.find(part) != std::string::npos) {

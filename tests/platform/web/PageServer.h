@@ -13,16 +13,16 @@ public:
     PageServer();
     ~PageServer();
 
-    int Port() const { return port_; }
+    int Port() const { return m_port; }
     // The address of a path on the server ("/size.html").
     std::string Url(const std::string& path) const;
     // True when a request whose path and query contain `part` has reached the server.
     bool Saw(const std::string& part) const;
 
 private:
-    std::string log_;
-    test::ChildProcess process_;
-    int port_ = 0;
+    std::string m_log;
+    test::ChildProcess m_process;
+    int m_port = 0;
 };
 
 } // namespace test::web

@@ -2,15 +2,16 @@
 // against the test page server on loopback. Events, their order, scripts, refusals and the host's
 // life with the control.
 
-#include "platform/web/HtmlView.h"
 #include "platform/web/WebBrowserCtrl.h"
+#include "platform/web/HtmlView.h"
 
 #include "platform/sys/Folders.h"
 #include "platform/web/WebAddressPolicy.h"
-#include "tests/support/Loopback.h"
-#include "tests/support/TestWindow.h"
+#include "platform/web/WebHostLink.h"
 #include "tests/platform/web/PageServer.h"
 #include "tests/platform/web/WebEventRecorder.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@
 
 namespace {
 
-using test::PumpUntil;
 using platform::web::ScriptValue;
+using test::PumpUntil;
 using test::web::PageServer;
 using test::web::WebEventRecorder;
 
@@ -128,6 +129,46 @@ TEST_F(WebBrowserCtrlTest, APageLoadsWithItsEventsInOrderAndAnswersItsScript) {
     const auto fromString = Call("GetSize", {ScriptValue::Number(1366)});
     ASSERT_TRUE(fromString.has_value());
     EXPECT_EQ(fromString->ToLong(), 300200);
+}
+
+// The engine asks about the navigations of the frames inside a page as it asks about the page's
+// own, and names no frame when a frame navigates itself or is redirected: the control still says
+// which navigations load into the page itself.
+TEST_F(WebBrowserCtrlTest, TheNavigationsOfTheFramesInsideAPageAreToldFromThePagesOwn) {
+    events.control = &browser;
+    browser.Navigate(server.Url("/frames.html").c_str());
+    const std::string end = server.Url("/return?top");
+    ASSERT_TRUE(PumpUntil([&] { return events.Has("document " + end); }, kPageLimitMs))
+        << "the page did not go on";
+    const struct {
+        const char* path;
+        bool top;
+    } cases[] = {
+        {"/frames.html", true},                     // asked for by the program
+        {"/frameself.html", false},                 // a frame's first page
+        {"/moved?to=/return%3Fframe-moved", false}, // ... and one redirected
+        {"/return?frame-moved", false},
+        {"/plain.html", false},
+        {"/return?named", false},          // the page sends a frame it names
+        {"/return?frame-self", false},     // a frame navigates itself
+        {"/moved?to=/return%3Ftop", true}, // the page navigates itself
+        {"/return?top", true},             // ... and is redirected
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto seen = events.topFrame.find(server.Url(c.path));
+        ASSERT_NE(seen, events.topFrame.end()) << "no BeforeNavigate2";
+        EXPECT_EQ(seen->second, c.top);
+    }
+    EXPECT_EQ(events.topFrame.size(), std::size(cases));
+    EXPECT_TRUE(browser.IsTopFrameNavigation()) << "outside the event";
+}
+
+// A page that names no charset is read as GBK, the service's own: its title arrives whole.
+TEST_F(WebBrowserCtrlTest, APageThatNamesNoCharsetIsReadAsGbk) {
+    Load("/gbk.html");
+    const std::string title = std::string("title ") + reinterpret_cast<const char*>(u8"中文页面");
+    EXPECT_TRUE(PumpUntil([&] { return events.Has(title); }, kPageLimitMs));
 }
 
 // The top frame's window.close() is the window-closing event, once; a frame inside the page cannot
@@ -248,6 +289,89 @@ TEST_F(WebBrowserCtrlTest, TheHostLivesAndDiesWithTheControl) {
     EXPECT_TRUE(PumpUntil([&] { return ProcessGone(second); }, 5000)) << "the host outlived its control";
 }
 
+TEST_F(WebBrowserCtrlTest, TheNextControlTakesTheHostStartedAheadUnlessItHasEnded) {
+    using platform::web::WebHostLink;
+    Load("/plain.html");
+    ASSERT_TRUE(WebHostLink::WaitForSpare(kPageLimitMs)) << "no host came up ahead";
+    const pid_t spare = WebHostLink::SparePid();
+    ASSERT_GT(spare, 0);
+    ASSERT_NE(spare, browser.GetHostProcessId());
+
+    // A second control is shown by the host that waited, and the next host waits.
+    CWebBrowserCtrl second;
+    WebEventRecorder secondEvents;
+    ASSERT_TRUE(second.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 220, 310, 290}, &owner, 101));
+    second.SetEventSink(&secondEvents);
+    EXPECT_EQ(second.GetHostProcessId(), spare);
+    second.Navigate(server.Url("/plain.html?second").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return !secondEvents.Of("document ").empty(); }, kPageLimitMs));
+    EXPECT_EQ(secondEvents.Of("document ").back(), server.Url("/plain.html?second"));
+    EXPECT_TRUE(secondEvents.Of("error ").empty());
+    const pid_t next = WebHostLink::SparePid();
+    EXPECT_GT(next, 0);
+    EXPECT_NE(next, spare);
+
+    // A host that ended while it waited is not taken: the control starts one of its own.
+    ASSERT_EQ(kill(next, SIGKILL), 0);
+    usleep(200 * 1000);
+    CWebBrowserCtrl third;
+    WebEventRecorder thirdEvents;
+    ASSERT_TRUE(third.Create("", WS_CHILD | WS_VISIBLE, RECT{320, 10, 390, 290}, &owner, 102));
+    third.SetEventSink(&thirdEvents);
+    EXPECT_GT(third.GetHostProcessId(), 0);
+    EXPECT_NE(third.GetHostProcessId(), next);
+    third.Navigate(server.Url("/plain.html?third").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return !thirdEvents.Of("document ").empty(); }, kPageLimitMs));
+    EXPECT_EQ(thirdEvents.Of("document ").back(), server.Url("/plain.html?third"));
+    EXPECT_TRUE(thirdEvents.Of("error ").empty());
+
+    // Nor one started before the program's environment changed: the host gets what is set now.
+    ASSERT_TRUE(WebHostLink::WaitForSpare(kPageLimitMs));
+    const pid_t stale = WebHostLink::SparePid();
+    ASSERT_EQ(setenv("ZB_WEB_TEST_MARK", "1", 1), 0);
+    CWebBrowserCtrl fourth;
+    ASSERT_TRUE(fourth.Create("", WS_CHILD | WS_VISIBLE, RECT{320, 220, 390, 290}, &owner, 103));
+    unsetenv("ZB_WEB_TEST_MARK");
+    EXPECT_GT(fourth.GetHostProcessId(), 0);
+    EXPECT_NE(fourth.GetHostProcessId(), stale);
+}
+
+// A control made in a hidden window (the lobby's until the log-on) starts no engine, nor one ahead,
+// until it is shown or asked for a page; then it shows its page as any other.
+TEST(WebBrowserHidden, AControlMadeHiddenStartsItsHostWhenShownOrAskedForAPage) {
+    using platform::web::WebHostLink;
+    for (const bool byShowing : {true, false}) {
+        SCOPED_TRACE(byShowing ? "shown" : "asked for a page");
+        PageServer server;
+        ASSERT_NE(server.Port(), 0);
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "web", WS_POPUP, 0, 0, 400, 300, nullptr,
+                                   nullptr));
+        // The first round has none; the second, the one the first control left waiting.
+        const pid_t spare = WebHostLink::SparePid();
+        CWebBrowserCtrl browser;
+        WebEventRecorder events;
+        ASSERT_TRUE(browser.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 310, 210}, &owner, 100));
+        browser.SetEventSink(&events);
+        PumpUntil([] { return false; }, 600); // past a few of the control's placement checks
+        EXPECT_EQ(browser.GetHostProcessId(), -1);
+        EXPECT_EQ(WebHostLink::SparePid(), spare) << "a host was started ahead";
+
+        if (byShowing) {
+            owner.ShowWindow(SW_SHOW);
+            ASSERT_TRUE(PumpUntil([&] { return browser.GetHostProcessId() > 0; }, kPageLimitMs));
+        }
+        const std::string url = server.Url("/plain.html");
+        browser.Navigate(url.c_str());
+        ASSERT_TRUE(PumpUntil([&] { return !events.Of("document ").empty() || !events.Of("error ").empty(); },
+                              kPageLimitMs));
+        EXPECT_EQ(events.Navigation(),
+                  (std::vector<std::string>{"before " + url, "complete " + url, "document " + url}));
+        EXPECT_GT(browser.GetHostProcessId(), 0);
+        owner.DestroyWindow();
+    }
+}
+
 TEST(WebBrowserFiles, OnlyFilesInTheProgramAndUserDataFoldersLoad) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("zb-web-files-" + std::to_string(getpid()));
@@ -306,7 +430,8 @@ TEST(HtmlView, ItsBrowserFillsItAndItsHandlersHearTheEvents) {
     PageServer server;
     ASSERT_NE(server.Port(), 0);
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
     CRecordingView view;
     ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{5, 5, 205, 105}, &owner, 100));
     view.MoveWindow(10, 10, 300, 200);

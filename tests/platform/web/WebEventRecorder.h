@@ -1,9 +1,13 @@
 #pragma once
 // Records a web browser control's events as lines ("before URL", "complete URL", "document URL",
 // "error URL STATUS", "title TEXT", "newwindow URL", "closing") and cancels what a test asks it to.
+// Given the control, it also notes whether each navigation was the page's own (its top frame).
 
 #include "platform/base/Gbk.h"
+#include "platform/web/WebBrowserCtrl.h"
 #include "platform/web/WebBrowserEvents.h"
+
+#include <map>
 
 #include <string>
 #include <vector>
@@ -16,6 +20,8 @@ public:
     std::string cancelBefore;    // navigations whose address contains this are cancelled (empty: none)
     bool cancelNewWindow = true; // a test never opens the desktop's browser
     bool cancelClosing = false;  // a page's window.close() keeps the page
+    const CWebBrowserCtrl* control = nullptr; // whose navigations are noted in topFrame
+    std::map<std::string, bool> topFrame;     // address -> the page's own navigation
 
     // The events of one kind ("document "), without the kind.
     std::vector<std::string> Of(const std::string& kind) const {
@@ -48,6 +54,9 @@ public:
 
     void OnBeforeNavigate2(LPCSTR lpszURL, LPCSTR, BOOL* pbCancel) override {
         events.push_back("before " + Utf8(lpszURL));
+        if (control != nullptr) {
+            topFrame[Utf8(lpszURL)] = control->IsTopFrameNavigation() != FALSE;
+        }
         if (!cancelBefore.empty() && Utf8(lpszURL).find(cancelBefore) != std::string::npos) {
             *pbCancel = TRUE;
         }

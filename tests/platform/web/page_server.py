@@ -4,11 +4,13 @@
 Prints "port N" once it listens, then serves the files of pages/ (a missing one is a 404; ".asp"
 pages are HTML). Every request's path, query included, is appended to the log file given as the
 one argument, a line each, so a test can tell what the control fetched and what it never asked for;
-a request that carried cookies adds the line "COOKIE <path> <its Cookie header>".
+a request that carried cookies adds the line "COOKIE <path> <its Cookie header>". "/moved?to=PATH"
+redirects (302) to PATH.
 """
 import http.server
 import os
 import sys
+import urllib.parse
 
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 
@@ -26,6 +28,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             if self.headers.get("Cookie"):
                 log.write("COOKIE %s %s\n" % (self.path, self.headers.get("Cookie")))
         path = self.path.split("?", 1)[0]
+        if path == "/moved":
+            self.send_response(302)
+            self.send_header("Location", urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)["to"][0])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if path in ("/submitted", "/return", "/mouse", "/contextmenu"):
             body = b"<html><head><title>Noted</title></head><body>noted</body></html>"
             self.send_response(200)

@@ -1,6 +1,7 @@
 """The props' seat pictures: "property/<prop>.gif" of the show props the tests and the sample game
-play (293, a bunch of flowers that opens), and the forced-transformation props' pictures
-"强制变样秀/<man|woman><number>-<name>.gif" (a face drawn over the seat) for the numbers 1 to 3."""
+play (293, a bunch of flowers that opens; 294, a kiss that grows), and the forced-transformation
+props' pictures "强制变样秀/<man|woman><number>-<name>.gif" (a face drawn over the seat) for the
+numbers 1 to 3."""
 
 import math
 
@@ -26,6 +27,17 @@ def flowers(step, steps=6):
     return image
 
 
+def kiss(step):
+    image = Image.new('RGB', SIZE, (255, 240, 228))
+    draw = ImageDraw.Draw(image)
+    half = 26 + 5 * step
+    box = [48 - half, 56 - half // 2, 48 + half, 56 + half // 2]
+    draw.pieslice([box[0], box[1], box[2], box[3] + half // 2], 180, 360, fill=(225, 40, 80))
+    draw.pieslice([box[0], box[1] - half // 2, box[2], box[3]], 0, 180, fill=(200, 20, 60))
+    draw.line([(box[0] + 2, 56), (box[2] - 2, 56)], fill=(130, 0, 30), width=2)
+    return image
+
+
 def forced(name, tint, man, step):
     image = Image.new('RGB', SIZE, (236, 236, 246) if man else (250, 236, 240))
     draw = ImageDraw.Draw(image)
@@ -38,7 +50,8 @@ def forced(name, tint, man, step):
     return image
 
 
-ANIMATIONS = [('property/293.gif', lambda: [(flowers(step), 150) for step in range(6)])] + [
+ANIMATIONS = [('property/293.gif', lambda: [(flowers(step), 150) for step in range(6)]),
+              ('property/294.gif', lambda: [(kiss(step % 4), 400) for step in range(8)])] + [
     ('强制变样秀/%s%d-%s.gif' % ('man' if man else 'woman', number, name),
      lambda name=name, tint=tint, man=man: [(forced(name, tint, man, step), 300) for step in range(2)])
     for name, tint in FORCED for man in (True, False) for number in (1, 2, 3)

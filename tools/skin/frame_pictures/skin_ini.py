@@ -20,20 +20,24 @@ VALUES = [
     ('TitleMinButtonCX', 22), ('TitleMinButtonCY', 18),
     ('TitleCloseButtonCX', 26), ('TitleCloseButtonCY', 18),
     ('AvatarDialogHeight', 120),
-    ('AvatarUserNameX', 96), ('AvatarUserNameY', 12),
-    ('AvatarUserIDX', 96), ('AvatarUserIDY', 30),
-    ('AvatarScoreX', 96), ('AvatarScoreY', 48),
-    ('AvatarGloryScoreX', 96), ('AvatarGloryScoreY', 66),
-    ('AvatarLevelX', 96), ('AvatarLevelY', 84),
-    ('AvatarMemberX', 12), ('AvatarMemberY', 100),
-    ('AvatarMaximX', 96), ('AvatarMaximY', 102),
+    # The card's seven labels (19 high) in one column right of the avatar's box, 17 apart, so
+    # that none covers another's text and the last ends at the card's bottom.
+    ('AvatarUserNameX', 60), ('AvatarUserNameY', 0),
+    ('AvatarUserIDX', 60), ('AvatarUserIDY', 17),
+    ('AvatarScoreX', 60), ('AvatarScoreY', 34),
+    ('AvatarGloryScoreX', 60), ('AvatarGloryScoreY', 51),
+    ('AvatarLevelX', 60), ('AvatarLevelY', 68),
+    ('AvatarMemberX', 60), ('AvatarMemberY', 85),
+    ('AvatarMaximX', 60), ('AvatarMaximY', 101),
     ('UserListHeaderTextColor', colour((20, 60, 110))),
     ('UserListBackColor', colour((246, 251, 255))),
     ('UserListTextColor', colour((20, 40, 60))),
     ('FuncAreaHeight', 34),
     ('FuncButtonCX', 44), ('FuncButtonCY', 22),
     ('PropertyFrameWidth', 4),
-    ('ChatViewBackColor', colour((255, 255, 255))),
+    # Dark: the chat lines come in the panel's light colours (white text, pale blue lines and
+    # system messages, orange names and notices, grey looker-on lists).
+    ('ChatViewBackColor', colour((26, 46, 72))),
 ]
 
 

@@ -20,8 +20,8 @@ def piece(width):
 def left():
     image = piece(92)
     draw = ImageDraw.Draw(image)
-    # The avatar's place at (16, 16), 50 x 70, in a soft frame.
-    draw.rounded_rectangle([12, 12, 69, 89], radius=5, fill=(236, 242, 248), outline=(150, 190, 230))
+    # The avatar's box, (16, 16)-(50, 70), in a soft frame.
+    draw.rounded_rectangle([13, 13, 52, 72], radius=4, fill=(236, 242, 248), outline=(150, 190, 230))
     return image
 
 

@@ -1,11 +1,13 @@
 """The frame's numbered bitmaps: the message board's strip pieces in the title bar (433 right, 435
-left, 436 middle) and the fall-backs of the function area's, the panel's and the chat tools' image
-buttons when a skin lacks their files."""
+left, 436 middle), the fall-backs of the function area's, the panel's and the chat tools' image
+buttons when a skin lacks their files, and the user card's middle piece (184) for a skin without
+the card's pictures."""
 
 from PIL import ImageDraw
 
 import skinlib as s
 from frame_pictures import frame_look as f
+from frame_pictures import user_card
 
 STRIP_HEIGHT = 24
 
@@ -32,6 +34,7 @@ def fallback(caption, width=40, height=20):
 
 
 PICTURES = [
+    ('184.bmp', user_card.middle),
     ('435.bmp', strip_piece(6, True, False)),
     ('436.bmp', strip_piece(16, False, False)),
     ('433.bmp', strip_piece(6, False, True)),

@@ -1,6 +1,8 @@
 """The props client's table of the program folder: "PropBase\\PropNames.ini" names the props the test
 servers hand out, and "PropBase\\<id>.gif" is each one's picture, 32 x 32, which the mail box's rows
-and the compose window's attachment square show."""
+and the compose window's attachment square show. "PropBase\\PropKinds.ini" gives the prop-information
+component the kinds: 294 is a show prop (kind 14), whose use between two players plays its picture
+"avatar\\property\\294.gif" in the target's seat."""
 
 import math
 
@@ -76,6 +78,15 @@ def prop_names_ini():
     return '\r\n'.join(lines) + '\r\n'
 
 
+# prop id: its kinds
+KINDS = {294: [14]}
+
+
+def prop_kinds_ini():
+    lines = ['[Kinds]'] + ['%d=%s' % (prop_id, ','.join(map(str, kinds))) for prop_id, kinds in sorted(KINDS.items())]
+    return '\r\n'.join(lines) + '\r\n'
+
+
 ANIMATIONS = [('PropBase/%d.gif' % prop_id, picture(prop_id)) for prop_id in sorted(PROPS)]
 
-FILES = [('PropBase/PropNames.ini', prop_names_ini)]
+FILES = [('PropBase/PropNames.ini', prop_names_ini), ('PropBase/PropKinds.ini', prop_kinds_ini)]

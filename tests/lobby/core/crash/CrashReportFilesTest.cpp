@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using lobby::CCrashReport;
+
 namespace {
 
 TEST(CrashReportFiles, NamedInTheFolderAndNotAtAllWithoutOne) {

@@ -1,4 +1,4 @@
-#include "lobby/core/crypto/Base64.h"
+#include "platform/base/Base64.h"
 #include "tests/lobby/core/crypto/CryptoTestData.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ namespace {
 
 std::string Encode(const std::vector<BYTE>& bytes, int lineLength) {
     std::string text(bytes.size() / 3 * 4 + 4 + (bytes.size() / 3 + 1) * 2 + 1, '\x7f');
-    const int written = Base64Encode(bytes.data(), text.data(), static_cast<int>(bytes.size()), lineLength);
+    const int written =
+        platform::Base64Encode(bytes.data(), text.data(), static_cast<int>(bytes.size()), lineLength);
     EXPECT_EQ(text[static_cast<std::size_t>(written)], '\0');
     text.resize(static_cast<std::size_t>(written));
     return text;
@@ -21,7 +22,7 @@ std::string Encode(const std::vector<BYTE>& bytes, int lineLength) {
 
 std::vector<BYTE> Decode(const std::string& text) {
     std::vector<BYTE> bytes(text.size() / 4 * 3 + 4, 0x7f);
-    const int decoded = Base64Decode(text.data(), bytes.data(), static_cast<int>(text.size()));
+    const int decoded = platform::Base64Decode(text.data(), bytes.data(), static_cast<int>(text.size()));
     EXPECT_EQ(bytes[static_cast<std::size_t>(decoded)], 0);
     bytes.resize(static_cast<std::size_t>(decoded));
     return bytes;
@@ -89,17 +90,17 @@ TEST(Base64, FullLinesEndInCrLf) {
 
 TEST(Base64, DecodingEdgeCases) {
     BYTE out[16];
-    EXPECT_EQ(Base64Decode("QQ==", out, 4), 1);
+    EXPECT_EQ(platform::Base64Decode("QQ==", out, 4), 1);
     EXPECT_EQ(out[0], 'A');
     EXPECT_EQ(out[1], 0);
-    EXPECT_EQ(Base64Decode("QUJD\r\nREVG", out, 10), 6);
+    EXPECT_EQ(platform::Base64Decode("QUJD\r\nREVG", out, 10), 6);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out)), "ABCDEF");
     out[0] = 0x55;
-    EXPECT_EQ(Base64Decode("QUJD", out, 0), 0);
+    EXPECT_EQ(platform::Base64Decode("QUJD", out, 0), 0);
     EXPECT_EQ(out[0], 0);
-    EXPECT_EQ(Base64Decode("QUJD", out, -3), 0);
+    EXPECT_EQ(platform::Base64Decode("QUJD", out, -3), 0);
     // Characters outside the alphabet count as 0; bytes of 0x80 and above too.
-    EXPECT_EQ(Base64Decode("Q*\xb0*", out, 4), 3);
+    EXPECT_EQ(platform::Base64Decode("Q*\xb0*", out, 4), 3);
     EXPECT_EQ(out[0], 'A' & 0xFC);
     EXPECT_EQ(out[1], 0);
     EXPECT_EQ(out[2], 0);
@@ -109,6 +110,6 @@ TEST(Base64, ALengthThatCutsAGroupReadsNothingBehindIt) {
     // The text is not NUL-terminated: only the given two characters may be read.
     const char text[2] = {'Q', 'U'};
     BYTE out[8];
-    EXPECT_EQ(Base64Decode(text, out, 2), 1);
+    EXPECT_EQ(platform::Base64Decode(text, out, 2), 1);
     EXPECT_EQ(out[0], 'A');
 }

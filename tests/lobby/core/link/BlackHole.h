@@ -44,5 +44,4 @@ struct BlackHole {
     }
 };
 
-
 } // namespace test::link

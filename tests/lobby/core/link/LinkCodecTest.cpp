@@ -171,17 +171,26 @@ TEST(LinkCodec, DecodeRefusesBrokenHeadersWithoutTakingBytes) {
     }
 }
 
-TEST_F(LinkCodecPeer, EchoesOfEveryLengthUpTo300AgreeWithThePythonServer) {
+TEST_F(LinkCodecPeer, EchoesOfEveryLengthUpTo300AndOfWholeBodiesAgreeWithThePythonServer) {
     CodecClient client(m_port);
     std::mt19937 random(5);
-    std::vector<std::string> sent;
+    std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 300; ++length) {
+        lengths.push_back(length);
+    }
+    // Long bodies too, up to the largest command payload: the offsets run many times round.
+    for (const std::size_t length :
+         {1021u, 2048u, 4000u, static_cast<unsigned>(LINK_COMMAND_PAYLOAD_LIMIT)}) {
+        lengths.push_back(length);
+    }
+    std::vector<std::string> sent;
+    for (const std::size_t length : lengths) {
         std::string payload(length, '\0');
         for (auto& ch : payload) {
             ch = static_cast<char>(random());
         }
         sent.push_back(payload);
-        if (length % 2 == 0) {
+        if (length % 2 == 0 || length > 300) {
             client.Send(static_cast<BYTE>(100 + length % 100), static_cast<BYTE>(length), payload);
         } else {
             client.SendShort(static_cast<BYTE>(length % 100), payload);
@@ -190,13 +199,14 @@ TEST_F(LinkCodecPeer, EchoesOfEveryLengthUpTo300AgreeWithThePythonServer) {
     ASSERT_TRUE(client.WaitFor(sent.size()));
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const Heard& h = client.owner.heard[i];
-        ASSERT_EQ(h.payload, sent[i]) << i;
-        if (i % 2 == 0) {
+        const std::size_t length = lengths[i];
+        ASSERT_EQ(h.payload, sent[i]) << length;
+        if (length % 2 == 0 || length > 300) {
             EXPECT_EQ(h.kind, Heard::COMMAND);
-            EXPECT_EQ(h.value, (100 + i % 100) | (i & 0xFF) << 8);
+            EXPECT_EQ(h.value, (100 + length % 100) | (length & 0xFF) << 8);
         } else {
             EXPECT_EQ(h.kind, Heard::SHORT);
-            EXPECT_EQ(h.value, i % 100);
+            EXPECT_EQ(h.value, length % 100);
         }
     }
     EXPECT_EQ(client.closeReason, 0);

@@ -297,6 +297,22 @@ TEST_F(SocketLineTest, AStaleEventOfAClosedSocketDoesNotEndTheNextConnection) {
     EXPECT_NE(ServerKey(), CLinkScrambler::kPlaceholderKey);
 }
 
+// The program's end: the main window went and posted the quit, then its links close. Their stale
+// events go, and the quit stays for the thread's loop.
+TEST_F(SocketLineTest, AClosingLinkLeavesThePendingQuitToTheLoop) {
+    Connect();
+    ASSERT_TRUE(PostMessage(line.GetNotifyWindow(), WM_SOCKET_NOTIFY, line.GetSocket(),
+                            WSAMAKESELECTREPLY(static_cast<WORD>(FD_READ), 0)));
+    PostQuitMessage(7);
+    ASSERT_TRUE(line.Close(FALSE, 0));
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE))
+        << "the stale event went";
+}
+
 TEST_F(SocketLineTest, AReconnectInsideTheLastPacketsOfAClosingPeerIsKept) {
     Connect();
     // The server sends three packets and closes; the owner connects anew inside the last one.

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <string>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 using test::ChildProcess;
@@ -194,7 +194,8 @@ TEST_F(SocksTest, ABlackHoledProxyLeavesTheLoopRunningAndEndsAtTheLimitOrOnClose
     ticks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
     const DWORD start = GetTickCount();
-    ExpectFailure(CSocketLine::PROXY_SOCKS5, hole.port, nullptr, nullptr, "代理服务器连接繁忙，请联系网络管理员！");
+    ExpectFailure(CSocketLine::PROXY_SOCKS5, hole.port, nullptr, nullptr,
+                  "代理服务器连接繁忙，请联系网络管理员！");
     const DWORD took = GetTickCount() - start;
     EXPECT_GE(took, CSocketLine::kProxyTimeLimitMs - 100);
     EXPECT_LT(took, CSocketLine::kProxyTimeLimitMs + 3000);

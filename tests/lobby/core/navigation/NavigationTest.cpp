@@ -117,7 +117,7 @@ TEST_F(NavigationMenuTest, BuildsEntriesSeparatorsAndSubMenusWithTheirIds) {
     int count = 0;
     const std::vector<tagNavigationMenuItem> items = menu.Build(count);
     EXPECT_EQ(count, 5);
-    ASSERT_EQ(items.size(), 4u); // entry 2 takes its index but is not shown
+    ASSERT_EQ(items.size(), 4u);      // entry 2 takes its index but is not shown
     EXPECT_EQ(items[0].nCommand, 1u); // the URL wins over the sub-menu
     EXPECT_FALSE(items[0].bPopup);
     EXPECT_TRUE(items[1].bSeparator);
@@ -171,7 +171,8 @@ protected:
         test::MessageLog::Instance().Clear();
         m_target = test::CreateTestWindow(WS_POPUP, 0, 0, 10, 10);
         m_host.target = m_target;
-        ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 100, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 900, 100, nullptr, nullptr));
         ASSERT_TRUE(m_bar.Create(&m_parent));
         m_bar.SetHost(&m_host);
         m_bar.MoveWindow(0, 0, 900, 22);
@@ -267,7 +268,8 @@ TEST_F(NavigationDlgTest, ForwardsItsCommandsToTheControlBar) {
     test::PumpPending();
     std::vector<std::pair<UINT, WPARAM>> got;
     for (const test::Logged& message : test::MessageLog::Instance().Entries()) {
-        if (message.hwnd == m_target && (message.message == WM_COMMAND || message.message == WM_RGNBUTTON_MENU)) {
+        if (message.hwnd == m_target &&
+            (message.message == WM_COMMAND || message.message == WM_RGNBUTTON_MENU)) {
             got.emplace_back(message.message, message.wParam);
         }
     }
@@ -277,7 +279,8 @@ TEST_F(NavigationDlgTest, ForwardsItsCommandsToTheControlBar) {
 
 TEST_F(NavigationDlgTest, ServiceMenuEntriesOpenTheirConfiguredPages) {
     std::ofstream(m_folders.Linux("data/CorvaneRes.INI")) << "[URL]\nAccount_Srv=http://acc\nBug_Report=\n";
-    g_SettingsFiles.SetFolders((m_folders.Windows("program") + "\\").c_str(), (m_folders.Windows("data") + "\\").c_str());
+    g_SettingsFiles.SetFolders((m_folders.Windows("program") + "\\").c_str(),
+                               (m_folders.Windows("data") + "\\").c_str());
     m_bar.SendMessage(WM_COMMAND, IDM_NAV_ACCOUNT_SERVICE, 0);
     m_bar.SendMessage(WM_COMMAND, IDM_NAV_BUG_REPORT, 0); // empty: nothing
     EXPECT_EQ(m_host.calls, std::vector<std::string>{"Web http://acc"});
@@ -288,18 +291,24 @@ TEST_F(NavigationDlgTest, ServiceMenuEntriesOpenTheirConfiguredPages) {
 namespace {
 
 TEST_F(NavigationDlgTest, TheWebMenuRunsOnlyWhatIsChosenAndEscapeOpensNoEntry) {
+    // The literals are GBK already, as the file is.
     std::ofstream(m_folders.Linux("data/NavigationV2.ini"))
-        << platform::Utf8ToGbk("[Menu]\nMenuName0=首页\nMenuUrl0=http://a/0\nMenuName1=论坛\nMenuUrl1=http://a/1\n");
+        << "[Menu]\nMenuName0=首页\nMenuUrl0=http://a/0\nMenuName1=论坛\nMenuUrl1=http://a/1\n"
+           "MenuName2=#\nMenuName3=金币\nMenuMenu3=Gold\n[Gold]\nMenuName0=存取\nMenuUrl0=SafeGuard\n";
     std::vector<UINT> offered;
+    std::vector<std::string> texts;
     UINT choose = 2; // entry 1, whose id is that of IDCANCEL
     platform::SetMenuResponder([&](const platform::MenuRequest& request) {
         for (const auto& item : request.items) {
             offered.push_back(item.id);
+            texts.push_back(item.text);
+            EXPECT_NE(item.flags & MF_OWNERDRAW, 0u) << item.text << ": drawn by the menu kit";
         }
         return choose;
     });
     m_bar.SendMessage(WM_COMMAND, IDC_NAV_WEB_MENU, MAKELPARAM(10, 10));
-    EXPECT_EQ(offered, (std::vector<UINT>{1, 2}));
+    EXPECT_EQ(offered, (std::vector<UINT>{1, 2, 0, 0, (1u << 8) | 4u}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"首页", "论坛", "", "金币", "存取"}));
     EXPECT_EQ(m_host.calls, std::vector<std::string>{"Web http://a/1"});
 
     // Dismissed: nothing. Then Esc and Enter of the bar, after the menu was built: nothing either.

@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 using test::download::DownloadServer;
 
 // A GIF of one 1 x 1 frame, told apart from the 96 x 120 faces by its size.
-const unsigned char kTinyGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-                                  0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00,
-                                  0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
-                                  0x44, 0x01, 0x00, 0x3B};
+const unsigned char kTinyGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                  0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                  0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
 
 class RecordingHook : public IMouseEventHook {
 public:
@@ -49,7 +49,8 @@ protected:
         std::ofstream(m_Folders.Linux("served/tiny.gif"), std::ios::binary)
             .write(reinterpret_cast<const char*>(kTinyGif), sizeof kTinyGif);
         std::ofstream(m_Folders.Linux("served/broken.gif"), std::ios::binary) << "no picture";
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
         m_Picture = std::make_unique<CPictureEx>();
         ASSERT_TRUE(m_Picture->Create("", WS_CHILD | SS_NOTIFY, CRect(10, 10, 106, 130), &m_Parent, 1067));
     }

@@ -1,7 +1,7 @@
 // The sign-on validation hand-over: the record the component gets, and the component stand-in.
 
-#include "lobby/core/settings/LogonUserInfo.h"
 #include "lobby/core/settings/NolvarHelper.h"
+#include "lobby/core/settings/LogonUserInfo.h"
 #include "platform/base/Gbk.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ TEST(NolvarHelperTest, TheRecordNamesTheUserByPortalAccountOrPasswordDigest) {
 
     platform::CopyGbk(user.szPortalAccount, "portal-name");
     record = CINolvarHelper::BuildSignOn(user, address, "http://site.test", "SUFFIX");
-    EXPECT_STREQ(record.szDigest, "b38aef91c2170ce2cf9f3addf52ee1a2"); // md5("20001portal-name127.0.0.1SUFFIX")
+    EXPECT_STREQ(record.szDigest,
+                 "b38aef91c2170ce2cf9f3addf52ee1a2"); // md5("20001portal-name127.0.0.1SUFFIX")
 }
 
 TEST(NolvarHelperTest, TheStandInTakesTheHandOver) {

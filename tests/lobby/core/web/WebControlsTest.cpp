@@ -5,9 +5,9 @@
 #include "lobby/core/web/HtmlViewEx.h"
 #include "lobby/core/web/WebBrowser2.h"
 #include "platform/user/VirtualKeys.h"
-#include "tests/support/TestWindow.h"
 #include "tests/platform/web/PageServer.h"
 #include "tests/platform/web/WebEventRecorder.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,8 @@ public:
 // cannot read loads nothing either and asks for nothing.
 TEST(HtmlViewEx, APagesRoomLinkGoesToTheTopLevelWindowAndLoadsNothing) {
     CRoomRequests top;
-    ASSERT_TRUE(top.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        top.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
     CWnd page;
     ASSERT_TRUE(page.CreateEx(0, CWnd::AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300,
                               top.m_hWnd, nullptr));
@@ -157,7 +158,9 @@ TEST(HtmlViewEx, APagesRoomLinkGoesToTheTopLevelWindowAndLoadsNothing) {
                              "\">go</a><script>document.getElementById('go').click();</script></body></html>")
                                 .c_str());
         ASSERT_TRUE(test::PumpUntil(
-            [&] { return std::find(view.seen.begin(), view.seen.end(), link + " cancelled") != view.seen.end(); },
+            [&] {
+                return std::find(view.seen.begin(), view.seen.end(), link + " cancelled") != view.seen.end();
+            },
             kPageLimitMs))
             << link;
         test::PumpPending();

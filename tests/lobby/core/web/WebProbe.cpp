@@ -102,7 +102,7 @@ int main() {
     Say("host " + std::to_string(probe.browser.GetHostProcessId()));
     std::string pending;
     bool done = false;
-    platform::WatchFd(0, POLLIN, [&](short) {
+    platform::user::WatchFd(0, POLLIN, [&](short) {
         char buffer[4096];
         const ssize_t got = read(0, buffer, sizeof buffer);
         if (got <= 0) {

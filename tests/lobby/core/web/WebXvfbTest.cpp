@@ -106,9 +106,7 @@ protected:
             session.End(pid);
         }
     }
-    void Order(const std::string& line) {
-        probe->Program().WriteLine(line);
-    }
+    void Order(const std::string& line) { probe->Program().WriteLine(line); }
     bool Click(int x, int y, const char* button) {
         return session.Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) &&
                session.Xdotool({"click", button});
@@ -131,8 +129,7 @@ TEST_F(WebOnX11, APageLivesInsideTheControlAndIsUsedAsAPersonWould) {
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event before " + size);
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event complete " + size);
     EXPECT_EQ(probe->Next("event ", kPageLimitMs).value_or("none"), "event document " + size);
-    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session, place); }, 10000))
-        << "the page is not in place";
+    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session, place); }, 10000)) << "the page is not in place";
     Order("pagesize");
     EXPECT_EQ(probe->Next("pagesize ").value_or("none"), "pagesize 1 800 600");
 
@@ -142,8 +139,7 @@ TEST_F(WebOnX11, APageLivesInsideTheControlAndIsUsedAsAPersonWould) {
     ASSERT_TRUE(resized.has_value());
     place = ParseRect(*resized);
     EXPECT_EQ(place.right - place.left, 200);
-    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session, place); }, 10000))
-        << "the page did not follow";
+    EXPECT_TRUE(WaitFor([&] { return GreenExactly(session, place); }, 10000)) << "the page did not follow";
 
     // A right click never reaches the page; a left click does.
     const std::string mouse = server.Url("/mouse.html");

@@ -2,8 +2,8 @@
 // and choosing through the palette as its messages come (a click on a cell, a drag off the palette
 // onto a pixel of known colour, the colour already set).
 
-#include "lobby/core/widgets/ColorPalette.h"
 #include "lobby/core/widgets/ColorPicker.h"
+#include "lobby/core/widgets/ColorPalette.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 #include "tests/support/TestWindow.h"
@@ -19,11 +19,21 @@ TEST(ColorPalette, CellsHoldTheGreyColumnAndBothWebSafeBands) {
         int index;
         COLORREF colour;
     } cases[] = {
-        {0, RGB(255, 255, 255)},      {19 * 9, RGB(48, 48, 48)},   {19 * 10, RGB(23, 23, 23)},
-        {19 * 11, RGB(0, 0, 0)},      {1, RGB(0, 0, 0)},           {1 + 19, RGB(0, 0, 51)},
-        {1 + 19 * 5, RGB(0, 0, 255)}, {2, RGB(0, 51, 0)},          {6, RGB(0, 255, 0)},
-        {7, RGB(51, 0, 0)},           {18, RGB(102, 255, 0)},      {1 + 19 * 6, RGB(153, 0, 0)},
-        {18 + 19 * 11, RGB(255, 255, 255)}, {-1, CLR_INVALID},     {19 * 12, CLR_INVALID},
+        {0, RGB(255, 255, 255)},
+        {19 * 9, RGB(48, 48, 48)},
+        {19 * 10, RGB(23, 23, 23)},
+        {19 * 11, RGB(0, 0, 0)},
+        {1, RGB(0, 0, 0)},
+        {1 + 19, RGB(0, 0, 51)},
+        {1 + 19 * 5, RGB(0, 0, 255)},
+        {2, RGB(0, 51, 0)},
+        {6, RGB(0, 255, 0)},
+        {7, RGB(51, 0, 0)},
+        {18, RGB(102, 255, 0)},
+        {1 + 19 * 6, RGB(153, 0, 0)},
+        {18 + 19 * 11, RGB(255, 255, 255)},
+        {-1, CLR_INVALID},
+        {19 * 12, CLR_INVALID},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(color_palette::CellColour(c.index), c.colour) << c.index;
@@ -45,9 +55,18 @@ TEST(ColorPalette, TheHitTestMatchesTheDrawnCells) {
         POINT at;
         int index;
     } cases[] = {
-        {{0, 90}, 0},    {{8, 98}, 0},    {{9, 95}, -1},    {{5, 99}, -1},  {{10, 90}, 1},
-        {{189, 209}, -1}, {{188, 208}, 18 + 19 * 11}, {{190, 95}, -1}, {{5, 89}, -1}, {{5, 210}, -1},
-        {{-1, 95}, -1},  {{15, 155}, 1 + 19 * 6},
+        {{0, 90}, 0},
+        {{8, 98}, 0},
+        {{9, 95}, -1},
+        {{5, 99}, -1},
+        {{10, 90}, 1},
+        {{189, 209}, -1},
+        {{188, 208}, 18 + 19 * 11},
+        {{190, 95}, -1},
+        {{5, 89}, -1},
+        {{5, 210}, -1},
+        {{-1, 95}, -1},
+        {{15, 155}, 1 + 19 * 6},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(color_palette::CellAt(c.at), c.index) << c.at.x << "," << c.at.y;
@@ -66,11 +85,11 @@ TEST(ColorPalette, OpensWhollyOnTheScreen) {
         RECT button;
         POINT at;
     } cases[] = {
-        {{100, 100, 140, 120}, {100, 119}},   // under the button
-        {{900, 100, 940, 120}, {833, 119}},   // moved in from the right
-        {{-20, 100, 20, 120}, {0, 119}},      // moved in from the left
-        {{100, 700, 140, 720}, {100, 461}},   // above the button near the bottom
-        {{100, 50, 140, 600}, {100, 0}},      // a tall button: at the top edge
+        {{100, 100, 140, 120}, {100, 119}}, // under the button
+        {{900, 100, 940, 120}, {833, 119}}, // moved in from the right
+        {{-20, 100, 20, 120}, {0, 119}},    // moved in from the left
+        {{100, 700, 140, 720}, {100, 461}}, // above the button near the bottom
+        {{100, 50, 140, 600}, {100, 0}},    // a tall button: at the top edge
     };
     for (const Case& c : cases) {
         const POINT at = color_palette::PlaceUnder(c.button, 1024, 768);
@@ -86,7 +105,10 @@ TEST(ColorPalette, OpensWhollyOnTheScreen) {
 class CPickerParent : public CWnd {
 public:
     int m_nCommands = 0;
-    BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 300, 300, 200, 100, nullptr, nullptr); }
+    BOOL Make() {
+        return CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 300, 300, 200, 100,
+                        nullptr, nullptr);
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM) override {
         m_nCommands += LOWORD(wParam) == 1146 ? 1 : 0;
         return TRUE;
@@ -97,7 +119,8 @@ class ColorPickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_Parent.Make());
-        ASSERT_TRUE(m_Picker.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 60, 30), &m_Parent, 1146));
+        ASSERT_TRUE(m_Picker.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 60, 30),
+                                    &m_Parent, 1146));
         m_Picker.SetColor(RGB(1, 2, 3));
         test::PumpPending();
         m_Parent.m_nCommands = 0;
@@ -144,20 +167,21 @@ TEST_F(ColorPickerTest, AReleaseInPlaceKeepsThePaletteAndAClickOnACellTakesIt) {
 TEST_F(ColorPickerTest, ADragOffThePaletteTakesThePixelUnderThePointer) {
     // A window of a known colour elsewhere on the screen.
     HWND sample = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 600, 100, 40, 40);
-    test::MessageLog::Instance().SetHandler(sample, [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
-        if (message != WM_PAINT) {
-            return false;
-        }
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(hwnd, &paint);
-        HBRUSH brush = CreateSolidBrush(RGB(12, 200, 34));
-        RECT all{0, 0, 40, 40};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        EndPaint(hwnd, &paint);
-        result = 0;
-        return true;
-    });
+    test::MessageLog::Instance().SetHandler(sample,
+                                            [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
+                                                if (message != WM_PAINT) {
+                                                    return false;
+                                                }
+                                                PAINTSTRUCT paint{};
+                                                HDC dc = BeginPaint(hwnd, &paint);
+                                                HBRUSH brush = CreateSolidBrush(RGB(12, 200, 34));
+                                                RECT all{0, 0, 40, 40};
+                                                FillRect(dc, &all, brush);
+                                                DeleteObject(brush);
+                                                EndPaint(hwnd, &paint);
+                                                result = 0;
+                                                return true;
+                                            });
     UpdateWindow(sample);
     HWND palette = Press();
     ASSERT_NE(palette, nullptr);

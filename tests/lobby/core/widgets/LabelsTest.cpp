@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using lobby::CTransStatic;
+
 namespace {
 
 class CRecordingHost : public INavigationHost {
@@ -41,7 +43,9 @@ public:
 class CRecordingOwner : public ITemp {
 public:
     explicit CRecordingOwner(std::vector<std::string>& log) : m_Log(log) {}
-    void OnLinkClick(CSkinHyperLink* link) override { m_Log.push_back("owner " + std::string(link->GetUrl())); }
+    void OnLinkClick(CSkinHyperLink* link) override {
+        m_Log.push_back("owner " + std::string(link->GetUrl()));
+    }
     std::vector<std::string>& m_Log;
 };
 
@@ -49,7 +53,8 @@ class LabelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr));
         CSkinHyperLink::SetPlaceWebHost(&m_Host);
     }
     void TearDown() override {
@@ -66,11 +71,13 @@ TEST_F(LabelsTest, AClickTellsTheOwnerFirstThenOpensTheAddressEvenAnEmptyOne) {
     for (const char* url : {"http://127.0.0.1/club.htm", ""}) {
         m_Log.clear();
         CSkinHyperLink link(&m_Owner);
-        ASSERT_TRUE(link.Create("立即加入社团", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 26), &m_Parent, 1414));
+        ASSERT_TRUE(
+            link.Create("立即加入社团", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 26), &m_Parent, 1414));
         link.SetUrl(url);
         EXPECT_NE(link.GetStyle() & SS_NOTIFY, 0u);
         EXPECT_EQ(link.GetToolTip().GetToolCount(), *url != 0 ? 1 : 0);
-        m_Parent.SendMessage(WM_COMMAND, MAKEWPARAM(1414, STN_CLICKED), reinterpret_cast<LPARAM>(link.GetSafeHwnd()));
+        m_Parent.SendMessage(WM_COMMAND, MAKEWPARAM(1414, STN_CLICKED),
+                             reinterpret_cast<LPARAM>(link.GetSafeHwnd()));
         EXPECT_EQ(m_Log, (std::vector<std::string>{"owner " + std::string(url), "open " + std::string(url)}));
         link.DestroyWindow();
     }

@@ -1,7 +1,7 @@
 // The avatar picker on the headless display, over a logo resource with ranges the test chooses.
 
-#include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/widgets/LogoSelectView.h"
+#include "lobby/core/loaders/LogoResourceHelper.h"
 #include "platform/display/Display.h"
 #include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
@@ -18,7 +18,8 @@ namespace {
 
 class CFakeLogoResource : public ILogoResource {
 public:
-    CFakeLogoResource(int normal, int member, int first) : m_nNormal(normal), m_nMember(member), m_nFirst(first) {}
+    CFakeLogoResource(int normal, int member, int first)
+        : m_nNormal(normal), m_nMember(member), m_nFirst(first) {}
     void Release() override {}
     BOOL IsReady() override { return TRUE; }
     const tagLogoImage* GetAvatarImage(int) override { return nullptr; }
@@ -44,7 +45,8 @@ class LogoSelectViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_Owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Owner.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
         m_Owner.SetMessageHook(WM_LOGO_SELECTED, [this](WPARAM w, LPARAM l) { m_Picked.push_back({w, l}); });
     }
     void TearDown() override {
@@ -93,12 +95,12 @@ TEST_F(LogoSelectViewTest, TheHitTestFindsCellsOfBothRangesAndNothingBetween) {
     const struct {
         int x, y, index;
     } cases[] = {
-        {left + 1, 29, -1},                                    // the normal heading's band
-        {left - 1, 40, -1},                                    // the left margin
+        {left + 1, 29, -1}, // the normal heading's band
+        {left - 1, 40, -1}, // the left margin
         {left + 1, 30, 0},
-        {left + LOGO_CELL + 1, 30 + LOGO_CELL, columns + 1},  // second row, second column
-        {left + LOGO_CELL * columns + 1, 40, -1},              // right of the last column
-        {left + 1, LOGO_CELL * normalRows + 45, -1},           // the member heading's band
+        {left + LOGO_CELL + 1, 30 + LOGO_CELL, columns + 1}, // second row, second column
+        {left + LOGO_CELL * columns + 1, 40, -1},            // right of the last column
+        {left + 1, LOGO_CELL * normalRows + 45, -1},         // the member heading's band
         {left + 1, memberTop, 100},
         {left + LOGO_CELL * 4 + 1, memberTop, columns > 4 ? 104 : -1},
         {left + 1, memberTop + LOGO_CELL, columns < 5 ? 100 + columns : -1}, // past M + K when wide
@@ -108,7 +110,8 @@ TEST_F(LogoSelectViewTest, TheHitTestFindsCellsOfBothRangesAndNothingBetween) {
     }
     // A normal index past N picks nothing even inside the rows' rectangle.
     if (10 % columns != 0) {
-        EXPECT_EQ(m_pView->HitTest(POINT{left + LOGO_CELL * (columns - 1) + 1, 30 + LOGO_CELL * (normalRows - 1) + 1}),
+        EXPECT_EQ(m_pView->HitTest(
+                      POINT{left + LOGO_CELL * (columns - 1) + 1, 30 + LOGO_CELL * (normalRows - 1) + 1}),
                   -1);
     }
 }

@@ -2,8 +2,8 @@
 // the colours, line breaks, the program folder, the system message's two forms and their limit;
 // and the fragments read back by Python's HTML parser, where another player's markup is text.
 
-#include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/widgets/MessageHandle.h"
+#include "lobby/core/options/LobbyOptions.h"
 #include "platform/base/Gbk.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
@@ -19,7 +19,8 @@ namespace {
 class RecordingView : public IChatView {
 public:
     void AppendHtml(LPCSTR html, BOOL newLine, int channel) override {
-        calls.push_back("html|" + std::string(html) + "|" + std::to_string(newLine) + "|" + std::to_string(channel));
+        calls.push_back("html|" + std::string(html) + "|" + std::to_string(newLine) + "|" +
+                        std::to_string(channel));
     }
     void Slot1() override {}
     void SetTextFormat(const tagChatViewFormat*) override {}
@@ -81,7 +82,8 @@ TEST_F(MessageHandleTest, EveryOperationHandsTheViewItsFragment) {
         "line|<font style='font-size:9pt;' COLOR='#102030'>own</font><BR>",
         "html|<font style='font-size:9pt;' COLOR='#000000'>club</font>|0|2",
         "html|<i>raw</i>|0|0",
-        "html|<font style='font-size:9pt;' COLOR='#0000ff'><a href=\"chatsink://CorvaneUrl:http://127.0.0.1/\">home</a></font>|0|1",
+        "html|<font style='font-size:9pt;' COLOR='#0000ff'><a "
+        "href=\"chatsink://CorvaneUrl:http://127.0.0.1/\">home</a></font>|0|1",
         "html|<font style='font-size:9pt;' COLOR='#010203'>[ </font>|0|1",
         "user|7|bob|" + std::to_string(RGB(1, 2, 3)) + "|9",
         "html|<font style='font-size:9pt;' COLOR='#010203'>&nbsp]</font>|0|1",
@@ -114,7 +116,8 @@ TEST_F(MessageHandleTest, SystemMessagesInBothFormsAndWithoutAView) {
     CMessageHandle handle(&m_pView, Folder().c_str());
     EXPECT_TRUE(handle.InsertSystemMessage("<b>【系统消息】</b>维护"));
     ASSERT_EQ(m_View.calls.size(), 1u);
-    EXPECT_EQ(m_View.calls[0], "system|<font color='#ff9600' style='font-size:9pt'><b>【系统消息】</b>维护</font>");
+    EXPECT_EQ(m_View.calls[0],
+              "system|<font color='#ff9600' style='font-size:9pt'><b>【系统消息】</b>维护</font>");
     m_Folders.Write("program/images/sysmessage.gif", "GIF89a");
     const std::string withPicture = handle.FormatSystemMessage("<b>【系统消息】</b>维护<br>");
     const std::string url = "file://" + m_Folders.Linux("program") + "/";
@@ -124,9 +127,9 @@ TEST_F(MessageHandleTest, SystemMessagesInBothFormsAndWithoutAView) {
     EXPECT_EQ(withPicture.find("【系统消息】"), std::string::npos);
     EXPECT_NE(withPicture.find("> 维护</font>"), std::string::npos);
     // The limit cuts the text and keeps the closing markup.
-    const std::string long_ = handle.FormatSystemMessage(std::string(5000, 'x').c_str());
-    EXPECT_LE(long_.size(), 2047u);
-    EXPECT_EQ(long_.substr(long_.size() - 7), "</font>");
+    const std::string longText = handle.FormatSystemMessage(std::string(5000, 'x').c_str());
+    EXPECT_LE(longText.size(), 2047u);
+    EXPECT_EQ(longText.substr(longText.size() - 7), "</font>");
 
     IChatView* none = nullptr;
     CMessageHandle silent(&none, Folder().c_str());
@@ -144,7 +147,8 @@ TEST_F(MessageHandleTest, EscapedTextReadsBackAsTextInAnHtmlParser) {
     const std::string line = "a & b <script>alert('1')</script> \"q\"";
     handle.InsertText((EscapeHtml(name) + " 说：" + EscapeHtml(line)).c_str(), FALSE);
     ASSERT_EQ(m_View.calls.size(), 1u);
-    const std::string html = platform::GbkToUtf8(m_View.calls[0].substr(5, m_View.calls[0].rfind("|0|1") - 5));
+    const std::string html =
+        platform::GbkToUtf8(m_View.calls[0].substr(5, m_View.calls[0].rfind("|0|1") - 5));
     m_Folders.Write("fragment.html", html);
     // The parser reports every tag and the text between them.
     const std::string script =

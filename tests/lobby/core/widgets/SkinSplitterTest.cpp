@@ -1,4 +1,4 @@
-#include "lobby/core/widgets/SkinSplitter.h"
+#include "platform/skin/SkinSplitter.h"
 
 #include "platform/display/Display.h"
 
@@ -15,7 +15,7 @@ TEST(SkinSplitterLimitsTest, TrackingPassesTheLimitsByHalfABarDropsStayWithin) {
         bool inside;
         int dropped;
     } cases[] = {
-        {150, 100, 300, 150, true, 150}, {97, 100, 300, 97, true, 100},  {90, 100, 300, 96, false, 100},
+        {150, 100, 300, 150, true, 150}, {97, 100, 300, 97, true, 100},    {90, 100, 300, 96, false, 100},
         {303, 100, 300, 303, true, 300}, {400, 100, 300, 304, false, 300}, {50, 300, 100, 296, false, 300},
     };
     for (const auto& c : cases) {
@@ -36,16 +36,20 @@ public:
     std::vector<Move> moves;
     int buttons = 0;
     void OnSplitterButton(CSkinSplitter*, CRgnButton*) override { ++buttons; }
-    void OnSplitterMove(CSkinSplitter*, UINT id, int x, int y) override { moves.push_back({id, x, y}); }
+    void OnSplitterMove(CSkinSplitter*, int id, int x, int y) override {
+        moves.push_back({static_cast<UINT>(id), x, y});
+    }
 };
 
 class SkinSplitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
-        ASSERT_TRUE(m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_Parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
         // A vertical bar 8 wide, its centre line at x = 204.
-        ASSERT_TRUE(m_Splitter.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(200, 0, 208, 400), &m_Parent, 77));
+        ASSERT_TRUE(
+            m_Splitter.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(200, 0, 208, 400), &m_Parent, 77));
         m_Splitter.SetDragLimits(100, 400);
     }
     void TearDown() override {
@@ -99,6 +103,41 @@ TEST_F(SkinSplitterTest, TheCollapseButtonReportsToTheOwner) {
     ASSERT_TRUE(m_Splitter.SetButtonImage("\\nonexistent\\button.bmp"));
     m_Splitter.SendMessage(WM_COMMAND, MAKEWPARAM(CSkinSplitter::IDC_COLLAPSE_BUTTON, BN_CLICKED), 0);
     EXPECT_EQ(m_Owner.buttons, 1);
+}
+
+// The lobby's bar keeps an odd thickness and stands upright for any non-zero orientation; the
+// frame's puts its edges at the drop minus and plus half and stands upright only for 1.
+TEST(SkinSplitterLooksTest, EachLookPlacesAnOddBarAndReadsItsOrientationItsOwnWay) {
+    platform::display::InstallPresenter();
+    const struct {
+        SplitterLook look;
+        int orientation;
+        int upX, upY; // the release, in the bar's client coordinates (pressed at 3, 250)
+        CRect placed;
+        size_t moves;
+    } cases[] = {
+        {SplitterLook::Lobby, 1, 100, 250, CRect(297, 0, 304, 400), 1},
+        {SplitterLook::Frame, 1, 100, 250, CRect(297, 0, 303, 400), 1},
+        {SplitterLook::Lobby, 2, 3, 150, CRect(200, 0, 207, 400), 0},
+        {SplitterLook::Frame, 2, 3, 150, CRect(200, -50, 207, 350), 1},
+    };
+    for (const auto& c : cases) {
+        CWnd parent;
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+        CSplitterOwner owner;
+        CSkinSplitter bar(c.orientation, &owner, c.look);
+        ASSERT_TRUE(bar.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(200, 0, 207, 400), &parent, 5));
+        bar.SetDragLimits(100, 400);
+        bar.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(3, 250));
+        bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.upX, c.upY));
+        CRect placed;
+        bar.GetWindowRect(&placed);
+        ::MapWindowPoints(nullptr, parent.GetSafeHwnd(), reinterpret_cast<POINT*>(&placed), 2);
+        EXPECT_EQ(placed, c.placed) << static_cast<int>(c.look) << " " << c.orientation;
+        EXPECT_EQ(owner.moves.size(), c.moves) << static_cast<int>(c.look) << " " << c.orientation;
+        bar.DestroyWindow();
+        parent.DestroyWindow();
+    }
 }
 
 } // namespace

@@ -16,7 +16,9 @@ namespace {
 class CTabOwner : public CWnd {
 public:
     std::vector<std::pair<WPARAM, LPARAM>> m_Selected;
-    BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr); }
+    BOOL Make() {
+        return CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr);
+    }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_TAB_SELECTED) {
             m_Selected.emplace_back(wParam, lParam);
@@ -55,8 +57,8 @@ void WriteTabPicture(const std::string& path, int frameWidth, int height, COLORR
             p[2] = GetRValue(c);
         }
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 class TabButtonGroupTest : public ::testing::Test {

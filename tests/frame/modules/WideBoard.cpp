@@ -1,0 +1,32 @@
+// A game of the wide-board kind (68) whose record leaves the window's size to the frame, as such a
+// game's record may: its view makes one plain child window as its game window.
+
+#include "platform/user/Styles.h"
+#include "platform/user/WindowApi.h"
+#include "tests/support/TestGameView.h"
+
+namespace {
+
+constexpr int kWideBoardKind = 68;
+
+test::TestGameView g_View;
+IModuleGameViewVtbl g_Table{};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) BOOL
+CreateGameView(DWORD, IQuillet*, IModuleGameView** outView, tagGameInfo* info) {
+    if (g_Table.CreateGameWindow == nullptr) {
+        g_Table = *g_View.vtbl;
+        g_Table.CreateGameWindow = [](IModuleGameView*, HWND* outWindow, HWND parent, void*) -> BOOL {
+            *outWindow = CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr,
+                                        nullptr, nullptr);
+            return *outWindow != nullptr;
+        };
+        g_View.vtbl = &g_Table;
+    }
+    info->gameKind = kWideBoardKind;
+    info->window.fixedSize = 0;
+    *outView = &g_View;
+    return TRUE;
+}
