@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -32,6 +33,62 @@ std::string ModulePath(HMODULE module) {
     return map->l_name;
 }
 
+// The files of the objects loaded now, by their load address (the program's own has no name).
+std::set<std::string> LoadedObjects() {
+    std::set<std::string> names;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// The objects of `names` that carry thread-local storage.
+std::set<std::string> WithThreadLocals(const std::set<std::string>& names) {
+    struct Search {
+        const std::set<std::string>* names;
+        std::set<std::string> found;
+    } search{&names, {}};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* search = static_cast<Search*>(data);
+            if (info->dlpi_name == nullptr || search->names->count(info->dlpi_name) == 0) {
+                return 0;
+            }
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type == PT_TLS) {
+                    search->found.insert(info->dlpi_name);
+                }
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+// A module may bring in libraries of the system that keep thread-local storage (the TLS and
+// Kerberos libraries under an HTTP client, the journal's under the sound library). Those stay for
+// the life of the process once loaded: freeing them with the module leaves every thread that used
+// them holding a record of storage that is gone, which the C library and the leak checker's thread
+// scan then read; and their own set-up (a TLS library's global state) is meant to be made once.
+// The module itself still goes when it is freed.
+void KeepThreadLocalLibraries(const std::set<std::string>& before, const std::string& module) {
+    std::set<std::string> brought;
+    for (const std::string& name : LoadedObjects()) {
+        if (before.count(name) == 0 && name != module) {
+            brought.insert(name);
+        }
+    }
+    for (const std::string& name : WithThreadLocals(brought)) {
+        // NOLOAD: only marks the object already loaded; the reference is never given back.
+        (void)::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
 } // namespace
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
@@ -50,11 +107,13 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
         return nullptr;
     }
     // The path is absolute (the program folder is), so dlopen never searches.
+    const std::set<std::string> before = LoadedObjects();
     void* handle = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
+    KeepThreadLocalLibraries(before, ModulePath(static_cast<HMODULE>(handle)));
     return static_cast<HMODULE>(handle);
 }
 

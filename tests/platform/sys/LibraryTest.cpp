@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 // The test program lives in bin, the program folder that holds SysModule.so (tools/sys-peer).
@@ -29,6 +31,29 @@ TEST(LibraryTest, LoadsByTheDllNameInAnyCase) {
     std::string absolute = platform::ToWindowsPath(std::string(ZB_BIN_DIR) + "/SYSMODULE.dll");
     HMODULE module = LoadLibrary(absolute.c_str());
     EXPECT_NE(module, nullptr);
+    FreeLibrary(module);
+}
+
+// A library with thread-local storage that a module brought in stays once the module is freed:
+// the threads that used it keep records of its storage. The module itself goes.
+TEST(LibraryTest, AModuleGoesButALibraryWithThreadLocalsItBroughtStays) {
+    const std::string library = std::string(ZB_BIN_DIR) + "/libsys_thread_locals.so";
+    const std::string file = std::string(ZB_BIN_DIR) + "/SysTlsModule.so";
+    ASSERT_EQ(dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded before the module";
+    HMODULE module = LoadLibrary("SysTlsModule.dll");
+    ASSERT_NE(module, nullptr);
+    auto count = ProcAddressAs<Answer>(module, "SysTlsModuleCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module stayed";
+    void* kept = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(kept, nullptr);
+    dlclose(kept); // the reference NOLOAD gave
+    // Loaded again, the module finds the library as this thread left it.
+    module = LoadLibrary("SysTlsModule.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(ProcAddressAs<Answer>(module, "SysTlsModuleCount")(), 2);
     FreeLibrary(module);
 }
 
