@@ -31,4 +31,8 @@ struct Desktop {
     int cursorShowCount = 0;
 };
 
+// Clears the capture if `hwnd` holds it, whichever thread asks, and tells `hwnd`: a window that is
+// destroyed or disabled loses it. True if it held it.
+bool ReleaseCaptureOf(HWND hwnd);
+
 } // namespace platform::user

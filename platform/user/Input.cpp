@@ -438,8 +438,32 @@ HWND SetCapture(HWND hwnd) {
     return old;
 }
 
+bool platform::user::ReleaseCaptureOf(HWND hwnd) {
+    if (hwnd == nullptr) {
+        return false;
+    }
+    const bool released = WithDesktop([&](Desktop& d) {
+        if (d.capture != hwnd) {
+            return false;
+        }
+        d.capture = nullptr;
+        return true;
+    });
+    if (released && IsWindow(hwnd)) {
+        SendMessage(hwnd, WM_CAPTURECHANGED, 0, 0);
+    }
+    return released;
+}
+
 BOOL ReleaseCapture() {
-    SetCapture(nullptr);
+    // The capture belongs to the thread whose window holds it: a thread that holds none leaves
+    // another thread's press alone (a window thread's close box held down while the lobby's thread
+    // ends a drag of its own). A capture left by a window already gone is anyone's to clear.
+    const HWND held = GetCapture();
+    if (held != nullptr &&
+        (!IsWindow(held) || GetWindowThreadProcessId(held, nullptr) == GetCurrentThreadId())) {
+        platform::user::ReleaseCaptureOf(held);
+    }
     return TRUE;
 }
 

@@ -78,7 +78,7 @@ void PrepareDestroy(HWND hwnd) {
     }
     const HWND capture = GetCapture();
     if (capture != nullptr && (capture == hwnd || IsChild(hwnd, capture))) {
-        ReleaseCapture();
+        ReleaseCaptureOf(capture);
     }
     ForgetActiveAndFocus(hwnd, true);
 }

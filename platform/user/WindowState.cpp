@@ -195,9 +195,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         if (focus != nullptr && table.IsSelfOrDescendant(focus, hwnd)) {
             SetFocus(nullptr);
         }
-        if (GetCapture() == hwnd) {
-            ReleaseCapture();
-        }
+        platform::user::ReleaseCaptureOf(hwnd);
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;

@@ -601,6 +601,34 @@ TEST(WindowThreadTest, ParentAndIdReadWhileAnotherThreadChangesThem) {
     DestroyWindow(second);
 }
 
+// The capture is the thread's whose window holds it: another thread that ends a press of its own
+// leaves it where it is; a window disabled from another thread loses it, and is told.
+TEST(WindowThreadTest, OnlyTheCapturingThreadReleasesTheCapture) {
+    HWND top = test::CreateTestWindow(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    const auto onOtherThread = [](auto work) {
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            work();
+            done = true;
+        });
+        // This thread pumps meanwhile: what the other asks of its window runs here.
+        EXPECT_TRUE(test::PumpUntil([&] { return done.load(); }));
+        other.join();
+    };
+    SetCapture(top);
+    onOtherThread([] { EXPECT_TRUE(ReleaseCapture()); });
+    EXPECT_EQ(GetCapture(), top);
+    test::MessageLog::Instance().Clear();
+    onOtherThread([top] { EnableWindow(top, FALSE); });
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(test::MessageLog::Instance().Messages(top, {WM_CAPTURECHANGED}).size(), 1u);
+    EnableWindow(top, TRUE);
+    SetCapture(top);
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(top);
+}
+
 TEST(WindowThreadTest, ChangesFromAnotherThreadRunOnTheWindowsThread) {
     HWND top = test::CreateTestWindow(WS_POPUP, 0, 0, 50, 50);
     std::atomic<DWORD> handledOn{0};
