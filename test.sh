@@ -43,6 +43,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # checker's own crash (tools/ctest_select.py --checker-crashed) runs once more, named.
 # run_failed holds the names of the tests that failed the last run_tests for good.
 run_failed=()
+# What each failed test said of its failure, a few lines each, printed again at the very end: a long
+# run's output may be kept only in part, and the names alone do not tell a fault from a flake.
+failure_notes=$(mktemp)
+trap 'rm -f "$failure_notes"' EXIT
+note_failures() {
+    local build_dir=$1
+    shift
+    [ $# -gt 0 ] || return 0
+    tools/ctest_select.py "$build_dir" --failure-lines "$@" >> "$failure_notes" || true
+}
 run_tests() {
     local build_dir=$1
     shift
@@ -53,6 +63,7 @@ run_tests() {
     local failed=() retried=() headless=() name
     local -A display=() crashed=()
     mapfile -t failed < <(sed 's/^[0-9]*://' "$build_dir/Testing/Temporary/LastTestsFailed.log")
+    note_failures "$build_dir" "${failed[@]}"
     while read -r name; do
         display[$name]=1
     done < <(tools/ctest_select.py "$build_dir" --label display || true)
@@ -81,8 +92,11 @@ run_tests() {
         printf '    %s\n' "${retried[@]}"
         if ! ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300 \
             -I "$(tools/ctest_select.py "$build_dir" --index --names "${retried[@]}")"; then
-            mapfile -t -O "${#run_failed[@]}" run_failed < \
-                <(sed 's/^[0-9]*://' "$build_dir/Testing/Temporary/LastTestsFailed.log")
+            local again=()
+            mapfile -t again < <(sed 's/^[0-9]*://' "$build_dir/Testing/Temporary/LastTestsFailed.log")
+            run_failed+=("${again[@]}")
+            echo "(the second run)" >> "$failure_notes"
+            note_failures "$build_dir" "${again[@]}"
             status=1
         fi
     fi
@@ -132,6 +146,10 @@ stage benchmarks
 ZB_LAUNCHER="${launcher[*]}" tools/run-fuzz.sh build/fuzz "${FUZZ_SECONDS:-20}" || fail fuzz
 stage fuzz
 if [ "$failures" -ne 0 ]; then
+    if [ -s "$failure_notes" ]; then
+        echo "what the failed tests said (each test's telling lines; a retried one twice):"
+        head -c 12000 "$failure_notes"
+    fi
     echo "failed stages:"
     printf '    %s\n' "${failed_stages[@]}"
 fi
