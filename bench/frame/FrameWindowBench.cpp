@@ -13,7 +13,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Path.h"
 #include "platform/user/User.h"
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +52,7 @@ struct FrameWindow {
     }
 
     CWnd owner;
-    test::TestGameView view;
+    test::RecordingGameView view;
     CQuillet core;
     CBuiltInPanel panel;
     CQuilletDlg dialog;

@@ -8,7 +8,7 @@
 #include "frame/core/Quillet.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxResponder.h"
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tagGameInfo info;
     info.Reset();
     std::strcpy(info.moduleShortName, "FuzzGame");
-    test::TestGameView view;
+    test::RecordingGameView view;
     CQuillet core;
     core.Init(&view, &info, nullptr, "FuzzGame");
     BYTE self[34] = {5, 0, 'm', 'e'};

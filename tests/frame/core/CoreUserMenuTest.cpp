@@ -8,7 +8,7 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/controls/MenuApi.h"
 #include "tests/frame/core/TestFrameWindow.h"
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
         core.OnChannelCommand(command, payload.data(), static_cast<int>(payload.size()));
     }
 
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     CTestFrameWindow m_Frame;
 };
 

@@ -9,9 +9,9 @@
 #include "platform/base/Gbk.h"
 #include "tests/frame/core/TestFrameWindow.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RecordingGameView.h"
 #include "tests/support/RecordingRightView.h"
 #include "tests/support/TempFolders.h"
-#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +235,7 @@ protected:
 
     static inline const char* s_GameLevel = nullptr;
     test::TempFolders m_Folders;
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     IModuleGameViewVtbl m_Table{};
     CTestFrameWindow m_Frame;
     CQuillet m_Core;

@@ -12,8 +12,8 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowState.h"
 #include "tests/frame/core/TestFrameWindow.h"
+#include "tests/support/RecordingGameView.h"
 #include "tests/support/RecordingRightView.h"
-#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ protected:
     }
     test::RecordingRightView::Record& Panel() { return m_Panel.Log(); }
 
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     CTestFrameWindow m_Frame;
     HWND m_Window = nullptr;
     test::RecordingRightView m_Panel;

@@ -6,7 +6,7 @@
 #include "platform/base/Gbk.h"
 #include "platform/sys/Folders.h"
 #include "tests/support/ProgramFolderCopy.h"
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
     }
 
     test::ProgramFolderCopy m_Program;
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     std::string m_Name;
     std::filesystem::path m_Folder;
     CQuillet m_Core;

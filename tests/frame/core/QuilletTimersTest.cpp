@@ -11,7 +11,7 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowClass.h"
 #include "tests/frame/core/TestFrameWindow.h"
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ protected:
 
     platform::ManualClock m_Clock;
     platform::ScopedClock m_Scoped{m_Clock};
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     CTestFrameWindow m_Frame;
     HWND m_Window = nullptr;
     CQuillet m_Core;

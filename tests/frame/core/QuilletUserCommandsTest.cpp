@@ -9,8 +9,8 @@
 #include "platform/sys/Library.h"
 #include "tests/frame/core/TestFrameWindow.h"
 #include "tests/support/ProgramFolderCopy.h"
+#include "tests/support/RecordingGameView.h"
 #include "tests/support/RecordingRightView.h"
-#include "tests/support/TestGameView.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ protected:
     }
 
     test::ProgramFolderCopy m_Program;
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     CTestFrameWindow m_Frame;
     test::RecordingRightView m_Panel;
     CQuillet m_Core;

@@ -9,8 +9,8 @@
 #include "platform/sys/Path.h"
 #include "tests/components/Jarnic/DownloadServer.h"
 #include "tests/frame/downloads/ServiceKeys.h"
+#include "tests/support/RecordingGameView.h"
 #include "tests/support/TempFolders.h"
-#include "tests/support/TestGameView.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ protected:
 
     test::TempFolders m_Folders;
     std::unique_ptr<test::download::DownloadServer> m_Server;
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     CQuillet m_Core;
     std::vector<std::string> m_Boxes;
 };

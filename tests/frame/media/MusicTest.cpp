@@ -8,8 +8,8 @@
 #include "platform/sys/Path.h"
 #include "platform/user/MessageQueue.h"
 #include "tests/frame/media/MediaFiles.h"
+#include "tests/support/RecordingGameView.h"
 #include "tests/support/TempFolders.h"
-#include "tests/support/TestGameView.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ protected:
     // The game's settings file lands in a program folder of the test's own.
     test::TempFolders m_Folders;
     test::media::MediaFiles m_Files;
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     HWND m_Window = nullptr;
     std::vector<std::pair<WPARAM, LPARAM>> m_Notices;
     CQuillet m_Core;

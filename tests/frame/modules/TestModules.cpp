@@ -2,11 +2,11 @@
 // TEST_MODULE_KIND set to 1 (CreateGameView answers 0), 2 (no view) or 3 (no game window, which
 // the test game view never creates). A module without the export is built from NoEntry.cpp.
 
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 
 namespace {
 
-test::TestGameView g_View;
+test::RecordingGameView g_View;
 
 } // namespace
 

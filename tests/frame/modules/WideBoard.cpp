@@ -3,13 +3,13 @@
 
 #include "platform/user/Styles.h"
 #include "platform/user/WindowApi.h"
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 
 namespace {
 
 constexpr int kWideBoardKind = 68;
 
-test::TestGameView g_View;
+test::RecordingGameView g_View;
 IModuleGameViewVtbl g_Table{};
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/user/User.h"
 #include "tests/support/ProgramFolderCopy.h"
-#include "tests/support/TestGameView.h"
+#include "tests/support/RecordingGameView.h"
 #include "tests/support/TestWindow.h"
 
 #include "lobby/core/channel/FrameUserRecords.h"
@@ -383,7 +383,7 @@ protected:
     }
 
     test::ProgramFolderCopy m_Program;
-    test::TestGameView m_View;
+    test::RecordingGameView m_View;
     CQuillet m_Quillet;
     CBuiltInPanel m_Panel;
     CQuilletDlg m_Dialog;

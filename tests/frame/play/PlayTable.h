@@ -13,8 +13,8 @@
 #include "platform/sys/Folders.h"
 #include "tests/frame/core/TestFrameWindow.h"
 #include "tests/support/ProgramFolderCopy.h"
+#include "tests/support/RecordingGameView.h"
 #include "tests/support/RecordingRightView.h"
-#include "tests/support/TestGameView.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 
 namespace test::play {
 
-using Bytes = test::TestGameView::Bytes;
+using Bytes = test::RecordingGameView::Bytes;
 
 class PlayTable : public ::testing::Test {
 protected:
@@ -131,7 +131,7 @@ protected:
 
     // A program folder of the test's own, made before the core and removed after it.
     test::ProgramFolderCopy m_Program;
-    test::TestGameView view;
+    test::RecordingGameView view;
     CTestFrameWindow frame;
     test::RecordingRightView panel;
     CQuillet core;

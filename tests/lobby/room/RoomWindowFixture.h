@@ -24,8 +24,8 @@
 
 namespace test::room {
 
-// The owner of the open rooms as the room sees it.
-class CTestRoomOwner : public IRoomOwner {
+// The owner of the open rooms as the room sees it: it records what the room asks of it.
+class CRecordingRoomOwner : public IRoomOwner {
 public:
     BOOL AddRoom(CRoomFormView* room) override {
         m_Added.push_back(room);
@@ -118,7 +118,7 @@ protected:
 
     int m_nAnswer = IDYES;
     CWnd m_Page; // the owner's page area
-    CTestRoomOwner m_Owner;
+    CRecordingRoomOwner m_Owner;
     std::vector<std::string> m_Boxes;
     std::vector<UINT> m_BoxFlags; // the flags of each box of m_Boxes
     std::unique_ptr<test::room::CTestRoomServer> m_Server;

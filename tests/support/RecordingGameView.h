@@ -13,13 +13,13 @@
 
 namespace test {
 
-class TestGameView : public IModuleGameView {
+class RecordingGameView : public IModuleGameView {
 public:
     using Bytes = std::vector<BYTE>;
 
-    TestGameView() : IModuleGameView{&kTable} {}
-    TestGameView(const TestGameView&) = delete;
-    TestGameView& operator=(const TestGameView&) = delete;
+    RecordingGameView() : IModuleGameView{&kTable} {}
+    RecordingGameView(const RecordingGameView&) = delete;
+    RecordingGameView& operator=(const RecordingGameView&) = delete;
 
     // Forgets what was recorded; the chair count stays.
     void Clear() {
@@ -55,7 +55,7 @@ public:
     int starts = 0;
 
 private:
-    static TestGameView& Self(IModuleGameView* view) { return *static_cast<TestGameView*>(view); }
+    static RecordingGameView& Self(IModuleGameView* view) { return *static_cast<RecordingGameView*>(view); }
     static Bytes Span(const void* data, int length) {
         const BYTE* bytes = static_cast<const BYTE*>(data);
         return length > 0 && bytes != nullptr ? Bytes(bytes, bytes + length) : Bytes{};
@@ -64,7 +64,7 @@ private:
     static const IModuleGameViewVtbl kTable;
 };
 
-inline const IModuleGameViewVtbl TestGameView::kTable = {
+inline const IModuleGameViewVtbl RecordingGameView::kTable = {
     .CreateGameWindow = [](IModuleGameView*, HWND*, HWND, void*) -> BOOL { return FALSE; },
     .OnGameScene = [](IModuleGameView* view, const void* data,
                       int length) { Self(view).scenes.push_back(Span(data, length)); },
@@ -101,7 +101,7 @@ inline const IModuleGameViewVtbl TestGameView::kTable = {
     .Slot18 = [](IModuleGameView*) {},
     .Slot19 = [](IModuleGameView*) {},
     .AttachSeatAvatar = [](IModuleGameView* view, int chair, void* avatar, void*) -> HWND {
-        TestGameView& self = Self(view);
+        RecordingGameView& self = Self(view);
         self.seatAvatars.push_back(avatar);
         return chair >= 0 && chair < static_cast<int>(self.seatWindows.size()) ? self.seatWindows[chair]
                                                                                : nullptr;
