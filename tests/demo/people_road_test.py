@@ -120,6 +120,13 @@ class TwoPeopleRoad(unittest.TestCase):
         if not os.environ.get('ZB_KEEP'):
             shutil.rmtree(self.folder, ignore_errors=True)
 
+    def under_pointer(self):
+        """The window under the pointer, its title and where the pointer is."""
+        shown = dict(line.split('=', 1) for line in self.x.xdotool('getmouselocation', '--shell').split())
+        window = int(shown.get('WINDOW', '0'))
+        name = self.x.xdotool('getwindowname', window, check=False).strip() if window else ''
+        return '%d %r at %s,%s' % (window, name, shown.get('X'), shown.get('Y'))
+
     def picture(self, window, name):
         return self.x.snapshot(window, os.path.join(self.folder, name + '.png'))
 
@@ -264,7 +271,10 @@ class TwoPeopleRoad(unittest.TestCase):
             # window's thread still draws it, the press came late.
             self.x.wait_still(self.x.box_of(window, FRIEND_HISTORY))
             self.x.click(window, *FRIEND_CLOSE)
-            self.assertTrue(self.x.wait_gone('好友聊天', 10, window), 'the close box hides the window')
+            if not self.x.wait_gone('好友聊天', 10, window):
+                self.picture(window, 'friends-not-closed-' + road.account['account'])
+                self.fail("the close box hides %s's window %d; under the pointer: %s" % (
+                    road.account['account'], window, self.under_pointer()))
         # The answer shows in the first's conversation when he looks again.
         friends = first.windows['friends']
         first.click('lobby', r.FRIENDS_BUTTON)
