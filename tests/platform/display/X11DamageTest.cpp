@@ -135,10 +135,8 @@ protected:
         ReleaseDC(m_hwnd, dc);
     }
 
-    // The X window's pixels equal the surface's: looked at until they do, bounded (the presenter's
-    // requests travel on its own connection).
-    bool ServerShowsSurface() {
-        cairo_surface_t* surface = platform::user::DescribeTopLevel(m_hwnd)->surface;
+    // The server's top-level window at the window's place and size; 0 while there is none.
+    Window ServerWindow() {
         Window xid = 0;
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -153,10 +151,25 @@ protected:
         if (children != nullptr) {
             XFree(children);
         }
-        if (xid == 0) {
-            return false;
-        }
+        return xid;
+    }
+
+    // The X window's pixels equal the surface's: looked at until they do, bounded (the presenter's
+    // requests travel on its own connection).
+    bool ServerShowsSurface() {
+        cairo_surface_t* surface = platform::user::DescribeTopLevel(m_hwnd)->surface;
         const long deadline = test::xvfb::NowMs() + 3000;
+        // The window itself may still wait in the presenter's output: it is looked for until the
+        // deadline too.
+        Window xid = 0;
+        while ((xid = ServerWindow()) == 0) {
+            if (test::xvfb::NowMs() > deadline) {
+                ADD_FAILURE() << "the server has no window at the window's place";
+                return false;
+            }
+            m_presenter->Pump();
+            poll(nullptr, 0, 20);
+        }
         for (;;) {
             m_presenter->Pump();
             XImage* image = XGetImage(m_session.X(), xid, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
