@@ -20,6 +20,7 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -279,8 +280,34 @@ bool DefaultSetCursor(HWND hwnd, int hit) {
     return false;
 }
 
+namespace {
+std::atomic<int> g_leftReleasesInFlight{0};
+
+// Counts a left-button release from before its key state changes until it is posted (or dropped).
+struct LeftReleaseRouting {
+    explicit LeftReleaseRouting(UINT message) : counted(message == WM_LBUTTONUP) {
+        if (counted) {
+            g_leftReleasesInFlight.fetch_add(1, std::memory_order_acq_rel);
+        }
+    }
+    ~LeftReleaseRouting() {
+        if (counted) {
+            g_leftReleasesInFlight.fetch_sub(1, std::memory_order_acq_rel);
+        }
+    }
+    LeftReleaseRouting(const LeftReleaseRouting&) = delete;
+    LeftReleaseRouting& operator=(const LeftReleaseRouting&) = delete;
+    const bool counted;
+};
+} // namespace
+
+bool LeftReleaseInFlight() {
+    return g_leftReleasesInFlight.load(std::memory_order_acquire) > 0;
+}
+
 void InjectMouse(UINT message, POINT screen, short wheelDelta) {
     std::lock_guard inject(InjectMutex());
+    const LeftReleaseRouting routing(message);
     WindowTable::Instance().SetCursorPos(screen);
     TrackButtons(message);
     if (ContinueDrag(message, screen)) {

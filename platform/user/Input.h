@@ -63,6 +63,9 @@ namespace platform::user {
 // A tracked menu's hold on the pointer: while held, a press anywhere on the screen, also over
 // another program, comes to the capture window (which closes the menu on it).
 void HoldPointer(HWND hwnd, bool on);
+// Whether a left-button release is being routed now: its key state is up, but the window it goes
+// to (whose thread answers where the pointer is) has not been given it yet.
+bool LeftReleaseInFlight();
 } // namespace platform::user
 // TME_LEAVE: WM_MOUSELEAVE is posted once the pointer leaves the window's client area.
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT event);

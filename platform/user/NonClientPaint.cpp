@@ -1,6 +1,7 @@
 #include "platform/user/NonClientPaint.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/sys/Time.h"
 #include "platform/user/Frame.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
@@ -209,12 +210,24 @@ CaptionButton ButtonOfHit(int hit) {
 
 // Whether the press being handled is not over yet: the button is down, or its release waits in
 // this thread's queue. The button's state changes when the input arrives, and a thread busy with
-// other work takes a quick click's press after its release came: that press still counts.
+// other work takes a quick click's press after its release came: that press still counts. A
+// release still being routed asks this thread where the pointer is first (the peek answers that),
+// so it is waited for: it may be on its way here.
 bool ButtonStillHeld() {
-    MSG queued;
-    return ::GetKeyState(VK_LBUTTON) < 0 ||
-           ::PeekMessage(&queued, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != FALSE ||
-           ::PeekMessage(&queued, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE) != FALSE;
+    constexpr DWORD kRoutingLimitMs = 2000;
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG queued;
+        if (::GetKeyState(VK_LBUTTON) < 0 ||
+            ::PeekMessage(&queued, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != FALSE ||
+            ::PeekMessage(&queued, nullptr, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_NOREMOVE) != FALSE) {
+            return true;
+        }
+        if (!platform::user::LeftReleaseInFlight() || ::GetTickCount() - start > kRoutingLimitMs) {
+            return false;
+        }
+        ::Sleep(1);
+    }
 }
 
 // Whether a screen point lies on the pressed button.

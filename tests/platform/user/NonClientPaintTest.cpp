@@ -1,8 +1,11 @@
 #include "platform/gdi/Gdi.h"
+#include "platform/sys/Time.h"
 #include "platform/user/Presenter.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <vector>
 
@@ -219,6 +222,37 @@ TEST_F(NonClientPaintTest, CaptionButtonsHitTestAndSendTheirCommandOnARelease) {
     for (const UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
         platform::user::InjectMouse(message, POINT{100 + 187, 100 + 12});
     }
+    test::PumpPending();
+    EXPECT_EQ(Commands(hwnd), std::vector<WPARAM>{SC_CLOSE});
+    EXPECT_EQ(GetCapture(), nullptr);
+    // A release that comes while the thread handles the press: its routing asks this thread where
+    // the pointer is, and is answered while the press looks for its release; the press counts.
+    MessageLog::Instance().Clear();
+    std::thread releasing;
+    bool released = false;
+    MessageLog::Instance().SetHandler(hwnd, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message == WM_CLOSE || message == WM_SYSCOMMAND) {
+            result = 0;
+            return true;
+        }
+        if (message == WM_NCLBUTTONDOWN && !released) {
+            released = true;
+            releasing = std::thread([] {
+                platform::user::InjectMouse(WM_LBUTTONUP, POINT{100 + 187, 100 + 12});
+            });
+            // Until the release's routing waits on this thread (it was not pumped since).
+            const DWORD start = GetTickCount();
+            while (!platform::user::LeftReleaseInFlight() && GetTickCount() - start < 5000) {
+                Sleep(1);
+            }
+        }
+        return false;
+    });
+    Mouse(WM_MOUSEMOVE, 187, 12);
+    Mouse(WM_LBUTTONDOWN, 187, 12);
+    ASSERT_TRUE(releasing.joinable());
+    EXPECT_TRUE(test::PumpUntil([&] { return !Commands(hwnd).empty(); }, 5000));
+    releasing.join();
     test::PumpPending();
     EXPECT_EQ(Commands(hwnd), std::vector<WPARAM>{SC_CLOSE});
     EXPECT_EQ(GetCapture(), nullptr);
