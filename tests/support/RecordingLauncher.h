@@ -19,9 +19,11 @@ public:
     explicit RecordingLauncher(const TempFolders& folders)
         : m_script(folders.Linux("launcher.sh")), m_log(folders.Linux("opened.txt")) {
         // One line per argument, and a line "--" after each start, so that an address split into
-        // two arguments shows as two lines before its "--".
-        std::ofstream(m_script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << m_log
-                                << "'; done\necho -- >> '" << m_log << "'\n";
+        // two arguments shows as two lines before its "--". Starts are detached and may run at
+        // once: each writes its lines under a lock on the file, so that they never interleave.
+        std::ofstream(m_script)
+            << "#!/bin/sh\n{\nflock 9\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >&9; done\n"
+            << "echo -- >&9\n} 9>> '" << m_log << "'\n";
         ::chmod(m_script.c_str(), 0700);
         ::setenv("PLATFORM_BROWSER_LAUNCHER", m_script.c_str(), 1);
     }
