@@ -33,7 +33,7 @@ std::string ModulePath(HMODULE module) {
     return map->l_name;
 }
 
-// The files of the objects loaded now, by their load address (the program's own has no name).
+// The files of the objects loaded now (the program itself has no name and is left out).
 std::set<std::string> LoadedObjects() {
     std::set<std::string> names;
     ::dl_iterate_phdr(
