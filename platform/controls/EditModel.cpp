@@ -130,7 +130,8 @@ EditModel::Outcome EditModel::TypeChar(unsigned char c) {
         }
         return ReplaceSelection("\r\n", true);
     }
-    if (c < 0x20 && c != '\t') {
+    // No control character a key makes (Escape, Ctrl with a letter, DEL) ever enters the text.
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
         return {};
     }
     return ReplaceSelection(std::string(1, static_cast<char>(c)), true);

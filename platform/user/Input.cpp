@@ -399,7 +399,10 @@ void InjectKey(int virtualKey, bool down, const std::string& text) {
     const bool alt = GetKeyState(VK_MENU) < 0;
     const bool system = alt || virtualKey == VK_F10 || virtualKey == VK_MENU;
     const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    const BYTE slot = down ? RememberKeyText(text) : 0;
+    // The display's text for Delete is DEL (0x7F); the key deletes and types nothing, so it carries
+    // no text, as no character message follows it on the desktop either.
+    const bool typesNothing = virtualKey == VK_DELETE || text == "\x7f";
+    const BYTE slot = down && !typesNothing ? RememberKeyText(text) : 0;
     DWORD lParam = 1 | (static_cast<DWORD>(slot) << 16);
     lParam |= alt ? (1u << 29) : 0;
     lParam |= wasDown ? (1u << 30) : 0;

@@ -3,6 +3,7 @@
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/Clock.h"
+#include "platform/user/Presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,38 @@ TEST_F(EditPaintTest, UpAndDownMoveTheCaretByLinesAndPages) {
     edit.SetSel(4, 4);
     edit.SendMessage(WM_KEYDOWN, VK_DOWN);
     EXPECT_EQ(Selection(edit), Range(4, 4)) << "a single line has no lines to move to";
+}
+
+// Keys as the display hands them over: Delete comes with the text DEL (0x7F), which must delete the
+// character after the caret and type nothing; no control character of a key enters the text.
+TEST_F(EditPaintTest, DeleteDeletesAfterTheCaretAndNoControlCharacterIsTyped) {
+    edit.SetWindowText("carduser");
+    edit.SetFocus();
+    edit.SetSel(0, 0);
+    auto press = [](int key, const std::string& text) {
+        platform::user::InjectKey(key, true, text);
+        platform::user::InjectKey(key, false);
+        MSG msg{};
+        for (int i = 0; i < 100 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    };
+    auto shown = [this] {
+        char text[32] = {};
+        edit.GetWindowText(text, sizeof text);
+        return std::string(text);
+    };
+    press(VK_DELETE, "\x7f");
+    EXPECT_EQ("arduser", shown());
+    press(VK_ESCAPE, "\x1b");
+    press('A', "\x01"); // Ctrl+A selects all, and types nothing
+    EXPECT_EQ("arduser", shown());
+    for (const unsigned char c : {0x7F, 0x1B, 0x02, 0x1F}) {
+        edit.SetSel(0, 0);
+        edit.SendMessage(WM_CHAR, c);
+        EXPECT_EQ("arduser", shown()) << "character " << int{c};
+    }
 }
 
 // A multi-line edit with a vertical bar, as the lobby's read-only list of recent players is: the bar
