@@ -400,8 +400,12 @@ void CQuilletUserCommands::OnNetCheckResult(const BYTE* data, int length) {
             platform::FormatString("%s 的网络是连通的，网络延时 = %u", UserLink(*user).c_str(), delay)
                 .c_str());
         SetUserNetDelay(*user, static_cast<int>(delay));
-        if (local != nullptr) {
-            const DWORD own = (GetTickCount() - local->GetNetCheckTick()) / 2 - delay;
+        // The own delay is half the round trip of the check, less the other's share. A round trip
+        // shorter than the other's delay (his clock, not ours, measured it) is no delay at all, and
+        // without a check of ours under way there is no round trip to take: nothing wraps around.
+        if (local != nullptr && local->GetNetCheckTick() != 0) {
+            const DWORD half = (GetTickCount() - local->GetNetCheckTick()) / 2;
+            const DWORD own = half > delay ? half - delay : 0;
             m_Host.ShowSystemMessage(
                 platform::FormatString("我的网络也是连通的，网络延时 = %u", own).c_str());
             SetUserNetDelay(*local, static_cast<int>(own));

@@ -11,6 +11,7 @@ a looker-on of the first player is refused by the default LookonFlag, then allow
 """
 
 import os
+import re
 import queue
 import shutil
 import subprocess
@@ -274,6 +275,11 @@ class TwoFramesTalk(unittest.TestCase):
             self.assertEqual(self.menu(room, other, check, NET_CHECK), bytes([other, 0]))
             room.send(NET_CHECK_RESULT, bytes([other, 0, 37, 0, 0, 0]))
             self.assertTrue(self.chat_shows(room, ('%s 的网络是连通的，网络延时 = 37' % name).encode('gbk')))
+            # His own share is half the round trip less the other's: never a wrapped-around number.
+            self.assertTrue(self.chat_shows(room, '我的网络也是连通的，网络延时 = '.encode('gbk')))
+            with open(SAVED_CHAT, 'rb') as saved:
+                own = re.findall('我的网络也是连通的，网络延时 = ([0-9]+)'.encode('gbk'), saved.read())
+            self.assertTrue(own and all(int(ms) < 60000 for ms in own), own)
 
         # The first player likes his opponent: the room hears the relation.
         self.assertEqual(self.menu(first, OTHER, check + 3, SET_RELATION), bytes([OTHER, 0, 1, 0, 0, 0]))
