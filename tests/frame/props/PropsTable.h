@@ -49,6 +49,13 @@ protected:
         }
     }
 
+    // What the client's loudspeaker operation answers from now on.
+    void SetLoudspeakerResult(BOOL result) {
+        if (auto set = ClientExport<void (*)(BOOL)>("ZallitTestSetLoudspeaker")) {
+            set(result);
+        }
+    }
+
     // A file below the program folder.
     void WriteProgramFile(const std::string& relative) { folders.Write("program/" + relative, "x"); }
 
