@@ -127,7 +127,6 @@ void CQuilletUserCommands::UpdatePanelUser(WORD userIndex) {
 }
 
 void CQuilletUserCommands::OnUserState(const BYTE* data, int length) {
-    IModuleGameView* view = m_Host.View();
     tagFrameUserStatus record;
     if (length != static_cast<int>(sizeof(record))) {
         return;
@@ -136,9 +135,31 @@ void CQuilletUserCommands::OnUserState(const BYTE* data, int length) {
     if (!record.IsValid()) {
         return;
     }
+    ForgetWaiting(record.wUserIndex);
+    TakeUserState(record);
+}
+
+void CQuilletUserCommands::ForgetWaiting(WORD userIndex) {
+    for (std::optional<tagFrameUserStatus>& waiting : m_Waiting) {
+        if (waiting.has_value() && waiting->wUserIndex == userIndex) {
+            waiting.reset();
+        }
+    }
+}
+
+void CQuilletUserCommands::TakeUserState(const tagFrameUserStatus& record) {
+    IModuleGameView* view = m_Host.View();
     const int status = static_cast<int>(record.dwStatus);
     const BOOL player = status != kStatusLookingOn;
     const int chair = record.cbChair;
+    CUserList& list = m_Host.UserList();
+    if (player && list.IsValidChair(chair) && list.IsChairOccupied(chair) &&
+        list.GetChairUserIndex(chair) != record.wUserIndex) {
+        // The holder's leave is still on its way: the game hears of no second player on the
+        // chair, and no ready mark or countdown moves, until the chair is free.
+        m_Waiting[chair] = record;
+        return;
+    }
     const bool local = record.wUserIndex == m_Host.LocalUserIndex();
     if (local) {
         m_Host.OnLocalUserSeated();
@@ -177,7 +198,11 @@ void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
     IModuleGameView* view = m_Host.View();
     IRightView* panel = m_Host.RightView();
     CClientUserInfo* user = nullptr;
-    if (length < 2 || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
+    if (length < 2) {
+        return;
+    }
+    if (!m_Host.UserList().FindUser(ReadWord(data), &user)) {
+        ForgetWaiting(ReadWord(data));
         return;
     }
     const WORD index = user->GetUserIndex();
@@ -212,6 +237,18 @@ void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
         }
     }
     m_Host.UserList().RemoveUser(index, !m_Host.IsGameIdle());
+    if (local) {
+        // A new table: what waited for a chair of the old one is void.
+        for (std::optional<tagFrameUserStatus>& waiting : m_Waiting) {
+            waiting.reset();
+        }
+    }
+    if (wasPlayer && m_Host.UserList().IsValidChair(chair) && m_Waiting[chair].has_value() &&
+        !m_Host.UserList().IsChairOccupied(chair)) {
+        const tagFrameUserStatus newcomer = *m_Waiting[chair];
+        m_Waiting[chair].reset();
+        TakeUserState(newcomer);
+    }
     if (local) {
         m_Host.OnLocalUserLeft();
         for (int each = 0; each < CReadyCountdowns::kSlots; ++each) {
@@ -507,10 +544,10 @@ void CQuilletUserCommands::OnUserFace(const BYTE* data, int length) {
 
 void CQuilletUserCommands::RefreshPanelUserIcon(int chair) {
     IRightView* panel = m_Host.RightView();
-    // Games of these kinds, and modules too old for props, keep their icons.
+    // Games of these kinds, and modules too old for props, keep their icons; whether props are
+    // on does not matter: the icon shows the user's status.
     if (panel == nullptr || m_Host.GameInfo().gameKind == 66 || m_Host.GameInfo().gameKind == 55 ||
-        m_Host.GameInfo().gameKind == 30 || !m_Host.ArePropsEnabled() ||
-        !m_Host.Props().IsModuleRecentEnough()) {
+        m_Host.GameInfo().gameKind == 30 || !m_Host.Props().IsModuleRecentEnough()) {
         return;
     }
     panel->vtbl->RefreshUserIcon(panel, chair);

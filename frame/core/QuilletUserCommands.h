@@ -4,8 +4,11 @@
 // emotion lines of '/' chat; the table and the game's state are the core's, reached through
 // IQuilletUserHost.
 
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "platform/base/Types.h"
 #include "platform/skin/GetEmotion.h"
+
+#include <optional>
 
 #include <string>
 
@@ -25,6 +28,9 @@ public:
 
 private:
     void OnUserState(const BYTE* data, int length);
+    void TakeUserState(const tagFrameUserStatus& record);
+    // A waiting record of this user is dropped: a newer one of his, or his leaving, stands.
+    void ForgetWaiting(WORD userIndex);
     void OnUserLeft(const BYTE* data, int length);
     void OnUserAway(const BYTE* data, int length, bool offline);
     void OnUserReady(const BYTE* data, int length);
@@ -45,4 +51,7 @@ private:
 
     IQuilletUserHost& m_Host;
     CGetEmotion m_Emotion;
+    // Per chair, the record of a player who came for it while the frame still held it for
+    // another: the room's records crossed, and the newcomer takes the chair once it is free.
+    std::optional<tagFrameUserStatus> m_Waiting[6];
 };
