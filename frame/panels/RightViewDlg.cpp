@@ -489,6 +489,14 @@ void CRightViewDlg::OnTimer(UINT_PTR nIDEvent) {
 void CRightViewDlg::OnDestroy() {
     m_ChatColor.Save();
     m_EffectsMenu.DestroyMenu();
+    // The context the chat view gave goes with it: nobody is handed it after the view is freed.
+    if (m_pChatView != nullptr) {
+        void* context = nullptr;
+        m_pChatView->GetComponentContext(&context);
+        if (context != nullptr && g_ComponentContext.GetInterface() == context) {
+            g_ComponentContext.Clear();
+        }
+    }
     m_pChatView = nullptr;
     m_ChatViewHelper.Release();
     m_LogoResource.Release();
