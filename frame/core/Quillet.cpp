@@ -58,7 +58,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     m_Levels.LoadRankModule();
     start.scoreMode = m_GameInfo.scoreMode;
     // Props need a props client of the second generation or later.
-    CFileVersionInfo props;
+    CFileVersionInfo props(CFileVersionInfo::kFrameMaxBlockSize);
     DWORD high = 0;
     DWORD low = 0;
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&

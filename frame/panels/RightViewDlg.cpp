@@ -260,7 +260,7 @@ BOOL CRightViewDlg::OnInitDialog() {
     m_UserList.SetTextColor(g_SkinDefs.UserListTextColor);
 
     // 4. Logo resources only from a component of the third generation on.
-    CFileVersionInfo version;
+    CFileVersionInfo version(CFileVersionInfo::kFrameMaxBlockSize);
     DWORD high = 0;
     DWORD low = 0;
     if (version.Open((platform::ProgramFolder() + "\\tamsel.dll").c_str()) &&

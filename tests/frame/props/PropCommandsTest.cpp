@@ -5,6 +5,7 @@
 #include "frame/base/RightViewSink.h"
 #include "frame/core/PropertyCtrlDLLHelper.h"
 #include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/WindowGeometry.h"
 #include "tests/frame/props/PropsTable.h"
@@ -347,6 +348,25 @@ TEST_F(PropCommandsTest, TheLoudspeakerNoticeAnswersTheClientsRefusalOnly) {
         EXPECT_EQ(Calls(), std::vector<std::string>{"Loudspeaker me"});
     }
     SetLoudspeakerResult(TRUE);
+}
+
+// A props client whose version record is larger than the lobby reads (about 3.5 KB): the frame
+// reads records up to its own limit, so the client's version counts and props are on.
+class BigRecordPropsTest : public PropCommandsTest {
+protected:
+    std::string ClientFolder() const override { return "FramePropsClientBig"; }
+};
+
+TEST_F(BigRecordPropsTest, TheFrameReadsTheClientsVersionWithinItsOwnLimit) {
+    const std::string client = ZB_BIN_DIR "/FramePropsClientBig/Zallit.so";
+    CFileVersionInfo lobbys;
+    EXPECT_FALSE(lobbys.Open(client.c_str())) << "the record is meant to be over the lobby's limit";
+    CFileVersionInfo frames(CFileVersionInfo::kFrameMaxBlockSize);
+    ASSERT_TRUE(frames.Open(client.c_str()));
+    EXPECT_EQ(frames.GetProductVersionText(), "4.2.0.0");
+    EXPECT_TRUE(core.ArePropsEnabled());
+    SeatBoth();
+    EXPECT_TRUE(Module()->vtbl->IsPropertyEnabled(Module()));
 }
 
 } // namespace

@@ -18,8 +18,10 @@ using test::play::Bytes;
 
 class PropsTable : public test::play::PlayTable {
 protected:
+    // The folder below the build's programs that the props client is taken from.
+    virtual std::string ClientFolder() const { return "FramePropsClient"; }
     void SetUp() override {
-        std::filesystem::create_symlink(ZB_BIN_DIR "/FramePropsClient/Zallit.so",
+        std::filesystem::create_symlink(ZB_BIN_DIR "/" + ClientFolder() + "/Zallit.so",
                                         folders.Linux("program/Zallit.so"));
         PlayTable::SetUp();
     }
