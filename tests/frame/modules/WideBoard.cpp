@@ -1,5 +1,7 @@
 // A game of the wide-board kind (68) whose record leaves the window's size to the frame, as such a
-// game's record may: its view makes one plain child window as its game window.
+// game's record may: its view makes one plain child window as its game window. Built with
+// TEST_MODULE_STARTS_FOLDED it is an ordinary game (kind 1) whose record starts with the panel
+// folded.
 
 #include "platform/user/Styles.h"
 #include "platform/user/WindowApi.h"
@@ -25,8 +27,13 @@ CreateGameView(DWORD, IQuillet*, IModuleGameView** outView, tagGameInfo* info) {
         };
         g_View.vtbl = &g_Table;
     }
+#ifdef TEST_MODULE_STARTS_FOLDED
+    info->gameKind = 1;
+    info->window.startFolded = 1;
+#else
     info->gameKind = kWideBoardKind;
     info->window.fixedSize = 0;
+#endif
     *outView = &g_View;
     return TRUE;
 }
