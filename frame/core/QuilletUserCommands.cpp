@@ -177,6 +177,11 @@ void CQuilletUserCommands::TakeUserState(const tagFrameUserStatus& record) {
         m_Host.SendGameMessage(FRAME_SUB_CLIENT_INFO, info, sizeof(info));
         m_Host.RequestAttention(m_Host.IsFlashEnabled());
     }
+    // A chair beyond the game's (the table has fewer) is kept in the list, as the list keeps it,
+    // but never handed to the game, which sizes its seats by its own chair count.
+    if (!list.IsValidChair(chair)) {
+        return;
+    }
     if (view != nullptr) {
         if (player) {
             view->vtbl->OnUserStatusChange(view, chair, 0, status);
@@ -224,7 +229,7 @@ void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
                                                         frame::EscapeHtml(name).c_str())
                                      .c_str());
     }
-    if (view != nullptr) {
+    if (view != nullptr && m_Host.UserList().IsValidChair(chair)) {
         if (wasPlayer) {
             view->vtbl->OnUserStatusChange(view, chair, status, 0);
         }

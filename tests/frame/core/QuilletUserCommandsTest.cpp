@@ -350,6 +350,23 @@ TEST_F(QuilletUserCommandsTest, ANewcomerForAHeldChairWaitsForItsHolderToLeave) 
     EXPECT_FALSE(Known(6));
 }
 
+// A record whose chair is one of the six but beyond the game's two is kept, and the game is told
+// nothing of it, neither when it comes nor when its user leaves.
+TEST_F(QuilletUserCommandsTest, AChairBeyondTheGamesIsNeverHandedToTheGame) {
+    for (const DWORD status : {0u, 1u, 4u}) { // sitting, ready, looking on
+        SCOPED_TRACE(status);
+        m_View.sits.clear();
+        m_View.statuses.clear();
+        Feed(IPC_CMD_USER_STATE, Status(8, "far", 3, status));
+        EXPECT_TRUE(Known(8));
+        Feed(IPC_CMD_USER_LEFT, Word(8));
+        EXPECT_FALSE(Known(8));
+        EXPECT_TRUE(m_View.sits.empty());
+        EXPECT_TRUE(m_View.statuses.empty());
+    }
+    EXPECT_EQ(m_Core.UserList().GetOccupiedCount(), 0);
+}
+
 // The panel's user icons show the players' states, with the props client in the program folder
 // or without it.
 class QuilletUserIconsTest : public QuilletUserCommandsTest, public ::testing::WithParamInterface<bool> {
