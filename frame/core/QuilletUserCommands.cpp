@@ -135,16 +135,35 @@ void CQuilletUserCommands::OnUserState(const BYTE* data, int length) {
     if (!record.IsValid()) {
         return;
     }
+    // His newest state stands; the information that came while he waited stays his.
+    std::vector<BYTE> info;
+    if (WaitingPlayer* waiting = FindWaiting(record.wUserIndex)) {
+        info = std::move(waiting->info);
+    }
     ForgetWaiting(record.wUserIndex);
     TakeUserState(record);
+    if (WaitingPlayer* waiting = FindWaiting(record.wUserIndex)) {
+        waiting->info = std::move(info);
+    } else if (!info.empty()) {
+        OnUserInfo(info.data(), static_cast<int>(info.size()));
+    }
 }
 
 void CQuilletUserCommands::ForgetWaiting(WORD userIndex) {
-    for (std::optional<tagFrameUserStatus>& waiting : m_Waiting) {
-        if (waiting.has_value() && waiting->wUserIndex == userIndex) {
+    for (std::optional<WaitingPlayer>& waiting : m_Waiting) {
+        if (waiting.has_value() && waiting->state.wUserIndex == userIndex) {
             waiting.reset();
         }
     }
+}
+
+CQuilletUserCommands::WaitingPlayer* CQuilletUserCommands::FindWaiting(WORD userIndex) {
+    for (std::optional<WaitingPlayer>& waiting : m_Waiting) {
+        if (waiting.has_value() && waiting->state.wUserIndex == userIndex) {
+            return &*waiting;
+        }
+    }
+    return nullptr;
 }
 
 void CQuilletUserCommands::TakeUserState(const tagFrameUserStatus& record) {
@@ -157,7 +176,7 @@ void CQuilletUserCommands::TakeUserState(const tagFrameUserStatus& record) {
         list.GetChairUserIndex(chair) != record.wUserIndex) {
         // The holder's leave is still on its way: the game hears of no second player on the
         // chair, and no ready mark or countdown moves, until the chair is free.
-        m_Waiting[chair] = record;
+        m_Waiting[chair] = WaitingPlayer{record, {}};
         return;
     }
     const bool local = record.wUserIndex == m_Host.LocalUserIndex();
@@ -244,15 +263,18 @@ void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
     m_Host.UserList().RemoveUser(index, !m_Host.IsGameIdle());
     if (local) {
         // A new table: what waited for a chair of the old one is void.
-        for (std::optional<tagFrameUserStatus>& waiting : m_Waiting) {
+        for (std::optional<WaitingPlayer>& waiting : m_Waiting) {
             waiting.reset();
         }
     }
     if (wasPlayer && m_Host.UserList().IsValidChair(chair) && m_Waiting[chair].has_value() &&
         !m_Host.UserList().IsChairOccupied(chair)) {
-        const tagFrameUserStatus newcomer = *m_Waiting[chair];
+        const WaitingPlayer newcomer = *m_Waiting[chair];
         m_Waiting[chair].reset();
-        TakeUserState(newcomer);
+        TakeUserState(newcomer.state);
+        if (!newcomer.info.empty()) {
+            OnUserInfo(newcomer.info.data(), static_cast<int>(newcomer.info.size()));
+        }
     }
     if (local) {
         m_Host.OnLocalUserLeft();
@@ -466,6 +488,12 @@ void CQuilletUserCommands::OnUserInfo(const BYTE* data, int length) {
     }
     CClientUserInfo* user = nullptr;
     if (!m_Host.UserList().FindUser(info.wUserIndex, &user)) {
+        // A newcomer waiting for his chair gets his information when he takes it.
+        if (WaitingPlayer* waiting = FindWaiting(info.wUserIndex);
+            waiting != nullptr && data != nullptr && length > 0) {
+            const BYTE* bytes = data;
+            waiting->info.assign(bytes, bytes + std::min(static_cast<std::size_t>(length), sizeof(info)));
+        }
         return;
     }
     user->SetFromUserInfo(info);

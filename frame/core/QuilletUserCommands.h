@@ -9,6 +9,7 @@
 #include "platform/skin/GetEmotion.h"
 
 #include <optional>
+#include <vector>
 
 #include <string>
 
@@ -51,7 +52,13 @@ private:
 
     IQuilletUserHost& m_Host;
     CGetEmotion m_Emotion;
-    // Per chair, the record of a player who came for it while the frame still held it for
-    // another: the room's records crossed, and the newcomer takes the chair once it is free.
-    std::optional<tagFrameUserStatus> m_Waiting[6];
+    // Per chair, the records of a player who came for it while the frame still held it for
+    // another (his state, and his information when it came meanwhile): the room's records
+    // crossed, and the newcomer takes the chair once it is free.
+    struct WaitingPlayer {
+        tagFrameUserStatus state;
+        std::vector<BYTE> info;
+    };
+    WaitingPlayer* FindWaiting(WORD userIndex);
+    std::optional<WaitingPlayer> m_Waiting[6];
 };

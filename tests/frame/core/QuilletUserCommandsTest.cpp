@@ -40,6 +40,16 @@ Bytes Word(WORD value) {
     return {LOBYTE(value), HIBYTE(value)};
 }
 
+// The start of a user's information record: its size, his index and his user id.
+Bytes Info(WORD index, DWORD userId) {
+    tagFrameUserInfo info{};
+    info.wSize = sizeof(info);
+    info.wUserIndex = index;
+    info.dwUserID = userId;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&info);
+    return Bytes(bytes, bytes + sizeof(info));
+}
+
 class QuilletUserCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -323,6 +333,8 @@ TEST_F(QuilletUserCommandsTest, ANewcomerForAHeldChairWaitsForItsHolderToLeave) 
     m_View.sits.clear();
     m_View.statuses.clear();
     Feed(IPC_CMD_USER_STATE, Status(5, "new", 1, 1)); // ready
+    Feed(IPC_CMD_USER_INFO, Info(5, 5005));           // his information comes while he waits
+    Feed(IPC_CMD_USER_STATE, Status(5, "new", 1, 1)); // and his state again
     EXPECT_TRUE(m_View.sits.empty());
     EXPECT_TRUE(m_View.statuses.empty());
     EXPECT_EQ(m_Core.UserList().GetChairUserIndex(1), 4);
@@ -332,6 +344,10 @@ TEST_F(QuilletUserCommandsTest, ANewcomerForAHeldChairWaitsForItsHolderToLeave) 
 
     Feed(IPC_CMD_USER_LEFT, Word(4));
     EXPECT_EQ(m_View.sits, (std::vector<std::pair<int, WORD>>{{1, 5}}));
+    CClientUserInfo* newcomer = nullptr;
+    ASSERT_TRUE(m_Core.UserList().FindUserByID(5005, &newcomer));
+    EXPECT_EQ(newcomer->GetUserIndex(), 5);
+    EXPECT_EQ(m_Panel.Log().users.count(5), 1u);
     EXPECT_EQ(m_Core.UserList().GetChairUserIndex(1), 5);
     EXPECT_TRUE(m_Core.UserList().IsChairReady(1));
     // One of two ready: the other's countdown runs.
