@@ -17,6 +17,7 @@
 #include "platform/user/WindowApi.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 CQuillet::CQuillet() : IQuillet{&frame::QuilletOperations()} {}
@@ -57,7 +58,7 @@ BOOL CQuillet::Init(IModuleGameView* view, const tagGameInfo* info, HWND frameWi
     m_Levels.LoadRankModule();
     start.scoreMode = m_GameInfo.scoreMode;
     // Props need a props client of the second generation or later.
-    CFileVersionInfo props;
+    CFileVersionInfo props(CFileVersionInfo::kFrameMaxBlockSize);
     DWORD high = 0;
     DWORD low = 0;
     m_bPropsEnabled = props.Open((start.programFolder + "\\Zallit.dll").c_str()) &&
@@ -123,10 +124,14 @@ BOOL CQuillet::KillGameTimer(UINT id) {
 }
 
 void CQuillet::KillAllGameTimers() {
-    for (UINT id : m_GameTimers) {
-        KillTimer(m_FrameWindow, id);
+    KillGameTimersUpTo(UINT_MAX);
+}
+
+void CQuillet::KillGameTimersUpTo(UINT last) {
+    for (auto it = m_GameTimers.begin(); it != m_GameTimers.end() && *it <= last;) {
+        KillTimer(m_FrameWindow, *it);
+        it = m_GameTimers.erase(it);
     }
-    m_GameTimers.clear();
 }
 
 void CQuillet::OnTimer(UINT id) {

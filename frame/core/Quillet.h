@@ -66,6 +66,8 @@ public:
     void OnTimer(UINT id);
     BOOL CanClose();
     void KillAllGameTimers();
+    // Kills the set timers whose ids are at most `last`.
+    void KillGameTimersUpTo(UINT last);
     void CloseLink() override;
     void SetGameWindow(HWND window) { m_GameWindow = window; }
     // The frame dialog, told when the switches change (WM_USER+101) and when a board comes

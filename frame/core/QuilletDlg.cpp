@@ -365,9 +365,10 @@ void CQuilletDlg::OnSize(UINT nType, int cx, int cy) {
                 frame::SkinFile(m_bCollapsed ? "拆分条左.bmp" : "拆分条右.bmp").c_str());
         }
         m_Splitter.EnableDrag(!m_bCollapsed);
-        if (!m_bCollapsed) {
-            LayOutPanes();
-        } else {
+        // Folded or not, the game area follows the new size: a folded panel leaves it the whole
+        // client, never the template's box.
+        LayOutPanes();
+        if (m_bCollapsed) {
             TellCollapsed();
         }
         return;
@@ -475,7 +476,8 @@ void CQuilletDlg::PaintTitle(HDC dc, int W, int H) {
     ::GetWindowText(::GetParent(m_hWnd), text, sizeof(text));
     SetTextColor(dc, g_SkinDefs.TitleTextColor);
     TextOut(dc, 40, 5, text, static_cast<int>(std::strlen(text)));
-    if (m_bBoardShown) {
+    // Without a title bar (kind 66) the board has no strip to stand in.
+    if (m_bBoardShown && title > 1) {
         const int leftWidth = m_StripLeft.m_nWidth;
         m_StripLeft.DrawImage(&cdc, 320, 1);
         m_StripMiddle.DrawImage(&cdc, 320 + leftWidth, 1, 247 - leftWidth, title - 1, 0, 0,

@@ -34,8 +34,11 @@ using frame::kStatusLookingOn;
 
 using frame::ForwardedMessages;
 
-bool IsFramesOwnTimer(UINT id) {
-    return id >= CQuillet::kKeepAliveTimer && id <= CReadyCountdowns::kLastTimer;
+// The game's timers are the ids the frame hands back to it: an id it would never deliver is
+// refused when it is set, and the frame's own (keep-alive, seat effects, ready countdowns) are not
+// the game's to set or kill.
+bool IsGamesTimer(UINT id) {
+    return id <= CQuillet::kLastGameTimer;
 }
 
 CQuillet* Core(IQuillet* self) {
@@ -60,13 +63,11 @@ const IQuilletVtbl kQuilletTable = {
                           int length) { return Core(self)->SendGameMessage(sub, data, length); },
     .SendReady = [](IQuillet* self) { return Core(self)->Play().SendReady(); },
     .RequestAttention = [](IQuillet* self) { Core(self)->RequestAttention(Core(self)->IsFlashEnabled()); },
-    // The frame's own timers (keep-alive, seat effects, ready countdowns) are not the game's to
-    // set or kill.
     .SetGameTimer = [](IQuillet* self, UINT id, UINT ms) -> BOOL {
-        return !IsFramesOwnTimer(id) && Core(self)->SetGameTimer(id, ms);
+        return IsGamesTimer(id) && Core(self)->SetGameTimer(id, ms);
     },
     .KillGameTimer = [](IQuillet* self, UINT id) -> BOOL {
-        return !IsFramesOwnTimer(id) && Core(self)->KillGameTimer(id);
+        return IsGamesTimer(id) && Core(self)->KillGameTimer(id);
     },
     .GetMasterChair = [](IQuillet* self) { return Core(self)->MasterChair(); },
     .IsGameIdle = [](IQuillet* self) { return Core(self)->IsGameIdle(); },
@@ -215,10 +216,8 @@ void CQuillet::OnLocalUserSeated() {
 }
 
 void CQuillet::OnLocalUserLeaving() {
-    // Only the game's own timers end: the keep-alive goes on for the frame's life.
-    for (UINT id = 0; id <= kLastGameTimer; ++id) {
-        KillGameTimer(id);
-    }
+    // Every timer the game set ends with the table; the keep-alive goes on for the frame's life.
+    KillGameTimersUpTo(kLastGameTimer);
     // The board is shown again, empty: the table the player left no longer stands for it.
     m_cbMessageBoard[frame_msg_board::kPhraseAt] = 0;
     if (m_DialogWindow != nullptr) {

@@ -295,10 +295,12 @@ void CQuilletPanelSink::DoUserCommand(int code, INT_PTR a, INT_PTR b) {
         }
         return;
     case kUserLoudspeaker:
-        if (m_Host.LocalUser() != nullptr && m_Host.Props().EnsureClient(TRUE)) {
-            m_Host.Props().Client()->Loudspeaker(&m_Host.Props(), m_Host.LocalUserName());
-        } else {
-            frame::ShowMessageBox(nullptr, "该道具马上推出！敬请期待", "提示", frame::BoxKind::Information);
+        // The notice answers the client's refusal only: without a local user or a client (its
+        // upgrade question already asked) there is nothing to announce.
+        if (m_Host.LocalUser() != nullptr && m_Host.Props().EnsureClient(TRUE) &&
+            !m_Host.Props().Client()->Loudspeaker(&m_Host.Props(), m_Host.LocalUserName())) {
+            frame::ShowMessageBox(m_Host.FrameWindow(), "该道具马上推出！敬请期待", "提示",
+                                  frame::BoxKind::Information);
         }
         return;
     case kUserSpecialProp:

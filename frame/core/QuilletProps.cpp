@@ -110,7 +110,7 @@ BOOL CQuilletProps::IsModuleRecentEnough() const {
         return FALSE;
     }
     // The module's version block, read from where the frame loaded it.
-    CFileVersionInfo version;
+    CFileVersionInfo version(CFileVersionInfo::kFrameMaxBlockSize);
     DWORD productHigh = 0;
     DWORD productLow = 0;
     DWORD fileHigh = 0;

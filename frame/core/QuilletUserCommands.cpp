@@ -127,7 +127,6 @@ void CQuilletUserCommands::UpdatePanelUser(WORD userIndex) {
 }
 
 void CQuilletUserCommands::OnUserState(const BYTE* data, int length) {
-    IModuleGameView* view = m_Host.View();
     tagFrameUserStatus record;
     if (length != static_cast<int>(sizeof(record))) {
         return;
@@ -136,9 +135,50 @@ void CQuilletUserCommands::OnUserState(const BYTE* data, int length) {
     if (!record.IsValid()) {
         return;
     }
+    // His newest state stands; the information that came while he waited stays his.
+    std::vector<BYTE> info;
+    if (WaitingPlayer* waiting = FindWaiting(record.wUserIndex)) {
+        info = std::move(waiting->info);
+    }
+    ForgetWaiting(record.wUserIndex);
+    TakeUserState(record);
+    if (WaitingPlayer* waiting = FindWaiting(record.wUserIndex)) {
+        waiting->info = std::move(info);
+    } else if (!info.empty()) {
+        OnUserInfo(info.data(), static_cast<int>(info.size()));
+    }
+}
+
+void CQuilletUserCommands::ForgetWaiting(WORD userIndex) {
+    for (std::optional<WaitingPlayer>& waiting : m_Waiting) {
+        if (waiting.has_value() && waiting->state.wUserIndex == userIndex) {
+            waiting.reset();
+        }
+    }
+}
+
+CQuilletUserCommands::WaitingPlayer* CQuilletUserCommands::FindWaiting(WORD userIndex) {
+    for (std::optional<WaitingPlayer>& waiting : m_Waiting) {
+        if (waiting.has_value() && waiting->state.wUserIndex == userIndex) {
+            return &*waiting;
+        }
+    }
+    return nullptr;
+}
+
+void CQuilletUserCommands::TakeUserState(const tagFrameUserStatus& record) {
+    IModuleGameView* view = m_Host.View();
     const int status = static_cast<int>(record.dwStatus);
     const BOOL player = status != kStatusLookingOn;
     const int chair = record.cbChair;
+    CUserList& list = m_Host.UserList();
+    if (player && list.IsValidChair(chair) && list.IsChairOccupied(chair) &&
+        list.GetChairUserIndex(chair) != record.wUserIndex) {
+        // The holder's leave is still on its way: the game hears of no second player on the
+        // chair, and no ready mark or countdown moves, until the chair is free.
+        m_Waiting[chair] = WaitingPlayer{record, {}};
+        return;
+    }
     const bool local = record.wUserIndex == m_Host.LocalUserIndex();
     if (local) {
         m_Host.OnLocalUserSeated();
@@ -155,6 +195,11 @@ void CQuilletUserCommands::OnUserState(const BYTE* data, int length) {
         view->vtbl->GetClientInfo(view, info);
         m_Host.SendGameMessage(FRAME_SUB_CLIENT_INFO, info, sizeof(info));
         m_Host.RequestAttention(m_Host.IsFlashEnabled());
+    }
+    // A chair beyond the game's (the table has fewer) is kept in the list, as the list keeps it,
+    // but never handed to the game, which sizes its seats by its own chair count.
+    if (!list.IsValidChair(chair)) {
+        return;
     }
     if (view != nullptr) {
         if (player) {
@@ -177,7 +222,11 @@ void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
     IModuleGameView* view = m_Host.View();
     IRightView* panel = m_Host.RightView();
     CClientUserInfo* user = nullptr;
-    if (length < 2 || !m_Host.UserList().FindUser(ReadWord(data), &user)) {
+    if (length < 2) {
+        return;
+    }
+    if (!m_Host.UserList().FindUser(ReadWord(data), &user)) {
+        ForgetWaiting(ReadWord(data));
         return;
     }
     const WORD index = user->GetUserIndex();
@@ -199,7 +248,7 @@ void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
                                                         frame::EscapeHtml(name).c_str())
                                      .c_str());
     }
-    if (view != nullptr) {
+    if (view != nullptr && m_Host.UserList().IsValidChair(chair)) {
         if (wasPlayer) {
             view->vtbl->OnUserStatusChange(view, chair, status, 0);
         }
@@ -212,6 +261,21 @@ void CQuilletUserCommands::OnUserLeft(const BYTE* data, int length) {
         }
     }
     m_Host.UserList().RemoveUser(index, !m_Host.IsGameIdle());
+    if (local) {
+        // A new table: what waited for a chair of the old one is void.
+        for (std::optional<WaitingPlayer>& waiting : m_Waiting) {
+            waiting.reset();
+        }
+    }
+    if (wasPlayer && m_Host.UserList().IsValidChair(chair) && m_Waiting[chair].has_value() &&
+        !m_Host.UserList().IsChairOccupied(chair)) {
+        const WaitingPlayer newcomer = *m_Waiting[chair];
+        m_Waiting[chair].reset();
+        TakeUserState(newcomer.state);
+        if (!newcomer.info.empty()) {
+            OnUserInfo(newcomer.info.data(), static_cast<int>(newcomer.info.size()));
+        }
+    }
     if (local) {
         m_Host.OnLocalUserLeft();
         for (int each = 0; each < CReadyCountdowns::kSlots; ++each) {
@@ -428,6 +492,12 @@ void CQuilletUserCommands::OnUserInfo(const BYTE* data, int length) {
     }
     CClientUserInfo* user = nullptr;
     if (!m_Host.UserList().FindUser(info.wUserIndex, &user)) {
+        // A newcomer waiting for his chair gets his information when he takes it.
+        if (WaitingPlayer* waiting = FindWaiting(info.wUserIndex);
+            waiting != nullptr && data != nullptr && length > 0) {
+            const BYTE* bytes = data;
+            waiting->info.assign(bytes, bytes + std::min(static_cast<std::size_t>(length), sizeof(info)));
+        }
         return;
     }
     user->SetFromUserInfo(info);
@@ -511,10 +581,10 @@ void CQuilletUserCommands::OnUserFace(const BYTE* data, int length) {
 
 void CQuilletUserCommands::RefreshPanelUserIcon(int chair) {
     IRightView* panel = m_Host.RightView();
-    // Games of these kinds, and modules too old for props, keep their icons.
+    // Games of these kinds, and modules too old for props, keep their icons; whether props are
+    // on does not matter: the icon shows the user's status.
     if (panel == nullptr || m_Host.GameInfo().gameKind == 66 || m_Host.GameInfo().gameKind == 55 ||
-        m_Host.GameInfo().gameKind == 30 || !m_Host.ArePropsEnabled() ||
-        !m_Host.Props().IsModuleRecentEnough()) {
+        m_Host.GameInfo().gameKind == 30 || !m_Host.Props().IsModuleRecentEnough()) {
         return;
     }
     panel->vtbl->RefreshUserIcon(panel, chair);

@@ -4,8 +4,12 @@
 // emotion lines of '/' chat; the table and the game's state are the core's, reached through
 // IQuilletUserHost.
 
+#include "lobby/core/channel/FrameUserRecords.h"
 #include "platform/base/Types.h"
 #include "platform/skin/GetEmotion.h"
+
+#include <optional>
+#include <vector>
 
 #include <string>
 
@@ -25,6 +29,9 @@ public:
 
 private:
     void OnUserState(const BYTE* data, int length);
+    void TakeUserState(const tagFrameUserStatus& record);
+    // A waiting record of this user is dropped: a newer one of his, or his leaving, stands.
+    void ForgetWaiting(WORD userIndex);
     void OnUserLeft(const BYTE* data, int length);
     void OnUserAway(const BYTE* data, int length, bool offline);
     void OnUserReady(const BYTE* data, int length);
@@ -45,4 +52,13 @@ private:
 
     IQuilletUserHost& m_Host;
     CGetEmotion m_Emotion;
+    // Per chair, the records of a player who came for it while the frame still held it for
+    // another (his state, and his information when it came meanwhile): the room's records
+    // crossed, and the newcomer takes the chair once it is free.
+    struct WaitingPlayer {
+        tagFrameUserStatus state;
+        std::vector<BYTE> info;
+    };
+    WaitingPlayer* FindWaiting(WORD userIndex);
+    std::optional<WaitingPlayer> m_Waiting[6];
 };

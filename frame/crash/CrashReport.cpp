@@ -99,12 +99,13 @@ BOOL CCrashReport::WriteAndSend() {
     if (settings.crashSender.empty() || settings.crashRecipient.empty()) {
         return FALSE;
     }
-    CIMailvoHelper mailvo;
+    CIMailvoHelper mailvo(MAILVO_FRAME_VERSION);
     if (!mailvo.Create() || !mailvo.IsComponentReady()) {
         return FALSE;
     }
     IMailFactory* factory = mailvo->GetMailFactory();
-    IMailMessage* mail = factory != nullptr ? factory->CreateMail(IID_IMailMessage, MAILVO_VERSION) : nullptr;
+    IMailMessage* mail =
+        factory != nullptr ? factory->CreateMail(IID_IMailMessage, MAILVO_FRAME_VERSION) : nullptr;
     if (mail == nullptr) {
         return FALSE;
     }

@@ -42,8 +42,9 @@ void RegisterTemplate() {
             {-1, "Static", "速度:", label, 7, 46, 42, 10},
             {kSpeedLabel, "Static", "", label, 50, 46, 203, 10},
             {kProgressBar, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 7, 60, 246, 10},
-            {kStopButton, "Button", "取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 105, 76,
-             50, 14},
+            // Not the default button and never focused by the keyboard: Enter must not stop the
+            // download.
+            {kStopButton, "Button", "取消", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 105, 76, 50, 14},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;
@@ -136,7 +137,9 @@ BOOL CDownloadDlg::OnInitDialog() {
         m_ToolTip.AddTool(m_Target.m_hWnd, 2, m_szTarget);
         m_ToolTip.Activate(TRUE);
     }
-    return TRUE;
+    // The window itself keeps the focus, so that Enter reaches no button.
+    ::SetFocus(m_hWnd);
+    return FALSE;
 }
 
 BOOL CDownloadDlg::PreTranslateMessage(MSG* pMsg) {

@@ -48,6 +48,9 @@ BOOL CSilentlyDownload::Start(const char* url, const char* target, BOOL run) {
     }
     if (!m_Fetchet.Create(g_ComponentContext.GetInterface(), frame::StartValues().programFolder.c_str()) ||
         m_Fetchet.GetInterface() == nullptr || !m_Files.Prepare(target, run)) {
+        // A start that did not happen keeps no fetcher: only a running download holds one.
+        m_Files.Clear();
+        m_Fetchet.Release();
         return FALSE;
     }
     IFetchet* fetchet = m_Fetchet.GetInterface();
@@ -56,6 +59,10 @@ BOOL CSilentlyDownload::Start(const char* url, const char* target, BOOL run) {
     if (accepted) {
         m_bBusy = TRUE;
         m_bRun = run;
+    } else {
+        m_Files.DiscardUnfinished();
+        m_Files.Clear();
+        m_Fetchet.Release();
     }
     return accepted;
 }

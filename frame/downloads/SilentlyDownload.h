@@ -24,6 +24,8 @@ public:
     // target that cannot be prepared, or when the component refuses.
     BOOL Start(const char* url, const char* target, BOOL run);
     BOOL IsBusy() const { return m_bBusy; }
+    // Whether a fetcher is held: only while a download runs.
+    BOOL HoldsFetcher() const { return m_Fetchet.GetInterface() != nullptr; }
     // Always FALSE: a failure's text is not kept.
     BOOL GetErrorText(char* buffer, int size);
     // Told when a download went back to idle: its target, and whether the new file is in place.

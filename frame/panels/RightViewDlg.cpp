@@ -260,7 +260,7 @@ BOOL CRightViewDlg::OnInitDialog() {
     m_UserList.SetTextColor(g_SkinDefs.UserListTextColor);
 
     // 4. Logo resources only from a component of the third generation on.
-    CFileVersionInfo version;
+    CFileVersionInfo version(CFileVersionInfo::kFrameMaxBlockSize);
     DWORD high = 0;
     DWORD low = 0;
     if (version.Open((platform::ProgramFolder() + "\\tamsel.dll").c_str()) &&
@@ -489,6 +489,14 @@ void CRightViewDlg::OnTimer(UINT_PTR nIDEvent) {
 void CRightViewDlg::OnDestroy() {
     m_ChatColor.Save();
     m_EffectsMenu.DestroyMenu();
+    // The context the chat view gave goes with it: nobody is handed it after the view is freed.
+    if (m_pChatView != nullptr) {
+        void* context = nullptr;
+        m_pChatView->GetComponentContext(&context);
+        if (context != nullptr && g_ComponentContext.GetInterface() == context) {
+            g_ComponentContext.Clear();
+        }
+    }
     m_pChatView = nullptr;
     m_ChatViewHelper.Release();
     m_LogoResource.Release();

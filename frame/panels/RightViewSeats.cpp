@@ -98,7 +98,9 @@ void CRightViewDlg::SetSeatAway(int chair, BOOL away) {
     }
     const int position = frame::SeatPosition(chair, g_nChairCount, g_nLocalChair);
     const HWND window = SeatWindow(position);
-    if (IsLive(window) && ::IsWindowVisible(window)) {
+    // The away picture goes up only on a seat that shows; it comes down on any seat, so that a
+    // player who left hidden away hands the next one a seat that is not away.
+    if (IsLive(window) && (!away || ::IsWindowVisible(window))) {
         SeatAvatar(position)->vtbl->SetAway(SeatAvatar(position), away);
     }
 }

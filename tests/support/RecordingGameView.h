@@ -52,6 +52,7 @@ public:
     std::vector<std::pair<int, Bytes>> frameData; // value, data
     std::vector<UINT> timers;
     std::vector<std::pair<int, int>> countdowns; // view chair, value
+    std::vector<std::pair<int, WORD>> sits;      // chair, user index
     int starts = 0;
 
 private:
@@ -94,7 +95,8 @@ inline const IModuleGameViewVtbl RecordingGameView::kTable = {
     .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
     .OnFrameData = [](IModuleGameView* view, int value, const void* data,
                       int length) { Self(view).frameData.emplace_back(value, Span(data, length)); },
-    .OnUserSit = [](IModuleGameView*, int, WORD, BOOL) {},
+    .OnUserSit = [](IModuleGameView* view, int chair, WORD user,
+                    BOOL) { Self(view).sits.emplace_back(chair, user); },
     .OnUserLeave = [](IModuleGameView*, int, WORD, BOOL) {},
     .Slot16 = [](IModuleGameView*) {},
     .GetChairCount = [](IModuleGameView* view) { return Self(view).chairCount; },

@@ -23,6 +23,7 @@ public:
         std::vector<std::string> chat;
         std::string adUrl;
         std::set<int> awayChairs;
+        std::vector<int> iconRefreshes; // the chair of each user icon redrawn
         std::vector<int> commands;
         // Each command as "code argument data": the data as its value when it is a small number,
         // "p" for a pointer.
@@ -115,7 +116,11 @@ struct RecordingRightViewTable {
                 }
             },
         .GetPropertyBarWindow = [](IRightView*) -> HWND { return nullptr; },
-        .RefreshUserIcon = [](IRightView*, int) { return -1; },
+        .RefreshUserIcon =
+            [](IRightView* self, int chair) {
+                Of(self).iconRefreshes.push_back(chair);
+                return -1;
+            },
         .Command = [](IRightView* self, int code, UINT_PTR argument, void* data) -> INT_PTR {
             Of(self).commands.push_back(code);
             const UINT_PTR value = reinterpret_cast<UINT_PTR>(data);

@@ -236,14 +236,28 @@ LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*) {
-    static const bool registered = [] {
+// The board's window class, for as long as the module is loaded: it goes when the module is
+// unloaded, so that a later load registers its own procedure, not the freed one.
+struct BoardClass {
+    BoardClass() {
         WNDCLASS wc{};
         wc.lpfnWndProc = BoardProc;
         wc.lpszClassName = kWindowClass;
-        return RegisterClass(&wc) != 0;
-    }();
-    if (!registered || outWindow == nullptr) {
+        registered = RegisterClass(&wc) != 0;
+    }
+    ~BoardClass() {
+        if (registered) {
+            UnregisterClass(kWindowClass, nullptr);
+        }
+    }
+    BoardClass(const BoardClass&) = delete;
+    BoardClass& operator=(const BoardClass&) = delete;
+    bool registered = false;
+};
+
+BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*) {
+    static const BoardClass board;
+    if (!board.registered || outWindow == nullptr) {
         return FALSE;
     }
     TictacView& view = View(self);

@@ -209,6 +209,10 @@ TEST_F(QuilletTimersTest, CountdownsFromOtherStartsAndStopped) {
 TEST_F(QuilletTimersTest, TheLocalPlayerLeavingEndsTheGameTimersNotTheKeepAlive) {
     SeatLocalUser(0, true);
     ASSERT_TRUE(m_Core.SetGameTimer(3, 500));
+    // Those the game set through its interface end too, the lowest and the highest it may use.
+    IQuillet* plugin = &m_Core;
+    ASSERT_TRUE(plugin->vtbl->SetGameTimer(plugin, 0, 700));
+    ASSERT_TRUE(plugin->vtbl->SetGameTimer(plugin, 64, 900));
     const BYTE left[2] = {7, 0};
     m_Core.OnChannelCommand(IPC_CMD_USER_LEFT, left, sizeof(left));
     m_View.timers.clear();
@@ -229,22 +233,25 @@ TEST_F(QuilletTimersTest, GameTimersReachTheGameUntilAllAreKilled) {
     EXPECT_EQ(KeepAlivesSoFar(), 1); // the keep-alive is one of them
 }
 
-TEST_F(QuilletTimersTest, TheGameCannotSetOrKillTheFramesOwnTimers) {
+TEST_F(QuilletTimersTest, TheGameSetsOnlyTheTimersItIsGivenBack) {
     IQuillet* plugin = &m_Core;
-    // 65 keep-alive, 66-71 seat effects, 74-79 ready countdowns, and the two between.
-    for (UINT id = 65; id <= 79; ++id) {
+    // 65 keep-alive, 66-71 seat effects, 74-79 ready countdowns and the two between are the
+    // frame's; from 80 on none would ever reach the game.
+    for (UINT id : {65u, 66u, 71u, 72u, 73u, 74u, 79u, 80u, 1000u, 0xFFFFFFFFu}) {
         EXPECT_FALSE(plugin->vtbl->SetGameTimer(plugin, id, 100)) << id;
         EXPECT_FALSE(plugin->vtbl->KillGameTimer(plugin, id)) << id;
     }
+    EXPECT_TRUE(plugin->vtbl->SetGameTimer(plugin, 0, 1000));
     EXPECT_TRUE(plugin->vtbl->SetGameTimer(plugin, 64, 1000));
-    EXPECT_TRUE(plugin->vtbl->SetGameTimer(plugin, 80, 1000));
     m_View.timers.clear();
     Advance(20000);
     // The keep-alive still runs: the game's kill of 65 was refused.
     EXPECT_EQ(KeepAlivesSoFar(), 3);
+    EXPECT_EQ(std::count(m_View.timers.begin(), m_View.timers.end(), 0u), 20);
     EXPECT_EQ(std::count(m_View.timers.begin(), m_View.timers.end(), 64u), 20);
+    EXPECT_EQ(m_View.timers.size(), 40u);
+    EXPECT_TRUE(plugin->vtbl->KillGameTimer(plugin, 0));
     EXPECT_TRUE(plugin->vtbl->KillGameTimer(plugin, 64));
-    EXPECT_TRUE(plugin->vtbl->KillGameTimer(plugin, 80));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,22 @@ Bytes Word(WORD value) {
     return {LOBYTE(value), HIBYTE(value)};
 }
 
+// The start of a user's information record: its size, his index and his user id.
+Bytes Info(WORD index, DWORD userId) {
+    tagFrameUserInfo info{};
+    info.wSize = sizeof(info);
+    info.wUserIndex = index;
+    info.dwUserID = userId;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&info);
+    return Bytes(bytes, bytes + sizeof(info));
+}
+
 class QuilletUserCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The switches are written to the game's settings file, under the program folder.
         platform::SetProgramFolderForTest(m_Program.Folder().string());
+        PrepareProgramFolder();
         tagGameInfo info;
         info.Reset();
         ASSERT_TRUE(m_Core.Init(&m_View, &info, m_Frame.Hwnd(), "Tictac"));
@@ -53,6 +65,8 @@ protected:
                                  0, 0, 0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     }
 
+    // Before the core starts in it: what the program folder holds besides the build's files.
+    virtual void PrepareProgramFolder() {}
     void Feed(BYTE command, const Bytes& payload) {
         m_Core.OnChannelCommand(command, payload.data(), static_cast<int>(payload.size()));
         CTestFrameWindow::Pump();
@@ -267,7 +281,7 @@ TEST_F(QuilletUserCommandsTest, TheOwnSeatRecordEmptiesTheLookOnExceptions) {
     Feed(IPC_CMD_USER_STATE, Status(3, "me", 0, 0));
     m_Core.Lookon().AddException(7);
     m_Core.Lookon().AddException(9);
-    Feed(IPC_CMD_USER_STATE, Status(4, "other", 1, 0));
+    Feed(IPC_CMD_USER_STATE, Status(4, "other", 1, 4)); // looking on
     EXPECT_TRUE(m_Core.Lookon().IsException(7));
     Feed(IPC_CMD_USER_STATE, Status(3, "me", 1, 1));
     EXPECT_FALSE(m_Core.Lookon().IsException(7));
@@ -309,5 +323,91 @@ TEST_F(QuilletUserCommandsTest, TheOwnUserLeavingShowsTheBoardAgainEmpty) {
     test::MessageLog::Instance().SetHandler(dialog, {});
     DestroyWindow(dialog);
 }
+
+// The room's records crossed: a newcomer's record for a chair the frame still holds for the
+// player who is leaving it. The game hears of one player on the chair, no ready mark or countdown
+// moves, and the newcomer takes the chair when its holder's leave arrives.
+TEST_F(QuilletUserCommandsTest, ANewcomerForAHeldChairWaitsForItsHolderToLeave) {
+    Feed(IPC_CMD_USER_STATE, Status(3, "me", 0, 0));
+    Feed(IPC_CMD_USER_STATE, Status(4, "other", 1, 0));
+    m_View.sits.clear();
+    m_View.statuses.clear();
+    Feed(IPC_CMD_USER_STATE, Status(5, "new", 1, 1)); // ready
+    Feed(IPC_CMD_USER_INFO, Info(5, 5005));           // his information comes while he waits
+    Feed(IPC_CMD_USER_STATE, Status(5, "new", 1, 1)); // and his state again
+    EXPECT_TRUE(m_View.sits.empty());
+    EXPECT_TRUE(m_View.statuses.empty());
+    EXPECT_EQ(m_Core.UserList().GetChairUserIndex(1), 4);
+    EXPECT_FALSE(m_Core.UserList().IsChairReady(1));
+    EXPECT_FALSE(m_Core.Countdowns().IsActive(0));
+    EXPECT_FALSE(Known(5));
+
+    Feed(IPC_CMD_USER_LEFT, Word(4));
+    EXPECT_EQ(m_View.sits, (std::vector<std::pair<int, WORD>>{{1, 5}}));
+    CClientUserInfo* newcomer = nullptr;
+    ASSERT_TRUE(m_Core.UserList().FindUserByID(5005, &newcomer));
+    EXPECT_EQ(newcomer->GetUserIndex(), 5);
+    EXPECT_EQ(m_Panel.Log().users.count(5), 1u);
+    EXPECT_EQ(m_Core.UserList().GetChairUserIndex(1), 5);
+    EXPECT_TRUE(m_Core.UserList().IsChairReady(1));
+    // One of two ready: the other's countdown runs.
+    EXPECT_TRUE(m_Core.Countdowns().IsActive(0));
+    m_Core.StopReadyCountdown(0);
+
+    // A newcomer who leaves, or whose next record is for another chair, waits no longer.
+    Feed(IPC_CMD_USER_STATE, Status(6, "gone", 1, 0));
+    Feed(IPC_CMD_USER_LEFT, Word(6));
+    Feed(IPC_CMD_USER_STATE, Status(7, "moved", 0, 0));
+    Feed(IPC_CMD_USER_STATE, Status(7, "moved", 2, 4)); // now looking on
+    m_View.sits.clear();
+    Feed(IPC_CMD_USER_LEFT, Word(5));
+    Feed(IPC_CMD_USER_LEFT, Word(3));
+    EXPECT_TRUE(m_View.sits.empty());
+    EXPECT_FALSE(Known(6));
+}
+
+// A record whose chair is one of the six but beyond the game's two is kept, and the game is told
+// nothing of it, neither when it comes nor when its user leaves.
+TEST_F(QuilletUserCommandsTest, AChairBeyondTheGamesIsNeverHandedToTheGame) {
+    for (const DWORD status : {0u, 1u, 4u}) { // sitting, ready, looking on
+        SCOPED_TRACE(status);
+        m_View.sits.clear();
+        m_View.statuses.clear();
+        Feed(IPC_CMD_USER_STATE, Status(8, "far", 3, status));
+        EXPECT_TRUE(Known(8));
+        Feed(IPC_CMD_USER_LEFT, Word(8));
+        EXPECT_FALSE(Known(8));
+        EXPECT_TRUE(m_View.sits.empty());
+        EXPECT_TRUE(m_View.statuses.empty());
+    }
+    EXPECT_EQ(m_Core.UserList().GetOccupiedCount(), 0);
+}
+
+// The panel's user icons show the players' states, with the props client in the program folder
+// or without it.
+class QuilletUserIconsTest : public QuilletUserCommandsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void PrepareProgramFolder() override {
+        if (!GetParam()) {
+            std::filesystem::remove(m_Program / "Zallit.so");
+        }
+    }
+};
+
+TEST_P(QuilletUserIconsTest, TheIconsFollowEveryStatusChange) {
+    EXPECT_EQ(m_Core.ArePropsEnabled(), GetParam() ? TRUE : FALSE);
+    Feed(IPC_CMD_USER_STATE, Status(3, "me", 0, 0));
+    Feed(IPC_CMD_USER_STATE, Status(4, "other", 1, 0));
+    Feed(IPC_CMD_USER_READY, Word(4));
+    Feed(IPC_CMD_GAME_START, {});
+    Feed(IPC_CMD_USER_LEFT, Word(4));
+    // The two seats, the ready one, both at the start, the one left.
+    EXPECT_EQ(m_Panel.Log().iconRefreshes, (std::vector<int>{0, 1, 1, 0, 1, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Props, QuilletUserIconsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PropsOn" : "PropsOff";
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/FrameStart.h"
+#include "frame/base/SkinDefs.h"
 #include "frame/core/GameModuleLoader.h"
 #include "frame/core/MainFrame.h"
 #include "frame/panels/BuiltInPanel.h"
@@ -197,6 +198,35 @@ TEST_F(StartUpTest, AWideBoardGamesForcedFixedWindowHasNoMaximiseBox) {
     for (int button : {1077 /* maximise */, 1191 /* restore */}) {
         ASSERT_NE(GetDlgItem(dialog, button), nullptr) << button;
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, button))) << button;
+    }
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    DrainQuit();
+}
+
+// A game whose record starts folded opens with its game area over the whole client, at the first
+// size and after a restore and a maximise, never in the template's box.
+TEST_F(StartUpTest, AStartFoldedGameOpensFullSize) {
+    auto* mainFrame =
+        new frame::CMainFrame(FrameCommandLine::Parse("FoldedBoard"), std::make_unique<CBuiltInPanel>());
+    ASSERT_TRUE(mainFrame->Create());
+    const HWND hwnd = mainFrame->Window();
+    const HWND dialog = mainFrame->Dialog().GetSafeHwnd();
+    EXPECT_TRUE(mainFrame->Dialog().IsCollapsed());
+    for (const int show :
+         {mainFrame->IsShowMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL, SW_RESTORE, SW_MAXIMIZE}) {
+        SCOPED_TRACE(show);
+        ShowWindow(hwnd, show);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        RECT area{};
+        GetWindowRect(GetDlgItem(dialog, 1186), &area);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+        EXPECT_GT(client.right, 400);
+        EXPECT_EQ(area.left, 3);
+        EXPECT_EQ(area.top, mainFrame->Dialog().TitleHeight());
+        EXPECT_EQ(area.right, client.right - g_SkinDefs.SplitterWidth);
+        EXPECT_EQ(area.bottom, client.bottom - 3);
     }
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd));

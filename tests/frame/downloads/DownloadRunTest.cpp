@@ -111,9 +111,15 @@ TEST_F(DownloadRunTest, BackgroundDownloadsSwapInAndFailuresLeaveTheTarget) {
     ASSERT_TRUE(download.Start(m_Server.Url("/broken/game.dll").c_str(), Target("fresh.bin").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), FALSE);
     EXPECT_FALSE(fs::exists(TargetFile("fresh.bin")));
+    EXPECT_FALSE(download.HoldsFetcher());
+    // Starts that do not happen hold no fetcher either: a target that cannot be prepared, a
+    // scheme the fetcher refuses.
     EXPECT_FALSE(download.Start(nullptr, Target("x").c_str(), FALSE));
     EXPECT_FALSE(download.Start(m_Server.Url("/files/game.dll").c_str(), "nofolder", FALSE));
+    EXPECT_FALSE(download.HoldsFetcher());
     EXPECT_FALSE(download.Start("ftp://127.0.0.1/game.dll", Target("ftp.bin").c_str(), FALSE));
+    EXPECT_FALSE(download.HoldsFetcher());
+    EXPECT_FALSE(download.IsBusy());
 }
 
 TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
@@ -242,6 +248,35 @@ public:
 private:
     int m_seconds = 0;
 };
+
+// The download window given keys while the file still arrives slowly: Enter at its first second,
+// Escape at its third.
+class KeyedDownloadDlg : public CDownloadDlg {
+public:
+    using CDownloadDlg::CDownloadDlg;
+    void OnTimer(UINT_PTR id) override {
+        CDownloadDlg::OnTimer(id);
+        if (id != kSecondTimer) {
+            return;
+        }
+        ++seconds;
+        if (seconds == 1 || seconds == 3) {
+            const HWND focus = ::GetFocus();
+            ::PostMessage(focus != nullptr ? focus : m_hWnd, WM_KEYDOWN, seconds == 1 ? VK_RETURN : VK_ESCAPE,
+                          0);
+        }
+    }
+    int seconds = 0;
+};
+
+TEST_F(DownloadRunTest, EnterDoesNothingInTheDownloadWindowAndEscapeStopsIt) {
+    Serve("big.dll", test::download::SomeBytes(600000, 3));
+    KeyedDownloadDlg keyed(m_Server.Url("/slow/big.dll").c_str(), Target("keyed.dll").c_str(), nullptr);
+    EXPECT_EQ(keyed.DoModal(), CDownloadDlg::kResultCancelled);
+    // Enter left it running: only Escape, two seconds on, ended it.
+    EXPECT_EQ(keyed.seconds, 3);
+    EXPECT_FALSE(fs::exists(TargetFile("keyed.dll")));
+}
 
 TEST_F(DownloadRunTest, TheDownloadWindowEndsWithTheDownloadsResult) {
     Serve("game.dll", test::download::SomeBytes(100000, 2));

@@ -17,6 +17,7 @@
 #include "lobby/core/channel/ChannelCommands.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
+#include "platform/gdi/ResourceStore.h"
 #include "platform/sys/Folders.h"
 #include "platform/user/User.h"
 #include "tests/support/ProgramFolderCopy.h"
@@ -353,6 +354,7 @@ protected:
         info.Reset();
         platform::CopyGbk(info.moduleShortName, "DialogGame");
         info.panelWidth = 220;
+        PrepareGameInfo(info);
         ASSERT_TRUE(m_Quillet.Init(&m_View, &info, m_Parent.GetSafeHwnd(), "DialogGame"));
         m_Dialog.SetGameInfo(&info);
         m_Dialog.SetPanel(&m_Panel);
@@ -367,6 +369,8 @@ protected:
         FrameWindowsTest::TearDown();
         platform::SetProgramFolderForTest("");
     }
+    // What the game's record says besides the table's usual values.
+    virtual void PrepareGameInfo(tagGameInfo&) {}
     int BarLeft() {
         RECT bar{};
         GetWindowRect(m_Dialog.Splitter().GetSafeHwnd(), &bar);
@@ -402,6 +406,47 @@ TEST_F(FrameDialogTest, TheFoldButtonTucksThePanelAwayAndBringsItBack) {
     callBack.OnSplitterButton(&m_Dialog.Splitter(), nullptr);
     EXPECT_FALSE(m_Dialog.IsCollapsed());
     EXPECT_TRUE(m_Dialog.Splitter().IsDragEnabled());
+}
+
+// A game whose window record starts folded: its panel is folded from the first size on, and
+// the game area covers the whole client at every size that follows.
+class FoldedFrameDialogTest : public FrameDialogTest {
+protected:
+    void PrepareGameInfo(tagGameInfo& info) override { info.window.startFolded = 1; }
+    RECT GameArea() {
+        RECT area{};
+        const HWND game = GetDlgItem(m_Dialog.GetSafeHwnd(), 1186);
+        GetWindowRect(game, &area);
+        MapWindowPoints(nullptr, m_Dialog.GetSafeHwnd(), reinterpret_cast<POINT*>(&area), 2);
+        return area;
+    }
+};
+
+TEST_F(FoldedFrameDialogTest, AStartFoldedGameFillsTheClientAtEverySize) {
+    EXPECT_TRUE(m_Dialog.IsCollapsed());
+    const HWND main = m_Parent.GetSafeHwnd();
+    // The start, a maximise and a restore, each as the main window lays its dialog out.
+    const struct {
+        const char* name;
+        int show;
+        int cx, cy;
+    } sizes[] = {
+        {"start", -1, 1280, 800}, {"maximised", SW_MAXIMIZE, 1400, 900}, {"restored", SW_RESTORE, 1024, 700}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        if (size.show >= 0) {
+            ::ShowWindow(main, size.show);
+        }
+        m_Dialog.MoveWindow(0, 0, size.cx, size.cy, TRUE);
+        EXPECT_EQ(BarLeft(), size.cx - 10);
+        const RECT area = GameArea();
+        EXPECT_EQ(area.left, 3);
+        EXPECT_EQ(area.top, 25);
+        EXPECT_EQ(area.right, size.cx - 10);
+        EXPECT_EQ(area.bottom, size.cy - 3);
+    }
+    EXPECT_TRUE(m_Dialog.IsCollapsed());
+    EXPECT_FALSE(m_Dialog.Splitter().IsDragEnabled());
 }
 
 TEST_F(FrameDialogTest, TheSoundPairFollowsTheCore) {
@@ -481,6 +526,68 @@ TEST_F(FrameDialogTest, TheSeatAvatarsGoToTheGameAndChairZerosWindowSetsTheFlag)
     EXPECT_EQ(m_View.seatAvatars[0], static_cast<IAvatarImageEvent*>(m_Panel.SeatAvatarOf(0)));
     EXPECT_EQ(m_Panel.SeatAvatarOf(0)->GetWindow(), m_View.seatWindows[0]);
     EXPECT_EQ(m_Panel.SeatAvatarOf(2), nullptr);
+}
+
+// The board's strip in pictures of one colour: it stands in the title bar, and a game of kind 66,
+// which has none, shows no part of it.
+class BoardStripTest : public FrameDialogTest {
+protected:
+    static constexpr COLORREF kStrip = RGB(1, 200, 3);
+    static constexpr int kStripPictures[] = {433, 435, 436};
+    void SetUp() override {
+        for (const int number : kStripPictures) {
+            platform::gdi::ResourceStore::Instance().AddPixels(nullptr, MAKEINTRESOURCE(number), 12, 24,
+                                                               [](int, int) { return kStrip; });
+        }
+        FrameDialogTest::SetUp();
+    }
+    void TearDown() override {
+        FrameDialogTest::TearDown();
+        for (const int number : kStripPictures) {
+            platform::gdi::ResourceStore::Instance().Remove(
+                nullptr, platform::gdi::ResourceStore::Kind::Bitmap, MAKEINTRESOURCE(number));
+        }
+    }
+    // The strip's pixels in the title's band over the board's place, the game area put aside.
+    int StripPixels(CQuilletDlg& dialog) {
+        dialog.ShowWindow(SW_SHOW);
+        dialog.SetGameWindow(nullptr, FALSE);
+        m_Quillet.SetDialogWindow(dialog.GetSafeHwnd());
+        SendBoard("poster", "hello", 600);
+        ::RedrawWindow(dialog.GetSafeHwnd(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        test::PumpPending();
+        POINT origin{0, 0};
+        MapWindowPoints(dialog.GetSafeHwnd(), m_Parent.GetSafeHwnd(), &origin, 1);
+        int count = 0;
+        for (int y = 0; y < 25; ++y) {
+            for (int x = 300; x < 600; ++x) {
+                count += test::SurfacePixel(m_Parent.GetSafeHwnd(), origin.x + x, origin.y + y) == kStrip;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(BoardStripTest, TheStripShowsInTheTitleAndNotWithoutOne) {
+    EXPECT_GT(StripPixels(m_Dialog), 0);
+    m_Dialog.ShowWindow(SW_HIDE);
+    tagGameInfo info;
+    info.Reset();
+    info.gameKind = 66;
+    platform::CopyGbk(info.moduleShortName, "DialogGame");
+    CBuiltInPanel panel;
+    CQuilletDlg dialog;
+    dialog.SetGameInfo(&info);
+    dialog.SetPanel(&panel);
+    dialog.SetCore(&m_Quillet);
+    dialog.SetGameView(&m_View);
+    ASSERT_TRUE(dialog.Create(&m_Parent));
+    dialog.MoveWindow(0, 0, 1280, 800, TRUE);
+    EXPECT_EQ(StripPixels(dialog), 0);
+    EXPECT_TRUE(dialog.IsBoardShown());
+    m_Quillet.SetDialogWindow(m_Dialog.GetSafeHwnd());
+    dialog.DestroyWindow();
 }
 
 TEST_F(FrameDialogTest, KindSixtySixShowsOneUserInOutButtonAndNoTitleButtons) {

@@ -1,6 +1,7 @@
 // The panel's chat with the chat component's own view: phrases, sending, the sent-line history,
 // the view's link callbacks, notices and clearing; the chat font settings and the history alone.
 
+#include "frame/base/ComponentContextHolder.h"
 #include "frame/base/FrameMessageBox.h"
 #include "frame/panels/ChatColor.h"
 #include "frame/panels/ChatHistory.h"
@@ -69,6 +70,16 @@ protected:
         return m_Folders.Read("config/Vantorio/ChatHistory/ChatView.txt");
     }
 };
+
+TEST_F(PanelChatTest, TheChatComponentsContextIsTheFramesUntilTheComponentGoes) {
+    void* context = nullptr;
+    ASSERT_NE(m_Panel.ChatView(), nullptr);
+    m_Panel.ChatView()->GetComponentContext(&context);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(g_ComponentContext.GetInterface(), context);
+    m_Panel.DestroyWindow();
+    EXPECT_EQ(g_ComponentContext.GetInterface(), nullptr);
+}
 
 TEST_F(PanelChatTest, TheGamesPhrasesComeFirstAndTheBuiltInOnesWithoutThem) {
     const struct {

@@ -211,6 +211,28 @@ TEST_F(UserCardTest, SeatsShowTheirPlayersGoAwayAndComeBack) {
     EXPECT_FALSE(View()->vtbl->OnSeatMouse(View(), 6, WM_MOUSEMOVE));
 }
 
+// A player who left while away, his seat already hidden (as the panel hides it before it clears
+// the away state), hands the next player on his chair a seat that is not away.
+TEST_F(UserCardTest, APlayerLeavingAwayTakesTheAwayStateWithHimShownOrNot) {
+    AttachSeats();
+    AddAll();
+    for (const bool hiddenFirst : {false, true}) {
+        SCOPED_TRACE(hiddenFirst ? "hidden first" : "shown");
+        View()->vtbl->AddUser(View(), kOther);
+        View()->vtbl->SetSeatAway(View(), 1);
+        ASSERT_TRUE(m_Seats[1]->IsAway());
+        if (hiddenFirst) {
+            ::ShowWindow(m_SeatWindows[1], SW_HIDE);
+        }
+        View()->vtbl->RemoveUser(View(), kOther, TRUE);
+        EXPECT_FALSE(m_Seats[1]->IsAway());
+        EXPECT_FALSE(IsWindowVisible(m_SeatWindows[1]));
+    }
+    // A hidden seat never goes away.
+    View()->vtbl->SetSeatAway(View(), 1);
+    EXPECT_FALSE(m_Seats[1]->IsAway());
+}
+
 // A prop's target picked on the board: a seat's window names the user on that seat's chair, as the
 // core has him; an empty chair or a window that is no seat names nobody.
 TEST_F(UserCardTest, APropsTargetOnASeatIsTheUserOnThatSeatsChair) {

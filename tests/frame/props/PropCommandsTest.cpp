@@ -2,8 +2,10 @@
 // is set up, seat effects by the files present, the animation's rectangle, the prop list, the
 // server's notices and services, and what every handler does with short and long payloads.
 
+#include "frame/base/RightViewSink.h"
 #include "frame/core/PropertyCtrlDLLHelper.h"
 #include "lobby/core/channel/ChannelCommands.h"
+#include "lobby/core/version/FileVersionInfo.h"
 #include "platform/base/Gbk.h"
 #include "platform/user/WindowGeometry.h"
 #include "tests/frame/props/PropsTable.h"
@@ -315,6 +317,56 @@ TEST(PropsLoaderTest, EachFailureIsSaidAndLeavesNoClient) {
         }
         loader.Release();
     }
+}
+
+// The panel's loudspeaker: the client's refusal shows the notice; no local user, no client (the
+// upgrade question asked instead) and the client's acceptance show none.
+TEST_F(PropCommandsTest, TheLoudspeakerNoticeAnswersTheClientsRefusalOnly) {
+    const std::string kNotice = "提示:该道具马上推出！敬请期待";
+    IRightViewSink* sink = core.PanelSink();
+    const auto loudspeaker = [&] {
+        boxes.clear();
+        sink->vtbl->DoUserCommand(sink, kUserLoudspeaker, 0, 0);
+        return boxes;
+    };
+    EXPECT_TRUE(loudspeaker().empty()) << "no local user";
+    EXPECT_EQ(core.Props().Client(), nullptr);
+
+    // A client that cannot load: the upgrade question alone.
+    const std::filesystem::path client = folders.Linux("program/Zallit.so");
+    std::filesystem::remove(client);
+    SeatBoth();
+    ASSERT_EQ(loudspeaker().size(), 1u);
+    EXPECT_EQ(boxes[0].find("提示:道具系统已升级"), 0u) << boxes[0];
+
+    std::filesystem::create_symlink(ZB_BIN_DIR "/FramePropsClient/Zallit.so", client);
+    ASSERT_TRUE(core.Props().EnsureClient());
+    for (const BOOL result : {TRUE, FALSE}) {
+        SetLoudspeakerResult(result);
+        ClearLog();
+        EXPECT_EQ(loudspeaker(), result ? std::vector<std::string>{} : std::vector<std::string>{kNotice});
+        EXPECT_EQ(Calls(), std::vector<std::string>{"Loudspeaker me"});
+    }
+    SetLoudspeakerResult(TRUE);
+}
+
+// A props client whose version record is larger than the lobby reads (about 3.5 KB): the frame
+// reads records up to its own limit, so the client's version counts and props are on.
+class BigRecordPropsTest : public PropCommandsTest {
+protected:
+    std::string ClientFolder() const override { return "FramePropsClientBig"; }
+};
+
+TEST_F(BigRecordPropsTest, TheFrameReadsTheClientsVersionWithinItsOwnLimit) {
+    const std::string client = ZB_BIN_DIR "/FramePropsClientBig/Zallit.so";
+    CFileVersionInfo lobbys;
+    EXPECT_FALSE(lobbys.Open(client.c_str())) << "the record is meant to be over the lobby's limit";
+    CFileVersionInfo frames(CFileVersionInfo::kFrameMaxBlockSize);
+    ASSERT_TRUE(frames.Open(client.c_str()));
+    EXPECT_EQ(frames.GetProductVersionText(), "4.2.0.0");
+    EXPECT_TRUE(core.ArePropsEnabled());
+    SeatBoth();
+    EXPECT_TRUE(Module()->vtbl->IsPropertyEnabled(Module()));
 }
 
 } // namespace

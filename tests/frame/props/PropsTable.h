@@ -18,8 +18,10 @@ using test::play::Bytes;
 
 class PropsTable : public test::play::PlayTable {
 protected:
+    // The folder below the build's programs that the props client is taken from.
+    virtual std::string ClientFolder() const { return "FramePropsClient"; }
     void SetUp() override {
-        std::filesystem::create_symlink(ZB_BIN_DIR "/FramePropsClient/Zallit.so",
+        std::filesystem::create_symlink(ZB_BIN_DIR "/" + ClientFolder() + "/Zallit.so",
                                         folders.Linux("program/Zallit.so"));
         PlayTable::SetUp();
     }
@@ -46,6 +48,13 @@ protected:
     void ClearLog() {
         if (auto clear = ClientExport<void (*)()>("ZallitTestClear")) {
             clear();
+        }
+    }
+
+    // What the client's loudspeaker operation answers from now on.
+    void SetLoudspeakerResult(BOOL result) {
+        if (auto set = ClientExport<void (*)(BOOL)>("ZallitTestSetLoudspeaker")) {
+            set(result);
         }
     }
 

@@ -12,6 +12,7 @@
 namespace {
 
 std::string g_Log;
+BOOL g_bLoudspeakerResult = TRUE;
 
 void Log(const std::string& line) {
     g_Log += line;
@@ -61,7 +62,7 @@ public:
     BOOL IsPickingTarget() override { return FALSE; }
     BOOL Loudspeaker(IPropertySink*, LPCSTR userName) override {
         Log("Loudspeaker " + Text(userName));
-        return TRUE;
+        return g_bLoudspeakerResult;
     }
     void PlayAnimation(int propId, const RECT* rect, const void* effect) override {
         Log("PlayAnimation " + std::to_string(propId) + " " + Rect(rect) + " " +
@@ -154,4 +155,9 @@ extern "C" __attribute__((visibility("default"))) const char* ZallitTestLog() {
 
 extern "C" __attribute__((visibility("default"))) void ZallitTestClear() {
     g_Log.clear();
+}
+
+// What the loudspeaker operation answers from now on.
+extern "C" __attribute__((visibility("default"))) void ZallitTestSetLoudspeaker(BOOL result) {
+    g_bLoudspeakerResult = result;
 }

@@ -4,6 +4,7 @@
 // download test server on loopback into the game's folder, where the loader reads it. Unsigned, it
 // is refused (the player hears the download failed) and the old module stays byte for byte; signed
 // by the service, it takes the old one's place and the next start runs it. Either way the frame ends.
+// Enter pressed in the download window leaves the download running.
 
 #include "tests/components/Jarnic/DownloadServer.h"
 #include "tests/frame/downloads/ServiceKeys.h"
@@ -47,8 +48,12 @@ protected:
         m_Server.emplace((m_Root / "served").string());
         // The install's trust key, in the program folder of the test's own.
         test::update::InstallTrustKey(m_Program.Folder(), m_Keys->PublicKey());
+        UseDownloadSite("/files");
+    }
+    // The site the frame's settings name for its downloads: a path of the download test server.
+    void UseDownloadSite(const std::string& path) {
         std::ofstream(m_Root / "config" / "Vantorio" / "CorvaneRes.ini")
-            << "[Frame]\nDownloadSite=" << m_Server->Url("/files") << "\n";
+            << "[Frame]\nDownloadSite=" << m_Server->Url(path) << "\n";
     }
     void TearDown() override {
         m_Room.Stop();
@@ -124,6 +129,24 @@ TEST_F(FrameTooOldXvfbTest, YesFetchesTheModuleOnlyWhenSignedAndTheNextStartRuns
     EXPECT_TRUE(test::update::MapsFile(m_Room.FramePid(), m_Module))
         << "the frame did not load the updated module";
     m_Room.Leave();
+}
+
+// Enter in the download window, as a person presses it while the module still arrives slowly,
+// leaves the download running: it ends with the module in place, not stopped.
+TEST_F(FrameTooOldXvfbTest, EnterInTheDownloadWindowLeavesTheDownloadRunning) {
+    const std::string fresh = m_OldModule + std::string("\0slowly newer", 13);
+    std::ofstream(m_Root / "served" / "Tictac.dll", std::ios::binary) << fresh;
+    m_Keys->Sign(m_Root / "served" / "Tictac.dll");
+    UseDownloadSite("/slow");
+    Enter();
+    AskAndAnswerYes();
+    const unsigned long window = m_Session.WaitViewable(Utf8(u8"自动下载"), 20000);
+    ASSERT_NE(window, 0u) << "the download window did not show";
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
+    ::usleep(1500 * 1000);
+    EXPECT_TRUE(m_Session.Viewable(window)) << "Enter ended the download window";
+    m_Room.WaitEnd(90000);
+    EXPECT_EQ(ReadFile(m_Module), fresh);
 }
 
 } // namespace

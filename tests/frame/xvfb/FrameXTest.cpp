@@ -1,5 +1,6 @@
 // The real frame on a real X server: its error boxes reach the screen and are answered with the keys,
-// a maximised frame paints all of its window, also beyond the game's own window, and the skinned
+// a maximised frame paints all of its window, also beyond the game's own window, a game that starts
+// folded opens full size, and the skinned
 // frame dialog (its panel's user list in the skinned scroll frame) is used with the mouse: the
 // panel folds and comes back, the splitter is dragged, sound is switched off, the window is
 // restored and maximised, and a message board shows its strip in the title bar.
@@ -112,6 +113,35 @@ TEST_F(FrameOnX11, AMaximisedFramePaintsTheStripsBesideTheGame) {
         XDestroyImage(screen);
     }
     EXPECT_EQ(black, 0) << "black pixels in the strips at the right and the bottom";
+}
+
+// A game whose record starts with the panel folded opens with its game area over the whole window:
+// below the title, from the left border to the folded bar at the right edge, the screen is one
+// colour, the game area's, with no panel and no template-sized box in it.
+TEST_F(FrameOnX11, AStartFoldedGameOpensFullSize) {
+    test::ChildProcess frame;
+    ASSERT_TRUE(StartFrame(frame, {"FoldedBoard"}));
+    ASSERT_TRUE(WaitWindow("FoldedBoard")) << "the frame did not show";
+    const auto others = [](XImage* screen) {
+        const unsigned face =
+            static_cast<unsigned>(XGetPixel(screen, screen->width / 2, screen->height / 2)) & 0xFFFFFF;
+        int differ = 0;
+        for (int y = 40; y < screen->height - 10; y += 20) {
+            for (int x = 10; x < screen->width - 20; x += 20) {
+                differ += (static_cast<unsigned>(XGetPixel(screen, x, y)) & 0xFFFFFF) != face;
+            }
+        }
+        return differ;
+    };
+    int differ = -1;
+    for (int tries = 0; tries < 40 && differ != 0; ++tries) {
+        poll(nullptr, 0, 500);
+        XImage* screen = Screen("zb-frame-start-folded.png");
+        ASSERT_NE(screen, nullptr);
+        differ = others(screen);
+        XDestroyImage(screen);
+    }
+    EXPECT_EQ(differ, 0) << "the game area does not cover the window";
 }
 
 // The skin's values the clicks aim by (tools/skin/frame_pictures/skin_ini.py).

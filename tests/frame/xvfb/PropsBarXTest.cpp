@@ -1,7 +1,8 @@
 // The real frame under Xvfb, used as a person uses it: at the scripted test room its props bar under
 // the user list shows the player's props from the props client, and a prop picked in the bar and
 // then a player picked in the list is used on him (held) or bought for him (none held); started
-// without the lobby, a line typed into the chat input while there is no link stays in the input.
+// without the lobby, a line typed into the chat input while there is no link stays in the input;
+// the loudspeaker the props client refuses shows the frame's notice.
 
 #include "tests/frame/xvfb/TestRoomFrame.h"
 #include "tests/platform/display/XvfbSession.h"
@@ -122,6 +123,26 @@ TEST_F(PropsBarXvfbTest, ThePropsBarShowsThePropsAndOneIsUsedOnAPlayerPickedFrom
     ASSERT_FALSE(bought.empty()) << "the prop was not bought";
     EXPECT_EQ(bought.substr(0, 10), "0107000000");                                  // kind 1, prop 7
     EXPECT_NE(bought.find(test::xvfb::Hex("\xb6\xd4\xca\xd6")), std::string::npos); // for "对手"
+}
+
+// The loudspeaker button beside the chat target: the props client's loudspeaker refuses (the test
+// service has none), and the frame says so in its box, which Enter closes.
+TEST_F(PropsBarXvfbTest, TheLoudspeakerRefusedByThePropsClientShowsItsNotice) {
+    test::xvfb::TestRoomFrame room;
+    room.Enter(m_Session, "Tictac");
+    room.Send(30, ""); // the table's users are all there: the props client comes
+    XImage* before = Screen("zb-frame-loudspeaker-before.png");
+    XDestroyImage(before);
+    // The third tool of the row above the input (表, 语, 喇, …), right of the target combo: its
+    // middle 157 pixels into the panel and 38 above the screen's bottom.
+    Click(PanelLeft() + 157, m_H - 38);
+    const unsigned long box = m_Session.WaitViewable(Utf8(u8"提示"), 15000);
+    ASSERT_NE(box, 0u) << "no notice";
+    XImage* shown = Screen("zb-frame-loudspeaker-notice.png");
+    XDestroyImage(shown);
+    ASSERT_TRUE(m_Session.Xdotool({"key", "Return"}));
+    poll(nullptr, 0, 800);
+    EXPECT_FALSE(m_Session.Viewable(box));
 }
 
 TEST_F(PropsBarXvfbTest, ALineTypedWithoutALinkStaysInTheInput) {
