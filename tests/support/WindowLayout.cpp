@@ -191,7 +191,8 @@ void CheckChildren(HWND parent, const LayoutRules& rules, std::vector<std::strin
         if (Empty(rect)) {
             continue;
         }
-        if (!Inside(rect, client)) {
+        // A skinned scroll frame hides the native bars of the list it holds by showing less of it.
+        if (!Inside(rect, client) && ClassOf(parent) != "SkinScrollView") {
             faults.push_back(Describe(children[i]) + ": outside its parent's client area " +
                              RectText(client) + " of " + Describe(parent));
         }
