@@ -327,7 +327,9 @@ void CRightViewDlg::LoadSkinImages() {
 CRightViewDlg::Layout CRightViewDlg::ComputeLayout(int clientWidth, int clientHeight, int propsBarHeight,
                                                    SIZE targetCombo) {
     const CSkinDefs& skin = g_SkinDefs;
-    const int W = clientWidth + 2;
+    // The strips span the client exactly: two pixels more, and the card's and the function row's
+    // right edges were cut off by the panel's own edge.
+    const int W = clientWidth;
     const int H = clientHeight;
     const int frameWidth = skin.PropertyFrameWidth;
     Layout out{};

@@ -7,6 +7,8 @@ namespace {
 constexpr int kButtonCount = 7;
 constexpr int kUserArea = 270;
 constexpr int kFirstLeft = 250;
+// The least room between the room page's quit button and the row.
+constexpr int kQuitGap = 4;
 
 } // namespace
 
@@ -15,8 +17,13 @@ int ControlBarButtonX(int clientWidth, int buttonWidth, int index) {
     return gap * (index + 1) + index * buttonWidth + kFirstLeft;
 }
 
-int RoomQuitButtonX(int ownLeft, int buttonWidth, int rowLeft) {
-    return std::max(kUserArea, std::min(ownLeft, rowLeft - buttonWidth));
+int ControlBarRoomButtonX(int clientWidth, int buttonWidth, int index, int quitRight) {
+    if (ControlBarButtonX(clientWidth, buttonWidth, 0) >= quitRight + kQuitGap) {
+        return ControlBarButtonX(clientWidth, buttonWidth, index);
+    }
+    const int gap =
+        std::max(kQuitGap, (clientWidth - quitRight - kButtonCount * buttonWidth) / (kButtonCount + 1));
+    return quitRight + gap * (index + 1) + index * buttonWidth;
 }
 
 int GrowthBarFill(int pictureWidth, int baseGrow, int upgradeGrow) {

@@ -5,9 +5,11 @@
 
 int ControlBarButtonX(int clientWidth, int buttonWidth, int index);
 
-// The room page's quit button stands at its own place right of the mission figure; on a bar too
-// narrow for both it moves left to keep clear of the row (`rowLeft`), never into the user area.
-int RoomQuitButtonX(int ownLeft, int buttonWidth, int rowLeft);
+// On a room's page the quit button stands at its own place right of the mission figure, its right
+// edge at `quitRight`: the row keeps the places above where they leave it clear; on a bar too
+// narrow for both the row spreads alike over the width right of the quit button instead, so that no
+// button lies over another.
+int ControlBarRoomButtonX(int clientWidth, int buttonWidth, int index, int quitRight);
 
 // The filled width of the growth bar: the picture's width times (base - upgrade) / base, in 64
 // bits and kept within the picture; 0 when the base is 0 or not above the upgrade value.

@@ -264,6 +264,10 @@ BOOL CDlgControlBar::ShowView(CWnd* target) {
         GetDlgItem(IDC_CB_QUIT_ROOM)->ShowWindow(toLobby ? SW_HIDE : SW_SHOW);
         GetDlgItem(IDC_CB_QUIT_LOBBY)->ShowWindow(toLobby ? SW_SHOW : SW_HIDE);
         GetDlgItem(IDC_CB_PROPS)->ShowWindow(toLobby ? SW_HIDE : SW_SHOW);
+        // A room's page has its quit button left of the row: the row keeps clear of it.
+        RECT client{};
+        GetClientRect(&client);
+        LayoutButtons(client.right);
     }
     return TRUE;
 }

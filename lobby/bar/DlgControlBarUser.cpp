@@ -50,15 +50,17 @@ void CDlgControlBar::LayoutButtons(int cx) {
     quit->GetWindowRect(&rect);
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
+    // The room's quit button wears the lobby's quit picture: it stands in the row's line, at the top.
+    const int quitRight = m_ptRoomQuit.x + w;
+    auto place = [&](int index) {
+        return lobby ? ControlBarButtonX(cx, w, index) : ControlBarRoomButtonX(cx, w, index, quitRight);
+    };
     for (int i = 0; i < static_cast<int>(std::size(kRowButtons)); ++i) {
-        GetDlgItem(kRowButtons[i])
-            ->SetWindowPos(nullptr, ControlBarButtonX(cx, w, i), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        GetDlgItem(kRowButtons[i])->SetWindowPos(nullptr, place(i), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    GetDlgItem(IDC_CB_PROPS)
-        ->SetWindowPos(nullptr, ControlBarButtonX(cx, w, 6), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetDlgItem(IDC_CB_PROPS)->SetWindowPos(nullptr, place(6), 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     GetDlgItem(IDC_CB_QUIT_ROOM)
-        ->SetWindowPos(nullptr, RoomQuitButtonX(m_ptRoomQuit.x, w, ControlBarButtonX(cx, w, 0)),
-                       m_ptRoomQuit.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ->SetWindowPos(nullptr, m_ptRoomQuit.x, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate(FALSE);
 }
 

@@ -383,6 +383,7 @@ BOOL CDlgLogonEx::OnInitDialog() {
     m_Progress.Start();
     m_bAdvancedOpen = FALSE;
     ApplyRegion();
+    ShowAdvancedArea();
     ShowAdPage();
     return FALSE; // SetLogonType placed the focus
 }
@@ -1212,6 +1213,7 @@ void CDlgLogonEx::OnAdvanced() {
                                   kKey);
     m_AdvancedButton.Invalidate(FALSE);
     ApplyRegion();
+    ShowAdvancedArea();
     Invalidate(FALSE);
     CountClick("A9");
 }
@@ -1262,6 +1264,14 @@ void CDlgLogonEx::ApplyRegion() {
         DeleteObject(area);
     }
     SetWindowRgn(m_hWnd, region, TRUE);
+}
+
+// The advanced options' controls lie below the window's normal height: while the area is closed they
+// are hidden, so that they neither stand outside the window nor take the keyboard through Tab.
+void CDlgLogonEx::ShowAdvancedArea() {
+    for (const UINT id : kAdvancedControls) {
+        ::ShowWindow(::GetDlgItem(m_hWnd, static_cast<int>(id)), m_bAdvancedOpen ? SW_SHOW : SW_HIDE);
+    }
 }
 
 void CDlgLogonEx::OnSize(UINT nType, int cx, int cy) {

@@ -184,6 +184,7 @@ private:
     void LoadProxySettings();
     void EnableProxyFields();
     void ApplyRegion();
+    void ShowAdvancedArea();
     // A window that a later version of the lobby offers; this one says so through the failure path.
     void OpenServiceAddress(LPCSTR section, LPCSTR key, const std::string& fallback);
     void AccountSelChange(int comboID);

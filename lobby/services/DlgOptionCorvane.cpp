@@ -36,7 +36,7 @@ void RegisterTemplate() {
              110, 12},
             {1311, "Static", "老板键：", shown, 14, 100, 60, 10},
             {CDlgOptionCorvane::kBossKey, HOTKEY_CLASS, "", shown | WS_TABSTOP | WS_BORDER, 76, 98, 110, 12},
-            {1312, "Static", "应用新的老板键，需要重新启动", shown, 76, 114, 130, 10},
+            {1312, "Static", "应用新的老板键，需要重新启动", shown, 76, 114, 120, 10},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;

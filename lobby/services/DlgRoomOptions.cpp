@@ -27,7 +27,7 @@ void RegisterTemplate() {
             {CDlgRoomOptions::kHelpId, "Button", "帮助", shown | BS_PUSHBUTTON, 86, 195, 40, 14},
             {IDOK, "Button", "修改", shown | BS_DEFPUSHBUTTON, 193, 195, 40, 14},
             {IDCANCEL, "Button", "关闭", shown | BS_PUSHBUTTON, 240, 195, 40, 14},
-            {CDlgRoomOptions::kCloseId, "Button", "", shown | BS_PUSHBUTTON, 275, 3, 11, 11},
+            {CDlgRoomOptions::kCloseId, "Button", "", shown | BS_PUSHBUTTON, 272, 3, 11, 11},
         };
         platform::RegisterDialogTemplate(std::move(t));
         return true;

@@ -13,7 +13,9 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowModel.h"
 #include "platform/user/WindowTable.h"
+#include "platform/user/WorkArea.h"
 
+#include <algorithm>
 #include <mutex>
 
 using platform::user::Window;
@@ -37,9 +39,24 @@ RECT MaximizedRect(const Window& window) {
         GetClientRect(window.parent, &client);
         return client;
     }
-    const platform::user::ScreenInfo screen = platform::user::Screen();
-    const RECT frame = window.clientInsets;
-    return RECT{-frame.left, -frame.left, screen.width + frame.right, screen.height + frame.bottom};
+    // The whole window, its frame and caption buttons too, stays on the screen's work area: there is
+    // no desktop here that hides a maximised window's frame past the screen's edges.
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// A top-level window restored to its normal place never exceeds the work area: as large as it at
+// most, and moved back onto it.
+RECT RestoredRect(const Window& window, RECT normal) {
+    if (window.parent != nullptr) {
+        return normal;
+    }
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    normal.right = normal.left + std::min(normal.right - normal.left, area.right - area.left);
+    normal.bottom = normal.top + std::min(normal.bottom - normal.top, area.bottom - area.top);
+    return platform::user::KeptInWorkArea(normal);
 }
 
 void Place(HWND hwnd, const RECT& rect, UINT flags) {
@@ -128,7 +145,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWDEFAULT:
         if (iconic || zoomed) {
             SetStyleBits(*window, 0, WS_MINIMIZE | WS_MAXIMIZE);
-            Place(hwnd, normal, showFlags(true));
+            Place(hwnd, RestoredRect(*window, normal), showFlags(true));
             break;
         }
         [[fallthrough]];
@@ -139,7 +156,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWNOACTIVATE:
         if (command == SW_SHOWNOACTIVATE && (iconic || zoomed)) {
             SetStyleBits(*window, 0, WS_MINIMIZE | WS_MAXIMIZE);
-            Place(hwnd, normal, showFlags(false));
+            Place(hwnd, RestoredRect(*window, normal), showFlags(false));
             break;
         }
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, showFlags(false) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);

@@ -23,6 +23,7 @@
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/RecordingGameView.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WindowLayout.h"
 
 #include "lobby/core/channel/FrameUserRecords.h"
 
@@ -325,12 +326,12 @@ TEST_F(FrameWindowsTest, ThePanelStacksItsPartsFromTheSkinsValues) {
     g_SkinDefs.RightBorder = 4;
     g_SkinDefs.PropertyFrameWidth = 4;
     const auto layout = CRightViewDlg::ComputeLayout(270, 700, 56, SIZE{60, 20});
-    EXPECT_EQ(layout.card.right, 272);
+    EXPECT_EQ(layout.card.right, 270) << "the card spans the client, not past it";
     EXPECT_EQ(layout.card.bottom, 120);
     EXPECT_EQ(layout.list.left, 4);
     EXPECT_EQ(layout.list.top, 120);
     EXPECT_EQ(layout.list.bottom, 120 + 105);
-    EXPECT_EQ(layout.list.right, 4 + 272 - 8);
+    EXPECT_EQ(layout.list.right, 4 + 270 - 8);
     EXPECT_EQ(layout.propsBar.top, 225 + 4);
     EXPECT_EQ(layout.propsBar.bottom - layout.propsBar.top, 48);
     EXPECT_EQ(layout.functions.top, 120 + 105 + 56);
@@ -341,7 +342,7 @@ TEST_F(FrameWindowsTest, ThePanelStacksItsPartsFromTheSkinsValues) {
     EXPECT_EQ(layout.tools[0].left, 8 + 60 + 15);
     EXPECT_EQ(layout.tools[3].right, 8 + 60 + 15 + 4 * 18);
     EXPECT_EQ(layout.input.top, 678);
-    EXPECT_EQ(layout.send.left, 272 - 25);
+    EXPECT_EQ(layout.send.left, 270 - 25);
 }
 
 class FrameDialogTest : public FrameWindowsTest {
@@ -613,3 +614,26 @@ TEST_F(FrameDialogTest, KindSixtySixShowsOneUserInOutButtonAndNoTitleButtons) {
 }
 
 } // namespace
+
+// The frame's dialog as a person sees it at the sizes a frame takes: the title buttons, the panel,
+// the function row and the game area each whole inside it and none over another.
+class WindowLayout : public FrameDialogTest {};
+
+TEST_F(WindowLayout, FrameDialogAtItsSizes) {
+    // The card's seven labels are 19 high and 17 apart in the skin, so that seven fit its 120 pixels:
+    // each text (16 high) stays clear of the next label; only empty label background lies under it.
+    const char* const labels = "the card's labels: 19 high, 17 apart, their text clear of the next";
+    const test::LayoutRules rules{{{1025, 1031, labels},
+                                   {1031, 1026, labels},
+                                   {1026, 1028, labels},
+                                   {1028, 1027, labels},
+                                   {1027, 1069, labels},
+                                   {1069, 1090, labels}},
+                                  {}};
+    for (const SIZE size : {SIZE{1280, 800}, SIZE{1024, 700}, SIZE{800, 600}}) {
+        m_Dialog.MoveWindow(0, 0, size.cx, size.cy, TRUE);
+        test::PumpPending();
+        const std::vector<std::string> faults = test::CheckWindowLayout(m_Dialog.GetSafeHwnd(), rules);
+        EXPECT_TRUE(faults.empty()) << size.cx << "x" << size.cy << test::LayoutReport(faults);
+    }
+}

@@ -34,17 +34,16 @@ TEST(ControlBarLayout, SpreadsTheSevenButtonsRightOfTheUserArea) {
     EXPECT_EQ(ControlBarButtonX(500, 48, 1), -13 * 2 + 48 + 250);
 }
 
-TEST(ControlBarLayout, RoomQuitButtonKeepsItsPlaceUnlessTheRowReachesIt) {
-    const struct {
-        int ownLeft, width, rowLeft, left;
-    } cases[] = {
-        {293, 38, 343, 293}, // a wide bar: its own place, right of the mission figure
-        {293, 38, 311, 273}, // the row starts under it: just left of the row
-        {293, 38, 284, 270}, // not into the user area, even when the row is nearer still
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(RoomQuitButtonX(c.ownLeft, c.width, c.rowLeft), c.left) << c.rowLeft;
+TEST(ControlBarLayout, OnARoomsPageTheRowKeepsClearOfTheQuitButton) {
+    // A wide bar: the row keeps the formula's places, right of the quit button (293 + 38).
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(ControlBarRoomButtonX(1280, 38, i, 331), ControlBarButtonX(1280, 38, i)) << i;
     }
+    // 800 wide the formula's row starts at 283, under the quit button: the row spreads right of it,
+    // c = (800 - 331 - 266) / 8 = 25, and still ends inside the bar.
+    EXPECT_EQ(ControlBarRoomButtonX(800, 38, 0, 331), 356);
+    EXPECT_EQ(ControlBarRoomButtonX(800, 38, 6, 331), 331 + 25 * 7 + 6 * 38);
+    EXPECT_LE(ControlBarRoomButtonX(800, 38, 6, 331) + 38, 800);
 }
 
 TEST(ControlBarLayout, GrowthBarFillIsClampedAndComputedWithoutOverflow) {

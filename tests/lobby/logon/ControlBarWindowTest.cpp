@@ -34,6 +34,7 @@
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -821,3 +822,28 @@ TEST_F(ControlBarUpdateTest, APackageIsFetchedOnlyWhenAgreedAndOverHttps) {
 }
 
 } // namespace
+
+// The bar as a person sees it over the lobby's page and over a room, restored (800 wide) and
+// maximised: every button whole and in its row.
+class WindowLayout : public ControlBarRoomsTest {};
+
+TEST_F(WindowLayout, ControlBarRestoredAndMaximised) {
+    for (const bool inRoom : {false, true}) {
+        if (inRoom) {
+            ASSERT_TRUE(Enter(0));
+        }
+        for (const int width : {800, 1280}) {
+            m_Main.SetWindowPos(nullptr, 0, 0, width, 540, SWP_NOZORDER);
+            m_Bar.SetWindowPos(nullptr, 0, 0, width, 64, SWP_NOZORDER);
+            m_Bar.SetViewRect(RECT{0, 64, width, 540});
+            test::PumpPending();
+            const std::vector<std::string> faults = test::CheckWindowLayout(m_Bar.GetSafeHwnd());
+            EXPECT_TRUE(faults.empty()) << (inRoom ? "in a room, " : "on the lobby's page, ") << width
+                                        << " wide" << test::LayoutReport(faults);
+            if (inRoom) {
+                EXPECT_EQ(ItemRect(IDC_CB_QUIT_ROOM).top, ItemRect(IDC_CB_WEB1).top) << "in the row's line";
+            }
+        }
+    }
+    Close(m_Bar.GetRoom(0));
+}

@@ -27,6 +27,7 @@
 #include "tests/lobby/logon/FakeSocketLine.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -688,3 +689,29 @@ TEST_F(DlgLogonExTest, FetchedServiceOptionsReplaceTheFileOnlyWhenTheirSignature
 }
 
 } // namespace
+
+// The log-on window as a person meets it, with the program's skin: each log-on type's pane, with the
+// advanced options closed and open, every control whole inside the window and none over another.
+class WindowLayout : public DlgLogonExTest {};
+
+TEST_F(WindowLayout, LogonWindowEachPaneAndTheAdvancedOptions) {
+    platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(ZB_BIN_DIR "/Skin/Default"));
+    for (const int type : {LOGON_TYPE_ACCOUNT, LOGON_TYPE_GAMEID, LOGON_TYPE_MOBILE, LOGON_TYPE_QUISP}) {
+        for (const bool advanced : {false, true}) {
+            CDlgLogonEx& dialog = Open();
+            dialog.ShowWindow(SW_SHOW);
+            dialog.SetLogonType(type);
+            test::PumpPending();
+            if (advanced) {
+                dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGON_ADVANCED, BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, IDC_LOGON_ADVANCED)));
+                test::PumpPending();
+                ASSERT_TRUE(dialog.IsAdvancedOpen());
+            }
+            const std::vector<std::string> faults = test::CheckWindowLayout(dialog.GetSafeHwnd());
+            EXPECT_TRUE(faults.empty()) << "type " << type << (advanced ? ", advanced options open" : "")
+                                        << test::LayoutReport(faults);
+        }
+    }
+    g_GlobalSettings.m_szSkinFolder[0] = 0;
+}

@@ -25,6 +25,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -484,4 +485,17 @@ TEST_F(OptionsDialogTest, TheSecurityPageChecksANewPasswordAndReportsChanges) {
     g_GlobalSettings.m_LogonUser.dwUserID = 0;
     CDlgOptionSecurity nobody;
     EXPECT_EQ(nobody.SetSecurityOption(start), 0) << "nobody logged on";
+}
+
+// Every page of the dialog as a person sees it: no control outside the page or the dialog, none over
+// another, every text whole.
+class WindowLayout : public OptionsDialogTest {};
+
+TEST_F(WindowLayout, OptionsPages) {
+    for (const UINT start : {IDM_OPTIONS_RULE, IDM_OPTIONS_MESSAGE, IDM_OPTIONS_ROOM, IDM_OPTIONS_LOBBY}) {
+        CDlgRoomOptions options(nullptr);
+        OpenAsRoom(options, start);
+        const std::vector<std::string> faults = test::CheckWindowLayout(options.GetSafeHwnd());
+        EXPECT_TRUE(faults.empty()) << "start page " << start << test::LayoutReport(faults);
+    }
 }

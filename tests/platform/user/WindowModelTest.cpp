@@ -240,9 +240,15 @@ TEST_F(WindowModelTest, MaximiseMinimiseRestoreAndMinimumTrackSize) {
     MessageLog::Instance().Clear();
     ShowWindow(top, SW_MAXIMIZE);
     EXPECT_TRUE(IsZoomed(top));
+    // Maximised, the whole window lies on the work area, its frame and caption buttons too.
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    RECT zoomed{};
+    GetWindowRect(top, &zoomed);
+    EXPECT_TRUE(EqualRect(&zoomed, &area));
     RECT client{};
     GetClientRect(top, &client);
-    EXPECT_EQ(client.right, 1366);
+    EXPECT_LE(client.right, 1366);
     bool sawMaximized = false;
     for (const auto& e : MessageLog::Instance().Entries()) {
         sawMaximized |= e.hwnd == top && e.message == WM_SIZE && e.wParam == SIZE_MAXIMIZED;
@@ -256,6 +262,14 @@ TEST_F(WindowModelTest, MaximiseMinimiseRestoreAndMinimumTrackSize) {
     GetWindowRect(top, &r);
     EXPECT_EQ(r.left, 100);
     EXPECT_EQ(r.right - r.left, 250);
+    // A normal place larger than the work area, or past its edges, is restored onto it.
+    MoveWindow(top, -4, -3, area.right - area.left + 2, area.bottom - area.top + 3, TRUE);
+    ShowWindow(top, SW_MAXIMIZE);
+    ShowWindow(top, SW_RESTORE);
+    GetWindowRect(top, &r);
+    RECT inside{};
+    IntersectRect(&inside, &r, &area);
+    EXPECT_TRUE(EqualRect(&inside, &r)) << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
 }
 
 TEST_F(WindowModelTest, InvalidationPaintsParentsFirstAndOnlyWhatIsInvalid) {
