@@ -27,6 +27,7 @@ namespace {
 constexpr char kDownloadQuestion[] =
     "您没有安装此游戏或者游戏的版本太旧,不能在这个服务器上玩!\n要立刻下载吗?";
 constexpr char kErrorCaption[] = "错误";
+constexpr char kRunCaption[] = "提示";
 // The longest download order the room sends.
 constexpr int kDownloadRecordLimit = 264;
 
@@ -69,19 +70,38 @@ std::string ProgramFolderFile(std::string_view name) {
     return frame::StartValues().programFolder + "\\" + std::string(name);
 }
 
+// Where a file the server or the game names goes when it is unsigned data: the game's own folder,
+// where its module lives and reads its files, never beside the programs' files and settings of the
+// program folder's root (only a file signed for its place there reaches the root).
+std::string GameFolderFile(std::string_view name) {
+    const std::string& folder = frame::StartValues().gameFolder;
+    return folder.empty() ? std::string() : folder + "\\" + std::string(name);
+}
+
+// Nothing is run unasked: the player hears the file's name first, and a refusal fetches nothing.
+bool PlayerAgreesToRun(HWND owner, const char* name) {
+    return frame::ShowMessageBox(owner, std::string("是否下载并运行程序：[ ") + name + " ]", kRunCaption,
+                                 frame::BoxKind::InformationYesNo) == frame::BoxAnswer::Yes;
+}
+
 } // namespace
 
 BOOL CQuilletDownloads::DownloadFileModal(const char* url, const char* name, BOOL run) {
     if (url == nullptr || name == nullptr || !IsPlainFileName(name)) {
         return FALSE;
     }
+    if (run && !PlayerAgreesToRun(m_Host.FrameWindow(), name)) {
+        return FALSE;
+    }
     const std::string target = ProgramFolderFile(name);
+    const std::string data = GameFolderFile(name);
     CDownloadDlg dialog(url, target.c_str(), CWnd::FromHandle(m_Host.FrameWindow()));
     dialog.SetSignedOnly(run);
+    dialog.SetDataTarget(data.empty() ? nullptr : data.c_str());
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
         if (run && dialog.Verified()) {
-            StartVerifiedProgram(target.c_str());
+            StartVerifiedProgram(dialog.LandedPath());
         }
         return TRUE;
     }
@@ -93,9 +113,13 @@ BOOL CQuilletDownloads::DownloadFile(const char* url, const char* name, int mode
     if (url == nullptr || name == nullptr || !IsPlainFileName(name)) {
         return FALSE;
     }
-    const std::string target = ProgramFolderFile(name);
     if (mode != 1) {
-        return !m_SilentDownload.IsBusy() && m_SilentDownload.Start(url, target.c_str(), run);
+        if (m_SilentDownload.IsBusy() || (run && !PlayerAgreesToRun(m_Host.FrameWindow(), name))) {
+            return FALSE;
+        }
+        const std::string target = ProgramFolderFile(name);
+        const std::string data = GameFolderFile(name);
+        return m_SilentDownload.Start(url, target.c_str(), run, data.empty() ? nullptr : data.c_str());
     }
     const BOOL done = DownloadFileModal(url, name, run);
     if (const HWND window = m_Host.FrameWindow(); window != nullptr) {
