@@ -19,6 +19,8 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -70,12 +72,27 @@ std::string ProgramFolderFile(std::string_view name) {
     return frame::StartValues().programFolder + "\\" + std::string(name);
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 // Where a file the server or the game names goes when it is unsigned data: the game's own folder,
 // where its module lives and reads its files, never beside the programs' files and settings of the
-// program folder's root (only a file signed for its place there reaches the root).
+// program folder's root (only a file signed for its place there reaches the root). Empty when the
+// game has no folder of its own to take it: none, one that is not a plain folder of the program
+// folder, or the install's Trust folder.
 std::string GameFolderFile(std::string_view name) {
     const std::string& folder = frame::StartValues().gameFolder;
-    return folder.empty() ? std::string() : folder + "\\" + std::string(name);
+    const std::string& root = frame::StartValues().programFolder;
+    if (folder.size() <= root.size() + 1 || folder.compare(0, root.size(), root) != 0 ||
+        folder[root.size()] != '\\' || !IsPlainFileName(folder.substr(root.size() + 1)) ||
+        EqualsNoCase(folder.substr(root.size() + 1), kTrustFolder)) {
+        return {};
+    }
+    return folder + "\\" + std::string(name);
 }
 
 // Nothing is run unasked: the player hears the file's name first, and a refusal fetches nothing.
@@ -95,9 +112,12 @@ BOOL CQuilletDownloads::DownloadFileModal(const char* url, const char* name, BOO
     }
     const std::string target = ProgramFolderFile(name);
     const std::string data = GameFolderFile(name);
+    if (data.empty()) {
+        return FALSE;
+    }
     CDownloadDlg dialog(url, target.c_str(), CWnd::FromHandle(m_Host.FrameWindow()));
     dialog.SetSignedOnly(run);
-    dialog.SetDataTarget(data.empty() ? nullptr : data.c_str());
+    dialog.SetDataTarget(data.c_str());
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
         if (run && dialog.Verified()) {
@@ -119,7 +139,7 @@ BOOL CQuilletDownloads::DownloadFile(const char* url, const char* name, int mode
         }
         const std::string target = ProgramFolderFile(name);
         const std::string data = GameFolderFile(name);
-        return m_SilentDownload.Start(url, target.c_str(), run, data.empty() ? nullptr : data.c_str());
+        return !data.empty() && m_SilentDownload.Start(url, target.c_str(), run, data.c_str());
     }
     const BOOL done = DownloadFileModal(url, name, run);
     if (const HWND window = m_Host.FrameWindow(); window != nullptr) {

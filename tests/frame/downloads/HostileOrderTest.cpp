@@ -309,4 +309,23 @@ TEST_F(HostileOrderTest, ATargetInTheShapeOfALinkIsRefusedAndNothingOutsideIsWri
     EXPECT_EQ(ReadFile(m_Root / "outside" / "kept"), "kept");
 }
 
+TEST_F(HostileOrderTest, AGameNamedLikeTheTrustFolderTakesNoOrder) {
+    // Its folder would be the install's Trust folder, with the key every signature is checked by.
+    CQuillet core;
+    tagGameInfo info;
+    info.Reset();
+    platform::CopyGbk(info.moduleShortName, "Trust");
+    ASSERT_TRUE(core.Init(&m_View, &info, nullptr, "Trust"));
+    m_Before = TakeSnapshot(m_Program.Folder());
+    WriteFile(Served("key"), "-----BEGIN PUBLIC KEY-----\nthe attacker's\n");
+    for (const char* name : {"service.pem", "Trust.ini"}) {
+        const auto record = DownloadRecord(m_Server->Url("/files/key"), name);
+        core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, record.data(), static_cast<int>(record.size()));
+        EXPECT_FALSE(core.Downloads().SilentDownload().IsBusy()) << name;
+        EXPECT_FALSE(core.Downloads().DownloadFile(m_Server->Url("/files/key").c_str(), name, 1, FALSE));
+    }
+    EXPECT_TRUE(m_Server->Requests().empty());
+    EXPECT_EQ(Changed(), std::vector<std::string>{});
+}
+
 } // namespace
