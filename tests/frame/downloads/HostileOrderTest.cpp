@@ -107,6 +107,14 @@ protected:
         fs::create_directories(m_Root / "outside");
         m_Keys.emplace(m_Root);
         m_Server.emplace((m_Root / "served").string());
+        // A build of only some programs lacks the sample game and the root's settings: files of
+        // their names stand in.
+        fs::create_directories(m_Program / "Tictac");
+        for (const char* name : {"Tictac/Tictac.so", "VoipBuddy.ini", "ChatPhrase.ini"}) {
+            if (!fs::exists(m_Program / name)) {
+                WriteFile(m_Program / name, std::string("installed ") + name);
+            }
+        }
         // The install's trust key and its record of the module's version, in the Trust folder.
         fs::create_directories(m_Program / "Trust");
         fs::copy_file(m_Keys->PublicKey(), m_Program / "Trust" / "service.pem");
