@@ -93,14 +93,10 @@ std::optional<std::string> CAvatarImageComponent::Fetch(const Request& request) 
     const fs::path part = folder / (std::string(name) + ".part");
     fs::remove(part, error); // an avatar is fetched whole, never continued
 
-    bool tooLarge = false;
-    tagHttpFetchResult result =
-        CHttpFetch(request.strUrl, part.string()).Run(m_bCancel, [&](long long received, long long) {
-            if (received > kMaxAvatarBytes) {
-                tooLarge = true;
-                m_bCancel = true;
-            }
-        });
+    // The fetch stops at the limit itself and removes its part.
+    const tagHttpFetchResult result =
+        CHttpFetch(request.strUrl, part.string(), kMaxAvatarBytes).Run(m_bCancel, {});
+    const bool tooLarge = result.bTooLarge;
     if (result.bDone && !tooLarge && result.lHttpStatus >= 200 && result.lHttpStatus < 300) {
         fs::rename(part, file, error);
         if (!error) {

@@ -14,6 +14,11 @@
 
 namespace {
 
+// The largest file a download order may bring: a game's module, its files and an installer of the
+// service fit well below it. The signature beside it is a few hundred bytes.
+constexpr long long kDownloadCeiling = 64LL * 1024 * 1024;
+constexpr long long kSignatureCeiling = 8192;
+
 int ClampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, 0, INT_MAX));
 }
@@ -49,7 +54,7 @@ private:
         }
         notify->OnBegin();
         bool started = false;
-        CHttpFetch fetch(url, path);
+        CHttpFetch fetch(url, path, kDownloadCeiling);
         const tagHttpFetchResult result = fetch.Run(m_released, [&](long long received, long long total) {
             if (m_released) {
                 return;
@@ -81,7 +86,7 @@ private:
     void FetchSignature(const std::string& url, const std::string& path) {
         const std::string signature = path + ".sig";
         std::remove(signature.c_str());
-        CHttpFetch fetch(url + ".sig", signature);
+        CHttpFetch fetch(url + ".sig", signature, kSignatureCeiling);
         if (!fetch.Run(m_released, {}).bDone) {
             std::remove(signature.c_str());
         }

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int kNamedFileType = 0;
+// The largest package the service fetches (a whole lobby installer fits); past it the task fails
+// and its part is removed.
+constexpr long long kPackageCeiling = 1024LL * 1024 * 1024;
 
 } // namespace
 
@@ -130,7 +133,7 @@ void CDownServiceComponent::Work() {
 void CDownServiceComponent::RunTask(Task& task) {
     const std::string finalPath = task.progress.szFile;
     const std::string partPath = finalPath + ".part";
-    CHttpFetch fetch(task.request.szUrl, partPath);
+    CHttpFetch fetch(task.request.szUrl, partPath, kPackageCeiling);
     const tagHttpFetchResult result = fetch.Run(task.bCancel, [&](long long received, long long total) {
         std::lock_guard<std::mutex> guard(m_lock);
         task.progress.llReceived = received;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +19,8 @@ struct FetchState {
     std::string partPath;
     long long startOffset = 0; // bytes kept from an earlier part
     long long written = 0;
+    long long sizeLimit = 0;
+    bool tooLarge = false;
     bool decided = false; // whether the kept part is continued was decided on the first body bytes
     CURL* curl = nullptr;
     const std::atomic<bool>* cancel = nullptr;
@@ -33,9 +37,12 @@ bool OpenPart(FetchState& state) {
     if (!resume) {
         state.startOffset = 0;
     }
-    state.file = std::fopen(state.partPath.c_str(), resume ? "ab" : "wb");
-    if (state.file != nullptr) {
-        chmod(state.partPath.c_str(), 0600);
+    // Never through a link: whatever a link in its place points at stays untouched.
+    const int fd = ::open(state.partPath.c_str(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (resume ? O_APPEND : O_TRUNC), 0600);
+    state.file = fd >= 0 ? ::fdopen(fd, resume ? "ab" : "wb") : nullptr;
+    if (state.file == nullptr && fd >= 0) {
+        ::close(fd);
     }
     state.decided = true;
     return state.file != nullptr;
@@ -44,8 +51,23 @@ bool OpenPart(FetchState& state) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<FetchState*>(user);
     const size_t bytes = size * count;
-    if (!state.decided && !OpenPart(state)) {
-        state.writeFailed = true;
+    if (!state.decided) {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(state.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        long status = 0;
+        curl_easy_getinfo(state.curl, CURLINFO_RESPONSE_CODE, &status);
+        const long long kept = status == 206 ? state.startOffset : 0;
+        if (announced > 0 && kept + static_cast<long long>(announced) > state.sizeLimit) {
+            state.tooLarge = true;
+            return 0;
+        }
+        if (!OpenPart(state)) {
+            state.writeFailed = true;
+            return 0;
+        }
+    }
+    if (state.startOffset + state.written + static_cast<long long>(bytes) > state.sizeLimit) {
+        state.tooLarge = true;
         return 0;
     }
     if (std::fwrite(data, 1, bytes, state.file) != bytes) {
@@ -68,9 +90,11 @@ int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
     return 0;
 }
 
+// The size of a part file to continue; a link is no part (the open refuses it).
 long long FileSize(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size)
+                                                                    : 0;
 }
 
 } // namespace
@@ -106,6 +130,7 @@ tagHttpFetchResult CHttpFetch::Run(const std::atomic<bool>& cancel, const Progre
     state.partPath = m_partPath;
     state.startOffset = FileSize(m_partPath);
     state.curl = curl;
+    state.sizeLimit = m_sizeLimit;
     state.cancel = &cancel;
     state.progress = &progress;
 
@@ -148,8 +173,13 @@ tagHttpFetchResult CHttpFetch::Run(const std::atomic<bool>& cancel, const Progre
         state.writeFailed = true;
     }
     result.bCancelled = code == CURLE_ABORTED_BY_CALLBACK;
-    result.bDone = code == CURLE_OK && !state.writeFailed;
-    if (!result.bDone && !result.bCancelled) {
+    result.bTooLarge = state.tooLarge;
+    result.bDone = code == CURLE_OK && !state.writeFailed && !state.tooLarge;
+    if (state.tooLarge) {
+        // Nothing of a file that is not what was ordered stays, not even a part to continue.
+        std::remove(m_partPath.c_str());
+        result.strError = "the file is larger than a download may be";
+    } else if (!result.bDone && !result.bCancelled) {
         result.strError = state.writeFailed ? "the file cannot be written" : curl_easy_strerror(code);
     }
     curl_easy_cleanup(curl);

@@ -19,6 +19,8 @@
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,7 @@ namespace {
 constexpr char kDownloadQuestion[] =
     "您没有安装此游戏或者游戏的版本太旧,不能在这个服务器上玩!\n要立刻下载吗?";
 constexpr char kErrorCaption[] = "错误";
+constexpr char kRunCaption[] = "提示";
 // The longest download order the room sends.
 constexpr int kDownloadRecordLimit = 264;
 
@@ -69,19 +72,56 @@ std::string ProgramFolderFile(std::string_view name) {
     return frame::StartValues().programFolder + "\\" + std::string(name);
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Where a file the server or the game names goes when it is unsigned data: the game's own folder,
+// where its module lives and reads its files, never beside the programs' files and settings of the
+// program folder's root (only a file signed for its place there reaches the root). Empty when the
+// game has no folder of its own to take it: none, one that is not a plain folder of the program
+// folder, or the install's Trust folder.
+std::string GameFolderFile(std::string_view name) {
+    const std::string& folder = frame::StartValues().gameFolder;
+    const std::string& root = frame::StartValues().programFolder;
+    if (folder.size() <= root.size() + 1 || folder.compare(0, root.size(), root) != 0 ||
+        folder[root.size()] != '\\' || !IsPlainFileName(folder.substr(root.size() + 1)) ||
+        EqualsNoCase(folder.substr(root.size() + 1), kTrustFolder)) {
+        return {};
+    }
+    return folder + "\\" + std::string(name);
+}
+
+// Nothing is run unasked: the player hears the file's name first, and a refusal fetches nothing.
+bool PlayerAgreesToRun(HWND owner, const char* name) {
+    return frame::ShowMessageBox(owner, std::string("是否下载并运行程序：[ ") + name + " ]", kRunCaption,
+                                 frame::BoxKind::InformationYesNo) == frame::BoxAnswer::Yes;
+}
+
 } // namespace
 
 BOOL CQuilletDownloads::DownloadFileModal(const char* url, const char* name, BOOL run) {
     if (url == nullptr || name == nullptr || !IsPlainFileName(name)) {
         return FALSE;
     }
+    if (run && !PlayerAgreesToRun(m_Host.FrameWindow(), name)) {
+        return FALSE;
+    }
     const std::string target = ProgramFolderFile(name);
+    const std::string data = GameFolderFile(name);
+    if (data.empty()) {
+        return FALSE;
+    }
     CDownloadDlg dialog(url, target.c_str(), CWnd::FromHandle(m_Host.FrameWindow()));
     dialog.SetSignedOnly(run);
+    dialog.SetDataTarget(data.c_str());
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
         if (run && dialog.Verified()) {
-            StartVerifiedProgram(target.c_str());
+            StartVerifiedProgram(dialog.LandedPath());
         }
         return TRUE;
     }
@@ -93,9 +133,13 @@ BOOL CQuilletDownloads::DownloadFile(const char* url, const char* name, int mode
     if (url == nullptr || name == nullptr || !IsPlainFileName(name)) {
         return FALSE;
     }
-    const std::string target = ProgramFolderFile(name);
     if (mode != 1) {
-        return !m_SilentDownload.IsBusy() && m_SilentDownload.Start(url, target.c_str(), run);
+        if (m_SilentDownload.IsBusy() || (run && !PlayerAgreesToRun(m_Host.FrameWindow(), name))) {
+            return FALSE;
+        }
+        const std::string target = ProgramFolderFile(name);
+        const std::string data = GameFolderFile(name);
+        return !data.empty() && m_SilentDownload.Start(url, target.c_str(), run, data.c_str());
     }
     const BOOL done = DownloadFileModal(url, name, run);
     if (const HWND window = m_Host.FrameWindow(); window != nullptr) {

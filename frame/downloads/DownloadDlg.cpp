@@ -65,6 +65,10 @@ CDownloadDlg::CDownloadDlg(const char* url, const char* target, CWnd* parent) : 
     platform::CopyGbk(m_szTarget, target != nullptr ? target : "");
 }
 
+void CDownloadDlg::SetDataTarget(const char* dataTarget) {
+    platform::CopyGbk(m_szDataTarget, dataTarget != nullptr ? dataTarget : "");
+}
+
 CDownloadDlg::~CDownloadDlg() {
     // Ends a transfer still running; the component says nothing after its release.
     m_Fetchet.Release();
@@ -122,7 +126,7 @@ BOOL CDownloadDlg::OnInitDialog() {
     }
     IFetchet* fetchet = m_Fetchet.GetInterface();
     fetchet->Configure(1, 0);
-    if (!m_Files.Prepare(m_szTarget, m_bSignedOnly)) {
+    if (!m_Files.Prepare(m_szTarget, m_bSignedOnly, m_szDataTarget[0] != '\0' ? m_szDataTarget : nullptr)) {
         SetErrorText(kTargetConflict);
         Finish(kResultNotStarted);
         return TRUE;
@@ -212,6 +216,9 @@ LRESULT CDownloadDlg::OnNotice(WPARAM wParam, LPARAM) {
         {
             const BOOL swapped = m_Files.Swap();
             m_bVerified = swapped && m_Files.Verified();
+            if (swapped) {
+                platform::CopyGbk(m_szLanded, m_Files.TargetPath());
+            }
             Finish(swapped ? IDOK : kResultFailed);
         }
         break;

@@ -33,6 +33,10 @@ public:
     // Before DoModal: the file is to be run, so only a signed one takes its place. After it:
     // whether the file in place is the service's, checked before it took its place.
     void SetSignedOnly(BOOL signedOnly) { m_bSignedOnly = signedOnly; }
+    // Before DoModal: where the file goes when it is unsigned data (CDownloadTarget); the target
+    // then takes only a file signed for it. After it: where the file landed.
+    void SetDataTarget(const char* dataTarget);
+    const char* LandedPath() const { return m_szLanded; }
     BOOL Verified() const { return m_bVerified; }
     BOOL GetErrorText(char* buffer, int size);
     const CStaticFilespec& SourceLabel() const { return m_Source; }
@@ -87,4 +91,6 @@ private:
     bool m_bEnded = false;
     BOOL m_bSignedOnly = FALSE;
     BOOL m_bVerified = FALSE;
+    char m_szDataTarget[MAX_PATH] = {};
+    char m_szLanded[MAX_PATH] = {};
 };

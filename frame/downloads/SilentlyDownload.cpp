@@ -42,12 +42,12 @@ LRESULT CALLBACK CSilentlyDownload::NotifyProc(HWND hwnd, UINT message, WPARAM w
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-BOOL CSilentlyDownload::Start(const char* url, const char* target, BOOL run) {
+BOOL CSilentlyDownload::Start(const char* url, const char* target, BOOL run, const char* dataTarget) {
     if (url == nullptr || target == nullptr || m_bBusy || !CreateNotifyWindow()) {
         return FALSE;
     }
     if (!m_Fetchet.Create(g_ComponentContext.GetInterface(), frame::StartValues().programFolder.c_str()) ||
-        m_Fetchet.GetInterface() == nullptr || !m_Files.Prepare(target, run)) {
+        m_Fetchet.GetInterface() == nullptr || !m_Files.Prepare(target, run, dataTarget)) {
         // A start that did not happen keeps no fetcher: only a running download holds one.
         m_Files.Clear();
         m_Fetchet.Release();

@@ -21,14 +21,16 @@ public:
     CSilentlyDownload& operator=(const CSilentlyDownload&) = delete;
 
     // FALSE for a missing address or target, while a download runs, without the component, for a
-    // target that cannot be prepared, or when the component refuses.
-    BOOL Start(const char* url, const char* target, BOOL run);
+    // target that cannot be prepared, or when the component refuses. `dataTarget`: where the file
+    // goes when it is unsigned data (CDownloadTarget). `run`: the caller asked the player first.
+    BOOL Start(const char* url, const char* target, BOOL run, const char* dataTarget = nullptr);
     BOOL IsBusy() const { return m_bBusy; }
     // Whether a fetcher is held: only while a download runs.
     BOOL HoldsFetcher() const { return m_Fetchet.GetInterface() != nullptr; }
     // Always FALSE: a failure's text is not kept.
     BOOL GetErrorText(char* buffer, int size);
-    // Told when a download went back to idle: its target, and whether the new file is in place.
+    // Told when a download went back to idle: where the file landed (else its target), and whether
+    // the new file is in place.
     using DoneHook = std::function<void(const std::string& target, BOOL swapped)>;
     void SetDoneHook(DoneHook hook) { m_DoneHook = std::move(hook); }
 

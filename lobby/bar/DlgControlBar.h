@@ -324,9 +324,10 @@ private:
     // The avatar, name, level and growth bar of the logged-on user.
     void PaintLoggedOnUser(HDC dc);
     int ShowQuestion(LPCSTR text, UINT flags);
-    // A package download through the service; `browserUrl` opens when the service does not take it.
+    // A package download through the service; `browserUrl` opens when the service does not take it,
+    // once the user said yes: to the notice's own question (`agreed`), or else to one asked now.
     BOOL DownloadPackage(int type, int flag, LPCSTR title, const std::string& url,
-                         const std::string& browserUrl, const std::string& folder);
+                         const std::string& browserUrl, const std::string& folder, BOOL agreed);
 
     CWnd* m_pCurrentView = nullptr;
     RECT m_rcPage{};

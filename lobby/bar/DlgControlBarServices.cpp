@@ -418,7 +418,8 @@ LRESULT CDlgControlBar::OnUpdatePackage(WPARAM, LPARAM) {
         url = AppendSeed(url, static_cast<int>(GetTickCount() % 10000));
     }
     DownloadPackage(m_UpdateNotice.cbType, m_UpdateNotice.cbFlag, m_UpdateNotice.szVersion, url,
-                    m_UpdateNotice.szUrl, std::string(g_GlobalSettings.m_szDataFolder) + "downLoads");
+                    m_UpdateNotice.szUrl, std::string(g_GlobalSettings.m_szDataFolder) + "downLoads",
+                    m_UpdateNotice.cbAsk);
     return 0;
 }
 
@@ -438,19 +439,34 @@ BOOL CDlgControlBar::OfferLobbyUpdate(const tagUpdateNotice& notice) {
     // Into the packages' own folder, never the user data folder itself: a package named like the
     // user's settings (CorvaneRes.ini, Users.INI) must not replace them.
     return DownloadPackage(notice.cbType, notice.cbFlag, notice.strVersion.c_str(), notice.strAddress,
-                           notice.strAddress, std::string(g_GlobalSettings.m_szDataFolder) + "downLoads");
+                           notice.strAddress, std::string(g_GlobalSettings.m_szDataFolder) + "downLoads",
+                           notice.cbAsk);
 }
 
 BOOL CDlgControlBar::DownloadPackage(int type, int flag, LPCSTR title, const std::string& url,
-                                     const std::string& browserUrl, const std::string& folder) {
+                                     const std::string& browserUrl, const std::string& folder, BOOL agreed) {
     // A server names the package: it is fetched only over HTTPS (any other address is dropped)
     // and never run by the service. A task the service does not take goes to the browser.
     if (!IsInstallerUrl(url.c_str())) {
         return FALSE;
     }
     const tagDownloadTask task = MakeDownloadTask(type, flag, title, url.c_str(), folder.c_str());
-    if (m_DownService.AddTask(&task) == nullptr) {
-        g_GlobalSettings.OpenUrlInBrowser(browserUrl.c_str(), 0);
+    if (m_DownService.AddTask(&task) != nullptr) {
+        return TRUE;
     }
+    // A server's address opens nothing by itself: a notice that did not ask asks now.
+    if (!agreed) {
+        m_bNoModalQuestion = 0;
+        const int answer =
+            ShowQuestion(platform::FormatString("无法自动下载更新包：[ %s ]\n是否用浏览器打开下载地址：\n%s",
+                                                title, browserUrl.c_str())
+                             .c_str(),
+                         MB_YESNO | MB_ICONQUESTION);
+        m_bNoModalQuestion = 1;
+        if (answer != IDYES) {
+            return TRUE;
+        }
+    }
+    g_GlobalSettings.OpenUrlInBrowser(browserUrl.c_str(), 0);
     return TRUE;
 }

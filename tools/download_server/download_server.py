@@ -11,6 +11,8 @@ on the first line of its output, then serves the files of FOLDER:
     /norange/NAME       the file whole, every Range header ignored (200)
     /broken/NAME        the file's length announced, half of it sent, then the connection closed
     /status/CODE        an empty answer with that status
+    /endless/NAME       zero bytes without a length, until the client closes (at most 1 GiB)
+    /announce/SIZE      SIZE announced as the length, then zero bytes until that many or the close
     /redirect/SCHEME    a redirect to SCHEME://127.0.0.1/ (a scheme the client must refuse)
 
 Each request is appended to LOGFILE as one line "PATH RANGE" ("-" without a Range header), written
@@ -49,6 +51,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
         elif kind in ("files", "slow", "norange", "broken"):
             self.send_file(kind, rest)
+        elif kind in ("endless", "announce"):
+            self.send_flood(int(rest) if kind == "announce" else None)
         else:
             self.send_body(404, b"")
 
@@ -57,6 +61,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def send_flood(self, announced):
+        """More than any download may hold: the client must stop it."""
+        self.send_response(200)
+        if announced is None:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(announced))
+        self.end_headers()
+        left = announced if announced is not None else 1 << 30
+        piece = b"\0" * 65536
+        try:
+            while left > 0:
+                self.wfile.write(piece[:min(left, len(piece))])
+                left -= len(piece)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def send_file(self, kind, name):
         path = os.path.join(FOLDER, os.path.basename(name))

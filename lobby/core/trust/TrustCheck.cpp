@@ -53,36 +53,152 @@ std::unique_ptr<EVP_PKEY, KeyFree> ReadPublicKey(const char* publicKeyFile) {
     return std::unique_ptr<EVP_PKEY, KeyFree>(PEM_read_PUBKEY(file.get(), nullptr, nullptr, nullptr));
 }
 
+// Whether `signature` is the key's over `prefix` followed by the file's bytes.
+bool VerifyPrefixedFile(const char* file, const std::string& prefix, const std::string& signature,
+                        const char* publicKeyFile) {
+    auto key = ReadPublicKey(publicKeyFile);
+    File content(std::fopen(platform::ResolvePath(file).c_str(), "rb"));
+    std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
+    if (key == nullptr || signature.empty() || content == nullptr || context == nullptr ||
+        EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
+        EVP_DigestVerifyUpdate(context.get(), prefix.data(), prefix.size()) != 1) {
+        return false;
+    }
+    char buffer[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, content.get())) > 0) {
+        if (EVP_DigestVerifyUpdate(context.get(), buffer, read) != 1) {
+            return false;
+        }
+    }
+    if (std::ferror(content.get())) {
+        return false;
+    }
+    return EVP_DigestVerifyFinal(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                                 signature.size()) == 1;
+}
+
+// A signature file is a few hundred bytes; anything far larger is not one.
+constexpr std::size_t kSignatureFileLimit = 8192;
+
+bool ReadSmallFile(const char* path, std::string& content) {
+    std::error_code error;
+    const std::string resolved = platform::ResolvePath(path);
+    const auto size = std::filesystem::file_size(resolved, error);
+    return !error && size <= kSignatureFileLimit && platform::ReadWholeFile(resolved, content);
+}
+
+// "<word> <value>\n" at `at`: the value, and `at` moved past the line.
+bool TakeLine(const std::string& text, std::size_t& at, std::string_view word, std::string& value) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos || text.compare(at, word.size(), word) != 0 ||
+        text[at + word.size()] != ' ') {
+        return false;
+    }
+    value = text.substr(at + word.size() + 1, end - at - word.size() - 1);
+    at = end + 1;
+    return !value.empty();
+}
+
+bool ParseHex(const std::string& hex, std::string& bytes) {
+    if (hex.size() % 2 != 0) {
+        return false;
+    }
+    bytes.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int value = 0;
+        for (const char c : {hex[i], hex[i + 1]}) {
+            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                              : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                                          : -1;
+            if (digit < 0) {
+                return false;
+            }
+            value = value * 16 + digit;
+        }
+        bytes.push_back(static_cast<char>(value));
+    }
+    return true;
+}
+
 } // namespace
 
 BOOL IsTrustedFile(const char* file, const char* signatureFile, const char* publicKeyFile) {
     if (file == nullptr || signatureFile == nullptr || publicKeyFile == nullptr || *publicKeyFile == '\0') {
         return FALSE;
     }
-    auto key = ReadPublicKey(publicKeyFile);
     std::string signature;
-    if (key == nullptr || !platform::ReadWholeFile(platform::ResolvePath(signatureFile), signature) ||
-        signature.empty()) {
+    if (!ReadSmallFile(signatureFile, signature)) {
         return FALSE;
     }
-    File content(std::fopen(platform::ResolvePath(file).c_str(), "rb"));
-    std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
-    if (content == nullptr || context == nullptr ||
-        EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1) {
+    return VerifyPrefixedFile(file, "", signature, publicKeyFile) ? TRUE : FALSE;
+}
+
+BOOL ReadSignedFor(const char* file, const char* signatureFile, const char* publicKeyFile,
+                   tagSignedFor& signedFor) {
+    signedFor = {};
+    std::string text;
+    if (file == nullptr || signatureFile == nullptr || publicKeyFile == nullptr || *publicKeyFile == '\0' ||
+        !ReadSmallFile(signatureFile, text)) {
         return FALSE;
     }
-    char buffer[65536];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, content.get())) > 0) {
-        if (EVP_DigestVerifyUpdate(context.get(), buffer, read) != 1) {
-            return FALSE;
-        }
-    }
-    if (std::ferror(content.get())) {
+    std::size_t at = 0;
+    std::string place, version, hex, signature;
+    if (!TakeLine(text, at, "name", place) || !TakeLine(text, at, "version", version)) {
         return FALSE;
     }
-    return EVP_DigestVerifyFinal(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                                 signature.size()) == 1;
+    const std::size_t header = at;
+    if (!TakeLine(text, at, "signature", hex) || at != text.size() || !ParseHex(hex, signature) ||
+        version.size() > 9 || version.find_first_not_of("0123456789") != std::string::npos) {
+        return FALSE;
+    }
+    if (!VerifyPrefixedFile(file, text.substr(0, header), signature, publicKeyFile)) {
+        return FALSE;
+    }
+    signedFor.strPlace = place;
+    signedFor.dwVersion = static_cast<DWORD>(std::stoul(version));
+    return TRUE;
+}
+
+std::string PlaceUnder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+        path[folder.size()] != '\\') {
+        return {};
+    }
+    std::string place = path.substr(folder.size() + 1);
+    for (char& c : place) {
+        c = c == '\\' ? '/' : c;
+    }
+    // A way out of the folder is no place in it.
+    if (place.find('/') == 0 || ("/" + place + "/").find("/../") != std::string::npos ||
+        ("/" + place + "/").find("/./") != std::string::npos) {
+        return {};
+    }
+    return place;
+}
+
+DWORD InstalledVersion(const std::string& file, const std::string& place, const std::string& programFolder,
+                       const char* publicKeyFile) {
+    const std::string settings = programFolder + "\\" + kTrustFolder + "\\" + kTrustSettings;
+    DWORD version = GetPrivateProfileInt("Versions", place.c_str(), 0, settings.c_str());
+    tagSignedFor kept;
+    if (ReadSignedFor(file.c_str(), (file + ".sig").c_str(), publicKeyFile, kept) && kept.strPlace == place &&
+        kept.dwVersion > version) {
+        version = kept.dwVersion;
+    }
+    return version;
+}
+
+BOOL IsSignedFor(const char* download, const char* signatureFile, const std::string& target,
+                 const std::string& programFolder, const char* publicKeyFile) {
+    const std::string place = PlaceUnder(target, programFolder);
+    tagSignedFor signedFor;
+    if (place.empty() || !ReadSignedFor(download, signatureFile, publicKeyFile, signedFor) ||
+        signedFor.strPlace != place) {
+        return FALSE;
+    }
+    return signedFor.dwVersion >= InstalledVersion(target, place, programFolder, publicKeyFile) ? TRUE
+                                                                                                : FALSE;
 }
 
 bool IsCodeFile(const char* file) {

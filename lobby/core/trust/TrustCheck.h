@@ -20,8 +20,40 @@ inline constexpr const char* kTrustSettings = "Trust.ini";
 // would let whoever can plant a file run code or replace the settings.
 std::string InstalledTrustKey();
 
-// The file against the signature in `signatureFile`.
+// The file against the signature in `signatureFile`: the bytes alone, for files the lobby reads
+// back under a name of its own (the fetched service options). Code never takes this form.
 BOOL IsTrustedFile(const char* file, const char* signatureFile, const char* publicKeyFile);
+
+// What a signature of code vouches for besides the bytes: the file's place under the program
+// folder ("Tictac/Tictac.so", "setup.exe"; '/' between folders) and its version, so that a signed
+// file can only ever become itself, and never an older version of itself. The signing tool
+// (tools/sign) writes it as three lines, "name <place>", "version <decimal>" and "signature <hex>",
+// the signature (SHA-256) over the first two lines as they stand followed by the file's bytes.
+struct tagSignedFor {
+    std::string strPlace;
+    DWORD dwVersion = 0;
+};
+
+// TRUE when `signatureFile` is such a signature and checks out for the file: `signedFor` gets
+// what it vouches for. A bare signature of the bytes, or anything else, is refused.
+BOOL ReadSignedFor(const char* file, const char* signatureFile, const char* publicKeyFile,
+                   tagSignedFor& signedFor);
+
+// The place of a path under a folder (both in Windows form): the rest after "<folder>\", its
+// backslashes as '/'; empty when the path does not lie inside the folder.
+std::string PlaceUnder(const std::string& path, const std::string& folder);
+
+// The version a place of the program folder holds now: the higher of the install's record (the
+// place as a key of [Versions] in the Trust folder's settings, which only the install writes) and
+// the version of the signature kept beside the file ("<file>.sig") when it checks out for the file
+// as it is and for that place. 0 when neither says.
+DWORD InstalledVersion(const std::string& file, const std::string& place, const std::string& programFolder,
+                       const char* publicKeyFile);
+
+// Whether the download may become `target`: its signature checks out, names the target's place
+// under the program folder and a version no older than the one installed there.
+BOOL IsSignedFor(const char* download, const char* signatureFile, const std::string& target,
+                 const std::string& programFolder, const char* publicKeyFile);
 
 // Whether a file is code the frame or a program of the program folder would load or run: a
 // library, a game module or a program by its name (".dll", ".so", ".exe", a versioned ".so.N", a

@@ -152,6 +152,34 @@ TEST_F(DownService, AnErrorAnswerFailsTheTaskAndWritesNoFile) {
     EXPECT_EQ(WaitEnd(Add(m_server->Url("/redirect/file"))).nState, DOWN_TASK_FAILED);
 }
 
+TEST_F(DownService, APartFileInTheShapeOfALinkIsNeverWrittenThrough) {
+    // A link where the part goes, to a file outside that does not exist yet and to one that does:
+    // the task fails, nothing outside is made or changed, the link stays what it was.
+    Serve("linked.bin", 5000, 7);
+    fs::create_directories(Target());
+    fs::create_directories(m_root / "outside");
+    WriteFile(m_root / "outside" / "kept", "kept");
+    for (const char* outside : {"made", "kept"}) {
+        SCOPED_TRACE(outside);
+        fs::remove(Target() / "linked.bin.part");
+        fs::create_symlink(m_root / "outside" / outside, Target() / "linked.bin.part");
+        EXPECT_EQ(WaitEnd(Add(m_server->Url("/files/linked.bin"))).nState, DOWN_TASK_FAILED);
+        EXPECT_FALSE(fs::exists(m_root / "outside" / "made"));
+        EXPECT_EQ(ReadFile(m_root / "outside" / "kept"), "kept");
+        EXPECT_FALSE(fs::exists(Target() / "linked.bin"));
+        EXPECT_EQ(fs::read_symlink(Target() / "linked.bin.part"), m_root / "outside" / outside);
+    }
+}
+
+TEST_F(DownService, ATransferPastTheCeilingStopsAndLeavesNoPart) {
+    // Announced larger than any package may be, it stops before a byte is kept.
+    const std::string url = m_server->Url("/announce/" + std::to_string(3LL << 30));
+    const tagDownloadProgress progress = WaitEnd(Add(url));
+    EXPECT_EQ(progress.nState, DOWN_TASK_FAILED);
+    EXPECT_FALSE(fs::exists(Target() / std::to_string(3LL << 30)));
+    EXPECT_FALSE(fs::exists(Target() / (std::to_string(3LL << 30) + ".part")));
+}
+
 TEST_F(DownService, RefusesTasksWithoutAnHttpAddressOrASafeFileName) {
     for (const std::string& url :
          {std::string("ftp://127.0.0.1/x.exe"), std::string("file:///etc/passwd"), m_server->Url("/files/"),

@@ -89,7 +89,9 @@ TEST_F(CoreDownloadTest, TheServersRecordDownloadsInTheBackgroundAndADamagedOneI
     m_Core.OnFrameSubCommand(255, FRAME_SUB_DOWNLOAD_FILE, good.data(), static_cast<int>(good.size()));
     ASSERT_TRUE(m_Core.Downloads().SilentDownload().IsBusy());
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
+    // Unsigned data lands in the game's folder, never in the program folder's root.
+    EXPECT_EQ(m_Folders.Read("program/game/data.bin"), "module bytes");
+    EXPECT_FALSE(fs::exists(m_Folders.Linux("program/data.bin")));
 }
 
 TEST_F(CoreDownloadTest, TheServerCannotReplaceALibraryModuleOrProgramWithUnsignedBytes) {
@@ -148,7 +150,7 @@ TEST_F(CoreDownloadTest, AModuleUpdateLandsWhereTheLoaderLooksOnlyWhenSigned) {
     for (const char* key : {"", "other.pem"}) {
         SCOPED_TRACE(key);
         if (*key != '\0') {
-            keys.Sign(m_Folders.Linux("served/game.dll"), key);
+            keys.SignFor(m_Folders.Linux("served/game.dll"), "game/game.so", 1, key);
         }
         m_Core.OnFrameSubCommand(255, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
         ASSERT_TRUE(m_Core.Downloads().SilentDownload().IsBusy());
@@ -157,7 +159,7 @@ TEST_F(CoreDownloadTest, AModuleUpdateLandsWhereTheLoaderLooksOnlyWhenSigned) {
                                                           "ELF old module");
     }
     EXPECT_EQ(m_Server->Requests().front(), "/files/mygames/download/GameClient/game.dll -");
-    keys.Sign(m_Folders.Linux("served/game.dll"));
+    keys.SignFor(m_Folders.Linux("served/game.dll"), "game/game.so");
     m_Core.OnFrameSubCommand(255, FRAME_SUB_UPDATE_CLIENT, nullptr, 0);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f"
@@ -184,7 +186,7 @@ TEST_F(CoreDownloadTest, TheTooOldQuestionFetchesTheModuleIntoItsFolderOnlyWhenS
     ASSERT_EQ(m_Boxes.size(), 2u);
     EXPECT_EQ(m_Boxes[1], "下载出错!请到Vantorio网站重新下载本游戏!");
     EXPECT_FALSE(fs::exists(m_Folders.Linux("program/game/game.so")));
-    keys.Sign(m_Folders.Linux("served/game.dll"));
+    keys.SignFor(m_Folders.Linux("served/game.dll"), "game/game.so");
     core.OnFrameSubCommand(255, FRAME_SUB_CLIENT_TOO_OLD, nullptr, 0);
     EXPECT_EQ(m_Boxes.size(), 3u);
     EXPECT_EQ(m_Folders.Read("program/game/game.so"), "\x7f"
@@ -206,7 +208,8 @@ TEST_F(CoreDownloadTest, TheDownloadWindowTellsWhyItFailedAndClosesTheFrame) {
     EXPECT_EQ(test::MessageLog::Instance().Messages(window, {WM_CLOSE}).size(), 1u);
     EXPECT_TRUE(
         core.Downloads().DownloadFile(m_Server->Url("/files/game.dll").c_str(), "data.bin", 1, FALSE));
-    EXPECT_EQ(m_Folders.Read("program/data.bin"), "module bytes");
+    EXPECT_EQ(m_Folders.Read("program/game/data.bin"), "module bytes");
+    EXPECT_FALSE(fs::exists(m_Folders.Linux("program/data.bin")));
     EXPECT_EQ(m_Boxes.size(), 1u);
     DestroyWindow(window);
 }

@@ -38,7 +38,8 @@ protected:
 
     void SetUp() override {
         frame::StartValues() = {};
-        frame::StartValues().programFolder = platform::ToWindowsPath(ZB_BIN_DIR);
+        // The targets are the program folder's files: a signature names its file's place there.
+        frame::StartValues().programFolder = platform::ToWindowsPath((m_Root / "target").string());
     }
 
     void Serve(const std::string& name, const std::string& bytes) const {
@@ -60,8 +61,9 @@ protected:
         m_Keys.emplace(m_Root);
         frame::StartValues().trustKey = platform::ToWindowsPath(m_Keys->PublicKey().string());
     }
-    void Sign(const std::string& served, const char* key = "key.pem") {
-        m_Keys->Sign(m_Root / "served" / served, key);
+    // The served file signed for the target `place` of the program folder.
+    void Sign(const std::string& served, const std::string& place, const char* key = "key.pem") {
+        m_Keys->SignFor(m_Root / "served" / served, place, 1, key);
     }
 
     // A background download to its end; whether the new file was swapped in.
@@ -126,10 +128,10 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
     MakeKeys();
     const std::string marker = (m_Root / "started").string();
     Serve("setup", "#!/bin/sh\necho \"$0\" >> '" + marker + "'\n");
-    Sign("setup");
+    Sign("setup", "kept");
     Serve("unsigned", "#!/bin/sh\necho unsigned >> '" + marker + "'\n");
     Serve("forged", "#!/bin/sh\necho forged >> '" + marker + "'\n");
-    Sign("forged", "other.pem");
+    Sign("forged", "forged", "other.pem");
     CSilentlyDownload download;
     for (const char* name : {"unsigned", "forged"}) {
         ASSERT_TRUE(
@@ -138,15 +140,17 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
         EXPECT_FALSE(fs::exists(TargetFile(name))) << name; // thrown away, never run
     }
     // Without the run flag a signed script lands (it is code, so only signed) and is not started;
-    // its signature goes with the check.
+    // the signature that brought it stays beside it, the one fetched beside the download is gone.
     ASSERT_TRUE(download.Start(m_Server.Url("/files/setup").c_str(), Target("kept").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), TRUE);
     EXPECT_TRUE(fs::exists(TargetFile("kept")));
-    EXPECT_FALSE(fs::exists(TargetFile("kept.sig")));
     EXPECT_FALSE(fs::exists(TargetFile("kept.dlg.sig")));
-    EXPECT_TRUE(IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(),
-                              frame::StartValues().trustKey.c_str()));
+    tagSignedFor kept;
+    EXPECT_TRUE(ReadSignedFor(Target("kept").c_str(), Target("kept.sig").c_str(),
+                              frame::StartValues().trustKey.c_str(), kept));
+    EXPECT_EQ(kept.strPlace, "kept");
     // A name with a blank stays one program name.
+    Sign("setup", "my setup");
     ASSERT_TRUE(download.Start(m_Server.Url("/files/setup").c_str(), Target("my setup").c_str(), TRUE));
     EXPECT_EQ(RunSilently(download), TRUE);
     ASSERT_TRUE(test::PumpUntil([&] { return fs::exists(marker); }, 20000));
@@ -162,7 +166,7 @@ TEST_F(DownloadRunTest, ADownloadedProgramStartsOnlyWhenTheServiceSignedIt) {
     all << in.rdbuf();
     EXPECT_EQ(all.str(), TargetFile("my setup").string() + "\n");
     // No key configured: nothing is trusted.
-    EXPECT_FALSE(IsTrustedFile(Target("kept").c_str(), (m_Served + "/setup.sig").c_str(), ""));
+    EXPECT_FALSE(ReadSignedFor(Target("kept").c_str(), Target("kept.sig").c_str(), "", kept));
 }
 
 TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBeforeTheSwap) {
@@ -173,14 +177,17 @@ TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBefor
                               "ELF new library";
     Serve("unsigned.so", fresh);
     Serve("forged.so", fresh);
-    Sign("forged.so", "other.pem");
     Serve("tampered.so", fresh);
     Serve("honest.so", "\x7f"
                        "ELF other bytes");
-    Sign("honest.so");
-    fs::rename(m_Root / "served" / "honest.so.sig", m_Root / "served" / "tampered.so.sig");
     Serve("signed.so", fresh);
-    Sign("signed.so");
+    // Each signed for the target's place: by somebody else, for other bytes, by the service.
+    auto signFor = [&](const std::string& place) {
+        Sign("forged.so", place, "other.pem");
+        Sign("honest.so", place);
+        fs::rename(m_Root / "served" / "honest.so.sig", m_Root / "served" / "tampered.so.sig");
+        Sign("signed.so", place);
+    };
     CSilentlyDownload download;
     // Libraries by name, a program by its execute bit, a module by its bytes under a data name.
     for (const char* name : {"Korrin.so", "libplatform_user.so", "frame", "module.dat", "Korrin.dll"}) {
@@ -189,6 +196,7 @@ TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBefor
         if (std::string(name) == "frame") {
             fs::permissions(TargetFile(name), fs::perms::owner_exec, fs::perm_options::add);
         }
+        signFor(name);
         // A signature of the new bytes left from earlier beside the target or its download
         // vouches for nothing: the server sends none this time.
         fs::copy_file(m_Root / "served" / "signed.so.sig", TargetFile(std::string(name) + ".sig"));
@@ -210,6 +218,7 @@ TEST_F(DownloadRunTest, CodeReplacesCodeOnlyWithTheServicesSignatureCheckedBefor
     }
     // A library that is not there yet never lands unsigned either, not even for a moment under its
     // own name: it arrives beside it.
+    signFor("Fresh.so");
     ASSERT_TRUE(
         download.Start(m_Server.Url("/files/unsigned.so").c_str(), Target("Fresh.so").c_str(), FALSE));
     EXPECT_EQ(RunSilently(download), FALSE);

@@ -118,7 +118,7 @@ TEST_F(FrameTooOldXvfbTest, YesFetchesTheModuleOnlyWhenSignedAndTheNextStartRuns
     EXPECT_FALSE(fs::exists(m_Module.string() + ".dlg"));
 
     // Signed by the service: in place, the old one kept beside it, and the next start runs it.
-    m_Keys->Sign(m_Root / "served" / "Tictac.dll");
+    m_Keys->SignFor(m_Root / "served" / "Tictac.dll", "Tictac/Tictac.so");
     Enter();
     AskAndAnswerYes();
     m_Room.WaitEnd(60000);

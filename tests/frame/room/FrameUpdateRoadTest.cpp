@@ -170,9 +170,9 @@ TEST_F(FrameUpdateRoadTest, OnlyASignedUpdateFromTheServerReplacesTheModuleAndTh
     for (const char* key : {"other.pem", "key.pem"}) {
         ClearRequests();
         if (std::string(key) == "other.pem") {
-            m_Keys->Sign(m_Root / "served" / "Tictac.dll", key);
+            m_Keys->SignFor(m_Root / "served" / "Tictac.dll", "Tictac/Tictac.so", 1, key);
         } else {
-            m_Keys->Sign(m_Root / "served" / "other.bin", key);
+            m_Keys->SignFor(m_Root / "served" / "other.bin", "Tictac/Tictac.so", 1, key);
             fs::rename(m_Root / "served" / "other.bin.sig", m_Root / "served" / "Tictac.dll.sig");
         }
         SendSub(255, 144);
@@ -189,14 +189,20 @@ TEST_F(FrameUpdateRoadTest, OnlyASignedUpdateFromTheServerReplacesTheModuleAndTh
         const std::string before = fs::exists(target) ? ReadFile(target) : std::string();
         ClearRequests();
         SendSub(255, 151, DownloadRecord(m_Server->Url("/files/planted"), name));
-        WaitDecided("/files/planted.sig", target);
+        if (fs::is_symlink(target)) {
+            // A link in the target's place is refused before anything is fetched.
+            EXPECT_FALSE(Requested("/files/planted", 1000));
+        } else {
+            WaitDecided("/files/planted.sig", m_Program / "Tictac" / name);
+        }
         EXPECT_EQ(fs::exists(target) ? ReadFile(target) : std::string(), before);
+        EXPECT_FALSE(fs::exists(m_Program / "Tictac" / name));
     }
     EXPECT_EQ(ReadFile(fs::path(ZB_BIN_DIR) / "frame"), ReadFile(m_Program / "frame"));
 
     // Signed by the service: the update is in place, the old module kept beside it.
     ClearRequests();
-    m_Keys->Sign(m_Root / "served" / "Tictac.dll");
+    m_Keys->SignFor(m_Root / "served" / "Tictac.dll", "Tictac/Tictac.so");
     SendSub(255, 144);
     WaitDecided(update + ".sig", module);
     EXPECT_EQ(ReadFile(module), fresh);

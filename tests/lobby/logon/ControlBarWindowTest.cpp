@@ -41,6 +41,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -733,7 +734,7 @@ protected:
         ::setenv("ZB_ARGV_FILE", m_folders.Linux("browser.txt").c_str(), 1);
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             m_Boxes.push_back(box.text);
-            return IDNO;
+            return m_Answer;
         });
     }
     void TearDown() override {
@@ -754,7 +755,23 @@ protected:
         std::strcpy(notice.szUrl, url);
         m_Bar.SendMessage(WM_CB_UPDATE_PACKAGE);
     }
+    // What the launcher was given, once it has written it all (its file appears before its lines).
+    std::string BrowserArguments() {
+        std::string arguments;
+        test::PumpUntil(
+            [&] {
+                std::ifstream in(m_folders.Linux("browser.txt"));
+                std::stringstream text;
+                text << in.rdbuf();
+                arguments = text.str();
+                return !arguments.empty() && arguments.back() == '\n';
+            },
+            5000);
+        std::filesystem::remove(m_folders.Linux("browser.txt"));
+        return arguments;
+    }
     std::vector<std::string> m_Boxes;
+    int m_Answer = IDNO;
 };
 
 // The log-on server's update notice that asks: the lobby view starts its timer 15, and then the
@@ -819,6 +836,32 @@ TEST_F(ControlBarUpdateTest, APackageIsFetchedOnlyWhenAgreedAndOverHttps) {
     EXPECT_TRUE(m_Bar.OfferLobbyUpdate(lobby));
     EXPECT_FALSE(BrowserOpened());
     EXPECT_EQ(m_Boxes.size(), 1u);
+}
+
+TEST_F(ControlBarUpdateTest, WithoutTheServiceTheServersAddressOpensOnlyOnTheUsersYes) {
+    m_Bar.DownService().Release(); // the service refuses every task now
+    const std::string url = "https://127.0.0.1:1/update/setup.exe";
+    const std::string question = "无法自动下载更新包：[ 2012.2.2 ]\n是否用浏览器打开下载地址：\n" + url;
+    // Notices that did not ask, from the log-on server and from a room: asked now; No opens nothing.
+    tagUpdateNotice lobby{0, 1, 1, "", "2012.2.2", url};
+    EXPECT_TRUE(m_Bar.OfferLobbyUpdate(lobby));
+    Offer(0, url.c_str());
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{question, question}));
+    EXPECT_FALSE(BrowserOpened());
+    // Yes opens the address, and only it.
+    m_Answer = IDYES;
+    m_Boxes.clear();
+    EXPECT_TRUE(m_Bar.OfferLobbyUpdate(lobby));
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{question});
+    ASSERT_TRUE(BrowserOpened());
+    EXPECT_EQ(BrowserArguments(), std::to_string(url.size()) + ":" + url + "\n");
+    // A notice that asked and was agreed to is not asked about twice.
+    m_Boxes.clear();
+    Offer(1, url.c_str());
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("是否现在安装更新包：[ 2012.2.2 ]"), std::string::npos);
+    ASSERT_TRUE(BrowserOpened());
+    EXPECT_EQ(BrowserArguments(), std::to_string(url.size()) + ":" + url + "\n");
 }
 
 } // namespace
