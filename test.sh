@@ -119,12 +119,12 @@ fail() {
 run_tests build/asan || fail "sanitizer tests: ${run_failed[*]}"
 stage "sanitizer tests"
 
-# The threaded programs under ThreadSanitizer: the channel and its worker, the message loop and the
-# thread queues, the instant-messaging thread, the downloads and the sound mixer. The build has only
-# these programs and what they start, so that it stays short; its suppressions name outside
-# libraries only, each with its reason.
-tsan_programs=(test_platform_ipc test_platform_user test_lobby_core_channel test_lobby_services_im
-    test_components_jarnic test_frame_downloads test_frame_media)
+# The threaded programs under ThreadSanitizer: the platform's synchronisation objects and threads,
+# the channel and its worker, the message loop and the thread queues, the instant-messaging thread,
+# the downloads and the sound mixer. The build has only these programs and what they start, so that
+# it stays short; its suppressions name outside libraries only, each with its reason.
+tsan_programs=(test_platform_ipc test_platform_sys test_platform_user test_lobby_core_channel
+    test_lobby_services_im test_components_jarnic test_frame_downloads test_frame_media)
 configure build/tsan Tsan
 cmake --build build/tsan -j "$jobs" --target "${tsan_programs[@]}"
 stage "thread-checking build"

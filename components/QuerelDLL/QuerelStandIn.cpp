@@ -26,8 +26,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +38,15 @@ constexpr char kClassName[] = "QuerelComplaintForm";
 constexpr UINT WM_QUEREL_ANSWER = WM_APP + 61;
 constexpr int kWidth = 380;
 constexpr int kHeight = 330;
+// The longest answer taken, and the time the server has for it after the complaint went.
+constexpr std::size_t kAnswerLimit = 64;
+constexpr long long kExchangeLimitMs = 5000;
+
+long long MonotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // One field of the line: no tab or line break of the player's text splits it.
 std::string Field(std::string text) {
@@ -194,14 +205,27 @@ std::string CQuerelStandIn::Exchange(const std::string& line) const {
     std::string answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0 &&
         ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
+        // The answer is one short line ("OK <number>"): a server that sends more without its end,
+        // or takes longer than the exchange's limit over it, has given no answer.
+        const long long end = MonotonicMs() + kExchangeLimitMs;
         char chunk[128];
-        for (ssize_t got;
-             answer.find('\n') == std::string::npos && (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) {
+        while (answer.find('\n') == std::string::npos && answer.size() <= kAnswerLimit) {
+            const long long left = end - MonotonicMs();
+            pollfd ready{fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0) {
+                answer.clear();
+                break;
+            }
+            const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got <= 0) {
+                break;
+            }
             answer.append(chunk, static_cast<std::size_t>(got));
         }
     }
     ::close(fd);
-    return answer.substr(0, answer.find('\n'));
+    const std::size_t lineEnd = std::min(answer.find('\n'), answer.size());
+    return lineEnd <= kAnswerLimit ? answer.substr(0, lineEnd) : std::string();
 }
 
 void CQuerelStandIn::Send() {

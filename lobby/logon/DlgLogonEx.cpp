@@ -44,6 +44,14 @@
 
 namespace {
 
+// The key the remembered passwords were sealed under could not be read and was made anew: what it
+// sealed is lost, and the user types it once more.
+constexpr char kKeyRemadeText[] =
+    "保存密码所用的密钥文件已损坏，已重新生成；记住的密码无法读取，请重新输入密码。";
+constexpr int kKeyRemadeNoticeMs = 5000;
+// Posted to the window itself: the box comes once the window is up, not from inside its start.
+constexpr UINT WM_LOGON_KEY_NOTICE = WM_APP + 71;
+
 constexpr COLORREF kKey = RGB(255, 0, 255);
 constexpr COLORREF kBackColour = RGB(142, 210, 242);
 constexpr LPCSTR kPasswordMark = "**********";
@@ -470,6 +478,7 @@ void CDlgLogonEx::LoadProxySettings() {
     m_strProxyHost = readText("ProxyServer");
     m_strProxyUser = readText("ProxyName");
     m_strProxyPassword = m_Store.ReadProxyPassword();
+    SayKeyRemade();
 
     CheckDlgButton(IDC_LOGON_PROXY, m_bCustomProxy ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_LOGON_PROXY_AUTH, m_bProxyAuth ? BST_CHECKED : BST_UNCHECKED);
@@ -745,13 +754,15 @@ BOOL CDlgLogonEx::FillPassword(DWORD userID) {
     if (found) {
         SetPassword(password);
         ShowPasswordMark(true);
-        if (g_LobbyOptions.m_bRememberPassword) {
+        // A remembered password stays remembered while the choice itself cannot be read.
+        if (g_LobbyOptions.m_bRememberPassword || !g_LobbyOptions.m_bRememberPasswordRead) {
             CheckDlgButton(IDC_LOGON_REMEMBER, BST_CHECKED);
         }
     } else {
         ShowPasswordMark(false);
     }
     platform::WipeSecret(password);
+    SayKeyRemade();
     return found;
 }
 
@@ -1066,8 +1077,12 @@ void CDlgLogonEx::Reshow() {
 void CDlgLogonEx::OnLogonSuccess() {
     ++m_nLogonCount;
     ShowWindow(SW_HIDE);
-    g_LobbyOptions.m_bRememberPassword = IsDlgButtonChecked(IDC_LOGON_REMEMBER) == BST_CHECKED;
+    g_LobbyOptions.SetRememberPassword(IsDlgButtonChecked(IDC_LOGON_REMEMBER) == BST_CHECKED);
     SaveSettings();
+    if (m_Store.TakeKeyNotice()) {
+        // The window goes now: the notice is the lobby's, not a box of a window that is gone.
+        g_GlobalSettings.ShowGlobalMessage(kKeyRemadeText, kKeyRemadeNoticeMs, 0);
+    }
     QueueLogonDownloads(g_pDownService);
     if (g_pLogoResource != nullptr) {
         g_pLogoResource->RefreshPictures();
@@ -1373,8 +1388,20 @@ BOOL CDlgLogonEx::PreTranslateMessage(MSG* pMsg) {
     return CDialog::PreTranslateMessage(pMsg);
 }
 
+void CDlgLogonEx::SayKeyRemade() {
+    if (m_hWnd != nullptr && m_Store.TakeKeyNotice()) {
+        PostMessage(WM_LOGON_KEY_NOTICE, 0, 0);
+    }
+}
+
+LRESULT CDlgLogonEx::OnKeyNotice(WPARAM, LPARAM) {
+    g_GlobalSettings.ShowMessageBox(m_hWnd, kKeyRemadeText, "提示:", MB_ICONINFORMATION);
+    return 0;
+}
+
 BEGIN_MESSAGE_MAP(CDlgLogonEx, CDialog)
 ON_MESSAGE(WM_TAB_SELECTED, &CDlgLogonEx::OnSetLogonType)
+ON_MESSAGE(WM_LOGON_KEY_NOTICE, &CDlgLogonEx::OnKeyNotice)
 ON_BN_CLICKED(IDC_LOGON_CLOSE, &CDlgLogonEx::OnCloseButton)
 ON_BN_CLICKED(IDC_LOGON_REGISTER, &CDlgLogonEx::OnRegister)
 ON_BN_CLICKED(IDC_LOGON_ACTIVATE, &CDlgLogonEx::OnActivate)

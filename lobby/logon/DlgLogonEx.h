@@ -158,6 +158,9 @@ protected:
 
 private:
     LRESULT OnSetLogonType(WPARAM wParam, LPARAM lParam);
+    LRESULT OnKeyNotice(WPARAM wParam, LPARAM lParam);
+    // A key the store made anew is told once, by a box the window posts itself.
+    void SayKeyRemade();
     void OnCloseButton();
     void OnRegister();
     void OnActivate();

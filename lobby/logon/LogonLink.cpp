@@ -22,6 +22,10 @@ constexpr int ROUND_MOVES_MAX = 256;
 const char* const TEXT_FAILOVER = "正尝试使用另一个登录服务器";
 const char* const TEXT_CONNECT_BROKEN =
     "连接出现严重错误，可能是你的系统没有连接网络或者服务器地址格式填写错误！";
+// A server that ends the link before the log-on is complete, in the words the game room uses for
+// its own server: closed by the server, or closed by the lobby for data it could not take.
+const char* const TEXT_SERVER_CLOSED = "[ %s ] 服务器中断连接！";
+const char* const TEXT_SERVER_BROKEN = "由于数据处理发生错误，与 [ %s ] 服务器的连接中断了！";
 
 } // namespace
 
@@ -63,7 +67,7 @@ void CLogonLink::OnConnectLogon() {
             m_Owner.ShowMessage(TEXT_CONNECT_BROKEN, MB_ICONERROR);
         }
         if (!m_bLoggedOn) {
-            m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+            ReturnToLogonWindow();
         }
         return;
     }
@@ -83,6 +87,9 @@ void CLogonLink::OnConnectLogon() {
 
 BOOL CLogonLink::OnSocketConnect(int error, ISocketLine*) {
     if (error == 0) {
+        if (!m_bLoggedOn) {
+            m_Owner.StartViewTimer(IDT_LOGON_DEADLINE, LOGON_ANSWER_LIMIT_MS);
+        }
         m_MissionManager.RunMission(MISSION_LINK_LOGON);
         return TRUE;
     }
@@ -91,7 +98,7 @@ BOOL CLogonLink::OnSocketConnect(int error, ISocketLine*) {
         m_Owner.HideConnectWindow();
         ClearMissions();
         if (!m_bLoggedOn) {
-            m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+            ReturnToLogonWindow();
         }
         return TRUE;
     }
@@ -107,35 +114,55 @@ BOOL CLogonLink::OnSocketConnect(int error, ISocketLine*) {
     ClearMissions();
     if (!m_bLoggedOn) {
         m_Owner.ShowMessage(GetConnectErrorText(error).c_str(), MB_ICONERROR);
-        m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+        ReturnToLogonWindow();
     }
     return TRUE;
 }
 
-BOOL CLogonLink::OnSocketClose(ISocketLine*, int) {
+BOOL CLogonLink::OnSocketClose(ISocketLine*, int reason) {
     if (m_bFailOver) {
         return TRUE; // the close of the link being replaced
     }
+    m_Owner.StopViewTimer(IDT_LOGON_DEADLINE);
     m_Owner.HideConnectWindow();
     ClearMissions();
     if (m_Owner.IsPswCardShown()) {
         m_Owner.EndPswCard();
-        m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+        ReturnToLogonWindow();
         return TRUE;
     }
     if (m_bLoggedOn) {
         return TRUE; // the next mission opens the link again
     }
+    ILogonWindow* window = m_Owner.GetLogonWindow();
+    const std::string server = window != nullptr ? window->GetServerText() : std::string();
+    FailLogon(platform::FormatString(reason == LINK_CLOSE_BY_PEER ? TEXT_SERVER_CLOSED : TEXT_SERVER_BROKEN,
+                                     server.c_str()));
+    return TRUE;
+}
+
+void CLogonLink::FailLogon(const std::string& text) {
     if (SelectNextServer()) {
         m_bFailOver = TRUE;
         m_Owner.HideGlobalMessage();
         m_Owner.ShowGlobalMessage(TEXT_FAILOVER, FAILOVER_NOTICE_MS);
         m_Owner.PostViewCommand(IDM_CONNECT_LOGON);
-        return TRUE;
+        return;
     }
     m_Owner.ShowFailHelp();
+    if (!text.empty()) {
+        m_Owner.ShowMessage(text.c_str(), MB_ICONERROR);
+    }
+    ReturnToLogonWindow();
+}
+
+void CLogonLink::ReturnToLogonWindow() {
+    m_Owner.StopViewTimer(IDT_LOGON_DEADLINE);
+    // The attempt is over: its status ("正在验证用户信息...") does not stay for the next one.
+    if (ILogonWindow* window = m_Owner.GetLogonWindow()) {
+        window->SetStatusText("");
+    }
     m_Owner.PostViewCommand(IDM_SHOW_LOGON);
-    return TRUE;
 }
 
 LRESULT CLogonLink::OnConnectCancel() {
@@ -144,7 +171,7 @@ LRESULT CLogonLink::OnConnectCancel() {
     m_Owner.HideConnectWindow();
     ClearMissions();
     m_Owner.ShowFailHelp();
-    m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+    ReturnToLogonWindow();
     return 0;
 }
 
@@ -153,9 +180,31 @@ void CLogonLink::ResetLogon() {
     m_SocketLine.Close(FALSE, 0);
     m_MissionManager.ClearMissions(-1);
     m_Owner.StopViewTimer(IDT_LOGON_IDLE_CLOSE);
+    m_Owner.StopViewTimer(IDT_LOGON_DEADLINE);
+}
+
+void CLogonLink::OnLogonDeadline() {
+    if (m_bLoggedOn || m_SocketLine.GetState() != LINK_STATE_CONNECTED) {
+        m_Owner.StopViewTimer(IDT_LOGON_DEADLINE);
+        return;
+    }
+    if (m_nHandling > 0 || m_Owner.IsPswCardShown()) {
+        return; // a box or the card is up: the timer comes again when the user has answered
+    }
+    // Silent, or sending only what the lobby does not take: the link ends here, without notice.
+    m_Owner.StopViewTimer(IDT_LOGON_DEADLINE);
+    m_SocketLine.Close(FALSE, 0);
+    m_Owner.HideConnectWindow();
+    ClearMissions();
+    m_Owner.ForgetPswCard();
+    FailLogon(GetConnectErrorText(WSAETIMEDOUT));
 }
 
 BOOL CLogonLink::OnTimer(UINT id) {
+    if (id == IDT_LOGON_DEADLINE) {
+        OnLogonDeadline();
+        return TRUE;
+    }
     if (id != IDT_LOGON_IDLE_CLOSE) {
         return FALSE;
     }
@@ -222,7 +271,10 @@ BOOL CLogonLink::OnSocketReadShort(DWORD, const void*, WORD, ISocketLine*) {
 }
 
 BOOL CLogonLink::OnSocketRead(DWORD command, const void* payload, WORD size, ISocketLine*) {
-    return m_Dispatcher.OnSocketRead(command, payload, size);
+    ++m_nHandling;
+    const BOOL handled = m_Dispatcher.OnSocketRead(command, payload, size);
+    --m_nHandling;
+    return handled;
 }
 
 void CLogonLink::OnLogonResult(const tagLogonResult& result) {
@@ -243,11 +295,15 @@ void CLogonLink::OnPswCard(const tagPswCardChallenge& challenge) {
     if (m_Owner.RunPswCard(challenge.strText, answer)) {
         const auto reply = CLogonCodec::EncodePswCardAnswer(challenge.Received, answer.c_str());
         m_SocketLine.SendCommand(&reply, sizeof(reply), LS_MAIN_LOGON, LS_SUB_PSWCARD_ANSWER, 0);
+        // The server's time for the rest of the log-on starts with the answer.
+        if (!m_bLoggedOn && m_SocketLine.GetState() == LINK_STATE_CONNECTED) {
+            m_Owner.StartViewTimer(IDT_LOGON_DEADLINE, LOGON_ANSWER_LIMIT_MS);
+        }
         return;
     }
     m_Owner.HideConnectWindow();
     m_SocketLine.Close(FALSE, 0);
-    m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+    ReturnToLogonWindow();
 }
 
 void CLogonLink::OnRegText(const std::string&) {} // accepted; no window of the lobby shows it
@@ -317,6 +373,7 @@ void CLogonLink::OnExitAd(DWORD exitAd) {
 
 void CLogonLink::CompleteLogon() {
     m_bLoggedOn = TRUE;
+    m_Owner.StopViewTimer(IDT_LOGON_DEADLINE);
     m_Owner.StartViewTimer(IDT_LOGON_IDLE_CLOSE, LOGON_IDLE_CLOSE_MS);
     m_Owner.OnLogonComplete();
     if (ILogonWindow* window = m_Owner.GetLogonWindow()) {
@@ -328,6 +385,9 @@ void CLogonLink::CompleteLogon() {
 }
 
 void CLogonLink::CloseOnServerRequest() {
+    if (!m_bLoggedOn) {
+        m_Owner.StopViewTimer(IDT_LOGON_DEADLINE);
+    }
     m_Owner.HideConnectWindow();
     m_MissionManager.ClearMissions(-1);
     m_SocketLine.Close(FALSE, 0);
@@ -352,6 +412,7 @@ void CLogonLink::OnSysMessage(const tagSysMessage& message) {
         m_Owner.ForgetPswCard();
         m_Owner.ShowFailHelp();
         if (ILogonWindow* window = m_Owner.GetLogonWindow()) {
+            window->SetStatusText("");
             window->OnLogonFailed(message.strText.c_str());
         }
     }
@@ -372,7 +433,7 @@ void CLogonLink::OnActionBox(const tagActionBox& box) {
     if (refused) {
         m_Owner.ForgetPswCard();
         m_Owner.ShowFailHelp();
-        m_Owner.PostViewCommand(IDM_SHOW_LOGON);
+        ReturnToLogonWindow();
     }
 }
 

@@ -23,6 +23,11 @@ constexpr UINT IDM_CONNECT_LOGON = 32772;
 // The view's timer that closes the idle link, and how long the link must have been idle.
 constexpr UINT IDT_LOGON_IDLE_CLOSE = 13;
 constexpr UINT LOGON_IDLE_CLOSE_MS = 10000;
+// The view's timer that ends a log-on the server never finishes (silent, or busy with what the
+// lobby does not take), and how long the server has from the connect to the complete game list.
+// The link's own limit covers the connect before it.
+constexpr UINT IDT_LOGON_DEADLINE = 19;
+constexpr UINT LOGON_ANSWER_LIMIT_MS = 30000;
 
 class CLogonLink : public IClientSocketService, public IMissionHandle, private ILogonReplySink {
 public:
@@ -95,6 +100,11 @@ private:
     // been tried; TRUE when it moved.
     BOOL SelectNextServer();
     void CompleteLogon();
+    // The attempt failed before the log-on completed: the next server of the round, or the failure
+    // help, the box with `text` (none when empty) and the log-on window again, its status cleared.
+    void FailLogon(const std::string& text);
+    void ReturnToLogonWindow();
+    void OnLogonDeadline();
     // The close flag of a system message or action box: hide, clear, close without notice.
     void CloseOnServerRequest();
     void OpenServerAddress(LPCSTR address, BYTE action);
@@ -109,6 +119,8 @@ private:
     BOOL m_bFailOver = FALSE;
     BOOL m_bConnectPosted = FALSE;
     BYTE m_cbServerListFlag = 0;
+    // Packets being handled: a box or the card they opened is on the stack, and the deadline waits.
+    int m_nHandling = 0;
     // The fail-over round: the entry it began at (-1 while that was a typed text) and its moves.
     int m_nRoundFirstEntry = -1;
     int m_nRoundMoves = 0;

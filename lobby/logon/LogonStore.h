@@ -31,6 +31,8 @@ public:
     std::string ReadRegistryPassword(LPCSTR account);
     std::string ReadProxyPassword();
     void WriteProxyPassword(const std::string& password);
+    // True once after the key the secrets are sealed under could not be read and was made anew.
+    bool TakeKeyNotice() { return m_Protection.TakeKeyRemade(); }
 
     // The mask of the older registry password, one byte XORed into each.
     static constexpr BYTE REGISTRY_PASSWORD_MASK = 0x37;

@@ -13,6 +13,7 @@
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/ServerNameRules.h"
 #include "platform/base/Format.h"
+#include "platform/base/Gbk.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/MessageBoxTypes.h"
@@ -21,6 +22,7 @@
 #include "platform/sys/Time.h"
 #include "platform/user/Input.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -223,6 +225,10 @@ void CPlaceFormView::OnTreeDblClick(CTreeBase* node) {
         } else if (item.cbOpenMode == INSIDE_OPEN_PROGRAM && !StartInsideProgram(item)) {
             ShowMessage(platform::FormatString("[ %s ] 启动失败，请重新安装！", item.szName).c_str(),
                         MB_ICONQUESTION);
+        } else if (item.cbOpenMode != INSIDE_OPEN_PAGE && item.cbOpenMode != INSIDE_OPEN_PROGRAM &&
+                   m_Tree.IsOfflineGame(node) && !StartOfflineGame(item)) {
+            ShowMessage(platform::FormatString("[ %s ] 启动失败，请重新安装！", item.szName).c_str(),
+                        MB_ICONQUESTION);
         }
         break;
     }
@@ -232,6 +238,31 @@ void CPlaceFormView::OnTreeDblClick(CTreeBase* node) {
     default:
         break;
     }
+}
+
+BOOL CPlaceFormView::StartOfflineGame(const tagInsideItem& item) {
+    // The entry's text is "Frame.EXE <module>": the frame of the program folder, given the module's
+    // name alone (no channel), runs the game by itself. Its two words are taken apart here and
+    // handed over as the program and its one argument; nothing else of the text is run.
+    char program[16]{};
+    char module[64]{};
+    char extra[2]{};
+    if (std::sscanf(item.szText, "%15s %63s %1s", program, module, extra) != 2 ||
+        !platform::GbkEqualsNoCase(program, "Frame.EXE") || !IsFolderLocalName(module)) {
+        return FALSE;
+    }
+    const std::string path = std::string(g_GlobalSettings.m_szProgramFolder) + "Frame.exe";
+    std::string commandLine = "\"" + path + "\" " + module;
+    STARTUPINFO startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcess(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE,
+                       nullptr, g_GlobalSettings.m_szProgramFolder, &startup, &process)) {
+        return FALSE;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return TRUE;
 }
 
 BOOL CPlaceFormView::StartInsideProgram(const tagInsideItem& item) {

@@ -251,6 +251,8 @@ private:
     void ShowInsidePage(const tagInsideItem& item, BOOL respectKeepPage);
     // Starts the program of an inside node of open mode 2; FALSE when it cannot be started.
     BOOL StartInsideProgram(const tagInsideItem& item);
+    // An offline practice game of the tree: the frame with the module's name alone.
+    BOOL StartOfflineGame(const tagInsideItem& item);
 
     // The log-on completion's choice of what to enter or select, and the timers' work.
     void ChooseAutoEnter();

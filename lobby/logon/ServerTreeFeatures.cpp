@@ -29,12 +29,13 @@ struct OfflineGame {
     const char* module;
 };
 
-// The practice games started without a server: the frame runs them without a channel.
+// The practice games started without a server: the frame runs them without a channel. The last is
+// the sample game, which plays alone against its own opponent.
 constexpr OfflineGame OFFLINE_GAMES[] = {
     {"中国象棋复盘", 1, "中国象棋", "ChessReplay.dll"}, {"围棋复盘", 2, "围棋", "GoReplay.dll"},
     {"五子棋复盘", 3, "五子棋", "GobangReplay.dll"},    {"军棋复盘", 4, "军棋", "ArmyReplay.dll"},
     {"斗地主复盘", 5, "斗地主", "LandlordReplay.dll"},  {"升级复盘", 6, "升级", "UpgradeReplay.dll"},
-    {"麻将复盘", 7, "麻将", "MahjongReplay.dll"},       {"跳棋复盘", 8, "跳棋", "CheckersReplay.dll"},
+    {"麻将复盘", 7, "麻将", "MahjongReplay.dll"},       {"井字棋练习", 11, "井字棋", "Tictac.dll"},
 };
 
 constexpr char COLLECTION_KIND_KEY[] = "Software\\Mossgate\\Tessivo\\CollectionKind";
@@ -166,7 +167,8 @@ BOOL CServerTreeManage::BuildRoot() {
 
     const tagInsideItem offline{0, INSIDE_TYPE_OFFLINE, "单机版复盘练习", {}, 0};
     if (AddRootItem(offline, TREE_IMAGE_OFFLINE)) {
-        AddOfflineGames(m_arInsides.back().get());
+        m_pOfflineGroup = m_arInsides.back().get();
+        AddOfflineGames(m_pOfflineGroup);
     }
     LoadWaitingList();
     LoadNoFastEnter();
@@ -185,6 +187,15 @@ void CServerTreeManage::AddOfflineGames(CTreeInside* group) {
             KeepInside(std::unique_ptr<CTreeInside>(entry));
         }
     }
+}
+
+bool CServerTreeManage::IsOfflineGame(const CTreeBase* node) {
+    if (node == nullptr || m_pOfflineGroup == nullptr || node->m_cbNodeKind != TREE_NODE_INSIDE ||
+        node->m_hItem == nullptr) {
+        return false;
+    }
+    return static_cast<const CTreeInside*>(node)->m_InsideItem.cbEntryType == INSIDE_TYPE_PROGRAM &&
+           GetParentItem(node->m_hItem) == m_pOfflineGroup->m_hItem;
 }
 
 BOOL CServerTreeManage::LoadHotEntries() {

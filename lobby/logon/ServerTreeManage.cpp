@@ -82,6 +82,7 @@ BOOL CServerTreeManage::Clear() {
     m_arFavorite.clear();
     m_pHotBranch = nullptr;
     m_pRecentBranch = nullptr;
+    m_pOfflineGroup = nullptr;
     m_Config.Clear();
     return TRUE;
 }

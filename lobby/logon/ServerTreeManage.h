@@ -135,6 +135,9 @@ public:
     CTreeSubStation* GetSubStation() const { return m_pSubStation.get(); }
     CTreeInside* GetHotBranch() const { return m_pHotBranch; }
     CTreeInside* GetRecentBranch() const { return m_pRecentBranch; }
+    // The group of offline practice games, and whether a node is one of its games.
+    CTreeInside* GetOfflineGroup() const { return m_pOfflineGroup; }
+    bool IsOfflineGame(const CTreeBase* node);
     const std::vector<tagCollectionInfo>& Favorites() const { return m_arFavorite; }
     const std::vector<tagCollectionInfo>& Recents() const { return m_arRecent; }
     const std::vector<tagWaitID>& Waiting() const { return m_arWaiting; }
@@ -179,6 +182,7 @@ private:
     DWORD m_nFavoriteCount = 0;
     CTreeInside* m_pHotBranch = nullptr;
     CTreeInside* m_pRecentBranch = nullptr;
+    CTreeInside* m_pOfflineGroup = nullptr;
     std::unique_ptr<CTreeSubStation> m_pSubStation;
     std::vector<tagCollectionInfo> m_arRecent;
     std::vector<tagCollectionInfo> m_arFavorite;

@@ -62,7 +62,10 @@ int CDlgOptionCorvane::SetLobbyOption(const CLobbyOptions& options) {
 
 BOOL CDlgOptionCorvane::GetLobbyOption(CLobbyOptions& options) const {
     if (m_bCreated) {
-        options.m_bRememberPassword = m_bRememberPassword;
+        // A choice the page shows but the user did not change stays as it was (read or not).
+        if (m_bRememberPassword != options.m_bRememberPassword) {
+            options.SetRememberPassword(m_bRememberPassword);
+        }
         options.m_bExpandedList = m_bExpandedList;
         options.m_nReserved = m_nReserved;
         options.m_bStartREVazoV1 = m_bStartREVazoV1;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <pthread.h>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
@@ -14,6 +15,13 @@ struct SynchMutex::State {
 };
 
 namespace {
+// A robust mutex keeps its owner's thread id (the kernel's), with two flag bits above it.
+constexpr unsigned kThreadIdMask = 0x3FFFFFFF;
+
+unsigned OwnerThread(const pthread_mutex_t* mutex) {
+    return static_cast<unsigned>(__atomic_load_n(&mutex->__data.__owner, __ATOMIC_ACQUIRE)) & kThreadIdMask;
+}
+
 void InitState(void* data) {
     auto* mutex = static_cast<pthread_mutex_t*>(data);
     pthread_mutexattr_t attr;
@@ -39,11 +47,7 @@ DWORD SynchMutex::OwnerProcess(std::string_view name) {
     if (!opened.segment) {
         return 0;
     }
-    // A robust mutex keeps its owner's thread id (the kernel's), with two flag bits above it.
-    constexpr unsigned kThreadIdMask = 0x3FFFFFFF;
-    const auto* mutex = static_cast<const pthread_mutex_t*>(opened.segment->Data());
-    const unsigned thread =
-        static_cast<unsigned>(__atomic_load_n(&mutex->__data.__owner, __ATOMIC_ACQUIRE)) & kThreadIdMask;
+    const unsigned thread = OwnerThread(static_cast<const pthread_mutex_t*>(opened.segment->Data()));
     if (thread == 0) {
         return 0;
     }
@@ -82,7 +86,10 @@ synch::ChangeWord* SynchMutex::ChangeWord() {
 }
 
 bool SynchMutex::Release() {
-    if (pthread_mutex_unlock(&state()->mutex) != 0) {
+    // Only the owner releases it, by this check of its own: an unlock by another thread is never
+    // handed to the C library, whose refusal is not what a mutex of the system's kind relies on.
+    if (OwnerThread(&state()->mutex) != static_cast<unsigned>(::gettid()) ||
+        pthread_mutex_unlock(&state()->mutex) != 0) {
         return false;
     }
     m_segment->Unpin();

@@ -8,7 +8,11 @@ with no tab or line break inside a field, and gets "OK <number>" back (numbers f
 "ERR" for a line of any other form. The server is the service's side: it checks the record before
 it takes it (a user id of digits only, six fields, the position of four numbers, a topic).
 
-    complaint_server.py [--host 127.0.0.1]
+    complaint_server.py [--host 127.0.0.1] [--answer endless|trickle]
+
+--answer (for the form's tests of a server that misbehaves) takes each complaint and answers with
+a line that never ends: "endless" sends "OK " and digits as fast as the connection takes them,
+"trickle" one digit every 100 ms; either until the client closes.
 
 Prints "PORT <port>" once it listens, then "COMPLAINT <number> <the line's fields after the
 keyword>" for each complaint taken; serves until its standard input closes."""
@@ -17,6 +21,7 @@ import argparse
 import socketserver
 import sys
 import threading
+import time
 
 LOCK = threading.Lock()
 COUNT = [0]
@@ -48,24 +53,41 @@ class Client(socketserver.StreamRequestHandler):
                     COUNT[0] += 1
                     number = COUNT[0]
                 say(b"COMPLAINT %d %s" % (number, rest))
+                if self.server.answer:
+                    self.answer_without_end()
+                    return
                 self.wfile.write(b"OK %d\n" % number)
                 self.wfile.flush()
         except (ConnectionError, OSError):
             pass
 
+    def answer_without_end(self):
+        self.wfile.write(b"OK ")
+        self.wfile.flush()
+        while True:
+            if self.server.answer == "endless":
+                self.wfile.write(b"7" * 4096)
+            else:
+                self.wfile.write(b"7")
+                time.sleep(0.1)
+            self.wfile.flush()
+
 
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
+    answer = None
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--answer", choices=["endless", "trickle"])
     options = parser.parse_args()
     if not options.host.startswith("127."):
         parser.error("--host must be a loopback address: a test server serves this machine alone")
     with Server((options.host, 0), Client) as server:
+        server.answer = options.answer
         threading.Thread(target=server.serve_forever, daemon=True).start()
         say(b"PORT %d" % server.server_address[1])
         sys.stdin.read()

@@ -1,7 +1,8 @@
 // The sample game module: noughts and crosses for two chairs in its own window. At a table it gets
 // ready once seated, plays through game messages (by clicks, or by itself when the game's setting
-// "ManualPlay" is 0) and tells the table the result; offline both players sit at this window and
-// take turns by clicking.
+// "ManualPlay" is 0) and tells the table the result. Started by the frame without a channel (an
+// offline practice game of the lobby's tree) the player plays the crosses alone against the game's
+// own opponent; loaded without a frame at all, both players sit at this window and take turns.
 
 #include "frame/base/GameModuleInterface.h"
 #include "frame/base/RightViewSink.h"
@@ -12,6 +13,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Styles.h"
+#include "platform/user/Timers.h"
 #include "platform/user/WindowApi.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
@@ -36,6 +38,12 @@ constexpr UINT kReadyTimer = 1;
 constexpr UINT kMoveTimer = 2;
 constexpr UINT kReadyDelayMs = 100;
 constexpr UINT kMoveDelayMs = 50;
+// The opponent of a game played alone answers a moment after the player's move, on a timer of the
+// board's own window (there is no table to keep the frame's timers).
+constexpr UINT_PTR kOpponentTimer = 3;
+constexpr UINT kOpponentDelayMs = 300;
+constexpr int kAloneChair = 0;
+constexpr int kStartedEvent = 8;
 constexpr int kChairs = 2;
 // The seat windows at the board's left: position 0 (the local player) at the bottom, 1 at the top.
 constexpr int kSeatWidth = 96;
@@ -50,6 +58,8 @@ struct TictacView : IModuleGameView {
     HWND window = nullptr;
     bool hosted = false;
     bool playing = false;
+    // Asked by the frame whether it runs alone: it asks only when it has no channel.
+    bool alone = false;
     int myChair = -1;
     CTictacBoard board;
     IAvatarImageEvent* seats[kChairs] = {};
@@ -126,10 +136,43 @@ void OnRightClick(TictacView& view, int x, int y) {
     }
 }
 
+// A game played alone: the player's move, then the opponent's answer after its delay; a click on a
+// finished board starts the next game.
+void PlayAlone(TictacView& view, int cell) {
+    if (Finished(view.board)) {
+        view.board.Reset();
+        InvalidateRect(view.window, nullptr, TRUE);
+        return;
+    }
+    if (view.board.Turn() != kAloneChair || !view.board.Place(kAloneChair, cell)) {
+        return;
+    }
+    InvalidateRect(view.window, nullptr, TRUE);
+    view.frame->vtbl->PlaySound(view.frame, "place.wav", TRUE, FALSE);
+    if (!Finished(view.board)) {
+        SetTimer(view.window, kOpponentTimer, kOpponentDelayMs, nullptr);
+    }
+}
+
+void OpponentMoves(TictacView& view) {
+    KillTimer(view.window, kOpponentTimer);
+    const int opponent = 1 - kAloneChair;
+    if (Finished(view.board) || view.board.Turn() != opponent) {
+        return;
+    }
+    view.board.Place(opponent, view.board.ChooseMove(opponent));
+    InvalidateRect(view.window, nullptr, TRUE);
+    view.frame->vtbl->PlaySound(view.frame, "place.wav", TRUE, FALSE);
+}
+
 void OnClick(TictacView& view, int x, int y) {
     const RECT client = BoardArea(view);
     const int cell = TictacCellAt(LayoutTictac(client), x, y);
     if (cell < 0) {
+        return;
+    }
+    if (view.alone) {
+        PlayAlone(view, cell);
         return;
     }
     if (LocalUser(view) == nullptr) {
@@ -187,7 +230,7 @@ void OnPaint(TictacView& view) {
     const RECT client = BoardArea(view);
     // At a table the strip speaks to the local player; before the first game it waits.
     const bool atTable = LocalUser(view) != nullptr;
-    const int myChair = atTable ? view.myChair : -1;
+    const int myChair = atTable ? view.myChair : view.alone ? kAloneChair : -1;
     PaintTictac(dc, client, view.board, TictacStatusText(view.board, myChair, atTable && !view.playing));
     // The seat pictures show the board under their transparent pixels.
     for (IAvatarImageEvent* seat : view.seats) {
@@ -224,6 +267,11 @@ LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             return 1; // the painting covers the whole window
         case WM_PAINT:
             OnPaint(*view);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kOpponentTimer) {
+                OpponentMoves(*view);
+            }
             return 0;
         case WM_SIZE:
             PlaceSeats(*view);
@@ -351,7 +399,10 @@ const IModuleGameViewVtbl kTable = {
     .OnGameMessage = OnGameMessage,
     .CanClose = [](IModuleGameView* self, int, int) -> BOOL { return !View(self).playing; },
     .OnTimer = OnTimer,
-    .SupportsStandalone = [](IModuleGameView*) -> BOOL { return TRUE; },
+    .SupportsStandalone = [](IModuleGameView* self) -> BOOL {
+        View(self).alone = View(self).frame != nullptr;
+        return TRUE;
+    },
     .OnGameEnd = OnGameEnd,
     .Slot10 = [](IModuleGameView*) {},
     .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
@@ -370,7 +421,15 @@ const IModuleGameViewVtbl kTable = {
     .AttachSeatAvatar = AttachSeat,
     .OnCountdown = [](IModuleGameView*, int, int, int) {},
     // Event 9 asks which sound the game wants: 2, the frame's sound device.
-    .OnFrameEvent = [](IModuleGameView*, int code, INT_PTR, INT_PTR) -> INT_PTR { return code == 9 ? 2 : 0; },
+    // A start-up without a channel begins the first game alone.
+    .OnFrameEvent = [](IModuleGameView* self, int code, INT_PTR, INT_PTR) -> INT_PTR {
+        TictacView& view = View(self);
+        if (code == kStartedEvent && view.alone) {
+            view.board.Reset();
+            InvalidateRect(view.window, nullptr, TRUE);
+        }
+        return code == 9 ? 2 : 0;
+    },
 };
 
 } // namespace

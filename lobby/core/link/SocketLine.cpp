@@ -46,6 +46,10 @@ std::string GetConnectErrorText(int error) {
     case LINK_CONNECT_PROXY_FAILED:
         // The link's own code: an owner that shows no proxy text of its own still says what failed.
         return kProxyBusy;
+    case LINK_CONNECT_NOT_FOUND:
+        // A name that could not be found: the system's words for a server address that leads
+        // nowhere, not an unknown error with the resolver's number.
+        return "连接出现严重错误，可能是你的系统没有连接网络或者服务器地址格式填写错误！";
     default:
         return platform::FormatString("连接出现未知错误：%ld，详细错误信息请参考操作帮助手册！",
                                       static_cast<long>(error));
@@ -153,6 +157,8 @@ BOOL CSocketLine::BeginConnect(DWORD address, WORD port) {
         return FALSE;
     }
     m_state = LINK_STATE_CONNECTING;
+    // The look-up and the connect end within the link's own limit (a proxy's connect restarts it).
+    SetTimer(m_hWnd, kDeadlineTimer, kConnectTimeLimitMs, nullptr);
     if (Advance()) {
         return TRUE;
     }
@@ -317,7 +323,16 @@ void CSocketLine::FinishHandshake() {
 
 void CSocketLine::OnDeadline() {
     KillTimer(m_hWnd, kDeadlineTimer);
-    if (m_stage == STAGE_PROXY_CONNECTING) {
+    if (m_stage == STAGE_RESOLVING) {
+        // The name server never answered: the name was not found, the proxy's as any other.
+        if (m_targetAddress == INADDR_NONE) {
+            FailConnect(LINK_CONNECT_NOT_FOUND);
+        } else {
+            FailProxy(kProxyBusy);
+        }
+    } else if (m_stage == STAGE_CONNECTING) {
+        FailConnect(WSAETIMEDOUT);
+    } else if (m_stage == STAGE_PROXY_CONNECTING) {
         FailProxy(kProxyBusy);
     } else if (m_stage == STAGE_HANDSHAKE) {
         FailProxy(m_handshake->FailureText());
@@ -476,6 +491,7 @@ void CSocketLine::OnSocketNotify(SOCKET socket, WORD event, WORD error) {
 }
 
 void CSocketLine::OnConnected(int error) {
+    KillTimer(m_hWnd, kDeadlineTimer);
     if (error == 0) {
         m_stage = STAGE_CONNECTED;
         m_state = LINK_STATE_CONNECTED;

@@ -3,8 +3,10 @@
 // through a SOCKS4 or SOCKS5 proxy, frames and scrambles every packet, and hands each packet that
 // arrives to its owner. Runs on the user-interface thread and never waits there: socket events
 // arrive as WM_SOCKET_NOTIFY on a hidden window of the link, a host name is looked up on a thread of
-// its own (CHostResolver), and a connect through a proxy runs its hand-shake on the socket's events
-// within a deadline of 10 seconds. Every connect that ConnectHost or ConnectAddress accepted ends in
+// its own (CHostResolver), and a connect through a proxy runs its hand-shake on the socket's events.
+// A connect has a deadline of its own: the look-up and the connect within 10 seconds, and a proxy's
+// connect with its hand-shake within 10 seconds more, so a name server or a host that never answers
+// ends the attempt all the same. Every connect that ConnectHost or ConnectAddress accepted ends in
 // one IClientSocketService::OnSocketConnect, unless the link is closed first.
 
 #include "lobby/core/link/HostResolver.h"
@@ -24,8 +26,9 @@ constexpr UINT WM_SOCKET_NOTIFY = WM_USER + 12;
 // The end of a name look-up (wParam: the connection it belongs to), on the same hidden window.
 constexpr UINT WM_SOCKET_RESOLVED = WM_USER + 13;
 
-// The connect error an owner hears when the host name (or the proxy's) did not resolve, and when a
-// proxy failed; the proxy's own text went to the message sink already.
+// The connect error an owner hears when the host name did not resolve (or its look-up did not end
+// within the connect's limit), and when a proxy failed (its own name included); the proxy's own
+// text went to the message sink already.
 constexpr int LINK_CONNECT_NOT_FOUND = WSAHOST_NOT_FOUND;
 constexpr int LINK_CONNECT_PROXY_FAILED = 0x10001;
 
@@ -40,7 +43,10 @@ public:
     static constexpr int PROXY_SOCKS5 = 5;
     // Bytes the link queues when the socket takes no more; a link that would queue more closes.
     static constexpr std::size_t kSendQueueLimit = 1 << 20;
-    // The limit of a connect through a proxy with its hand-shake.
+    // The limit of a look-up with the connect that follows it (the system's own would hold a name
+    // server that never answers for a minute, and a silent host for two).
+    static constexpr DWORD kConnectTimeLimitMs = 10000;
+    // The limit of a connect through a proxy with its hand-shake, from the proxy's connect on.
     static constexpr DWORD kProxyTimeLimitMs = 10000;
 
     explicit CSocketLine(IClientSocketService* owner);

@@ -7,9 +7,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,20 +43,32 @@ bool ReadKeyFile(const std::string& path, unsigned char* key) {
     return ok;
 }
 
+// The key is written to a file of its own and put in place by a link, so that the name only ever
+// holds a whole key: a process that reads a half-written one would take it for damaged.
 bool CreateKeyFile(const std::string& path, unsigned char* key) {
     if (RAND_bytes(key, static_cast<int>(kKeySize)) != 1) {
         return false;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string made = path + "." + std::to_string(::getpid()) + ".new";
+    ::unlink(made.c_str());
+    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }
-    const bool ok = ::write(fd, key, kKeySize) == static_cast<ssize_t>(kKeySize) && ::fsync(fd) == 0;
+    bool ok = ::write(fd, key, kKeySize) == static_cast<ssize_t>(kKeySize) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok) {
-        ::unlink(path.c_str());
-    }
+    ok = ok && ::link(made.c_str(), path.c_str()) == 0; // fails when another process made it first
+    ::unlink(made.c_str());
     return ok;
+}
+
+// Something that is no usable key stands at the name: it goes (a link goes, not what it names).
+bool RemoveDamagedKey(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    return S_ISDIR(info.st_mode) ? ::rmdir(path.c_str()) == 0 : ::unlink(path.c_str()) == 0;
 }
 
 } // namespace
@@ -71,11 +85,28 @@ bool CUserDataProtection::IsProtected(const char* value) {
 }
 
 bool CUserDataProtection::LoadKey(bool create) {
-    if (!m_bHaveKey) {
-        m_bHaveKey = ReadKeyFile(m_strKeyPath, m_Key) || (create && CreateKeyFile(m_strKeyPath, m_Key)) ||
-                     (create && ReadKeyFile(m_strKeyPath, m_Key)); // another process made it first
+    if (m_bHaveKey || ReadKeyFile(m_strKeyPath, m_Key)) {
+        return m_bHaveKey = true;
     }
-    return m_bHaveKey;
+    if (!create) {
+        return false;
+    }
+    if (CreateKeyFile(m_strKeyPath, m_Key) || ReadKeyFile(m_strKeyPath, m_Key)) {
+        return m_bHaveKey = true; // the first key, or the one another process made meanwhile
+    }
+    // A key that cannot be read (cut short, readable by others, another's, a link) would turn the
+    // remembering off for good: it is replaced, and the user is told once.
+    if (RemoveDamagedKey(m_strKeyPath) && CreateKeyFile(m_strKeyPath, m_Key)) {
+        m_bKeyRemade = true;
+        return m_bHaveKey = true;
+    }
+    return false;
+}
+
+bool CUserDataProtection::TakeKeyRemade() {
+    const bool remade = m_bKeyRemade;
+    m_bKeyRemade = false;
+    return remade;
 }
 
 std::string CUserDataProtection::Protect(const std::string& secret) {
@@ -105,7 +136,16 @@ BOOL CUserDataProtection::Unprotect(const char* value, std::string& secret) {
     secret.clear();
     std::string raw;
     if (!IsProtected(value) || !platform::HexDecode(value + kPrefixLength, raw) ||
-        raw.size() < static_cast<std::size_t>(kNonceSize + kTagSize) || !LoadKey(false)) {
+        raw.size() < static_cast<std::size_t>(kNonceSize + kTagSize)) {
+        return FALSE;
+    }
+    if (!LoadKey(false)) {
+        // The value's key is gone or damaged: what it sealed is lost either way, and the next
+        // secret is sealed under a new key. A key that was missing is news to the user as well.
+        const bool missing = ::access(m_strKeyPath.c_str(), F_OK) != 0 && errno == ENOENT;
+        if (LoadKey(true) && missing) {
+            m_bKeyRemade = true;
+        }
         return FALSE;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());

@@ -9,6 +9,7 @@
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/ListBoxTypes.h"
 #include "platform/mfc/MessageBoxTypes.h"
+#include "platform/sys/Time.h"
 #include "platform/user/User.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
@@ -103,6 +104,44 @@ TEST_F(QuerelTest, AServerElsewhereIsNeverContactedAndTheFailureShows) {
     EXPECT_TRUE(
         test::PumpUntil([&] { return Text(form, IDC_QUEREL_STATUS) == "投诉发送失败，请稍后再试。"; }));
     helper.Release();
+}
+
+// A server that takes the complaint and then answers with a line that never ends, as fast as it can
+// or a byte at a time: the form keeps no more of it than an answer needs and says the complaint
+// failed within the exchange's limit, ready to send again.
+TEST(QuerelAnswerTest, AnAnswerWithoutEndIsNoAnswerAndEndsInTime) {
+    for (const char* mode : {"endless", "trickle"}) {
+        SCOPED_TRACE(mode);
+        test::ChildProcess server({ZB_PYTHON,
+                                   std::string(ZB_SOURCE_DIR) + "/tools/complaint_server/complaint_server.py",
+                                   "--answer", mode});
+        int port = 0;
+        ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+        CQuerelHelper helper;
+        ASSERT_TRUE(helper.Create("127.0.0.1", static_cast<WORD>(port)));
+        IQuerel* form = helper.GetInterface();
+        form->AddTopic("有人刷屏", "有玩家不停地向游戏大厅聊天区发恶意攻击");
+        tagComplaintPosition position{};
+        position.dwUserID = 20001;
+        form->SetPosition(&position);
+        form->SetUser("demo", "");
+        HWND window = FindWindow("QuerelComplaintForm", nullptr);
+        ASSERT_NE(window, nullptr);
+        SendMessage(GetDlgItem(window, IDC_QUEREL_TOPICS), LB_SETCURSEL, 0, 0);
+        SetWindowText(GetDlgItem(window, IDC_QUEREL_TEXT), "刷屏");
+        const DWORD start = GetTickCount();
+        SendMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        ASSERT_TRUE(server.WaitLine("COMPLAINT 1 ", nullptr));
+        const auto status = [&] {
+            char text[256]{};
+            GetWindowText(GetDlgItem(window, IDC_QUEREL_STATUS), text, sizeof text);
+            return std::string(text);
+        };
+        EXPECT_TRUE(test::PumpUntil([&] { return status() == "投诉发送失败，请稍后再试。"; }, 8000));
+        EXPECT_LT(GetTickCount() - start, 7000u);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDOK)));
+        helper.Release();
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "lobby/logon/DlgPswCard.h"
 #include "lobby/logon/LogonDownloads.h"
 #include "lobby/logon/LogonRoad.h"
+#include "lobby/logon/LogonStore.h"
 #include "lobby/logon/MissionLogon.h"
 #include "platform/base/Gbk.h"
 #include "platform/controls/ButtonTypes.h"
@@ -424,6 +425,74 @@ TEST_F(DlgLogonExTest, OnLogonSuccessWritesTheSettingsAndTheAccountsFile) {
     char proxyPassword[32]{};
     next.GetDlgItemText(IDC_LOGON_PROXY_PASSWORD, proxyPassword, sizeof(proxyPassword));
     EXPECT_STREQ(proxyPassword, "proxy-secret");
+}
+
+// A settings file that cannot be read changes nothing that can: with the remember choice unreadable
+// (the file cut short in the middle of it, or not text at all) a password remembered in the accounts
+// file is ticked and kept through the next log-on, and the unread choice is not written back as 0.
+// A choice that reads 0 is the person's, and forgets the password as it says.
+TEST_F(DlgLogonExTest, ADamagedSettingsFileKeepsTheRememberedPassword) {
+    const struct {
+        const char* name;
+        std::string file;
+        bool kept;
+    } cases[] = {
+        {"cut short", "[OptionsLogon]\r\nLastUserID=20001\r\nRemPass", true},
+        {"not text", std::string("\x00\xff\x13[Opt\x00ionsLogon]\x01RemPassWord\xfe=\x00\x01", 20), true},
+        {"no number in the choice's place", "[OptionsLogon]\r\nRemPassWord=ja\r\n", true},
+        {"the choice is no", "[OptionsLogon]\r\nLastUserID=20001\r\nRemPassWord=0\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogonStore store;
+        store.WriteValue(20001, "UserAccount", "alice");
+        store.WritePassword(20001, "secret");
+        m_folders.Write("data/UserData.ini", c.file);
+        g_LobbyOptions = CLobbyOptions();
+        g_LobbyOptions.Load();
+        g_LobbyOptions.Save(); // as at an exit before any log-on
+        CDlgLogonEx& dialog = Open();
+        ASSERT_STREQ(dialog.GetLogonRecord().szPassword, "secret");
+        EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_LOGON_REMEMBER), c.kept ? BST_CHECKED : BST_UNCHECKED);
+        Combo(IDC_LOGON_SERVER).SetWindowText("本地服务器");
+        ASSERT_TRUE(dialog.CheckInput(FALSE));
+        dialog.SetLoggedOnUser(20001, "alice");
+        dialog.OnLogonSuccess();
+        EXPECT_EQ(CLogonStore().ReadPassword(20001), c.kept ? "secret" : "");
+        EXPECT_EQ(g_LobbyOptions.m_bRememberPassword, c.kept ? TRUE : FALSE);
+        char stored[8]{};
+        g_LobbyOptions.Save();
+        g_SettingsFiles.ReadIniString(stored, sizeof(stored), INI_KIND_USER, "OptionsLogon", "RemPassWord",
+                                      "");
+        EXPECT_STREQ(stored, c.kept ? "1" : "0");
+    }
+}
+
+// A key file that cannot be read: the window says once that the remembered password is lost and
+// the key made anew; the password typed again is remembered under the new key.
+TEST_F(DlgLogonExTest, ADamagedKeyIsSaidOnceAndRememberingWorksAgain) {
+    CLogonStore store;
+    store.WriteValue(20001, "UserAccount", "alice");
+    store.WritePassword(20001, "secret");
+    g_SettingsFiles.WriteIniString(INI_KIND_USER, "OptionsLogon", "LastUserID", "20001");
+    g_LobbyOptions.SetRememberPassword(TRUE);
+    m_folders.Write("data/ProtectKey.bin", "cut");
+    CDlgLogonEx& dialog = Open();
+    EXPECT_STREQ(dialog.GetLogonRecord().szPassword, "");
+    const std::string said = "保存密码所用的密钥文件已损坏，已重新生成；记住的密码无法读取，请重新输入密码。";
+    ASSERT_TRUE(test::PumpUntil([&] { return !m_Boxes.empty(); }, 3000));
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{said});
+    Combo(IDC_LOGON_SERVER).SetWindowText("本地服务器");
+    TypePassword("typed-again");
+    Check(IDC_LOGON_REMEMBER, true);
+    ASSERT_TRUE(dialog.CheckInput(FALSE));
+    dialog.SetLoggedOnUser(20001, "alice");
+    dialog.OnLogonSuccess();
+    CDlgLogonEx& next = Open();
+    EXPECT_STREQ(next.GetLogonRecord().szPassword, "typed-again");
+    EXPECT_EQ(next.IsDlgButtonChecked(IDC_LOGON_REMEMBER), BST_CHECKED);
+    test::PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(m_Boxes.size(), 1u) << "said once";
 }
 
 // The progress strip: started with the window (hidden, at its place), shown and running while a

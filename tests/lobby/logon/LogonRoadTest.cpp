@@ -472,3 +472,80 @@ TEST_F(LogonRoadTest, AServerThatClosesResetsOrFloodsGivesTheLogOnWindowBackWith
 }
 
 } // namespace
+
+// Every way a log-on server can fail the log-on ends, within the road's limit, in a box that says
+// what happened and the log-on window again with its status cleared and the link idle, ready for
+// the next attempt; a server that keeps the link open (silent, or flooding the lobby with what it
+// does not take) is given up at the limit, not before.
+TEST_F(LogonRoadTest, EveryFailureOfTheLogOnEndsInItsBoxWithinTheLimit) {
+    struct Case {
+        const char* misbehave;
+        bool waitsForTheLimit;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"close-on-logon", false, "[ 127.0.0.1 ] 服务器中断连接！"},
+        {"reset-on-logon", false, "[ 127.0.0.1 ] 服务器中断连接！"},
+        {"garbage-on-logon", false, "由于数据处理发生错误，与 [ 127.0.0.1 ] 服务器的连接中断了！"},
+        {"silent", true, "连接服务器超时，可能是你的系统没有连接网络或者服务器不存在！"},
+        {"flood-on-logon", true, "连接服务器超时，可能是你的系统没有连接网络或者服务器不存在！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.misbehave);
+        m_Server.reset();
+        std::remove(m_strLog.c_str());
+        StartServer({"--servers", "20", "--misbehave", c.misbehave});
+        m_nShowLogon = 0;
+        m_Link.ResetLogon();
+        m_Owner.m_Messages.clear();
+        m_Owner.m_Calls.clear();
+        m_Link.OnConnectLogon();
+        ASSERT_TRUE(PumpUntil([&] { return Received("100/2").size() == 1; }));
+        if (c.waitsForTheLimit) {
+            PumpUntil([] { return false; }, 300);
+            m_Clock.Advance(LOGON_ANSWER_LIMIT_MS - 1000);
+            PumpUntil([] { return false; }, 100);
+            EXPECT_EQ(m_nShowLogon, 0) << "given up before the limit";
+            EXPECT_TRUE(m_Owner.m_Messages.empty());
+            m_Clock.Advance(1000);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return m_nShowLogon == 1; }, 5000));
+        EXPECT_EQ(m_Owner.m_Messages, std::vector<std::string>{c.box});
+        EXPECT_TRUE(m_Owner.Called("fail-help"));
+        EXPECT_EQ(m_Owner.m_LogonWindow.m_strStatus, "");
+        EXPECT_EQ(m_Socket.GetState(), LINK_STATE_IDLE);
+        EXPECT_FALSE(m_Link.IsLoggedOn());
+        // Nothing of the failed attempt fires later.
+        m_Clock.Advance(2 * LOGON_ANSWER_LIMIT_MS);
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(m_nShowLogon, 1);
+        EXPECT_EQ(m_Owner.m_Messages.size(), 1u);
+    }
+    // The window is ready to try again: the same road against a server that answers logs on.
+    m_Server.reset();
+    StartServer({"--servers", "20"});
+    m_Owner.m_nCompletes = 0;
+    m_Owner.m_Servers.clear();
+    LogOnAndReceiveTheList(20);
+}
+
+// A log-on server's name that a silent name server never resolves: at the link's limit the box says
+// the address leads nowhere (not an unknown error with the resolver's number), and the log-on
+// window is back.
+TEST_F(LogonRoadTest, ANameNeverResolvedEndsAtTheLinksLimitWithTheAddressText) {
+    test::link::PrivateResolver resolver;
+    ZB_ENTER_PRIVATE_RESOLVER(resolver, true);
+    m_Owner.m_LogonWindow.m_Servers = {"logon.silent.test"};
+    m_Link.OnConnectLogon();
+    PumpUntil([] { return false; }, 200);
+    m_Clock.Advance(CSocketLine::kConnectTimeLimitMs - 1);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(m_nShowLogon, 0);
+    m_Clock.Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return m_nShowLogon == 1; }, 3000));
+    EXPECT_EQ(
+        m_Owner.m_Messages,
+        std::vector<std::string>{"连接出现严重错误，可能是你的系统没有连接网络或者服务器地址格式填写错误！"});
+    EXPECT_EQ(m_Owner.m_LogonWindow.m_strStatus, "");
+    EXPECT_EQ(m_Socket.GetState(), LINK_STATE_IDLE);
+}

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +84,57 @@ TEST_F(LogonStoreTest, OlderFormsAreReadOnceAndStoredSealed) {
     EXPECT_EQ(store.ReadRegistryPassword("olduser"), "reg-secret");
     EXPECT_EQ(store.ReadRegistryPassword("nobody"), "");
     RegCloseKey(key);
+}
+
+// A key file that cannot be read (cut short, readable by others, a folder, a link to somewhere
+// else) loses what it sealed, but not the remembering: the store says so once and seals under a new
+// key, which the next store reads; what a link pointed at is left alone. A key that went missing
+// while values were sealed under it is said the same way.
+TEST_F(LogonStoreTest, AKeyThatCannotBeReadIsSaidOnceAndMadeAnew) {
+    const std::string key = m_folders.Linux("data/ProtectKey.bin");
+    const std::string elsewhere = m_folders.Linux("elsewhere.bin");
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"cut short", [&] { ::truncate(key.c_str(), 7); }},
+        {"readable by others", [&] { ::chmod(key.c_str(), 0644); }},
+        {"a folder", [&] { std::filesystem::remove(key), std::filesystem::create_directory(key); }},
+        {"a link elsewhere",
+         [&] {
+             m_folders.Write("elsewhere.bin", std::string(32, 'k'));
+             ::chmod(elsewhere.c_str(), 0600);
+             std::filesystem::remove(key);
+             std::filesystem::create_symlink(elsewhere, key);
+         }},
+        {"gone", [&] { std::filesystem::remove(key); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogonStore().WritePassword(7, "secret");
+        ASSERT_EQ(CLogonStore().ReadPassword(7), "secret");
+        c.damage();
+        CLogonStore store;
+        EXPECT_EQ(store.ReadPassword(7), "") << "sealed under the key that is gone";
+        EXPECT_TRUE(store.TakeKeyNotice());
+        EXPECT_FALSE(store.TakeKeyNotice()) << "said once";
+        store.WritePassword(7, "again");
+        EXPECT_FALSE(store.TakeKeyNotice());
+        CLogonStore next;
+        EXPECT_EQ(next.ReadPassword(7), "again");
+        EXPECT_FALSE(next.TakeKeyNotice());
+        struct stat info {};
+        ASSERT_EQ(::lstat(key.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    EXPECT_EQ(m_folders.Read("elsewhere.bin"), std::string(32, 'k'));
+    // A first key, with nothing sealed before it, is no news.
+    std::filesystem::remove(key);
+    CLogonStore first;
+    EXPECT_EQ(first.ReadPassword(8), "");
+    first.WritePassword(8, "new");
+    EXPECT_FALSE(first.TakeKeyNotice());
 }
 
 } // namespace

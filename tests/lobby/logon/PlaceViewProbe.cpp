@@ -1,7 +1,8 @@
 // The lobby view on the display it is given, for the Xvfb test: it logs on to the test log-on
 // server at the port of argv[1] (settings below the folder of argv[2], the skin of argv[3]), opens the first
 // type and the hall kind, and prints where things are ("server X Y", "splitter X Y", "collapse X Y"), then
-// what the person's input made it do ("entered ID", "split LEFT").
+// what the person's input made it do ("entered ID", "split LEFT"). Given a program folder (argv[4]), it
+// opens the offline practice games instead and prints where the sample game's entry is ("offline X Y").
 
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/SettingsFiles.h"
@@ -83,11 +84,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::display::InstallPresenter();
-    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDOK; });
+    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest& box) {
+        std::printf("box %s\n", box.text.c_str());
+        std::fflush(stdout);
+        return IDOK;
+    });
     const std::string folder = platform::ToWindowsPath(argv[2]);
     g_SettingsFiles.SetFolders((folder + "\\program\\").c_str(), (folder + "\\data\\").c_str());
     platform::CopyGbk(g_GlobalSettings.m_szDataFolder, folder + "\\data\\");
     platform::CopyGbk(g_GlobalSettings.m_szSkinFolder, platform::ToWindowsPath(argv[3]));
+    if (argc > 4) {
+        platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, platform::ToWindowsPath(argv[4]) + "\\");
+    }
     CSocketLine::StartSockets();
 
     CProbeFrame frame;
@@ -115,6 +123,28 @@ int main(int argc, char** argv) {
     CServerTreeManage& tree = view.GetTree();
     if (!Pump([&] { return view.IsLoggedOn() && tree.FindServer(1901) != nullptr; }, 20000)) {
         return 5;
+    }
+    if (argc > 4) {
+        CTreeInside* group = tree.GetOfflineGroup();
+        if (group == nullptr) {
+            return 6;
+        }
+        group->Expand(1);
+        HTREEITEM game = tree.GetChildItem(group->m_hItem);
+        while (game != nullptr && std::string(tree.GetItemText(game).GetString()) != "井字棋练习") {
+            game = tree.GetNextSiblingItem(game);
+        }
+        if (game == nullptr) {
+            return 7;
+        }
+        tree.EnsureVisible(game);
+        Pump([] { return false; }, 500);
+        RECT item{};
+        tree.GetItemRect(game, &item, TRUE);
+        tree.ClientToScreen(&item);
+        SayCentre("offline", item);
+        Pump([] { return false; }, 60000);
+        return 0;
     }
     tree.GetInside(0)->Expand(1);
     tree.FindType(1)->Expand(1);

@@ -213,14 +213,30 @@ TEST(SynchTest, MutexIsRecursiveAndOnlyItsOwnerReleasesIt) {
 
     EXPECT_TRUE(ReleaseMutex(mutex));
     EXPECT_TRUE(ReleaseMutex(mutex));
+    // Owned by nobody now: a release is refused, with the same error, by the mutex's own check.
+    SetLastError(0);
     EXPECT_FALSE(ReleaseMutex(mutex));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
 
+    // Another thread takes it and releases what it took; its owner's releases are refused meanwhile.
+    Handle taken(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+    Handle done(CreateEvent(nullptr, TRUE, FALSE, nullptr));
     std::thread taker([&] {
         otherWait = WaitForSingleObject(mutex, 1000);
-        ReleaseMutex(mutex);
+        SetEvent(taken);
+        WaitForSingleObject(done, 10000);
+        if (otherWait == WAIT_OBJECT_0) {
+            otherRelease = ReleaseMutex(mutex);
+        }
     });
+    ASSERT_EQ(WaitForSingleObject(taken, 10000), WAIT_OBJECT_0);
+    EXPECT_FALSE(ReleaseMutex(mutex)) << "released by the thread that does not own it";
+    SetEvent(done);
     taker.join();
     EXPECT_EQ(otherWait, WAIT_OBJECT_0);
+    EXPECT_TRUE(otherRelease);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(ReleaseMutex(mutex));
 }
 
 TEST(SynchTest, MutexOfAnEndedThreadIsAbandoned) {

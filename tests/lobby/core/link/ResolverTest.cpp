@@ -3,12 +3,16 @@
 // gives up. Each test has a resolver of its own in namespaces of its own.
 
 #include "lobby/core/link/SocketLine.h"
+#include "platform/sys/Clock.h"
+#include "tests/lobby/core/link/BlackHole.h"
 #include "tests/lobby/core/link/LinkLoop.h"
 #include "tests/lobby/core/link/LinkTestServer.h"
 #include "tests/lobby/core/link/PrivateResolver.h"
 #include "tests/lobby/core/link/RecordingOwner.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using test::link::Heard;
 using test::link::PumpUntil;
@@ -76,6 +80,69 @@ TEST(SocketLineResolve, AResolverThatNeverAnswersLeavesTheLoopRunningAndCloseEnd
     EXPECT_FALSE(PumpUntil([&] { return !owner.heard.empty(); }, 500));
     EXPECT_GE(g_ticks, 4);
     KillTimer(nullptr, timer);
+}
+
+// Runs the loop for `ms` of real time (the link's timers go by the test's clock).
+void PumpFor(
+    int ms, const std::function<bool()>& done = [] { return false; }) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessage(&msg);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The connect has the link's own limit, whatever holds it: a name server that never answers (for
+// the target's name: the name was not found; for the proxy's: the proxy failed), or a host that
+// never answers the connect (a timeout). Nothing ends before the limit.
+TEST(SocketLineResolve, ALookUpOrAConnectThatNeverEndsEndsAtTheLinksLimit) {
+    test::link::PrivateResolver resolver;
+    ZB_ENTER_PRIVATE_RESOLVER(resolver, true);
+    ASSERT_TRUE(CSocketLine::StartSockets());
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    test::link::BlackHole hole;
+    ASSERT_GT(hole.port, 0);
+    const struct {
+        const char* host;
+        const char* proxy;
+        DWORD limit;
+        int error;
+    } cases[] = {
+        {"logon.silent.test", nullptr, CSocketLine::kConnectTimeLimitMs, LINK_CONNECT_NOT_FOUND},
+        {"127.0.0.1", "proxy.silent.test", CSocketLine::kConnectTimeLimitMs, LINK_CONNECT_PROXY_FAILED},
+        {"127.0.0.1", nullptr, CSocketLine::kConnectTimeLimitMs, WSAETIMEDOUT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host + std::string(" ") + (c.proxy ? c.proxy : ""));
+        RecordingOwner owner;
+        CSocketLine line(&owner);
+        std::vector<std::string> texts;
+        line.SetMessageSink([&](LPCSTR, LPCSTR text) { texts.push_back(text); });
+        if (c.proxy != nullptr) {
+            line.SetProxy(CSocketLine::PROXY_SOCKS5, c.proxy, nullptr, nullptr, 1080);
+        }
+        ASSERT_TRUE(line.ConnectHost(c.host, static_cast<WORD>(hole.port)));
+        PumpFor(200);
+        clock.Advance(c.limit - 1);
+        PumpFor(200);
+        EXPECT_TRUE(owner.heard.empty()) << "ended before the limit";
+        EXPECT_EQ(line.GetState(), LINK_STATE_CONNECTING);
+        clock.Advance(1);
+        PumpFor(3000, [&] { return !owner.heard.empty(); });
+        ASSERT_EQ(owner.heard.size(), 1u);
+        EXPECT_EQ(owner.heard[0].kind, Heard::CONNECT);
+        EXPECT_EQ(owner.heard[0].value, static_cast<DWORD>(c.error));
+        EXPECT_EQ(line.GetState(), LINK_STATE_IDLE);
+        EXPECT_EQ(texts.size(), c.proxy != nullptr ? 1u : 0u);
+    }
+    // What the owners show for a name that was not found: the system's words for a server address
+    // that leads nowhere, never an unknown error with the resolver's number.
+    EXPECT_EQ(GetConnectErrorText(LINK_CONNECT_NOT_FOUND),
+              "连接出现严重错误，可能是你的系统没有连接网络或者服务器地址格式填写错误！");
 }
 
 } // namespace
