@@ -131,15 +131,39 @@ std::string CKorrinChannelManager::NameHtml(WORD userIndex, COLORREF colour, boo
                                   static_cast<unsigned long>(userId), shown.c_str());
 }
 
+// The lobby's record shares the colour and the three style flags with the frame's, at the same
+// places; its size field is no font size.
+void CKorrinChannelManager::TakeRoomFormat(korrin::ChatLineData& line) {
+    tagRoomChatFormat room;
+    std::memcpy(&room, line.rawFormat.data(), std::min(sizeof room, line.rawFormat.size()));
+    line.format.crColor = room.crColor;
+    line.format.bItalic = room.bItalic;
+    line.format.bBold = room.bBold;
+    line.format.bUnderline = room.bUnderline;
+}
+
 std::string CKorrinChannelManager::LineHtml(const korrin::ChatLineData& line, bool links) const {
     const COLORREF nameColour = line.sender == m_wLocalIndex ? m_crLocal : m_crName;
     std::string html = NameHtml(line.sender, nameColour, links);
     if (line.target != korrin::kEverybody) {
         html += " 对 " + NameHtml(line.target, m_crName, links);
     }
+    // The typed text in the sender's colour and font style: bold, italic and underline as he set them.
+    std::string text = korrin::EscapeText(line.text);
+    const struct {
+        int on;
+        const char* open;
+        const char* close;
+    } styles[] = {{line.format.bUnderline, "<u>", "</u>"},
+                  {line.format.bItalic, "<i>", "</i>"},
+                  {line.format.bBold, "<b>", "</b>"}};
+    for (const auto& style : styles) {
+        if (style.on != 0) {
+            text = style.open + text + style.close;
+        }
+    }
     return html + platform::FormatString(" 说：<font color='%s'>%s</font>",
-                                         Colour(line.format.crColor).c_str(),
-                                         korrin::EscapeText(line.text).c_str());
+                                         Colour(line.format.crColor).c_str(), text.c_str());
 }
 
 int CKorrinChannelManager::Send(CKorrinChatChannel& channel, int target, LPCSTR text,
@@ -155,7 +179,7 @@ int CKorrinChannelManager::Send(CKorrinChatChannel& channel, int target, LPCSTR 
         // The lobby hands its own record; its colour comes first as in the frame's.
         const auto* bytes = reinterpret_cast<const BYTE*>(format);
         line.rawFormat.assign(bytes, bytes + sizeof(tagRoomChatFormat));
-        std::memcpy(&line.format.crColor, bytes, sizeof(COLORREF));
+        TakeRoomFormat(line);
         m_RoomFormat = line.rawFormat;
     } else if (format != nullptr) {
         line.format = *format;
@@ -186,7 +210,7 @@ int CKorrinChannelManager::SendPrivate(DWORD userKey, const std::string& text) {
         m_RoomFormat.assign(bytes, bytes + sizeof(format));
     }
     line.rawFormat = m_RoomFormat;
-    std::memcpy(&line.format.crColor, m_RoomFormat.data(), sizeof(COLORREF));
+    TakeRoomFormat(line);
     line.text = text;
     const std::vector<BYTE> record = korrin::EncodeLine(line);
     if (record.empty() || m_pRoomSink == nullptr) {

@@ -78,6 +78,7 @@ private:
     void SaveLine(const korrin::ChatLineData& line);
     CKorrinPrivateChat* PrivateChatOf(WORD userIndex) const;
     std::string LineHtml(const korrin::ChatLineData& line, bool links = true) const;
+    static void TakeRoomFormat(korrin::ChatLineData& line);
     // The view's channel of a line: public, to the local user, or private between others.
     int LineChannel(const korrin::ChatLineData& line) const;
     std::string UserName(WORD userIndex, DWORD* userId = nullptr) const;

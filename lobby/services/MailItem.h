@@ -10,8 +10,10 @@
 #include "platform/skin/ImageEx.h"
 
 constexpr int MAIL_ITEM_FIRST_ID = 1024;
-constexpr int MAIL_ITEM_WIDTH = 262;
-constexpr int MAIL_ITEM_HEIGHT = 41;
+// Five rows fill their page (258 x 203): at 262 x 41 the page cut off their right edges and the last
+// row's bottom.
+constexpr int MAIL_ITEM_WIDTH = 258;
+constexpr int MAIL_ITEM_HEIGHT = 40;
 constexpr UINT_PTR IDT_MAIL_ITEM_READ = 1;
 constexpr UINT MAIL_ITEM_READ_MS = 2000;
 

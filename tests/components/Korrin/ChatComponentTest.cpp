@@ -525,3 +525,89 @@ TEST_F(ChatComponentTest, TheLobbysManagerKeepsPrivateLinesOneALineWhileAskedTo)
 }
 
 } // namespace
+
+namespace {
+
+// The view of a channel, outside the manager under test: keeps the HTML it is handed.
+class RecordingChatView final : public IChatView {
+public:
+    void AppendHtml(LPCSTR html, BOOL, int) override { lines.emplace_back(html); }
+    void Slot1() override {}
+    void SetTextFormat(const tagChatViewFormat*) override {}
+    void Clear() override {}
+    void SaveToFile(int) override {}
+    void Slot5() override {}
+    void Slot6() override {}
+    void AppendUserLink(DWORD, LPCSTR, COLORREF, int) override {}
+    void Release() override {}
+    void GetComponentContext(void** out) override { *out = nullptr; }
+    void Slot10() override {}
+    void Slot11() override {}
+    void Slot12() override {}
+    void Slot13() override {}
+    void SetBackColor(COLORREF) override {}
+    void Slot15() override {}
+    void EnableDisplay(BOOL, BOOL) override {}
+    void AppendLine(LPCSTR html) override { lines.emplace_back(html); }
+    void Slot18() override {}
+    void Slot19() override {}
+    void SetFilter(int) override {}
+    void Slot21() override {}
+    void Slot22() override {}
+    void AppendSystemMessage(LPCSTR html) override { lines.emplace_back(html); }
+
+    std::vector<std::string> lines;
+};
+
+// The font style the person picks in the lobby's chat (bold, italic, underline) shows on his own
+// line and on the line as another lobby receives it.
+TEST_F(ChatComponentTest, TheLobbysBoldItalicAndUnderlineShowOnTheLine) {
+    HMODULE korrin = LoadLibrary("Korrin.dll");
+    auto create = ProcAddressAs<CreateChatChannelManagerProc>(korrin, "CreateChatChannelManager");
+    ASSERT_NE(create, nullptr);
+    RoomSink sink;
+    IChatChannelManager* manager = nullptr;
+    ASSERT_TRUE(create(KORRIN_ROOM_MANAGER_VERSION, &manager,
+                       reinterpret_cast<IChatChannelManagerSink*>(&sink),
+                       m_Folders.Windows("program").c_str()));
+    RecordingChatView view;
+    IChatChannel* channel = manager->CreateChannel(&view);
+    ASSERT_NE(channel, nullptr);
+    const BYTE block[80] = {};
+    manager->SetLocalUser(1, "ann", block, 101);
+    const struct {
+        int bold, italic, underline;
+        const char* shown;
+    } cases[] = {{1, 0, 0, "<b>hi</b>"},
+                 {0, 1, 0, "<i>hi</i>"},
+                 {0, 0, 1, "<u>hi</u>"},
+                 {1, 1, 1, "<b><i><u>hi</u></i></b>"},
+                 {0, 0, 0, ">hi</font>"}};
+    for (const auto& c : cases) {
+        tagRoomChatFormat format;
+        format.crColor = RGB(10, 20, 30);
+        format.bBold = c.bold;
+        format.bItalic = c.italic;
+        format.bUnderline = c.underline;
+        view.lines.clear();
+        channel->SendText(-1, "hi", reinterpret_cast<const tagChatFormat*>(&format));
+        ASSERT_EQ(view.lines.size(), 1u);
+        EXPECT_NE(view.lines[0].find(c.shown), std::string::npos) << view.lines[0];
+        // The same line as the other lobby's manager hands it on: it carries the lobby's record.
+        korrin::ChatLineData line;
+        line.sender = 2;
+        line.target = korrin::kEverybody;
+        line.text = "hi";
+        const auto* bytes = reinterpret_cast<const BYTE*>(&format);
+        line.rawFormat.assign(bytes, bytes + sizeof format);
+        const std::vector<BYTE> record = korrin::EncodeLine(line);
+        view.lines.clear();
+        manager->OnChannelData(record.data(), static_cast<int>(record.size()));
+        ASSERT_EQ(view.lines.size(), 1u);
+        EXPECT_NE(view.lines[0].find(c.shown), std::string::npos) << view.lines[0];
+    }
+    manager->Release();
+    FreeLibrary(korrin);
+}
+
+} // namespace

@@ -14,15 +14,19 @@
 #include "platform/base/Gbk.h"
 #include "platform/base/Hex.h"
 #include "platform/display/Display.h"
+#include "platform/display/Snapshot.h"
 #include "platform/mfc/MessageBoxResponder.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Path.h"
 #include "platform/user/User.h"
 #include "tests/lobby/room/LoopbackServerItem.h"
+#include "tests/lobby/services/WindowLayoutFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -410,3 +414,25 @@ TEST(MailSendWindowless, AResultWithoutAWindowIsIgnored) {
 }
 
 } // namespace
+
+// The in-box with the program's skin, as a person sees it: every button and row whole, none over
+// another.
+using test::lobby::WindowLayout;
+
+TEST_F(WindowLayout, MailInBox) {
+    CMailBar bar;
+    g_pControlBar = &bar;
+    CDlgMailGet box;
+    ASSERT_TRUE(box.CreateBox());
+    for (int id = 1; id <= 6; ++id) {
+        box.AddMail(Mail(id));
+    }
+    box.ShowWindow(SW_SHOW);
+    test::PumpPending();
+    if (const char* path = std::getenv("ZB_LAYOUT_SNAPSHOT")) {
+        platform::display::WriteWindowPng(box.GetSafeHwnd(), path);
+    }
+    ExpectWhole(box.GetSafeHwnd(), "the in-box");
+    box.DestroyWindow();
+    g_pControlBar = nullptr;
+}

@@ -22,10 +22,10 @@
 #include "platform/user/Cursors.h"
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
+#include "tests/lobby/services/WindowLayoutFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
-#include "tests/support/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -489,13 +489,18 @@ TEST_F(OptionsDialogTest, TheSecurityPageChecksANewPasswordAndReportsChanges) {
 
 // Every page of the dialog as a person sees it: no control outside the page or the dialog, none over
 // another, every text whole.
-class WindowLayout : public OptionsDialogTest {};
+using test::lobby::WindowLayout;
 
 TEST_F(WindowLayout, OptionsPages) {
     for (const UINT start : {IDM_OPTIONS_RULE, IDM_OPTIONS_MESSAGE, IDM_OPTIONS_ROOM, IDM_OPTIONS_LOBBY}) {
         CDlgRoomOptions options(nullptr);
-        OpenAsRoom(options, start);
-        const std::vector<std::string> faults = test::CheckWindowLayout(options.GetSafeHwnd());
-        EXPECT_TRUE(faults.empty()) << "start page " << start << test::LayoutReport(faults);
+        options.m_pageRule.SetRuleOption(tagRuleOptions(), "井字棋");
+        options.m_pageMessage.SetMessageOption(tagRoomOptions());
+        options.m_pageRoom.SetRoomOption(tagRoomOptions(), FALSE, "");
+        options.m_pageLobby.SetLobbyOption(CLobbyOptions());
+        options.SetStartPage(start);
+        ASSERT_TRUE(options.Create(CDlgRoomOptions::kTemplateId, nullptr));
+        options.ShowWindow(SW_SHOW);
+        ExpectWhole(options.GetSafeHwnd(), "start page " + std::to_string(start));
     }
 }
