@@ -27,6 +27,12 @@ import installed  # noqa: E402
 BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan'))
 
 
+def mapped_files(pid):
+    """The files a process has mapped: its program, libraries and modules."""
+    with open('/proc/%d/maps' % pid) as maps:
+        return {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
+
+
 def processes_of(program):
     """The processes running that program file."""
     found = []
@@ -43,7 +49,7 @@ def processes_of(program):
 class InstalledRoad(unittest.TestCase):
     def setUp(self):
         self.prefix = installed.install(BUILD)
-        self.program = os.path.join(self.prefix, installed.PROGRAM_FOLDER)
+        self.program = os.path.realpath(os.path.join(self.prefix, installed.PROGRAM_FOLDER))
         installed.read_only(self.prefix)
         self.before = installed.listing(self.prefix)
         self.folder = tempfile.mkdtemp(prefix='zb-install-road-')
@@ -69,8 +75,14 @@ class InstalledRoad(unittest.TestCase):
         road.game_tree()
         road.enter_room()
         road.sit_down()
-        self.assertEqual(len(processes_of(os.path.join(self.program, 'frame'))), 1,
-                         'the frame is not the installed one')
+        frames = processes_of(os.path.join(self.program, 'frame'))
+        self.assertEqual(len(frames), 1, 'the frame is not the installed one')
+        # Nothing the lobby or the frame loaded comes from the build tree.
+        build = os.path.realpath(BUILD) + os.sep
+        for pid in processes_of(os.path.join(self.program, 'zebulo')) + frames:
+            self.assertEqual(sorted(path for path in mapped_files(pid) if path.startswith(build)), [])
+            self.assertIn(os.path.join(self.program, 'libplatform_user.so'), mapped_files(pid))
+        self.assertIn(os.path.join(self.program, 'Tictac', 'Tictac.so'), mapped_files(frames[0]))
         road.play()
         moves, winner = road.game()
         self.assertIsNotNone(winner, moves)

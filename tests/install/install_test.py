@@ -164,12 +164,15 @@ class Layout(unittest.TestCase):
         # packages depend on), found where the loader finds them.
         missing = {}
         for path in self.installed_elf_files():
-            found = dict(re.findall(r'^\s*(\S+) => (/\S+)', run(['ldd', path]).stdout, re.M))
+            loaded = run(['ldd', path]).stdout
+            found = dict(re.findall(r'^\s*(\S+) => (/\S+)', loaded, re.M))
+            # The loader itself ("/lib64/ld-linux-x86-64.so.2 (0x...)"), which some files name.
+            found.update((os.path.basename(loader), loader) for loader in re.findall(r'^\s*(/\S+) \(', loaded, re.M))
             for name in re.findall(r'\(NEEDED\).*\[(.*)\]', run(['readelf', '-d', path]).stdout):
-                library = found.get(name, '')
-                if SANITIZER_RUNTIMES.match(name) or library.startswith(self.prefix):
+                library = found.get(name)
+                if SANITIZER_RUNTIMES.match(name) or (library or '').startswith(self.prefix):
                     continue
-                package = owner(library)
+                package = owner(library) if library else 'not found: ' + name
                 if package not in wanted:
                     missing.setdefault('%s (%s)' % (package, library), os.path.relpath(path, self.program))
         self.assertEqual(missing, {}, 'libraries from packages the "run" section does not name')
