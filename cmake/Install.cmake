@@ -32,6 +32,7 @@ install(CODE "set(ZB_TRUST_KEY \"${ZB_TRUST_KEY}\")
 
 # The package's dependencies: the section "run" of tools/packages.txt.
 file(STRINGS ${CMAKE_SOURCE_DIR}/tools/packages.txt package_lines)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/packages.txt)
 set(section "")
 set(run_packages)
 foreach(line IN LISTS package_lines)
