@@ -94,8 +94,13 @@ class InstalledRoad(unittest.TestCase):
 
         self.assertEqual(installed.changes(self.before, installed.listing(self.prefix)), [])
         # What the programs keep went to the user's data folder.
+        # What the programs keep went to the user's data folder: the settings, and the machine
+        # root of the registry that the lobby writes at every start.
         data = os.path.join(road.folder, 'first', 'config', 'Vantorio')
-        self.assertTrue(os.path.isfile(os.path.join(data, 'UserData.ini')))
+        for name in ('UserData.ini', 'Registry.txt', 'MachineRegistry.txt'):
+            self.assertTrue(os.path.isfile(os.path.join(data, name)), name)
+        with open(os.path.join(data, 'MachineRegistry.txt'), encoding='gbk') as machine:
+            self.assertIn('[Software\\Vantorio\\Share]', machine.read())
 
 
 if __name__ == '__main__':
