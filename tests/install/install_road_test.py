@@ -1,15 +1,17 @@
 """The installed programs, their prefix read-only: the build installed into a prefix of the test's
 own (`cmake --install`), every write bit taken off it, and the demo's servers on loopback with the
-lobby started from the install's launcher (bin/zebulo) on a private Xvfb: the log-on window, the
+lobby started from the install's launcher (bin/zebulo) on a private Xvfb, as a user who cannot
+write the install ("nobody", when the test runs as root and setpriv is there): the log-on window, the
 log-on, the game tree, a room of the sample game, a chair, a whole game against the bot in the
 installed frame, standing up, leaving the room and quitting. Afterwards the prefix is as it was,
-path by path, to the bytes and times (the tests run as root, whom no mode stops); what the lobby and
-the frame kept is in the user's data folder.
+path by path, to the bytes and times (which also holds where the lobby has to run as root, whom no
+mode stops); what the lobby and the frame kept is in the user's data folder.
 
     install_road_test.py BUILD_DIR
 """
 
 import os
+import pwd
 import shutil
 import sys
 import tempfile
@@ -45,6 +47,25 @@ def processes_of(program):
     return found
 
 
+# Run as root (as the tests are), the lobby runs as this user, who cannot write the install: the
+# demo's user folder becomes his just before the lobby starts.
+OTHER_USER = 'nobody'
+AS_OTHER_USER = """#!/bin/sh
+home=$(dirname "$XDG_CONFIG_HOME")
+chown -R %(user)s: "$home"
+HOME=$home exec setpriv --reuid=%(user)s --regid=%(group)d --init-groups -- "%(launcher)s" "$@"
+"""
+
+
+def other_user():
+    """The user the lobby runs as, when this test can make it so (it runs as root)."""
+    try:
+        pwd.getpwnam(OTHER_USER)
+    except KeyError:
+        return None
+    return OTHER_USER if os.getuid() == 0 and shutil.which('setpriv') else None
+
+
 @unittest.skipUnless(XSession.available(), 'Xvfb, xdotool or ImageMagick is not installed')
 class InstalledRoad(unittest.TestCase):
     def setUp(self):
@@ -53,9 +74,19 @@ class InstalledRoad(unittest.TestCase):
         installed.read_only(self.prefix)
         self.before = installed.listing(self.prefix)
         self.folder = tempfile.mkdtemp(prefix='zb-install-road-')
+        lobby = os.path.join(self.prefix, 'bin', 'zebulo')
+        self.user = other_user()
+        if self.user is not None:
+            for folder in (os.path.dirname(self.prefix), self.folder):
+                os.chmod(folder, 0o755)
+            wrapper = os.path.join(self.folder, 'as-other-user.sh')
+            with open(wrapper, 'w') as script:
+                script.write(AS_OTHER_USER % dict(user=self.user, group=pwd.getpwnam(self.user).pw_gid,
+                                                  launcher=lobby))
+            os.chmod(wrapper, 0o755)
+            lobby = wrapper
         self.x = XSession().__enter__()
-        self.road = Road(self.x, self.program, os.path.join(self.folder, 'demo'),
-                         options=['--lobby', os.path.join(self.prefix, 'bin', 'zebulo')])
+        self.road = Road(self.x, self.program, os.path.join(self.folder, 'demo'), options=['--lobby', lobby])
 
     def tearDown(self):
         if self.road.demo is not None and self.road.demo.poll() is None:
@@ -68,8 +99,12 @@ class InstalledRoad(unittest.TestCase):
         road = self.road
         road.start()
         road.logon_window()
-        # The lobby is the installed one, started through the launcher's link.
-        self.assertEqual(len(processes_of(os.path.join(self.program, 'zebulo'))), 1)
+        # The lobby is the installed one, started through the launcher's link (as the user who
+        # cannot write the install, when there is one).
+        lobbies = processes_of(os.path.join(self.program, 'zebulo'))
+        self.assertEqual(len(lobbies), 1)
+        if self.user is not None:
+            self.assertEqual(os.stat('/proc/%d' % lobbies[0]).st_uid, pwd.getpwnam(self.user).pw_uid)
         road.log_on()
         road.lobby()
         road.game_tree()
