@@ -2,7 +2,8 @@
 # Installs what is missing, runs the lint stage (tools/lint.sh), builds the sanitizer build and runs
 # every test with leak checking on; builds the threaded programs with ThreadSanitizer and runs their
 # tests; builds the optimised build (RelWithDebInfo), so that no build
-# type rots, runs its headless tests and each benchmark briefly; then builds the fuzz targets with
+# type rots, lists its Debian package, runs its headless tests and each benchmark briefly; then
+# builds the fuzz targets with
 # clang and runs each for a short while. Every stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -138,6 +139,15 @@ stage "thread-checking tests"
 configure build/rel RelWithDebInfo
 cmake --build build/rel -j "$jobs"
 stage "optimised build"
+# The Debian package of the optimised build's install (cmake/Install.cmake): made, its control
+# record and its contents listed.
+debian_package() {
+    rm -rf build/rel/package
+    cpack --config build/rel/CPackConfig.cmake -G DEB -B "$PWD/build/rel/package" > /dev/null &&
+        dpkg-deb --info build/rel/package/*.deb && dpkg-deb --contents build/rel/package/*.deb
+}
+debian_package || fail "Debian package"
+stage "Debian package"
 run_tests build/rel -L headless || fail "optimised tests: ${run_failed[*]}"
 stage "optimised tests"
 tools/run-benchmarks.sh build/rel "${BENCHMARK_MIN_TIME:-0.01}"

@@ -7,6 +7,10 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZB_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${ZB_BIN_DIR})
 set(CMAKE_BUILD_RPATH "$ORIGIN")
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
+# The installed program folder (cmake --install, the Debian package): below the prefix, with the
+# lobby's launcher in bin/ (cmake/Install.cmake). The programs, their libraries, the components and
+# the sample game install there in the layout bin/ has.
+set(ZB_INSTALL_FOLDER lib/${PROJECT_NAME})
 
 # The build type that the tests run on.
 set(CMAKE_CXX_FLAGS_ASAN "-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
@@ -64,14 +68,22 @@ function(zb_library name)
     add_library(${name} ${kind} ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS} PUBLIC ${ARG_PUBLIC_DEPS})
+    # The shared libraries of the system go with the programs; the test peers' (tools/) do not.
+    if(ARG_SHARED AND NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench|fuzz|tools)(/|$)")
+        install(TARGETS ${name} LIBRARY DESTINATION ${ZB_INSTALL_FOLDER})
+    endif()
 endfunction()
 
-# zb_program(NAME SOURCES ... DEPS ...)
+# zb_program(NAME [INSTALL] SOURCES ... DEPS ...)
+# INSTALL: one of the programs of the program folder, installed with it.
 function(zb_program name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "INSTALL" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE zb_options ${ARG_DEPS})
+    if(ARG_INSTALL)
+        install(TARGETS ${name} RUNTIME DESTINATION ${ZB_INSTALL_FOLDER})
+    endif()
 endfunction()
 
 # zb_test(NAME SOURCES ... DEPS ... [ENV VAR=VALUE ...] [LOCK NAME])
@@ -237,12 +249,14 @@ ZB_VERSION_RECORD(kSpec);
 endfunction()
 
 # zb_module(NAME FILE_NAME <file name> SOURCES ... [DEPS ...] [FOLDER <folder below bin>]
-#           [VERSION a.b.c.d [PRODUCT_VERSION a.b.c.d] [STRINGS key value ...]])
+#           [VERSION a.b.c.d [PRODUCT_VERSION a.b.c.d] [STRINGS key value ...]] [INSTALL])
 # A component or game module: a shared object named as the system's code names it ("Korrin" or
 # "Korrin.dll" gives Korrin.so, which LoadLibrary("Korrin.dll") finds), in the program folder or
-# a folder below it, with a version record when VERSION is given.
+# a folder below it, with a version record when VERSION is given. The modules of the system's own
+# folders are installed with the programs, in the same folder; of tools/ only those marked INSTALL
+# (the sample game: its test peers stay in the build).
 function(zb_module name)
-    cmake_parse_arguments(ARG "" "FILE_NAME;FOLDER;VERSION;PRODUCT_VERSION" "SOURCES;DEPS;STRINGS" ${ARGN})
+    cmake_parse_arguments(ARG "INSTALL" "FILE_NAME;FOLDER;VERSION;PRODUCT_VERSION" "SOURCES;DEPS;STRINGS" ${ARGN})
     string(REGEX REPLACE "\\.[dD][lL][lL]$" "" file_name "${ARG_FILE_NAME}")
     add_library(${name} MODULE ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -260,5 +274,12 @@ function(zb_module name)
     # What the programs load at run time, for the target that builds what the demo runs (tools/demo).
     if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench|fuzz)(/|$)")
         set_property(GLOBAL APPEND PROPERTY ZB_PROGRAM_MODULES ${name})
+        if(ARG_INSTALL OR NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/tools(/|$)")
+            set(destination ${ZB_INSTALL_FOLDER})
+            if(ARG_FOLDER)
+                string(APPEND destination /${ARG_FOLDER})
+            endif()
+            install(TARGETS ${name} LIBRARY DESTINATION ${destination})
+        endif()
     endif()
 endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The lint stage, before any build: the include rules with the folder-cycle check, every .cpp in
-# some CMakeLists, flake8 over the Python of tools/ and tests/, shellcheck over the scripts, and
-# clang-format in dry-run over every C++ file of the tree (a clean clone has nothing "changed", so
-# the whole tree is what is checked; it takes a few seconds).
+# some CMakeLists, flake8 over the Python of tools/ and tests/, shellcheck over the scripts,
+# desktop-file-validate over the desktop entry, and clang-format in dry-run over every C++ file of
+# the tree (a clean clone has nothing "changed", so the whole tree is what is checked; it takes a
+# few seconds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +29,10 @@ step "flake8" flake8 "${python_files[@]}"
 # The scripts: every .sh, and the CI's entry script, which has no ending.
 mapfile -t scripts < <(git ls-files '*.sh' '.ci/*')
 step "shellcheck" shellcheck "${scripts[@]}"
+
+# The desktop entry the install puts in the menu.
+mapfile -t desktop_entries < <(git ls-files '*.desktop')
+step "desktop-file-validate" desktop-file-validate "${desktop_entries[@]}"
 
 # shellcheck disable=SC2317 # run through step
 format_tree() {

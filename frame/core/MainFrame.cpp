@@ -140,6 +140,7 @@ void CMainFrame::PostNcDestroy() {
 bool CMainFrame::OnCreateClient() {
     // A crash from here on is reported, when the crash-dump component is there.
     if (g_pDumvex != nullptr) {
+        frame::g_CrashReport.SetFolder(platform::UserDataFolder());
         g_pDumvex->Install(&frame::g_CrashReport);
     }
     frame::CGameModuleLoader loader(m_hWnd);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace frame {
 
@@ -32,9 +33,26 @@ void CCrashReport::PrepareDumpFiles(IDumpFiles* files) {
     if (files == nullptr) {
         return;
     }
-    // Relative names: the files land in the current folder, the game folder.
-    files->SetReportPath("Quillet.txt");
-    files->SetDumpPath("Quillet.dmp");
+    if (m_szFolder[0] == 0) {
+        return;
+    }
+    // Plain copies only: this runs inside the crash's signal handler.
+    char path[MAX_PATH + 16];
+    for (const auto& [name, set] : {std::pair{"\\Quillet.txt", &IDumpFiles::SetReportPath},
+                                    std::pair{"\\Quillet.dmp", &IDumpFiles::SetDumpPath}}) {
+        std::size_t length = 0;
+        for (const char* part : {static_cast<const char*>(m_szFolder), name}) {
+            for (; *part != 0 && length + 1 < sizeof path; ++part) {
+                path[length++] = *part;
+            }
+        }
+        path[length] = 0;
+        (files->*set)(path);
+    }
+}
+
+void CCrashReport::SetFolder(const std::string& folder) {
+    platform::CopyGbk(m_szFolder, folder);
 }
 
 void CCrashReport::OnDumpEvent(int, int) {}
@@ -109,10 +127,8 @@ BOOL CCrashReport::WriteAndSend() {
     if (mail == nullptr) {
         return FALSE;
     }
-    char folder[MAX_PATH] = {};
-    GetCurrentDirectory(sizeof folder, folder);
     // The dump by the name it was written under.
-    mail->AddAttachment(platform::FormatString("%s\\Quillet.dmp", folder).c_str());
+    mail->AddAttachment(platform::FormatString("%s\\Quillet.dmp", m_szFolder).c_str());
     mail->SetBody(ReportBody().c_str());
     mail->SetSender(SenderAddress(settings.crashSender, FrameVersion().GetFileVersionBuild()).c_str());
     mail->AddRecipient(settings.crashRecipient.c_str(), 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The frame's crash report: the sink the crash-dump component calls after a crash. The report and
-// the dump are "Quillet.txt" and "Quillet.dmp" in the current folder (the game folder), and the
-// report mail carries the dump, the frame's and the game's versions, the local user and the game.
+// the dump are "Quillet.txt" and "Quillet.dmp" in the report folder (the user data folder: the game
+// folder is the install's, read-only to the programs), and the report mail carries the dump, the
+// frame's and the game's versions, the local user and the game.
 
 #include "components/Dumvex/DumvexSink.h"
 #include "platform/base/Types.h"
@@ -19,6 +20,9 @@ public:
     // Mails the report; 0 whatever the mail's answer.
     int SendReport(int signal, int frames) override;
 
+    // The folder the two files go to, named before the sink is installed: at the crash the paths
+    // are only copied together. Without one nothing is written.
+    void SetFolder(const std::string& folder);
     void SetUserId(int userId) { m_nUserId = userId; }
     void SetGameId(int gameId) { m_nGameId = gameId; }
     // Up to 31 bytes; null is ignored.
@@ -35,6 +39,7 @@ public:
     static std::string SenderAddress(const std::string& setting, DWORD build);
 
 private:
+    char m_szFolder[MAX_PATH] = {};
     int m_nUserId = 0;
     int m_nGameId = 0;
     char m_szUserName[32] = "unknown";

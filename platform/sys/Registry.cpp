@@ -71,22 +71,45 @@ std::optional<OpenKey> Lookup(HKEY handle) {
     return Keys().Get(handle);
 }
 
+// Both roots are kept in the user data folder: the program folder is read-only to the programs,
+// so that one install serves every user of the machine, and what the system's code writes under
+// HKEY_LOCAL_MACHINE is this user's view of the machine.
 std::string StoreFile(Root root) {
-    std::string folder = root == Root::CurrentUser ? platform::UserDataFolder() : platform::ProgramFolder();
-    return platform::ResolvePath(folder + "\\Registry.txt");
+    const char* name = root == Root::CurrentUser ? "\\Registry.txt" : "\\MachineRegistry.txt";
+    return platform::ResolvePath(platform::UserDataFolder() + name);
 }
 
-// The store of a root; a missing file is an empty store. `damagedText` (when given) receives the
-// file's text if some of its lines did not parse, and stays empty otherwise.
-std::optional<RegistryStore> LoadStore(const std::string& file, LONG& error,
-                                       std::string* damagedText = nullptr) {
-    std::string text;
-    if (!platform::ReadWholeFile(file, text)) {
+// The machine store the install brings (or an older version wrote) in the program folder: read
+// while the user has no machine store of his own, and the start of his own at its first write.
+std::string InstalledMachineFile() {
+    return platform::ResolvePath(platform::ProgramFolder() + "\\Registry.txt");
+}
+
+// The text of a store file into `text`: FALSE with `error` set when it exists but cannot be read.
+bool ReadStoreText(const std::string& file, std::string& text, LONG& error, bool& found) {
+    found = platform::ReadWholeFile(file, text);
+    if (!found) {
         DWORD err = GetLastError();
         if (err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND) {
             error = static_cast<LONG>(err);
-            return std::nullopt;
+            return false;
         }
+    }
+    return true;
+}
+
+// The store of a root; a missing file is an empty store (the machine root's, the installed one).
+// `damagedText` (when given) receives the file's text if some of its lines did not parse, and stays
+// empty otherwise.
+std::optional<RegistryStore> LoadStore(Root root, const std::string& file, LONG& error,
+                                       std::string* damagedText = nullptr) {
+    std::string text;
+    bool found = false;
+    if (!ReadStoreText(file, text, error, found)) {
+        return std::nullopt;
+    }
+    if (!found && root == Root::LocalMachine && !ReadStoreText(InstalledMachineFile(), text, error, found)) {
+        return std::nullopt;
     }
     bool damaged = false;
     RegistryStore store = RegistryStore::Parse(text, &damaged);
@@ -162,7 +185,7 @@ REGSAM Granted(REGSAM access) {
 // Reads the root's store, runs `read` on it and returns its result.
 template <typename Read> LONG WithStore(const OpenKey& key, Read read) {
     LONG error = ERROR_SUCCESS;
-    std::optional<RegistryStore> store = LoadStore(StoreFile(key.root), error);
+    std::optional<RegistryStore> store = LoadStore(key.root, StoreFile(key.root), error);
     if (!store) {
         return error;
     }
@@ -182,7 +205,7 @@ template <typename Edit> LONG EditStore(const OpenKey& key, Edit edit) {
     }
     LONG error = ERROR_SUCCESS;
     std::string damagedText;
-    std::optional<RegistryStore> store = LoadStore(file, error, &damagedText);
+    std::optional<RegistryStore> store = LoadStore(key.root, file, error, &damagedText);
     if (!store) {
         return error;
     }

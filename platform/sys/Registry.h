@@ -1,9 +1,11 @@
 #pragma once
 // The registry calls the system's code makes, for REG_SZ and REG_DWORD values (other types are kept
-// as bytes), with Windows' result codes. HKEY_CURRENT_USER is kept in the user data folder,
-// HKEY_LOCAL_MACHINE in the program folder, each in a text file of our own ("Registry.txt") that is
-// rewritten atomically under the folder lock, so that the programs share it. Key and value names
-// are compared without regard to ASCII case.
+// as bytes), with Windows' result codes. Both roots are kept in the user data folder, each in a text
+// file of our own (HKEY_CURRENT_USER in "Registry.txt", HKEY_LOCAL_MACHINE in "MachineRegistry.txt")
+// that is rewritten atomically under the folder lock, so that the programs share it. The program
+// folder is never written: its "Registry.txt" (what an install brings, or an older version wrote)
+// is the machine root until the user's own machine store exists, and the start of it. Key and
+// value names are compared without regard to ASCII case.
 
 #include "platform/base/LastError.h"
 #include "platform/base/Types.h"

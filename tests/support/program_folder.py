@@ -7,8 +7,9 @@
 Every test requires the ctest fixture "program_folder" (tests/support/CMakeLists.txt): `take` runs
 before the first of them and `compare` after the last. A test writes into a program folder of its
 own (ProgramFolderCopy.h, program_folder_copy.py, TempFolders.h), never into the build's: a file left
-there (Registry.txt, a game's settings) is read by the next test and by every program started from
-the build.
+there (a machine registry, a game's settings, a trust key or an updated module a test puts in) is
+read by the next test and by every program started from the build. The programs themselves never
+write their program folder (tests/install shows it of an install).
 """
 import os
 import sys

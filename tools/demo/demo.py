@@ -5,7 +5,7 @@ data folder that points the lobby at them with a demo account filled in, and `ze
 display. When the lobby ends (or on Ctrl-C) the lobby's processes and the servers are stopped.
 
     demo.py --bin PROGRAM_FOLDER [--folder DEMO_FOLDER] [--bot] [--second] [--socks PORT:USER:PASSWORD]
-            [--announce] [-- LOBBY WORDS...]
+            [--announce] [--lobby PROGRAM] [-- LOBBY WORDS...]
 
 --folder   where the demo keeps its files (default: "demo" beside the program folder, in the
            build tree); the user's own settings are never touched.
@@ -18,6 +18,8 @@ display. When the lobby ends (or on Ctrl-C) the lobby's processes and the server
 --socks    the lobby's log-on settings name a SOCKS5 proxy on loopback with that port, user and
            password: the log-on and the rooms connect through it.
 --announce the rooms' option that says in the chat who comes and goes is on.
+--lobby    the program started as the lobby (default: zebulo of the program folder), say an
+           install's launcher.
 
 ./run.sh builds the programs and calls this; tests import it and drive the same road.
 """
@@ -406,8 +408,9 @@ def write_ini(path, sections):
 class Lobby:
     """One demo lobby: its user data folder, its account, its session and its process."""
 
-    def __init__(self, bin_folder, folder, second=False, socks=None, announce=False):
+    def __init__(self, bin_folder, folder, second=False, socks=None, announce=False, program=None):
         self.bin_folder = bin_folder
+        self.program = program or os.path.join(bin_folder, 'zebulo')
         self.socks = socks  # (port, user, password) of a SOCKS5 proxy on loopback, or None
         self.announce = announce
         self.name = 'second' if second else 'first'
@@ -457,7 +460,7 @@ class Lobby:
         return env
 
     def start(self, words=()):
-        self.process = start_process([os.path.join(self.bin_folder, 'zebulo')] + list(words),
+        self.process = start_process([self.program] + list(words),
                                      env=self.environment())
         return self.process
 
@@ -480,8 +483,8 @@ def _interrupt(signum, frame):
 
 
 def run(options):
-    if not os.path.isfile(os.path.join(options.bin, 'zebulo')):
-        raise DemoError('no zebulo in %s: build it first (./run.sh does)' % options.bin)
+    if not os.path.isfile(options.lobby or os.path.join(options.bin, 'zebulo')):
+        raise DemoError('no zebulo in %s: build it first (./run.sh does)' % (options.lobby or options.bin))
     display = os.environ.get('DISPLAY', '')
     if not display or not display_reachable(display):
         raise DemoError('no X display answers at DISPLAY=%r: run it in a desktop session, '
@@ -489,7 +492,8 @@ def run(options):
     folder = os.path.abspath(options.folder or os.path.join(options.bin, os.pardir, 'demo'))
     servers = Servers(folder)
     socks = tuple(options.socks.split(':', 2)) if options.socks else None
-    lobby = Lobby(options.bin, folder, second=options.second, socks=socks, announce=options.announce)
+    lobby = Lobby(options.bin, folder, second=options.second, socks=socks, announce=options.announce,
+                  program=options.lobby)
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, _interrupt)
     bot_was = None
@@ -566,6 +570,7 @@ def parse(argv):
                         help='the lobby logs on and enters its rooms through a SOCKS5 proxy on loopback')
     parser.add_argument('--announce', action='store_true',
                         help='the rooms say in their chat who comes and goes (the room option)')
+    parser.add_argument('--lobby', metavar='PROGRAM', help='the program started as the lobby')
     parser.add_argument('words', nargs='*')
     return parser.parse_args(argv)
 

@@ -6,14 +6,16 @@
 Each module of the package (pictures/ for the lobby's skin, frame_pictures/ for the frame's,
 frame_resources/ for the frame's numbered bitmaps, lobby_resources/ for the lobby's cursors,
 sample_game_files/ for the sample game's icon,
-avatar_pictures/ for the program folder's avatar pictures)
+avatar_pictures/ for the program folder's avatar pictures, desktop_icons/ for the lobby's icon in the
+desktop's icon theme)
 offers PICTURES, a list of (relative path, function); the function gets the drawing helpers
 (skinlib) and returns a PIL image, saved as a 24-bit BMP (an icon for a ".ico" path, a cursor with
-the image's info['hotspot'] for a ".cur" path) under the
+the image's info['hotspot'] for a ".cur" path, a PNG with its transparency for a ".png" path) under the
 output folder. A module may also offer FILES, (relative path, function returning text), written in
 GBK (the settings files that go with the pictures), and ANIMATIONS, (relative path, function
 returning a list of (PIL image, delay in milliseconds)), saved as looping GIFs. A window that needs
-pictures adds a module there (or a line to one) and nothing else.
+pictures adds a module there (or a line to one) and nothing else. The stamp lists every file
+written, one path below the output folder a line: the install takes these files (CMakeLists.txt).
 """
 
 import argparse
@@ -70,7 +72,9 @@ def main():
     parser.add_argument('--pictures', default='pictures')
     parser.add_argument('--stamp')
     args = parser.parse_args()
+    written = []
     for relative, draw in all_pictures(args.pictures):
+        written.append(relative)
         path = os.path.join(args.output, *relative.split('/'))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         image = draw()
@@ -78,10 +82,13 @@ def main():
             image.save(path + '.tmp', format='ICO', sizes=[(32, 32), (16, 16)], bitmap_format='bmp')
         elif relative.endswith('.cur'):
             save_cursor(image, path + '.tmp')
+        elif relative.endswith('.png'):
+            image.save(path + '.tmp', format='PNG')
         else:
             image.convert('RGB').save(path + '.tmp', format='BMP')
         os.replace(path + '.tmp', path)
     for relative, frames in all_animations(args.pictures):
+        written.append(relative)
         path = os.path.join(args.output, *relative.split('/'))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         images = [image for image, _ in frames()]
@@ -89,10 +96,11 @@ def main():
                        duration=[delay for _, delay in frames()], loop=0, disposal=1)
         os.replace(path + '.tmp', path)
     for relative, text in all_files(args.pictures):
+        written.append(relative)
         write(os.path.join(args.output, *relative.split('/')), text().encode('gbk'))
     if args.stamp:
         with open(args.stamp, 'w') as stamp:
-            stamp.write('done\n')
+            stamp.write(''.join(path + '\n' for path in written))
 
 
 if __name__ == '__main__':

@@ -1,6 +1,6 @@
 #pragma once
 // The lobby's crash report: the sink the crash-dump component calls after a crash. It names the
-// report "Corvane.txt" and the dump "Corvane.dmp" in the report folder (the program folder) and
+// report "Corvane.txt" and the dump "Corvane.dmp" in the report folder (the user data folder) and
 // mails the report with the dump attached through the mail component. The sender and recipient
 // addresses are [CrashReport] Sender and Recipient of the service options INI; nothing is mailed
 // while they are empty.

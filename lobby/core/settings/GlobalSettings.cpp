@@ -117,8 +117,13 @@ BOOL CGlobalSettings::Load() {
     CopyText(m_szSkinFolder, platform::FormatString("%sSkin\\%s", m_szProgramFolder, skin));
 
     SetCurrentDirectory(m_szProgramFolder);
-    // The crash report writes its two files into this folder (without the closing backslash).
-    lobby::g_CrashReport.SetFolder(program.c_str());
+    // The crash report writes its two files into the user data folder (without the closing
+    // backslash): the program folder is read-only to the programs.
+    std::string reports(m_szDataFolder);
+    if (!reports.empty() && reports.back() == '\\') {
+        reports.pop_back();
+    }
+    lobby::g_CrashReport.SetFolder(reports.c_str());
 
     if (m_pComponents == nullptr || !m_pComponents->CreateLogoResource()) {
         return FALSE;

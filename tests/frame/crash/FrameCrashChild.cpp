@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     }
     frame::LoadServiceSettings();
     frame::StartValues().programFolder = platform::ProgramFolder();
+    // As the frame's main window does before it installs the sink.
+    frame::g_CrashReport.SetFolder(platform::UserDataFolder());
     g_pDumvex->Install(&frame::g_CrashReport);
     SetCurrentDirectory(argv[1]);
     if (std::strcmp(argv[2], "named") == 0) {

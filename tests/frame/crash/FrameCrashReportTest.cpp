@@ -1,5 +1,6 @@
-// A frame that crashes leaves "Quillet.txt" and "Quillet.dmp" in its game folder and mails the
-// report with the dump; the version reader on the crashing program's own record.
+// A frame that crashes leaves "Quillet.txt" and "Quillet.dmp" in the user data folder (never in its
+// game folder, the install's) and mails the report with the dump; the version reader on the
+// crashing program's own record.
 
 #include "frame/crash/CrashReport.h"
 #include "lobby/core/version/FileVersionInfo.h"
@@ -38,12 +39,15 @@ protected:
     std::unique_ptr<test::mail::SmtpTestServer> m_Server;
 };
 
-TEST_F(FrameCrashReportTest, TheFilesLandInTheGameFolderAndTheMailCarriesTheDump) {
+TEST_F(FrameCrashReportTest, TheFilesLandInTheUserDataFolderAndTheMailCarriesTheDump) {
     Crash("named");
-    const std::string dump = m_Folders.Read("game/Quillet.dmp");
+    const std::string dump = m_Folders.Read("config/Vantorio/Quillet.dmp");
     EXPECT_NE(dump.find("signal 11"), std::string::npos);
     EXPECT_NE(dump.find("CrashInTheGame"), std::string::npos);
-    EXPECT_FALSE(m_Folders.Read("game/Quillet.txt").empty());
+    EXPECT_FALSE(m_Folders.Read("config/Vantorio/Quillet.txt").empty());
+    for (const char* name : {"game/Quillet.dmp", "game/Quillet.txt"}) {
+        EXPECT_FALSE(std::filesystem::exists(m_Folders.Linux(name))) << name;
+    }
 
     auto mail = m_Server->WaitForMail(1);
     ASSERT_TRUE(mail);

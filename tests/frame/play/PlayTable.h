@@ -15,6 +15,7 @@
 #include "tests/support/ProgramFolderCopy.h"
 #include "tests/support/RecordingGameView.h"
 #include "tests/support/RecordingRightView.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,9 @@ protected:
     // A command the core sends on request, so that a test knows everything before it has arrived.
     static constexpr BYTE kMarker = IPC_CMD_CALL_ADMIN;
 
-    // The game's settings file is written in the game folder, under the program folder: the
-    // table's own, unless a test's temporary folders (made after it) bring another.
+    // The game's installed settings are read from the game folder, under the program folder, and
+    // what the game keeps goes to the user data folder: both the table's own, unless a test's
+    // temporary folders (made after it) bring others.
     PlayTable() { platform::SetProgramFolderForTest(m_Program.Folder().string()); }
 
     void SetUp() override {
@@ -130,6 +132,7 @@ protected:
     }
 
     // A program folder of the test's own, made before the core and removed after it.
+    test::TempFolders m_UserData;
     test::ProgramFolderCopy m_Program;
     test::RecordingGameView view;
     CTestFrameWindow frame;

@@ -10,6 +10,7 @@ a looker-on of the first player is refused by the default LookonFlag, then allow
     two_frames_talk_test.py BIN_FOLDER
 """
 
+import atexit
 import os
 import re
 import queue
@@ -33,10 +34,12 @@ import program_folder_copy  # noqa: E402
 BUILD_BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(SOURCE, 'build', 'asan', 'bin'))
 BIN = program_folder_copy.make(BUILD_BIN, copied=['Tictac'])
 SETTINGS = os.path.join(BIN, 'Tictac', 'Tictac.ini')
-# The frames save their chat into the user data folder of the environment they run in.
-_CONFIG = os.environ.get('XDG_CONFIG_HOME', '')
-if not _CONFIG.startswith('/'):
-    _CONFIG = os.path.join(os.path.expanduser('~'), '.config')
+# The frames save their chat, and keep the game's settings (the look-on flag the menu turns), in the
+# user data folder of the environment they run in: one of this test's own, so that no earlier run
+# decides the default the test starts from.
+_CONFIG = tempfile.mkdtemp(prefix='zb-two-frames-config-')
+atexit.register(shutil.rmtree, _CONFIG, True)
+os.environ['XDG_CONFIG_HOME'] = _CONFIG
 SAVED_CHAT = os.path.join(_CONFIG, 'Vantorio', 'ChatHistory', 'ChatView.txt')
 
 SEND_CHANNEL_DATA, CHANNEL_DATA = 70, 71

@@ -2,12 +2,14 @@
 // a maximised frame paints all of its window, also beyond the game's own window, a game that starts
 // folded opens full size, and the skinned
 // frame dialog (its panel's user list in the skinned scroll frame) is used with the mouse: the
-// panel folds and comes back, the splitter is dragged, sound is switched off, the window is
+// panel folds and comes back, the splitter is dragged, sound is switched off (kept in the user's
+// copy of the game's settings, never the installed game folder's), the window is
 // restored and maximised, and a message board shows its strip in the title bar.
 
 #include "tests/platform/display/XvfbSession.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramFolderCopy.h"
+#include "tests/support/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -31,8 +34,9 @@ namespace {
 
 class FrameOnX11 : public ::testing::Test {
 protected:
-    // The frame runs from a program folder of the test's own: the game's settings it writes stay
-    // there.
+    // The frame runs from a program folder of the test's own, with a user data folder of the
+    // test's own, where the game's settings it keeps go.
+    test::TempFolders m_Folders;
     test::ProgramFolderCopy m_Program{{"Tictac"}, {"frame"}};
     const std::string kFrame = (m_Program / "frame").string();
 
@@ -167,22 +171,10 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        m_Ini = m_Program / "Tictac/Tictac.ini";
-        std::ifstream in(m_Ini);
-        std::stringstream kept;
-        kept << in.rdbuf();
-        m_Kept = kept.str();
-        m_HadIni = in.is_open();
+        m_Ini = m_Folders.Linux("config/Vantorio/Tictac/Tictac.ini");
         Display* x = m_Session.X();
         m_W = DisplayWidth(x, DefaultScreen(x));
         m_H = DisplayHeight(x, DefaultScreen(x));
-    }
-    void TearDown() override {
-        if (m_HadIni) {
-            std::ofstream(m_Ini) << m_Kept;
-        } else if (!m_Ini.empty()) {
-            std::filesystem::remove(m_Ini);
-        }
     }
 
     void Click(int x, int y) {
@@ -216,8 +208,6 @@ protected:
     int MaximiseX() const { return m_W - 5 - 26 - 22 + 11; }
 
     std::filesystem::path m_Ini;
-    std::string m_Kept;
-    bool m_HadIni = false;
     int m_W = 0;
     int m_H = 0;
 };
@@ -330,6 +320,9 @@ TEST_F(FrameDialogOnX11, SoundGoesOffIntoTheGamesSettingsAndTheWindowRestoresAnd
         text = read.str();
     }
     EXPECT_NE(text.find("EnableSound=0"), std::string::npos) << text;
+    std::ifstream installed(m_Program / "Tictac/Tictac.ini");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}).find("EnableSound"),
+              std::string::npos);
     XImage* muted = Look("zb-frame-muted.png");
     XDestroyImage(muted);
 

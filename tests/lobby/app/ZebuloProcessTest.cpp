@@ -99,7 +99,7 @@ TEST(ZebuloProcessTest, OneLobbyAtATimeHiddenUntilLogOnAndTheResourceFailure) {
             << ReadFile(output);
     }
 
-    // From a program folder of its own: the lobby writes its registry beside itself.
+    // From a program folder of its own.
     const test::ProgramFolderCopy copy({}, {"zebulo"});
     const std::string program = (copy / "zebulo").string();
     auto first = StartLobby(program, output);
@@ -120,7 +120,8 @@ TEST(ZebuloProcessTest, OneLobbyAtATimeHiddenUntilLogOnAndTheResourceFailure) {
 
     // A lobby that died leaves nothing behind that would stop the next one. This one runs from a
     // folder of its own, with a password on its command line, and crashes: the crash report
-    // writes its report and dump into the program folder, and neither holds the password.
+    // writes its report and dump into the user data folder, never the program folder, and neither
+    // holds the password.
     first->Kill();
     ASSERT_TRUE(Ends(*first)); // gone, with everything it held, before the next one starts
     const std::string password = "Pw" + std::to_string(::getpid() % 100000);
@@ -130,8 +131,11 @@ TEST(ZebuloProcessTest, OneLobbyAtATimeHiddenUntilLogOnAndTheResourceFailure) {
     ASSERT_TRUE(first->Running());
     ASSERT_EQ(::kill(first->Pid(), SIGSEGV), 0);
     EXPECT_EQ(first->Wait(kSafetyLimit), 128 + SIGSEGV); // ended by the signal, after the report
-    const std::string report = ReadFile(folders.Linux("own/Corvane.txt"));
-    const std::string dump = ReadFile(folders.Linux("own/Corvane.dmp"));
+    const std::string report = ReadFile(folders.Linux("config/Vantorio/Corvane.txt"));
+    const std::string dump = ReadFile(folders.Linux("config/Vantorio/Corvane.dmp"));
+    for (const char* name : {"Corvane.txt", "Corvane.dmp"}) {
+        EXPECT_FALSE(fs::exists(folders.Linux("own/") + name)) << name;
+    }
     EXPECT_NE(report.find("Signal: " + std::to_string(SIGSEGV)), std::string::npos) << report;
     EXPECT_NE(report.find(folders.Linux("own/zebulo")), std::string::npos) << report;
     EXPECT_NE(dump.find("signal " + std::to_string(SIGSEGV)), std::string::npos) << dump;

@@ -38,7 +38,7 @@ protected:
     test::TempFolders m_folders;
 };
 
-TEST_F(RegistryTest, ValuesRoundTripUnderBothRootsAndLandInTheirFolders) {
+TEST_F(RegistryTest, ValuesRoundTripUnderBothRootsAndLandInTheUserDataFolder) {
     DWORD disposition = 0;
     HKEY user = Create(HKEY_CURRENT_USER, "Software\\Mossgate\\Share", &disposition);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
@@ -53,7 +53,9 @@ TEST_F(RegistryTest, ValuesRoundTripUnderBothRootsAndLandInTheirFolders) {
     ASSERT_EQ(SetString(machine, "Path", "machine"), ERROR_SUCCESS);
     RegCloseKey(machine);
     EXPECT_TRUE(std::filesystem::exists(m_folders.Linux("config/Vantorio/Registry.txt")));
-    EXPECT_TRUE(std::filesystem::exists(m_folders.Linux("program/Registry.txt")));
+    EXPECT_TRUE(std::filesystem::exists(m_folders.Linux("config/Vantorio/MachineRegistry.txt")));
+    // The program folder is read-only to the programs: nothing of the machine root goes there.
+    EXPECT_TRUE(std::filesystem::is_empty(m_folders.Linux("program")));
 
     // Names without regard to case; an existing key is opened, not created.
     HKEY again = Create(HKEY_CURRENT_USER, "SOFTWARE\\mossgate\\share", &disposition);
@@ -170,7 +172,41 @@ TEST_F(RegistryTest, AWriteOverADamagedStoreKeepsTheDamagedText) {
     ASSERT_EQ(SetString(machine, "sound", "3"), ERROR_SUCCESS);
     ASSERT_EQ(SetString(machine, "again", "4"), ERROR_SUCCESS);
     RegCloseKey(machine);
-    EXPECT_FALSE(std::filesystem::exists(m_folders.Linux("program/Registry.txt.damaged")));
+    EXPECT_FALSE(std::filesystem::exists(m_folders.Linux("config/Vantorio/MachineRegistry.txt.damaged")));
+}
+
+// The machine store the program folder holds (an install's, or an older version's own) is the
+// machine root while the user has none: read as it is, and the start of the user's own at the
+// first write, which leaves the program folder's file as it was.
+TEST_F(RegistryTest, TheProgramFoldersMachineStoreIsReadAndNeverWritten) {
+    const std::string installed = "[Software\\Vantorio\\Zaradez]\n\"ZarAdezPath\"=sz:%5Copt%5Czaradez\n";
+    const std::string file = m_folders.Linux("program/Registry.txt");
+    { std::ofstream(file, std::ios::binary) << installed; }
+    const auto written = std::filesystem::last_write_time(file);
+
+    HKEY old = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Vantorio\\Zaradez", 0, KEY_READ, &old),
+              ERROR_SUCCESS);
+    EXPECT_EQ(QueryString(old, "ZarAdezPath"), "\\opt\\zaradez");
+    RegCloseKey(old);
+    EXPECT_FALSE(std::filesystem::exists(m_folders.Linux("config/Vantorio/MachineRegistry.txt")));
+
+    HKEY share = Create(HKEY_LOCAL_MACHINE, "Software\\Vantorio\\Share");
+    ASSERT_EQ(SetString(share, "Path", "\\usr\\lib\\zebulo\\"), ERROR_SUCCESS);
+    RegCloseKey(share);
+    EXPECT_TRUE(std::filesystem::exists(m_folders.Linux("config/Vantorio/MachineRegistry.txt")));
+    HKEY both = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Vantorio\\Zaradez", 0, KEY_READ, &both),
+              ERROR_SUCCESS);
+    EXPECT_EQ(QueryString(both, "ZarAdezPath"), "\\opt\\zaradez");
+    RegCloseKey(both);
+
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), installed);
+    EXPECT_EQ(std::filesystem::last_write_time(file), written);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folders.Linux("program")),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 } // namespace
