@@ -130,6 +130,12 @@ CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
     m_Context.pUserManage = &m_UserManage;
     m_Context.pRuleOptions = &m_RuleOption;
     m_Context.pConnectionManage = &g_FirendManage;
+    // A proxy that fails says why (a wrong password, a refusal, no answer) in the link's own box,
+    // as at log-on; the box holds the room as the room's own boxes do.
+    m_Link.SetMessageSink([this](LPCSTR caption, LPCSTR text) {
+        const CRoomBusyScope busy(m_nDispatchDepth);
+        g_GlobalSettings.ShowSystemMessage(caption, text, MB_ICONERROR);
+    });
     LiveRooms().insert(this);
 }
 
@@ -265,8 +271,13 @@ BOOL CRoomFormView::OnSocketConnect(int error, ISocketLine*) {
     }
     if (error != 0) {
         m_lState = ROOM_STATE_CREATED;
-        ShowMessage(GetConnectErrorText(error).c_str(), MB_ICONERROR);
-        CloseThroughOwner();
+        // The link showed the proxy's own reason already: a second box would only blur it.
+        if (error != LINK_CONNECT_PROXY_FAILED) {
+            ShowMessage(GetConnectErrorText(error).c_str(), MB_ICONERROR);
+        }
+        if (IsValidRoom(this)) {
+            CloseThroughOwner();
+        }
         return TRUE;
     }
     m_Context.pOwnUser = nullptr;

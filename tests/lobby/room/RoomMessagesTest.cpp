@@ -332,7 +332,19 @@ protected:
             GetWindowText(GetDlgItem(box.window, box.text), text, sizeof(text));
             HWND button = GetDlgItem(box.window, box.button);
             GetWindowText(button, caption, sizeof(caption));
-            m_Read.push_back(std::string(text) + "|" + caption);
+            std::string captions = caption;
+            // A box asking Yes or No: its No button's caption after its Yes button's.
+            if (HWND no = GetDlgItem(box.window, IDC_MESSAGE_NO); no != nullptr && IsWindowVisible(no)) {
+                GetWindowText(no, caption, sizeof(caption));
+                captions += std::string(" ") + caption;
+            }
+            m_Read.push_back(std::string(text) + "|" + captions);
+            if (box.text == IDC_MSGBOX_TEXT) {
+                m_nServerBoxButtons = 0;
+                while (GetDlgItem(box.window, IDC_MSGBOX_FIRST_BUTTON + m_nServerBoxButtons) != nullptr) {
+                    ++m_nServerBoxButtons;
+                }
+            }
             PostMessage(box.window, WM_COMMAND, MAKEWPARAM(box.button, BN_CLICKED),
                         reinterpret_cast<LPARAM>(button));
         }
@@ -346,6 +358,9 @@ protected:
         }
         return false;
     }
+    // The buttons of the last server box the typist read.
+    int ServerBoxButtons() const { return m_nServerBoxButtons; }
+    int m_nServerBoxButtons = -1;
     static constexpr DWORD kReadingMs = 1500;
     std::map<HWND, DWORD> m_FirstSeen;
     std::vector<std::string> m_Read;
@@ -527,16 +542,22 @@ TEST_F(RoomMessagesTest, EveryServerMessageOfTheRoomHasItsEffectInTheRealRoom) {
          }},
         {{"system dialog"},
          IDOK,
-         "a box of OK alone counting down the server's seconds",
-         [this] { return Read(kSystemText, "确定("); }},
+         "a box of OK alone counting down one second",
+         [this] { return Read(kSystemText, "确定(1)"); }},
+        {{"system dialogyesno"},
+         IDOK,
+         "a box asking Yes or No, its No counting down one second",
+         [this] { return Read(kSystemText, "是 否(1)"); }},
         {{"system roombox"},
          IDOK,
-         "the server's box counting down on its default button, the pressed button told back",
+         "the server's box of three buttons shown with two, counting down on its default button, the "
+         "pressed button told back",
          [this] {
              std::string answer;
-             return Read(kSystemText, "确定(") && Received("200/14", &answer) == 1 &&
-                    answer == "010000000200000000";
-         }},
+             return Read(kSystemText, "确定(") && ServerBoxButtons() == 2 &&
+                    Received("200/14", &answer) == 1 && answer == "010000000200000000";
+         },
+         [this] { m_nServerBoxButtons = -1; }},
         {{"system msgbox", MarkerOrder(marker[6])},
          IDOK,
          "a box that does not hold the room: the room reads on while it shows; its button answers "
@@ -1303,26 +1324,43 @@ TEST_F(RoomMessagesTest, TheReadyRoomNamesItsStationWelcomesThePlayerAndLooksOnA
 }
 
 // The room connects through the proxy of the lobby's log-on settings: a SOCKS5 proxy with a user
-// and a password lets it in; with a wrong password no room opens.
+// and a password lets it in; a wrong password, or a proxy that is not there, opens no room, and the
+// one box the person sees is the link's own "网络错误：" box with the proxy's reason.
 TEST_F(RoomMessagesTest, TheRoomConnectsThroughTheLobbysSocksProxyWithAPassword) {
     ASSERT_EQ(access(kMicrosocks, X_OK), 0) << "microsocks is missing (tools/packages.txt)";
     const int port = test::FreeLoopbackPort();
     test::ChildProcess proxy(
         {kMicrosocks, "-i", "127.0.0.1", "-p", std::to_string(port), "-u", "player", "-P", "socks-pw"});
     ASSERT_TRUE(test::WaitForListener(port));
+    const int nobody = test::FreeLoopbackPort();
     struct Case {
         const char* password;
-        bool enters;
+        int port;
+        const char* reason; // null: the room opens
     };
-    for (const Case c : {Case{"socks-pw", true}, Case{"wrong", false}}) {
+    const Case cases[] = {
+        {"socks-pw", port, nullptr},
+        {"wrong", port, "请重新输入您通向代理服务器的用户名和密码"},
+        {"socks-pw", nobody, "代理服务器连接繁忙，请联系网络管理员！"},
+    };
+    std::vector<std::string> captions;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        m_Boxes.push_back(box.text);
+        captions.push_back(box.caption + "|" + box.text);
+        return IDOK;
+    });
+    for (const Case& c : cases) {
         m_Owner.m_Closed.clear();
-        m_Owner.m_Proxy = tagLogonProxy{5, "127.0.0.1", "player", c.password, static_cast<WORD>(port)};
+        captions.clear();
+        m_Owner.m_Proxy = tagLogonProxy{5, "127.0.0.1", "player", c.password, static_cast<WORD>(c.port)};
         Open({"--users", "4", "--tables", "4"});
-        if (c.enters) {
+        if (c.reason == nullptr) {
             EXPECT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; })) << c.password;
+            EXPECT_TRUE(captions.empty());
         } else {
-            EXPECT_TRUE(PumpUntil([&] { return Closed(); }, 15000)) << c.password;
+            EXPECT_TRUE(PumpUntil([&] { return Closed(); }, 15000)) << c.reason;
             EXPECT_NE(m_pRoom->GetState(), ROOM_STATE_READY);
+            EXPECT_EQ(captions, std::vector<std::string>{std::string("网络错误：|") + c.reason});
         }
         m_pRoom.reset();
     }
