@@ -130,6 +130,7 @@ CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
     m_Context.pUserManage = &m_UserManage;
     m_Context.pRuleOptions = &m_RuleOption;
     m_Context.pConnectionManage = &g_FirendManage;
+    m_Context.pBusyDepth = &m_nDispatchDepth;
     // A proxy that fails says why (a wrong password, a refusal, no answer) in the link's own box,
     // as at log-on; the box holds the room as the room's own boxes do.
     m_Link.SetMessageSink([this](LPCSTR caption, LPCSTR text) {

@@ -233,7 +233,7 @@ private:
     CRoomSystemMessages m_SystemMessages{m_PartHost};
     CRoomChatLines m_ChatLines{m_PartHost};
     CRoomComplaint m_Complaint{m_PartHost, m_pServer, m_szKindName};
-    CRoomVoip m_Voip{m_PartHost, m_UserManage, m_pServer, *this};
+    CRoomVoip m_Voip{m_PartHost, m_Context, m_UserManage, m_pServer, *this};
     CRoomServices m_Services{m_PartHost, m_Link};
     CRoomMail m_Mail{m_Link};
     CRoomChat m_Chat{m_PartHost, m_TalkBar};

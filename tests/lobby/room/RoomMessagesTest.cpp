@@ -8,10 +8,12 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/SettingsComponents.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/logon/DlgVCode.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/DlgTablePass.h"
+#include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgGlobalMessage.h"
@@ -1405,6 +1407,63 @@ TEST_F(RoomMessagesTest, ARoomClosedWhileItsBoxIsOpenGoesOnlyAfterTheBox) {
         EXPECT_TRUE(read.closed) << c.box;
         EXPECT_TRUE(read.window) << c.box << ": the window waited for the box";
         EXPECT_EQ(m_pRoom, nullptr);
+    }
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+// The room's own modal windows: the server closes the room while the person has one open, and the
+// room goes only after the window ended (the window's answer then finds a room that is still there).
+TEST_F(RoomMessagesTest, ARoomClosedWhileItsModalWindowIsOpenGoesOnlyAfterTheWindow) {
+    struct Case {
+        const char* caption;
+        int button;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"聊天设置", IDOK,
+         [this] { m_pRoom->GetTalkBar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TALK_FONT, BN_CLICKED), 0); }},
+        {"Pelloran：", IDCANCEL, [this] { m_pRoom->GetUserList().RunPlayerSearch(GR_SUB_FIND_USER); }},
+    };
+    CWinApp app;
+    CMainWindowProbe main(m_pRoom);
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    for (const Case& c : cases) {
+        Enter({"--users", "4", "--tables", "4"});
+        m_Owner.m_Closed.clear();
+        BoxRead read;
+        bool handled = false;
+        HWND closer = test::CreateTestWindow(0, 0, 0, 10, 10);
+        test::MessageLog::Instance().SetHandler(
+            closer, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+                if (message != WM_TIMER) {
+                    return false;
+                }
+                result = 0;
+                HWND window = FindWindow(nullptr, c.caption);
+                if (handled || window == nullptr || !IsWindowVisible(window)) {
+                    return true;
+                }
+                handled = true;
+                EXPECT_EQ(m_Server->Order("system closing"), "OK");
+                PumpUntil([&] { return Closed(); }, 5000);
+                read.closed = Closed();
+                const DWORD start = GetTickCount();
+                PumpUntil([&] { return GetTickCount() - start > 3000; }, 4000);
+                read.window = m_pRoom != nullptr && m_pRoom->GetSafeHwnd() != nullptr;
+                PostMessage(window, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+                return true;
+            });
+        SetTimer(closer, 1, 50, nullptr);
+        const int deleted = main.m_nDeleted;
+        c.open();
+        EXPECT_TRUE(handled) << c.caption;
+        ASSERT_TRUE(PumpUntil([&] { return main.m_nDeleted == deleted + 1; }, 15000)) << c.caption;
+        EXPECT_TRUE(read.closed) << c.caption;
+        EXPECT_TRUE(read.window) << c.caption << ": the window waited for the modal window";
+        EXPECT_EQ(m_pRoom, nullptr);
+        DestroyWindow(closer);
     }
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();
