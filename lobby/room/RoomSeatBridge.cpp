@@ -29,6 +29,10 @@ WORD CRoomSeatBridge::GetOwnNetDelay() {
     return m_Room.m_wNetDelay;
 }
 
+const tagRuleOptions& CRoomSeatBridge::GetRuleOptions() {
+    return m_Room.m_RuleOption.m_Rules;
+}
+
 LONG CRoomSeatBridge::GetGameCount(const CUserItem& user) {
     return m_Room.m_Tables.GetGameCount(user);
 }

@@ -371,6 +371,38 @@ TEST_F(RoomAtTheBarTest, TheUserAreaShowsWhatTheRoomCopiesOfTheOwnUser) {
     EXPECT_EQ(GrowthTip(), "总成长值:321,升级还需要:179");
 }
 
+// Two rooms of two game kinds keep the table rules of their own kinds: each server is sent the
+// seat filter of its own kind's section, and closing one room writes its own section alone.
+TEST_F(RoomAtTheBarTest, TwoRoomsOfTwoKindsKeepTheirOwnRules) {
+    m_folders.Write("data/GameSetup.INI", "[GameKind_007]\r\nLimitScroe=1\r\nScoreLow=-50\r\n"
+                                          "[GameKind_011]\r\nLimitNetDelay=1\r\nMaxNetDelay=300\r\n"
+                                          "LimitSameIP=0\r\n");
+    test::room::CTestRoomServer seven({"--users", "4", "--tables", "4", "--kind", "7"});
+    test::room::CTestRoomServer eleven({"--users", "4", "--tables", "4", "--kind", "11"});
+    CRoomFormView* first = Enter(Server(0x107, "七区", seven.Port()));
+    ASSERT_NE(first, nullptr);
+    CRoomFormView* second = Enter(Server(0x10B, "十一区", eleven.Port()));
+    ASSERT_NE(second, nullptr);
+    std::string filter;
+    ASSERT_TRUE(test::PumpUntil([&] { return seven.Received("151/50", &filter) == 1; }));
+    EXPECT_EQ(filter, "ceffffffffffff7fffffffff01") << "kind 7: the score limit";
+    ASSERT_TRUE(test::PumpUntil([&] { return eleven.Received("151/50", &filter) == 1; }));
+    EXPECT_EQ(filter, "01000080ffffff7f2c01ffff00") << "kind 11: the delay limit, other IPs allowed";
+    EXPECT_EQ(first->GetContext().pRuleOptions->m_Rules.nMaxNetDelay, 1000);
+    EXPECT_EQ(second->GetContext().pRuleOptions->m_Rules.nMaxNetDelay, 300);
+
+    first->GetContext().pRuleOptions->m_Rules.nMaxNetDelay = 450;
+    second->GetContext().pRuleOptions->m_Rules.nMaxNetDelay = 600; // not saved: its room stays
+    m_nAnswer = IDYES;
+    m_Closed.push_back(first);
+    ASSERT_TRUE(m_Bar.CloseRoom(first));
+    const std::string saved = m_folders.Read("data/GameSetup.INI");
+    const std::string kind11 = saved.substr(saved.find("[GameKind_011]"));
+    EXPECT_NE(saved.find("MaxNetDelay=450"), std::string::npos) << saved;
+    EXPECT_NE(kind11.find("MaxNetDelay=300"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("MaxNetDelay=600"), std::string::npos) << saved;
+}
+
 // The voice call is signalled through the room whose whole 32-bit server id the voice window
 // holds: a closed link of a room whose id differs only above 16 bits leaves the call; the link of
 // the call's own room ends it.
