@@ -80,6 +80,11 @@ public:
     // Hides the room and ends its link and channel; the window goes 2 s later. 1, or 0 for a room
     // that is no longer valid.
     int CloseRoom();
+    // A handler of the room's link or channel, or one of its modal boxes, is on the stack.
+    bool IsBusy() const { return m_nDispatchDepth > 0; }
+    // For an owner that goes while the room is busy: the room closes, leaves the owner's windows
+    // and deletes itself once its handlers returned. A room that is not busy is deleted at once.
+    static void DeleteWhenIdle(CRoomFormView* room);
 
     CTreeServer* GetServerNode() const { return m_pServer; }
     DWORD GetServerID() const;

@@ -22,6 +22,7 @@
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/room/TableView.h"
 #include "lobby/services/DlgMsgBox.h"
@@ -401,6 +402,40 @@ TEST_F(RoomAtTheBarTest, TwoRoomsOfTwoKindsKeepTheirOwnRules) {
     EXPECT_NE(saved.find("MaxNetDelay=450"), std::string::npos) << saved;
     EXPECT_NE(kind11.find("MaxNetDelay=300"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("MaxNetDelay=600"), std::string::npos) << saved;
+}
+
+// The lobby closes (its control bar goes) while a room's box is open in the room's handler: the
+// room is not deleted under the box; it goes once the box returned and its handler ended.
+TEST_F(RoomAtTheBarTest, ABarThatGoesWhileARoomsBoxIsOpenLeavesTheRoomUntilTheBoxEnds) {
+    auto bar = std::make_unique<CDlgControlBar>();
+    ASSERT_TRUE(bar->CreateBar(&m_Main, nullptr));
+    bar->SetViewRect(RECT{0, 64, 1024, 700});
+    CTreeServer& server = Server(0x2012E, "二区");
+    bar->EnterRoom(&server, m_pKind.get(), 0xFFFF, 255, 1, 2);
+    ASSERT_TRUE(test::PumpUntil([&] { return bar->GetRoomCount() == 1; }, 10000));
+    CRoomFormView* room = bar->GetRoom(0);
+    ASSERT_TRUE(test::PumpUntil([&] { return room->GetState() == ROOM_STATE_READY; }));
+    bool keptUnderTheBox = false;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        if (box.text == "系统维护通知：今晚十点停机。" && bar) {
+            bar.reset();
+            test::PumpUntil([] { return false; }, 500);
+            keptUnderTheBox = CRoomFormView::IsValidRoom(room) && room->IsBusy();
+        }
+        return IDOK;
+    });
+    ASSERT_EQ(m_Server->Order("system message"), "OK");
+    ASSERT_TRUE(test::PumpUntil([&] { return bar == nullptr; }, 10000));
+    EXPECT_TRUE(keptUnderTheBox);
+    EXPECT_TRUE(test::PumpUntil([&] { return !CRoomFormView::IsValidRoom(room); }, 5000))
+        << "the room went once its handler returned";
+    // The bar and the boxes of the fixture are the lobby's again.
+    g_pControlBar = &m_Bar;
+    g_pRoomOwner = &m_Bar;
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+        m_Boxes.push_back(box.text);
+        return m_nAnswer;
+    });
 }
 
 // The voice call is signalled through the room whose whole 32-bit server id the voice window
