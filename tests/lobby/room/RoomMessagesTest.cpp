@@ -41,6 +41,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -324,23 +325,16 @@ protected:
             },
             reinterpret_cast<LPARAM>(&boxes));
         for (const Box& box : boxes) {
+            if (box.text == IDC_MESSAGE_TEXT) {
+                m_Seen.insert(BoxCaptions(box.window, box.text, box.button));
+            }
             const auto seen = m_FirstSeen.try_emplace(box.window, GetTickCount()).first;
             if (GetTickCount() - seen->second < kReadingMs) {
                 continue;
             }
             m_FirstSeen.erase(seen);
-            char text[256]{};
-            char caption[64]{};
-            GetWindowText(GetDlgItem(box.window, box.text), text, sizeof(text));
             HWND button = GetDlgItem(box.window, box.button);
-            GetWindowText(button, caption, sizeof(caption));
-            std::string captions = caption;
-            // A box asking Yes or No: its No button's caption after its Yes button's.
-            if (HWND no = GetDlgItem(box.window, IDC_MESSAGE_NO); no != nullptr && IsWindowVisible(no)) {
-                GetWindowText(no, caption, sizeof(caption));
-                captions += std::string(" ") + caption;
-            }
-            m_Read.push_back(std::string(text) + "|" + captions);
+            m_Read.push_back(BoxCaptions(box.window, box.text, box.button));
             if (box.text == IDC_MSGBOX_TEXT) {
                 m_nServerBoxButtons = 0;
                 while (GetDlgItem(box.window, IDC_MSGBOX_FIRST_BUTTON + m_nServerBoxButtons) != nullptr) {
@@ -350,6 +344,37 @@ protected:
             PostMessage(box.window, WM_COMMAND, MAKEWPARAM(box.button, BN_CLICKED),
                         reinterpret_cast<LPARAM>(button));
         }
+    }
+    // "text|captions" of a box: its button's caption, and a Yes/No box's No caption after it.
+    static std::string BoxCaptions(HWND window, int text, int button) {
+        char shown[256]{};
+        char caption[64]{};
+        GetWindowText(GetDlgItem(window, text), shown, sizeof(shown));
+        GetWindowText(GetDlgItem(window, button), caption, sizeof(caption));
+        std::string captions = caption;
+        if (HWND no = GetDlgItem(window, IDC_MESSAGE_NO); no != nullptr && IsWindowVisible(no)) {
+            GetWindowText(no, caption, sizeof(caption));
+            captions += std::string(" ") + caption;
+        }
+        return std::string(shown) + "|" + captions;
+    }
+    // Whether the typist saw a plain box of that text with those captions at any time.
+    bool Seen(const std::string& text, const std::string& captions) const {
+        return m_Seen.count(text + "|" + captions) != 0;
+    }
+    std::set<std::string> m_Seen;
+    // A plain box (the system dialog's, the prop question's) is on the screen.
+    static bool PlainBoxOpen() {
+        bool open = false;
+        EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                if (IsWindowVisible(window) && GetDlgItem(window, IDC_MESSAGE_TEXT) != nullptr) {
+                    *reinterpret_cast<bool*>(param) = true;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&open));
+        return open;
     }
     // Whether the typist read a box of that text whose button's caption began so.
     bool Read(const std::string& text, const std::string& caption) const {
@@ -545,11 +570,11 @@ TEST_F(RoomMessagesTest, EveryServerMessageOfTheRoomHasItsEffectInTheRealRoom) {
         {{"system dialog"},
          IDOK,
          "a box of OK alone counting down one second",
-         [this] { return Read(kSystemText, "确定(1)"); }},
+         [this] { return Seen(kSystemText, "确定(1)") && !PlainBoxOpen(); }},
         {{"system dialogyesno"},
          IDOK,
          "a box asking Yes or No, its No counting down one second",
-         [this] { return Read(kSystemText, "是 否(1)"); }},
+         [this] { return Seen(kSystemText, "是 否(1)") && !PlainBoxOpen(); }},
         {{"system roombox"},
          IDOK,
          "the server's box of three buttons shown with two, counting down on its default button, the "
@@ -1419,11 +1444,21 @@ TEST_F(RoomMessagesTest, ARoomClosedWhileItsModalWindowIsOpenGoesOnlyAfterTheWin
         const char* caption;
         int button;
         std::function<void()> open;
+        std::function<void(HWND)> fill = {}; // what the person types before the button
     };
     const Case cases[] = {
         {"聊天设置", IDOK,
          [this] { m_pRoom->GetTalkBar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TALK_FONT, BN_CLICKED), 0); }},
         {"Pelloran：", IDCANCEL, [this] { m_pRoom->GetUserList().RunPlayerSearch(GR_SUB_FIND_USER); }},
+        // A locked table: the room asks, then opens the password box; its OK comes after the close.
+        {"设置桌子密码：", IDOK,
+         [this] {
+             ASSERT_EQ(m_Server->Order("send 153 1 020001"), "OK");
+             ASSERT_TRUE(
+                 PumpUntil([&] { return m_pRoom->GetTables().GetTableFrame().GetTableView(2)->IsLocked(); }));
+             m_pRoom->GetTables().GetSeatLogic().OnChairClick(2, 0, FALSE);
+         },
+         [](HWND box) { SetWindowText(GetDlgItem(box, IDC_TABLE_PASS_EDIT), "1234"); }},
     };
     CWinApp app;
     CMainWindowProbe main(m_pRoom);
@@ -1452,14 +1487,17 @@ TEST_F(RoomMessagesTest, ARoomClosedWhileItsModalWindowIsOpenGoesOnlyAfterTheWin
                 const DWORD start = GetTickCount();
                 PumpUntil([&] { return GetTickCount() - start > 3000; }, 4000);
                 read.window = m_pRoom != nullptr && m_pRoom->GetSafeHwnd() != nullptr;
+                if (c.fill) {
+                    c.fill(window);
+                }
                 PostMessage(window, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
                 return true;
             });
         SetTimer(closer, 1, 50, nullptr);
         const int deleted = main.m_nDeleted;
         c.open();
-        EXPECT_TRUE(handled) << c.caption;
         ASSERT_TRUE(PumpUntil([&] { return main.m_nDeleted == deleted + 1; }, 15000)) << c.caption;
+        EXPECT_TRUE(handled) << c.caption;
         EXPECT_TRUE(read.closed) << c.caption;
         EXPECT_TRUE(read.window) << c.caption << ": the window waited for the modal window";
         EXPECT_EQ(m_pRoom, nullptr);
