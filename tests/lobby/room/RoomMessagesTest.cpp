@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -324,6 +325,13 @@ protected:
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&boxes));
+        // A box that went by itself is forgotten, so that a new box under the same handle is read
+        // from its own start.
+        for (auto seen = m_FirstSeen.begin(); seen != m_FirstSeen.end();) {
+            const bool open = std::any_of(boxes.begin(), boxes.end(),
+                                          [&](const Box& box) { return box.window == seen->first; });
+            seen = open ? std::next(seen) : m_FirstSeen.erase(seen);
+        }
         for (const Box& box : boxes) {
             if (box.text == IDC_MESSAGE_TEXT) {
                 m_Seen.insert(BoxCaptions(box.window, box.text, box.button));
