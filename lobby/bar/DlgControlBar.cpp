@@ -121,11 +121,10 @@ CDlgControlBar::~CDlgControlBar() {
     m_pMailBox.reset();
     m_pMailSend.reset();
     for (size_t i = 0; i < 5; ++i) {
+        // A room whose handler is on the stack (a box open when the lobby closes) goes once it
+        // returned, not under it.
         if (CRoomFormView* room = m_Rooms.m_pRooms[i]; room != nullptr && CRoomFormView::IsValidRoom(room)) {
-            if (room->m_hWnd != nullptr) {
-                room->DestroyWindow();
-            }
-            delete room;
+            CRoomFormView::DeleteWhenIdle(room);
         }
         m_Rooms.m_pRooms[i] = nullptr;
     }

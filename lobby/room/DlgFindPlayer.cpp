@@ -4,6 +4,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/DialogOnTop.h"
 #include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
 #include "platform/base/Gbk.h"
@@ -114,10 +115,19 @@ void CDlgFindPlayer::OnOK() {
     GetDlgItemText(IDC_FIND_PLAYER_ID, text, sizeof(text));
     const DWORD userID = TypedID(Trimmed(text));
     CWnd* nameBox = GetDlgItem(IDC_FIND_PLAYER_NAME);
+    // The window's boxes hold the room (the window is the room's) and, after them, the window
+    // goes on only while it and its room are there.
+    const CRoomBusyScope busy(m_pContext != nullptr ? m_pContext->pBusyDepth : nullptr);
+    const CRoomFormView* const room = m_pContext != nullptr ? m_pContext->pRoom : nullptr;
+    const auto stillOpen = [this, room] {
+        return GetSafeHwnd() != nullptr && (room == nullptr || CRoomFormView::IsValidRoom(room));
+    };
     if (name.empty() && userID == 0) {
         g_GlobalSettings.ShowSystemMessage(nullptr, "请输入查找的用户名字或者游戏 ID 号码！",
                                            MB_ICONINFORMATION);
-        nameBox->SetFocus();
+        if (stillOpen()) {
+            nameBox->SetFocus();
+        }
         return;
     }
     // The list's own removal keeps its row order in step.
@@ -147,14 +157,21 @@ void CDlgFindPlayer::OnOK() {
         g_GlobalSettings.ShowSystemMessage(nullptr,
                                            "无法在此游戏房间中找到符合条件的玩家，是否使用“Pelloran”寻找？",
                                            MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (!stillOpen()) {
+            return;
+        }
         ShowWindow(SW_HIDE);
         if (m_ServiceSearch) {
             m_ServiceSearch();
         }
-        DestroyWindow();
+        if (GetSafeHwnd() != nullptr) {
+            DestroyWindow();
+        }
         return;
     }
-    nameBox->SetFocus();
+    if (stillOpen()) {
+        nameBox->SetFocus();
+    }
 }
 
 BOOL CDlgFindPlayer::UpdatePlayer(CUserItem* user) {

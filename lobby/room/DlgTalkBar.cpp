@@ -146,6 +146,11 @@ void CDlgTalkBar::CreateButtons() {
 }
 
 void CDlgTalkBar::ReleaseChat() {
+    if (m_nPickingPhrase > 0) {
+        // The channel's phrase list is on the stack: it goes once the list returned.
+        m_bReleaseAfterPick = TRUE;
+        return;
+    }
     m_pChannel = nullptr;
     m_ChannelManager.Release();
     m_pChatView = nullptr;

@@ -167,6 +167,9 @@ private:
     BOOL m_bClubChannel = FALSE;
     BOOL m_bToolbarExpanded = TRUE;
     int m_nPrivateTarget = -1;
+    // The channel's phrase list on the stack, and a release of the chat that waits for it.
+    int m_nPickingPhrase = 0;
+    BOOL m_bReleaseAfterPick = FALSE;
     CImageEx m_BarImage;
     CImageEx m_ChannelStripImage;
     CSkinComboBox m_edInput; // an editable combo: the typed line is its text

@@ -9,6 +9,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/WebAddress.h"
 #include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -445,7 +446,10 @@ void CDlgUserInfo::OnAddFriend() {
     CDlgAddFriend dialog(this);
     dialog.SetFriend(m_User.m_dwUserID, m_User.m_szName);
     ++m_nOwnModal;
-    dialog.DoModal();
+    {
+        const CRoomBusyScope busy(m_pContext != nullptr ? m_pContext->pBusyDepth : nullptr);
+        dialog.DoModal();
+    }
     --m_nOwnModal;
 }
 

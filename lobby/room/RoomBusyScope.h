@@ -5,11 +5,21 @@
 
 class CRoomBusyScope {
 public:
-    explicit CRoomBusyScope(int& depth) : m_nDepth(depth) { ++m_nDepth; }
-    ~CRoomBusyScope() { --m_nDepth; }
+    explicit CRoomBusyScope(int& depth) : m_pDepth(&depth) { ++*m_pDepth; }
+    // A part's count through the room's record; none (a part without a room) holds nothing.
+    explicit CRoomBusyScope(int* depth) : m_pDepth(depth) {
+        if (m_pDepth != nullptr) {
+            ++*m_pDepth;
+        }
+    }
+    ~CRoomBusyScope() {
+        if (m_pDepth != nullptr) {
+            --*m_pDepth;
+        }
+    }
     CRoomBusyScope(const CRoomBusyScope&) = delete;
     CRoomBusyScope& operator=(const CRoomBusyScope&) = delete;
 
 private:
-    int& m_nDepth;
+    int* m_pDepth;
 };

@@ -141,7 +141,7 @@ int CRoomChat::SendChatMessage() {
     }
     CUserItem* own = m_Room.GetOwnUser();
     if (own == nullptr || (own->m_dwRight & 0x2) == 0) {
-        m_Room.ShowRoomMessage("对不起，您现在没有发聊天消息的权限！", MB_ICONINFORMATION);
+        m_Room.ShowRoomMessage("对不起，您现在没有发聊天消息的权限！", MB_ICONQUESTION);
         input->SetFocus();
         return 0;
     }

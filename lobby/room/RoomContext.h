@@ -31,4 +31,7 @@ struct tagRoomContext {
     IConnectionManage* pConnectionManage = nullptr; // the marked-players store; null: none
     ITableFrameView* pTableFrameView = nullptr;     // the room's table view
     ITableFrameHandle* pTableFrameHandle = nullptr; // the room, hearing of chair and table clicks
+    // The room's count of handlers and modal boxes on the stack: a part's box counts in it, so that
+    // the room, closed meanwhile, goes only once the box returned.
+    int* pBusyDepth = nullptr;
 };

@@ -312,7 +312,10 @@ BOOL CRoomDispatcher::OnUserMessage(BYTE subCmdID, const void* data, WORD size) 
         return Deliver(CRoomCodec::DecodeFixed<CMD_GR_VoipInvite>(data, size),
                        [this](const auto& v) { m_Sink.OnVoipInvite(v); });
     case GR_SUB_VOIP_CANCEL:
-        m_Sink.OnVoipCancel();
+        // A cancel too short to say who sent it cancels nothing.
+        if (data != nullptr && size >= sizeof(DWORD)) {
+            m_Sink.OnVoipCancel(ReadDword(data));
+        }
         return TRUE;
     case GR_SUB_VOIP_ANSWER:
         return Deliver(CRoomCodec::DecodeFixed<CMD_GR_VoipAnswer>(data, size, GR_MIN_VOIP_ANSWER),

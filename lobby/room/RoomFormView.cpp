@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
 IRoomOwner* g_pRoomOwner = nullptr;
 
@@ -130,6 +131,13 @@ CRoomFormView::CRoomFormView(CTreeServer* server, LPCSTR kindName)
     m_Context.pUserManage = &m_UserManage;
     m_Context.pRuleOptions = &m_RuleOption;
     m_Context.pConnectionManage = &g_FirendManage;
+    m_Context.pBusyDepth = &m_nDispatchDepth;
+    // A proxy that fails says why (a wrong password, a refusal, no answer) in the link's own box,
+    // as at log-on; the box holds the room as the room's own boxes do.
+    m_Link.SetMessageSink([this](LPCSTR caption, LPCSTR text) {
+        const CRoomBusyScope busy(m_nDispatchDepth);
+        g_GlobalSettings.ShowSystemMessage(caption, text, MB_ICONERROR);
+    });
     LiveRooms().insert(this);
 }
 
@@ -140,6 +148,64 @@ CRoomFormView::~CRoomFormView() {
     m_FrameLink.CloseChannel();
     if (m_hWnd != nullptr) {
         DestroyWindow();
+    }
+}
+
+namespace {
+
+// Rooms whose owner went while they were busy, and the thread timer that deletes them once idle.
+std::vector<CRoomFormView*>& OrphanRooms() {
+    static std::vector<CRoomFormView*> rooms;
+    return rooms;
+}
+UINT_PTR g_nOrphanTimer = 0;
+constexpr UINT kOrphanPollMs = 100;
+
+void DeleteIdleOrphans(HWND, UINT, UINT_PTR, DWORD) {
+    std::vector<CRoomFormView*>& rooms = OrphanRooms();
+    // A copy: a room's deletion may run a handler that looks at the list.
+    const std::vector<CRoomFormView*> waiting = rooms;
+    for (CRoomFormView* room : waiting) {
+        if (room->IsBusy()) {
+            continue;
+        }
+        rooms.erase(std::remove(rooms.begin(), rooms.end(), room), rooms.end());
+        if (room->GetSafeHwnd() != nullptr) {
+            room->DestroyWindow();
+        }
+        delete room;
+    }
+    if (rooms.empty() && g_nOrphanTimer != 0) {
+        ::KillTimer(nullptr, g_nOrphanTimer);
+        g_nOrphanTimer = 0;
+    }
+}
+
+} // namespace
+
+void CRoomFormView::DeleteWhenIdle(CRoomFormView* room) {
+    if (!IsValidRoom(room)) {
+        return;
+    }
+    if (!room->IsBusy()) {
+        if (room->GetSafeHwnd() != nullptr) {
+            room->DestroyWindow();
+        }
+        delete room;
+        return;
+    }
+    room->CloseRoom();
+    if (room->GetSafeHwnd() != nullptr) {
+        // Its own timer and the owner's windows go; the room's window stays, hidden and alone, for
+        // the handlers that still use it.
+        room->KillTimer(ROOM_TIMER_DESTROY);
+        room->ShowWindow(SW_HIDE);
+        room->ModifyStyle(WS_CHILD, WS_POPUP);
+        room->SetParent(nullptr);
+    }
+    OrphanRooms().push_back(room);
+    if (g_nOrphanTimer == 0) {
+        g_nOrphanTimer = ::SetTimer(nullptr, 0, kOrphanPollMs, &DeleteIdleOrphans);
     }
 }
 
@@ -265,8 +331,13 @@ BOOL CRoomFormView::OnSocketConnect(int error, ISocketLine*) {
     }
     if (error != 0) {
         m_lState = ROOM_STATE_CREATED;
-        ShowMessage(GetConnectErrorText(error).c_str(), MB_ICONERROR);
-        CloseThroughOwner();
+        // The link showed the proxy's own reason already: a second box would only blur it.
+        if (error != LINK_CONNECT_PROXY_FAILED) {
+            ShowMessage(GetConnectErrorText(error).c_str(), MB_ICONERROR);
+        }
+        if (IsValidRoom(this)) {
+            CloseThroughOwner();
+        }
         return TRUE;
     }
     m_Context.pOwnUser = nullptr;

@@ -80,6 +80,11 @@ public:
     // Hides the room and ends its link and channel; the window goes 2 s later. 1, or 0 for a room
     // that is no longer valid.
     int CloseRoom();
+    // A handler of the room's link or channel, or one of its modal boxes, is on the stack.
+    bool IsBusy() const { return m_nDispatchDepth > 0; }
+    // For an owner that goes while the room is busy: the room closes, leaves the owner's windows
+    // and deletes itself once its handlers returned. A room that is not busy is deleted at once.
+    static void DeleteWhenIdle(CRoomFormView* room);
 
     CTreeServer* GetServerNode() const { return m_pServer; }
     DWORD GetServerID() const;
@@ -233,7 +238,7 @@ private:
     CRoomSystemMessages m_SystemMessages{m_PartHost};
     CRoomChatLines m_ChatLines{m_PartHost};
     CRoomComplaint m_Complaint{m_PartHost, m_pServer, m_szKindName};
-    CRoomVoip m_Voip{m_PartHost, m_UserManage, m_pServer, *this};
+    CRoomVoip m_Voip{m_PartHost, m_Context, m_UserManage, m_pServer, *this};
     CRoomServices m_Services{m_PartHost, m_Link};
     CRoomMail m_Mail{m_Link};
     CRoomChat m_Chat{m_PartHost, m_TalkBar};

@@ -279,7 +279,8 @@ void CRoomFrameLink::OnTableUserStatus(CUserItem& user, WORD oldTable, BYTE oldC
 }
 
 void CRoomFrameLink::ApplyDislikeRule(CUserItem& user) {
-    if (user.m_cbRelation == USER_RELATION_DISLIKED && !m_bSeatAllocation && g_RuleOptions.bLimitDetest) {
+    if (user.m_cbRelation == USER_RELATION_DISLIKED && !m_bSeatAllocation &&
+        m_Context.pRuleOptions != nullptr && m_Context.pRuleOptions->m_Rules.bLimitDetest) {
         SendOld(CRoomCodec::EncodeKick(user.GetUserKey(), 1));
     }
 }

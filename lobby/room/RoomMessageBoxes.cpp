@@ -30,6 +30,8 @@ namespace {
 
 constexpr char kMailNoticeText[] = "您有%d封新邮件,请查收！";
 constexpr UINT kMailNoticeMs = 6000000;
+constexpr int kSysDialogSeconds = 1;
+constexpr BYTE kCountdownBoxButtons = 2;
 constexpr char kSeatWaitText[] = "系统正在为您分配座位,请耐心等待一会儿...";
 
 } // namespace
@@ -60,9 +62,14 @@ void CRoomMessageBoxes::OnMessageBox(const CMD_LS_MessageBoxEx& box, bool withCo
     if (closeLink) {
         m_Room.CloseLinkForServer();
     }
-    // Byte 186 of the record is its button count: it stays as the server sent it.
+    // The counting box of a room shows two buttons (the record's button count), whatever the
+    // server counted; the plain box keeps the server's count.
+    CMD_LS_MessageBox record = box.MessageBox;
+    if (withCountdown) {
+        record.cbButtonCount = kCountdownBoxButtons;
+    }
     const std::shared_ptr<CDlgMsgBox> running = m_pMsgBox;
-    running->ShowServerBox(box.MessageBox, closeLink ? nullptr : &m_Link, withCountdown ? box.wCountdown : 0);
+    running->ShowServerBox(record, closeLink ? nullptr : &m_Link, withCountdown ? box.wCountdown : 0);
     // The close byte ends the room, not only its link, for both kinds of box.
     if (m_IsRoomAlive() && closeLink) {
         m_Room.AskToBeClosed();
@@ -82,9 +89,9 @@ INT_PTR CRoomMessageBoxes::RunMessage(CDlgMessage& box) {
 }
 
 void CRoomMessageBoxes::OnSysDialog(const CMD_LS_SysDialog& dialog) {
-    // The seconds the server gives are the countdown of an OK box that closes by itself.
-    const int seconds = static_cast<int>(std::min<DWORD>(dialog.dwSeconds, 3600));
-    CDlgMessage box(seconds > 0, seconds, FALSE, nullptr);
+    // The server's int picks the Yes/No form; either form answers by itself after its second, so
+    // that a server's dialog never holds the room for long.
+    CDlgMessage box(TRUE, kSysDialogSeconds, dialog.lYesNo != 0 ? TRUE : FALSE, nullptr);
     box.SetMessage(std::string(dialog.szText, strnlen(dialog.szText, sizeof dialog.szText)).c_str());
     RunMessage(box);
 }

@@ -18,7 +18,7 @@
 void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     CWinApp* app = AfxGetApp();
     CDlgRoomOptions options(app != nullptr ? app->m_pMainWnd : nullptr);
-    options.m_pageRule.SetRuleOption(g_RuleOptions, m_szKindName);
+    options.m_pageRule.SetRuleOption(m_RuleOption.m_Rules, m_szKindName);
     options.m_pageMessage.SetMessageOption(g_RoomOptions);
     options.m_pageRoom.SetRoomOption(g_RoomOptions, m_Tables.GetSeatLogic().m_bCarryPassword,
                                      m_Tables.GetSeatLogic().m_szCarriedPassword);
@@ -30,7 +30,7 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
     if (options.DoModal() != IDOK) {
         return;
     }
-    const BOOL rulesShown = options.m_pageRule.GetRuleOption(g_RuleOptions);
+    const BOOL rulesShown = options.m_pageRule.GetRuleOption(m_RuleOption.m_Rules);
     options.m_pageMessage.GetMessageOption(g_RoomOptions);
     char password[16] = {};
     if (options.m_pageRoom.GetRoomOption(g_RoomOptions, m_Tables.GetSeatLogic().m_bCarryPassword, password)) {
@@ -54,6 +54,6 @@ void CRoomFormView::ShowRoomOptions(UINT pageCommand) {
 }
 
 void CRoomFormView::SendSeatFilter() {
-    const CMD_GR_SeatFilter filter = CRoomCodec::EncodeSeatFilter(g_RuleOptions);
+    const CMD_GR_SeatFilter filter = CRoomCodec::EncodeSeatFilter(m_RuleOption.m_Rules);
     m_Link.SendCommand(&filter, sizeof(filter), GR_MAIN_CONFIG, GR_SUB_SEAT_FILTER, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "lobby/core/widgets/MessageHandle.h"
 #include "lobby/core/wire/LogonProtocol.h"
+#include "lobby/room/DlgFindPlayer.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
 #include "lobby/room/RoomSystemMessages.h"
@@ -113,6 +114,10 @@ void CRoomPartBridge::SetPlaceholderRows(WORD rows) {
 
 void CRoomPartBridge::RemoveListedUser(CUserItem& user) {
     m_Room.m_UserList.RemoveUser(&user);
+    // The find window lists rows of its own that point at the user, as a leave tells it.
+    if (CDlgFindPlayer* finder = m_Room.m_UserCommands.GetFindPlayerWindow()) {
+        finder->RemovePlayer(&user);
+    }
 }
 
 void CRoomPartBridge::LayOutTables(int cx, int cy) {

@@ -76,8 +76,8 @@ void CRoomReplyBridge::OnVoipInvite(const CMD_GR_VoipInvite& invite) {
     m_Room.m_Voip.OnVoipInvite(invite);
 }
 
-void CRoomReplyBridge::OnVoipCancel() {
-    m_Room.m_Voip.OnVoipCancel();
+void CRoomReplyBridge::OnVoipCancel(DWORD sender) {
+    m_Room.m_Voip.OnVoipCancel(sender);
 }
 
 void CRoomReplyBridge::OnVoipAnswer(const CMD_GR_VoipAnswer& answer) {

@@ -31,7 +31,7 @@ public:
     void OnBankBalance(LONG coins) override;
     void OnSeatProposal(const CMD_GR_SeatProposal& proposal) override;
     void OnVoipInvite(const CMD_GR_VoipInvite& invite) override;
-    void OnVoipCancel() override;
+    void OnVoipCancel(DWORD sender) override;
     void OnVoipAnswer(const CMD_GR_VoipAnswer& answer) override;
     void OnVoipReady(const CMD_GR_VoipReady& ready) override;
     void OnVoipHangUp(const CMD_GR_VoipHangUp& hangUp) override;

@@ -48,7 +48,8 @@ public:
     virtual void OnBankBalance(LONG /*coins*/) = 0;
     virtual void OnSeatProposal(const CMD_GR_SeatProposal&) = 0;
     virtual void OnVoipInvite(const CMD_GR_VoipInvite&) = 0;
-    virtual void OnVoipCancel() = 0;
+    // The DWORD the cancel begins with: the user who cancelled.
+    virtual void OnVoipCancel(DWORD sender) = 0;
     virtual void OnVoipAnswer(const CMD_GR_VoipAnswer&) = 0;
     virtual void OnVoipReady(const CMD_GR_VoipReady&) = 0;
     virtual void OnVoipHangUp(const CMD_GR_VoipHangUp&) = 0;

@@ -7,6 +7,7 @@
 #include "lobby/room/DlgFindTable.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/DlgTablePass.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomFormView.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/user/Input.h"
@@ -28,6 +29,10 @@ WORD CRoomSeatBridge::GetOwnNetDelay() {
     return m_Room.m_wNetDelay;
 }
 
+const tagRuleOptions& CRoomSeatBridge::GetRuleOptions() {
+    return m_Room.m_RuleOption.m_Rules;
+}
+
 LONG CRoomSeatBridge::GetGameCount(const CUserItem& user) {
     return m_Room.m_Tables.GetGameCount(user);
 }
@@ -45,6 +50,7 @@ void CRoomSeatBridge::PostTablePassword() {
 }
 
 BOOL CRoomSeatBridge::AskTablePassword(WORD tableID, LPCSTR carried, char (&password)[16]) {
+    const CRoomBusyScope busy(m_Room.m_nDispatchDepth);
     return CDlgTablePass::Ask(&m_Room, tableID, carried, password);
 }
 

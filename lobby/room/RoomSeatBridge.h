@@ -14,6 +14,7 @@ public:
     CUserItem* GetOwnUser() override;
     const CMD_GR_RoomInfo& GetRoomInfo() override;
     WORD GetOwnNetDelay() override;
+    const tagRuleOptions& GetRuleOptions() override;
     LONG GetGameCount(const CUserItem& user) override;
     int ShowMessage(LPCSTR text, UINT flags) override;
     BOOL SendUserData(BYTE subCmdID, const void* data, WORD size) override;

@@ -6,6 +6,7 @@
 #include "platform/base/Types.h"
 
 class CUserItem;
+struct tagRuleOptions;
 
 class IRoomSeatHost {
 public:
@@ -15,6 +16,8 @@ public:
     // The kept room information (table and chair counts, look-on allowed at byte 1).
     virtual const CMD_GR_RoomInfo& GetRoomInfo() = 0;
     virtual WORD GetOwnNetDelay() = 0;
+    // The room's own table rules (of its game kind).
+    virtual const tagRuleOptions& GetRuleOptions() = 0;
     // The games a user played (the total column, else wins + losses + draws).
     virtual LONG GetGameCount(const CUserItem& user) = 0;
     // The room's message box ("%s：" with the room name); the button pressed.

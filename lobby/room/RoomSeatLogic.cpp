@@ -158,25 +158,26 @@ BOOL CRoomSeatLogic::CheckSitDown(WORD tableID, BYTE chairID, int mode, BOOL car
             continue;
         }
         LPCSTR format = nullptr;
-        if (g_RuleOptions.bLimitNetDelay && other->m_wNetDelay > g_RuleOptions.nMaxNetDelay) {
+        const tagRuleOptions& rules = m_Host.GetRuleOptions();
+        if (rules.bLimitNetDelay && other->m_wNetDelay > rules.nMaxNetDelay) {
             format = "[ %s ] 的网络延时太高了，与你的设置不符！";
-        } else if (g_RuleOptions.bLimitDetest && other->m_cbRelation == USER_RELATION_DISLIKED) {
+        } else if (rules.bLimitDetest && other->m_cbRelation == USER_RELATION_DISLIKED) {
             format = "你设置了不与不受欢迎的玩家游戏，此桌有你不欢迎的玩家 [ %s ] ！";
-        } else if (g_RuleOptions.bLimitFleeRate) {
+        } else if (rules.bLimitFleeRate) {
             // The rate in hundredths of a percent, in full width: a 16-bit cut would let a
             // high rate pass as a small one.
             const LONG games = m_Host.GetGameCount(*other);
             if (games > 0) {
                 const long long rate = static_cast<long long>(other->m_lFlee) * 10000 / games;
-                if (rate != 0 && rate > g_RuleOptions.wEscapeRate) {
+                if (rate != 0 && rate > rules.wEscapeRate) {
                     format = "[ %s ] 的逃跑率太高了，与你的设置不符！";
                 }
             }
         }
-        if (format == nullptr && g_RuleOptions.bLimitScore) {
-            if (other->m_lScore > g_RuleOptions.nScoreHigh) {
+        if (format == nullptr && rules.bLimitScore) {
+            if (other->m_lScore > rules.nScoreHigh) {
                 format = "[ %s ] 的积分太高了，与你的设置不符！";
-            } else if (other->m_lScore < g_RuleOptions.nScoreLow) {
+            } else if (other->m_lScore < rules.nScoreLow) {
                 format = "[ %s ] 的积分太低了，与你的设置不符！";
             }
         }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,19 @@ void CRoomTables::LayOutTables(int cx, int cy) {
 bool CRoomTables::InitTables(const CMD_GR_RoomInfo& info) {
     std::string error;
     if (m_TableFrame.InitTableFrame(info.wTableCount, info.cbChairCount, &error)) {
+        // Room information sent again with other tables: the seated players sit on them again.
+        std::vector<CUserItem*> seated;
+        for (WORD table = 0; table < info.wTableCount; ++table) {
+            seated.clear();
+            m_UserManage.GetTableUsers(table, seated);
+            for (CUserItem* user : seated) {
+                if (user->m_cbChairID < info.cbChairCount && user->m_cbStatus >= US_SIT &&
+                    user->m_cbStatus != US_LOOKON &&
+                    m_TableFrame.GetChairUser(table, user->m_cbChairID) == nullptr) {
+                    m_TableFrame.SetChairUser(table, user->m_cbChairID, user);
+                }
+            }
+        }
         return true;
     }
     // A room without its tables is of no use: the link ends here, so that nothing more of the

@@ -14,6 +14,7 @@
 #include "lobby/room/DlgUserInfo.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFrameLink.h"
@@ -191,6 +192,7 @@ BOOL CRoomUserCommands::OnUserCommand(UINT id) {
         if (user != nullptr && g_pControlBar != nullptr && g_pControlBar->GetYixModule() != nullptr) {
             CDlgAddFriend request(&m_Window);
             request.SetFriend(user->m_dwUserID, user->m_szName);
+            const CRoomBusyScope busy(m_Context.pBusyDepth);
             request.DoModal();
         }
         return TRUE;

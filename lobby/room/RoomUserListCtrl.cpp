@@ -27,6 +27,7 @@ namespace {
 struct tagListImages {
     CImageList images;
     int nFaceBase = 0;
+    int nFaceCount = 0; // the pictures of the face strip
     int nBadgeCount = 0;
     tagFaceSections sections{0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 0};
     bool built = false;
@@ -40,6 +41,7 @@ tagListImages& ListImages() {
         shared.images.Add(g_pLogoResource->GetListIconStrip(), RGB(255, 0, 255));
         shared.nFaceBase = shared.images.GetImageCount();
         shared.images.Add(g_pLogoResource->GetFaceStrip(), RGB(0, 128, 128));
+        shared.nFaceCount = shared.images.GetImageCount() - shared.nFaceBase;
         shared.nBadgeCount = g_pLogoResource->GetBadgeCount();
         g_pLogoResource->GetFaceSections(&shared.sections);
     }
@@ -298,7 +300,12 @@ BOOL CRoomUserListCtrl::MoveUser(CUserItem* user, int position) {
 int CRoomUserListCtrl::GetFaceIcon(const CUserItem& user, BOOL withBase) const {
     const tagListImages& shared = ListImages();
     const int face = MapFace(user.m_wFace, shared.sections);
-    return withBase ? face + shared.nFaceBase : face;
+    if (!withBase) {
+        return face;
+    }
+    // A face id the strip has no picture for (one a server forces on a user) shows the first face,
+    // never an icon of whatever lies past the strip.
+    return shared.nFaceBase + (face >= 0 && face < shared.nFaceCount ? face : 0);
 }
 
 int CRoomUserListCtrl::MapFace(int face, const tagFaceSections& sections) {

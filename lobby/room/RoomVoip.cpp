@@ -7,7 +7,10 @@
 #include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/GameUserManage.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomCodec.h"
+#include "lobby/room/RoomContext.h"
+#include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomPartHost.h"
 #include "lobby/room/UserItem.h"
 #include "lobby/services/DlgPhoneNum.h"
@@ -67,10 +70,10 @@ void CRoomVoip::OnVoipInvite(const CMD_GR_VoipInvite& invite) {
     voice->OnInvited();
 }
 
-void CRoomVoip::OnVoipCancel() {
-    CDlgVoip* voice = VoiceWindow();
-    if (voice != nullptr && voice->m_wVoipServerID == ServerID() &&
-        voice->GetState() == CDlgVoip::kInvitation && !voice->IsOutgoing()) {
+void CRoomVoip::OnVoipCancel(DWORD sender) {
+    // Only the one who invited can take his invitation back.
+    CDlgVoip* voice = CallOfRoom(ServerID(), sender);
+    if (voice != nullptr && voice->GetState() == CDlgVoip::kInvitation && !voice->IsOutgoing()) {
         voice->OnRemoteCancel();
     }
 }
@@ -156,8 +159,14 @@ BOOL CRoomVoip::CallPhone() {
         return FALSE;
     }
     CDlgPhoneNum keypad(&m_Owner);
-    if (keypad.DoModal() != IDOK || keypad.GetPhoneNumber().empty() ||
-        !voice->StartSession(TRUE, TRUE, TRUE)) {
+    INT_PTR answer = IDCANCEL;
+    {
+        const CRoomBusyScope busy(m_Context.pBusyDepth);
+        answer = keypad.DoModal();
+    }
+    // The room, or the voice window's call, may have ended while the keypad was open.
+    if (answer != IDOK || keypad.GetPhoneNumber().empty() || !CRoomFormView::IsValidRoom(m_Context.pRoom) ||
+        VoiceWindow() != voice || !voice->StartSession(TRUE, TRUE, TRUE)) {
         return FALSE;
     }
     voice->m_wVoipServerID = ServerID();

@@ -10,15 +10,17 @@ class CGameUserManage;
 class CTreeServer;
 class CWnd;
 class IRoomPartHost;
+struct tagRoomContext;
 
 class CRoomVoip final {
 public:
-    CRoomVoip(IRoomPartHost& room, CGameUserManage& users, const CTreeServer* server, CWnd& owner)
-        : m_Room(room), m_Users(users), m_pServer(server), m_Owner(owner) {}
+    CRoomVoip(IRoomPartHost& room, tagRoomContext& context, CGameUserManage& users, const CTreeServer* server,
+              CWnd& owner)
+        : m_Room(room), m_Context(context), m_Users(users), m_pServer(server), m_Owner(owner) {}
 
     // The server's records of a call go to the voice window.
     void OnVoipInvite(const CMD_GR_VoipInvite& invite);
-    void OnVoipCancel();
+    void OnVoipCancel(DWORD sender);
     void OnVoipAnswer(const CMD_GR_VoipAnswer& answer);
     void OnVoipReady(const CMD_GR_VoipReady& ready);
     void OnVoipHangUp(const CMD_GR_VoipHangUp& hangUp);
@@ -37,6 +39,7 @@ private:
     DWORD ServerID() const;
 
     IRoomPartHost& m_Room;
+    tagRoomContext& m_Context;
     CGameUserManage& m_Users;
     const CTreeServer* m_pServer;
     CWnd& m_Owner;

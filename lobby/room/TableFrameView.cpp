@@ -135,14 +135,15 @@ BOOL CTableFrameView::InitTableFrame(WORD tableCount, BYTE chairCount, std::stri
         }
         return FALSE;
     };
-    LoadBeginImage();
     if (chairCount < 2 || chairCount > TABLE_MAX_CHAIRS) {
         return fail(TABLE_INIT_BAD_PARAMETERS);
     }
-    for (auto& mirror : m_Mirrors) {
-        mirror->DestroyWindow();
+    // The server may send its room information again: the same tables keep their players, their
+    // records and the mirrors other windows hold.
+    if (!m_Tables.empty() && m_Tables.size() == tableCount && m_cbChairCount == chairCount) {
+        return TRUE;
     }
-    m_Mirrors.clear();
+    LoadBeginImage();
     m_Tables.clear();
     m_MsgBoards.clear();
     m_BlessingTables.clear();
@@ -168,6 +169,14 @@ BOOL CTableFrameView::InitTableFrame(WORD tableCount, BYTE chairCount, std::stri
         break;
     }
     m_cbChairCount = chairCount;
+    // Other windows hold the mirrors: they stay, showing their table of the new tables (the first
+    // when theirs is gone, nothing when none is left).
+    const auto keepMirrors = [this] {
+        for (auto& mirror : m_Mirrors) {
+            const WORD table = mirror->GetTableID() < m_Tables.size() ? mirror->GetTableID() : 0;
+            mirror->ShowTable(table, table < m_Tables.size() ? m_Tables[table].get() : nullptr);
+        }
+    };
     int width = 0, height = 0;
     COLORREF colour = 0;
     if (tableCount > 0) {
@@ -175,6 +184,7 @@ BOOL CTableFrameView::InitTableFrame(WORD tableCount, BYTE chairCount, std::stri
         if (!m_Tables[0]->GetResourceInfo(width, height, colour)) {
             m_Tables.clear();
             m_Grid.SetTables(0, 0, 0);
+            keepMirrors();
             return fail(TABLE_INIT_NO_RESOURCE);
         }
     }
@@ -183,6 +193,7 @@ BOOL CTableFrameView::InitTableFrame(WORD tableCount, BYTE chairCount, std::stri
     for (WORD i = 0; i < tableCount; ++i) {
         m_Tables[i]->Attach(i, this);
     }
+    keepMirrors();
     ApplyLayout();
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/DlgChatColor.h"
 #include "lobby/room/DlgTalkBar.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/room/RoomOwner.h"
@@ -207,7 +208,19 @@ void CDlgTalkBar::OnPhrases() {
         return;
     }
     char phrase[1024]{};
-    m_pChannel->PickPhrase(phrase, sizeof phrase);
+    {
+        // The chat component runs its list modally: the room, and the channel with it, stay until
+        // it returned.
+        const CRoomBusyScope busy(m_pContext != nullptr ? m_pContext->pBusyDepth : nullptr);
+        ++m_nPickingPhrase;
+        m_pChannel->PickPhrase(phrase, sizeof phrase);
+        --m_nPickingPhrase;
+    }
+    if (m_bReleaseAfterPick && m_nPickingPhrase == 0) {
+        m_bReleaseAfterPick = FALSE;
+        ReleaseChat();
+        return;
+    }
     m_edInput.SetWindowText(phrase);
     m_edInput.SetFocus();
 }
@@ -255,7 +268,12 @@ void CDlgTalkBar::ApplyChatOptions(const tagChatOptions& options) {
 void CDlgTalkBar::OnFont() {
     CDlgChatColor dialog(this);
     dialog.SetOptions(CurrentChatOptions());
-    if (dialog.DoModal() == IDOK) {
+    INT_PTR answer = IDCANCEL;
+    {
+        const CRoomBusyScope busy(m_pContext != nullptr ? m_pContext->pBusyDepth : nullptr);
+        answer = dialog.DoModal();
+    }
+    if (answer == IDOK) {
         ApplyChatOptions(dialog.GetOptions());
     }
     m_edInput.SetFocus();

@@ -8,6 +8,7 @@
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/logon/GlobalFindUser.h"
 #include "lobby/room/DlgUserList.h"
+#include "lobby/room/RoomBusyScope.h"
 #include "lobby/room/RoomCodec.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomFormView.h"
@@ -110,7 +111,13 @@ BOOL CDlgUserList::OnButton(UINT id) {
 
 BOOL CDlgUserList::RunPlayerSearch(BYTE sub) {
     CGlobalFindUser input(this);
-    if (input.DoModal() != IDOK || m_pContext->pLink == nullptr) {
+    INT_PTR answer = IDCANCEL;
+    {
+        const CRoomBusyScope busy(m_pContext->pBusyDepth);
+        answer = input.DoModal();
+    }
+    // The room may have closed while the person typed: its link sends nothing then.
+    if (answer != IDOK || m_pContext->pLink == nullptr || !CRoomFormView::IsValidRoom(m_pContext->pRoom)) {
         return FALSE;
     }
     // The game ID is the unsigned number typed; it travels in its 32 bits as they are.

@@ -27,11 +27,27 @@ template <typename Event> void Post(HWND target, UINT message, std::unique_ptr<E
     }
 }
 
+// Frees the events posted to the control's window that it will never read: its window goes.
+void FreeQueuedEvents(HWND window) {
+    if (window == nullptr) {
+        return;
+    }
+    MSG message{};
+    while (::PeekMessage(&message, window, WM_AGENT_STATE, WM_AGENT_NOTIFY, PM_REMOVE)) {
+        if (message.message == WM_AGENT_STATE) {
+            delete reinterpret_cast<AgentState*>(message.lParam);
+        } else {
+            delete reinterpret_cast<AgentNotify*>(message.lParam);
+        }
+    }
+}
+
 } // namespace
 
 CVoipAgentCtrl::~CVoipAgentCtrl() {
     m_hTarget = nullptr;
     m_Helper.Release();
+    FreeQueuedEvents(m_hWnd);
 }
 
 BOOL CVoipAgentCtrl::CreateAgent(CWnd* parent, UINT id, IVoipAgentEvents* events) {
@@ -78,6 +94,7 @@ LRESULT CVoipAgentCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == WM_DESTROY) {
         m_hTarget = nullptr;
+        FreeQueuedEvents(m_hWnd);
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }

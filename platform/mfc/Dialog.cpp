@@ -393,6 +393,14 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return OnInitDialog();
     }
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    // A modal dialog whose window goes some other way than its end (its owner went, or someone
+    // destroyed it) has nothing left to run for: its loop ends, as cancelled unless it was ended.
+    if (message == WM_DESTROY && m_modalLoop != nullptr && m_modalLoop->IsRunning()) {
+        if (m_nModalResult == -1) {
+            m_nModalResult = IDCANCEL;
+        }
+        m_modalLoop->End(m_nModalResult);
+    }
     // The controls are gone before the dialog's last message, so none still draws with the font.
     if (message == WM_NCDESTROY && m_font != nullptr) {
         ::DeleteObject(m_font);

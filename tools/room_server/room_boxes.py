@@ -5,7 +5,7 @@ player (the control's "box KIND"). Each kind is (main, sub, payload); the room's
   three        200/6 a box of three buttons (确定, 取消, 帮助 with a page) counting down 5 seconds,
                default button 2, keys 0x01020304 and 0xA0B0C0D0
   plain        200/13 a box of one button (关闭, action 11: the room closes after it)
-  countdown    200/5 a countdown box of 5 seconds
+  countdown    200/5 the system dialog of OK alone (the room counts it down)
   propquestion 154/26 "买一朵玫瑰？" for prop 293: yes buys it and opens the shop
   mailnotice   152/82 three new mails
 """
@@ -31,7 +31,7 @@ BOX_KINDS = {
                                     [('确定', 1, ''), ('取消', 1, ''), ('帮助', 2, 'http://127.0.0.1/help.htm')],
                                     default=2, countdown=5)),
     'plain': lambda: (m.MAIN_SYSTEM, m.SUB_MSGBOX, m.message_box(5, 6, '提示', TEXT, [('关闭', 11, '')])),
-    'countdown': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_DIALOG, m.sys_dialog(TEXT, 5)),
+    'countdown': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_DIALOG, m.sys_dialog(TEXT, 0)),
     'propquestion': lambda: (MAIN_PROP, SUB_PROP_QUESTION, prop_question('买一朵玫瑰？', 293)),
     'mailnotice': lambda: (m.MAIN_USER, m.SUB_MAIL_NOTICE, struct.pack('<i', 3)),
 }

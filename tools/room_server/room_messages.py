@@ -309,8 +309,9 @@ def web_open(url, mode, maximise=0, width=0, height=0):
     return field(url, 256) + struct.pack('<BBHH', mode, maximise, width, height)
 
 
-def sys_dialog(text, seconds):
-    return field(text, 1024) + struct.pack('<i', seconds)
+def sys_dialog(text, yes_no):
+    """200/5: the text, then an int that asks for Yes and No (non-zero) or OK alone (0)."""
+    return field(text, 1024) + struct.pack('<i', yes_no)
 
 
 def question(key1, key2, text):

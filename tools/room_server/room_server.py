@@ -65,7 +65,8 @@ act on the newest logged-on room connection:
   badcheck MAIN SUB HEX   a command packet whose check byte is wrong
   close                   close the room connection
   system KIND             one system message of a kind: message, actionbox, timed, web, dialog,
-                          roombox, question, msgbox, update, notice1, notice2, notice3, notice4,
+                          dialogyesno (the dialog asking Yes or No), roombox (three buttons),
+                          question, msgbox, update, notice1, notice2, notice3, notice4,
                           admincheck, admintext, usertext, rights, chat, mobile, mailnotice, and
                           messagechat (a chat line), closing (a box with the close flag),
                           timedclose, msgboxclose (byte 169 = 1), roomboxclose (the same with
@@ -742,9 +743,11 @@ SYSTEM_KINDS = {
                                                            (7, 2, 'http://127.0.0.1/b.htm')])),
     'timed': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_TIMED_MESSAGE, m.timed_message(SYSTEM_TEXT, 5, 3)),
     'web': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_WEB, m.web_open('http://127.0.0.1/web.htm', 3, 0, 400, 300)),
-    'dialog': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_DIALOG, m.sys_dialog(SYSTEM_TEXT, 10)),
+    'dialog': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_DIALOG, m.sys_dialog(SYSTEM_TEXT, 0)),
+    'dialogyesno': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_DIALOG, m.sys_dialog(SYSTEM_TEXT, 1)),
     'roombox': lambda: (m.MAIN_SYSTEM, m.SUB_ROOM_MSGBOX_EX,
-                        m.message_box(1, 2, '提示', SYSTEM_TEXT, [('确定', 1, ''), ('查看', 2, 'http://127.0.0.1/')],
+                        m.message_box(1, 2, '提示', SYSTEM_TEXT, [('确定', 1, ''), ('查看', 2, 'http://127.0.0.1/'),
+                                                                ('帮助', 1, '')],
                                       countdown=15)),
     'question': lambda: (m.MAIN_SYSTEM, m.SUB_SYS_QUESTION, m.question(11, 12, '是否继续？')),
     'msgbox': lambda: (m.MAIN_SYSTEM, m.SUB_MSGBOX, m.message_box(3, 4, '提示', SYSTEM_TEXT, [('关闭', 11, '')])),

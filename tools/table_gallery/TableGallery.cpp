@@ -1,6 +1,7 @@
 // A room's table view full of users, with the seat logic behind it (README.md).
 
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/DlgTablePass.h"
@@ -104,6 +105,7 @@ public:
     CUserItem* GetOwnUser() override { return m_pOwn; }
     const CMD_GR_RoomInfo& GetRoomInfo() override { return m_Info; }
     WORD GetOwnNetDelay() override { return 20; }
+    const tagRuleOptions& GetRuleOptions() override { return m_Rules; }
     LONG GetGameCount(const CUserItem& user) override { return user.m_lWin + user.m_lLose + user.m_lDraw; }
     int ShowMessage(LPCSTR text, UINT flags) override {
         Say(std::string("box ") + text);
@@ -263,6 +265,7 @@ private:
     CGalleryTables m_Tables;
     CRoomSeatLogic m_Seats;
     CMD_GR_RoomInfo m_Info{};
+    tagRuleOptions m_Rules; // a new room's rules
     CUserItem* m_pOwn = nullptr;
     std::tuple<BYTE, WORD, BYTE> m_Answer{};
     bool m_bPasswordRight = false;

@@ -3,8 +3,6 @@
 #include "lobby/core/options/SettingsFiles.h"
 #include "platform/base/Format.h"
 
-tagRuleOptions g_RuleOptions;
-
 namespace {
 
 constexpr const char* kFile = "GameSetup.INI";
@@ -44,14 +42,14 @@ std::string Section(WORD kindId) {
 void CGameRuleOption::Load(WORD kindId) {
     m_wKindId = kindId;
     std::string section = Section(kindId);
-    g_RuleOptions.wEscapeRate =
+    m_Rules.wEscapeRate =
         static_cast<WORD>(g_SettingsFiles.ReadDirIniInt(kFile, section.c_str(), "EscapeRate", 100, TRUE));
     for (const StoredFlag& flag : kFlags) {
-        g_RuleOptions.*flag.field =
+        m_Rules.*flag.field =
             g_SettingsFiles.ReadDirIniInt(kFile, section.c_str(), flag.key, flag.defaultValue, TRUE);
     }
     for (const StoredNumber& number : kNumbers) {
-        g_RuleOptions.*number.field =
+        m_Rules.*number.field =
             g_SettingsFiles.ReadDirIniInt(kFile, section.c_str(), number.key, number.defaultValue, TRUE);
     }
     m_bLoaded = TRUE;
@@ -64,12 +62,12 @@ void CGameRuleOption::Save() const {
     std::string section = Section(m_wKindId);
     g_SettingsFiles.WriteDirIniString(
         kFile, section.c_str(), "EscapeRate",
-        platform::FormatString("%u", static_cast<unsigned>(g_RuleOptions.wEscapeRate)).c_str(), TRUE);
+        platform::FormatString("%u", static_cast<unsigned>(m_Rules.wEscapeRate)).c_str(), TRUE);
     for (const StoredFlag& flag : kFlags) {
-        g_SettingsFiles.WriteDirIniString(kFile, section.c_str(), flag.key,
-                                          g_RuleOptions.*flag.field ? "1" : "0", TRUE);
+        g_SettingsFiles.WriteDirIniString(kFile, section.c_str(), flag.key, m_Rules.*flag.field ? "1" : "0",
+                                          TRUE);
     }
     for (const StoredNumber& number : kNumbers) {
-        g_SettingsFiles.WriteDirIniInt(kFile, section.c_str(), number.key, g_RuleOptions.*number.field, TRUE);
+        g_SettingsFiles.WriteDirIniInt(kFile, section.c_str(), number.key, m_Rules.*number.field, TRUE);
     }
 }

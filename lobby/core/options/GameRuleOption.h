@@ -1,8 +1,7 @@
 #pragma once
 // The table rules a player sets for the tables he opens, one game kind at a time, in section
-// [GameKind_%03d] of "GameSetup.INI" in the data folder. There is one g_RuleOptions for the whole
-// process: the room that loaded its kind last owns the values, and each room saves them under its
-// own kind.
+// [GameKind_%03d] of "GameSetup.INI" in the data folder. Each room keeps its own record, loaded from
+// and saved to its own kind's section, so that rooms of two kinds never share their rules.
 
 #include "platform/base/Types.h"
 
@@ -18,15 +17,14 @@ struct tagRuleOptions {
     int nMaxNetDelay = 1000;
 };
 
-extern tagRuleOptions g_RuleOptions;
-
 class CGameRuleOption {
 public:
-    // Reads the rules of `kindId` into g_RuleOptions and remembers the kind.
+    // Reads the rules of `kindId` into m_Rules and remembers the kind.
     void Load(WORD kindId);
-    // Writes g_RuleOptions under the remembered kind; nothing before a load.
+    // Writes m_Rules under the remembered kind; nothing before a load.
     void Save() const;
 
+    tagRuleOptions m_Rules;
     WORD m_wKindId = 255; // 255: none
     BOOL m_bLoaded = FALSE;
 };

@@ -322,7 +322,8 @@ static_assert(sizeof(CMD_LS_TimedMessageHead) == 5);
 // Game-room servers only.
 struct CMD_LS_SysDialog {
     char szText[1024];
-    DWORD dwSeconds;
+    // Non-zero: the box asks Yes or No; zero: it has OK alone.
+    LONG lYesNo;
 };
 static_assert(sizeof(CMD_LS_SysDialog) == 1028);
 

@@ -58,7 +58,7 @@ public:
     void OnBankBalance(LONG) override { Note("bank-balance"); }
     void OnSeatProposal(const CMD_GR_SeatProposal&) override { Note("seat-proposal"); }
     void OnVoipInvite(const CMD_GR_VoipInvite&) override { Note("voip-invite"); }
-    void OnVoipCancel() override { Note("voip-cancel"); }
+    void OnVoipCancel(DWORD sender) override { Note("voip-cancel " + std::to_string(sender)); }
     void OnVoipAnswer(const CMD_GR_VoipAnswer&) override { Note("voip-answer"); }
     void OnVoipReady(const CMD_GR_VoipReady&) override { Note("voip-ready"); }
     void OnVoipHangUp(const CMD_GR_VoipHangUp&) override { Note("voip-hangup"); }

@@ -22,6 +22,7 @@
 #include "lobby/logon/TreeKind.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/room/RoomOwner.h"
 #include "lobby/room/TableFrameView.h"
 #include "lobby/room/TableView.h"
 #include "lobby/services/DlgMsgBox.h"
@@ -369,6 +370,72 @@ TEST_F(RoomAtTheBarTest, TheUserAreaShowsWhatTheRoomCopiesOfTheOwnUser) {
     ASSERT_EQ(m_Server->Order("send 152 80 214e0000410100000c030000b30000000400000000"), "OK");
     ASSERT_TRUE(test::PumpUntil([&] { return g_GlobalSettings.m_LogonUser.nGrowValue == 321; }));
     EXPECT_EQ(GrowthTip(), "总成长值:321,升级还需要:179");
+}
+
+// Two rooms of two game kinds keep the table rules of their own kinds: each server is sent the
+// seat filter of its own kind's section, and closing one room writes its own section alone.
+TEST_F(RoomAtTheBarTest, TwoRoomsOfTwoKindsKeepTheirOwnRules) {
+    m_folders.Write("data/GameSetup.INI", "[GameKind_007]\r\nLimitScroe=1\r\nScoreLow=-50\r\n"
+                                          "[GameKind_011]\r\nLimitNetDelay=1\r\nMaxNetDelay=300\r\n"
+                                          "LimitSameIP=0\r\n");
+    test::room::CTestRoomServer seven({"--users", "4", "--tables", "4", "--kind", "7"});
+    test::room::CTestRoomServer eleven({"--users", "4", "--tables", "4", "--kind", "11"});
+    CRoomFormView* first = Enter(Server(0x107, "七区", seven.Port()));
+    ASSERT_NE(first, nullptr);
+    CRoomFormView* second = Enter(Server(0x10B, "十一区", eleven.Port()));
+    ASSERT_NE(second, nullptr);
+    std::string filter;
+    ASSERT_TRUE(test::PumpUntil([&] { return seven.Received("151/50", &filter) == 1; }));
+    EXPECT_EQ(filter, "ceffffffffffff7fffffffff01") << "kind 7: the score limit";
+    ASSERT_TRUE(test::PumpUntil([&] { return eleven.Received("151/50", &filter) == 1; }));
+    EXPECT_EQ(filter, "01000080ffffff7f2c01ffff00") << "kind 11: the delay limit, other IPs allowed";
+    EXPECT_EQ(first->GetContext().pRuleOptions->m_Rules.nMaxNetDelay, 1000);
+    EXPECT_EQ(second->GetContext().pRuleOptions->m_Rules.nMaxNetDelay, 300);
+
+    first->GetContext().pRuleOptions->m_Rules.nMaxNetDelay = 450;
+    second->GetContext().pRuleOptions->m_Rules.nMaxNetDelay = 600; // not saved: its room stays
+    m_nAnswer = IDYES;
+    m_Closed.push_back(first);
+    ASSERT_TRUE(m_Bar.CloseRoom(first));
+    const std::string saved = m_folders.Read("data/GameSetup.INI");
+    const std::string kind11 = saved.substr(saved.find("[GameKind_011]"));
+    EXPECT_NE(saved.find("MaxNetDelay=450"), std::string::npos) << saved;
+    EXPECT_NE(kind11.find("MaxNetDelay=300"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("MaxNetDelay=600"), std::string::npos) << saved;
+}
+
+// The lobby closes (its control bar goes) while a room's box is open in the room's handler: the
+// room is not deleted under the box; it goes once the box returned and its handler ended.
+TEST_F(RoomAtTheBarTest, ABarThatGoesWhileARoomsBoxIsOpenLeavesTheRoomUntilTheBoxEnds) {
+    auto bar = std::make_unique<CDlgControlBar>();
+    ASSERT_TRUE(bar->CreateBar(&m_Main, nullptr));
+    bar->SetViewRect(RECT{0, 64, 1024, 700});
+    CTreeServer& server = Server(0x2012E, "二区");
+    bar->EnterRoom(&server, m_pKind.get(), 0xFFFF, 255, 1, 2);
+    ASSERT_TRUE(test::PumpUntil([&] { return bar->GetRoomCount() == 1; }, 10000));
+    CRoomFormView* room = bar->GetRoom(0);
+    ASSERT_TRUE(test::PumpUntil([&] { return room->GetState() == ROOM_STATE_READY; }));
+    bool keptUnderTheBox = false;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        if (box.text == "系统维护通知：今晚十点停机。" && bar) {
+            bar.reset();
+            test::PumpUntil([] { return false; }, 500);
+            keptUnderTheBox = CRoomFormView::IsValidRoom(room) && room->IsBusy();
+        }
+        return IDOK;
+    });
+    ASSERT_EQ(m_Server->Order("system message"), "OK");
+    ASSERT_TRUE(test::PumpUntil([&] { return bar == nullptr; }, 10000));
+    EXPECT_TRUE(keptUnderTheBox);
+    EXPECT_TRUE(test::PumpUntil([&] { return !CRoomFormView::IsValidRoom(room); }, 5000))
+        << "the room went once its handler returned";
+    // The bar and the boxes of the fixture are the lobby's again.
+    g_pControlBar = &m_Bar;
+    g_pRoomOwner = &m_Bar;
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+        m_Boxes.push_back(box.text);
+        return m_nAnswer;
+    });
 }
 
 // The voice call is signalled through the room whose whole 32-bit server id the voice window

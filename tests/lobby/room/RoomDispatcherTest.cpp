@@ -94,6 +94,16 @@ TEST_F(RoomDispatcherTest, EveryRecordBelowItsLeastLengthFailsWithoutEffect) {
     }
 }
 
+// A voice cancel says who sent it, so that only the call's partner can take his invitation back;
+// one too short to say so cancels nothing.
+TEST_F(RoomDispatcherTest, AVoiceCancelNamesItsSenderOrIsDropped) {
+    EXPECT_TRUE(Send(GR_MAIN_USER, GR_SUB_VOIP_CANCEL, CRecordBytes().Dword(30003).Dword(20001)));
+    EXPECT_EQ(m_Sink.Count("voip-cancel 30003"), 1);
+    EXPECT_TRUE(Send(GR_MAIN_USER, GR_SUB_VOIP_CANCEL, CRecordBytes().Word(3)));
+    EXPECT_TRUE(Send(GR_MAIN_USER, GR_SUB_VOIP_CANCEL, 0));
+    EXPECT_EQ(m_Sink.m_Calls.size(), 1u);
+}
+
 TEST_F(RoomDispatcherTest, RecordsAboveTheirMostLengthFail) {
     EXPECT_FALSE(Send(GR_MAIN_FRAME, GR_SUB_FRAME_DIALOG, 3138));
     EXPECT_TRUE(Send(GR_MAIN_FRAME, GR_SUB_FRAME_DIALOG, 3137));

@@ -118,6 +118,7 @@ TEST_F(RoomFormViewTest, SendChatMessageChecksRightsTrimsAndSendsTheChannelData)
     EXPECT_EQ(m_pRoom->GetChat().SendChatMessage(), 0);
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0], "对不起，您现在没有发聊天消息的权限！");
+    EXPECT_EQ(m_BoxFlags[0] & MB_ICONMASK, static_cast<UINT>(MB_ICONQUESTION));
     EXPECT_EQ(sent(), 1);
 }
 

@@ -8,10 +8,12 @@
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/SettingsComponents.h"
+#include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/logon/DlgVCode.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/DlgInvite.h"
 #include "lobby/room/DlgTablePass.h"
+#include "lobby/room/DlgTalkBar.h"
 #include "lobby/room/RoomFormView.h"
 #include "lobby/services/DlgFirendManage.h"
 #include "lobby/services/DlgGlobalMessage.h"
@@ -38,7 +40,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -321,21 +325,64 @@ protected:
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&boxes));
+        // A box that went by itself is forgotten, so that a new box under the same handle is read
+        // from its own start.
+        for (auto seen = m_FirstSeen.begin(); seen != m_FirstSeen.end();) {
+            const bool open = std::any_of(boxes.begin(), boxes.end(),
+                                          [&](const Box& box) { return box.window == seen->first; });
+            seen = open ? std::next(seen) : m_FirstSeen.erase(seen);
+        }
         for (const Box& box : boxes) {
+            if (box.text == IDC_MESSAGE_TEXT) {
+                m_Seen.insert(BoxCaptions(box.window, box.text, box.button));
+            }
             const auto seen = m_FirstSeen.try_emplace(box.window, GetTickCount()).first;
             if (GetTickCount() - seen->second < kReadingMs) {
                 continue;
             }
             m_FirstSeen.erase(seen);
-            char text[256]{};
-            char caption[64]{};
-            GetWindowText(GetDlgItem(box.window, box.text), text, sizeof(text));
             HWND button = GetDlgItem(box.window, box.button);
-            GetWindowText(button, caption, sizeof(caption));
-            m_Read.push_back(std::string(text) + "|" + caption);
+            m_Read.push_back(BoxCaptions(box.window, box.text, box.button));
+            if (box.text == IDC_MSGBOX_TEXT) {
+                m_nServerBoxButtons = 0;
+                while (GetDlgItem(box.window, IDC_MSGBOX_FIRST_BUTTON + m_nServerBoxButtons) != nullptr) {
+                    ++m_nServerBoxButtons;
+                }
+            }
             PostMessage(box.window, WM_COMMAND, MAKEWPARAM(box.button, BN_CLICKED),
                         reinterpret_cast<LPARAM>(button));
         }
+    }
+    // "text|captions" of a box: its button's caption, and a Yes/No box's No caption after it.
+    static std::string BoxCaptions(HWND window, int text, int button) {
+        char shown[256]{};
+        char caption[64]{};
+        GetWindowText(GetDlgItem(window, text), shown, sizeof(shown));
+        GetWindowText(GetDlgItem(window, button), caption, sizeof(caption));
+        std::string captions = caption;
+        if (HWND no = GetDlgItem(window, IDC_MESSAGE_NO); no != nullptr && IsWindowVisible(no)) {
+            GetWindowText(no, caption, sizeof(caption));
+            captions += std::string(" ") + caption;
+        }
+        return std::string(shown) + "|" + captions;
+    }
+    // Whether the typist saw a plain box of that text with those captions at any time.
+    bool Seen(const std::string& text, const std::string& captions) const {
+        return m_Seen.count(text + "|" + captions) != 0;
+    }
+    std::set<std::string> m_Seen;
+    // A plain box (the system dialog's, the prop question's) is on the screen.
+    static bool PlainBoxOpen() {
+        bool open = false;
+        EnumWindows(
+            [](HWND window, LPARAM param) -> BOOL {
+                if (IsWindowVisible(window) && GetDlgItem(window, IDC_MESSAGE_TEXT) != nullptr) {
+                    *reinterpret_cast<bool*>(param) = true;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&open));
+        return open;
     }
     // Whether the typist read a box of that text whose button's caption began so.
     bool Read(const std::string& text, const std::string& caption) const {
@@ -346,6 +393,9 @@ protected:
         }
         return false;
     }
+    // The buttons of the last server box the typist read.
+    int ServerBoxButtons() const { return m_nServerBoxButtons; }
+    int m_nServerBoxButtons = -1;
     static constexpr DWORD kReadingMs = 1500;
     std::map<HWND, DWORD> m_FirstSeen;
     std::vector<std::string> m_Read;
@@ -527,16 +577,22 @@ TEST_F(RoomMessagesTest, EveryServerMessageOfTheRoomHasItsEffectInTheRealRoom) {
          }},
         {{"system dialog"},
          IDOK,
-         "a box of OK alone counting down the server's seconds",
-         [this] { return Read(kSystemText, "确定("); }},
+         "a box of OK alone counting down one second",
+         [this] { return Seen(kSystemText, "确定(1)") && !PlainBoxOpen(); }},
+        {{"system dialogyesno"},
+         IDOK,
+         "a box asking Yes or No, its No counting down one second",
+         [this] { return Seen(kSystemText, "是 否(1)") && !PlainBoxOpen(); }},
         {{"system roombox"},
          IDOK,
-         "the server's box counting down on its default button, the pressed button told back",
+         "the server's box of three buttons shown with two, counting down on its default button, the "
+         "pressed button told back",
          [this] {
              std::string answer;
-             return Read(kSystemText, "确定(") && Received("200/14", &answer) == 1 &&
-                    answer == "010000000200000000";
-         }},
+             return Read(kSystemText, "确定(") && ServerBoxButtons() == 2 &&
+                    Received("200/14", &answer) == 1 && answer == "010000000200000000";
+         },
+         [this] { m_nServerBoxButtons = -1; }},
         {{"system msgbox", MarkerOrder(marker[6])},
          IDOK,
          "a box that does not hold the room: the room reads on while it shows; its button answers "
@@ -1303,26 +1359,43 @@ TEST_F(RoomMessagesTest, TheReadyRoomNamesItsStationWelcomesThePlayerAndLooksOnA
 }
 
 // The room connects through the proxy of the lobby's log-on settings: a SOCKS5 proxy with a user
-// and a password lets it in; with a wrong password no room opens.
+// and a password lets it in; a wrong password, or a proxy that is not there, opens no room, and the
+// one box the person sees is the link's own "网络错误：" box with the proxy's reason.
 TEST_F(RoomMessagesTest, TheRoomConnectsThroughTheLobbysSocksProxyWithAPassword) {
     ASSERT_EQ(access(kMicrosocks, X_OK), 0) << "microsocks is missing (tools/packages.txt)";
     const int port = test::FreeLoopbackPort();
     test::ChildProcess proxy(
         {kMicrosocks, "-i", "127.0.0.1", "-p", std::to_string(port), "-u", "player", "-P", "socks-pw"});
     ASSERT_TRUE(test::WaitForListener(port));
+    const int nobody = test::FreeLoopbackPort();
     struct Case {
         const char* password;
-        bool enters;
+        int port;
+        const char* reason; // null: the room opens
     };
-    for (const Case c : {Case{"socks-pw", true}, Case{"wrong", false}}) {
+    const Case cases[] = {
+        {"socks-pw", port, nullptr},
+        {"wrong", port, "请重新输入您通向代理服务器的用户名和密码"},
+        {"socks-pw", nobody, "代理服务器连接繁忙，请联系网络管理员！"},
+    };
+    std::vector<std::string> captions;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        m_Boxes.push_back(box.text);
+        captions.push_back(box.caption + "|" + box.text);
+        return IDOK;
+    });
+    for (const Case& c : cases) {
         m_Owner.m_Closed.clear();
-        m_Owner.m_Proxy = tagLogonProxy{5, "127.0.0.1", "player", c.password, static_cast<WORD>(port)};
+        captions.clear();
+        m_Owner.m_Proxy = tagLogonProxy{5, "127.0.0.1", "player", c.password, static_cast<WORD>(c.port)};
         Open({"--users", "4", "--tables", "4"});
-        if (c.enters) {
+        if (c.reason == nullptr) {
             EXPECT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; })) << c.password;
+            EXPECT_TRUE(captions.empty());
         } else {
-            EXPECT_TRUE(PumpUntil([&] { return Closed(); }, 15000)) << c.password;
+            EXPECT_TRUE(PumpUntil([&] { return Closed(); }, 15000)) << c.reason;
             EXPECT_NE(m_pRoom->GetState(), ROOM_STATE_READY);
+            EXPECT_EQ(captions, std::vector<std::string>{std::string("网络错误：|") + c.reason});
         }
         m_pRoom.reset();
     }
@@ -1367,6 +1440,76 @@ TEST_F(RoomMessagesTest, ARoomClosedWhileItsBoxIsOpenGoesOnlyAfterTheBox) {
         EXPECT_TRUE(read.closed) << c.box;
         EXPECT_TRUE(read.window) << c.box << ": the window waited for the box";
         EXPECT_EQ(m_pRoom, nullptr);
+    }
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
+// The room's own modal windows: the server closes the room while the person has one open, and the
+// room goes only after the window ended (the window's answer then finds a room that is still there).
+TEST_F(RoomMessagesTest, ARoomClosedWhileItsModalWindowIsOpenGoesOnlyAfterTheWindow) {
+    struct Case {
+        const char* caption;
+        int button;
+        std::function<void()> open;
+        std::function<void(HWND)> fill = {}; // what the person types before the button
+    };
+    const Case cases[] = {
+        {"聊天设置", IDOK,
+         [this] { m_pRoom->GetTalkBar().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TALK_FONT, BN_CLICKED), 0); }},
+        {"Pelloran：", IDCANCEL, [this] { m_pRoom->GetUserList().RunPlayerSearch(GR_SUB_FIND_USER); }},
+        // A locked table: the room asks, then opens the password box; its OK comes after the close.
+        {"设置桌子密码：", IDOK,
+         [this] {
+             ASSERT_EQ(m_Server->Order("send 153 1 020001"), "OK");
+             ASSERT_TRUE(
+                 PumpUntil([&] { return m_pRoom->GetTables().GetTableFrame().GetTableView(2)->IsLocked(); }));
+             m_pRoom->GetTables().GetSeatLogic().OnChairClick(2, 0, FALSE);
+         },
+         [](HWND box) { SetWindowText(GetDlgItem(box, IDC_TABLE_PASS_EDIT), "1234"); }},
+    };
+    CWinApp app;
+    CMainWindowProbe main(m_pRoom);
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    for (const Case& c : cases) {
+        Enter({"--users", "4", "--tables", "4"});
+        m_Owner.m_Closed.clear();
+        BoxRead read;
+        bool handled = false;
+        HWND closer = test::CreateTestWindow(0, 0, 0, 10, 10);
+        test::MessageLog::Instance().SetHandler(
+            closer, [&](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+                if (message != WM_TIMER) {
+                    return false;
+                }
+                result = 0;
+                HWND window = FindWindow(nullptr, c.caption);
+                if (handled || window == nullptr || !IsWindowVisible(window)) {
+                    return true;
+                }
+                handled = true;
+                EXPECT_EQ(m_Server->Order("system closing"), "OK");
+                PumpUntil([&] { return Closed(); }, 5000);
+                read.closed = Closed();
+                const DWORD start = GetTickCount();
+                PumpUntil([&] { return GetTickCount() - start > 3000; }, 4000);
+                read.window = m_pRoom != nullptr && m_pRoom->GetSafeHwnd() != nullptr;
+                if (c.fill) {
+                    c.fill(window);
+                }
+                PostMessage(window, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+                return true;
+            });
+        SetTimer(closer, 1, 50, nullptr);
+        const int deleted = main.m_nDeleted;
+        c.open();
+        ASSERT_TRUE(PumpUntil([&] { return main.m_nDeleted == deleted + 1; }, 15000)) << c.caption;
+        EXPECT_TRUE(handled) << c.caption;
+        EXPECT_TRUE(read.closed) << c.caption;
+        EXPECT_TRUE(read.window) << c.caption << ": the window waited for the modal window";
+        EXPECT_EQ(m_pRoom, nullptr);
+        DestroyWindow(closer);
     }
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();

@@ -16,18 +16,13 @@ using test::tables::UserPool;
 class SeatLogicTest : public ::testing::Test {
 protected:
     SeatLogicTest() {
-        m_SavedRules = g_RuleOptions;
         m_SavedRoom = g_RoomOptions;
-        g_RuleOptions = tagRuleOptions{};
-        g_RuleOptions.bLimitDetest = FALSE;
+        m_Room.m_Rules.bLimitDetest = FALSE;
         EXPECT_TRUE(m_Tables.InitTableFrame(8, 4));
         m_Own = &m_Users.Add(1, "me", US_FREE);
         m_Room.m_pOwn = m_Own;
     }
-    ~SeatLogicTest() override {
-        g_RuleOptions = m_SavedRules;
-        g_RoomOptions = m_SavedRoom;
-    }
+    ~SeatLogicTest() override { g_RoomOptions = m_SavedRoom; }
     CUserItem& Seat(WORD table, BYTE chair, DWORD id, BYTE status = US_SIT) {
         CUserItem& user = m_Users.Add(id, ("p" + std::to_string(id)).c_str(), status);
         user.m_wTableID = table;
@@ -37,7 +32,6 @@ protected:
     }
     std::string LastMessage() const { return m_Room.m_Messages.empty() ? "" : m_Room.m_Messages.back(); }
 
-    tagRuleOptions m_SavedRules;
     tagRoomOptions m_SavedRoom;
     UserPool m_Users;
     FakeRoom m_Room;
@@ -101,48 +95,48 @@ TEST_F(SeatLogicTest, SitDownRulesStepByStep) {
         {"locked with the carry flag", [&] { m_Seats.m_bCarryPassword = TRUE; }, 7, 0, 0, TRUE, nullptr},
         {"slow player, rule off", [] {}, 1, 1, 0, TRUE, nullptr},
         {"slow player",
-         [] {
-             g_RuleOptions.bLimitNetDelay = TRUE;
-             g_RuleOptions.nMaxNetDelay = 500;
+         [&] {
+             m_Room.m_Rules.bLimitNetDelay = TRUE;
+             m_Room.m_Rules.nMaxNetDelay = 500;
          },
          1, 1, 0, FALSE, "[ p10 ] 的网络延时太高了，与你的设置不符！"},
-        {"disliked player", [] { g_RuleOptions.bLimitDetest = TRUE; }, 2, 1, 0, FALSE,
+        {"disliked player", [&] { m_Room.m_Rules.bLimitDetest = TRUE; }, 2, 1, 0, FALSE,
          "你设置了不与不受欢迎的玩家游戏，此桌有你不欢迎的玩家 [ p11 ] ！"},
         {"flee rate above",
-         [] {
-             g_RuleOptions.bLimitFleeRate = TRUE;
-             g_RuleOptions.wEscapeRate = 600;
+         [&] {
+             m_Room.m_Rules.bLimitFleeRate = TRUE;
+             m_Room.m_Rules.wEscapeRate = 600;
          },
          3, 1, 0, FALSE, "[ p12 ] 的逃跑率太高了，与你的设置不符！"},
         {"flee rate below",
-         [] {
-             g_RuleOptions.bLimitFleeRate = TRUE;
-             g_RuleOptions.wEscapeRate = 700;
+         [&] {
+             m_Room.m_Rules.bLimitFleeRate = TRUE;
+             m_Room.m_Rules.wEscapeRate = 700;
          },
          3, 1, 0, TRUE, nullptr},
         {"player without games",
-         [] {
-             g_RuleOptions.bLimitFleeRate = TRUE;
-             g_RuleOptions.wEscapeRate = 0;
+         [&] {
+             m_Room.m_Rules.bLimitFleeRate = TRUE;
+             m_Room.m_Rules.wEscapeRate = 0;
          },
          5, 1, 0, TRUE, nullptr},
         {"score too high",
-         [] {
-             g_RuleOptions.bLimitScore = TRUE;
-             g_RuleOptions.nScoreHigh = 4000;
+         [&] {
+             m_Room.m_Rules.bLimitScore = TRUE;
+             m_Room.m_Rules.nScoreHigh = 4000;
          },
          4, 1, 0, FALSE, "[ p13 ] 的积分太高了，与你的设置不符！"},
         {"score too low",
-         [] {
-             g_RuleOptions.bLimitScore = TRUE;
-             g_RuleOptions.nScoreLow = 6000;
+         [&] {
+             m_Room.m_Rules.bLimitScore = TRUE;
+             m_Room.m_Rules.nScoreLow = 6000;
          },
          4, 1, 0, FALSE, "[ p13 ] 的积分太低了，与你的设置不符！"},
         {"seat allocation skips the rules",
          [&] {
              m_Seats.m_bSeatAllocation = TRUE;
-             g_RuleOptions.bLimitNetDelay = TRUE;
-             g_RuleOptions.nMaxNetDelay = 1;
+             m_Room.m_Rules.bLimitNetDelay = TRUE;
+             m_Room.m_Rules.nMaxNetDelay = 1;
          },
          1, 1, 0, TRUE, nullptr},
     };
@@ -153,8 +147,8 @@ TEST_F(SeatLogicTest, SitDownRulesStepByStep) {
         m_Seats.m_bSeatAllocation = FALSE;
         m_Seats.m_bCarryPassword = FALSE;
         m_Seats.m_wPendingTable = TABLE_NO_TABLE;
-        g_RuleOptions = tagRuleOptions{};
-        g_RuleOptions.bLimitDetest = FALSE;
+        m_Room.m_Rules = tagRuleOptions{};
+        m_Room.m_Rules.bLimitDetest = FALSE;
         c.setUp();
         EXPECT_EQ(m_Seats.CheckSitDown(c.table, c.chair, c.mode, m_Seats.m_bCarryPassword, TRUE), c.expected)
             << c.name;
@@ -173,8 +167,8 @@ TEST_F(SeatLogicTest, TheFleeRateIsComparedInFullWidth) {
     CUserItem& flees = Seat(1, 0, 20);
     flees.m_lWin = 3;
     flees.m_lFlee = 7000;
-    g_RuleOptions.bLimitFleeRate = TRUE;
-    g_RuleOptions.wEscapeRate = 1000;
+    m_Room.m_Rules.bLimitFleeRate = TRUE;
+    m_Room.m_Rules.wEscapeRate = 1000;
     EXPECT_FALSE(m_Seats.CheckSitDown(1, 1, 0, FALSE, TRUE));
 }
 

@@ -176,6 +176,10 @@ TEST_F(UserListFixture, IconsByFormula) {
     u.m_wFace = static_cast<WORD>(firstMember + 2);
     EXPECT_EQ(m_List.GetFaceIcon(u, FALSE), normal + 2);
     EXPECT_EQ(m_List.GetFaceIcon(u, TRUE), normal + 2 + b + 1 + LOGO_LIST_MARK_CELLS);
+    // A face past the strip shows the first face in the list.
+    u.m_wFace = 0xFFF0;
+    EXPECT_EQ(m_List.GetFaceIcon(u, TRUE), b + 1 + LOGO_LIST_MARK_CELLS);
+    EXPECT_EQ(m_List.GetCellIcon(u, 3), b + 1 + LOGO_LIST_MARK_CELLS);
     const tagFaceSections three{200, 100, 24, 5, 6};
     EXPECT_EQ(CRoomUserListCtrl::MapFace(7, three), 7);
     EXPECT_EQ(CRoomUserListCtrl::MapFace(103, three), 27);

@@ -6,6 +6,7 @@
 
 #include "components/Tamsel/LogoResource.h"
 #include "lobby/core/loaders/LogoResourceHelper.h"
+#include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/settings/GlobalSettings.h"
 #include "lobby/room/RoomContext.h"
 #include "lobby/room/RoomSeatHost.h"
@@ -144,6 +145,7 @@ public:
     CUserItem* GetOwnUser() override { return m_pOwn; }
     const CMD_GR_RoomInfo& GetRoomInfo() override { return m_Info; }
     WORD GetOwnNetDelay() override { return 33; }
+    const tagRuleOptions& GetRuleOptions() override { return m_Rules; }
     LONG GetGameCount(const CUserItem& user) override { return user.m_lWin + user.m_lLose + user.m_lDraw; }
     int ShowMessage(LPCSTR text, UINT flags) override {
         m_Messages.emplace_back(text);
@@ -187,6 +189,7 @@ public:
     LONG m_lState = 6;
     CUserItem* m_pOwn = nullptr;
     CMD_GR_RoomInfo m_Info{};
+    tagRuleOptions m_Rules;
     int m_nAnswer = IDOK;
     std::vector<std::string> m_Messages;
     std::vector<UINT> m_Flags;

@@ -278,6 +278,31 @@ TEST_F(TableMouseTest, MirrorsShowATableAndReportTheirClicks) {
     EXPECT_FALSE(m_View.DestroyTableMirror(&copy));
 }
 
+// The server may send its room information again: the same tables keep their seated players,
+// their records and the mirrors other windows hold; other tables keep the mirrors too, on a table
+// that is there.
+TEST_F(TableMouseTest, RoomInformationAgainKeepsPlayersRecordsAndMirrors) {
+    CUserItem& player = m_Users.Add(7, "seated");
+    ASSERT_TRUE(m_View.SetChairUser(8, 2, &player));
+    CMD_GR_Msg_Board_Info board{};
+    board.cbOperation = TABLE_RECORD_ADD;
+    board.wTableID = 8;
+    ASSERT_TRUE(m_View.UpdateMsgBoard(board));
+    ITableMirror* mirror = m_View.CreateTableMirror(8, CWnd::FromHandle(m_Parent), 10);
+    ASSERT_NE(mirror, nullptr);
+
+    ASSERT_TRUE(m_View.InitTableFrame(10, 4));
+    EXPECT_EQ(m_View.GetChairUser(8, 2), &player);
+    EXPECT_NE(m_View.FindMsgBoard(8), nullptr);
+    EXPECT_TRUE(m_View.SetMirrorTable(mirror, 9)) << "the mirror is still the view's";
+
+    ASSERT_TRUE(m_View.InitTableFrame(5, 3));
+    EXPECT_TRUE(m_View.UpdateTable(0, TRUE));
+    ::UpdateWindow(mirror->GetMirrorWnd()->GetSafeHwnd()); // paints table 0, not a freed table 9
+    EXPECT_TRUE(m_View.SetMirrorTable(mirror, 4));
+    EXPECT_TRUE(m_View.DestroyTableMirror(&mirror));
+}
+
 } // namespace
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,29 @@ TEST_F(DlgVoipTest, TheStandingAnswerTypesAndClosingAnInvitation) {
     ASSERT_TRUE(m_Voip.OnInvited());
     Click(CDlgVoip::kRefuse);
     EXPECT_EQ(m_Signals.Take(), Calls{"answer 0"});
+}
+
+// Events the agent's thread posted that the window never read are freed when it goes, in the
+// window's end and in the control's (the leak check of the run sees either).
+TEST_F(DlgVoipTest, AgentEventsStillQueuedWhenTheWindowGoesAreFreed) {
+    const char* const texts[5] = {"a", "b", "c", "d", "e"};
+    const LONG numbers[6] = {1, 2, 3, 4, 5, 6};
+    for (const bool destroyFirst : {true, false}) {
+        auto voice = std::make_unique<CDlgVoip>();
+        voice->GetAgentCtrl().UseAgent(&m_Agent);
+        voice->SetSignalling(&m_Signals);
+        ASSERT_TRUE(voice->StartSession(TRUE, TRUE, FALSE));
+        voice->GetAgentCtrl().GetSink()->OnAgentState(3, "queued");
+        voice->GetAgentCtrl().GetSink()->OnAgentNotify(1, texts, numbers);
+        if (destroyFirst) {
+            voice->GetAgentCtrl().DestroyWindow();
+        }
+        voice->SetConfirmOnClose(FALSE);
+        voice.reset();
+        test::PumpPending();
+    }
+    m_Agent.Take();
+    m_Signals.Take();
 }
 
 TEST_F(DlgVoipTest, TheCallersCloseQuestionCancelBusyCancelledAndStatus) {

@@ -104,7 +104,8 @@ bool Obey(CRoomFormView& room, CProbeBar& bar, const std::string& line) {
             options->DestroyWindow();
         }
         options = std::make_unique<CDlgRoomOptions>(nullptr);
-        options->m_pageRule.SetRuleOption(g_RuleOptions, "Tictac");
+        static tagRuleOptions rules;
+        options->m_pageRule.SetRuleOption(rules, "Tictac");
         options->m_pageLobby.SetLobbyOption(g_LobbyOptions);
         options->m_pageIndividual.LoadUserInfo();
         tagSecurityOption security{};

@@ -391,16 +391,17 @@ TEST_F(MailXTest, APropChosenInTheStripIsAttachedToAMail) {
     EXPECT_NE(mails.find(":alice:0:293:1:0"), std::string::npos) << mails;
 }
 
-// The server's box of three buttons (确定, 取消, 帮助) as a person answers it: a click on a button
-// answers 200/14 with the box's keys and that button's index, and the box goes.
+// The server's counting box of three buttons (确定, 取消, 帮助), which the room shows with two, as a
+// person answers it: a click on a button answers 200/14 with the box's keys and that button's
+// index, and the box goes.
 TEST_F(ServicesXTest, AServerBoxIsAnsweredByTheButtonClicked) {
     for (int index = 0; index < 2; ++index) {
         ASSERT_EQ(m_Server.Order("box three"), "OK");
         const unsigned long box = m_Session.WaitViewable(Utf8(u8"服务器"), 20000);
         ASSERT_NE(box, 0u) << "the server's box did not show";
         ::usleep(300000);
-        // The buttons lie along the bottom, 79 pixels apart, the first at (58, 77).
-        Click(std::to_string(box), 58 + 79 * index, 77);
+        // The two buttons lie along the bottom, 105 pixels apart, the first at (84, 77).
+        Click(std::to_string(box), 84 + 105 * index, 77);
         EXPECT_EQ(WaitSent("200/14", index + 1), index == 0 ? "04030201d0c0b0a000" : "04030201d0c0b0a001");
         for (int i = 0; i < 100 && m_Session.Viewable(box); ++i) {
             ::usleep(50000);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,7 +54,7 @@ protected:
     voice::Heard Heard(const std::string& speaker, double seconds) {
         const std::string file = m_strFolder + "/" + speaker;
         for (int i = 0; i < 300 && voice::Seconds(file) < seconds; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::usleep(50000);
         }
         return voice::Listen(voice::ReadSamples(file));
     }
@@ -98,7 +99,11 @@ TEST_F(VoiceRoadTest, TwoLobbiesTalkAndHangUp) {
 
     bob.WriteLine("click hangup");
     ASSERT_TRUE(bob.WaitLine("voice 0 "));
+    // The window shows the end when it sent the record; the server may count it a moment later.
     std::string hangUp;
+    for (int i = 0; i < 100 && m_Server->Received("152/73", &hangUp) < 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     ASSERT_GE(m_Server->Received("152/73", &hangUp), 1);
     ASSERT_EQ(hangUp.size(), 18u);
     EXPECT_EQ(hangUp.substr(16), "01") << "byte 8 = 1: the partner ends the call";

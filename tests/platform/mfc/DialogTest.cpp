@@ -17,6 +17,7 @@ namespace {
 constexpr UINT kTemplateId = 4001;
 constexpr int kName = 100, kCheck = 102, kRadioFirst = 103, kNumber = 106, kNotifying = 107;
 constexpr UINT WM_RUN_INNER = WM_USER + 77;
+constexpr UINT WM_DESTROY_LATER = WM_USER + 78;
 
 void RegisterTestTemplate() {
     platform::DialogTemplate t;
@@ -44,7 +45,7 @@ LPARAM Point(int x, int y) {
 }
 
 // What the test dialog does once it is up.
-enum class Action { None, ClickOk, PressEnter, PressEscape, RunInner };
+enum class Action { None, ClickOk, PressEnter, PressEscape, RunInner, DestroySelf, DestroyOwner };
 
 class CTestDlg : public CDialog {
 public:
@@ -87,6 +88,10 @@ protected:
         case Action::RunInner:
             PostMessage(WM_RUN_INNER);
             break;
+        case Action::DestroySelf:
+        case Action::DestroyOwner:
+            PostMessage(WM_DESTROY_LATER);
+            break;
         case Action::None:
             break;
         }
@@ -99,6 +104,15 @@ protected:
         EndDialog(static_cast<int>(100 + m_innerResult));
         return 0;
     }
+    // The window goes from inside the loop without an end: by itself, or with its owner.
+    LRESULT OnDestroyLater(WPARAM, LPARAM) {
+        if (m_action == Action::DestroyOwner && m_pParentWnd != nullptr) {
+            m_pParentWnd->DestroyWindow();
+        } else {
+            DestroyWindow();
+        }
+        return 0;
+    }
     void OnNameChange() { events.push_back("name changed"); }
     void OnNumberMax() { events.push_back("number max"); }
     void OnLinkClicked() { events.push_back("link clicked"); }
@@ -108,6 +122,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
 ON_MESSAGE(WM_RUN_INNER, &CTestDlg::OnRunInner)
+ON_MESSAGE(WM_DESTROY_LATER, &CTestDlg::OnDestroyLater)
 ON_EN_CHANGE(kName, &CTestDlg::OnNameChange)
 ON_EN_MAXTEXT(kNumber, &CTestDlg::OnNumberMax)
 ON_STN_CLICKED(kNotifying, &CTestDlg::OnLinkClicked)
@@ -125,6 +140,23 @@ protected:
     void TearDown() override { platform::SetMessageBoxResponder({}); }
     std::vector<std::string> boxes;
 };
+
+// A modal dialog whose window goes without an end, by itself or with its owner, ends its loop as
+// cancelled instead of spinning on without a window.
+TEST_F(DialogTest, ModalEndsWhenItsWindowGoesOrItsOwnerGoes) {
+    for (const Action action : {Action::DestroySelf, Action::DestroyOwner}) {
+        CWnd owner;
+        ASSERT_TRUE(
+            owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+        CTestDlg dialog(action, &owner);
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_EQ(nullptr, dialog.m_hWnd);
+        EXPECT_EQ(action == Action::DestroyOwner, owner.m_hWnd == nullptr);
+        if (owner.m_hWnd != nullptr) {
+            owner.DestroyWindow();
+        }
+    }
+}
 
 TEST_F(DialogTest, ModalEndsByAClickPostedIntoItsLoopByEnterAndByEscape) {
     CWnd owner;

@@ -13,7 +13,6 @@ protected:
     OptionRecordsTest() {
         g_RoomOptions = tagRoomOptions();
         g_bRoomOptionsLoaded = FALSE;
-        g_RuleOptions = tagRuleOptions();
     }
     std::string UserIni() const { return m_folders.Read("data/UserData.ini"); }
     std::string GameSetup() const { return m_folders.Read("data/GameSetup.INI"); }
@@ -84,7 +83,9 @@ TEST_F(OptionRecordsTest, RoomOptionsLoadOncePerProcess) {
     EXPECT_NE(ini.find("ActionRightClickList=1"), std::string::npos);
 }
 
-TEST_F(OptionRecordsTest, RuleOptionsBelongToTheRoomThatLoadedLast) {
+// Each room's rules are its own, read from and written to its own kind's section: a second room
+// of another kind neither replaces the first one's rules nor writes into its section.
+TEST_F(OptionRecordsTest, EachRoomKeepsTheRulesOfItsOwnKind) {
     m_folders.Write("data/GameSetup.INI",
                     "[GameKind_007]\r\nEscapeRate=20\r\nLimitScroe=1\r\nScoreLow=-50\r\n"
                     "[GameKind_1234]\r\nMaxNetDelay=300\r\n");
@@ -92,30 +93,34 @@ TEST_F(OptionRecordsTest, RuleOptionsBelongToTheRoomThatLoadedLast) {
     CGameRuleOption big;
     EXPECT_EQ(seven.m_wKindId, 255);
     seven.Save(); // not loaded
+    EXPECT_EQ(GameSetup().find("MaxNetDelay=1000"), std::string::npos);
 
     seven.Load(7);
-    EXPECT_EQ(g_RuleOptions.wEscapeRate, 20);
-    EXPECT_TRUE(g_RuleOptions.bLimitScore);
-    EXPECT_EQ(g_RuleOptions.nScoreLow, -50);
-    EXPECT_EQ(g_RuleOptions.nScoreHigh, 2147483647);
+    big.Load(1234);
+    EXPECT_EQ(seven.m_Rules.wEscapeRate, 20);
+    EXPECT_TRUE(seven.m_Rules.bLimitScore);
+    EXPECT_EQ(seven.m_Rules.nScoreLow, -50);
+    EXPECT_EQ(seven.m_Rules.nScoreHigh, 2147483647);
+    EXPECT_EQ(seven.m_Rules.nMaxNetDelay, 1000) << "kind 1234's delay is not kind 7's";
+    EXPECT_EQ(big.m_Rules.wEscapeRate, 100);
+    EXPECT_FALSE(big.m_Rules.bLimitScore);
+    EXPECT_EQ(big.m_Rules.nMaxNetDelay, 300);
+    EXPECT_TRUE(big.m_Rules.bLimitSameIP);
 
-    big.Load(1234); // replaces kind 7's values
-    EXPECT_EQ(g_RuleOptions.wEscapeRate, 100);
-    EXPECT_FALSE(g_RuleOptions.bLimitScore);
-    EXPECT_EQ(g_RuleOptions.nScoreLow, -2147483647);
-    EXPECT_EQ(g_RuleOptions.nMaxNetDelay, 300);
-    EXPECT_TRUE(g_RuleOptions.bLimitSameIP);
-
-    g_RuleOptions.nMaxNetDelay = 450;
-    seven.Save(); // each room saves under its own kind
-    big.Save();
+    seven.m_Rules.nMaxNetDelay = 450;
+    big.m_Rules.bLimitDetest = FALSE;
+    seven.Save(); // only its own section
     CGameRuleOption again;
-    again.Load(7);
-    EXPECT_EQ(g_RuleOptions.nMaxNetDelay, 450);
-    EXPECT_EQ(g_RuleOptions.nScoreLow, -2147483647);
     again.Load(1234);
-    EXPECT_EQ(g_RuleOptions.nMaxNetDelay, 450);
-    EXPECT_NE(GameSetup().find("LimitSameIP=1"), std::string::npos);
+    EXPECT_EQ(again.m_Rules.nMaxNetDelay, 300);
+    EXPECT_TRUE(again.m_Rules.bLimitDetest) << "kind 1234 was not saved yet";
+    big.Save();
+    again.Load(7);
+    EXPECT_EQ(again.m_Rules.nMaxNetDelay, 450);
+    EXPECT_TRUE(again.m_Rules.bLimitDetest);
+    again.Load(1234);
+    EXPECT_FALSE(again.m_Rules.bLimitDetest);
+    EXPECT_EQ(again.m_Rules.nMaxNetDelay, 300);
     EXPECT_NE(GameSetup().find("EscapeRate=100"), std::string::npos);
 }
 
