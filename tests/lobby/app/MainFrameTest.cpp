@@ -1,5 +1,7 @@
 #include "lobby/app/MainFrame.h"
 #include "lobby/app/TessivoApp.h"
+#include "lobby/bar/ControlBarParts.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
@@ -247,6 +249,38 @@ TEST_F(MainFrameTest, SwitchingTheUserWipesTheKeyAndTheCardTextsOfTheRecord) {
     EXPECT_EQ(std::string(record.szPasswordCard[0]), "");
     EXPECT_EQ(std::string(record.szPasswordCard[1]), "");
     Pump();
+}
+
+// Switching the user forgets the one before: his id and values leave the record and his card goes,
+// so a click where his avatar was asks for a log-on instead of showing his card.
+TEST_F(MainFrameTest, AfterSwitchingTheUserTheAvatarsPlaceOpensNoCardOfTheUserBefore) {
+    CMainFrame* frame = Create();
+    LogOn();
+    tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
+    record.dwUserID = 20001;
+    std::strcpy(record.szAccount, "alice");
+    std::strcpy(record.szSignature, "alice's words");
+    CDlgControlBar& bar = frame->ControlBar();
+    bar.SetLoggedOn(TRUE);
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDYES;
+    });
+    EXPECT_EQ(bar.ShowMyInfo(), 1) << "alice's card while she is logged on";
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(bar.SwitchUser(FALSE));
+    Pump();
+    EXPECT_EQ(record.dwUserID, 0u);
+    EXPECT_EQ(std::string(record.szAccount), "");
+    EXPECT_EQ(std::string(record.szSignature), "");
+    const POINT avatar{(controlbar::kAvatarRect.left + controlbar::kAvatarRect.right) / 2,
+                       (controlbar::kAvatarRect.top + controlbar::kAvatarRect.bottom) / 2};
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(avatar.x, avatar.y));
+    Pump();
+    EXPECT_EQ(boxes, std::vector<std::string>{"你还没有登录，请先登录游戏广场！"});
+    EXPECT_EQ(bar.ShowMyInfo(), 0) << "no card is shown";
+    platform::SetMessageBoxResponder({});
 }
 
 // The card window of the road's log-on, answered from inside its own modal loop by a timer of the
