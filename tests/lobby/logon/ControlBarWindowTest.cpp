@@ -35,6 +35,7 @@
 #include "tests/lobby/room/TestRoomServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/YixModuleNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,16 +78,12 @@ protected:
         m_Bar.ScreenToClient(&rect);
         return rect;
     }
-    std::string Seen(const char* key) {
-        char value[256]{};
-        const std::string file = platform::UserDataFolder() + "\\YixModuleSeen.ini";
-        GetPrivateProfileString("Seen", key, "", value, sizeof(value), file.c_str());
-        return value;
-    }
+    std::string Seen(const char* key) { return m_Notes.Seen(key); }
     void WriteModuleSettings(const std::string& text) {
         std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini")) << text;
     }
 
+    test::YixModuleNotes m_Notes{m_folders.Linux("yix-notes.ini")};
     CWnd m_Main;
     CNavigationDlg m_Navigation;
     CDlgControlBar m_Bar;
