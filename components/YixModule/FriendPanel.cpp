@@ -105,13 +105,39 @@ std::string CYixFriendPanel::NameOf(DWORD userID) const {
 
 void CYixFriendPanel::SetContacts(const std::vector<tagYixContact>& contacts) {
     m_Contacts = contacts;
+    // A request from a friend is answered already.
+    std::erase_if(m_Requests, [&](const tagYixRequest& request) {
+        return std::any_of(m_Contacts.begin(), m_Contacts.end(), [&](const tagYixContact& c) {
+            return c.dwUserID == request.dwUserID && !c.bBlack;
+        });
+    });
+    ShowList();
+}
+
+void CYixFriendPanel::AddRequest(const tagYixRequest& request) {
+    if (request.dwUserID == 0) {
+        return;
+    }
+    std::erase_if(m_Requests, [&](const tagYixRequest& held) { return held.dwUserID == request.dwUserID; });
+    m_Requests.push_back(request);
+    ShowList();
+}
+
+void CYixFriendPanel::ShowList() {
     const HWND list = Child(m_hWnd, IDC_YIX_LIST);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     m_RowUsers.clear();
-    const auto add = [&](const std::string& text, DWORD user) {
+    m_RowRequest.clear();
+    const auto add = [&](const std::string& text, DWORD user, DWORD requester = 0) {
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         m_RowUsers.push_back(user);
+        m_RowRequest.push_back(requester);
     };
+    for (const tagYixRequest& request : m_Requests) {
+        add("★ " + request.strName + " 请求加为好友" +
+                (request.strNote.empty() ? "" : "：" + request.strNote) + " (双击接受)",
+            0, request.dwUserID);
+    }
     int online = 0;
     int friends = 0;
     for (const tagYixContact& contact : m_Contacts) {
@@ -145,6 +171,9 @@ void CYixFriendPanel::OpenConversation(DWORD userID, const std::string& name, bo
         m_Contacts.push_back({userID, name.empty() ? std::to_string(userID) : name, false, false});
     }
     m_dwPeer = userID;
+    if (takeKeys) {
+        std::erase(m_Waiting, userID); // the player opened it: his lines are seen
+    }
     SetWindowText(Child(m_hWnd, IDC_YIX_CHAT_TITLE), ("与 " + NameOf(userID) + " 聊天").c_str());
     ShowHistory();
     // Only a window the player sees takes his keys: a focus set into the hidden friend window would
@@ -169,6 +198,11 @@ void CYixFriendPanel::ShowHistory() {
 
 void CYixFriendPanel::AddLine(DWORD userID, const std::string& text, bool own) {
     m_History[userID].push_back((own ? std::string("我") : NameOf(userID)) + "：" + text);
+    const HWND window = GetAncestor(m_hWnd, GA_ROOT);
+    const bool seen = userID == m_dwPeer && window != nullptr && IsWindowVisible(window);
+    if (!own && !seen && std::find(m_Waiting.begin(), m_Waiting.end(), userID) == m_Waiting.end()) {
+        m_Waiting.push_back(userID);
+    }
     if (m_dwPeer == 0 && !own) {
         // A line that comes while he types elsewhere opens the conversation but leaves his keys.
         OpenConversation(userID, "", false);
@@ -177,6 +211,19 @@ void CYixFriendPanel::AddLine(DWORD userID, const std::string& text, bool own) {
     if (userID == m_dwPeer) {
         ShowHistory();
     }
+}
+
+bool CYixFriendPanel::ShowWaiting() {
+    if (m_Waiting.empty()) {
+        return false;
+    }
+    const DWORD from = m_Waiting.front();
+    const HWND window = GetAncestor(m_hWnd, GA_ROOT);
+    if (window != nullptr && !IsWindowVisible(window)) {
+        ShowWindow(window, SW_SHOW);
+    }
+    OpenConversation(from, NameOf(from));
+    return true;
 }
 
 void CYixFriendPanel::SendTyped() {
@@ -207,7 +254,17 @@ LRESULT CYixFriendPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const LRESULT row = SendMessage(Child(m_hWnd, IDC_YIX_LIST), LB_GETCURSEL, 0, 0);
             if (row >= 0 && row < static_cast<LRESULT>(m_RowUsers.size())) {
                 const DWORD user = m_RowUsers[static_cast<std::size_t>(row)];
-                OpenConversation(user, NameOf(user));
+                const DWORD requester = m_RowRequest[static_cast<std::size_t>(row)];
+                if (requester != 0) {
+                    // Accepted: the server makes both friends and sends each his new friend.
+                    std::erase_if(m_Requests, [requester](const tagYixRequest& held) {
+                        return held.dwUserID == requester;
+                    });
+                    ShowList();
+                    m_Accept(requester);
+                } else if (user != 0) {
+                    OpenConversation(user, NameOf(user));
+                }
             }
         } else if (LOWORD(wParam) == IDC_YIX_SEND) {
             SendTyped();

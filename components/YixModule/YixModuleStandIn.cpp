@@ -2,7 +2,9 @@
 
 #include "platform/base/Format.h"
 #include "platform/controls/ButtonTypes.h"
+#include "platform/mfc/Wnd.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/Path.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
@@ -22,6 +24,13 @@
 #include <unistd.h>
 
 namespace {
+
+// The test's notes file the environment names (a path of this system), in the Windows form the
+// settings functions take; empty without one.
+std::string NotesFile() {
+    const char* path = std::getenv("YIXMODULE_NOTES");
+    return path != nullptr && path[0] == '/' ? platform::ToWindowsPath(path) : std::string();
+}
 
 std::vector<DWORD> ParseIds(const std::string& text) {
     std::vector<DWORD> ids;
@@ -127,6 +136,8 @@ void CYixModuleStandIn::OnServerLine(const std::string& line, IYixModuleNotify* 
             m_Contacts.clear(); // the first list of this log-on
             m_bServerLists = true;
         }
+        // A friend of later (an accepted request) replaces what the list held of him.
+        std::erase_if(m_Contacts, [&](const tagYixContact& held) { return held.dwUserID == from; });
         m_Contacts.push_back(contact);
         m_bListsChanged = true;
     } else if (kind == "ONLINE" && from != 0) {
@@ -142,9 +153,9 @@ void CYixModuleStandIn::OnServerLine(const std::string& line, IYixModuleNotify* 
         m_bServerLists = true;
         m_bListsChanged = true;
     } else if (kind == "REQUEST" && from != 0) {
-        Note("Request", platform::FormatString("%u,%s", from, text.c_str()));
+        std::string name = Setting("Names", std::to_string(from).c_str());
+        QueueRequest({from, name.empty() ? std::to_string(from) : name, text});
     } else if (kind == "CHAT" && from != 0) {
-        Note("Chat", platform::FormatString("%u,%s", from, text.c_str()));
         Queue(from, text);
         notify->OnNewMessage(from, 0);
     } else if (kind == "CLUB" && from != 0) {
@@ -173,9 +184,22 @@ void CYixModuleStandIn::Queue(DWORD from, const std::string& text) {
     }
 }
 
+void CYixModuleStandIn::QueueRequest(const tagYixRequest& request) {
+    HWND panel = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_Requests.push_back(request);
+        panel = m_hPanel;
+    }
+    if (panel != nullptr) {
+        PostMessage(panel, WM_YIX_SYNC, 0, 0);
+    }
+}
+
 void CYixModuleStandIn::Sync(CYixFriendPanel& panel) {
     std::vector<tagYixContact> contacts;
     std::vector<std::pair<DWORD, std::string>> lines;
+    std::vector<tagYixRequest> requests;
     bool changed = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -183,9 +207,13 @@ void CYixModuleStandIn::Sync(CYixFriendPanel& panel) {
         m_bListsChanged = false;
         contacts = m_Contacts;
         lines.swap(m_Lines);
+        requests.swap(m_Requests);
     }
     if (changed) {
         panel.SetContacts(contacts);
+    }
+    for (const tagYixRequest& request : requests) {
+        panel.AddRequest(request);
     }
     for (const auto& [from, text] : lines) {
         panel.AddLine(from, text, false);
@@ -224,16 +252,21 @@ std::string CYixModuleStandIn::Setting(const char* section, const char* key) con
 }
 
 void CYixModuleStandIn::Note(const std::string& key, const std::string& value) {
+    const std::string file = NotesFile();
+    if (file.empty()) {
+        return; // nothing of the player's is written anywhere
+    }
     std::lock_guard<std::mutex> guard(m_lock);
-    WritePrivateProfileString("Seen", key.c_str(), value.c_str(),
-                              (m_strFolder + "YixModuleSeen.ini").c_str());
+    WritePrivateProfileString("Seen", key.c_str(), value.c_str(), file.c_str());
 }
 
-BOOL CYixModuleStandIn::Logon(HWND host, DWORD userID, LPCSTR, IYixModuleNotify* notify,
-                              const tagYixProxyInfo* proxy, BOOL imPassword) {
+BYTE CYixModuleStandIn::Logon(CWnd* hostWindow, IYixModuleNotify* notify, LPCSTR userText, LPCSTR, int, int,
+                              int, const tagYixProxyInfo* proxy, int imPassword) {
+    const DWORD userID = userText != nullptr ? static_cast<DWORD>(std::strtoul(userText, nullptr, 10)) : 0;
     if (notify == nullptr || m_thread.joinable()) {
-        return FALSE;
+        return 0;
     }
+    const HWND host = hostWindow != nullptr ? hostWindow->m_hWnd : nullptr;
     if (host != nullptr) {
         auto panel = std::make_unique<CYixFriendPanel>(
             [this](DWORD to, const std::string& text) {
@@ -242,6 +275,7 @@ BOOL CYixModuleStandIn::Logon(HWND host, DWORD userID, LPCSTR, IYixModuleNotify*
                 std::replace(line.begin(), line.end(), '\r', ' ');
                 SendLine(platform::FormatString("CHAT %u %s", to, line.c_str()));
             },
+            [this](DWORD requester) { SendLine(platform::FormatString("ACCEPT %u", requester)); },
             [this](CYixFriendPanel& shown) { Sync(shown); });
         if (panel->Create(host)) {
             m_pPanel = std::move(panel);
@@ -265,12 +299,13 @@ BOOL CYixModuleStandIn::Logon(HWND host, DWORD userID, LPCSTR, IYixModuleNotify*
     Note("Logon", std::to_string(userID));
     if (proxy != nullptr) {
         Note("Proxy", platform::FormatString("%u,%u,%u,%.63s,%u", proxy->dwUseProxy, proxy->dwProxyType,
-                                             proxy->dwProxyPort, proxy->szProxyServer, imPassword));
+                                             proxy->dwProxyPort, proxy->szProxyServer,
+                                             static_cast<unsigned>(imPassword)));
     }
     m_dwUserID = userID;
     m_thread = std::thread([this, notify] { Run(notify); });
     Queue(0, {});
-    return TRUE;
+    return 1;
 }
 
 void CYixModuleStandIn::Run(IYixModuleNotify* notify) {
@@ -321,14 +356,16 @@ void CYixModuleStandIn::GetList(DWORD* buffer, int* count, int list) {
     *count = filled;
 }
 
-void CYixModuleStandIn::ShowWaitingMessage() {
+void CYixModuleStandIn::ShowPendingMessage() {
     Note("Waiting", "1");
+    if (m_pPanel != nullptr) {
+        m_pPanel->ShowWaiting();
+    }
 }
 
-void CYixModuleStandIn::MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) {
-    Note("Move",
-         layoutOnly ? std::string("layout") : platform::FormatString("%d,%d,%d,%d", x, y, width, height));
-    if (m_pPanel != nullptr && !layoutOnly) {
+void CYixModuleStandIn::MoveWindow(int x, int y, int width, int height) {
+    Note("Move", platform::FormatString("%d,%d,%d,%d", x, y, width, height));
+    if (m_pPanel != nullptr) {
         m_pPanel->Place(x, y, width, height);
     }
 }
@@ -388,8 +425,9 @@ extern "C" BOOL DllPreTranslateMessage(MSG* message) {
     if (message == nullptr || message->message != WM_KEYDOWN || message->wParam != VK_RETURN) {
         return FALSE;
     }
-    WritePrivateProfileString("Seen", "Enter", "1",
-                              (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
+    if (const std::string file = NotesFile(); !file.empty()) {
+        WritePrivateProfileString("Seen", "Enter", "1", file.c_str());
+    }
     char kind[32]{};
     const HWND panel = message->hwnd != nullptr ? GetParent(message->hwnd) : nullptr;
     if (panel != nullptr && GetDlgCtrlID(message->hwnd) == IDC_YIX_INPUT &&
@@ -400,9 +438,6 @@ extern "C" BOOL DllPreTranslateMessage(MSG* message) {
     return FALSE;
 }
 
-extern "C" IYixModuleCtrl* CreateYixModule(DWORD version) {
-    if ((version >> 24) != (YIX_MODULE_VERSION >> 24)) {
-        return nullptr;
-    }
+extern "C" IYixModuleCtrl* CreateYixModuleCtrl() {
     return new CYixModuleStandIn();
 }

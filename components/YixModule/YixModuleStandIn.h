@@ -2,15 +2,18 @@
 // The stand-in instant-messaging module: a log-on that succeeds on the module's own thread, the
 // friend and black lists of "YixModule.ini" in the user data folder ([Lists] Friends and Black,
 // comma-separated ids), and, when that file asks for it ([Club] Sender, Line, Declaration), club
-// lines sent from the module's thread once logged on. What the lobby told it is appended to
-// [Seen] of "YixModuleSeen.ini" beside it, so a test sees the status, the window requests, the
-// friend requests, the chats opened, the rooms entered and left, the club id and the refreshes. With [Server]
-// Port it logs on to the test IM server on loopback (tools/im_server): friend requests go there, and the line
-// of [Chat] Line goes to the player a chat opens with; requests and lines from others are noted ([Seen]
-// Request, Chat) and a line is announced as a new message. Club lines go to the server and come back from it
-// as club messages, under the sender's name of [Names] <id> (his id when it has none). The friend window in
-// the host (FriendPanel.h) shows the server's lists of the player ("FRIEND", "BLACK", "ONLINE") and his
-// conversations; once the server gave them, the lists the lobby reads are the server's.
+// lines sent from the module's thread once logged on. It writes nothing of the player's into his
+// folder: only when the environment names a notes file (YIXMODULE_NOTES, a test's), what the lobby
+// told it goes to [Seen] there, so a test sees the status, the window requests, the friend requests
+// sent, the chats opened, the rooms entered and left, the club id and the refreshes. With [Server]
+// Port it logs on to the test IM server on loopback (tools/im_server): friend requests go there, and
+// the line of [Chat] Line goes to the player a chat opens with; a request from another waits in the
+// friend window for the player's yes, which the server answers by making both friends; a line from
+// another waits there too and is announced as a new message, and the waiting message shows it. Club
+// lines go to the server and come back from it as club messages, under the sender's name of [Names]
+// <id> (his id when it has none). The friend window in the host (FriendPanel.h) shows the server's
+// lists of the player ("FRIEND", "BLACK", "ONLINE") and his conversations; once the server gave
+// them, the lists the lobby reads are the server's.
 
 #include "components/YixModule/FriendPanel.h"
 #include "components/YixModule/ServerLines.h"
@@ -30,12 +33,12 @@ public:
     virtual ~CYixModuleStandIn(); // through Release only
 
     void Release() override;
-    BOOL Logon(HWND host, DWORD userID, LPCSTR password, IYixModuleNotify* notify,
-               const tagYixProxyInfo* proxy, BOOL imPassword) override;
+    BYTE Logon(CWnd* host, IYixModuleNotify* notify, LPCSTR userID, LPCSTR password, int one, int zero1,
+               int zero2, const tagYixProxyInfo* proxy, int imPassword) override;
     void SetStatus(const tagYixOwnStatus* status) override;
     void GetList(DWORD* buffer, int* count, int list) override;
-    void ShowWaitingMessage() override;
-    void MoveFriendWindow(int x, int y, int width, int height, BOOL layoutOnly) override;
+    void ShowPendingMessage() override;
+    void MoveWindow(int x, int y, int width, int height) override;
     void AddFriend(DWORD userID, int reserved, LPCSTR note) override;
     void OpenChat(DWORD userID, LPCSTR userName) override;
     BOOL IsFriend(DWORD userID) override;
@@ -60,6 +63,7 @@ private:
     std::string Setting(const char* section, const char* key) const;
     // What the reader took from the server, for the friend window on its own thread.
     void Queue(DWORD from, const std::string& text);
+    void QueueRequest(const tagYixRequest& request);
     void Sync(CYixFriendPanel& panel);
     std::vector<DWORD> ListOf(int list);
 
@@ -76,5 +80,6 @@ private:
     bool m_bListsChanged = false;
     std::vector<tagYixContact> m_Contacts;
     std::vector<std::pair<DWORD, std::string>> m_Lines; // lines come, not yet shown
+    std::vector<tagYixRequest> m_Requests;              // requests come, not yet shown
     CServerLines m_ServerLines;                         // on the reader's thread
 };

@@ -1,18 +1,15 @@
 // The instant-messaging module's stand-in as its reader takes the IM server's byte stream: cut into
 // pieces of the sizes the input's first bytes give (as recv could cut it), the lines handled, the
-// lists and the conversation lines kept, requests and chats noted in the user data folder's
-// "YixModuleSeen.ini". No line may grow the kept bytes past the line limit, and no line's text may
-// make a note of a section or key of its own.
+// lists, the requests and the conversation lines kept for the panel. No line may grow the kept bytes
+// past the line limit, nor hand back more ids than the list's buffer holds, and no line may leave a
+// file in the user data folder: what the player's partners say is never written there.
 
 #include "components/YixModule/YixModuleStandIn.h"
-#include "platform/sys/Path.h"
-#include "platform/sys/Profile.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -44,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string home = "/tmp/zb-fuzz-im-" + std::to_string(::getpid());
     std::filesystem::create_directories(home);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    ::unsetenv("YIXMODULE_NOTES"); // no notes file: nothing may be written at all
     g_folder = home + "/Vantorio";
     std::filesystem::create_directories(g_folder);
     static const std::string s_home = home;
@@ -58,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    const std::string seen = g_folder + "/YixModuleSeen.ini";
-    std::filesystem::remove(seen);
     // The first byte picks the size of the pieces the stream arrives in (1 to 256 bytes).
     const std::size_t piece = static_cast<std::size_t>(data[0]) + 1;
     ++data;
@@ -78,21 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     module->Release();
 
-    // The notes stay in their section, under the two keys of what came.
-    const std::string file = platform::ToWindowsPath(seen);
-    char names[256] = {};
-    GetPrivateProfileSectionNames(names, sizeof(names), file.c_str());
-    for (const char* name = names; *name != '\0'; name += std::strlen(name) + 1) {
-        if (std::strcmp(name, "Seen") != 0) {
-            __builtin_trap(); // a server's line made a section of its own
-        }
-    }
-    static char entries[1 << 16];
-    GetPrivateProfileSection("Seen", entries, sizeof(entries), file.c_str());
-    for (const char* entry = entries; *entry != '\0'; entry += std::strlen(entry) + 1) {
-        if (std::strncmp(entry, "Request=", 8) != 0 && std::strncmp(entry, "Chat=", 5) != 0) {
-            __builtin_trap(); // a server's line made a key of its own
-        }
+    // Nothing of what came is written where the player's settings are.
+    if (!std::filesystem::is_empty(g_folder)) {
+        __builtin_trap();
     }
     return 0;
 }

@@ -169,13 +169,7 @@ std::vector<BYTE> MakeIconFile(const std::vector<DWORD>& pixels, int width, int 
 void RegisterLobbyResources() {
     static std::once_flag once;
     std::call_once(once, [] {
-        platform::user::RegisterStrings({
-            {IDR_MAINFRAME, "Vantorio (2012.1.2)"},
-            {IDS_APP_TITLE, "Tessivo"},
-            {IDS_RESOURCE_FAILED, "资源加载失败，请重新安装大厅！"},
-            {IDS_GETTING_GAME_LIST, "正在获取游戏列表信息..."},
-            {IDS_SOCKET_FAILED, "网络通讯模块初始化失败，请检查是否正确安装了 TCP/IP 网络协议！"},
-        });
+        RegisterLobbyStrings();
         using platform::gdi::ResourceStore;
         auto& store = ResourceStore::Instance();
         store.Add(nullptr, ResourceStore::Kind::Icon, MAKEINTRESOURCE(IDR_MAINFRAME),

@@ -7,6 +7,7 @@
 #include "lobby/core/loaders/LogoResourceHelper.h"
 #include "lobby/core/options/ClickStats.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/core/web/HtmlViewEx.h"
 #include "lobby/logon/DlgLogonEx.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -113,7 +114,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_hMessageIcon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDI_MESSAGE));
 
     char title[64]{};
-    LoadString(AfxGetInstanceHandle(), IDR_MAINFRAME, title, sizeof(title));
+    LoadString(AfxGetInstanceHandle(), IDS_APPLICATION_TITLE, title, sizeof(title));
     SetWindowText(title);
 
     // Alt+F12 always hides the lobby; a combination of the user's options acts as well.

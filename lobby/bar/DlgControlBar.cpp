@@ -5,8 +5,10 @@
 #include "lobby/core/crash/CrashReport.h"
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/options/ClickStats.h"
+#include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/core/widgets/SkinHyperLink.h"
 #include "lobby/logon/DlgConnect.h"
 #include "lobby/logon/DlgGetMission.h"
@@ -26,6 +28,7 @@
 #include "lobby/services/FriendThread.h"
 #include "platform/base/Format.h"
 #include "platform/base/Gbk.h"
+#include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
 #include "platform/controls/EditTypes.h"
 #include "platform/controls/StaticTypes.h"
@@ -50,7 +53,6 @@ constexpr BYTE kLobbyHidden = 23;
 constexpr BYTE kLobbyShown = 25;
 
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
-constexpr UINT IDS_TOO_MANY_ROOMS = 57364;
 
 struct ButtonPicture {
     int id;
@@ -528,7 +530,11 @@ BOOL CDlgControlBar::CloseRoom(CRoomFormView* room) {
     RefreshRoomTabs();
     UpdateCrashRoomNames();
     ShowPlaceView(0);
-    // The server's item keeps the closed-room image the room gave it.
+    // The server's item keeps the closed-room image the room gave it, and its text, green while the
+    // room was open, takes the list's colour again.
+    if (CTreeServer* server = room->GetServerNode()) {
+        server->SetItemTextColor(g_LobbyOptions.m_crServerListText, g_LobbyOptions.m_crServerListText);
+    }
     DropConnectWindow();
     return TRUE;
 }
@@ -678,6 +684,10 @@ BOOL CDlgControlBar::SwitchUser(BOOL askAlways) {
         m_pPlaceView->ResetLogon();
     }
     g_GlobalSettings.SaveOnExit();
+    // The user's values are saved: the record forgets him, so that a click where his avatar was
+    // asks for a log-on instead of showing his card, and the next account starts from nothing.
+    platform::WipeSecret(&g_GlobalSettings.m_LogonUser, sizeof(g_GlobalSettings.m_LogonUser));
+    g_GlobalSettings.m_LogonUser = tagLogonUserInfo{};
     if (m_pPlaceView) {
         m_pPlaceView->ShowLeftPane();
         m_pPlaceView->PostMessage(WM_COMMAND, IDM_SHOW_LOGON, 0);

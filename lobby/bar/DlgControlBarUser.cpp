@@ -200,6 +200,8 @@ BOOL CDlgControlBar::SetLoggedOn(BOOL on) {
         if (m_pMyInfo && m_pMyInfo->GetSafeHwnd() != nullptr) {
             m_pMyInfo->DestroyWindow();
         }
+        // The card goes with its copy of the user: the next one is made for the next user.
+        m_pMyInfo.reset();
         SetDlgItemText(IDC_CB_USER_NAME, "");
         SetDlgItemText(IDC_CB_USER_ID, "");
         m_bUserNameHover = 0;

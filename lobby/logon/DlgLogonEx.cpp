@@ -255,7 +255,6 @@ template <std::size_t N> void CopyField(char (&field)[N], const std::string& tex
 CDlgLogonEx::CDlgLogonEx(ISocketLine* link, CWnd* view)
     : CDialog(IDD_LOGON, nullptr), m_pSocketLine(link), m_pView(view) {
     RegisterTemplate();
-    RegisterLogonStrings();
     m_LogonRecord.cbSex = 1;
 }
 

@@ -155,6 +155,25 @@ void CGameTreeFeed::RunSlice() {
     ArmTimer(!m_Steps.empty());
 }
 
+void CGameTreeFeed::AfterMerged(std::function<void()> then) {
+    if (m_Steps.empty() && !m_bRunning) {
+        then();
+        return;
+    }
+    tagStep step;
+    step.nRecords = 1; // no records: a place in the queue
+    step.bSplit = false;
+    step.merge = [](std::size_t, std::size_t) {};
+    step.after = std::move(then);
+    step.nGeneration = m_Tree.Generation();
+    m_Steps.push_back(std::move(step));
+    if (m_Tree.GetSafeHwnd() == nullptr) {
+        RunSlice();
+    } else {
+        ArmTimer(true);
+    }
+}
+
 void CGameTreeFeed::OnListType(const std::vector<CMD_LS_TypeItem>& types) {
     Feed(types, true, [this](const CMD_LS_TypeItem* first, std::size_t n) {
         m_Tree.AddTypes(first, static_cast<int>(n));

@@ -45,6 +45,9 @@ public:
     void OnListWeb(const std::vector<CMD_LS_WebItem>& webs);
     void OnListOnline(BYTE subCmdID, const std::vector<CMD_LS_OnlineCount>& counts);
 
+    // Runs `then` after every reply given so far is merged: at once when none waits.
+    void AfterMerged(std::function<void()> then);
+
     // Whether replies wait for a later slice.
     bool IsBehind() const { return !m_Steps.empty(); }
 

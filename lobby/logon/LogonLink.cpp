@@ -74,8 +74,11 @@ void CLogonLink::OnConnectLogon() {
     if (!m_bLoggedOn) {
         window->SetStatusText(platform::FormatString("正在连接服务器 [ %s ]", serverText.c_str()).c_str());
         m_Owner.OwnConnectWindow();
-        // A new attempt (a fail-over's too) starts without the card answer of an earlier one.
+        // A new attempt (a fail-over's too) starts without the card answer of an earlier one, nor
+        // its completion still waiting.
         m_Owner.ForgetPswCard();
+        m_bCompletePending = FALSE;
+        ++m_nAttempt;
         m_MissionManager.ClearMissions(-1);
         m_MissionManager.AddMission(new CMissionLogon(&m_SocketLine, window));
     }
@@ -131,7 +134,7 @@ BOOL CLogonLink::OnSocketClose(ISocketLine*, int reason) {
         ReturnToLogonWindow();
         return TRUE;
     }
-    if (m_bLoggedOn) {
+    if (m_bLoggedOn || m_bCompletePending) {
         return TRUE; // the next mission opens the link again
     }
     ILogonWindow* window = m_Owner.GetLogonWindow();
@@ -177,6 +180,8 @@ LRESULT CLogonLink::OnConnectCancel() {
 
 void CLogonLink::ResetLogon() {
     m_bLoggedOn = FALSE;
+    m_bCompletePending = FALSE;
+    ++m_nAttempt;
     m_SocketLine.Close(FALSE, 0);
     m_MissionManager.ClearMissions(-1);
     m_Owner.StopViewTimer(IDT_LOGON_IDLE_CLOSE);
@@ -322,8 +327,19 @@ void CLogonLink::OnListTypeEx(const std::vector<CMD_LS_TypeItemEx>& types) {
 
 void CLogonLink::OnListKind(BYTE subCmdID, BYTE flag, const std::vector<CMD_LS_KindItem>& kinds) {
     m_Owner.OnListKind(subCmdID, flag, kinds);
-    if (subCmdID == LS_SUB_LIST_KIND && flag == 0 && !m_bLoggedOn) {
-        CompleteLogon();
+    if (subCmdID == LS_SUB_LIST_KIND && flag == 0 && !m_bLoggedOn && !m_bCompletePending) {
+        // A big list may still wait in the tree's feed: the auto-enter kind and a command line's
+        // server are looked for once every kind is in.
+        m_bCompletePending = TRUE;
+        m_Owner.WhenListMerged([this, attempt = m_nAttempt] {
+            if (attempt != m_nAttempt || !m_bCompletePending) {
+                return;
+            }
+            m_bCompletePending = FALSE;
+            if (!m_bLoggedOn) {
+                CompleteLogon();
+            }
+        });
     }
 }
 

@@ -116,6 +116,10 @@ private:
     CLogonDispatcher m_Dispatcher;
     WORD m_wLogonPort;
     BOOL m_bLoggedOn = FALSE;
+    // The last kinds packet came and the log-on completes once the tree merged it; a close meanwhile
+    // is a logged-on link's close. The attempt number drops a completion a reset made stale.
+    BOOL m_bCompletePending = FALSE;
+    unsigned m_nAttempt = 0;
     BOOL m_bFailOver = FALSE;
     BOOL m_bConnectPosted = FALSE;
     BYTE m_cbServerListFlag = 0;

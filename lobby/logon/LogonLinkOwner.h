@@ -9,6 +9,7 @@
 #include "lobby/logon/LogonDataSink.h"
 #include "platform/base/Types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,11 @@ public:
     virtual void GetReportValues(DWORD& value1, DWORD& value2) = 0;
     // The update notice; its address is empty unless it is an http or https address.
     virtual void OnUpdateNotice(const tagUpdateNotice& notice) = 0;
-    // The first kinds packet with third byte 0 arrived: the view's part of completing the log-on
-    // (tree, control bar, auto-enter, its timers).
+    // Runs `then` once the game list received so far stands in the tree (at once when nothing of it
+    // waits for a later slice): the log-on completes only on a tree that has every kind.
+    virtual void WhenListMerged(std::function<void()> then) = 0;
+    // The first kinds packet with third byte 0 arrived and was merged: the view's part of completing
+    // the log-on (tree, control bar, auto-enter, its timers).
     virtual void OnLogonComplete() = 0;
     // Then the log-on window saved its settings and closed: the main window shows maximised and the
     // view posts itself WM_USER+502, whose handler ends the connecting window.

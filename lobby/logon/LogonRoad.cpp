@@ -3,6 +3,7 @@
 #include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/core/settings/NolvarHelper.h"
 #include "lobby/core/settings/PropsReport.h"
 #include "lobby/core/wire/LogonProtocol.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 
 namespace {
-constexpr UINT IDS_APPLICATION_TITLE = 128;
 constexpr UINT UPDATE_QUESTION_TIMER_MS = 200;
 } // namespace
 

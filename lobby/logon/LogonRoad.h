@@ -67,6 +67,7 @@ public:
     void OnLogonResult(const tagLogonResult& result) override;
     void GetReportValues(DWORD& value1, DWORD& value2) override;
     void OnUpdateNotice(const tagUpdateNotice& notice) override;
+    void WhenListMerged(std::function<void()> then) override { then(); } // no tree before the view's
     void OnLogonComplete() override;
     void OnLogonWindowClosed() override;
 

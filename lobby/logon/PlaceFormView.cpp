@@ -2,6 +2,7 @@
 
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/core/wire/WebAddress.h"
 #include "lobby/logon/DlgFindGame.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr UINT IDS_APPLICATION_TITLE = 128;
 constexpr UINT ROOT_PAGE_FIRST_MS = 3000;
 constexpr COLORREF kPageFrame = RGB(101, 186, 230);
 constexpr int kSplitterLowerLimit = 160;
@@ -58,7 +58,6 @@ CPlaceFormView::CPlaceFormView()
     : CDialog(IDD_PLACE_FORM, nullptr), CLogonRoad(static_cast<CWnd&>(*this)), m_Splitter(1, this),
       m_Tree(this), m_Feed(m_Tree), m_ServerMsgBox(this), m_dwOnlineTick(GetTickCount()) {
     RegisterTemplate();
-    RegisterLogonStrings();
 }
 
 CPlaceFormView::~CPlaceFormView() {

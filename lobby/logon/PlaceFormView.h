@@ -193,6 +193,7 @@ protected:
     void ShowServerMessageBox(const CMD_LS_MessageBoxEx& box, bool withCountdown) override;
     void ShowWebPopup(LPCSTR address, WORD width, WORD height) override;
     BOOL IsAnswerAwaited() override;
+    void WhenListMerged(std::function<void()> then) override { m_Feed.AfterMerged(std::move(then)); }
     void OnLogonComplete() override;
     void OnLogonResult(const tagLogonResult& result) override;
     void OnToken(BYTE subCmdID, const tagTokenReply& token) override;

@@ -334,10 +334,6 @@ BOOL CServerTreeManage::AddCollection(CTreeServer* server, BOOL favourite) {
         return FALSE;
     }
     const CMD_LS_ServerItem& item = server->m_ServerItem.ServerItem;
-    const CTreeKind* kind = FindKind(item.dwKindID);
-    if (kind == nullptr) {
-        return FALSE; // an entry is kept only when its copy can be shown and removed again
-    }
     const tagCollectionInfo entry{static_cast<WORD>(item.dwServerPort), item.dwServerAddr, server};
     const std::string key = CollectionKey(entry.dwAddress, entry.wPort);
     if (!favourite) {
@@ -377,6 +373,11 @@ BOOL CServerTreeManage::AddCollection(CTreeServer* server, BOOL favourite) {
         }
         m_arRecent.push_back(entry);
         WritePrivateProfileString("RecordServers", key.c_str(), "0", UserIni());
+    }
+    // A server of a kind the tree does not hold keeps its entry and its key, so the user's list
+    // survives a game list without that kind; it shows no copy until then.
+    if (FindKind(item.dwKindID) == nullptr) {
+        return TRUE;
     }
     server->m_hCopyItem =
         InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, server->CopyText().c_str(),

@@ -3,6 +3,7 @@
 #include "lobby/core/controlbar/IControlBar.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/core/wire/SecurityOption.h"
 #include "lobby/logon/PlaceFormView.h"
 #include "platform/base/Gbk.h"
@@ -104,7 +105,7 @@ void CDlgUserInfo_Security::ChangePassword() {
         Refuse("密码不能为空，请输入新密码和确认密码！", kNewPassword);
     } else if (fresh.size() < 6) {
         char question[512]{};
-        LoadString(nullptr, kWeakPasswordString, question, sizeof(question));
+        LoadString(nullptr, IDS_WEAK_PASSWORD, question, sizeof(question));
         if (g_GlobalSettings.ShowMessageBox(m_hWnd, question, kCaption, MB_ICONQUESTION | MB_YESNO) ==
             IDYES) {
             GetDlgItem(kNewPassword)->SetFocus();

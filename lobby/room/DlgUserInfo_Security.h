@@ -19,7 +19,6 @@ public:
         kGuardLink = 1320,
         kCardLink = 1321,
     };
-    static constexpr UINT kWeakPasswordString = 57354;
 
     explicit CDlgUserInfo_Security(CUserItem* user);
 

@@ -9,6 +9,7 @@
 #include "lobby/core/options/GameRuleOption.h"
 #include "lobby/core/options/RoomOptions.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/core/wire/RoomProtocol.h"
 #include "lobby/room/DlgUserList.h"
 #include "lobby/room/FrameUserIndex.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr UINT IDS_FRAME_NO_ANSWER = 57370; // "与游戏客户端通讯失败，可能客户端程序有错！"
 constexpr int kWaitStepMs = 50;
 
 } // namespace

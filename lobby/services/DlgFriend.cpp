@@ -6,6 +6,7 @@
 #include "platform/user/VirtualKeys.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -64,8 +65,10 @@ BOOL CDlgFriend::LogonModule(DWORD userID, LPCSTR password, IYixModuleNotify* no
     if (!LoadModule()) {
         return FALSE;
     }
-    // The lobby keeps no separate instant-messaging password: the log-on key serves (flag 0).
-    return m_Helper.GetModule()->Logon(m_hWnd, userID, password, notify, &proxy, FALSE) ? TRUE : FALSE;
+    // The lobby keeps no separate instant-messaging password: the log-on password serves (flag 0).
+    const std::string id = std::to_string(userID);
+    return m_Helper.GetModule()->Logon(this, notify, id.c_str(), password, 1, 0, 0, &proxy, 0) != 0 ? TRUE
+                                                                                                    : FALSE;
 }
 
 void CDlgFriend::LayoutModule() {
@@ -75,7 +78,7 @@ void CDlgFriend::LayoutModule() {
     }
     RECT client{};
     GetClientRect(&client);
-    module->MoveFriendWindow(0, -GetYExcursionPos(), client.right, client.bottom, FALSE);
+    module->MoveWindow(0, -GetYExcursionPos(), client.right, client.bottom);
 }
 
 void CDlgFriend::MoveToPoint(int x, int y) {
@@ -135,7 +138,7 @@ BOOL CDlgFriend::HandleRequest(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_FRIEND_SHOW_MESSAGE:
         if (module != nullptr) {
-            module->ShowWaitingMessage();
+            module->ShowPendingMessage();
         }
         return TRUE;
     case WM_FRIEND_MOVE:

@@ -11,6 +11,7 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/MessageBoxTypes.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/skin/NewMenu.h"
 #include "platform/sys/Profile.h"
 #include "platform/user/User.h"
 
@@ -73,12 +74,8 @@ BOOL CDlgMsgSystem::OnInitDialog() {
     m_listUsers.SetTextBkColor(kListBack);
     m_listUsers.SetTextColor(g_LobbyOptions.m_crUserListText);
     m_ScrollSkin.SkinWindow(&m_listUsers, g_GlobalSettings.GetSkinPath("\\Common\\SCROLL_BAR.bmp"));
-    // The stored rows, under those a room added before the window was made.
-    const std::vector<tagRecentGameUser> held = m_Rows;
-    LoadRecentUsers();
-    for (auto row = held.rbegin(); row != held.rend(); ++row) {
-        AddRecentUser(*row, FALSE);
-    }
+    EnsureLoaded();
+    ShowRows();
     return TRUE;
 }
 
@@ -136,7 +133,16 @@ void CDlgMsgSystem::LayoutList() {
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+void CDlgMsgSystem::EnsureLoaded() {
+    if (!m_bLoaded) {
+        LoadRecentUsers();
+    }
+}
+
 int CDlgMsgSystem::AddRecentUser(const tagRecentGameUser& user, BOOL append) {
+    // A game of a session whose partners tab was never opened: the stored rows come first, so that
+    // the save after it keeps them.
+    EnsureLoaded();
     std::erase_if(m_Rows, [&user](const tagRecentGameUser& row) { return row.dwUserID == user.dwUserID; });
     if (m_Rows.size() >= kMaxRows) {
         m_Rows.pop_back();
@@ -153,6 +159,7 @@ int CDlgMsgSystem::AddRecentUser(const tagRecentGameUser& user, BOOL append) {
 }
 
 void CDlgMsgSystem::DeleteRow(DWORD gameID) {
+    EnsureLoaded();
     std::erase_if(m_Rows, [gameID](const tagRecentGameUser& row) { return row.dwUserID == gameID; });
     ShowRows();
 }
@@ -178,6 +185,7 @@ void CDlgMsgSystem::ShowRows() {
 }
 
 int CDlgMsgSystem::SaveRecentUsers() {
+    EnsureLoaded(); // the section is written anew: never from rows that were not read
     LPCSTR path = g_SettingsFiles.GetIniPath(INI_KIND_USER);
     WritePrivateProfileString(kSection, nullptr, nullptr, path);
     for (size_t i = 0; i < m_Rows.size(); ++i) {
@@ -193,6 +201,7 @@ int CDlgMsgSystem::SaveRecentUsers() {
 void CDlgMsgSystem::LoadRecentUsers() {
     LPCSTR path = g_SettingsFiles.GetIniPath(INI_KIND_USER);
     m_Rows.clear();
+    m_bLoaded = true;
     for (size_t i = 0; i < kMaxRows; ++i) {
         char item[256]{};
         char name[32]{};
@@ -225,7 +234,7 @@ void CDlgMsgSystem::OnRowRightClick(int row) {
     }
     m_nSelectedGameID = static_cast<int>(m_Rows[static_cast<size_t>(row)].dwUserID);
     m_strSelectedName = m_Rows[static_cast<size_t>(row)].szName;
-    CMenu menu;
+    CNewMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_STRING, IDM_RECENT_ADD_FRIEND, "加为好友");
     menu.AppendMenu(MF_STRING, IDM_RECENT_COPY_NAME, "复制用户名");
@@ -261,6 +270,7 @@ void CDlgMsgSystem::OnDeleteRow() {
 void CDlgMsgSystem::OnDeleteAll() {
     if (g_GlobalSettings.ShowSystemMessage("", "确实要删除所有的记录吗", MB_YESNO | MB_ICONQUESTION) ==
         IDYES) {
+        EnsureLoaded();
         m_Rows.clear();
         ShowRows();
         SaveRecentUsers();

@@ -2,8 +2,8 @@
 // The recent game partners (dialog 353): the last 20 players the user played with, newest first,
 // one row per game ID, with name, game ID, game, room and time. It lives inside a room's user
 // panel as its last tab and outlives the room; its rows are kept in [RecentGameUser] of the user
-// options INI. A right click on a row offers a friend request, copying the name, and deleting the
-// row or every row.
+// options INI, read on its first use. A right click on a row (a menu of the menu kit) offers a friend
+// request, copying the name, and deleting the row or every row.
 
 #include "lobby/services/RecentGameUser.h"
 #include "platform/mfc/Dialog.h"
@@ -26,7 +26,7 @@ public:
     ~CDlgMsgSystem() override;
 
     // 1 when it created the window (no parent), 0 when the window already existed. The stored rows
-    // are read when the window is made.
+    // are read on the store's first use (this, a row added, a save), whichever comes first.
     int CreateOnce();
     // 0 when either window is missing; otherwise the host becomes the parent, the list is laid out
     // for the mode (2: it fills the client area), the window shows, 1.
@@ -44,7 +44,11 @@ public:
     // Reads the stored rows in place of those held.
     void LoadRecentUsers();
 
-    const std::vector<tagRecentGameUser>& Rows() const { return m_Rows; }
+    // The rows, the stored ones read first.
+    const std::vector<tagRecentGameUser>& Rows() {
+        EnsureLoaded();
+        return m_Rows;
+    }
     // What a right click on row `row` does: remembers it and opens the menu at the cursor.
     void OnRowRightClick(int row);
 
@@ -57,6 +61,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void EnsureLoaded();
     void LayoutList();
     void ShowRows();
     void DeleteRow(DWORD gameID);
@@ -73,6 +78,7 @@ private:
     int m_nSelectedGameID = 0;
     // The rows, top first: the list shows them, and they stay while no window exists.
     std::vector<tagRecentGameUser> m_Rows;
+    bool m_bLoaded = false; // the stored rows were read
 };
 
 // The process's one window, made on first use (the settings object's own parts come before the

@@ -3,6 +3,7 @@
 #include "lobby/core/dialogs/DialogDpi.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/SecretWipe.h"
 #include "platform/controls/ButtonTypes.h"
@@ -17,9 +18,6 @@ namespace {
 
 void RegisterTemplate() {
     static const bool registered = [] {
-        platform::user::RegisterString(CDlgOptionSecurity::kWeakPasswordString,
-                                       "您的密码太简单,建议使用5位以上的英文,数字和符号组合。"
-                                       "点“是”重新输入,点“否”使用当前输入的密码！");
         platform::DialogTemplate t;
         t.id = CDlgOptionSecurity::kTemplateId;
         t.style = WS_CHILD | WS_CLIPCHILDREN;
@@ -154,7 +152,7 @@ BOOL CDlgOptionSecurity::CheckNewPassword() {
     } else if (fresh.empty()) {
         Refuse("密码不能为空，请输入新密码和确认密码！", kNewPassword);
     } else if (fresh.size() <= 5 && fresh != m_Option.szNewPassword &&
-               g_GlobalSettings.ShowSystemMessageID("系统配置：", kWeakPasswordString,
+               g_GlobalSettings.ShowSystemMessageID("系统配置：", IDS_WEAK_PASSWORD,
                                                     MB_ICONQUESTION | MB_YESNO) == IDYES) {
         GetDlgItem(kNewPassword)->SetFocus();
     } else {

@@ -15,7 +15,6 @@
 class CDlgOptionSecurity : public CDlgOptionBase, public ITemp {
 public:
     static constexpr UINT kTemplateId = 213;
-    static constexpr UINT kWeakPasswordString = 57354;
     enum ControlId {
         kAccount = 1002,
         kChangePassword = 1109,

@@ -10,12 +10,12 @@ BOOL CYixModuleCtrlHelper::Create() {
     LPCSTR failure = nullptr;
     m_hModule = ::LoadLibraryA("YixModule.dll");
     auto create =
-        m_hModule != nullptr ? ProcAddressAs<CreateYixModuleProc>(m_hModule, "CreateYixModule") : nullptr;
+        m_hModule != nullptr ? ProcAddressAs<CreateYixModuleProc>(m_hModule, "CreateYixModuleCtrl") : nullptr;
     if (m_hModule == nullptr) {
         failure = "can not load YixModule.dll";
     } else if (create == nullptr) {
-        failure = "Can not GetProcAddress('CreateYixModule')!";
-    } else if ((m_pModule = create(YIX_MODULE_VERSION)) == nullptr) {
+        failure = "Can not GetProcAddress('CreateYixModuleCtrl')!";
+    } else if ((m_pModule = create()) == nullptr) {
         failure = "CYixModuleCtrlHelper() failed";
     } else if ((m_pPreTranslate = ProcAddressAs<YixPreTranslateProc>(m_hModule, "DllPreTranslateMessage")) ==
                nullptr) {

@@ -14,6 +14,9 @@ sends; serves until its standard input closes. Lines are GBK text ending in a ne
                             a friend and is logged on hears "ONLINE <his id> 1", and "ONLINE
                             <his id> 0" once he is gone. A name is --name's, else the id.
     ADDFRIEND <id> <note>   a friend request, given to <id> as "REQUEST <from> <note>"
+    ACCEPT <id>             the yes to <id>'s request: both become friends, the accepting player
+                            hears "FRIEND <id> <1 on line, 0 not> <name>" and <id>, when logged
+                            on, "FRIEND <his id> 1 <name>"; without such a request "ERR"
     CHAT <id> <text>        a chat line, given to <id> as "CHAT <from> <text>"
     CLUB <text>             a club line, given to every player logged on (the sender too) as
                             "CLUB <from> <text>": all players here are of one club
@@ -32,6 +35,7 @@ CLIENTS = {}
 FRIENDS = {}  # id: [friend ids], in the order given
 BLACK = {}
 NAMES = {}
+REQUESTS = set()  # (from, to): friend requests not answered yet
 LOCK = threading.Lock()
 SEND_LOCK = threading.Lock()  # lines to one client come from several handlers' threads
 
@@ -62,6 +66,27 @@ class Client(socketserver.StreamRequestHandler):
             self.wfile.write(line + b"\n")
             self.wfile.flush()
 
+    def accept(self, me, requester):
+        """`me` says yes to `requester`'s friend request: each lists the other, and both hear it."""
+        with LOCK:
+            if (requester, me) not in REQUESTS:
+                requester = None
+            else:
+                REQUESTS.discard((requester, me))
+                for user, friend in ((me, requester), (requester, me)):
+                    if friend not in FRIENDS.setdefault(user, []):
+                        FRIENDS[user].append(friend)
+                peer = CLIENTS.get(requester)
+        if requester is None:
+            self.send(b"ERR")
+            return
+        self.send(b"FRIEND %s %d %s" % (requester, peer is not None, name(requester)))
+        if peer is not None:
+            try:
+                peer.send(b"FRIEND %s 1 %s" % (me, name(me)))
+            except (ConnectionError, OSError):
+                pass
+
     def handle(self):
         me = None
         try:
@@ -90,11 +115,15 @@ class Client(socketserver.StreamRequestHandler):
                             member.send(b"CLUB " + me + b" " + text)
                         except (ConnectionError, OSError):
                             pass
+                elif me and words[0] == b"ACCEPT" and len(words) == 2 and words[1].isdigit():
+                    self.accept(me, words[1])
                 elif me and words[0] in (b"ADDFRIEND", b"CHAT") and len(words) >= 2:
                     kind = b"REQUEST" if words[0] == b"ADDFRIEND" else b"CHAT"
                     text = words[2] if len(words) == 3 else b""
                     with LOCK:
                         peer = CLIENTS.get(words[1])
+                        if peer is not None and kind == b"REQUEST":
+                            REQUESTS.add((me, words[1]))
                     if peer is None:
                         self.send(b"OFFLINE " + words[1])
                     else:

@@ -1,8 +1,9 @@
 """The game lists the test log-on server sends: deterministic, so that the lobby's tests can check
 what the tree shows.
 
-GameList(servers) is the plain list: four types, twenty kinds, a station for every other kind, the
-given number of servers spread over the kinds, three web links.
+GameList(servers) is the plain list: four types, twenty kinds (or as many as `kinds` says), a station
+for every other one of the first twenty kinds, the given number of servers spread over the kinds,
+three web links.
 
 GameList(servers, full=True) adds what exercises the rest of the tree:
   - a web type "网页游戏" (its kinds' servers are not entered by the lobby) with one kind;
@@ -30,15 +31,17 @@ def hexname(data):
 
 
 class GameList:
-    def __init__(self, servers, full=False):
+    def __init__(self, servers, full=False, kinds=20):
         self.full = full
         self.types = [(t, '类型%d' % t) for t in range(1, 5)]
         self.kinds = []
-        for k in range(1, 21):
+        for k in range(1, kinds + 1):
             type_id = (k - 1) % 4 + 1
             self.kinds.append(dict(value=k * 3, online=(k * 131) % 997, type_id=type_id, kind_id=100 + k,
                                    name='游戏%d' % k, module='Game%02d.dll' % k, sub=m.SUB_LIST_KIND))
-        self.stations = [(kind['kind_id'], 500 + i, '站点%d' % i) for i, kind in enumerate(self.kinds) if i % 2 == 0]
+        # Stations under the first twenty kinds only, however many there are: one packet holds them.
+        self.stations = [(kind['kind_id'], 500 + i, '站点%d' % i) for i, kind in enumerate(self.kinds[:20])
+                         if i % 2 == 0]
         station_of = {parent: sid for parent, sid, _ in self.stations}
         self.servers = []
         for i in range(servers):
@@ -123,7 +126,7 @@ class GameList:
         self.webs = [(w[0], w[1] + step) + w[2:] for w in self.webs]
 
     def kind_online_records(self):
-        return b''.join(m.online_count(k['kind_id'], k['online']) for k in self.kinds)
+        return [m.online_count(k['kind_id'], k['online']) for k in self.kinds]
 
     def server_online_records(self, kind_id=None):
         return [m.online_count(s['server_id'], s['online']) for s in self.servers

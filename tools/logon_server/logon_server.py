@@ -2,7 +2,7 @@
 """A test log-on server: speaks the log-on server protocol from the server's side over the link's
 framing and scrambling (tools/pylib/zblink.py), for the lobby's tests, its benchmark and the demo.
 
-    logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--list-flags 1] [--full-list]
+    logon_server.py [--host 127.0.0.1] [--port 0] [--servers 300] [--kinds 20] [--list-flags 1] [--full-list]
                     [--misbehave WHAT[,WHAT...]] [--log FILE] [--dump FILE] [--no-extras]
                     [--service-ini FILE] [--demo-room PORT] [--boxes PAGE] [--complaint-port PORT]
 
@@ -27,6 +27,9 @@ and the kinds' online counts; then, unless --no-extras, the own user's data (lin
 server, exit advertisement, user extra), a notice and an update notice without question. With
 --complaint-port (and --no-extras) the complaint server's record alone is sent: that port on
 127.0.0.1.
+
+--kinds: the number of plain kinds (20 by default); each half of them goes in as many packets as it
+needs, so a big list gives the lobby kinds packets that its tree merges over several slices.
 
 One-shot requests get their answers: server lists of a kind, online counts, the servers asked for
 by address (101/53), sub-station lists and counts, token requests, the change of the own user's
@@ -107,6 +110,9 @@ TEXT_NO_ACCOUNT = '帐号不存在，请先注册！'
 TEXT_FROZEN = '您的帐号已被冻结，请联系客服。'
 TEXT_VERSION = '您的游戏大厅版本过低，请升级到 2012.2.1 以后的版本！'
 TEXT_NOTICE = '欢迎光临游戏广场！'
+
+
+KIND_SIZE = 48  # a kind record's bytes
 
 
 class Connection:
@@ -314,15 +320,20 @@ class Connection:
             hexname(m.field(k['module'], 16))) for k in plain])
         # The kinds in two packets: the first with third byte 1, the last with 0; the hall, quiet
         # and program kinds between them.
+        # Each half goes in as many packets as its size needs.
         half = len(kinds) // 2
-        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[:half]), flag=1)
+        for payload in m.chunks(kinds[:half], KIND_SIZE):
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, payload, flag=1)
         for sub, group in groups.items():
             self.send(m.MAIN_SERVER_LIST, sub, b''.join(
                 m.kind_item(k['value'], k['online'], k['type_id'], k['kind_id'], k['name'], k['module'])
                 for k in group))
         if 'truncated' in self.server.misbehave:
             self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[half:])[:-1], flag=1)
-        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, b''.join(kinds[half:]), flag=0)
+        last = m.chunks(kinds[half:], KIND_SIZE)
+        for payload in last[:-1]:
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, payload, flag=1)
+        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND, last[-1] if last else b'', flag=0)
         stations = [m.station_item(p, s, n) for p, s, n in game_list.stations]
         dump(['station parent=%d id=%d name=%s' % (p, s, hexname(m.field(n, 32))) for p, s, n in game_list.stations])
         self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_STATION, b''.join(stations))
@@ -364,7 +375,8 @@ class Connection:
             self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_SERVER_EX, payload, flag=0 if i == len(packets) - 1 else 1)
 
     def send_kind_online(self):
-        self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND_ONLINE, self.server.game_list.kind_online_records())
+        for payload in m.chunks(self.server.game_list.kind_online_records(), 8) or [b'']:
+            self.send(m.MAIN_SERVER_LIST, m.SUB_LIST_KIND_ONLINE, payload)
 
     def send_online(self, kind_id):
         """An online request: the kinds' counts, and with the full list the counts moved on, the
@@ -405,7 +417,7 @@ class LogonServer:
         self.complaint_port = options.complaint_port
         self.boxes_page = options.boxes
         self.game_list = (DemoGameList(options.demo_room) if options.demo_room
-                          else GameList(options.servers, full=options.full_list))
+                          else GameList(options.servers, full=options.full_list, kinds=options.kinds))
         self.list_lock = threading.Lock()
         self._log = open(options.log, 'a', encoding='utf-8') if options.log else None
         self._dump = open(options.dump, 'a', encoding='utf-8') if options.dump else None
@@ -441,6 +453,7 @@ def main():
     parser.add_argument('--host', default='127.0.0.1')
     parser.add_argument('--port', type=int, default=0)
     parser.add_argument('--servers', type=int, default=300)
+    parser.add_argument('--kinds', type=int, default=20)
     parser.add_argument('--list-flags', type=int, default=1)
     parser.add_argument('--misbehave', default='')
     parser.add_argument('--log')

@@ -1,10 +1,8 @@
 #pragma once
 // The status line of the log-on window, which the settings object writes when a log-on succeeded.
 
+#include "lobby/core/settings/LobbyStrings.h"
 #include "platform/base/Types.h"
-
-// "正在获取游戏列表信息..."
-constexpr UINT IDS_GETTING_GAME_LIST = 57362;
 
 class ILogonStatusLine {
 public:

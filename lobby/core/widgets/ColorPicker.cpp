@@ -4,6 +4,7 @@
 #include "lobby/core/widgets/SolidPaint.h"
 #include "platform/base/Format.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiImages.h"
 #include "platform/mfc/ColorDialog.h"
 #include "platform/user/User.h"
 
@@ -18,15 +19,57 @@ void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
     DeleteObject(pen);
 }
 
+// The eyedropper, its tip at the lower left: 'X' black, 'o' white, '.' transparent.
+constexpr const char* kEyedropper[16] = {
+    "...........XXX..", "..........XXXXX.", "..........XXXXX.", "........X.XXXXX.",
+    ".........XXXXX..", "........XoXXX...", ".......XoooX....", "......XoooX.X...",
+    ".....XoooX......", "....XoooX.......", "...XoooX........", "..XoooX.........",
+    ".XoooX..........", ".XooX...........", "X.XX............", "X...............",
+};
+
+// The 16 x 16 eyedropper with its hot spot at the tip (0, 15), from its AND and XOR masks; none
+// where the system's cursors are smaller or far bigger.
+HCURSOR MakeEyedropper() {
+    const int cx = GetSystemMetrics(SM_CXCURSOR);
+    const int cy = GetSystemMetrics(SM_CYCURSOR);
+    if (cx < 16 || cx > 99 || cy < 16 || cy > 99) {
+        return nullptr;
+    }
+    // One monochrome bitmap twice as high: the AND mask above the XOR mask, two bytes a row.
+    BYTE bits[2 * 16 * 2]{};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const char pixel = kEyedropper[y][x];
+            const BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+            if (pixel == '.') {
+                bits[y * 2 + x / 8] |= bit;
+            }
+            if (pixel == 'o') {
+                bits[(16 + y) * 2 + x / 8] |= bit;
+            }
+        }
+    }
+    ICONINFO info{};
+    info.fIcon = FALSE;
+    info.xHotspot = 0;
+    info.yHotspot = 15;
+    info.hbmMask = CreateBitmap(16, 32, 1, 1, bits);
+    const HCURSOR cursor = info.hbmMask != nullptr ? CreateIconIndirect(&info) : nullptr;
+    if (info.hbmMask != nullptr) {
+        DeleteObject(info.hbmMask);
+    }
+    return cursor;
+}
+
 } // namespace
 
-CColorPicker::CColorPicker() : m_crColor(GetSysColor(COLOR_BTNFACE)) {
-    // The eyedropper: the system's cross-hair, whose centre is the pixel taken.
-    m_hEyedropper = LoadCursor(nullptr, IDC_CROSS);
-}
+CColorPicker::CColorPicker() : m_crColor(GetSysColor(COLOR_BTNFACE)), m_hEyedropper(MakeEyedropper()) {}
 
 CColorPicker::~CColorPicker() {
     ClosePalette();
+    if (m_hEyedropper != nullptr) {
+        DestroyIcon(m_hEyedropper);
+    }
 }
 
 void CColorPicker::SetColor(COLORREF colour) {
@@ -104,7 +147,8 @@ LRESULT CColorPicker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CColorPicker::OnSetCursor(CWnd*, UINT nHitTest, UINT) {
     // The palette says 0 for the eyedropper and 1 for the arrow.
-    ::SetCursor(m_bPaletteOpen && nHitTest != 1 ? m_hEyedropper : LoadCursor(nullptr, IDC_ARROW));
+    const bool eyedropper = m_bPaletteOpen && nHitTest != 1 && m_hEyedropper != nullptr;
+    ::SetCursor(eyedropper ? m_hEyedropper : LoadCursor(nullptr, IDC_ARROW));
     return TRUE;
 }
 

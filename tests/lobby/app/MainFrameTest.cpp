@@ -1,5 +1,8 @@
 #include "lobby/app/MainFrame.h"
+#include "components/YixModule/FriendPanel.h"
 #include "lobby/app/TessivoApp.h"
+#include "lobby/bar/ControlBarParts.h"
+#include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/link/SocketLine.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
@@ -10,8 +13,12 @@
 #include "lobby/logon/PlaceFormView.h"
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomFormView.h"
+#include "lobby/services/FriendThread.h"
+#include "platform/controls/ListBoxTypes.h"
 #include "platform/controls/MenuApi.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/Path.h"
 #include "platform/user/HotKeys.h"
 #include "platform/user/Presenter.h"
 #include "platform/user/TrayIcons.h"
@@ -249,6 +256,38 @@ TEST_F(MainFrameTest, SwitchingTheUserWipesTheKeyAndTheCardTextsOfTheRecord) {
     Pump();
 }
 
+// Switching the user forgets the one before: his id and values leave the record and his card goes,
+// so a click where his avatar was asks for a log-on instead of showing his card.
+TEST_F(MainFrameTest, AfterSwitchingTheUserTheAvatarsPlaceOpensNoCardOfTheUserBefore) {
+    CMainFrame* frame = Create();
+    LogOn();
+    tagLogonUserInfo& record = g_GlobalSettings.m_LogonUser;
+    record.dwUserID = 20001;
+    std::strcpy(record.szAccount, "alice");
+    std::strcpy(record.szSignature, "alice's words");
+    CDlgControlBar& bar = frame->ControlBar();
+    bar.SetLoggedOn(TRUE);
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDYES;
+    });
+    EXPECT_EQ(bar.ShowMyInfo(), 1) << "alice's card while she is logged on";
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(bar.SwitchUser(FALSE));
+    Pump();
+    EXPECT_EQ(record.dwUserID, 0u);
+    EXPECT_EQ(std::string(record.szAccount), "");
+    EXPECT_EQ(std::string(record.szSignature), "");
+    const POINT avatar{(controlbar::kAvatarRect.left + controlbar::kAvatarRect.right) / 2,
+                       (controlbar::kAvatarRect.top + controlbar::kAvatarRect.bottom) / 2};
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(avatar.x, avatar.y));
+    Pump();
+    EXPECT_EQ(boxes, std::vector<std::string>{"你还没有登录，请先登录游戏广场！"});
+    EXPECT_EQ(bar.ShowMyInfo(), 0) << "no card is shown";
+    platform::SetMessageBoxResponder({});
+}
+
 // The card window of the road's log-on, answered from inside its own modal loop by a timer of the
 // main window.
 CDlgPswCard* g_pCardToAnswer = nullptr;
@@ -422,6 +461,84 @@ TEST_F(MainFrameTest, TheDockingRequestPlacesTheFriendWindowBesideThePage) {
                         << middle;
     frame->ControlBar().StopYixThread(2000);
     EXPECT_FALSE(frame->ControlBar().IsYixThreadRunning());
+}
+
+// This lobby (its main window, bar and instant-messaging thread) and another player's module, both
+// on the test IM server. His friend request reaches this lobby's friend window as a request it
+// accepts, after which each lists the other; his line makes the tray icon flash, and the tray's
+// double click shows the waiting line in the friend window.
+TEST_F(MainFrameTest, AFriendsRequestAndLineReachTheLobbyThroughTheIMServer) {
+    std::filesystem::create_symlink(std::string(ZB_BIN_DIR) + "/YixModule.so",
+                                    m_folders.Linux("program/YixModule.so"));
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py",
+                               "--name", "20001=阿明", "--name", "20002=小黑"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+    const std::string settings = platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini");
+    std::ofstream(settings) << "[Server]\nPort=" << port
+                            << "\n[Chat]\nLine=今晚来一局？\n[Names]\n20001=阿明\n20002=小黑\n";
+    CMainFrame* frame = Create();
+    LogOn();
+    g_GlobalSettings.m_LogonUser.dwUserID = 20001;
+    CDlgControlBar& bar = frame->ControlBar();
+    bar.StartYixThread();
+    ASSERT_TRUE(test::PumpUntil([&] { return bar.IsYixOnline() != FALSE; }));
+    EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
+    class : public IYixModuleNotify {
+        void OnLogonResult(int) override {}
+        void OnStatusChange(int) override {}
+        void OnNewMessage(WPARAM, LPARAM) override {}
+        void OnClubMessage(int, LPCSTR, LPCSTR, int) override {}
+        void OnClubDeclaration(int, LPCSTR) override {}
+        void OnEnterRoom(DWORD, DWORD, int) override {}
+        void OnQuit(int) override {}
+    } quiet;
+    CFriendThread other(20002, "secret", &quiet);
+    ASSERT_TRUE(other.CreateThread());
+    EXPECT_TRUE(server.WaitLine("- LOGON 20002", nullptr, 20000));
+    const HWND friends = bar.GetYixFriendWindow();
+    const HWND panel = ::FindWindowEx(friends, nullptr, "YixFriendPanel", nullptr);
+    ASSERT_NE(panel, nullptr);
+    const auto rows = [](HWND window, int id) {
+        std::vector<std::string> texts;
+        const HWND list = ::GetDlgItem(window, id);
+        for (LRESULT row = 0; row < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++row) {
+            char text[128]{};
+            ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    };
+
+    EXPECT_TRUE(other.CallModule([](IYixModuleCtrl& module) { module.AddFriend(20001, 0, "一起玩"); }));
+    EXPECT_TRUE(test::PumpUntil([&] {
+        return rows(panel, IDC_YIX_LIST) ==
+               std::vector<std::string>{"★ 小黑 请求加为好友：一起玩 (双击接受)"};
+    }));
+    ::SendMessage(::GetDlgItem(panel, IDC_YIX_LIST), LB_SETCURSEL, 0, 0);
+    ::SendMessage(panel, WM_COMMAND, MAKEWPARAM(IDC_YIX_LIST, LBN_DBLCLK), 0);
+    EXPECT_TRUE(server.WaitLine("20001 ACCEPT 20002", nullptr, 10000));
+    EXPECT_TRUE(test::PumpUntil(
+        [&] { return rows(panel, IDC_YIX_LIST) == std::vector<std::string>{"● 小黑 (在线)"}; }));
+    bool mutual = false;
+    EXPECT_TRUE(test::PumpUntil([&] {
+        other.CallModule([&](IYixModuleCtrl& module) { mutual = module.IsFriend(20001) != FALSE; });
+        return mutual;
+    }));
+
+    // His line: the tray's message icon flashes while the friend window stays hidden.
+    EXPECT_FALSE(::IsWindowVisible(friends));
+    ASSERT_TRUE(other.PostOpenChat(20001, "阿明"));
+    EXPECT_TRUE(test::PumpUntil([&] { return frame->IsNoticePending() != FALSE; }));
+    EXPECT_FALSE(::IsWindowVisible(friends));
+    EXPECT_EQ(1, frame->SendMessage(WM_TRAY_NOTIFY, TRAY_ICON_ID, WM_LBUTTONDBLCLK));
+    EXPECT_FALSE(frame->IsNoticePending());
+    EXPECT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(friends) != FALSE; }));
+    EXPECT_EQ(rows(panel, IDC_YIX_HISTORY), std::vector<std::string>{"小黑：今晚来一局？"});
+    other.PostThreadMessage(WM_QUIT, 0, 0);
+    other.Join();
+    bar.StopYixThread(2000);
+    std::filesystem::remove(settings);
 }
 
 TEST_F(MainFrameTest, AConfiguredSecondBossKeyActsBesideAltF12) {

@@ -7,6 +7,7 @@
 #include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/navigation/NavigationDlg.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/logon/DlgGetMission.h"
 #include "lobby/logon/LogonCodec.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -35,10 +36,12 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestWindow.h"
 #include "tests/support/WindowLayout.h"
+#include "tests/support/YixModuleNotes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -77,16 +80,12 @@ protected:
         m_Bar.ScreenToClient(&rect);
         return rect;
     }
-    std::string Seen(const char* key) {
-        char value[256]{};
-        const std::string file = platform::UserDataFolder() + "\\YixModuleSeen.ini";
-        GetPrivateProfileString("Seen", key, "", value, sizeof(value), file.c_str());
-        return value;
-    }
+    std::string Seen(const char* key) { return m_Notes.Seen(key); }
     void WriteModuleSettings(const std::string& text) {
         std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini")) << text;
     }
 
+    test::YixModuleNotes m_Notes{m_folders.Linux("yix-notes.ini")};
     CWnd m_Main;
     CNavigationDlg m_Navigation;
     CDlgControlBar m_Bar;
@@ -492,6 +491,35 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     EXPECT_EQ(Tabs(), ". . . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 255);
     EXPECT_FALSE(tabShown(IDC_NAV_ROOM0));
+}
+
+// Four rooms are the most: a fifth server is refused with the string table's text (registered at
+// start-up, as the program does), and no room is opened or connected for it.
+TEST_F(ControlBarRoomsTest, AFifthRoomIsRefusedWithItsText) {
+    RegisterLobbyStrings();
+    // The game of the kind is installed in the lobby's folder, the current folder as at start-up.
+    m_folders.Write("program/Tictac/version.INI", "[Version]\nVersion=1\n");
+    std::filesystem::copy_file(ZB_BIN_DIR "/Tictac.so", m_folders.Linux("program/Tictac.so"));
+    struct Folder {
+        std::filesystem::path started = std::filesystem::current_path();
+        ~Folder() { std::filesystem::current_path(started); }
+    } const folder;
+    std::filesystem::current_path(m_folders.Linux("program"));
+    for (DWORD i = 3; i < 5; ++i) {
+        m_Servers.push_back(std::make_unique<CTreeServer>(
+            RoomServerItem(m_Server->Port(), kFirstServerID + i, i == 3 ? "四区" : "五区"), 0, 0));
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Enter(i)) << i;
+    }
+    m_Boxes.clear();
+    EXPECT_EQ(m_Bar.EnterServer(m_Servers[4].get(), m_pKind.get(), 0xFFFF, 255), 0);
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"你进入的游戏房间太多了，请退出部分房间后再进入！"});
+    EXPECT_EQ(m_Bar.GetConnectingRoom(), nullptr);
+    EXPECT_EQ(m_Bar.GetRoomCount(), 4u);
+    for (size_t i = 4; i-- > 0;) {
+        Close(m_Bar.GetRoom(i));
+    }
 }
 
 // The bar's navigation bar opens its seat, options and service menus from the menu kit: owner-drawn

@@ -5,6 +5,7 @@
 #include "lobby/core/options/LobbyOptions.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/core/wire/LogonProtocol.h"
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
@@ -53,6 +54,7 @@ public:
 class PlaceFormEnterTest : public test::lobby::LobbyFixture {
 protected:
     void SetUp() override {
+        RegisterLobbyStrings(); // as the program does at start-up
         platform::display::InstallPresenter();
         platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_folders.Windows("data") + "\\");
         g_GlobalSettings.m_SubStation = {};

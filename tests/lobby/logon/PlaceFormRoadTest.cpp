@@ -14,6 +14,8 @@
 #include "lobby/logon/LogonRoad.h"
 #include "lobby/logon/PlaceControlBar.h"
 #include "lobby/logon/PlaceFormView.h"
+#include "lobby/logon/ServerTreeManage.h"
+#include "lobby/logon/TreeKind.h"
 #include "platform/base/Gbk.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -210,6 +212,35 @@ TEST_F(PlaceFormRoadTest, TheAutoEnterChoiceSurvivesLogOnsAndItsGameIsEntered) {
         ASSERT_NE(entered, nullptr);
         EXPECT_EQ(entered->m_ServerItem.ServerItem.dwKindID, 101u) << round;
     }
+}
+
+// A game list so big that the tree merges its kinds over several slices: the log-on completes once
+// the last kinds stand in the tree, so the auto-enter kind, which comes in the last packet, is found
+// and chosen, not reported missing and reset.
+TEST_F(PlaceFormRoadTest, TheLogOnWaitsForTheTreeToMergeEveryKindBeforeItsAutoEnter) {
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    });
+    test::ChildProcess big({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/logon_server/logon_server.py",
+                            "--kinds", "12000", "--servers", "20", "--list-flags", "0", "--no-extras"});
+    int port = 0;
+    ASSERT_EQ(std::sscanf(big.NextLine().c_str(), "PORT %d", &port), 1);
+    m_View->GetLink().SetLogonPort(static_cast<WORD>(port));
+    constexpr DWORD kLastKind = 100 + 12000;
+    std::string record(20, '\0'); // the kind file of an earlier game list: the last kind
+    std::memcpy(record.data(), &kLastKind, sizeof kLastKind);
+    std::memcpy(record.data() + 4, "Last", 4);
+    m_folders.Write("data/ZebuloKind", record);
+    g_LobbyOptions.m_nAutoGameKind = kLastKind;
+    LogOn();
+    EXPECT_EQ(g_LobbyOptions.m_nAutoGameKind, static_cast<int>(kLastKind));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    CTreeKind* kind = m_View->GetTree().FindKind(kLastKind);
+    ASSERT_NE(kind, nullptr) << "every kind is in the tree at the log-on's completion";
+    EXPECT_EQ(m_View->GetTree().GetSelectedItem(), kind->m_hItem) << "the auto-enter kind was chosen";
+    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDOK; });
 }
 
 // A ticket on the command line logs on by itself, and the kind the command line names is entered

@@ -135,6 +135,7 @@ public:
     void OnUserValue(const CMD_LS_UserValue&) override { Note("user-value"); }
     void OnExitAd(DWORD) override { Note("exit-ad"); }
     void OnUpdateNotice(const tagUpdateNotice& notice) override { m_Updates.push_back(notice); }
+    void WhenListMerged(std::function<void()> then) override { then(); }
     void OnLogonComplete() override {
         ++m_nCompletes;
         m_nServersAtComplete = m_Servers.size();

@@ -1,6 +1,7 @@
 #include "tests/lobby/logon/GameTreeFixture.h"
 
 #include "lobby/core/options/LobbyOptions.h"
+#include "lobby/logon/TreeServer.h"
 #include "platform/mfc/ComboBox.h"
 #include "platform/sys/Profile.h"
 
@@ -76,6 +77,38 @@ TEST_F(ServerTreeFeaturesTest, RecentRoomsReplaceTheirOwnKindFirst) {
     EXPECT_EQ(Ids(m_Tree.Recents()), (std::vector<DWORD>{2, 5}));
     EXPECT_EQ(UserKey("RecordServers", "1,4"), "");
     EXPECT_FALSE(m_Tree.RemoveCollection(m_Tree.FindServer(4)));
+}
+
+// A recent or favourite server of a kind the tree does not hold (a hot entry of a kind the game list
+// left out) keeps its place in the list and its key in the user's settings; it shows no copy.
+TEST_F(ServerTreeFeaturesTest, AServerOfAKindNotInTheTreeKeepsItsEntryAndKey) {
+    std::ofstream(m_folders.Linux("data/ZUDazi.ini"))
+        << "[Common_Game]\r\nCount=2\r\nName0=Gone\r\nGameID0=77\r\nIPPort0=33,44\r\n"
+           "Name1=Lost\r\nGameID1=78\r\nIPPort1=55,66\r\n";
+    m_Tree.Clear();
+    m_Tree.BuildRoot();
+    AddBasicList(); // kinds 11 and 12 only
+    ASSERT_EQ(m_Tree.GetHotServerCount(), 2u);
+    const HTREEITEM first = m_Tree.GetChildItem(m_Tree.GetHotBranch()->m_hItem);
+    auto* recent = reinterpret_cast<CTreeServer*>(m_Tree.GetItemData(first));
+    auto* favourite = reinterpret_cast<CTreeServer*>(m_Tree.GetItemData(m_Tree.GetNextSiblingItem(first)));
+    ASSERT_NE(recent, nullptr);
+    ASSERT_NE(favourite, nullptr);
+    EXPECT_TRUE(m_Tree.AddCollection(recent, FALSE));
+    EXPECT_TRUE(m_Tree.AddCollection(favourite, TRUE));
+    ASSERT_EQ(m_Tree.Recents().size(), 1u);
+    EXPECT_EQ(m_Tree.Recents()[0].pServer, recent);
+    ASSERT_EQ(m_Tree.Favorites().size(), 1u);
+    EXPECT_EQ(m_Tree.Favorites()[0].pServer, favourite);
+    EXPECT_EQ(UserKey("RecordServers", "33,44"), "0");
+    EXPECT_EQ(UserKey("FavoriteServers", "55,66"), "0");
+    EXPECT_EQ(recent->m_hCopyItem, nullptr);
+    EXPECT_TRUE(ChildTexts(m_Tree.GetRecentBranch()->m_hItem).empty());
+    EXPECT_FALSE(m_Tree.AddCollection(recent, FALSE)) << "in the list already";
+    // The next build asks for both again.
+    m_Tree.Clear();
+    m_Tree.BuildRoot();
+    EXPECT_EQ(m_Tree.Waiting().size(), 2u);
 }
 
 TEST_F(ServerTreeFeaturesTest, AStoredFavouriteComesBackAsFavouriteFromTheWaitingList) {

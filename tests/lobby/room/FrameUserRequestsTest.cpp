@@ -15,6 +15,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/YixModuleNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -136,14 +137,10 @@ protected:
     bool Wait(const std::string& prefix, std::string* line) {
         return test::PumpUntil([&] { return m_Lobby.WaitLine(prefix, line, 20); }, 10000);
     }
-    std::string Seen(const char* key) {
-        char value[256]{};
-        GetPrivateProfileString("Seen", key, "", value, sizeof(value),
-                                (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
-        return value;
-    }
+    std::string Seen(const char* key) { return m_Notes.Seen(key); }
 
     test::TempFolders m_Folders;
+    test::YixModuleNotes m_Notes{m_Folders.Linux("yix-notes.ini")}; // before the lobby starts
     std::unique_ptr<test::room::CTestRoomServer> m_Server;
     test::ChildProcess m_Lobby;
     int m_nOrders = -1;

@@ -246,8 +246,8 @@ protected:
 // The room's log-on as the lobby shows it, the server holding back each part of it: the connecting
 // window tells that the user is checked, and once the server accepted him that the room is read;
 // the users arrive on their chairs while the tables draw none of them; the room is ready: they
-// show, and the server's item in the game tree turns green. The closed room's item keeps the
-// closed-room image once the room's window is gone.
+// show, and the server's item in the game tree turns green. The closed room's item is drawn in the
+// list's colour again and keeps the closed-room image once the room's window is gone.
 TEST_F(RoomAtTheBarTest, TheLobbyShowsEachStepOfTheRoomsLogOnAndItsClose) {
     test::room::CTestRoomServer held(
         {"--users", "8", "--tables", "4", "--hold", "success", "--hold", "data", "--hold", "finish"});
@@ -317,6 +317,7 @@ TEST_F(RoomAtTheBarTest, TheLobbyShowsEachStepOfTheRoomsLogOnAndItsClose) {
     EXPECT_GT(greenPixels(), 0) << "the server's item is green";
 
     ASSERT_TRUE(m_Bar.CloseRoom(room));
+    EXPECT_EQ(greenPixels(), 0) << "the closed room's server has the list's text colour again";
     EXPECT_TRUE(test::PumpUntil([&] { return room->GetSafeHwnd() == nullptr; }, 5000));
     EXPECT_EQ(image(), TREE_IMAGE_ROOM_CLOSED);
     delete room; // as the main window would, before the tree and its server go

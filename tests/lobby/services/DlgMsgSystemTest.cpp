@@ -44,7 +44,7 @@ protected:
         }
         return lines;
     }
-    std::vector<DWORD> Ids(const CDlgMsgSystem& window) const {
+    std::vector<DWORD> Ids(CDlgMsgSystem& window) const {
         std::vector<DWORD> ids;
         for (const tagRecentGameUser& row : window.Rows()) {
             ids.push_back(row.dwUserID);
@@ -119,6 +119,31 @@ TEST_F(DlgMsgSystemTest, WithoutAnSmsHostNoWindowIsMade) {
     EXPECT_EQ(sms.GetSafeHwnd(), nullptr);
 }
 
+// A session's first game, before anyone opened the partners tab (no window yet): the partners stored
+// by the sessions before stay, under the new one, in the store and in the saved rows.
+TEST_F(DlgMsgSystemTest, TheFirstGameOfASessionKeepsThePartnersStoredBeforeIt) {
+    std::ofstream(IniPath()) << "[RecentGameUser]\n"
+                                "Item0=7001,象棋,新手房,2026-12-01 10:00:00\nItemName0=阿明\n"
+                                "Item1=7002,五子棋,高手房,2026-12-02 11:00:00\nItemName1=小黑\n";
+    CDlgMsgSystem session;
+    ASSERT_EQ(session.GetSafeHwnd(), nullptr);
+    session.AddRecentUser(Row(7003, "老王"), FALSE);
+    session.SaveRecentUsers();
+    EXPECT_EQ(ReadBack(), (std::vector<std::string>{
+                              "keys=6",
+                              "Item0=7003,象棋,新手房,2026-12-15 10:00:00|ItemName0=老王",
+                              "Item1=7001,象棋,新手房,2026-12-01 10:00:00|ItemName1=阿明",
+                              "Item2=7002,五子棋,高手房,2026-12-02 11:00:00|ItemName2=小黑",
+                          }));
+    // A save before any row is the stored rows again, not an empty section.
+    CDlgMsgSystem next;
+    next.SaveRecentUsers();
+    EXPECT_EQ(ReadBack().size(), 4u);
+    // The window made later shows the same three.
+    ASSERT_EQ(session.CreateOnce(), 1);
+    EXPECT_EQ(Ids(session), (std::vector<DWORD>{7003, 7001, 7002}));
+}
+
 TEST_F(DlgMsgSystemTest, OlderRowsLoadAndIncompleteOnesAreSkipped) {
     std::ofstream(IniPath()) << "[RecentGameUser]\n"
                                 "Item0=7001,象棋,新手房,2026-12-01 10:00:00\nItemName0=阿明\n"
@@ -146,6 +171,7 @@ TEST_F(DlgMsgSystemTest, TheMenuCopiesTheNameAndDeletesAfterAYes) {
         offered.clear();
         for (const auto& item : menu.items) {
             offered.push_back(item.text);
+            EXPECT_NE(item.flags & MF_OWNERDRAW, 0u) << item.text << ": drawn by the menu kit";
         }
         return choice;
     });

@@ -20,13 +20,16 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/YixModuleNotes.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,14 +85,24 @@ protected:
         ::GetWindowRect(m_hWindow, &rect);
         return rect;
     }
-    std::string Seen(const char* key) const {
-        char value[256]{};
-        GetPrivateProfileString("Seen", key, "", value, sizeof(value),
-                                (platform::UserDataFolder() + "\\YixModuleSeen.ini").c_str());
-        return value;
+    std::string Seen(const char* key) const { return m_Notes.Seen(key); }
+    // The stand-in module's panel in a friend window, and the texts of one of its lists.
+    static HWND PanelOf(HWND friendWindow) {
+        return ::FindWindowEx(friendWindow, nullptr, "YixFriendPanel", nullptr);
+    }
+    static std::vector<std::string> Rows(HWND panel, int id) {
+        std::vector<std::string> texts;
+        const HWND list = ::GetDlgItem(panel, id);
+        for (LRESULT row = 0; row < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++row) {
+            char text[128]{};
+            ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
     }
 
     test::TempFolders m_Folders;
+    test::YixModuleNotes m_Notes{m_Folders.Linux("yix-notes.ini")};
     RecordingNotify m_Notify;
     std::unique_ptr<CFriendThread> m_pThread;
     HWND m_hWindow = nullptr;
@@ -172,7 +185,6 @@ TEST_F(FriendThreadTest, WithoutTheModuleTheWindowObeysAndTheModuleRequestsAreDr
 }
 
 TEST_F(FriendThreadTest, TheModuleGetsTheChatWithItsNameTheRequestsAndTheEnterKey) {
-    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModuleSeen.ini")) << "";
     tagYixProxyInfo proxy{};
     proxy.dwUseProxy = 1;
     proxy.dwProxyType = 5;
@@ -203,15 +215,16 @@ TEST_F(FriendThreadTest, TheModuleGetsTheChatWithItsNameTheRequestsAndTheEnterKe
     EXPECT_TRUE(::IsWindowVisible(m_hWindow)) << "Enter never reaches the dialog";
 }
 
-TEST_F(FriendThreadTest, AFriendRequestAndAChatLinePassThroughTheIMServer) {
-    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py"});
+// A friend request reaches the other player as a request he can accept; once he does, each has the
+// other in his list. A line for him waits in his hidden window, is announced, and the waiting
+// message shows it. Neither the line nor the request is written into the player's folder.
+TEST_F(FriendThreadTest, AFriendRequestIsAcceptedAndAWaitingLineShowsThroughTheIMServer) {
+    test::ChildProcess server({ZB_PYTHON, std::string(ZB_SOURCE_DIR) + "/tools/im_server/im_server.py",
+                               "--name", "20001=阿明", "--name", "20002=小黑"});
     int port = 0;
     ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
     std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModule.ini"))
-        << "[Server]\nPort=" << port << "\n[Chat]\nLine="
-        << "你好，来一局"
-        << "\n";
-    std::ofstream(platform::ResolvePath(platform::UserDataFolder() + "\\YixModuleSeen.ini")) << "";
+        << "[Server]\nPort=" << port << "\n[Chat]\nLine=你好，来一局\n[Names]\n20001=阿明\n20002=小黑\n";
     Start(true);
     RecordingNotify otherNotify;
     platform::SetProgramFolderForTest("");
@@ -219,17 +232,54 @@ TEST_F(FriendThreadTest, AFriendRequestAndAChatLinePassThroughTheIMServer) {
     ASSERT_TRUE(other.CreateThread());
     EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
     EXPECT_TRUE(server.WaitLine("- LOGON 20002", nullptr, 20000));
+    ASSERT_TRUE(test::PumpUntil([&] { return other.GetFriendWindow() != nullptr; }, kThreadWaitMs));
+    const HWND mine = PanelOf(m_hWindow);
+    const HWND theirs = PanelOf(other.GetFriendWindow());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
 
     EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) { module.AddFriend(20002, 0, "一起玩"); }));
     EXPECT_TRUE(server.WaitLine("20001 ADDFRIEND 20002 一起玩", nullptr, 10000));
-    EXPECT_TRUE(test::PumpUntil([&] { return Seen("Request") == "20001,一起玩"; }, 10000));
+    const std::vector<std::string> request{"★ 阿明 请求加为好友：一起玩 (双击接受)"};
+    ASSERT_TRUE(test::PumpUntil([&] { return Rows(theirs, IDC_YIX_LIST) == request; }, 10000))
+        << Rows(theirs, IDC_YIX_LIST).size();
+    // He double-clicks the request: both become friends, each on the other's list.
+    ::SendMessage(::GetDlgItem(theirs, IDC_YIX_LIST), LB_SETCURSEL, 0, 0);
+    ::SendMessage(theirs, WM_COMMAND, MAKEWPARAM(IDC_YIX_LIST, LBN_DBLCLK), 0);
+    EXPECT_TRUE(server.WaitLine("20002 ACCEPT 20001", nullptr, 10000));
+    EXPECT_TRUE(test::PumpUntil(
+        [&] { return Rows(theirs, IDC_YIX_LIST) == std::vector<std::string>{"● 阿明 (在线)"}; }, 10000));
+    EXPECT_TRUE(test::PumpUntil(
+        [&] { return Rows(mine, IDC_YIX_LIST) == std::vector<std::string>{"● 小黑 (在线)"}; }, 10000));
+    EXPECT_TRUE(m_pThread->CallModule([](IYixModuleCtrl& module) { EXPECT_TRUE(module.IsFriend(20002)); }));
+    EXPECT_TRUE(other.CallModule([](IYixModuleCtrl& module) { EXPECT_TRUE(module.IsFriend(20001)); }));
 
+    // A line for him: announced, waiting in his hidden window until the waiting message shows it.
     ASSERT_TRUE(m_pThread->PostOpenChat(20002, "小黑"));
     EXPECT_TRUE(server.WaitLine("20001 CHAT 20002 你好，来一局", nullptr, 10000));
     EXPECT_TRUE(test::PumpUntil([&] { return otherNotify.m_dwMessageFrom.load() == 20001; }, 10000));
-    EXPECT_EQ(Seen("Chat"), "20001,你好，来一局");
+    EXPECT_FALSE(::IsWindowVisible(other.GetFriendWindow()));
+    ASSERT_TRUE(other.PostRequest(WM_FRIEND_SHOW_MESSAGE, 0, 0));
+    EXPECT_TRUE(test::PumpUntil([&] { return ::IsWindowVisible(other.GetFriendWindow()) != FALSE; }, 10000));
+    EXPECT_EQ(Rows(theirs, IDC_YIX_HISTORY), std::vector<std::string>{"阿明：你好，来一局"});
+    char title[64]{};
+    ::GetWindowText(::GetDlgItem(theirs, IDC_YIX_CHAT_TITLE), title, sizeof title);
+    EXPECT_STREQ(title, "与 阿明 聊天");
     other.PostThreadMessage(WM_QUIT, 0, 0);
     other.Join();
+
+    // Nothing of the line or the request's note went into the player's folder (but for the settings
+    // this test wrote there).
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::ResolvePath(platform::UserDataFolder()))) {
+        if (entry.path().filename() == "YixModule.ini") {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("来一局"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("一起玩"), std::string::npos) << entry.path();
+    }
 }
 
 // The module's window in the friend window: the server's lists with their on-line state, and a
@@ -251,19 +301,8 @@ TEST_F(FriendThreadTest, TheFriendWindowListsTheServersFriendsAndCarriesAConvers
     Start(true);
     EXPECT_TRUE(server.WaitLine("- LOGON 20001", nullptr, 20000));
     ASSERT_TRUE(m_pThread->PostRequest(WM_FRIEND_MOVE, (700u << 16) | 1000u, 1));
-    const auto panelOf = [](HWND friendWindow) {
-        return ::FindWindowEx(friendWindow, nullptr, "YixFriendPanel", nullptr);
-    };
-    const auto rows = [](HWND panel, int id) {
-        std::vector<std::string> texts;
-        const HWND list = ::GetDlgItem(panel, id);
-        for (LRESULT row = 0; row < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++row) {
-            char text[128]{};
-            ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-            texts.emplace_back(text);
-        }
-        return texts;
-    };
+    const auto panelOf = &FriendThreadTest::PanelOf;
+    const auto rows = &FriendThreadTest::Rows;
     const HWND mine = panelOf(m_hWindow);
     ASSERT_NE(mine, nullptr);
     const std::vector<std::string> expected{"● 小黑 (在线)", "○ 老王 (离线)", "—— 黑名单 ——", "  30005"};

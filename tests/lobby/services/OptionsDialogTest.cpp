@@ -8,6 +8,7 @@
 #include "lobby/bar/DlgControlBar.h"
 #include "lobby/core/options/SettingsFiles.h"
 #include "lobby/core/settings/GlobalSettings.h"
+#include "lobby/core/settings/LobbyStrings.h"
 #include "lobby/services/DlgOptionVoip.h"
 #include "lobby/services/DlgRoomOptions.h"
 #include "lobby/services/HandCursor.h"
@@ -43,6 +44,7 @@ class OptionsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::display::InstallPresenter();
+        RegisterLobbyStrings(); // as the program does at start-up
         m_Folders.Write("data/.keep", "");
         platform::CopyGbk(g_GlobalSettings.m_szProgramFolder, m_Folders.Windows("program") + "\\");
         platform::CopyGbk(g_GlobalSettings.m_szDataFolder, m_Folders.Windows("data") + "\\");

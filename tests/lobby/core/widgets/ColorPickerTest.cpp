@@ -5,6 +5,7 @@
 #include "lobby/core/widgets/ColorPicker.h"
 #include "lobby/core/widgets/ColorPalette.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiImages.h"
 #include "platform/user/User.h"
 #include "tests/support/TestWindow.h"
 
@@ -189,6 +190,37 @@ TEST_F(ColorPickerTest, ADragOffThePaletteTakesThePixelUnderThePointer) {
     ScreenToClient(palette, &client);
     SetCursorPos(620, 120);
     SendMessage(palette, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    // Off the palette the pointer is the 16 x 16 eyedropper, the pixel taken under its tip.
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(GetCursor(), &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 0u);
+    EXPECT_EQ(info.yHotspot, 15u);
+    BITMAP mask{};
+    GetObject(info.hbmMask, sizeof(mask), &mask);
+    EXPECT_EQ(mask.bmWidth, 16);
+    EXPECT_EQ(mask.bmHeight, info.hbmColor != nullptr ? 16 : 32);
+    DeleteObject(info.hbmMask);
+    // Drawn over magenta: black at the tip, white in the glass, the magenta through elsewhere.
+    HDC screen = GetDC(nullptr);
+    HDC drawn = CreateCompatibleDC(screen);
+    HBITMAP surface = CreateCompatibleBitmap(screen, 16, 16);
+    const HGDIOBJ old = SelectObject(drawn, surface);
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    const RECT all{0, 0, 16, 16};
+    FillRect(drawn, &all, magenta);
+    DeleteObject(magenta);
+    DrawIconEx(drawn, 0, 0, GetCursor(), 16, 16, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(GetPixel(drawn, 0, 15), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(drawn, 8, 6), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(drawn, 15, 15), RGB(255, 0, 255));
+    SelectObject(drawn, old);
+    DeleteObject(surface);
+    DeleteDC(drawn);
+    ReleaseDC(nullptr, screen);
+    if (info.hbmColor != nullptr) {
+        DeleteObject(info.hbmColor);
+    }
     SendMessage(palette, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
     ASSERT_TRUE(test::PumpUntil([&] { return !m_Picker.IsPaletteOpen(); }));
     EXPECT_EQ(m_Picker.GetColor(), RGB(12, 200, 34));
