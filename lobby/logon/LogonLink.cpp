@@ -153,10 +153,12 @@ void CLogonLink::FailLogon(const std::string& text) {
         return;
     }
     m_Owner.ShowFailHelp();
+    ReturnToLogonWindow();
+    // The box comes last: nothing of the link is touched once its modal loop has run, whatever went
+    // meanwhile.
     if (!text.empty()) {
         m_Owner.ShowMessage(text.c_str(), MB_ICONERROR);
     }
-    ReturnToLogonWindow();
 }
 
 void CLogonLink::ReturnToLogonWindow() {

@@ -47,6 +47,8 @@ move with every online request.
   garbage-on-logon answer the log-on request with random bytes, as fast as the connection takes
                    them, until the client closes
   silent           never answer anything
+  close-after-result  answer the log-on with its success, then close before the game list
+  silent-after-result answer the log-on with its success, then send no game list and nothing more
   truncated        before the real answers: a log-on success one byte short, a kinds packet with
                    the last record cut, a system message whose length field disagrees
   oversized        before the real answers: a system message of 1029 bytes and a message box of
@@ -295,6 +297,10 @@ class Connection:
         else:
             payload = m.logon_success(**common)
         self.send(m.MAIN_LOGON, reply, payload)
+        if 'close-after-result' in misbehave:
+            return False
+        if 'silent-after-result' in misbehave:
+            return True
         self.send_game_list()
         self.box_step = 0
         self.send_next_box()

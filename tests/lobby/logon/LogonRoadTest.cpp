@@ -489,6 +489,9 @@ TEST_F(LogonRoadTest, EveryFailureOfTheLogOnEndsInItsBoxWithinTheLimit) {
         {"garbage-on-logon", false, "由于数据处理发生错误，与 [ 127.0.0.1 ] 服务器的连接中断了！"},
         {"silent", true, "连接服务器超时，可能是你的系统没有连接网络或者服务器不存在！"},
         {"flood-on-logon", true, "连接服务器超时，可能是你的系统没有连接网络或者服务器不存在！"},
+        // The log-on taken, and then no game list: the log-on is not complete either.
+        {"close-after-result", false, "[ 127.0.0.1 ] 服务器中断连接！"},
+        {"silent-after-result", true, "连接服务器超时，可能是你的系统没有连接网络或者服务器不存在！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.misbehave);
