@@ -7,6 +7,7 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomOwner.h"
 #include "platform/base/Hex.h"
+#include "platform/display/Snapshot.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiPaint.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -17,7 +18,6 @@
 #include "tests/lobby/room/RoomWindowFixture.h"
 #include "tests/support/TestWindow.h"
 #include "tests/support/WindowLayout.h"
-#include "platform/display/Snapshot.h"
 
 #include <gtest/gtest.h>
 
