@@ -5,6 +5,7 @@
 #include "components/Korrin/ComponentContext.h"
 #include "components/Korrin/KorrinPickers.h"
 #include "components/ModuleWindowClass.h"
+#include "platform/base/Gbk.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Folders.h"
@@ -82,9 +83,17 @@ CKorrinChatView::Line ParseLine(std::string_view html) {
     CKorrinChatView::Line line;
     std::vector<std::optional<COLORREF>> colours{std::nullopt};
     std::string link;
+    // How deep inside "<b>", "<i>" and "<u>" the text is; a closing tag without its opening one
+    // changes nothing.
+    int depth[3]{};
+    const auto style = [&] {
+        return (depth[0] > 0 ? CKorrinChatView::kBold : 0u) | (depth[1] > 0 ? CKorrinChatView::kItalic : 0u) |
+               (depth[2] > 0 ? CKorrinChatView::kUnderline : 0u);
+    };
     const auto add = [&](char c) {
-        if (line.runs.empty() || line.runs.back().colour != colours.back() || line.runs.back().link != link) {
-            line.runs.push_back({{}, colours.back(), link});
+        if (line.runs.empty() || line.runs.back().colour != colours.back() || line.runs.back().link != link ||
+            line.runs.back().style != style()) {
+            line.runs.push_back({{}, colours.back(), link, style()});
         }
         line.runs.back().text += c;
         line.plain += c;
@@ -93,7 +102,15 @@ CKorrinChatView::Line ParseLine(std::string_view html) {
         if (html[i] == '<') {
             const std::size_t end = html.find('>', i);
             const std::string_view tag = html.substr(i, end == std::string_view::npos ? end : end - i + 1);
-            if (tag.substr(0, 6) == "</font" && colours.size() > 1) {
+            static constexpr char kStyleTags[] = {'b', 'i', 'u'};
+            const auto* styleTag = std::find_if(std::begin(kStyleTags), std::end(kStyleTags), [&](char name) {
+                const std::size_t at = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
+                return tag.size() > at + 1 && tag[at] == name && (tag[at + 1] == '>' || tag[at + 1] == ' ');
+            });
+            if (styleTag != std::end(kStyleTags)) {
+                int& count = depth[styleTag - std::begin(kStyleTags)];
+                count = tag[1] == '/' ? std::max(count - 1, 0) : count + 1;
+            } else if (tag.substr(0, 6) == "</font" && colours.size() > 1) {
                 colours.pop_back();
             } else if (tag.substr(0, 3) == "<a " || tag == "<a>") {
                 link = LinkAddress(tag);
@@ -252,74 +269,131 @@ void CKorrinChatView::Paint() {
     const RECT& client = paint.Client();
     // Text in the view's own colour would vanish on a background of that colour: it shows black.
     const COLORREF plain = m_crText == m_crBack ? RGB(0, 0, 0) : m_crText;
-    // The newest line at the bottom, older ones above as far as they fit.
+    // The view's font in each style, made for this paint from the font the window draws with.
+    LOGFONT base{};
+    GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof base, &base);
+    HFONT fonts[8]{};
+    for (unsigned style = 0; style < 8; ++style) {
+        LOGFONT font = base;
+        font.lfWeight = (style & kBold) != 0 ? FW_BOLD : base.lfWeight;
+        font.lfItalic = (style & kItalic) != 0 ? TRUE : base.lfItalic;
+        font.lfUnderline = (style & kUnderline) != 0 ? TRUE : base.lfUnderline;
+        fonts[style] = CreateFontIndirect(&font);
+    }
+    const HGDIOBJ oldFont = SelectObject(dc, fonts[0]);
+    HDC pictures = m_hEmotions != nullptr ? CreateCompatibleDC(dc) : nullptr;
+    const HGDIOBJ oldPicture = pictures != nullptr ? SelectObject(pictures, m_hEmotions) : nullptr;
+    const int left = client.left + 2;
+    const int width = std::max<int>(client.right - 2 - left, kLineHeight);
+    // The newest line at the bottom, older ones above as far as they fit; a wrapped line's rows
+    // keep their order.
     m_Links.clear();
     int bottom = client.bottom;
     for (auto line = m_Lines.rbegin(); line != m_Lines.rend() && bottom > 0; ++line) {
         if (!Shows(*line)) {
             continue;
         }
-        int x = client.left + 2;
-        for (const Run& run : line->runs) {
-            RECT cell{x, bottom - kLineHeight, client.right - 2, bottom};
-            const COLORREF colour = run.colour.value_or(plain);
-            SetTextColor(dc, colour);
-            SIZE size{};
-            if (run.link.empty()) {
-                size.cx = DrawRun(dc, run.text, x, bottom, client.right - 2);
-            } else {
-                const int length = static_cast<int>(run.text.size());
-                DrawText(dc, run.text.c_str(), length, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-                GetTextExtentPoint32(dc, run.text.c_str(), length, &size);
+        const std::vector<Row> rows = Wrap(dc, *line, width, fonts);
+        for (auto row = rows.rbegin(); row != rows.rend() && bottom > 0; ++row) {
+            for (const Cell& cell : *row) {
+                const int x = left + cell.x;
+                if (cell.emotion >= 0) {
+                    TransparentBlt(dc, x, bottom - kLineHeight, kLineHeight, kLineHeight, pictures,
+                                   cell.emotion * korrin::kEmotionCell, 0, korrin::kEmotionCell,
+                                   korrin::kEmotionCell, RGB(255, 0, 255));
+                    continue;
+                }
+                const Run& run = *cell.run;
+                const COLORREF colour = run.colour.value_or(plain);
+                SetTextColor(dc, colour);
+                SelectObject(dc, fonts[run.style & 7]);
+                RECT box{x, bottom - kLineHeight, x + cell.width, bottom};
+                DrawText(dc, run.text.c_str() + cell.from, static_cast<int>(cell.length), &box,
+                         DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+                if (!run.link.empty()) {
+                    // Links are underlined and remembered where they show.
+                    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+                    HGDIOBJ old = SelectObject(dc, pen);
+                    MoveToEx(dc, x, bottom - 2, nullptr);
+                    LineTo(dc, x + cell.width, bottom - 2);
+                    SelectObject(dc, old);
+                    DeleteObject(pen);
+                    m_Links.push_back({box, run.link});
+                }
             }
-            if (!run.link.empty()) {
-                // Links are underlined and remembered where they show.
-                const int right = std::min<int>(x + size.cx, client.right - 2);
-                HPEN pen = CreatePen(PS_SOLID, 1, colour);
-                HGDIOBJ old = SelectObject(dc, pen);
-                MoveToEx(dc, x, bottom - 2, nullptr);
-                LineTo(dc, right, bottom - 2);
-                SelectObject(dc, old);
-                DeleteObject(pen);
-                m_Links.push_back({RECT{x, bottom - kLineHeight, right, bottom}, run.link});
-            }
-            x += size.cx;
+            bottom -= kLineHeight;
         }
-        bottom -= kLineHeight;
+    }
+    if (pictures != nullptr) {
+        SelectObject(pictures, oldPicture);
+        DeleteDC(pictures);
+    }
+    SelectObject(dc, oldFont);
+    for (HFONT font : fonts) {
+        DeleteObject(font);
     }
 }
 
-int CKorrinChatView::DrawRun(HDC dc, const std::string& text, int x, int bottom, int right) {
-    const int left = x;
-    HDC pictures = m_hEmotions != nullptr ? CreateCompatibleDC(dc) : nullptr;
-    const HGDIOBJ old = pictures != nullptr ? SelectObject(pictures, m_hEmotions) : nullptr;
-    std::size_t from = 0;
-    while (from < text.size() && x < right) {
-        std::size_t at = std::string::npos;
-        const int emotion = pictures != nullptr ? korrin::FindEmotion(text, from, &at) : -1;
-        const std::size_t end = emotion >= 0 ? at : text.size();
-        if (end > from) {
+std::vector<CKorrinChatView::Row> CKorrinChatView::Wrap(HDC dc, const Line& line, int width,
+                                                        const HFONT (&fonts)[8]) const {
+    std::vector<Row> rows(1);
+    int x = 0;
+    const auto newRow = [&] {
+        rows.emplace_back();
+        x = 0;
+    };
+    for (const Run& run : line.runs) {
+        SelectObject(dc, fonts[run.style & 7]);
+        const std::string& text = run.text;
+        std::size_t from = 0;
+        while (from < text.size()) {
+            if (x >= width) {
+                newRow();
+            }
+            // A link's text never hides a picture: its code shows as typed.
+            std::size_t at = std::string::npos;
+            const int emotion =
+                m_hEmotions != nullptr && run.link.empty() ? korrin::FindEmotion(text, from, &at) : -1;
+            if (emotion >= 0 && at == from) {
+                if (x > 0 && x + kLineHeight > width) {
+                    newRow();
+                }
+                rows.back().push_back({&run, from, 0, emotion, x, kLineHeight});
+                x += kLineHeight + 1;
+                from += korrin::EmotionCodes()[static_cast<std::size_t>(emotion)].size();
+                continue;
+            }
+            const std::size_t end = emotion >= 0 ? at : text.size();
             const int length = static_cast<int>(end - from);
-            RECT cell{x, bottom - kLineHeight, right, bottom};
-            DrawText(dc, text.c_str() + from, length, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            int fit = 0;
             SIZE size{};
-            GetTextExtentPoint32(dc, text.c_str() + from, length, &size);
-            x += size.cx;
+            GetTextExtentExPoint(dc, text.c_str() + from, length, width - x, &fit, nullptr, &size);
+            if (fit >= length) {
+                rows.back().push_back({&run, from, static_cast<std::size_t>(length), -1, x, size.cx});
+                x += size.cx;
+                from = end;
+                continue;
+            }
+            // The piece is wider than the row's rest: break after its last space that fits, else
+            // between characters; a row that takes not even one character takes one anyway.
+            const std::string_view fitted(text.c_str() + from, static_cast<std::size_t>(fit));
+            const std::size_t space = fitted.rfind(' ');
+            std::size_t take =
+                space != std::string_view::npos && space > 0 ? space + 1 : static_cast<std::size_t>(fit);
+            if (take == 0 && x > 0) {
+                newRow();
+                continue;
+            }
+            if (take == 0) {
+                take = platform::IsGbkLeadByte(static_cast<unsigned char>(text[from])) && length > 1 ? 2 : 1;
+            }
+            GetTextExtentPoint32(dc, text.c_str() + from, static_cast<int>(take), &size);
+            rows.back().push_back({&run, from, take, -1, x, size.cx});
+            from += take;
+            newRow();
         }
-        if (emotion < 0) {
-            break;
-        }
-        TransparentBlt(dc, x, bottom - kLineHeight, kLineHeight, kLineHeight, pictures,
-                       emotion * korrin::kEmotionCell, 0, korrin::kEmotionCell, korrin::kEmotionCell,
-                       RGB(255, 0, 255));
-        x += kLineHeight + 1;
-        from = at + korrin::EmotionCodes()[static_cast<std::size_t>(emotion)].size();
     }
-    if (pictures != nullptr) {
-        SelectObject(pictures, old);
-        DeleteDC(pictures);
-    }
-    return x - left;
+    return rows;
 }
 
 LRESULT CKorrinChatView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,7 +6,9 @@
 // 2), filter 4 every line; filters 0, 1 and 2 switch private, public and to-me lines off and on and
 // tell the sink (a line to me is a private line too). SaveToFile writes the lines kept that show to
 // "ChatHistory\ChatView.txt" of the program folder. An emotion's code in a line ("[微笑]", as the
-// emotion picker writes it) shows as its picture, a line high. Its window text is the lines that
+// emotion picker writes it) shows as its picture, a line high. Bold, italic and underlined text
+// ("<b>", "<i>", "<u>") shows so; a line longer than the view wraps onto rows below it, breaking
+// after a space where one fits and otherwise between characters. Its window text is the lines that
 // show, one a line.
 
 #include "components/Korrin/ChatComponent.h"
@@ -25,11 +27,24 @@ public:
     static constexpr int kLineToMe = 0x101;
 
     // A line as it shows: runs of text in the colours of its font tags (none: the view's own).
+    enum Style : unsigned { kBold = 1, kItalic = 2, kUnderline = 4 };
     struct Run {
         std::string text;
         std::optional<COLORREF> colour;
         std::string link; // the address of the link the text is, or empty
+        unsigned style = 0;
     };
+    // A piece of a run on one row of the view: bytes [from, from + length) of its text, or the
+    // emotion picture `emotion`; at x, `width` wide.
+    struct Cell {
+        const Run* run;
+        std::size_t from;
+        std::size_t length;
+        int emotion;
+        int x;
+        int width;
+    };
+    using Row = std::vector<Cell>;
     struct Line {
         std::vector<Run> runs;
         std::string plain;
@@ -82,9 +97,8 @@ public:
 private:
     CKorrinChatView(IChatViewSink* sink, LPCSTR programFolder);
     ~CKorrinChatView();
-    // Draws a run's text at x on the line that ends at `bottom`, its emotion codes as pictures;
-    // the width it took.
-    int DrawRun(HDC dc, const std::string& text, int x, int bottom, int right);
+    // The rows a line takes in a view `width` wide, with the font of each style from `fonts`.
+    std::vector<Row> Wrap(HDC dc, const Line& line, int width, const HFONT (&fonts)[8]) const;
 
     IChatViewSink* m_pSink;
     std::string m_strProgramFolder;

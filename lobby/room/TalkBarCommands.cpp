@@ -448,14 +448,16 @@ void CDlgTalkBar::LayOut(int cx, int cy) {
         return;
     }
     if (m_bToolbarExpanded) {
-        m_btSend.MoveWindow(cx - 21, cy - 19, 19, 22);
+        // The send button ends with the bar, beside the input; the tool row stands between the
+        // channel tabs (18 high at cy - 60) and the input (at cy - 20).
+        m_btSend.MoveWindow(cx - 21, cy - 22, 19, 22);
         int x = 0;
         for (CCoolButtonEx* button : {&m_btEmotions, &m_btPhrases, &m_btFont, &m_btSpeaker, &m_btFriends}) {
             CRect own;
             button->GetWindowRect(&own);
             const int width = own.Width() > 0 ? own.Width() : 44;
             if (x + 56 < cx) {
-                button->MoveWindow(x, cy - 44, width, 22);
+                button->MoveWindow(x, cy - 42, width, 22);
             } else {
                 button->MoveWindow(cx, cy, width, 22);
             }

@@ -215,7 +215,7 @@ void CDlgUserList::LayOutButtons(int cx, int cy) {
         return rect;
     };
     m_btHelp.MoveWindow(cx - 21, cy - 21, 20, 18);
-    m_btOptions.MoveWindow(cx - 40, cy - 21, 20, 18);
+    m_btOptions.MoveWindow(cx - 41, cy - 21, 20, 18); // clear of the help button right of it
     const CRect find = ownSize(m_btFind);
     m_btFind.MoveWindow(cx - 111, cy - 20, find.Width(), find.Height());
     m_btFindEx.MoveWindow(cx - 311, cy - 20, 71, 18);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -310,6 +311,67 @@ TEST_F(ChatComponentTest, AnEmotionsCodeShowsAsItsPicture) {
     // The saved chat keeps the codes as they were typed.
     EXPECT_EQ(Lines(view), (std::vector<std::string>{"bob 说：[微] [] 微笑 ok", "bob 说：[微笑] ok",
                                                      "[玫瑰][爱心]x[咖啡]"}));
+    view->Release();
+    FreeLibrary(korrin);
+}
+
+TEST_F(ChatComponentTest, StyledTextShowsStyledAndALongLineWrapsWhole) {
+    HMODULE korrin = LoadLibrary("Korrin.dll");
+    IChatView* view = MakeView();
+    ASSERT_NE(view, nullptr);
+    view->SetBackColor(RGB(255, 255, 255));
+    HWND window = GetWindow(m_Parent, GW_CHILD);
+    ShowWindow(m_Parent, SW_SHOW);
+    RECT top{}, client{};
+    GetWindowRect(m_Parent, &top);
+    GetWindowRect(window, &client);
+    // The inked pixels of each row, newest row first, after the view shows `html` alone.
+    const auto inkOfRows = [&](LPCSTR html) {
+        view->Clear();
+        view->AppendHtml(html, TRUE, 0);
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        std::vector<int> rows;
+        for (int bottom = client.bottom; bottom - 16 >= client.top; bottom -= 16) {
+            int ink = 0;
+            for (int y = bottom - 16; y < bottom; ++y) {
+                for (int x = client.left; x < client.right; ++x) {
+                    const COLORREF c = test::SurfacePixel(m_Parent, x - top.left, y - top.top);
+                    ink += c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 200 ? 1 : 0;
+                }
+            }
+            rows.push_back(ink);
+        }
+        return rows;
+    };
+    const auto total = [](const std::vector<int>& rows) {
+        return std::accumulate(rows.begin(), rows.end(), 0);
+    };
+
+    const std::vector<int> plain = inkOfRows("字字字 abc");
+    ASSERT_GT(plain[0], 20);
+    EXPECT_EQ(plain[1], 0);
+    EXPECT_GT(total(inkOfRows("<b>字字字 abc</b>")), plain[0] * 11 / 10) << "bold is heavier";
+    EXPECT_GT(total(inkOfRows("<u>字字字 abc</u>")), plain[0] + 30) << "underlined: a line under the text";
+    EXPECT_EQ(total(inkOfRows("<b></b>字字字 abc</b></u>")), plain[0]) << "closed styles and stray ends";
+
+    // Sixty characters are wider than the view: they go on in the rows above, all of them.
+    std::string twenty, sixty;
+    for (int i = 0; i < 20; ++i) {
+        twenty += "字";
+    }
+    sixty = twenty + twenty + twenty;
+    const int inkOfTwenty = total(inkOfRows(twenty.c_str()));
+    const std::vector<int> wrapped = inkOfRows(sixty.c_str());
+    EXPECT_GT(wrapped[1], 0);
+    EXPECT_GT(wrapped[2], 0);
+    EXPECT_NEAR(total(wrapped), 3 * inkOfTwenty, 3 * inkOfTwenty / 20) << "no character lost at a break";
+    // Words break after a space; the saved line stays one line.
+    const std::vector<int> words =
+        inkOfRows("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm "
+                  "nnnn oooo pppp qqqq rrrr ssss tttt uuuu vvvv");
+    EXPECT_GT(words[1], 0);
+    EXPECT_EQ(Lines(view).size(), 1u);
     view->Release();
     FreeLibrary(korrin);
 }

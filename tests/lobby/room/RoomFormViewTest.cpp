@@ -7,6 +7,7 @@
 #include "lobby/logon/TreeServer.h"
 #include "lobby/room/RoomOwner.h"
 #include "platform/base/Hex.h"
+#include "platform/display/Snapshot.h"
 #include "platform/gdi/GdiDraw.h"
 #include "platform/gdi/GdiPaint.h"
 #include "platform/mfc/MessageBoxResponder.h"
@@ -16,10 +17,12 @@
 #include "tests/lobby/room/LoopbackServerItem.h"
 #include "tests/lobby/room/RoomWindowFixture.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -352,3 +355,27 @@ TEST_F(RoomFormViewTest, TheStripShowsTheRoomNoticesOnlyWhenTheServiceOptionsEna
 }
 
 } // namespace
+
+// The room's page as a person sees it with the program's skin and chat, in a lobby restored to
+// 800 x 540 and maximised on a 1280 x 800 screen (the page below the 64-pixel control bar): tables,
+// lists, chat and its bar each whole, none over another.
+class WindowLayout : public test::room::RoomWindowFixture {};
+
+TEST_F(WindowLayout, RoomPageRestoredAndMaximised) {
+    UseDefaultSkin();
+    UseChatComponent();
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return m_pRoom->GetState() == ROOM_STATE_READY; }));
+    for (const SIZE page : {SIZE{800, 540 - 64}, SIZE{1280, 800 - 64}}) {
+        m_Page.SetWindowPos(nullptr, 0, 64, page.cx, page.cy, SWP_NOZORDER);
+        m_pRoom->MoveWindow(0, 0, page.cx, page.cy, TRUE);
+        test::PumpPending();
+        if (const char* path = std::getenv("ZB_LAYOUT_SNAPSHOT")) {
+            platform::display::WriteWindowPng(m_pRoom->GetSafeHwnd(),
+                                              (path + std::to_string(page.cx) + ".png").c_str());
+        }
+        const std::vector<std::string> faults = test::CheckWindowLayout(m_pRoom->GetSafeHwnd());
+        EXPECT_TRUE(faults.empty()) << page.cx << "x" << page.cy << test::LayoutReport(faults);
+    }
+    EXPECT_EQ(m_pRoom->CloseRoom(), 1);
+}
