@@ -1,8 +1,8 @@
 // The complaint form as the complaint server could answer it: a server on loopback (one thread for
 // the run) reads each complaint's line and answers with the input's bytes, then closes. A form
 // made for the input sends a complaint and must come back within its deadline with one of its two
-// outcomes: the number of a complaint the server took, or the failure, and its
-// send button usable again.
+// outcomes: the number of a complaint the server took, exactly as the answer gave it, or the
+// failure; and its send button usable again.
 
 #include "components/QuerelDLL/QuerelStandIn.h"
 #include "platform/controls/ButtonTypes.h"
@@ -123,8 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    if (shown != kFailed && shown.rfind(kSent, 0) != 0) {
-        __builtin_trap(); // no outcome within the deadline, or another one
+    // The number shown is the one the answer's first line gives, when it is a whole number that
+    // fits; any other answer took nothing.
+    std::string first(reinterpret_cast<const char*>(data), size);
+    first = first.substr(0, first.find('\n'));
+    if (!first.empty() && first.back() == '\r') {
+        first.pop_back();
+    }
+    const std::string digits = first.rfind("OK ", 0) == 0 ? first.substr(3) : std::string();
+    const bool number = !digits.empty() && digits.size() <= 10 &&
+                        digits.find_first_not_of("0123456789") == std::string::npos &&
+                        std::stoull(digits) >= 1 && std::stoull(digits) <= 0xFFFFFFFFULL;
+    const std::string taken =
+        number ? kSent + std::to_string(std::stoull(digits)) + "，请等待网管处理。" : "";
+    if (number ? shown != taken : shown != kFailed) {
+        __builtin_trap(); // no outcome within the deadline, or another one than the answer gives
     }
     if (!IsWindowEnabled(GetDlgItem(form, IDOK))) {
         __builtin_trap(); // the next complaint could not be sent
