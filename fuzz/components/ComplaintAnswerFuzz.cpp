@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IQuerel* querel = dllCreateQuerel(QUEREL_VERSION, "127.0.0.1", server.Port());
     querel->AddTopic("有人作弊", "有人利用非正常的手段");
     querel->SetUser("demo", "");
-    const HWND form = FindWindow("QuerelComplaintForm", nullptr);
+    const HWND form = static_cast<CQuerelStandIn*>(querel)->Window();
     if (form == nullptr) {
         __builtin_trap();
     }

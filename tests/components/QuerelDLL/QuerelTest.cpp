@@ -132,7 +132,8 @@ TEST(QuerelAnswerTest, OnlyAWholeNumberThatFitsIsAComplaintNumber) {
         ASSERT_TRUE(helper.Create("127.0.0.1", static_cast<WORD>(port)));
         helper.GetInterface()->AddTopic("有人作弊", "有人利用非正常的手段");
         helper.GetInterface()->SetUser("demo", "");
-        HWND form = FindWindow("QuerelComplaintForm", nullptr);
+        // This program's form: one of another program of the session is not this one.
+        HWND form = FindWindowEx(nullptr, nullptr, "QuerelComplaintForm", nullptr);
         ASSERT_NE(form, nullptr);
         SetWindowText(GetDlgItem(form, IDC_QUEREL_TEXT), "掉线");
         SendMessage(form, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
