@@ -16,6 +16,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/leak-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export PLATFORM_DISPLAY=headless
+# A window session of the run's own: the targets' windows are not found by other programs of this
+# machine, nor theirs by the targets.
+export PLATFORM_SESSION="fuzz$$"
 shopt -s nullglob
 targets=("$build_dir"/bin/fuzz_*)
 failed=0

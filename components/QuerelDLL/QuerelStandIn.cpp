@@ -21,8 +21,8 @@
 #include "platform/user/WindowTree.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -53,6 +53,24 @@ std::string Field(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return text;
+}
+
+// The number of the complaint the server took: "OK " and a decimal number from 1 to 4294967295,
+// nothing after it but a carriage return. Anything else, a sign, a number that does not fit or a
+// number followed by more, is no number (0), and the sending failed.
+unsigned ComplaintNumber(const std::string& answer) {
+    if (answer.rfind("OK ", 0) != 0) {
+        return 0;
+    }
+    std::string digits = answer.substr(3);
+    if (!digits.empty() && digits.back() == '\r') {
+        digits.pop_back();
+    }
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    const unsigned long long number = std::stoull(digits);
+    return number <= 0xFFFFFFFFULL ? static_cast<unsigned>(number) : 0;
 }
 
 std::string Text(HWND window) {
@@ -248,12 +266,8 @@ void CQuerelStandIn::Send() {
     SetWindowText(GetDlgItem(m_hWnd, IDC_QUEREL_STATUS), "正在发送...");
     EnableWindow(GetDlgItem(m_hWnd, IDOK), FALSE);
     const HWND window = m_hWnd;
-    m_Sender = std::thread([this, line, window] {
-        const std::string answer = Exchange(line);
-        const unsigned number =
-            answer.rfind("OK ", 0) == 0 ? static_cast<unsigned>(std::atoi(answer.c_str() + 3)) : 0;
-        PostMessage(window, WM_QUEREL_ANSWER, number, 0);
-    });
+    m_Sender = std::thread(
+        [this, line, window] { PostMessage(window, WM_QUEREL_ANSWER, ComplaintNumber(Exchange(line)), 0); });
 }
 
 LRESULT CQuerelStandIn::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,20 +1,26 @@
 // The frame core's dispatcher fed whole channel packets as the room could send them: each packet
 // is [command][16-bit little-endian length][payload], handed to the core as the link hands it on.
-// The core runs without a link or a window; the local user and another player sit at the table so
-// that the game data and the frame's sub-commands run their whole road.
+// The core runs without a link or a frame window. One core serves the whole run, as one frame serves
+// a whole table session: its initialisation (settings, components, menus) happens once, and each
+// input starts at a table of its own: the table's users are dropped, the local user is told again,
+// and he and another player sit down, so that the game data and the frame's sub-commands run their
+// whole road. What the core keeps beyond the table's users (a game under way, props, lookers-on)
+// carries over from input to input, as it does through a long session.
 
 #include "frame/base/FrameMessageBox.h"
 #include "frame/base/GameInfo.h"
 #include "frame/core/Quillet.h"
+#include "fuzz/frame/FrameFuzzRun.h"
 #include "platform/ipc/IpcProtocol.h"
 #include "platform/mfc/MessageBoxResponder.h"
+#include "platform/user/MessageQueue.h"
 #include "tests/support/RecordingGameView.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <filesystem>
 
 namespace {
 
@@ -29,31 +35,45 @@ void Seat(CQuillet& core, WORD index, int chair) {
 
 } // namespace
 
-// Every run starts a core, which loads the chat and prop components from the program folder and
-// frees them when it ends. libFuzzer keeps writing the coverage counters of each module it has seen,
-// so the components are held mapped for the whole process.
+// A core loads the chat and prop components from the program folder, and a download order fetches
+// into it: the run has a program folder and a network of its own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".so") {
-            ::dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        }
+    if (!test::frame_fuzz::PrivateNetwork()) {
+        std::fprintf(stderr, "fuzz_frame_dispatch: no network namespace of its own; nothing is fuzzed\n");
+        std::exit(0);
     }
+    test::frame_fuzz::PrivateProgramFolder("fuzz-frame-dispatch");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    frame::SetMessageBoxPresenter(
-        [](HWND, const std::string&, const std::string&, frame::BoxKind) { return frame::BoxAnswer::Ok; });
-    // The server's dialogs and link menus are shown for real and cancelled at once: nothing waits,
-    // no page opens.
-    platform::SetMessageBoxResponder([](const platform::MessageBoxRequest&) { return 0; });
-    tagGameInfo info;
-    info.Reset();
-    std::strcpy(info.moduleShortName, "FuzzGame");
+namespace {
+
+struct tagRun {
     test::RecordingGameView view;
     CQuillet core;
-    core.Init(&view, &info, nullptr, "FuzzGame");
+};
+
+tagRun* g_Run = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (g_Run == nullptr) {
+        frame::SetMessageBoxPresenter([](HWND, const std::string&, const std::string&, frame::BoxKind) {
+            return frame::BoxAnswer::Ok;
+        });
+        // The server's dialogs and link menus are shown for real and cancelled at once: nothing
+        // waits, no page opens.
+        platform::SetMessageBoxResponder([](const platform::MessageBoxRequest&) { return 0; });
+        tagGameInfo info;
+        info.Reset();
+        std::strcpy(info.moduleShortName, "FuzzGame");
+        g_Run = new tagRun();
+        g_Run->core.Init(&g_Run->view, &info, nullptr, "FuzzGame");
+    }
+    CQuillet& core = g_Run->core;
+    g_Run->view.Clear();
+    core.UserList().Clear();
     BYTE self[34] = {5, 0, 'm', 'e'};
     core.OnChannelCommand(1, self, sizeof(self));
     Seat(core, 5, 0);
@@ -71,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         core.OnChannelCommand(command, payload, static_cast<int>(length));
         delete[] payload;
         at += length;
+    }
+    // What the core posted to itself runs before the next input.
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessage(&message);
     }
     return 0;
 }

@@ -104,6 +104,11 @@ public:
     void OnOldUserRelay(BYTE type, CUserItem* user, const void* data, WORD size);
     void OnNetCheckResult(WORD userIndex, DWORD delay);
 
+    // ---- From the frame (RoomFrameCommands.cpp) ----
+    // One command from the frame, as the channel's reader hands each on once the peer is the room's
+    // own frame: false when the rest of the queue waits for the next notification.
+    bool OnFrameCommand(BYTE command, const BYTE* data, int size);
+
 private:
     // The frame of the own table: started when the channel has none (1 when it connected, 0 when
     // not). The program folder's frame program, started with an argument vector.
@@ -121,8 +126,6 @@ private:
 
     // Reads the channel until it is empty or a command asks to wait for the next notification.
     void ReadFrameCommands();
-    // One command from the frame: false when the rest of the queue waits for the next notification.
-    bool OnFrameCommand(BYTE command, const BYTE* data, int size);
     bool OnFrameUserCommand(BYTE command, const BYTE* data, int size);
     bool OnFramePropCommand(BYTE command, const BYTE* data, int size);
     // IPC_CMD_PROP_USE: the prop goes to the server unless the props client refuses it at a look-on.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -191,7 +193,34 @@ MidiSequencer::~MidiSequencer() {
 }
 
 bool MidiSequencer::IsMidiFile(const std::string& bytes) {
-    return bytes.size() >= 14 && bytes.compare(0, 4, "MThd") == 0;
+    const auto word = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 8 |
+               static_cast<unsigned char>(bytes[at + 1]);
+    };
+    const auto length = [&](std::size_t at) { return std::uint64_t{word(at)} << 16 | word(at + 2); };
+    if (bytes.size() < 14 || bytes.compare(0, 4, "MThd") != 0 || length(4) < 6 ||
+        length(4) > bytes.size() - 8) {
+        return false;
+    }
+    // The synthesiser plays one track or tracks played together, timed in ticks a quarter.
+    const unsigned format = word(8);
+    const unsigned tracks = word(10);
+    if (format > 1 || tracks == 0 || (format == 0 && tracks != 1) || (word(12) & 0x8000) != 0 ||
+        word(12) == 0) {
+        return false;
+    }
+    // Every chunk lies inside the file, and the tracks the header counts are there: the
+    // synthesiser is never left to look past the end for them.
+    unsigned found = 0;
+    for (std::size_t at = 8 + length(4); at + 8 <= bytes.size();) {
+        const std::uint64_t size = length(at + 4);
+        if (size > bytes.size() - at - 8) {
+            return false;
+        }
+        found += bytes.compare(at, 4, "MTrk") == 0 ? 1 : 0;
+        at += 8 + static_cast<std::size_t>(size);
+    }
+    return found >= tracks;
 }
 
 std::string MidiSequencer::FindSoundFont() {

@@ -33,7 +33,9 @@ public:
     // Back to the first event, not playing.
     bool SeekToStart();
 
-    // A file whose bytes begin as a standard MIDI file.
+    // A standard MIDI file the synthesiser plays: a header of format 0 (one track) or 1, at least
+    // one track and a division in ticks a quarter; every chunk inside the file, and as many track
+    // chunks as the header counts. A damaged file is refused before the synthesiser reads it.
     static bool IsMidiFile(const std::string& bytes);
     // PLATFORM_SOUNDFONT, else the first General MIDI font of the system's folder; empty for none.
     static std::string FindSoundFont();

@@ -8,11 +8,13 @@ with no tab or line break inside a field, and gets "OK <number>" back (numbers f
 "ERR" for a line of any other form. The server is the service's side: it checks the record before
 it takes it (a user id of digits only, six fields, the position of four numbers, a topic).
 
-    complaint_server.py [--host 127.0.0.1] [--answer endless|trickle]
+    complaint_server.py [--host 127.0.0.1] [--answer endless|trickle|TEXT]
 
---answer (for the form's tests of a server that misbehaves) takes each complaint and answers with
+--answer makes it a misbehaving service. "endless" and "trickle" take each complaint and answer with
 a line that never ends: "endless" sends "OK " and digits as fast as the connection takes them,
-"trickle" one digit every 100 ms; either until the client closes.
+"trickle" one digit every 100 ms; either until the client closes. Any other TEXT answers every
+complaint line, taken or not, with TEXT and a newline (counted and printed as taken when it is
+valid).
 
 Prints "PORT <port>" once it listens, then "COMPLAINT <number> <the line's fields after the
 keyword>" for each complaint taken; serves until its standard input closes."""
@@ -25,6 +27,7 @@ import time
 
 LOCK = threading.Lock()
 COUNT = [0]
+ANSWER = [None]  # what every complaint is answered with, when set
 
 
 def say(data):
@@ -47,16 +50,16 @@ class Client(socketserver.StreamRequestHandler):
                 keyword, _, rest = line.partition(b" ")
                 fields = rest.split(b"\t")
                 if keyword != b"COMPLAINT" or not valid(fields):
-                    self.wfile.write(b"ERR\n")
+                    self.wfile.write(ANSWER[0] + b"\n" if ANSWER[0] is not None else b"ERR\n")
                     continue
                 with LOCK:
                     COUNT[0] += 1
                     number = COUNT[0]
                 say(b"COMPLAINT %d %s" % (number, rest))
-                if self.server.answer:
+                if self.server.answer in ("endless", "trickle"):
                     self.answer_without_end()
                     return
-                self.wfile.write(b"OK %d\n" % number)
+                self.wfile.write(ANSWER[0] + b"\n" if ANSWER[0] is not None else b"OK %d\n" % number)
                 self.wfile.flush()
         except (ConnectionError, OSError):
             pass
@@ -82,8 +85,10 @@ class Server(socketserver.ThreadingTCPServer):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--answer", choices=["endless", "trickle"])
+    parser.add_argument("--answer")
     options = parser.parse_args()
+    if options.answer not in (None, "endless", "trickle"):
+        ANSWER[0] = options.answer.encode("gbk")
     if not options.host.startswith("127."):
         parser.error("--host must be a loopback address: a test server serves this machine alone")
     with Server((options.host, 0), Client) as server:

@@ -144,4 +144,47 @@ TEST(QuerelAnswerTest, AnAnswerWithoutEndIsNoAnswerAndEndsInTime) {
     }
 }
 
+// A service that answers with a number of no complaint (a sign, too many digits, more after it, a
+// zero) has taken nothing: the failure shows, never a number it did not give.
+TEST(QuerelAnswerTest, OnlyAWholeNumberThatFitsIsAComplaintNumber) {
+    const struct {
+        const char* answer;
+        const char* status;
+    } cases[] = {
+        {"OK 7", "投诉已发送，编号 7，请等待网管处理。"},
+        {"OK 4294967295", "投诉已发送，编号 4294967295，请等待网管处理。"},
+        {"OK -2", "投诉发送失败，请稍后再试。"},
+        {"OK 4294967297", "投诉发送失败，请稍后再试。"},
+        {"OK 99999999999999999999", "投诉发送失败，请稍后再试。"},
+        {"OK 12abc", "投诉发送失败，请稍后再试。"},
+        {"OK 0", "投诉发送失败，请稍后再试。"},
+        {"OK ", "投诉发送失败，请稍后再试。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        test::ChildProcess server({ZB_PYTHON,
+                                   std::string(ZB_SOURCE_DIR) + "/tools/complaint_server/complaint_server.py",
+                                   "--answer", c.answer});
+        int port = 0;
+        ASSERT_EQ(std::sscanf(server.NextLine().c_str(), "PORT %d", &port), 1);
+        CQuerelHelper helper;
+        ASSERT_TRUE(helper.Create("127.0.0.1", static_cast<WORD>(port)));
+        helper.GetInterface()->AddTopic("有人作弊", "有人利用非正常的手段");
+        helper.GetInterface()->SetUser("demo", "");
+        // This program's form: one of another program of the session is not this one.
+        HWND form = FindWindowEx(nullptr, nullptr, "QuerelComplaintForm", nullptr);
+        ASSERT_NE(form, nullptr);
+        SetWindowText(GetDlgItem(form, IDC_QUEREL_TEXT), "掉线");
+        SendMessage(form, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        auto status = [&] {
+            char text[512]{};
+            GetWindowText(GetDlgItem(form, IDC_QUEREL_STATUS), text, sizeof text);
+            return std::string(text);
+        };
+        EXPECT_TRUE(test::PumpUntil([&] { return status() != "正在发送..."; }));
+        EXPECT_EQ(status(), c.status);
+        helper.Release();
+    }
+}
+
 } // namespace

@@ -172,8 +172,9 @@ TEST_F(MusicTest, EightPiecesAtOnceAndTheNinthIsNotPlayedAndStopClosesThemAll) {
     EXPECT_EQ(BusyPlayers(), 8);
     EXPECT_EQ(m_Core.Sound().PlayMusic("null.wav", FALSE), TRUE);
     EXPECT_EQ(BusyPlayers(), 0);
-    // What no sequencer opens leaves the player free.
-    for (const char* name : {"missing.mid", "notmidi.mid", "pcm16.wav"}) {
+    // What no sequencer opens leaves the player free: damaged pieces among them.
+    for (const char* name : {"missing.mid", "notmidi.mid", "pcm16.wav", "pastend.mid", "smpte.mid",
+                             "format2.mid", "fewtracks.mid"}) {
         m_Core.Sound().PlayMusic(m_Files[name].c_str(), FALSE);
         EXPECT_EQ(BusyPlayers(), 0) << name;
     }

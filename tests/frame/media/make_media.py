@@ -84,6 +84,19 @@ def main():
     midi(at("tune.mid"))
     with open(at("notmidi.mid"), "wb") as f:
         f.write(b"this is no music")
+    # Damaged pieces the sequencer refuses: a chunk that claims to run far past the file's end
+    # (which held the synthesiser in one render for good), time in SMPTE frames, format 2, and a
+    # header that counts a track the file does not hold.
+    note = bytes([0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00])
+    damaged = {
+        "pastend.mid": (0, 1, 96, b"MTr\0" + struct.pack(">I", 0xFFFFFFFF) + note),
+        "smpte.mid": (0, 1, 0xE728, b"MTrk" + struct.pack(">I", len(note)) + note),
+        "format2.mid": (2, 1, 96, b"MTrk" + struct.pack(">I", len(note)) + note),
+        "fewtracks.mid": (1, 2, 96, b"MTrk" + struct.pack(">I", len(note)) + note),
+    }
+    for name, (form, tracks, division, body) in damaged.items():
+        with open(at(name), "wb") as f:
+            f.write(b"MThd" + struct.pack(">IHHH", 6, form, tracks, division) + body)
 
 
 if __name__ == "__main__":
