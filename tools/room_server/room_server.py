@@ -339,7 +339,7 @@ class Room:
 
     def log_game(self, table, event):
         """The game's course in the log, as the demo's road follows it: "game T start", "game T move
-        CHAIR CELL", "game T end WINNER" (255: a draw)."""
+        CHAIR CELL", "game T end WINNER" (255: a draw), "game T score USER SCORE" (the new score)."""
         self.log('game %d %s' % (table, event))
 
     def end_game(self, table, winner):
@@ -371,6 +371,7 @@ class Room:
                 else:
                     score, lose = score - GAME_POINTS, lose + 1
                 user.score = score_bytes(score, win, lose, draw, flee) + user.score[20:]
+            self.log_game(table, 'score %d %d' % (user.user_id, score))
             self.broadcast(m.MAIN_USER, m.SUB_USER_SCORE, m.user_score(user.user_id, user.score))
 
     def game_data(self, user, sub, data):

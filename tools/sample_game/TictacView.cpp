@@ -67,7 +67,7 @@ constexpr int kReadyButtonId = 101;
 constexpr int kReadyWidth = 72;
 constexpr int kReadyHeight = 24;
 constexpr int kCountdownHeight = 18;
-constexpr int kCountdownWidth = 260;
+constexpr int kCountdownWidth = 300;
 constexpr int kNameHeight = 18;
 
 struct TictacView : IModuleGameView {
@@ -226,16 +226,17 @@ void PlaceSeats(TictacView& view) {
             MoveWindow(view.seatWindows[seat], kSeatMargin, tops[seat], kSeatWidth, kSeatHeight, TRUE);
         }
     }
-    // The ready button under the board's middle, the countdown line above it.
+    // The ready button at the right of the status strip, the countdown line beside it.
     const RECT area = BoardArea(view);
-    const int middle = (area.left + area.right) / 2;
-    const int buttonTop = std::max(0, layout.status.top - kReadyHeight - 4);
+    const int buttonLeft = std::max(0, static_cast<int>(area.right) - kSeatMargin - kReadyWidth);
+    const int buttonTop = layout.status.top + (layout.status.bottom - layout.status.top - kReadyHeight) / 2;
     if (view.readyButton != nullptr) {
-        MoveWindow(view.readyButton, middle - kReadyWidth / 2, buttonTop, kReadyWidth, kReadyHeight, TRUE);
+        MoveWindow(view.readyButton, buttonLeft, buttonTop, kReadyWidth, kReadyHeight, TRUE);
     }
     if (view.countdownLine != nullptr) {
-        MoveWindow(view.countdownLine, middle - kCountdownWidth / 2,
-                   std::max(0, buttonTop - kCountdownHeight - 2), kCountdownWidth, kCountdownHeight, TRUE);
+        MoveWindow(view.countdownLine, std::max(0, buttonLeft - kSeatMargin - kCountdownWidth),
+                   layout.status.top + (layout.status.bottom - layout.status.top - kCountdownHeight) / 2,
+                   kCountdownWidth, kCountdownHeight, TRUE);
     }
 }
 
@@ -428,7 +429,7 @@ BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*
         view.readyButton = CreateWindowEx(
             0, "Button", "开始", WS_CHILD | BS_PUSHBUTTON, 0, 0, kReadyWidth, kReadyHeight, view.window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kReadyButtonId)), nullptr, nullptr);
-        view.countdownLine = CreateWindowEx(0, "Static", "", WS_CHILD | SS_CENTER, 0, 0, kCountdownWidth,
+        view.countdownLine = CreateWindowEx(0, "Static", "", WS_CHILD | SS_RIGHT, 0, 0, kCountdownWidth,
                                             kCountdownHeight, view.window, nullptr, nullptr, nullptr);
         PlaceSeats(view);
     }
