@@ -1,10 +1,11 @@
 """The sample game as a person plays it round after round, under Xvfb after ./run.sh, with plain
-clicks: seated, he makes a move and leaves with the frame's 退出; the game asks first, he answers
-是, the room ends the game as his loss and moves both scores, and the frame closes. Seated again,
-he plays a whole game against the bot; then the 开始 button and the frame's countdown ("请在 N 秒内
-按“开始”…") show under the board, the count goes down, and a click on 开始 starts the second round,
-which he plays to its end. Left alone the countdown runs out and the frame closes with it.
-Snapshots are kept in the temporary folder (zb-game-rounds-*.png) for a look.
+clicks: seated, he opens the game's settings with the frame's 设置 and closes them, makes a move
+and leaves with the frame's 退出; the game asks first, he answers 是, the room ends the game as his
+loss and moves both scores, and the frame closes. Seated again, he plays a whole game against the
+bot; then the 开始 button and the frame's countdown ("请在 N 秒内按“开始”…") show in the status
+strip under the board, the count goes down, and a click on 开始 starts the second round, which he
+plays to its end. Left alone the countdown runs out and the frame closes with it. Snapshots are
+kept in the temporary folder (zb-game-rounds-*.png) for a look.
 
     game_rounds_road_test.py BIN_FOLDER
 """
@@ -31,6 +32,9 @@ BIN = program_folder_copy.make(BUILD_BIN, copied=['Tictac'])
 # The game's question before a close during a game, and its 是 (the first of its two buttons).
 QUESTION_TITLE = '井字棋'
 YES_BUTTON = (130, 91)
+# The frame's 设置 and the game's dialog it opens.
+SETTINGS_BUTTON = (1062, 332)
+SETTINGS_TITLE = '游戏设置'
 # The maximised frame's status strip under the board: its 开始 button at the right, the countdown
 # line beside it (left, top, width, height).
 READY_BUTTON = (950, 784)
@@ -72,6 +76,12 @@ class GameRoundsRoad(RoadCase):
         road = self.road
         road.into_room()
         frame = road.sit_down()
+        # 设置 opens the game's own settings dialog; Escape leaves it as it was.
+        road.click('frame', SETTINGS_BUTTON)
+        settings = road.own_window(SETTINGS_TITLE, 'settings')
+        self.keep(settings, 'settings')
+        self.x.xdotool('key', 'Escape')
+        self.assertTrue(self.x.wait_gone(SETTINGS_TITLE, 10, settings), 'Escape left the settings open')
         road.move()
         road.server_logged('room', lambda _: len(road.game()[0]) >= 2, 20)
         self.keep(frame, 'first-moves')

@@ -86,6 +86,7 @@ struct TictacView : IModuleGameView {
     TictacPanel panel;
     HWND readyButton = nullptr;
     HWND countdownLine = nullptr;
+    HBRUSH countdownFace = nullptr; // the countdown line's ground: the strip's own colour
 };
 
 extern const IModuleGameViewVtbl kTable;
@@ -378,8 +379,18 @@ LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                 OpponentMoves(*view);
             }
             return 0;
+        case WM_CTLCOLORSTATIC:
+            if (reinterpret_cast<HWND>(lParam) == view->countdownLine && view->countdownFace != nullptr) {
+                SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+                SetTextColor(reinterpret_cast<HDC>(wParam), RGB(20, 40, 70));
+                return reinterpret_cast<LRESULT>(view->countdownFace);
+            }
+            break;
         case WM_DESTROY:
             // The seats are the frame's and go with the window; nothing keeps pointing at them.
+            if (view->countdownFace != nullptr) {
+                DeleteObject(view->countdownFace);
+            }
             *view = TictacView{view->frame};
             return 0;
         case WM_SIZE:
@@ -429,6 +440,7 @@ BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*
         view.readyButton = CreateWindowEx(
             0, "Button", "开始", WS_CHILD | BS_PUSHBUTTON, 0, 0, kReadyWidth, kReadyHeight, view.window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kReadyButtonId)), nullptr, nullptr);
+        view.countdownFace = CreateSolidBrush(kTictacBackground);
         view.countdownLine = CreateWindowEx(0, "Static", "", WS_CHILD | SS_RIGHT, 0, 0, kCountdownWidth,
                                             kCountdownHeight, view.window, nullptr, nullptr, nullptr);
         PlaceSeats(view);
