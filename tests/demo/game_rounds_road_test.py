@@ -1,11 +1,12 @@
 """The sample game as a person plays it round after round, under Xvfb after ./run.sh, with plain
-clicks: seated, he opens the game's settings with the frame's 设置 and closes them, makes a move
-and leaves with the frame's 退出; the game asks first, he answers 是, the room ends the game as his
-loss and moves both scores, and the frame closes. Seated again, he plays a whole game against the
-bot; then the 开始 button and the frame's countdown ("请在 N 秒内按“开始”…") show in the status
-strip under the board, the count goes down, and a click on 开始 starts the second round, which he
-plays to its end. Left alone the countdown runs out and the frame closes with it. Snapshots are
-kept in the temporary folder (zb-game-rounds-*.png) for a look.
+clicks: seated, he sees both players' names under their seats, opens the game's settings with the
+frame's 设置 and closes them, makes a move and leaves with the frame's 退出; the game asks first, he
+answers 是, the room ends the game as his loss and moves both scores, and the frame closes. Seated
+again, he plays a whole game against the bot; then the 开始 button and the frame's countdown
+("请在 N 秒内按“开始”…") show in the status strip under the board, the count goes down, and a
+click on 开始 starts the second round, which he plays to its end. Left alone the countdown runs out
+and the frame closes with it. Snapshots are kept in the temporary folder (zb-game-rounds-*.png) for
+a look.
 
     game_rounds_road_test.py BIN_FOLDER
 """
@@ -32,6 +33,9 @@ BIN = program_folder_copy.make(BUILD_BIN, copied=['Tictac'])
 # The game's question before a close during a game, and its 是 (the first of its two buttons).
 QUESTION_TITLE = '井字棋'
 YES_BUTTON = (130, 91)
+# Under the seat pictures at the board's left, the boxes of the players' names: the bot's (top
+# seat), the person's (bottom seat).
+NAME_BOXES = ((10, 154, 100, 18), (10, 744, 100, 18))
 # The frame's 设置 and the game's dialog it opens.
 SETTINGS_BUTTON = (1062, 332)
 SETTINGS_TITLE = '游戏设置'
@@ -68,7 +72,10 @@ class GameRoundsRoad(RoadCase):
 
     def countdown(self, frame):
         """The countdown line's share of dark text pixels (its count is drawn there)."""
-        pixels = self.x.grab(self.x.box_of(frame, COUNTDOWN_BOX)).convert('RGB')
+        return self.text_share(frame, COUNTDOWN_BOX)
+
+    def text_share(self, frame, box):
+        pixels = self.x.grab(self.x.box_of(frame, box)).convert('RGB')
         dark = sum(1 for pixel in pixels.getdata() if sum(pixel) < 240)
         return dark / (pixels.size[0] * pixels.size[1])
 
@@ -76,6 +83,9 @@ class GameRoundsRoad(RoadCase):
         road = self.road
         road.into_room()
         frame = road.sit_down()
+        # Each seat's name under its picture: the person's below, the bot's above.
+        for box in NAME_BOXES:
+            self.wait_shows(frame, lambda: self.text_share(frame, box) > 0.005, 'no name under the seat at %s' % (box,))
         # 设置 opens the game's own settings dialog; Escape leaves it as it was.
         road.click('frame', SETTINGS_BUTTON)
         settings = road.own_window(SETTINGS_TITLE, 'settings')
