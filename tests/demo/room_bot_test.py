@@ -1,6 +1,7 @@
 """The demo's room server with its bots on (--autobot): a person who sits down at a free table gets
-a bot in the other chair, plays the sample game against it to its end, and when he stands up the
-bot leaves; with the bots off (as while a second person plays) nobody joins."""
+a bot in the other chair, plays the sample game against it to its end and hears the scores the
+result moved, and when he stands up the bot leaves; with the bots off (as while a second person
+plays) nobody joins."""
 
 import struct
 import unittest
@@ -76,6 +77,16 @@ class Person:
                 end = self.until(lambda p: self.game_data(p) and p.payload[:2] == bytes([255, m.FRAME_GAME_END]))
                 return end.payload[2], result
 
+    def scores(self, user_ids):
+        """The new scores the room sends after a game, (score, wins, losses, draws, flights) by user."""
+        scores = {}
+        while set(scores) != set(user_ids):
+            packet = self.until(lambda p: p.kind == 'command' and (p.main, p.sub) == (m.MAIN_USER, m.SUB_USER_SCORE))
+            user_id, length = struct.unpack_from('<IB', packet.payload)
+            if user_id in user_ids:
+                scores[user_id] = struct.unpack_from('<iiiii', packet.payload, 5)
+        return scores
+
     def close(self):
         self.link.close()
 
@@ -90,6 +101,7 @@ class RoomBot(room_peer.RoomServerCase):
         person = Person(self.port, demo_accounts.DEMO_ACCOUNTS[0])
         before = set(person.users)
         table = 7
+        lost = None
         for chair in (1, 0):
             person.sit(table, chair)
             person.until(person.status_of(person.user_id))
@@ -104,6 +116,12 @@ class RoomBot(room_peer.RoomServerCase):
             announced, seen = person.play(chair)
             self.assertEqual(announced, seen)
             self.assertEqual(announced, 1 - chair, 'the bot plays to win against the first free cell')
+            # The result moves both scores: the bot (500 points, 10 won, 3 lost) wins, the person loses.
+            scores = person.scores({bot_id, person.user_id})
+            self.assertEqual(scores[bot_id], (510, 11, 3, 1, 0))
+            if lost is not None:
+                self.assertEqual(scores[person.user_id], (lost[0] - 10, lost[1], lost[2] + 1) + lost[3:])
+            lost = scores[person.user_id]
             # Standing up: the bot leaves the room.
             person.link.send_command(m.MAIN_USER, m.SUB_STAND_UP, b'')
             person.until(lambda p: p.kind == 'command' and (p.main, p.sub) == (m.MAIN_USER, m.SUB_USER_LEAVE)

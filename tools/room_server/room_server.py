@@ -42,12 +42,14 @@ frame's game start {255, 131}. An invitation (152/53 {user key}) reaches the inv
 152/20 {the inviter's user id} when he is logged on. Game data {sub; data} (short 3) from a player
 goes to the others at the table as {chair, sub, data}; a frame's table chat (short 7) and
 chat-channel data (short 31) go unchanged to the other frames of its table; a result {2, winner}
-from a player ends the game with {255, 135, winner}, and the players sit again. A bot ("bot TABLE
-CHAIR") plays the sample game's noughts and crosses at a chair and is always ready. Chat channel
-data (short 30) from a person goes to every other person, or, when its target (u32 at 8) is a user
-index and not 0xFFFF, to that user's connection only; the record's sender (u32 at 4) is set to the
-sender's own index. With --autobot (or "autobot on") a bot sits down in every free chair of a table
-a person sits down at, and leaves when no person is left there: one person plays alone.
+from a player ends the game with {255, 135, winner}, every room hears the players' scores the
+result moved (user score 152/4: 10 points and a win or a loss, a draw for both), and the players
+sit again. A bot ("bot TABLE CHAIR") plays the sample game's noughts and crosses at a chair and is
+always ready. Chat channel data (short 30) from a person goes to every other person, or, when its
+target (u32 at 8) is a user index and not 0xFFFF, to that user's connection only; the record's
+sender (u32 at 4) is set to the sender's own index. With --autobot (or "autobot on") a bot sits
+down in every free chair of a table a person sits down at, and leaves when no person is left
+there: one person plays alone.
 Voice calls (152/69 to 73) go through the broker of tools/room_server/room_voip.py, which hands
 out the voice accounts of the test SIP proxy (tools/sip_server).
 
@@ -144,6 +146,8 @@ PLACEHOLDER_ROWS = 30
 # The placeholder players of a seat-allocation table have user ids below 6 and indexes from here on.
 PLACEHOLDER_INDEX = 1800
 
+# What a game won or lost moves the score by.
+GAME_POINTS = 10
 SCORE_COLUMNS = [(4, 0, '积分'), (4, 1, '胜局'), (4, 2, '输局'), (4, 3, '和局'), (4, 4, '逃跑')]
 CAPTIONS = [(0, '用户名'), (1, '积分'), (2, '等级'), (35, '备注'), (79, '其它')]
 # (column type, width, caption) of the user lists' text columns.
@@ -336,7 +340,7 @@ class Room:
 
     def log_game(self, table, event):
         """The game's course in the log, as the demo's road follows it: "game T start", "game T move
-        CHAIR CELL", "game T end WINNER" (255: a draw)."""
+        CHAIR CELL", "game T end WINNER" (255: a draw), "game T score USER SCORE" (the new score)."""
         self.log('game %d %s' % (table, event))
 
     def end_game(self, table, winner):
@@ -346,12 +350,30 @@ class Room:
         state['playing'] = False
         self.log_game(table, 'end %d' % winner)
         self.send_table(table, bytes([255, m.FRAME_GAME_END, winner]))
+        self.score_game(table, winner)
         for user in self.seated(table).values():
             self.set_status(user, m.US_SIT)
         self.broadcast(m.MAIN_TABLE, m.SUB_TABLE_STATUS, m.table_status(table, state['locked'], False))
         for user in self.seated(table).values():
             if user.bot:
                 self.set_status(user, m.US_READY)
+
+    def score_game(self, table, winner):
+        """The result moves the players' scores, as a game server's do: the winner gains GAME_POINTS
+        and a win, the loser gives them up and counts a loss, a draw counts for both; the room hears
+        every player's new score."""
+        for user in self.seated(table).values():
+            with self.lock:
+                score, win, lose, draw, flee = struct.unpack_from('<iiiii', user.score.ljust(20, b'\0'))
+                if winner == 255:
+                    draw += 1
+                elif user.chair == winner:
+                    score, win = score + GAME_POINTS, win + 1
+                else:
+                    score, lose = score - GAME_POINTS, lose + 1
+                user.score = score_bytes(score, win, lose, draw, flee) + user.score[20:]
+            self.log_game(table, 'score %d %d' % (user.user_id, score))
+            self.broadcast(m.MAIN_USER, m.SUB_USER_SCORE, m.user_score(user.user_id, user.score))
 
     def game_data(self, user, sub, data):
         table = user.table

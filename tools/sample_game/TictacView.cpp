@@ -1,15 +1,20 @@
 // The sample game module: noughts and crosses for two chairs in its own window. At a table it gets
 // ready once seated, plays through game messages (by clicks, or by itself when the game's setting
-// "ManualPlay" is 0) and tells the table the result. Started by the frame without a channel (an
-// offline practice game of the lobby's tree) the player plays the crosses alone against the game's
-// own opponent; loaded without a frame at all, both players sit at this window and take turns.
+// "ManualPlay" is 0) and tells the table the result; then its ready button and the frame's
+// countdown wait for the next round, and a close during a game asks first and gives the game
+// away. Started by the frame without a channel (an offline practice game of the lobby's tree) the
+// player plays the crosses alone against the game's own opponent; loaded without a frame at all,
+// both players sit at this window and take turns.
 
 #include "frame/base/GameModuleInterface.h"
 #include "frame/base/RightViewSink.h"
 #include "frame/panels/AvatarImageEvent.h"
 #include "platform/base/Gbk.h"
+#include "platform/controls/ButtonTypes.h"
+#include "platform/controls/ControlWindow.h"
 #include "platform/controls/StaticTypes.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Styles.h"
@@ -18,13 +23,17 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowProc.h"
+#include "platform/user/WindowState.h"
 #include "tools/sample_game/TictacBoard.h"
 #include "tools/sample_game/TictacPainter.h"
 #include "tools/sample_game/TictacPanel.h"
+#include "tools/sample_game/TictacSettings.h"
 #include "tools/sample_game/TictacVariant.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -50,10 +59,19 @@ constexpr int kSeatWidth = 96;
 constexpr int kSeatHeight = 120;
 constexpr int kSeatMargin = 8;
 constexpr int kOffline = 3;
-// The winner's seat plays this prop's picture.
+// The winner's seat plays this prop's picture, on the winner's own board.
 constexpr int kWinnerPicture = 293;
+// The ready button and the line above it that counts down the seconds the frame leaves the
+// player to get ready before it takes him from the table.
+constexpr int kReadyButtonId = 101;
+constexpr int kReadyWidth = 72;
+constexpr int kReadyHeight = 24;
+constexpr int kCountdownHeight = 18;
+constexpr int kCountdownWidth = 300;
+constexpr int kNameHeight = 18;
 
 struct TictacView : IModuleGameView {
+    explicit TictacView(IQuillet* host = nullptr);
     IQuillet* frame = nullptr;
     HWND window = nullptr;
     bool hosted = false;
@@ -66,7 +84,14 @@ struct TictacView : IModuleGameView {
     HWND seatWindows[kChairs] = {};
     // The variant's own panel, at the right of the window.
     TictacPanel panel;
+    HWND readyButton = nullptr;
+    HWND countdownLine = nullptr;
+    HBRUSH countdownFace = nullptr; // the countdown line's ground: the strip's own colour
 };
+
+extern const IModuleGameViewVtbl kTable;
+
+TictacView::TictacView(IQuillet* host) : IModuleGameView{&kTable}, frame(host) {}
 
 TictacView& View(IModuleGameView* self) {
     return *static_cast<TictacView*>(self);
@@ -194,13 +219,57 @@ int SeatOfChair(const TictacView& view, int chair) {
 void PlaceSeats(TictacView& view) {
     RECT client{};
     GetClientRect(view.window, &client);
-    const int bottom = LayoutTictac(client).status.top - kSeatMargin - kSeatHeight;
+    const TictacLayout layout = LayoutTictac(client);
+    const int bottom = layout.status.top - kSeatMargin - kSeatHeight - kNameHeight;
     const int tops[kChairs] = {std::max(bottom, kSeatMargin), kSeatMargin};
     for (int seat = 0; seat < kChairs; ++seat) {
         if (view.seatWindows[seat] != nullptr) {
             MoveWindow(view.seatWindows[seat], kSeatMargin, tops[seat], kSeatWidth, kSeatHeight, TRUE);
         }
     }
+    // The ready button at the right of the status strip, the countdown line beside it.
+    const RECT area = BoardArea(view);
+    const int buttonLeft = std::max(0, static_cast<int>(area.right) - kSeatMargin - kReadyWidth);
+    const int buttonTop = layout.status.top + (layout.status.bottom - layout.status.top - kReadyHeight) / 2;
+    if (view.readyButton != nullptr) {
+        MoveWindow(view.readyButton, buttonLeft, buttonTop, kReadyWidth, kReadyHeight, TRUE);
+    }
+    if (view.countdownLine != nullptr) {
+        MoveWindow(view.countdownLine, std::max(0, buttonLeft - kSeatMargin - kCountdownWidth),
+                   layout.status.top + (layout.status.bottom - layout.status.top - kCountdownHeight) / 2,
+                   kCountdownWidth, kCountdownHeight, TRUE);
+    }
+}
+
+// The ready button and the countdown line go together: shown while the player may get ready.
+void ShowReady(TictacView& view, bool shown) {
+    if (view.readyButton != nullptr) {
+        ShowWindow(view.readyButton, shown ? SW_SHOW : SW_HIDE);
+    }
+    if (!shown && view.countdownLine != nullptr) {
+        ShowWindow(view.countdownLine, SW_HIDE);
+    }
+}
+
+void GetReady(TictacView& view) {
+    ShowReady(view, false);
+    view.frame->vtbl->SendReady(view.frame);
+}
+
+// The frame's count for the local seat: the seconds left before it takes the player from the table.
+void ShowCountdown(TictacView& view, int viewChair, int value) {
+    if (viewChair != 0 || view.countdownLine == nullptr || view.playing) {
+        return;
+    }
+    if (value <= 0) {
+        ShowWindow(view.countdownLine, SW_HIDE);
+        return;
+    }
+    char text[96];
+    std::snprintf(text, sizeof(text), "请在 %d 秒内按“开始”，否则将离开座位", value);
+    SetWindowText(view.countdownLine, text);
+    ShowWindow(view.countdownLine, SW_SHOW);
+    ShowReady(view, true);
 }
 
 HWND AttachSeat(IModuleGameView* self, int seat, void* avatar, void*) {
@@ -218,6 +287,36 @@ HWND AttachSeat(IModuleGameView* self, int seat, void* avatar, void*) {
     return view.seatWindows[seat];
 }
 
+// The name of the player at a seat, empty for a free seat or offline.
+std::string SeatName(const TictacView& view, int seat) {
+    IClientUserInfo* user = nullptr;
+    const int chair = (seat + (view.myChair < 0 ? 0 : view.myChair)) % kChairs;
+    if (view.frame == nullptr || LocalUser(const_cast<TictacView&>(view)) == nullptr ||
+        !view.frame->vtbl->GetChairUser(view.frame, chair, &user) || user == nullptr) {
+        return {};
+    }
+    char name[64] = {};
+    user->vtbl->GetUserName(user, name, sizeof(name));
+    return name;
+}
+
+void PaintSeatNames(const TictacView& view, HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(20, 40, 70));
+    for (int seat = 0; seat < kChairs; ++seat) {
+        if (view.seatWindows[seat] == nullptr) {
+            continue;
+        }
+        const std::string name = SeatName(view, seat);
+        RECT place{};
+        GetWindowRect(view.seatWindows[seat], &place);
+        POINT corner{place.left, place.bottom};
+        ScreenToClient(view.window, &corner);
+        RECT row{corner.x - 8, corner.y + 2, corner.x + kSeatWidth + 8, corner.y + 2 + kNameHeight};
+        DrawText(dc, name.c_str(), -1, &row, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+}
+
 void OnPaint(TictacView& view) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(view.window, &paint);
@@ -232,12 +331,14 @@ void OnPaint(TictacView& view) {
     const bool atTable = LocalUser(view) != nullptr;
     const int myChair = atTable ? view.myChair : view.alone ? kAloneChair : -1;
     PaintTictac(dc, client, view.board, TictacStatusText(view.board, myChair, atTable && !view.playing));
-    // The seat pictures show the board under their transparent pixels.
+    // The seat pictures show the board under their transparent pixels; each seat's player's name
+    // stands under his picture.
     for (IAvatarImageEvent* seat : view.seats) {
         if (seat != nullptr) {
             seat->vtbl->Draw(seat, dc);
         }
     }
+    PaintSeatNames(view, dc);
     if (kTictacBringsPanel) {
         RECT whole{};
         GetClientRect(view.window, &whole);
@@ -268,10 +369,29 @@ LRESULT CALLBACK BoardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_PAINT:
             OnPaint(*view);
             return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kReadyButtonId && HIWORD(wParam) == BN_CLICKED) {
+                GetReady(*view);
+            }
+            return 0;
         case WM_TIMER:
             if (wParam == kOpponentTimer) {
                 OpponentMoves(*view);
             }
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            if (reinterpret_cast<HWND>(lParam) == view->countdownLine && view->countdownFace != nullptr) {
+                SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+                SetTextColor(reinterpret_cast<HDC>(wParam), RGB(20, 40, 70));
+                return reinterpret_cast<LRESULT>(view->countdownFace);
+            }
+            break;
+        case WM_DESTROY:
+            // The seats are the frame's and go with the window; nothing keeps pointing at them.
+            if (view->countdownFace != nullptr) {
+                DeleteObject(view->countdownFace);
+            }
+            *view = TictacView{view->frame};
             return 0;
         case WM_SIZE:
             PlaceSeats(*view);
@@ -308,12 +428,23 @@ BOOL CreateGameWindow(IModuleGameView* self, HWND* outWindow, HWND parent, void*
     if (!board.registered || outWindow == nullptr) {
         return FALSE;
     }
+    // The seats, the ready button and the countdown line are the platform's controls.
+    platform::EnsureControlClasses();
     TictacView& view = View(self);
     RECT area{};
     GetClientRect(parent, &area);
     view.window = CreateWindowEx(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                  area.right, area.bottom, parent, nullptr, nullptr, &view);
     *outWindow = view.window;
+    if (view.window != nullptr) {
+        view.readyButton = CreateWindowEx(
+            0, "Button", "开始", WS_CHILD | BS_PUSHBUTTON, 0, 0, kReadyWidth, kReadyHeight, view.window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kReadyButtonId)), nullptr, nullptr);
+        view.countdownFace = CreateSolidBrush(kTictacBackground);
+        view.countdownLine = CreateWindowEx(0, "Static", "", WS_CHILD | SS_RIGHT, 0, 0, kCountdownWidth,
+                                            kCountdownHeight, view.window, nullptr, nullptr, nullptr);
+        PlaceSeats(view);
+    }
     if (kTictacBringsPanel && view.window != nullptr) {
         view.panel.window = view.window;
         view.frame->vtbl->SetRightView(view.frame, &view.panel);
@@ -338,6 +469,7 @@ void OnGameStart(IModuleGameView* self) {
     IClientUserInfo* local = LocalUser(view);
     view.myChair = local != nullptr ? local->vtbl->GetChairID(local) : -1;
     view.playing = local != nullptr && local->vtbl->IsPlayer(local);
+    ShowReady(view, false);
     InvalidateRect(view.window, nullptr, FALSE);
     if (view.playing) {
         AfterMove(view);
@@ -360,7 +492,7 @@ void OnTimer(IModuleGameView* self, UINT id, int) {
     TictacView& view = View(self);
     view.frame->vtbl->KillGameTimer(view.frame, id);
     if (id == kReadyTimer) {
-        view.frame->vtbl->SendReady(view.frame);
+        GetReady(view);
     } else if (id == kMoveTimer) {
         PlayMine(view, view.board.ChooseMove(view.myChair));
     }
@@ -373,11 +505,48 @@ void OnGameEnd(IModuleGameView* self, const void* data, int length) {
     const int winner = length >= 1 && data != nullptr ? *static_cast<const BYTE*>(data) : kDraw;
     const char* text = winner == kDraw ? "和棋" : winner == view.myChair ? "你赢了" : "你输了";
     view.frame->vtbl->ShowSystemMessage(view.frame, text);
-    if (winner != kDraw && winner < kChairs) {
+    // The winner's mark plays on the winner's own board only: the loser is not shown it.
+    if (winner == view.myChair) {
         if (IAvatarImageEvent* seat = view.seats[SeatOfChair(view, winner)]) {
             seat->vtbl->ShowPropertyAvatar(seat, kWinnerPicture, 0);
         }
     }
+    // A player may play again: the button waits for him, and the frame's countdown says how long.
+    IClientUserInfo* local = LocalUser(view);
+    ShowReady(view, local != nullptr && local->vtbl->IsPlayer(local));
+}
+
+// A close while the game is on asks first: leaving gives the game to the other player.
+BOOL CanLeave(IModuleGameView* self, int, int) {
+    TictacView& view = View(self);
+    if (!view.playing) {
+        return TRUE;
+    }
+    if (MessageBox(view.window, "棋局还没有结束，现在离开将算你输。确定要离开吗？", "井字棋",
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        return FALSE;
+    }
+    if (!view.playing) {
+        return TRUE; // the game ended while the question was open
+    }
+    view.playing = false;
+    const BYTE result = static_cast<BYTE>(1 - view.myChair);
+    view.frame->vtbl->SendGameMessage(view.frame, kSubResult, &result, 1);
+    return TRUE;
+}
+
+BOOL ShowSettings(IModuleGameView* self, int* sound, int* flash, int* showUserIO, int*) {
+    if (sound == nullptr || flash == nullptr || showUserIO == nullptr) {
+        return FALSE;
+    }
+    TictacSwitches switches{*sound, *flash, *showUserIO};
+    if (!RunTictacSettings(View(self).window, switches)) {
+        return FALSE;
+    }
+    *sound = switches.sound;
+    *flash = switches.flash;
+    *showUserIO = switches.showUserInOut;
+    return TRUE;
 }
 
 const IModuleGameViewVtbl kTable = {
@@ -397,7 +566,7 @@ const IModuleGameViewVtbl kTable = {
     .GetClientInfo = [](IModuleGameView*, void* out) { std::memset(out, 0, 12); },
     .OnGameStart = OnGameStart,
     .OnGameMessage = OnGameMessage,
-    .CanClose = [](IModuleGameView* self, int, int) -> BOOL { return !View(self).playing; },
+    .CanClose = CanLeave,
     .OnTimer = OnTimer,
     .SupportsStandalone = [](IModuleGameView* self) -> BOOL {
         View(self).alone = View(self).frame != nullptr;
@@ -406,7 +575,7 @@ const IModuleGameViewVtbl kTable = {
     .OnGameEnd = OnGameEnd,
     .Slot10 = [](IModuleGameView*) {},
     .OnPanelCollapsed = [](IModuleGameView*, BOOL) {},
-    .ShowSettings = [](IModuleGameView*, int*, int*, int*, int*) -> BOOL { return FALSE; },
+    .ShowSettings = ShowSettings,
     .OnFrameData = [](IModuleGameView*, int, const void*, int) {},
     .OnUserSit = OnUserSit,
     .OnUserLeave =
@@ -419,7 +588,8 @@ const IModuleGameViewVtbl kTable = {
     .Slot18 = [](IModuleGameView*) {},
     .Slot19 = [](IModuleGameView*) {},
     .AttachSeatAvatar = AttachSeat,
-    .OnCountdown = [](IModuleGameView*, int, int, int) {},
+    .OnCountdown = [](IModuleGameView* self, int viewChair, int value,
+                      int) { ShowCountdown(View(self), viewChair, value); },
     // Event 9 asks which sound the game wants: 2, the frame's sound device.
     // A start-up without a channel begins the first game alone.
     .OnFrameEvent = [](IModuleGameView* self, int code, INT_PTR, INT_PTR) -> INT_PTR {
@@ -439,9 +609,9 @@ CreateGameView(DWORD version, IQuillet* frame, IModuleGameView** outView, tagGam
     if (version != kCreateGameViewVersion || outView == nullptr || outInfo == nullptr) {
         return FALSE;
     }
+    // One game a load: a second view asked of a module still loaded starts afresh.
     static TictacView view;
-    view.vtbl = &kTable;
-    view.frame = frame;
+    view = TictacView{frame};
     outInfo->gameKind = 1;
     platform::CopyGbk(outInfo->moduleShortName, sizeof(outInfo->moduleShortName),
                       kTictacBringsPanel ? "TictacOwn" : "Tictac");

@@ -52,7 +52,7 @@ protected:
         tagGameInfo info;
         info.Reset();
         std::strcpy(info.moduleShortName, "PlayTest");
-        ASSERT_TRUE(core.Init(&view, &info, frame.Hwnd(), "PlayTest"));
+        ASSERT_TRUE(core.Init(TableView(), &info, frame.Hwnd(), "PlayTest"));
         frame.Attach(&core);
         ASSERT_TRUE(panel.vtbl->Initialize(&panel, &core, nullptr, 0, 2));
         core.SetRightView(&panel);
@@ -72,6 +72,8 @@ protected:
     }
 
     IQuillet* Module() { return &core; }
+    // The game at the table: the recording view, or a real game module's view.
+    virtual IModuleGameView* TableView() { return &view; }
 
     // Everything the core sent since the last call, in order.
     std::vector<std::pair<BYTE, Bytes>> Sent() {
