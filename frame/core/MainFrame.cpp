@@ -23,6 +23,7 @@
 #include "platform/user/WindowProc.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace frame {
@@ -72,12 +73,18 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CFrameWnd::PreCreateWindow(cs)) {
         return FALSE;
     }
-    // The window is as large as a maximised one less its frame.
+    // The window is as large as a maximised one less its frame, but never wider or taller than the
+    // work area less that frame on each side: restored, it shows as a window of its own, whole on
+    // the screen, rather than as the maximised one again.
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const int frameX =
+        GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXBORDER);
+    const int frameY = GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYDLGFRAME);
     cs.x = 0;
     cs.y = 0;
-    cs.cx = GetSystemMetrics(SM_CXMAXIMIZED) - GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXDLGFRAME) -
-            GetSystemMetrics(SM_CXBORDER);
-    cs.cy = GetSystemMetrics(SM_CYMAXIMIZED) - GetSystemMetrics(SM_CYEDGE) - GetSystemMetrics(SM_CYDLGFRAME);
+    cs.cx = std::min<int>(GetSystemMetrics(SM_CXMAXIMIZED) - frameX, work.right - work.left - 2 * frameX);
+    cs.cy = std::min<int>(GetSystemMetrics(SM_CYMAXIMIZED) - frameY, work.bottom - work.top - 2 * frameY);
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -244,7 +251,9 @@ void CMainFrame::PlaceWindow(const tagGameInfo& info) {
         const RECT& rect = placement.rect;
         ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
     }
-    m_TrackSize = placement.trackSize;
+    // Only a game drawn for one size holds the window to it; any other frame can be restored to a
+    // window smaller than the work area and sized by hand.
+    m_TrackSize = placement.fixedSize ? placement.trackSize : SIZE{};
     m_NoMaximise = placement.noMaximise;
 }
 
