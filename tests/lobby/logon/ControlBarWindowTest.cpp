@@ -452,8 +452,8 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     EXPECT_EQ(Tabs(), "一区 二区 . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 1);
     ASSERT_TRUE(Enter(2));
-    EXPECT_EQ(Tabs(), "三区 一区 二区 . ");
-    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    EXPECT_EQ(Tabs(), "一区 二区 三区 . ") << "tabs keep the order the rooms were opened in";
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 2);
     // The navigation bar has a tab per room (shown wherever the current page docks it), given the
     // width of a room page's top.
     m_Navigation.MoveWindow(0, 0, 1024, 22);
@@ -464,6 +464,12 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
         EXPECT_TRUE(tabShown(id)) << id;
     }
     EXPECT_FALSE(tabShown(IDC_NAV_ROOM0 + 3));
+    // Three rooms of one game: each tab names its room.
+    for (UINT i = 0; i < 3; ++i) {
+        char caption[64]{};
+        m_Navigation.GetDlgItem(static_cast<int>(IDC_NAV_ROOM0 + i))->GetWindowText(caption, sizeof(caption));
+        EXPECT_STREQ(caption, m_Bar.GetRoom(i)->GetRoomName()) << i;
+    }
     // Entering an open room's server shows that room.
     EXPECT_EQ(m_Bar.EnterServer(m_Servers[1].get(), m_pKind.get(), 0xFFFF, 255), 1);
     EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.FindRoomByServer(kFirstServerID + 1));
@@ -483,7 +489,7 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     EXPECT_TRUE(m_Bar.NotifyRoomsHidden(TRUE));
 
     Close(m_Bar.GetRoom(1));
-    EXPECT_EQ(Tabs(), "三区 二区 . . ");
+    EXPECT_EQ(Tabs(), "一区 三区 . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
     EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
     Close(m_Bar.GetRoom(0));
