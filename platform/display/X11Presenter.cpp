@@ -312,7 +312,8 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         // Windows without a caption (menus, tips, skinned frames) are placed exactly and undecorated.
         attributes.override_redirect = state.popup ? True : False;
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                                LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
+                                FocusChangeMask;
         Window xid = XCreateWindow(m_display, m_root, state.rect.left, state.rect.top, width, height, 0,
                                    CopyFromParent, InputOutput, CopyFromParent,
                                    CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
@@ -1012,7 +1013,8 @@ void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
 
 bool X11Presenter::HoldsBack(const _XEvent& event) {
     const bool input = event.type == ButtonPress || event.type == ButtonRelease ||
-                       event.type == MotionNotify || event.type == KeyPress || event.type == KeyRelease;
+                       event.type == MotionNotify || event.type == LeaveNotify || event.type == KeyPress ||
+                       event.type == KeyRelease;
     if (!input || (event.xany.window != m_root && WindowOf(event.xany.window) == nullptr) ||
         !platform::user::InputWaiting()) {
         m_holdingSince.reset();
@@ -1108,6 +1110,15 @@ void X11Presenter::PumpEvents() {
             platform::user::InjectMouse(WM_MOUSEMOVE, POINT{event.xmotion.x_root, event.xmotion.y_root});
             break;
         }
+        case LeaveNotify:
+            // Without it a button lit by the pointer stays lit once the pointer has gone off our
+            // windows, as no motion comes from there. Leaves made by grabs are no movement.
+            if (event.xcrossing.mode == NotifyNormal) {
+                if (HWND hwnd = WindowOf(event.xcrossing.window)) {
+                    platform::user::InjectPointerLeft(hwnd);
+                }
+            }
+            break;
         case KeyPress:
         case KeyRelease:
             HandleKey(event, event.type == KeyPress);

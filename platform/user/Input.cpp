@@ -434,6 +434,22 @@ bool InputWaiting() {
     return ThreadQueue::InputWaiting();
 }
 
+void InjectPointerLeft(HWND topLevel) {
+    std::lock_guard inject(InjectMutex());
+    if (GetCapture() != nullptr) {
+        return; // the captured window follows the pointer wherever it goes
+    }
+    HWND tracked = nullptr;
+    WithDesktop([&](Desktop& d) {
+        tracked = d.tracked;
+        return 0;
+    });
+    // A leave that comes after the pointer already reached another of our windows ends nothing.
+    if (tracked != nullptr && RootOf(tracked) == topLevel) {
+        EndTrackingUnless(nullptr, HTNOWHERE);
+    }
+}
+
 void InjectClose(HWND hwnd) {
     PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

@@ -345,6 +345,16 @@ TEST_F(GalleryOnX, TheToolTipShowsOnHoverAndGoesWhenThePointerLeaves) {
     EXPECT_EQ(tipColour(), 0) << "the tip stayed";
 }
 
+// A leave is tracked on the window's bare face; the pointer goes off every window of the program,
+// from where no motion comes: the leave still arrives (a lit caption button goes dark).
+TEST_F(GalleryOnX, ATrackedLeaveArrivesWhenThePointerGoesOffTheProgramsWindows) {
+    MoveTo(POINT{m_originX + 700, m_originY + 300});
+    MoveTo(POINT{m_originX + 702, m_originY + 302});
+    Settle();
+    MoveTo(POINT{m_originX + 700, m_originY + 520}); // below the window, on the bare screen
+    EXPECT_EQ(Next("mouse left", 3000), "mouse left");
+}
+
 TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
     // The modal dialog keeps the main window from the mouse until it ends.
     ClickAt(Centre(kModalButton));
