@@ -791,11 +791,14 @@ void X11Presenter::HoldPointer(HWND hwnd, bool on) {
     const auto it = m_windows.find(hwnd);
     if (!on) {
         XUngrabPointer(m_display, CurrentTime);
+        XUngrabKeyboard(m_display, CurrentTime);
     } else if (it != m_windows.end() && it->second.mapped) {
         // Owner events: over the program's own windows the events come as they would; elsewhere
         // they come to the held window, with the screen position the input is routed by.
         XGrabPointer(m_display, it->second.xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        // The keys too: the keyboard may be another program's (the lobby beside a frame).
+        XGrabKeyboard(m_display, it->second.xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     }
     Flush();
 }

@@ -73,8 +73,9 @@ public:
     // A global hot key: key presses of the combination must reach InjectKey even without focus.
     virtual void GrabHotKey(UINT modifiers, UINT virtualKey) = 0;
     virtual void UngrabHotKey(UINT modifiers, UINT virtualKey) = 0;
-    // While `on`, every press and move of the pointer, also over other programs' windows, comes to
-    // the program (a tracked menu closes on a click anywhere else, as users expect).
+    // While `on`, every press and move of the pointer, also over other programs' windows, and
+    // every key comes to the program (a tracked menu closes on a click anywhere else and on
+    // Escape, as users expect).
     virtual void HoldPointer(HWND hwnd, bool on) {
         static_cast<void>(hwnd);
         static_cast<void>(on);

@@ -10,6 +10,7 @@
 #include "platform/user/SystemMetrics.h"
 #include "tests/platform/display/XvfbSession.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -288,6 +289,18 @@ TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
 // A sub-menu opens once the pointer rests on its item for the menu delay, and stays for the delay
 // while the pointer slants across the item below on its way into it; resting on another item
 // closes it after the delay.
+// The keyboard is no window's of the gallery (another program had it) while the menu is open:
+// Escape still reaches the menu and closes it.
+TEST_F(GalleryOnX, EscapeClosesAMenuOpenedWhileTheKeyboardIsElsewhere) {
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Settle();
+    XSetInputFocus(m_session.X(), None, RevertToNone, CurrentTime);
+    XSync(m_session.X(), False);
+    Key("Escape");
+    EXPECT_EQ(Next("menuselect 0"), "menuselect 0") << "the menu stayed open";
+}
+
 TEST_F(GalleryOnX, ASubMenuWaitsForTheDelayToOpenAndToClose) {
     const auto at = [&](POINT offset) {
         return POINT{m_originX + kMenuButton.left + offset.x, m_originY + kMenuButton.bottom + offset.y};
