@@ -325,8 +325,8 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
             XDefineCursor(m_display, xid, m_cursor);
         }
         it = m_windows
-                 .emplace(state.hwnd,
-                          Top{xid, nullptr, state.rect, false, state.topmost, std::nullopt, nullptr})
+                 .emplace(state.hwnd, Top{xid, nullptr, state.rect, false, state.topmost, std::nullopt,
+                                          nullptr, nullptr, 0})
                  .first;
         if (m_im != nullptr) {
             XIC ic =
@@ -340,6 +340,18 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
     }
     Top& top = it->second;
     top.topmost = state.topmost;
+    top.owner = state.owner;
+    // A manager keeps an owned window above its owner (and with it on the desktop) by this hint.
+    const auto owner = state.owner != nullptr ? m_windows.find(state.owner) : m_windows.end();
+    const unsigned long transientFor = owner != m_windows.end() ? owner->second.xid : 0;
+    if (transientFor != top.transientFor) {
+        if (transientFor != 0) {
+            XSetTransientForHint(m_display, top.xid, transientFor);
+        } else {
+            XDeleteProperty(m_display, top.xid, XA_WM_TRANSIENT_FOR);
+        }
+        top.transientFor = transientFor;
+    }
     std::string title = GbkToUtf8(state.title);
     XChangeProperty(m_display, top.xid, m_netWmName, m_utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
@@ -380,6 +392,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         XMapRaised(m_display, top.xid);
         top.mapped = true;
         mappedNow = true;
+        KeepOwnedAbove(state.hwnd);
         KeepTopmostAbove(top);
     } else if (!show && top.mapped) {
         XUnmapWindow(m_display, top.xid);
@@ -782,6 +795,7 @@ void X11Presenter::Raise(HWND hwnd) {
     auto it = m_windows.find(hwnd);
     if (it != m_windows.end()) {
         XRaiseWindow(m_display, it->second.xid);
+        KeepOwnedAbove(hwnd);
         KeepTopmostAbove(it->second);
         Flush();
     }
@@ -801,6 +815,18 @@ void X11Presenter::HoldPointer(HWND hwnd, bool on) {
         XGrabKeyboard(m_display, it->second.xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     }
     Flush();
+}
+
+void X11Presenter::KeepOwnedAbove(HWND owner, int depth) {
+    if (depth > 8) {
+        return; // an owner chain that loops ends here
+    }
+    for (const auto& [hwnd, top] : m_windows) {
+        if (top.owner == owner && hwnd != owner && top.mapped) {
+            XRaiseWindow(m_display, top.xid);
+            KeepOwnedAbove(hwnd, depth + 1);
+        }
+    }
 }
 
 void X11Presenter::KeepTopmostAbove(const Top& raised) {

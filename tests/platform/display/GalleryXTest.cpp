@@ -11,6 +11,7 @@
 #include "tests/platform/display/XvfbSession.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -395,6 +396,29 @@ TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
     RECT close{};
     ASSERT_TRUE(platform::user::CaptionButtonRect(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, rect[2] - rect[0],
                                                   platform::user::CaptionButton::Close, close));
+    // An owned window stays above its owner: the manager is told the owner, and a click on the
+    // owner's face (which raises it) leaves the dialog above it.
+    const unsigned long main = m_session.WaitViewable(Utf8(u8"控件 Controls"), 5000);
+    ASSERT_NE(main, 0u);
+    Window owner = 0;
+    ASSERT_NE(XGetTransientForHint(m_session.X(), modeless, &owner), 0);
+    EXPECT_EQ(owner, main);
+    const POINT face{m_originX + 700, m_originY + 300};
+    ASSERT_TRUE(face.x < rect[0] || face.x >= rect[2] || face.y < rect[1] || face.y >= rect[3])
+        << "the owner's face lies under the dialog";
+    {
+        ClickAt(face);
+        Settle();
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ASSERT_NE(
+            XQueryTree(m_session.X(), DefaultRootWindow(m_session.X()), &root, &parent, &children, &count),
+            0);
+        const std::vector<Window> stack(children, children + count); // bottom first
+        XFree(children);
+        const auto at = [&](Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+        EXPECT_GT(at(modeless), at(main)) << "the dialog fell behind its owner";
+    }
     ClickAt(POINT{rect[0] + (close.left + close.right) / 2, rect[1] + (close.top + close.bottom) / 2});
     Settle();
     EXPECT_FALSE(m_session.Viewable(modeless)) << "a plain click on the close button did nothing";
