@@ -430,6 +430,31 @@ protected:
     int m_nAnswer = IDYES;
 };
 
+// The lobby's close while the own user plays at a table: the player is asked first, and a No
+// leaves everything open.
+TEST_F(ControlBarRoomsTest, QuittingWhileAGameIsPlayedAsksFirst) {
+    m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
+    ASSERT_TRUE(test::PumpUntil([&] { return m_Bar.GetRoomCount() == 1; }, 10000));
+    CRoomFormView* room = m_Bar.GetRoom(0);
+    ASSERT_TRUE(test::PumpUntil([&] { return room->GetContext().pOwnUser != nullptr; }, 10000));
+    CUserItem* own = room->GetContext().pOwnUser;
+    m_Boxes.clear();
+    m_Bar.CloseCurrentView(TRUE);
+    EXPECT_TRUE(m_Boxes.empty()) << "no game, no question";
+    own->m_cbStatus = US_PLAYING; // as the room's status record of a started game sets it
+    const std::string question = "您正在游戏中，退出游戏广场将结束游戏（按逃跑处理），确实要退出吗？";
+    for (const int answer : {IDNO, IDYES}) {
+        m_Boxes.clear();
+        m_nAnswer = answer;
+        const int result = m_Bar.CloseCurrentView(TRUE);
+        EXPECT_EQ(m_Boxes, std::vector<std::string>{question}) << answer;
+        // No: nothing closes; Yes: on to the close (which, not logged on here, stops there).
+        EXPECT_EQ(result, answer == IDNO ? 0 : 1) << answer;
+        EXPECT_EQ(m_Bar.GetRoomCount(), 1u);
+    }
+    m_nAnswer = IDYES;
+}
+
 TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
     CDlgConnect& connectWindow = m_Bar.GetPlaceView()->GetConnectWindow();
