@@ -45,6 +45,9 @@ enum RightViewCommand : int {
     kRightViewSeatRect = 1,
     kRightViewShowSeatAvatar = 2,
     kRightViewClose = 3,
+    // The sound or user in/out switch changed (from the title bar, the settings or the panel):
+    // the panel shows the core's state, so that its pair and the title bar's never disagree.
+    kRightViewShowSwitches = 100,
 };
 
 // The panel mode of a game that brings its own panel (tagGameInfo::panelMode).

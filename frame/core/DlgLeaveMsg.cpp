@@ -106,6 +106,16 @@ std::vector<std::string> CDlgLeaveMsg::ReadPhrases(const std::string& file) {
     return phrases;
 }
 
+std::vector<std::string> CDlgLeaveMsg::Phrases(DWORD majorVersion) {
+    std::vector<std::string> phrases = ReadPhrases(PhraseFile(majorVersion));
+    // Without phrases of the user's own the board could never be used (OK wants a phrase): the
+    // list the program ships in its folder stands in.
+    if (phrases.empty() && majorVersion > 5) {
+        phrases = ReadPhrases(PhraseFile(5));
+    }
+    return phrases;
+}
+
 RECT CDlgLeaveMsg::ChoiceRect(int choice) {
     return choice == kPayZo ? RECT{120, 63, 140, 83} : RECT{221, 63, 241, 83};
 }
@@ -124,7 +134,7 @@ BOOL CDlgLeaveMsg::OnInitDialog() {
     m_ScrollBar.SkinWindow(&m_List, frame::SkinFile("滚动条.bmp").c_str());
     m_ScrollBar.PlaceOf(m_List).SetWindowPos(nullptr, 32, 112, 337, 108, SWP_NOZORDER | SWP_NOACTIVATE);
     int row = 0;
-    for (const std::string& phrase : ReadPhrases(PhraseFile(MajorVersion()))) {
+    for (const std::string& phrase : Phrases(MajorVersion())) {
         m_List.InsertItem(row++, phrase.c_str());
     }
     m_List.SetColumnWidth(0, LVSCW_AUTOSIZE);

@@ -40,6 +40,9 @@ public:
     static std::string PhraseFile(DWORD majorVersion);
     // Keys "1", "2", ... of section config until one is missing or empty, at most kMaxPhrases.
     static std::vector<std::string> ReadPhrases(const std::string& file);
+    // The phrases the list offers: the phrase file's, or when the user data folder's is missing
+    // or empty those of the program folder's file, which the program ships.
+    static std::vector<std::string> Phrases(DWORD majorVersion);
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -372,6 +372,10 @@ void CQuillet::RefreshDialogButtons() {
     if (m_DialogWindow != nullptr) {
         SendMessage(m_DialogWindow, CQuilletDlg::WM_REFRESH_BUTTONS, 0, 0);
     }
+    // The panel's own pair of each switch shows the same state as the title bar's.
+    if (m_pPanel != nullptr && m_pPanel->vtbl->Command != nullptr) {
+        m_pPanel->vtbl->Command(m_pPanel, kRightViewShowSwitches, 0, nullptr);
+    }
 }
 
 void CQuillet::SetChairStatus(int chair, int status) {

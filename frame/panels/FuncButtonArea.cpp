@@ -232,9 +232,9 @@ BOOL CFuncButtonArea::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-void CFuncButtonArea::RefreshButtons() {
+void CFuncButtonArea::ShowSwitches() {
     IRightViewSink* sink = Sink();
-    if (sink == nullptr) {
+    if (sink == nullptr || m_hWnd == nullptr) {
         return;
     }
     const bool sound = sink->vtbl->GetOption(sink, kOptionSound, nullptr) != 0;
@@ -243,6 +243,14 @@ void CFuncButtonArea::RefreshButtons() {
     sound ? frame::ShowOneOf(m_hWnd, kSoundOn, kSoundOff) : frame::ShowOneOf(m_hWnd, kSoundOff, kSoundOn);
     m_nUserInOut ? frame::ShowOneOf(m_hWnd, kUserInOutOn, kUserInOutOff)
                  : frame::ShowOneOf(m_hWnd, kUserInOutOff, kUserInOutOn);
+}
+
+void CFuncButtonArea::RefreshButtons() {
+    IRightViewSink* sink = Sink();
+    if (sink == nullptr) {
+        return;
+    }
+    ShowSwitches();
     m_nInvitations = 0;
     IClientUserInfo* me = nullptr;
     const bool idle = g_pFrameCore != nullptr && g_pFrameCore->vtbl->GetMyUserInfo(g_pFrameCore, &me) &&

@@ -22,6 +22,8 @@ public:
     void SetOption(int) {}
     // The room was entered: the switches follow the core's settings and invitations start again.
     void RefreshButtons();
+    // Shows one of each switch pair (sound, user in/out) as the sink says.
+    void ShowSwitches();
     int InvitationCount() const { return m_nInvitations; }
 
     // The left edge of the three shown buttons in an area `width` wide: the gap between them is a

@@ -561,6 +561,9 @@ INT_PTR CRightViewDlg::Command(int code, UINT_PTR argument, void* data) {
     case kRightViewClose:
         ::SendMessage(m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
         return 0;
+    case kRightViewShowSwitches:
+        m_FuncArea.ShowSwitches();
+        return 0;
     case 4: {
         LVCOLUMN column{};
         column.mask = LVCF_TEXT;

@@ -615,7 +615,25 @@ void CDlgControlBar::PopupRoomMenu() {
     menu.TrackPopupMenu(TPM_LEFTBUTTON, at.x, at.y, this);
 }
 
+bool CDlgControlBar::IsGamePlaying() const {
+    for (UINT i = 0; i < m_Rooms.m_nRoomCount; ++i) {
+        const CUserItem* own =
+            m_Rooms.m_pRooms[i] != nullptr ? m_Rooms.m_pRooms[i]->GetContext().pOwnUser : nullptr;
+        if (own != nullptr && own->m_cbStatus == US_PLAYING) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int CDlgControlBar::CloseCurrentView(BOOL exit) {
+    // Quitting the lobby ends a game being played in a frame, which counts as leaving it: the
+    // player is asked first, as the frame's own close asks.
+    if (exit && IsGamePlaying() &&
+        ShowQuestion("您正在游戏中，退出游戏广场将结束游戏（按逃跑处理），确实要退出吗？", kQuestion) !=
+            IDYES) {
+        return 0;
+    }
     if (!IsLoggedOn()) {
         return 1;
     }

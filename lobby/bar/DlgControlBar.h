@@ -132,6 +132,8 @@ public:
     BOOL AddRoom(CRoomFormView* room) override;
     BOOL CloseRoom(CRoomFormView* room) override;
     int CloseCurrentView(BOOL exit);
+    // The own user plays at a table of one of the open rooms (a frame runs a game).
+    bool IsGamePlaying() const;
     // FALSE when a room refused to close: the switch then stops with the user still logged on.
     BOOL SwitchUser(BOOL askAlways);
     BOOL NavigatePlaceWeb(LPCSTR url, int first, int second) override;

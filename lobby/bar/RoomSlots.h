@@ -1,7 +1,8 @@
 #pragma once
 // The control bar's room slots: up to four open rooms in tab order without gaps, a fifth slot for
-// the room being connected, and the selected tab. A room added while two or three are open goes
-// first; otherwise it is appended. Closing a room moves the ones behind it down.
+// the room being connected, and the selected tab. A room added is appended, so that the tabs keep
+// the order the rooms were opened in (a person looks for a room where he left it). Closing a room
+// moves the ones behind it down.
 
 #include "platform/base/Types.h"
 
@@ -35,14 +36,7 @@ public:
         if (room == nullptr || room != Connecting() || m_nRoomCount >= kMaxOpen) {
             return -1;
         }
-        int index = 0;
-        if (m_nRoomCount < 2) {
-            index = static_cast<int>(m_nRoomCount);
-        } else {
-            for (UINT i = m_nRoomCount; i > 0; --i) {
-                m_pRooms[i] = m_pRooms[i - 1];
-            }
-        }
+        const int index = static_cast<int>(m_nRoomCount);
         m_pRooms[index] = room;
         ++m_nRoomCount;
         m_pRooms[kConnecting] = nullptr;

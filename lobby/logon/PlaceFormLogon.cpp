@@ -43,6 +43,15 @@ void CPlaceFormView::OnLogonComplete() {
     if (m_pControlBar != nullptr) {
         m_pControlBar->SetLoggedOn();
     }
+    if (m_bFailHelpShown) {
+        // Before the auto-enter choice, which may open a page of its own.
+        m_bFailHelpShown = FALSE;
+        if (CTreeInside* root = m_Tree.GetInside(0); root != nullptr && root->m_InsideItem.szText[0] != 0) {
+            NavigateWeb(root->m_InsideItem.szText, 0, 0, FALSE);
+        } else {
+            SetTimer(IDT_PLACE_ROOT_PAGE, ROOT_PAGE_AGAIN_MS, nullptr);
+        }
+    }
     if (GetLink().GetServerListFlag() == 0) {
         SendExpandedKinds();
         if (m_Tree.GetSubStation() != nullptr) {

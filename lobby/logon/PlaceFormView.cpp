@@ -309,6 +309,7 @@ BOOL CPlaceFormView::NavigateWeb(LPCSTR address, int, int, BOOL respectKeepPage)
         return TRUE;
     }
     m_bKeepPage = FALSE;
+    m_bFailHelpShown = FALSE;
     KillTimer(IDT_PLACE_ROOT_PAGE);
     if (address != nullptr && address[0] != 0) {
         m_WebView.Navigate(address);
@@ -327,6 +328,7 @@ void CPlaceFormView::ShowFailHelp() {
         page[0] != 0 ? std::string(page) : g_GlobalSettings.GetServicePage("/MyGames/FailHelp.htm");
     if (IsWebAddress(address.c_str())) {
         NavigateWeb(address.c_str(), 0, 0, FALSE);
+        m_bFailHelpShown = TRUE;
     }
     SetApplicationTitle();
 }

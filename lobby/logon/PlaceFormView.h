@@ -271,6 +271,9 @@ private:
 
     std::string m_strTitle;
     BOOL m_bKeepPage = TRUE;
+    // The web page shows the failure help of a log-on that failed: the next log-on that succeeds
+    // brings the home page back (showing the help page stopped the timer that would).
+    BOOL m_bFailHelpShown = FALSE;
     BOOL m_bSwitchingUser = FALSE;
     BOOL m_bLeftCollapsed = FALSE;
     CSkinSplitter m_Splitter;

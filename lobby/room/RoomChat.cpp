@@ -91,6 +91,9 @@ void CRoomFormView::CreateTalkBar() {
 void CRoomChat::StartRoomChat() {
     CUserItem* own = m_Room.GetOwnUser();
     if (IMessageHandle* chat = m_Room.GetChatWriter(); chat != nullptr) {
+        // The step line written on connecting says the room is being read; the chat says it ended,
+        // so that no "正在读取" is left standing for the whole stay.
+        chat->InsertTextTo("房间信息读取完成", kSystemChatColour, TRUE, CHAT_LINE_PUBLIC);
         const std::string name =
             own != nullptr
                 ? EscapeHtml(std::string_view(own->m_szName, strnlen(own->m_szName, sizeof own->m_szName)))

@@ -9,14 +9,18 @@
 #include "platform/controls/StaticTypes.h"
 #include "platform/controls/TabTypes.h"
 #include "platform/mfc/DialogTemplate.h"
+#include "platform/mfc/MessageBox.h"
 #include "platform/user/User.h"
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <string>
 
 namespace {
 
 constexpr POINT kPagePlace{4, 28};
+constexpr const char* kNoticeCaption = "金币转账提示:";
 constexpr int kLeast = 100;
 constexpr int kMost = 500000000;
 // "500,000,000" with its grouping commas.
@@ -60,7 +64,7 @@ void RegisterTemplate() {
 } // namespace
 
 CDlgTransfer::CDlgTransfer(ISocketLine* link, int)
-    : CDlgCoinService(kTemplateId, link, "DlgTransfer", "金币转账提示:", kPagePlace) {
+    : CDlgCoinService(kTemplateId, link, "DlgTransfer", kNoticeCaption, kPagePlace) {
     m_nTab = 2;
     RegisterTemplate();
 }
@@ -187,6 +191,18 @@ void CDlgTransfer::OnOK() {
     }
     if (amount > m_nCarried) {
         Notice("您输入的金额大于了可以转账的数量");
+        return;
+    }
+    // Coins that leave do not come back: the player confirms the amount and the receiver first.
+    // The dialog may be freed while the question is open (the room closes under it).
+    const std::weak_ptr<bool> alive = m_pAlive;
+    const std::string receiver = gameID > 0
+                                     ? (name.empty() ? "游戏ID " + std::to_string(gameID)
+                                                     : name + "（游戏ID " + std::to_string(gameID) + "）")
+                                     : name;
+    const std::string question = "您确定要将 " + std::to_string(amount) + " 金币转给 " + receiver + " 吗?";
+    if (::MessageBox(m_hWnd, question.c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES ||
+        alive.expired() || m_hWnd == nullptr) {
         return;
     }
     tagTransferRequest request{};

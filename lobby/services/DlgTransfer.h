@@ -8,6 +8,9 @@
 #include "lobby/services/CoinRecords.h"
 #include "lobby/services/DlgCoinService.h"
 
+#include <memory>
+#include <string>
+
 class CDlgTransfer : public CDlgCoinService {
 public:
     static constexpr UINT kTemplateId = 317;
@@ -56,4 +59,6 @@ private:
     CImageEx m_imgBlank;
     std::string m_strUrlTransfer;
     std::string m_strUrlLog;
+    // Expires with the dialog: a question box it opened learns whether it is still there.
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

@@ -312,7 +312,8 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         // Windows without a caption (menus, tips, skinned frames) are placed exactly and undecorated.
         attributes.override_redirect = state.popup ? True : False;
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                                LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
+                                FocusChangeMask;
         Window xid = XCreateWindow(m_display, m_root, state.rect.left, state.rect.top, width, height, 0,
                                    CopyFromParent, InputOutput, CopyFromParent,
                                    CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
@@ -324,8 +325,8 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
             XDefineCursor(m_display, xid, m_cursor);
         }
         it = m_windows
-                 .emplace(state.hwnd,
-                          Top{xid, nullptr, state.rect, false, state.topmost, std::nullopt, nullptr})
+                 .emplace(state.hwnd, Top{xid, nullptr, state.rect, false, state.topmost, std::nullopt,
+                                          nullptr, nullptr, 0})
                  .first;
         if (m_im != nullptr) {
             XIC ic =
@@ -339,6 +340,18 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
     }
     Top& top = it->second;
     top.topmost = state.topmost;
+    top.owner = state.owner;
+    // A manager keeps an owned window above its owner (and with it on the desktop) by this hint.
+    const auto owner = state.owner != nullptr ? m_windows.find(state.owner) : m_windows.end();
+    const unsigned long transientFor = owner != m_windows.end() ? owner->second.xid : 0;
+    if (transientFor != top.transientFor) {
+        if (transientFor != 0) {
+            XSetTransientForHint(m_display, top.xid, transientFor);
+        } else {
+            XDeleteProperty(m_display, top.xid, XA_WM_TRANSIENT_FOR);
+        }
+        top.transientFor = transientFor;
+    }
     std::string title = GbkToUtf8(state.title);
     XChangeProperty(m_display, top.xid, m_netWmName, m_utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
@@ -379,6 +392,7 @@ void X11Presenter::WindowChanged(const platform::user::TopLevelState& state) {
         XMapRaised(m_display, top.xid);
         top.mapped = true;
         mappedNow = true;
+        KeepOwnedAbove(state.hwnd);
         KeepTopmostAbove(top);
     } else if (!show && top.mapped) {
         XUnmapWindow(m_display, top.xid);
@@ -781,6 +795,7 @@ void X11Presenter::Raise(HWND hwnd) {
     auto it = m_windows.find(hwnd);
     if (it != m_windows.end()) {
         XRaiseWindow(m_display, it->second.xid);
+        KeepOwnedAbove(hwnd);
         KeepTopmostAbove(it->second);
         Flush();
     }
@@ -790,13 +805,28 @@ void X11Presenter::HoldPointer(HWND hwnd, bool on) {
     const auto it = m_windows.find(hwnd);
     if (!on) {
         XUngrabPointer(m_display, CurrentTime);
+        XUngrabKeyboard(m_display, CurrentTime);
     } else if (it != m_windows.end() && it->second.mapped) {
         // Owner events: over the program's own windows the events come as they would; elsewhere
         // they come to the held window, with the screen position the input is routed by.
         XGrabPointer(m_display, it->second.xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                      GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        // The keys too: the keyboard may be another program's (the lobby beside a frame).
+        XGrabKeyboard(m_display, it->second.xid, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     }
     Flush();
+}
+
+void X11Presenter::KeepOwnedAbove(HWND owner, int depth) {
+    if (depth > 8) {
+        return; // an owner chain that loops ends here
+    }
+    for (const auto& [hwnd, top] : m_windows) {
+        if (top.owner == owner && hwnd != owner && top.mapped) {
+            XRaiseWindow(m_display, top.xid);
+            KeepOwnedAbove(hwnd, depth + 1);
+        }
+    }
 }
 
 void X11Presenter::KeepTopmostAbove(const Top& raised) {
@@ -1012,7 +1042,8 @@ void X11Presenter::HandleKey(_XEvent& keyEvent, bool down) {
 
 bool X11Presenter::HoldsBack(const _XEvent& event) {
     const bool input = event.type == ButtonPress || event.type == ButtonRelease ||
-                       event.type == MotionNotify || event.type == KeyPress || event.type == KeyRelease;
+                       event.type == MotionNotify || event.type == LeaveNotify || event.type == KeyPress ||
+                       event.type == KeyRelease;
     if (!input || (event.xany.window != m_root && WindowOf(event.xany.window) == nullptr) ||
         !platform::user::InputWaiting()) {
         m_holdingSince.reset();
@@ -1108,6 +1139,15 @@ void X11Presenter::PumpEvents() {
             platform::user::InjectMouse(WM_MOUSEMOVE, POINT{event.xmotion.x_root, event.xmotion.y_root});
             break;
         }
+        case LeaveNotify:
+            // Without it a button lit by the pointer stays lit once the pointer has gone off our
+            // windows, as no motion comes from there. Leaves made by grabs are no movement.
+            if (event.xcrossing.mode == NotifyNormal) {
+                if (HWND hwnd = WindowOf(event.xcrossing.window)) {
+                    platform::user::InjectPointerLeft(hwnd);
+                }
+            }
+            break;
         case KeyPress:
         case KeyRelease:
             HandleKey(event, event.type == KeyPress);

@@ -85,6 +85,8 @@ private:
         bool topmost = false; // WS_EX_TOPMOST: stays above the others, with no window manager too
         std::optional<platform::gdi::Region> shape; // the window region the X window has been given
         _XIC* ic = nullptr;                         // the input context, when an input method runs
+        HWND owner = nullptr;                       // the top-level window that owns it
+        unsigned long transientFor = 0;             // the owner's X window, as told to a manager
     };
 
     using XWindow = unsigned long;
@@ -102,6 +104,9 @@ private:
     void PutDamage();
     void PumpEvents();
     void DropSharedImage();
+    // Puts the windows `owner` owns (and theirs) back above it once it was raised, as an owned
+    // window stays above its owner with no window manager too.
+    void KeepOwnedAbove(HWND owner, int depth = 0);
     // Puts the top-most windows back above one that was raised (or mapped) above them.
     void KeepTopmostAbove(const Top& raised);
     void HandleKey(_XEvent& event, bool down);

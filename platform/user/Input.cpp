@@ -377,6 +377,11 @@ void InjectMouse(UINT message, POINT screen, short wheelDelta) {
     }
 }
 
+namespace {
+// The window of a tracked menu while it holds the pointer and the keys.
+std::atomic<HWND> g_keysHeldBy{nullptr};
+} // namespace
+
 void InjectKey(int virtualKey, bool down, const std::string& text) {
     std::lock_guard inject(InjectMutex());
     const bool wasDown = GetKeyState(virtualKey) < 0;
@@ -391,7 +396,10 @@ void InjectKey(int virtualKey, bool down, const std::string& text) {
     if (down && DeliverHotKey(virtualKey)) {
         return;
     }
-    HWND target = GetFocus();
+    // A tracked menu takes the keys (Escape closes it) even when the keyboard was another
+    // program's before the menu opened, so that no window of ours has the focus.
+    const HWND menu = g_keysHeldBy.load();
+    HWND target = menu != nullptr && IsWindow(menu) ? menu : GetFocus();
     target = target ? target : GetActiveWindow();
     if (target == nullptr) {
         return;
@@ -432,6 +440,22 @@ void InjectText(const std::string& text) {
 
 bool InputWaiting() {
     return ThreadQueue::InputWaiting();
+}
+
+void InjectPointerLeft(HWND topLevel) {
+    std::lock_guard inject(InjectMutex());
+    if (GetCapture() != nullptr) {
+        return; // the captured window follows the pointer wherever it goes
+    }
+    HWND tracked = nullptr;
+    WithDesktop([&](Desktop& d) {
+        tracked = d.tracked;
+        return 0;
+    });
+    // A leave that comes after the pointer already reached another of our windows ends nothing.
+    if (tracked != nullptr && RootOf(tracked) == topLevel) {
+        EndTrackingUnless(nullptr, HTNOWHERE);
+    }
 }
 
 void InjectClose(HWND hwnd) {
@@ -498,6 +522,7 @@ BOOL ReleaseCapture() {
 }
 
 void platform::user::HoldPointer(HWND hwnd, bool on) {
+    g_keysHeldBy.store(on ? hwnd : nullptr);
     if (auto* presenter = CurrentPresenter()) {
         presenter->HoldPointer(hwnd, on);
     }

@@ -60,8 +60,9 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 namespace platform::user {
-// A tracked menu's hold on the pointer: while held, a press anywhere on the screen, also over
-// another program, comes to the capture window (which closes the menu on it).
+// A tracked menu's hold on the pointer and the keys: while held, a press anywhere on the screen,
+// also over another program, comes to the capture window (which closes the menu on it), and every
+// key to the menu's window, whichever window had the keyboard.
 void HoldPointer(HWND hwnd, bool on);
 // Whether a left-button release is being routed now: its key state is up, but the window it goes
 // to (whose thread answers where the pointer is) has not been given it yet.

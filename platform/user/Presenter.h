@@ -73,8 +73,9 @@ public:
     // A global hot key: key presses of the combination must reach InjectKey even without focus.
     virtual void GrabHotKey(UINT modifiers, UINT virtualKey) = 0;
     virtual void UngrabHotKey(UINT modifiers, UINT virtualKey) = 0;
-    // While `on`, every press and move of the pointer, also over other programs' windows, comes to
-    // the program (a tracked menu closes on a click anywhere else, as users expect).
+    // While `on`, every press and move of the pointer, also over other programs' windows, and
+    // every key comes to the program (a tracked menu closes on a click anywhere else and on
+    // Escape, as users expect).
     virtual void HoldPointer(HWND hwnd, bool on) {
         static_cast<void>(hwnd);
         static_cast<void>(on);
@@ -135,6 +136,10 @@ void PresentTopLevel(HWND hwnd);
 // Input from the presenter, on the thread whose loop watches the display. Coordinates are screen
 // coordinates. `message` is WM_MOUSEMOVE, WM_LBUTTONDOWN... or WM_MOUSEWHEEL with `wheelDelta`.
 void InjectMouse(UINT message, POINT screen, short wheelDelta = 0);
+// The pointer left the top-level window for a place the presenter sends no motion from (another
+// program's window, the bare screen): a leave tracked in that window ends (WM_MOUSELEAVE), as a
+// move onto another of our windows would end it.
+void InjectPointerLeft(HWND topLevel);
 // A key going down or up, with the GBK text the press produced (empty for none).
 void InjectKey(int virtualKey, bool down, const std::string& text = {});
 // Text an input method committed (GBK) with no key of its own: to the focus, each double-byte

@@ -377,7 +377,13 @@ public:
             DrawMenuItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         }
-        if (message == WM_INITMENUPOPUP) {
+        if (message == WM_MOUSEMOVE) {
+            // The window's bare face tracks the pointer's leave, as a lit button does.
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+            TrackMouseEvent(&track);
+        } else if (message == WM_MOUSELEAVE) {
+            Print("mouse left");
+        } else if (message == WM_INITMENUPOPUP) {
             Print("initmenupopup");
         } else if (message == WM_MENUSELECT) {
             Print("menuselect " + std::to_string(LOWORD(wParam)));

@@ -97,6 +97,17 @@ void AppendItems(CNewMenu& menu, const std::vector<tagNavigationMenuItem>& items
 
 } // namespace
 
+std::string RoomTabName(const std::array<tagNavigationRoomTab, 4>& tabs, size_t slot) {
+    const tagNavigationRoomTab& tab = tabs[slot];
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (i != slot && tabs[i].pRoom != nullptr && tabs[i].strKindName == tab.strKindName &&
+            !tab.strServerName.empty()) {
+            return tab.strServerName;
+        }
+    }
+    return tab.strKindName;
+}
+
 std::string RoomTabCaption(const std::string& kindName, int (*width)(const std::string&, void*),
                            void* context) {
     if (width(kindName, context) <= kCaptionLimit) {
@@ -272,7 +283,7 @@ void CNavigationDlg::LayoutButtons() {
         for (size_t i = 0; i < m_Tabs.size(); ++i) {
             const UINT id = IDC_NAV_ROOM0 + static_cast<UINT>(i);
             if (out.rooms[i].bShown) {
-                SetRoomCaption(i, m_Tabs[i].strKindName);
+                SetRoomCaption(i, RoomTabName(m_Tabs, i));
                 m_ToolTip.UpdateTipText(m_Tabs[i].strServerName.c_str(), &m_RoomButtons[i]);
             }
             place(id, out.rooms[i], ButtonSize(id));

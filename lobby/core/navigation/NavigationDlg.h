@@ -134,6 +134,10 @@ private:
 // The bar, once its window is made.
 extern CNavigationDlg* g_pNavigationDlg;
 
+// What a room button names: the room's game kind, or the room's own name when another open tab is
+// of the same kind (tabs that all say "井字棋" tell a person nothing).
+std::string RoomTabName(const std::array<tagNavigationRoomTab, 4>& tabs, size_t slot);
+
 // The caption of a room button: the kind name, or when it is wider than 60 pixels its first 6
 // bytes (cut at a whole character) and "...". `width` measures a text.
 std::string RoomTabCaption(const std::string& kindName, int (*width)(const std::string&, void*),

@@ -461,6 +461,39 @@ TEST_F(FrameDialogTest, TheSoundPairFollowsTheCore) {
     EXPECT_TRUE(Shown(dialog, 1093));
 }
 
+// The title bar's sound pair and the panel's: whichever is clicked, both show the one state, and
+// so do the user in/out pairs.
+TEST_F(FrameDialogTest, TheTitleBarAndThePanelShowOneSwitchState) {
+    m_Quillet.SetRightView(m_Panel.View());
+    g_pRightViewSink = m_Quillet.PanelSink();
+    const HWND title = m_Dialog.GetSafeHwnd();
+    const HWND panel = m_Panel.Panel().FunctionArea().GetSafeHwnd();
+    ASSERT_NE(panel, nullptr);
+    m_Panel.Panel().FunctionArea().RefreshButtons();
+    // Title: 1093 on, 1094 off; panel: 1093 on, 1003 off.
+    const auto agree = [&](bool on) {
+        return Shown(title, 1093) == on && Shown(title, 1094) == !on && Shown(panel, 1093) == on &&
+               Shown(panel, 1003) == !on;
+    };
+    ASSERT_TRUE(agree(true));
+    Click(title, 1093);
+    EXPECT_TRUE(agree(false)) << "muted from the title bar";
+    Click(panel, 1003);
+    EXPECT_TRUE(agree(true)) << "sound on from the panel";
+    Click(panel, 1093);
+    EXPECT_TRUE(agree(false)) << "muted from the panel";
+    Click(title, 1094);
+    EXPECT_TRUE(agree(true)) << "sound on from the title bar";
+    EXPECT_TRUE(frame::StartValues().soundOn);
+
+    // User in/out: the panel pair (1094 on, 1095 off) follows the core as the title bar does.
+    const bool inOut = frame::StartValues().showUserInOut;
+    m_Quillet.ShowUserInOut(!inOut);
+    EXPECT_EQ(Shown(panel, 1094), !inOut);
+    EXPECT_EQ(Shown(panel, 1095), inOut);
+    g_pRightViewSink = nullptr;
+}
+
 TEST_F(FrameDialogTest, ABoardShowsItsMinutesAndGoesAtTheNextTick) {
     SendBoard("abcdefghijklmnopq", "大家好", 59);
     EXPECT_TRUE(m_Dialog.IsBoardShown());

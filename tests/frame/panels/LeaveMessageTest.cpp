@@ -61,6 +61,38 @@ TEST_F(LeaveMessageTest, PhrasesStopAtTheFirstMissingOrEmptyKey) {
     EXPECT_TRUE(CDlgLeaveMsg::ReadPhrases(file).empty());
 }
 
+// Without a phrase file of the user's the list offers the one the program ships in its folder,
+// and OK can be used: the phrases the test room knows by index, in their order.
+TEST_F(LeaveMessageTest, WithoutTheUsersPhrasesTheShippedOnesAreOffered) {
+    std::filesystem::remove_all(m_Folders.Linux("config/Vantorio"));
+    // The program folder as the build makes it.
+    const std::string program = m_Folders.Linux("program");
+    test::ChildProcess painter(
+        {ZB_PYTHON, ZB_SOURCE_DIR "/tools/skin/make_skin.py", program, "--pictures", "program_files"});
+    ASSERT_TRUE(painter.ReadToEnd(60000).has_value());
+    platform::SetProgramFolderForTest(program);
+    const std::vector<std::string> expected{"祝大家好运！", "快点吧，我等到花儿都谢了", "今天手气不错"};
+    EXPECT_EQ(CDlgLeaveMsg::Phrases(6), expected);
+    EXPECT_EQ(CDlgLeaveMsg::Phrases(5), expected);
+    // The user's own phrases come first.
+    WritePhrases("1=快点吧\r\n");
+    EXPECT_EQ(CDlgLeaveMsg::Phrases(6), std::vector<std::string>{"快点吧"});
+
+    std::filesystem::remove_all(m_Folders.Linux("config/Vantorio"));
+    frame::SetMessageBoxPresenter([](HWND, const std::string&, const std::string&, frame::BoxKind) {
+        ADD_FAILURE() << "a box";
+        return frame::BoxAnswer::Ok;
+    });
+    CDlgLeaveMsg dialog(nullptr);
+    ASSERT_TRUE(dialog.Create(CDlgLeaveMsg::kTemplateId, nullptr));
+    ASSERT_EQ(dialog.PhraseList().GetItemCount(), 3);
+    dialog.PhraseList().SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetChosenPhrase(), 2);
+    dialog.DestroyWindow();
+    platform::SetProgramFolderForTest("");
+}
+
 TEST_F(LeaveMessageTest, OkWantsAPhraseAndTheMarksChooseThePayment) {
     WritePhrases("1=祝大家好运！\r\n2=快点吧\r\n");
     std::vector<std::string> boxes;

@@ -78,7 +78,7 @@ std::string Tabs(const CRoomSlots<Room>& slots) {
     return text;
 }
 
-TEST(RoomSlots, AddsFirstWhenTwoOrThreeAreOpenAndCompactsOnClose) {
+TEST(RoomSlots, KeepsTheOrderOfOpeningAndCompactsOnClose) {
     Room a{'A'}, b{'B'}, c{'C'}, d{'D'}, e{'E'};
     CRoomSlots<Room> slots;
     const struct {
@@ -88,10 +88,10 @@ TEST(RoomSlots, AddsFirstWhenTwoOrThreeAreOpenAndCompactsOnClose) {
         int current;
         int result;
     } steps[] = {
-        {'+', &a, "A....", 0, 0}, {'+', &b, "AB...", 1, 1},   {'+', &c, "CAB..", 0, 0},
-        {'+', &d, "DCAB.", 0, 0}, {'+', &e, "DCABE", 0, -1}, // four open: the connecting room stays
-        {'-', &c, "DAB.E", 0, 1}, {'-', &c, "DAB.E", 0, -1},  {'-', &d, "AB..E", 0, 0},
-        {'-', &b, "A...E", 0, 1}, {'-', &a, "....E", 255, 0},
+        {'+', &a, "A....", 0, 0}, {'+', &b, "AB...", 1, 1},   {'+', &c, "ABC..", 2, 2},
+        {'+', &d, "ABCD.", 3, 3}, {'+', &e, "ABCDE", 3, -1}, // four open: the connecting room stays
+        {'-', &c, "ABD.E", 0, 2}, {'-', &c, "ABD.E", 0, -1},  {'-', &a, "BD..E", 0, 0},
+        {'-', &d, "B...E", 0, 1}, {'-', &b, "....E", 255, 0},
     };
     for (const auto& step : steps) {
         int result = 0;

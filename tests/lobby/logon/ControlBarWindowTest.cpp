@@ -430,6 +430,31 @@ protected:
     int m_nAnswer = IDYES;
 };
 
+// The lobby's close while the own user plays at a table: the player is asked first, and a No
+// leaves everything open.
+TEST_F(ControlBarRoomsTest, QuittingWhileAGameIsPlayedAsksFirst) {
+    m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
+    ASSERT_TRUE(test::PumpUntil([&] { return m_Bar.GetRoomCount() == 1; }, 10000));
+    CRoomFormView* room = m_Bar.GetRoom(0);
+    ASSERT_TRUE(test::PumpUntil([&] { return room->GetContext().pOwnUser != nullptr; }, 10000));
+    CUserItem* own = room->GetContext().pOwnUser;
+    m_Boxes.clear();
+    m_Bar.CloseCurrentView(TRUE);
+    EXPECT_TRUE(m_Boxes.empty()) << "no game, no question";
+    own->m_cbStatus = US_PLAYING; // as the room's status record of a started game sets it
+    const std::string question = "您正在游戏中，退出游戏广场将结束游戏（按逃跑处理），确实要退出吗？";
+    for (const int answer : {IDNO, IDYES}) {
+        m_Boxes.clear();
+        m_nAnswer = answer;
+        const int result = m_Bar.CloseCurrentView(TRUE);
+        EXPECT_EQ(m_Boxes, std::vector<std::string>{question}) << answer;
+        // No: nothing closes; Yes: on to the close (which, not logged on here, stops there).
+        EXPECT_EQ(result, answer == IDNO ? 0 : 1) << answer;
+        EXPECT_EQ(m_Bar.GetRoomCount(), 1u);
+    }
+    m_nAnswer = IDYES;
+}
+
 TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     m_Bar.EnterRoom(m_Servers[0].get(), m_pKind.get(), 0xFFFF, 255, 1, 2);
     CDlgConnect& connectWindow = m_Bar.GetPlaceView()->GetConnectWindow();
@@ -452,8 +477,8 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     EXPECT_EQ(Tabs(), "一区 二区 . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 1);
     ASSERT_TRUE(Enter(2));
-    EXPECT_EQ(Tabs(), "三区 一区 二区 . ");
-    EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
+    EXPECT_EQ(Tabs(), "一区 二区 三区 . ") << "tabs keep the order the rooms were opened in";
+    EXPECT_EQ(m_Bar.GetCurrentTab(), 2);
     // The navigation bar has a tab per room (shown wherever the current page docks it), given the
     // width of a room page's top.
     m_Navigation.MoveWindow(0, 0, 1024, 22);
@@ -464,6 +489,12 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
         EXPECT_TRUE(tabShown(id)) << id;
     }
     EXPECT_FALSE(tabShown(IDC_NAV_ROOM0 + 3));
+    // Three rooms of one game: each tab names its room.
+    for (UINT i = 0; i < 3; ++i) {
+        char caption[64]{};
+        m_Navigation.GetDlgItem(static_cast<int>(IDC_NAV_ROOM0 + i))->GetWindowText(caption, sizeof(caption));
+        EXPECT_STREQ(caption, m_Bar.GetRoom(i)->GetRoomName()) << i;
+    }
     // Entering an open room's server shows that room.
     EXPECT_EQ(m_Bar.EnterServer(m_Servers[1].get(), m_pKind.get(), 0xFFFF, 255), 1);
     EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.FindRoomByServer(kFirstServerID + 1));
@@ -483,7 +514,7 @@ TEST_F(ControlBarRoomsTest, RoomsBecomeTabsInTheirOrderAndClosingCompactsThem) {
     EXPECT_TRUE(m_Bar.NotifyRoomsHidden(TRUE));
 
     Close(m_Bar.GetRoom(1));
-    EXPECT_EQ(Tabs(), "三区 二区 . . ");
+    EXPECT_EQ(Tabs(), "一区 三区 . . ");
     EXPECT_EQ(m_Bar.GetCurrentTab(), 0);
     EXPECT_EQ(m_Bar.GetCurrentView(), m_Bar.GetPlaceView());
     Close(m_Bar.GetRoom(0));

@@ -351,6 +351,31 @@ TEST_F(PlaceFormRoadTest, ARefusedCardAnswerIsNotCarriedIntoTheNextAccountsLogOn
     EXPECT_STREQ(record.szPasswordCard[1], "");
 }
 
+// A refused log-on shows the failure help page, which stops the timer that shows the home page; the
+// next log-on that succeeds lands on the home page again, not on the help of the failure before.
+TEST_F(PlaceFormRoadTest, ALogOnAfterARefusedOneLandsOnTheHomePage) {
+    test::web::PageServer pages;
+    ASSERT_NE(pages.Port(), 0);
+    m_folders.Write("data/CorvaneRes.ini",
+                    "[URL]\r\nFail_Help=" + pages.Url("/plain.html?fail-help") + "\r\n");
+    platform::CopyGbk(g_GlobalSettings.m_SubStation.szMainPage, pages.Url("/plain.html?home"));
+    m_View->ResetLogon(); // the root takes the home page
+    ASSERT_TRUE(test::PumpUntil([&] { return m_View->GetLogonDialog() != nullptr; }));
+    CDlgLogonEx& logon = *m_View->GetLogonDialog();
+    logon.GetDlgItem(IDC_LOGON_SERVER)->SetWindowText("127.0.0.1");
+    logon.GetDlgItem(IDC_LOGON_ACCOUNT)->SetWindowText("alice");
+    logon.SetDlgItemText(IDC_LOGON_PASSWORD, "wrong");
+    logon.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return pages.Saw("GET /plain.html?fail-help"); }, 20000));
+    EXPECT_FALSE(m_View->IsLoggedOn());
+    test::PumpUntil([] { return false; }, 6000); // past the home page timer's period
+    EXPECT_FALSE(pages.Saw("GET /plain.html?home")) << "the help page stays while logged off";
+
+    LogOn("alice");
+    EXPECT_TRUE(test::PumpUntil([&] { return pages.Saw("GET /plain.html?home"); }, 10000));
+    g_GlobalSettings.m_SubStation = {};
+}
+
 // A log-on that gives the server's key stores the machine's cookie for the service's web site, and
 // the lobby page then sends it to that site. With BrosmarkVersion.INI naming a version the edition
 // report reaches the log-on server, counting the seconds from the log-on, then from itself.

@@ -1334,7 +1334,14 @@ TEST_F(RoomMessagesTest, TheReadyRoomNamesItsStationWelcomesThePlayerAndLooksOnA
         char title[128]{};
         m_pRoom->GetDlgItemText(IDC_ROOM_TITLE, title, sizeof(title));
         EXPECT_STREQ(title, "Tictac > 华东站 > Loopback");
-        EXPECT_TRUE(ChatShows("正在读取房间信息 ..."));
+        // The step line is followed by what ends it, before the welcome.
+        const std::vector<std::string> lines = ChatLines();
+        const auto step = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("正在读取房间信息 ...") != std::string::npos;
+        });
+        ASSERT_NE(step, lines.end());
+        ASSERT_LT(step + 1, lines.end());
+        EXPECT_NE((step + 1)->find("房间信息读取完成"), std::string::npos) << *(step + 1);
         const std::string welcome =
             "欢迎 [ alice ] 来到Vantorio，任何疑问，请访问：Vantorio http://127.0.0.1";
         EXPECT_TRUE(ChatShows(welcome));

@@ -53,7 +53,7 @@ protected:
         g_pRoomOwner = &m_Owner;
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             m_Boxes.push_back(box.text);
-            return IDOK;
+            return (box.flags & MB_YESNO) != 0 ? m_nQuestionAnswer : IDOK;
         });
     }
     void TearDown() override {
@@ -97,6 +97,7 @@ protected:
     CWnd m_Page;
     CQuietOwner m_Owner;
     std::vector<std::string> m_Boxes;
+    int m_nQuestionAnswer = IDYES;
     std::unique_ptr<test::room::CTestRoomServer> m_Server;
     std::unique_ptr<CTreeServer> m_pServerNode;
     std::unique_ptr<CRoomFormView> m_pRoom;
@@ -227,6 +228,31 @@ TEST_F(CoinWindowsTest, TheTransferSendsToAUserOfTheRoom) {
         EXPECT_EQ(m_Boxes, std::vector<std::string>{r.box}) << r.amount;
     }
     EXPECT_EQ(Sent("152/58"), 0);
+
+    // Nothing leaves before the player confirms amount and receiver; a "no" keeps the form.
+    const struct {
+        const char* gameID;
+        const char* name;
+        const char* question;
+    } questions[] = {
+        {"", "玩家1", "您确定要将 1000 金币转给 玩家1 吗?"},
+        {"30002", "", "您确定要将 1000 金币转给 游戏ID 30002 吗?"},
+        {"30002", "玩家1", "您确定要将 1000 金币转给 玩家1（游戏ID 30002） 吗?"},
+    };
+    m_nQuestionAnswer = IDNO;
+    for (const auto& q : questions) {
+        m_Boxes.clear();
+        Type(*transfer, CDlgTransfer::kGameID, q.gameID);
+        Type(*transfer, CDlgTransfer::kName, q.name);
+        Type(*transfer, CDlgTransfer::kAmount, "1,000");
+        Press(*transfer, IDOK);
+        EXPECT_EQ(m_Boxes, std::vector<std::string>{q.question}) << q.gameID << q.name;
+        EXPECT_TRUE(Shown(*transfer, CDlgTransfer::kAmount));
+        EXPECT_EQ(Text(*transfer, CDlgTransfer::kAmount), "1,000");
+    }
+    test::link::PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(Sent("152/58"), 0);
+    m_nQuestionAnswer = IDYES;
 
     // By name only, with grouping commas: game ID 0 goes out with the name.
     Type(*transfer, CDlgTransfer::kGameID, "");

@@ -197,7 +197,10 @@ TEST_F(ServicesXTest, ADepositATransferAndANewBossKey) {
     ASSERT_FALSE(transfer.empty());
     Click(transfer, 225, 186);
     Type("1,000");
+    m_Probe.WriteLine("yes");
     Click(transfer, 157, 271);
+    EXPECT_TRUE(m_Probe.WaitLine("box 您确定要将 1000 金币转给 玩家1（游戏ID 30002） 吗?", nullptr, 10000))
+        << "the amount and the receiver are confirmed first";
     const std::string sent = WaitSent("152/58", 1);
     EXPECT_EQ(sent.substr(0, 8), "32750000") << "game ID 30002";
     EXPECT_EQ(sent.substr(72, 8), "e8030000") << "1000 coins";

@@ -30,6 +30,8 @@ BUILD_BIN = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.jo
 BIN = program_folder_copy.make(BUILD_BIN, copied=['Tictac'])
 VOICE_TITLE = '语音聊天'
 TRANSFER_TITLE = '金币转帐'
+# The question that confirms a transfer's amount and receiver before the coins leave.
+TRANSFER_QUESTION_TITLE = '金币转账提示:'
 # The room's user list on the main window: its scroll thumb at the top, and the row of the last
 # user once the list has been scrolled to its end (the other demo lobby came last; the list ends a
 # row higher since the caption took its height from the page), and the list's rows.
@@ -173,6 +175,12 @@ class VoiceRoad(unittest.TestCase):
         self.x.click(transfer, *TRANSFER_AMOUNT)
         self.x.xdotool('type', '--delay', 60, '1,000')
         self.x.click(transfer, *TRANSFER_OK)
+        question = self.new_window(TRANSFER_QUESTION_TITLE, [], 30)
+        time.sleep(0.5)
+        self.assertFalse(any(' 152/58 ' in line for line in self.first.server_log('room')),
+                         'nothing leaves before the question is answered')
+        self.keep(question, 'transfer-question')
+        self.x.xdotool('key', 'Return')  # 是, the box's default
         self.assertTrue(self.first.server_logged('room', lambda lines: any(
             ' 152/58 ' in line and 'e8030000' in line for line in lines), 60), 'a thousand coins sent')
         time.sleep(1.0)

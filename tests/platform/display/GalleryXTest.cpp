@@ -10,6 +10,8 @@
 #include "platform/user/SystemMetrics.h"
 #include "tests/platform/display/XvfbSession.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -288,6 +290,18 @@ TEST_F(GalleryOnX, ThePopupMenuShowsTracksTheMouseAndKeysAndCloses) {
 // A sub-menu opens once the pointer rests on its item for the menu delay, and stays for the delay
 // while the pointer slants across the item below on its way into it; resting on another item
 // closes it after the delay.
+// The keyboard is no window's of the gallery (another program had it) while the menu is open:
+// Escape still reaches the menu and closes it.
+TEST_F(GalleryOnX, EscapeClosesAMenuOpenedWhileTheKeyboardIsElsewhere) {
+    ClickAt(Centre(kMenuButton));
+    EXPECT_EQ(Next("initmenupopup"), "initmenupopup");
+    Settle();
+    XSetInputFocus(m_session.X(), None, RevertToNone, CurrentTime);
+    XSync(m_session.X(), False);
+    Key("Escape");
+    EXPECT_EQ(Next("menuselect 0"), "menuselect 0") << "the menu stayed open";
+}
+
 TEST_F(GalleryOnX, ASubMenuWaitsForTheDelayToOpenAndToClose) {
     const auto at = [&](POINT offset) {
         return POINT{m_originX + kMenuButton.left + offset.x, m_originY + kMenuButton.bottom + offset.y};
@@ -345,6 +359,16 @@ TEST_F(GalleryOnX, TheToolTipShowsOnHoverAndGoesWhenThePointerLeaves) {
     EXPECT_EQ(tipColour(), 0) << "the tip stayed";
 }
 
+// A leave is tracked on the window's bare face; the pointer goes off every window of the program,
+// from where no motion comes: the leave still arrives (a lit caption button goes dark).
+TEST_F(GalleryOnX, ATrackedLeaveArrivesWhenThePointerGoesOffTheProgramsWindows) {
+    MoveTo(POINT{m_originX + 700, m_originY + 300});
+    MoveTo(POINT{m_originX + 702, m_originY + 302});
+    Settle();
+    MoveTo(POINT{m_originX + 700, m_originY + 520}); // below the window, on the bare screen
+    EXPECT_EQ(Next("mouse left", 3000), "mouse left");
+}
+
 TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
     // The modal dialog keeps the main window from the mouse until it ends.
     ClickAt(Centre(kModalButton));
@@ -372,6 +396,29 @@ TEST_F(GalleryOnX, DialogsAreOwnedByTheMainWindowAndOnTheScreen) {
     RECT close{};
     ASSERT_TRUE(platform::user::CaptionButtonRect(WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, rect[2] - rect[0],
                                                   platform::user::CaptionButton::Close, close));
+    // An owned window stays above its owner: the manager is told the owner, and a click on the
+    // owner's face (which raises it) leaves the dialog above it.
+    const unsigned long main = m_session.WaitViewable(Utf8(u8"控件 Controls"), 5000);
+    ASSERT_NE(main, 0u);
+    Window owner = 0;
+    ASSERT_NE(XGetTransientForHint(m_session.X(), modeless, &owner), 0);
+    EXPECT_EQ(owner, main);
+    const POINT face{m_originX + 700, m_originY + 300};
+    ASSERT_TRUE(face.x < rect[0] || face.x >= rect[2] || face.y < rect[1] || face.y >= rect[3])
+        << "the owner's face lies under the dialog";
+    {
+        ClickAt(face);
+        Settle();
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ASSERT_NE(
+            XQueryTree(m_session.X(), DefaultRootWindow(m_session.X()), &root, &parent, &children, &count),
+            0);
+        const std::vector<Window> stack(children, children + count); // bottom first
+        XFree(children);
+        const auto at = [&](Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+        EXPECT_GT(at(modeless), at(main)) << "the dialog fell behind its owner";
+    }
     ClickAt(POINT{rect[0] + (close.left + close.right) / 2, rect[1] + (close.top + close.bottom) / 2});
     Settle();
     EXPECT_FALSE(m_session.Viewable(modeless)) << "a plain click on the close button did nothing";

@@ -1,2 +1,2 @@
-"""The lobby's own files in its program folder: the web pop-up's waiting animation, drawn, and the
-voice settings that name the demo's SIP proxy."""
+"""The programs' own files in their program folder: the web pop-up's waiting animation, drawn, the
+voice settings that name the demo's SIP proxy, and the phrases of the frame's message board."""

@@ -236,6 +236,29 @@ TEST_F(NavigationDlgTest, ShowsTheRoomTabsAndTheFunctionGroupOnRoomPages) {
     EXPECT_TRUE(m_bar.IsLobbyPage());
 }
 
+// Two rooms of one game: each tab names its room; a room of another game keeps the game's name.
+TEST_F(NavigationDlgTest, TabsOfOneGameNameTheirRooms) {
+    std::array<tagNavigationRoomTab, 4> tabs;
+    tabs[0] = {&m_rooms[0], "井字棋", "新手一区"};
+    tabs[1] = {&m_rooms[1], "中国象棋", "象棋一区"};
+    tabs[2] = {&m_rooms[2], "井字棋", "高手区"};
+    m_bar.SetLayout(0, FALSE, FALSE);
+    m_bar.SetRoomTabs(&m_rooms[0], tabs);
+    const char* expected[] = {"新手一区", "中国象棋", "高手区"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Shown(IDC_NAV_ROOM0 + i)) << i;
+        char caption[64]{};
+        m_bar.GetDlgItem(IDC_NAV_ROOM0 + i)->GetWindowText(caption, sizeof(caption));
+        EXPECT_STREQ(caption, expected[i]) << i;
+    }
+    // The other room of the game closes: the one left is named by its game again.
+    tabs[2] = {};
+    m_bar.SetRoomTabs(&m_rooms[0], tabs);
+    char caption[64]{};
+    m_bar.GetDlgItem(IDC_NAV_ROOM0)->GetWindowText(caption, sizeof(caption));
+    EXPECT_STREQ(caption, "井字棋");
+}
+
 TEST_F(NavigationDlgTest, ForwardsItsCommandsToTheControlBar) {
     const struct {
         UINT id;
