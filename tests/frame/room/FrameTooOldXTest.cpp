@@ -136,7 +136,8 @@ TEST_F(FrameTooOldXvfbTest, YesFetchesTheModuleOnlyWhenSignedAndTheNextStartRuns
 TEST_F(FrameTooOldXvfbTest, EnterInTheDownloadWindowLeavesTheDownloadRunning) {
     const std::string fresh = m_OldModule + std::string("\0slowly newer", 13);
     std::ofstream(m_Root / "served" / "Tictac.dll", std::ios::binary) << fresh;
-    m_Keys->Sign(m_Root / "served" / "Tictac.dll");
+    // Signed for its place, as code must be to take the old module's place.
+    m_Keys->SignFor(m_Root / "served" / "Tictac.dll", "Tictac/Tictac.so");
     UseDownloadSite("/slow");
     Enter();
     AskAndAnswerYes();
