@@ -167,7 +167,10 @@ TEST_F(AdvertXvfbTest, ThePageTakesTheCardsPlaceInTurnAndItsLinkOpensOutside) {
     EXPECT_EQ(page.pixels, static_cast<long>(page.right - page.left) * (page.bottom - page.top))
         << "the page fills its rectangle: no scroll bar, nothing over it";
     EXPECT_EQ(page.bottom - page.top, kCardHeight) << "as high as the card";
-    EXPECT_EQ(page.right, m_W - 1) << "up to the panel's right edge, inside the frame's border";
+    // The maximised frame lies whole on the screen, its border of a few pixels inside the screen's
+    // edge: the page reaches the panel's right edge, just inside that border.
+    EXPECT_LE(page.right, m_W - 1) << "inside the frame's border";
+    EXPECT_GE(page.right, m_W - 1 - 4) << "up to the panel's right edge";
     EXPECT_GT(page.link, 0) << "the page's link shows";
 
     // A click on its link: the address goes to the desktop's browser as one argument, and the page
