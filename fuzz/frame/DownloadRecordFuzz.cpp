@@ -191,8 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // What the order named, and nothing else; then the folder is as it was for the next input.
-    const std::string name(reinterpret_cast<const char*>(data) + std::min<std::size_t>(record, 3 + data[1]),
-                           std::min<std::size_t>(data[2], size > 3u + data[1] ? size - 3 - data[1] : 0));
+    // The record's name is a C string: the program takes it up to its first zero byte.
+    std::string name(reinterpret_cast<const char*>(data) + std::min<std::size_t>(record, 3 + data[1]),
+                     std::min<std::size_t>(data[2], size > 3u + data[1] ? size - 3 - data[1] : 0));
+    name.resize(std::min(name.size(), name.find('\0')));
     std::error_code error;
     for (const auto& [entry, written] : g_Run->own) {
         if (!fs::is_directory(entry) && fs::last_write_time(entry, error) != written) {
