@@ -101,6 +101,22 @@ protected:
         return lines;
     }
 
+    // The pixels of the view's line-high row that ends at screen row `bottom` for which `counts`
+    // holds, as the screen shows them.
+    int RowPixels(HWND view, int bottom, const std::function<bool(COLORREF)>& counts) {
+        RECT top{}, client{};
+        GetWindowRect(m_Parent, &top);
+        GetWindowRect(view, &client);
+        int n = 0;
+        for (int y = bottom - 16; y < bottom; ++y) {
+            for (int x = client.left; x < client.right; ++x) {
+                const COLORREF c = test::SurfacePixel(m_Parent, x - top.left, y - top.top);
+                n += c != CLR_INVALID && counts(c) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
     test::TempFolders m_Folders;
     HWND m_Parent = nullptr;
 };
@@ -285,24 +301,18 @@ TEST_F(ChatComponentTest, AnEmotionsCodeShowsAsItsPicture) {
     view->SetBackColor(RGB(255, 255, 255));
     HWND window = GetWindow(m_Parent, GW_CHILD);
     ShowWindow(m_Parent, SW_SHOW);
-    RECT top{}, client{};
-    GetWindowRect(m_Parent, &top);
+    RECT client{};
     GetWindowRect(window, &client);
     // The coloured pixels of the newest line: the pictures' (the text is black on white).
     const auto colouredOfNewestLine = [&](LPCSTR html) {
         view->AppendHtml(html, TRUE, 0);
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
-        int coloured = 0;
-        for (int y = client.bottom - 16; y < client.bottom; ++y) {
-            for (int x = client.left; x < client.right; ++x) {
-                const COLORREF c = test::SurfacePixel(m_Parent, x - top.left, y - top.top);
-                const int high = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
-                const int low = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
-                coloured += c != CLR_INVALID && high - low > 80 ? 1 : 0;
-            }
-        }
-        return coloured;
+        return RowPixels(window, client.bottom, [](COLORREF c) {
+            const int high = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+            const int low = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+            return high - low > 80;
+        });
     };
     EXPECT_EQ(colouredOfNewestLine("bob 说：[微] [] 微笑 ok"), 0) << "no code, no picture";
     const int one = colouredOfNewestLine("bob 说：[微笑] ok");
@@ -322,8 +332,7 @@ TEST_F(ChatComponentTest, StyledTextShowsStyledAndALongLineWrapsWhole) {
     view->SetBackColor(RGB(255, 255, 255));
     HWND window = GetWindow(m_Parent, GW_CHILD);
     ShowWindow(m_Parent, SW_SHOW);
-    RECT top{}, client{};
-    GetWindowRect(m_Parent, &top);
+    RECT client{};
     GetWindowRect(window, &client);
     // The inked pixels of each row, newest row first, after the view shows `html` alone.
     const auto inkOfRows = [&](LPCSTR html) {
@@ -333,14 +342,9 @@ TEST_F(ChatComponentTest, StyledTextShowsStyledAndALongLineWrapsWhole) {
         UpdateWindow(window);
         std::vector<int> rows;
         for (int bottom = client.bottom; bottom - 16 >= client.top; bottom -= 16) {
-            int ink = 0;
-            for (int y = bottom - 16; y < bottom; ++y) {
-                for (int x = client.left; x < client.right; ++x) {
-                    const COLORREF c = test::SurfacePixel(m_Parent, x - top.left, y - top.top);
-                    ink += c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 200 ? 1 : 0;
-                }
-            }
-            rows.push_back(ink);
+            rows.push_back(RowPixels(window, bottom, [](COLORREF c) {
+                return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 200;
+            }));
         }
         return rows;
     };
